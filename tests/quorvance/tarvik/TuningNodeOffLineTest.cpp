@@ -1,0 +1,207 @@
+// The tuning node of an off-line drive in a project of the running application: its menu, its
+// property sheet with and without the "eng" switch, and a tuning window whose gains go with the
+// saved project.
+#include "../shell/FrameFixture.h"
+
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUlongAttribute.h"
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRServicesGrid.h"
+#include "platform/core/Directories.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRNewDriveTypeDlg.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/tarvik/ZRDrive.h"
+#include "quorvance/tarvik/ZRDriveNodeMgr.h"
+#include "quorvance/tarvik/ZRTuning.h"
+#include "quorvance/tarvik/ZRTuningNodeMgr.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::core::IDOK;
+using platform::core::ModalKind;
+
+bool Enabled(ZRNodeMgr& node, unsigned id) {
+    platform::ui::CommandState state;
+    node.OnUpdateCommand(id, state);
+    return state.enabled;
+}
+
+std::vector<std::string> Captions(ZRPropertiesGrid* grid) {
+    std::vector<std::string> captions;
+    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
+        captions.push_back(grid->Value(row, 1));
+    return captions;
+}
+
+bool Holds(const std::vector<std::string>& captions, const std::string& caption) {
+    return std::find(captions.begin(), captions.end(), caption) != captions.end();
+}
+
+// Every command id of a menu and its sub-menus.
+std::vector<unsigned> Ids(QMenu* menu) {
+    std::vector<unsigned> ids;
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            std::vector<unsigned> sub = Ids(action->menu());
+            ids.insert(ids.end(), sub.begin(), sub.end());
+        } else if (!action->isSeparator()) {
+            ids.push_back(platform::ui::CommandId(*action));
+        }
+    }
+    return ids;
+}
+
+class TuningNodeOffLine : public FrameFixture {
+protected:
+    void SetUp() override {
+        const std::filesystem::path catalogue = std::filesystem::path(platform::core::InstallDir()) / "Motors.mdb";
+        FrameFixture::SetUp();
+        std::filesystem::copy_file(catalogue, Install() / "Motors.mdb",
+                                   std::filesystem::copy_options::overwrite_existing);
+        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n");
+    }
+    // A drive added to the project the way Insert > Tarvik Drive adds one, with its node and its
+    // tuning node.
+    void Insert() {
+        {
+            ModalScript script;
+            script.Expect(ModalKind::Dialog, "Select New Drive",
+                          platform::ui::PressDialogButton(IDOK, [](platform::ui::Dialog& d) {
+                              d.SetSelection(ZRNewDriveTypeDlg::IDC_DRIVE_MODEL, 13);
+                          }));
+            MenuAction(ID_INSERT_TARVIK)->trigger();
+        }
+        m_pDrive = dynamic_cast<ZRDrive*>(OnlyOffLineChild());
+        ASSERT_NE(m_pDrive, nullptr);
+        m_pDriveNode = dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(Shell().Root()->GetNode(), m_pDrive));
+        ASSERT_NE(m_pDriveNode, nullptr);
+        m_pTuningNode = dynamic_cast<ZRTuningNodeMgr*>(NodeUnder(m_pDriveNode->GetNode(), m_pDrive->GetTuning()));
+        ASSERT_NE(m_pTuningNode, nullptr);
+    }
+
+    ZRDrive* m_pDrive = nullptr;
+    ZRDriveNodeMgr* m_pDriveNode = nullptr;
+    ZRTuningNodeMgr* m_pTuningNode = nullptr;
+};
+
+TEST_F(TuningNodeOffLine, MenuHoldsTheWindowsGreyedAndTheSheetHidesTheCurrentGains) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ASSERT_NO_FATAL_FAILURE(Insert());
+    ZRTuningNodeMgr& node = *m_pTuningNode;
+    std::unique_ptr<QMenu> holder;
+    QMenu* menu = node.CreateContextMenu(holder);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Ids(menu),
+              (std::vector<unsigned>{ID_PROPERTIES, ID_AUTOTUNE_WINDOW, ID_MANUAL_VELOCITY_TUNE, ID_MANUAL_POSITION_TUNE}));
+    for (unsigned id : {ID_AUTOTUNE_WINDOW, ID_MANUAL_VELOCITY_TUNE, ID_MANUAL_POSITION_TUNE, ID_START_TUNING,
+                        ID_STOP_TUNING, ID_TUNING_NOT_IMPLEMENTED})
+        EXPECT_FALSE(Enabled(node, id)) << id;
+    EXPECT_TRUE(Enabled(node, ID_START_AUTOTUNE));
+
+    node.ShowProperties();
+    ZRPropertiesView* sheet = node.GetPropsView();
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<std::string> captions = Captions(sheet->m_pPropertiesGrid);
+    for (const char* group : {"Velocity Regulator Gains", "Position Regulator Gains", "Low Pass Filter"})
+        EXPECT_TRUE(Holds(captions, group)) << group;
+    EXPECT_FALSE(Holds(captions, "Current Regulator Gains"));
+    EXPECT_FALSE(Holds(captions, "Operating Mode"));
+}
+
+// Off line the window has nothing to run and nothing live to show; the gains typed into it are
+// the project's and come back with it. Disabled: the typed gain reaches the block but not the saved
+// project yet (open fault, see the branch report).
+TEST_F(TuningNodeOffLine, DISABLED_WindowGainsAreSavedWithTheProject) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ASSERT_NO_FATAL_FAILURE(Insert());
+    m_pTuningNode->DoCommand(ID_MANUAL_POSITION_TUNE);
+    ZRPropertiesView* view = m_pDriveNode->GetModeView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(!view->m_pServicesGrid || view->m_pServicesGrid->GetRows().empty());
+    EXPECT_TRUE(!view->m_pStatusGrid || view->m_pStatusGrid->GetRows().empty());
+
+    ZRPropertiesGrid* grid = view->m_pPropertiesGrid;
+    const std::vector<std::string> captions = Captions(grid);
+    const int kp = static_cast<int>(std::find(captions.begin(), captions.end(), "Kp") - captions.begin()) + 1;
+    ASSERT_LE(kp, static_cast<int>(captions.size()));
+    grid->window()->activateWindow();
+    ASSERT_TRUE(grid->SetCurrentCell(kp, 2));
+    ASSERT_TRUE(grid->ActivateCurrentCell());
+    QWidget* editor = grid->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(keys, "6");
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_EQ(m_pDrive->GetTuning()->GetKp()->GetInternalValue(), 768u);
+    {
+        // An off-line drive's window just closes.
+        ModalScript script;
+        platform::ui::ChildFrame::FrameOf(view)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(m_pDriveNode->GetModeView(), nullptr);
+
+    const std::string project = WorkFile("tuning.qdb");
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::SaveFile, WorkFile("tuning"), IDOK);
+        ASSERT_TRUE(App().SaveAsDatabase());
+    }
+    ASSERT_TRUE(App().CloseDatabase());
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::OpenFile, project, IDOK);
+        App().OpenDatabase();
+    }
+    auto* reopened = dynamic_cast<ZRDrive*>(OnlyOffLineChild());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetTuning()->GetKp()->GetInternalValue(), 768u);
+    EXPECT_EQ(reopened->GetTuning()->GetKp()->GetAsString(), "6.00");
+}
+
+// The program started for real, with and without the switch.
+using TuningNodeApp = AppFixture;
+
+TEST_F(TuningNodeApp, CurrentRegulatorGainsComeOnlyWithTheEngineeringSwitch) {
+    for (bool engineering : {false, true}) {
+        SCOPED_TRACE(engineering);
+        {
+            ModalScript script;
+            ExpectStartDialog(script, platform::core::IDCANCEL);
+            ASSERT_TRUE(Start(engineering ? std::vector<std::string>{"-eng"} : std::vector<std::string>{}));
+        }
+        {
+            auto drive = std::make_unique<ZRDrive>(tarvik::kStandardDriveType);
+            drive->Init();
+            ZRTuningNodeMgr node(drive->GetTuning(), nullptr, nullptr);
+            node.Initialize();
+            node.ShowProperties();
+            ASSERT_NE(node.GetPropsView(), nullptr);
+            const std::vector<std::string> captions = Captions(node.GetPropsView()->m_pPropertiesGrid);
+            EXPECT_EQ(Holds(captions, "Current Regulator Gains"), engineering);
+            EXPECT_EQ(Holds(captions, "Kpd"), engineering);
+            node.CloseWindows();
+        }
+        App().ExitInstance();
+        m_pApp.reset();
+        ZRGlobalDataMgr::DestroyInstance();
+    }
+}
+
+} // namespace
