@@ -32,7 +32,10 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/shell/ZRReportView.h"
+#include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
 #include "wirelink/WireClock.h"
 
 #include <QObject>
@@ -60,7 +63,7 @@ constexpr unsigned kAskNoDefault =
     platform::core::MB_YESNO | platform::core::MB_ICONQUESTION | platform::core::MB_DEFBUTTON2;
 
 // The block nodes in tree order. A block whose family node is not registered gets a plain node
-// with its properties; the drive's monitor gets its node with the drive's monitor object.
+// with its properties; the monitor is not a child of the drive but gets its node all the same.
 struct BlockNode {
     int32_t type;
     const char* text;
@@ -74,6 +77,7 @@ constexpr BlockNode kBlockNodes[] = {
     {fenwa::kDigInType, "Digital Inputs", ZRImages::kDigitalInputs},
     {fenwa::kDigOutType, "Digital Outputs", ZRImages::kDigitalOutputs},
     {fenwa::kAnalogOutType, "Analog Outputs", ZRImages::kAnalogOutputs},
+    {tarvik::kMonitorType, "Monitor", ZRImages::kMonitor},
     {fenwa::kScopeType, "Oscilloscope", ZRImages::kOscilloscope},
     {fenwa::kFaultsType, "Faults", ZRImages::kFaults},
     {fenwa::kServiceInfoType, "ServiceInfo", ZRImages::kServiceInfo},
@@ -199,7 +203,8 @@ void FenwaNodeMgr::AddBlockNodes() {
         return;
     const ZRFamilyRegistry& families = ZRFamilyRegistry::Instance();
     for (const BlockNode& block : kBlockNodes) {
-        ZRObject* object = nullptr;
+        const bool monitor = block.type == tarvik::kMonitorType;
+        ZRObject* object = monitor ? m_pDrive->GetMonitor() : nullptr;
         for (ZRObject* child : m_pDrive->GetChildren())
             if (child->GetClass() == block.type)
                 object = child;
@@ -210,6 +215,8 @@ void FenwaNodeMgr::AddBlockNodes() {
                              [&](ZRTreeItem* item) -> std::unique_ptr<ZRNodeMgr> {
                                  if (make)
                                      return make(object, item, m_pTree);
+                                 if (monitor)
+                                     return std::make_unique<ZRMonitorNodeMgr>(object, item, m_pTree);
                                  return std::make_unique<ZRPlainDriveNodeMgr>(item, object, m_pTree);
                              });
     }

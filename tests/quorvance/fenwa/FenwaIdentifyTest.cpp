@@ -4,11 +4,14 @@
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "quorvance/fenwa/FenwaBrokenNodeMgr.h"
+#include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/tarvik/ZRMonitor.h"
 #include "tests/support/model/ReasonRecorder.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -32,11 +35,17 @@ TEST_F(FenwaScan, FindsTheFenwaDriveBesideATarvikDriveWithItsBlockNodes) {
     EXPECT_EQ(node->GetModel(), drive);
     EXPECT_EQ(ChildTexts(*node),
               (std::vector<std::string>{"Mode Configuration", "Motor", "Tuning", "Encoders", "Digital Inputs",
-                                        "Digital Outputs", "Analog Outputs", "Oscilloscope", "Faults",
+                                        "Digital Outputs", "Analog Outputs", "Monitor", "Oscilloscope", "Faults",
                                         "ServiceInfo"}));
     // Every block node works as a node: it has its block.
     for (ZRTreeItem* item : m_View->Children(node->GetNode()))
         EXPECT_NE(m_View->NodeOf(item)->GetModel(), nullptr) << m_View->ItemText(item);
+    // The monitor is not one of the drive's children, yet its node shows the drive's own monitor.
+    const auto children = m_View->Children(node->GetNode());
+    const auto monitor = std::find_if(children.begin(), children.end(),
+                                      [&](ZRTreeItem* item) { return m_View->ItemText(item) == "Monitor"; });
+    ASSERT_NE(monitor, children.end());
+    EXPECT_EQ(m_View->NodeOf(*monitor)->GetModel(), static_cast<ZRMvcModel*>(static_cast<FenwaDrive*>(drive)->GetMonitor()));
 }
 
 TEST_F(FenwaScan, TooOldFirmwareLeavesThePlaceholderWithItsOwnNode) {

@@ -116,13 +116,15 @@ protected:
         return nodes;
     }
     // Opens the properties window of the drive node and of every block node below it; each must show
-    // rows, at least one with a value. The mode configuration is a container with no values, and the
-    // blocks that have no node of their own yet (a plain node) open nothing.
+    // rows, at least one with a value. The mode configuration is a container with no values, the
+    // monitor has no property sheet, and the blocks that have no node of their own yet (a plain node)
+    // open nothing.
     void OpenEveryWindow(FenwaNodeMgr& drive) {
         std::vector<ZRNodeMgr*> nodes{&drive};
         for (ZRNodeMgr* node : NodesBelow(drive))
             if (!dynamic_cast<ZRPlainDriveNodeMgr*>(node) && node->GetModel() &&
-                node->GetModel()->GetClass() != fenwa::kOperModeType)
+                node->GetModel()->GetClass() != fenwa::kOperModeType &&
+                node->GetModel()->GetClass() != tarvik::kMonitorType)
                 nodes.push_back(node);
         EXPECT_GE(nodes.size(), 6u);
         for (ZRNodeMgr* node : nodes) {
@@ -170,6 +172,7 @@ const std::vector<std::string> kBlockTree{"Mode Configuration",
                                           "Digital Inputs",
                                           "Digital Outputs",
                                           "Analog Outputs",
+                                          "Monitor",
                                           "Oscilloscope",
                                           "Faults",
                                           "ServiceInfo"};
