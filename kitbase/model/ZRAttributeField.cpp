@@ -6,23 +6,10 @@
 #include "kitbase/model/ZRLongOptions.h"
 #include "kitbase/model/ZRStringOptions.h"
 #include "kitbase/model/ZRUpdate.h"
+#include "platform/core/FlagScope.h"
 #include "platform/core/Text.h"
 
 using platform::core::Format;
-
-namespace {
-// Sets a flag for the length of a scope, exceptions included.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-};
-} // namespace
 
 ZRAttributeField::ZRAttributeField(ZRAttribute* attribute, ZRCompositeAttribute* composite,
                                    unsigned char start, unsigned char length)
@@ -96,7 +83,7 @@ void ZRAttributeField::OnUpdate(platform::core::Subject* subject, platform::core
         if (!m_TrueString.empty())
             text = std::string(1, text == m_TrueString ? '1' : '0');
     }
-    FlagGuard writing(m_bWriting);
+    platform::core::FlagScope writing(m_bWriting);
     m_pAttribute->SetInternalAsFormattedString(text, ZRAttribute::Hexadecimal);
 }
 
@@ -152,7 +139,7 @@ bool ZRAttributeField::GetIndex(int32_t& index) {
 bool ZRAttributeField::WriteText(const std::string& text) {
     if (text.size() != m_Length || !m_pComposite)
         return false;
-    FlagGuard writing(m_bWriting);
+    platform::core::FlagScope writing(m_bWriting);
     return m_pComposite->SetFieldAsString(text, m_Start, m_Length);
 }
 

@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRModelDoc.h"
 #include "kitbase/ui/ZRNodeMgr.h"
+#include "platform/core/FlagScope.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Command.h"
@@ -25,18 +26,6 @@ using platform::ui::TreeItem;
 
 // Query types of the test harness.
 enum : unsigned { kQueryRect = 3, kQueryFound = 9, kQuerySelect = 10 };
-
-// Restores the flag however the scope ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -133,7 +122,7 @@ void ZRWorkspaceView::OnTimer(int id) {
     // A node that pumps messages in its tick must not get a nested one.
     if (m_bInTimer)
         return;
-    FlagScope inTimer(m_bInTimer);
+    platform::core::FlagScope inTimer(m_bInTimer);
     if (id != 0 && id == m_TimerId && !m_bClosing) {
         ZRUpdate tick(ZRUpdate::RefreshTick);
         // By index: the list is read afresh on every step.

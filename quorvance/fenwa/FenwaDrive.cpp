@@ -22,6 +22,7 @@
 #include "kitbase/model/ZRValRangeValidation.h"
 #include "kitbase/model/ZRValStringLength.h"
 #include "kitbase/model/ZRValUniqueName.h"
+#include "platform/core/FlagScope.h"
 #include "platform/core/Modal.h"
 #include "quorvance/fenwa/FenwaAccelScale.h"
 #include "quorvance/fenwa/FenwaAccelUnits.h"
@@ -68,18 +69,6 @@ template <class T> T* Make(std::unique_ptr<ZRObject>& slot) {
     slot = std::move(block);
     return raw;
 }
-
-// Raises the coupling guard for a scope, exceptions included.
-class CouplingGuard {
-public:
-    explicit CouplingGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~CouplingGuard() { m_flag = false; }
-    CouplingGuard(const CouplingGuard&) = delete;
-    CouplingGuard& operator=(const CouplingGuard&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 constexpr const char* kDualCurrent = "Dual Current Control/None";
 constexpr const char* kUnexpected = "Unexpected Value";
@@ -619,7 +608,7 @@ void FenwaDrive::ShowAccelerations(bool shown) {
 }
 
 void FenwaDrive::OnAccelerationLimits() {
-    CouplingGuard guard(s_bCouplingGuard);
+    platform::core::FlagScope guard(s_bCouplingGuard);
     if (!m_pAccelerationLimits->GetValue()) {
         m_pAccelerationTime->SetValue(0.0);
         m_pDecelerationTime->SetValue(0.0);
@@ -638,13 +627,13 @@ void FenwaDrive::OnAccelerationChanged(bool deceleration) {
     // A rate of 0 has no ramp time: the time stays as it is.
     if (rate->GetInternalValue() == 0)
         return;
-    CouplingGuard guard(s_bCouplingGuard);
+    platform::core::FlagScope guard(s_bCouplingGuard);
     time->SetValue(AccelToTime(rate->GetInternalValue()));
     saved->SetValue(time->GetValue());
 }
 
 void FenwaDrive::OnRampTimeChanged() {
-    CouplingGuard guard(s_bCouplingGuard);
+    platform::core::FlagScope guard(s_bCouplingGuard);
     m_pAccelerationTime->Refresh(false);
     m_pDecelerationTime->Refresh(false);
     const double up = m_pAccelerationTime->GetValue();

@@ -2,28 +2,13 @@
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
+#include "platform/core/FlagScope.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 
 #include <cstdio>
 
 bool FenwaGearUpdateMgr::s_bUpdating = false;
-
-namespace {
-
-// Raises the flag for a scope, exceptions included.
-class Raised {
-public:
-    explicit Raised(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~Raised() { m_flag = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-} // namespace
 
 FenwaGearUpdateMgr::FenwaGearUpdateMgr(ZRAttribute* master, ZRAttribute* follower, ZRStringAttribute* ratio)
     : m_pMaster(master), m_pFollower(follower), m_pRatio(ratio) {
@@ -53,7 +38,7 @@ void FenwaGearUpdateMgr::OnUpdate(platform::core::Subject* subject, platform::co
         return;
     if (subject == m_pMaster || subject == m_pFollower) {
         const std::string text = m_pMaster->GetAsString() + ":" + m_pFollower->GetAsString();
-        Raised raised(s_bUpdating);
+        platform::core::FlagScope raised(s_bUpdating);
         m_pRatio->SetValue(text);
         return;
     }
@@ -64,7 +49,7 @@ void FenwaGearUpdateMgr::OnUpdate(platform::core::Subject* subject, platform::co
         platform::core::MessageBox("Invalid Ratio Format");
         return;
     }
-    Raised raised(s_bUpdating);
+    platform::core::FlagScope raised(s_bUpdating);
     m_pMaster->SetAsString(platform::core::Format("%u", master));
     m_pFollower->SetAsString(platform::core::Format("%u", follower));
 }

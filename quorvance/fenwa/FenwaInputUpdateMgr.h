@@ -1,24 +1,17 @@
 #pragma once
 
-#include "platform/core/Observer.h"
-
-#include <string>
-#include <vector>
+#include "quorvance/fenwa/FenwaAssignmentMgr.h"
 
 class ZRLongBitField;
-class ZRStringAttribute;
 
 // Keeps the per-input function attributes of the digital inputs and the drive's packed assignment
 // parameters consistent. Character p of the assignment text (the parameters read in order) names
 // the input that drives the function of data code 2^p: '1' to '7', '0' off, '8' always on.
-class FenwaInputUpdateMgr : public platform::core::Observer {
+class FenwaInputUpdateMgr : public FenwaAssignmentMgr {
 public:
     static constexpr int kInputs = 7;
 
-    FenwaInputUpdateMgr();
-    ~FenwaInputUpdateMgr() override;
-    FenwaInputUpdateMgr(const FenwaInputUpdateMgr&) = delete;
-    FenwaInputUpdateMgr& operator=(const FenwaInputUpdateMgr&) = delete;
+    FenwaInputUpdateMgr() = default;
 
     // The parameter's four characters follow the ones registered before; its default text gives
     // the characters its functions return to when no input drives them.
@@ -26,16 +19,13 @@ public:
     // Input n is the n-th registered.
     void AddInput(ZRLongBitField* input);
 
-    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
-
-    const std::string& GetCurrentText() const { return m_Current; }
     const std::string& GetDefaultText() const { return m_Default; }
 
 private:
+    ZRLongBitField* Input(size_t index) const;
     // The user changed the functions of input n (1-based).
-    void InputChanged(int n);
-    // Parameter k (0-based) was read or written.
-    void ParameterChanged(size_t k);
+    void MemberChanged(int n) override;
+    void ParameterChanged(size_t k) override;
     // Every input from the current text.
     void RebuildInputs();
     // The four characters parameter k stands for; a malformed text is reported and stands for its default.
@@ -43,11 +33,5 @@ private:
     // The function name of position p, from the inputs' table.
     std::string FunctionName(size_t p) const;
 
-    std::string m_Current;
     std::string m_Default;
-    std::vector<ZRStringAttribute*> m_Strings;
-    std::vector<ZRLongBitField*> m_Inputs;
-    // Raised while the manager writes, so the updates its own writes cause are ignored. One per
-    // manager: another drive's values must still be taken while this one asks the user.
-    bool m_bUpdating = false;
 };

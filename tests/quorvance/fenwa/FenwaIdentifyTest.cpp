@@ -35,8 +35,8 @@ TEST_F(FenwaScan, FindsTheFenwaDriveBesideATarvikDriveWithItsBlockNodes) {
     EXPECT_EQ(node->GetModel(), drive);
     EXPECT_EQ(ChildTexts(*node),
               (std::vector<std::string>{"Mode Configuration", "Motor", "Tuning", "Encoders", "Digital Inputs",
-                                        "Digital Outputs", "Analog Outputs", "Monitor", "Oscilloscope", "Faults",
-                                        "ServiceInfo"}));
+                                        "Digital Outputs", "Analog Outputs", "Monitor", "Oscilloscope",
+                                        "Faults", "ServiceInfo"}));
     // Every block node works as a node: it has its block.
     for (ZRTreeItem* item : m_View->Children(node->GetNode()))
         EXPECT_NE(m_View->NodeOf(item)->GetModel(), nullptr) << m_View->ItemText(item);
@@ -45,7 +45,8 @@ TEST_F(FenwaScan, FindsTheFenwaDriveBesideATarvikDriveWithItsBlockNodes) {
     const auto monitor = std::find_if(children.begin(), children.end(),
                                       [&](ZRTreeItem* item) { return m_View->ItemText(item) == "Monitor"; });
     ASSERT_NE(monitor, children.end());
-    EXPECT_EQ(m_View->NodeOf(*monitor)->GetModel(), static_cast<ZRMvcModel*>(static_cast<FenwaDrive*>(drive)->GetMonitor()));
+    EXPECT_EQ(m_View->NodeOf(*monitor)->GetModel(),
+              static_cast<ZRMvcModel*>(static_cast<FenwaDrive*>(drive)->GetMonitor()));
 }
 
 TEST_F(FenwaScan, TooOldFirmwareLeavesThePlaceholderWithItsOwnNode) {
