@@ -49,3 +49,6 @@ inline constexpr unsigned ID_FENWA_STOP_JOG = ID_PANEL_DISABLE_DRIVE;
 // The faults node and its fault-detail window.
 inline constexpr unsigned ID_FENWA_FAULT_DETAIL = 311;
 inline constexpr unsigned IDC_FENWA_REFRESH_DATA = 1106;
+// The encoder node's commands; "Program Encoder..." is the Tarvik encoders node's id.
+inline constexpr unsigned ID_FENWA_ABSOLUTE_ENCODER_RESET = 42507;
+inline constexpr unsigned ID_FENWA_START_ENCODER_PROGRAMMING = 32893;

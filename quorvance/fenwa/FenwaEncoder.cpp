@@ -3,17 +3,24 @@
 #include "kitbase/model/ZRAttributeField.h"
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRCompositeAttribute.h"
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRHidingUpdateMgr.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "platform/core/FileStream.h"
 #include "platform/core/Text.h"
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaGearUpdateMgr.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/FenwaMotor.h"
 #include "quorvance/fenwa/FenwaStorage.h"
 #include "quorvance/fenwa/FenwaSvcLinks.h"
 #include "quorvance/fenwa/FenwaValGearRatio.h"
+
+#include <algorithm>
+#include <fstream>
+#include <numeric>
 
 using namespace fenwa::attr;
 using fenwa::Bind;
@@ -112,4 +119,82 @@ void FenwaEncoder::Init() {
 
     AddProperty(m_pOutputCounts.get());
     AddProperty(m_pMotorCounts.get());
+}
+
+void FenwaEncoder::ProgramEncoder() {
+    m_pStatus->SetValue("Preparing to program encoder...");
+    TefImage image{};
+    if (!ReadTefFile(image) || !VerifyTefChecksum(image) || !InsertSerialNumber(image))
+        return;
+    if (ZRDevice* device = GetDevice())
+        device->Disable();
+    auto* motor = dynamic_cast<FenwaMotor*>(fenwa::svc::SiblingBlock(this, fenwa::kMotorType));
+    ZRBoolAttribute* autoIden = motor ? motor->GetAutoMotorIden() : nullptr;
+    if (autoIden)
+        autoIden->SetValue(true);
+    UpdateTefChecksum(image);
+    m_pStatus->SetValue("Writing encoder data...");
+    if (!WriteEncoderMemory(image))
+        return;
+    // Switching identification off and on makes the drive read the motor from the new data.
+    if (autoIden) {
+        autoIden->SetValue(false);
+        autoIden->SetValue(true);
+    }
+    m_pStatus->SetValue("Programming Complete");
+}
+
+bool FenwaEncoder::ReadTefFile(TefImage& image) {
+    std::ifstream file = platform::core::OpenInputFile(m_pTefFile->GetValue(), std::ios::binary);
+    if (!file) {
+        m_pStatus->SetValue("Could not open .tef file.");
+        return false;
+    }
+    file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    if (static_cast<size_t>(file.gcount()) < kTefImageSize) {
+        m_pStatus->SetValue("Invalid .tef file.");
+        return false;
+    }
+    return true;
+}
+
+uint8_t FenwaEncoder::TefChecksum(const TefImage& image) {
+    return static_cast<uint8_t>(std::accumulate(image.begin(), image.begin() + kTefChecksumByte, 0u) & 0xFFu);
+}
+
+bool FenwaEncoder::VerifyTefChecksum(const TefImage& image) {
+    if (TefChecksum(image) == image[kTefChecksumByte])
+        return true;
+    m_pStatus->SetValue("Corrupted or Invalid .tef File");
+    return false;
+}
+
+bool FenwaEncoder::InsertSerialNumber(TefImage& image) {
+    const std::string text = m_pSerialNumber->GetValue();
+    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
+    const std::string serial = first == std::string::npos ? std::string() : text.substr(first);
+    // A longer number would overwrite the checksum byte: refuse it before the drive is touched.
+    if (serial.size() > kTefSerialNumberMax) {
+        m_pStatus->SetValue(
+            platform::core::Format("Serial Number too long (%zu characters at most).", kTefSerialNumberMax));
+        return false;
+    }
+    std::copy(serial.begin(), serial.end(), image.begin() + kTefSerialNumberByte);
+    return true;
+}
+
+void FenwaEncoder::UpdateTefChecksum(TefImage& image) {
+    image[kTefChecksumByte] = TefChecksum(image);
+}
+
+bool FenwaEncoder::WriteEncoderMemory(const TefImage& image) {
+    for (size_t address = 0; address < kTefImageSize; ++address) {
+        const std::string suffix =
+            platform::core::Format("%04X%04X", static_cast<unsigned>(address), unsigned{image[address]});
+        if (!m_pWriteMemory->ExecuteWithArgument(suffix, true)) {
+            m_pStatus->SetValue("Failed to write .tef data to encoder memory.");
+            return false;
+        }
+    }
+    return true;
 }

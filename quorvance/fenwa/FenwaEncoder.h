@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRObject.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class FenwaCommand;
@@ -15,10 +16,18 @@ class ZRUlongAttribute;
 // A Fenwa drive block: the encoder output ratio and direction, the backup battery and feedback-loss
 // switches (fields of the drive's "Pr-3.00" and "Prm-001"), the hall-sensor states, the absolute
 // encoder reset and what the encoder programming shows ("Status", "Serial Number", "Tef File",
-// kept in memory only).
+// kept in memory only), and the programming of the motor encoder's memory from a ".tef" file.
 class FenwaEncoder : public ZRObject {
 public:
     static constexpr int kHallCount = 3;
+    // A ".tef" file: the encoder's 80-byte memory, its last byte the low 8 bits of the sum of the
+    // others; the serial number goes in from byte 22 on. At most 500 bytes are read.
+    static constexpr size_t kTefBufferSize = 500;
+    static constexpr size_t kTefImageSize = 80;
+    static constexpr size_t kTefChecksumByte = 79;
+    static constexpr size_t kTefSerialNumberByte = 22;
+    static constexpr size_t kTefSerialNumberMax = kTefChecksumByte - kTefSerialNumberByte;
+    using TefImage = std::array<uint8_t, kTefBufferSize>;
 
     FenwaEncoder();
     ~FenwaEncoder() override;
@@ -40,6 +49,19 @@ public:
     }
     FenwaCommand& GetAbsoluteResetCommand() { return *m_pAbsoluteReset; }
     FenwaCommand& GetWriteMemoryCommand() { return *m_pWriteMemory; }
+
+    // Programs the encoder from "Tef File" with "Serial Number" put in; the outcome is the text of
+    // "Status". A failure after the drive was disabled leaves it disabled.
+    void ProgramEncoder();
+    // The steps; a failing step has set "Status".
+    bool ReadTefFile(TefImage& image);
+    bool VerifyTefChecksum(const TefImage& image);
+    // Refuses a serial number that would reach the checksum byte.
+    bool InsertSerialNumber(TefImage& image);
+    static void UpdateTefChecksum(TefImage& image);
+    static uint8_t TefChecksum(const TefImage& image);
+    // One "SED" per byte, in address order; stops at the first refused write.
+    bool WriteEncoderMemory(const TefImage& image);
 
 private:
     std::unique_ptr<ZRStringAttribute> m_pOutputRatio;

@@ -20,6 +20,7 @@
 #include "quorvance/fenwa/FenwaDigOutNodeMgr.h"
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaEncoder.h"
+#include "quorvance/fenwa/FenwaEncoderNodeMgr.h"
 #include "quorvance/fenwa/FenwaFaults.h"
 #include "quorvance/fenwa/FenwaFaultsNodeMgr.h"
 #include "quorvance/fenwa/FenwaFollower.h"
@@ -209,6 +210,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kDigOutType, &MakeBlockNode<FenwaDigOut, FenwaDigOutNodeMgr>},
     {kAnalogOutType, &MakeBlockNode<FenwaAnalogOut, FenwaAnalogOutNodeMgr>},
     {kFaultsType, &FenwaFaultsNodeMgr::Make},
+    {kEncoderType, &FenwaEncoderNodeMgr::Make},
 };
 
 constexpr ZRMenuEntry kMenuEntries[] = {

@@ -208,4 +208,11 @@ inline constexpr int32_t kIntegralLimits = 0x39F;
 inline constexpr int32_t kMotorTemperature = 0x40013;
 } // namespace attr
 
+// The encoder node's icon (the icon set's picture 19724) and help topics, and its "Program Encoder"
+// window's help topic.
+inline constexpr unsigned short kEncoderIcon = 19724;
+inline constexpr unsigned long kEncoderHelpTopic = 1153;
+inline constexpr unsigned long kEncoderPropsHelpTopic = 1154;
+inline constexpr unsigned long kProgramEncoderHelpTopic = 1174;
+
 } // namespace fenwa

@@ -4,14 +4,20 @@
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/ZRCommandRow.h"
 #include "kitbase/ui/ZRModelDoc.h"
+#include "kitbase/ui/ZRMonitorRowFactory.h"
 #include "kitbase/ui/ZRNodeMgr.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRPropertyGroup.h"
+#include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/ZRDrive.h"
 
@@ -87,6 +93,62 @@ ZRPropertyGroup& AddSubGroup(ZRPropertyGroup& parent, std::string name,
             group->AddProperty(member);
     parent.AddGroup(std::move(group));
     return added;
+}
+
+namespace {
+
+void AddRows(std::list<std::unique_ptr<ZRGridRow>>& rows, const std::vector<ZRAttribute*>& attributes,
+             bool status) {
+    if (!ZRNodeMgr::s_pRowFactory)
+        return;
+    for (ZRAttribute* attribute : attributes)
+        if (auto row = attribute ? ZRNodeMgr::s_pRowFactory->CreateRow(attribute, status) : nullptr)
+            rows.push_back(std::move(row));
+}
+
+} // namespace
+
+ZRPropertiesView* OpenEncoderProgrammingWindow(ZRNodeMgr& node, ZRObject& block,
+                                               const EncoderProgrammingWindow& window) {
+    constexpr unsigned short kIcon = ZRImages::IDI_PROGRAM_ENCODER;
+    if (int open = ActivatePropsWindow(node, kIcon); open >= 0)
+        return node.GetPropsView(open);
+    PreparePanes(&block);
+    ZRPropertiesView* view = TakePropsView(NewPropsDoc());
+    if (!view)
+        return nullptr;
+    ZRObject* drive = block.GetParent();
+    node.AddPropsView(view, kIcon, "%s - Program Encoder", drive ? &drive->GetName() : nullptr);
+
+    platform::ui::WaitCursor wait;
+    int index = -1;
+    CSizableChildFrame* frame = node.FindIcon(kIcon, index) ? node.GetPropsFrame(index) : nullptr;
+    if (frame) {
+        frame->SetController(&node);
+        frame->SetHelpTopic(window.helpTopic);
+    }
+    const bool offLine = !IsOnLine(&block);
+    if (ZRPropertiesGrid* grid = view->m_pPropertiesGrid) {
+        grid->SetOffLine(offLine);
+        AddRows(grid->GetRows(), window.settings, false);
+        grid->UpdateRows();
+        grid->Backup();
+    }
+    if (window.status)
+        window.status->SetValue("Waiting for Start. . . . . . . . .");
+    if (ZRPropertiesGrid* grid = view->m_pStatusGrid) {
+        grid->SetOffLine(offLine);
+        AddRows(grid->GetRows(), {window.status}, true);
+        grid->UpdateRows();
+    }
+    if (ZRServicesGrid* grid = view->m_pServicesGrid) {
+        grid->GetRows().push_back(std::make_unique<ZRCommandRow>("Start", window.startCommand, &node));
+        grid->UpdateRows();
+    }
+    view->SetDefaultSizing(0.7f, 0.7f);
+    if (frame)
+        frame->ActivateFrame(platform::ui::ChildFrame::ShowKeep);
+    return view;
 }
 
 ZRNodeMgr* AddBlockNode(ZRWorkspaceView& tree, ZRTreeItem* parent, const char* text, int image,

@@ -6,9 +6,11 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ZRDrive;
 class ZRModelDoc;
+class ZRStringAttribute;
 
 // Small steps shared by the Tarvik nodes.
 namespace tarvik {
@@ -38,6 +40,19 @@ ZRPropertyGroup& AddSubGroup(ZRPropertyGroup& parent, std::string name,
 // item holds it from here on) and sets it up; without a node the item goes again and the answer is null.
 ZRNodeMgr* AddBlockNode(ZRWorkspaceView& tree, ZRTreeItem* parent, const char* text, int image,
                         const std::function<std::unique_ptr<ZRNodeMgr>(ZRTreeItem* item)>& make);
+
+// What a node's "Program Encoder" window shows: a row for each setting, the programming status
+// (read only) and a "Start" button that sends its command to the node.
+struct EncoderProgrammingWindow {
+    std::vector<ZRAttribute*> settings;
+    ZRStringAttribute* status = nullptr;
+    unsigned startCommand = 0;
+    unsigned long helpTopic = 0;
+};
+// Opens the node's "Program Encoder" window for the block (titled with its drive's name), or brings
+// the open one forward. Opening sets the status to "Waiting for Start. . . . . . . . .".
+ZRPropertiesView* OpenEncoderProgrammingWindow(ZRNodeMgr& node, ZRObject& block,
+                                               const EncoderProgrammingWindow& window);
 
 // How a node puts a question: the text and the message-box type in, the button pressed out.
 using Ask = std::function<int(const std::string& text, unsigned type)>;

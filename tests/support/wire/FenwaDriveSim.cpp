@@ -173,6 +173,11 @@ int FenwaDriveSim::FaultClears(uint8_t node) const {
     return DriveAt(node).faultClears;
 }
 
+FenwaDriveSim::EncoderMemory FenwaDriveSim::Encoder(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveAt(node).encoder;
+}
+
 void FenwaDriveSim::SetFault(uint8_t node, const std::string& code) {
     std::lock_guard lock(m_mutex);
     DriveAt(node).fault = code.substr(0, 3);
@@ -459,6 +464,20 @@ CommandAnswer FenwaDriveSim::Answer(const CommandRequest& request) {
         }
         drive.pending = head;
         drive.pendingBusy = m_busyPolls;
+        return CommandAnswer::Status(ACK);
+    }
+    if (command == "ETC0A") {
+        drive.pending = head;
+        drive.pendingBusy = m_busyPolls;
+        return CommandAnswer::Status(ACK);
+    }
+    if (head == "SED" && rest.size() == 8 &&
+        rest.find_first_not_of("0123456789ABCDEF") == std::string::npos) {
+        const unsigned long address = std::strtoul(rest.substr(0, 4).c_str(), nullptr, 16);
+        const unsigned long byte = std::strtoul(rest.substr(4).c_str(), nullptr, 16);
+        if (address >= drive.encoder.size() || byte > 0xFF)
+            return CommandAnswer::Status(RS);
+        drive.encoder[address] = static_cast<uint8_t>(byte);
         return CommandAnswer::Status(ACK);
     }
     if (command == "SVRON" || command == "SVROF") {

@@ -4,6 +4,9 @@
 //   CHPnnn<value>                       ACK, or RS (out of range), US (unknown), GS (enabled)
 //   STR with data nnn<value>            as CHP, then the polls "STR" get "BSY" and then "TOK"
 //   ETC with data 0C                    factory settings, polled like STR
+//   ETC with data 0A                    absolute encoder reset, polled like STR
+//   SEDaaaabbbb                         byte bbbb into the encoder's 80-byte memory at aaaa; ACK,
+//                                       or RS for an address or byte out of range
 //   TAT / TMN with two digits           the analog input's offset services, polled like STR
 //   TAT with data 01                    autotuning, polled like STR; the run ends with new gains
 //   SVRON / SVROF / JOG0|+|- / HWR / LIV  ACK
@@ -21,6 +24,7 @@
 
 #include "tests/support/wire/CommandDriveSim.h"
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <optional>
@@ -84,6 +88,9 @@ public:
     void SetCapture(uint8_t node, int channel, const std::string& text);
     // Fault clears ("RST") the node took; each one sets the status back to "RDY".
     int FaultClears(uint8_t node) const;
+    // The motor encoder's memory as "SED" wrote it (zeros at first).
+    using EncoderMemory = std::array<uint8_t, 80>;
+    EncoderMemory Encoder(uint8_t node) const;
     // Every node goes silent until the cable is back.
     void PullCable() { m_pulled = true; }
     void PlugCable() { m_pulled = false; }
@@ -107,6 +114,7 @@ private:
         std::string faultHistory;
         std::map<int, std::string> captures;
         int faultClears = 0;
+        EncoderMemory encoder{};
         // The pending "TAT" is an autotune run, not an offset service.
         bool autotuning = false;
         bool enabled = false;
