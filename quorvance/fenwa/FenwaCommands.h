@@ -52,3 +52,32 @@ inline constexpr unsigned IDC_FENWA_REFRESH_DATA = 1106;
 // The encoder node's commands; "Program Encoder..." is the Tarvik encoders node's id.
 inline constexpr unsigned ID_FENWA_ABSOLUTE_ENCODER_RESET = 42507;
 inline constexpr unsigned ID_FENWA_START_ENCODER_PROGRAMMING = 32893;
+// The setup wizard: the drive node's command, the help topic while it runs, its pages and their
+// controls.
+inline constexpr unsigned ID_FENWA_SETUP_WIZARD = 325;
+inline constexpr unsigned long kHelpTopicFenwaWizard = 1176;
+inline constexpr int IDD_FENWA_WIZARD_MODE = 320;
+inline constexpr int IDD_FENWA_WIZARD_VALUE = 321;
+inline constexpr int IDD_FENWA_WIZARD_RESET = 322;
+inline constexpr int IDD_FENWA_WIZARD_PRESETS = 323;
+inline constexpr int IDD_FENWA_WIZARD_AUTO_MOTOR = 324;
+inline constexpr int IDD_FENWA_WIZARD_INPUTS = 325;
+inline constexpr int IDD_FENWA_WIZARD_AUTOTUNE = 326;
+inline constexpr int IDD_FENWA_WIZARD_FINISH = 327;
+inline constexpr int IDD_FENWA_WIZARD_MOTOR = 328;
+inline constexpr int IDC_FENWA_WIZARD_LABEL = 1030;
+inline constexpr int IDC_FENWA_WIZARD_CONTROLLER_1 = 1117; // four controllers, then "Other"
+inline constexpr int IDC_FENWA_WIZARD_CONTROLLER_2 = 1118;
+inline constexpr int IDC_FENWA_WIZARD_CONTROLLER_3 = 1119;
+inline constexpr int IDC_FENWA_WIZARD_CONTROLLER_4 = 1120;
+inline constexpr int IDC_FENWA_WIZARD_OTHER = 1121;
+inline constexpr int IDC_FENWA_WIZARD_ANALOG_VELOCITY = 1122;
+inline constexpr int IDC_FENWA_WIZARD_ANALOG_CURRENT = 1123;
+inline constexpr int IDC_FENWA_WIZARD_PRESET_VELOCITY = 1124;
+inline constexpr int IDC_FENWA_WIZARD_STEP_DIRECTION = 1125;
+inline constexpr int IDC_FENWA_WIZARD_STEP_UP_DOWN = 1126;
+inline constexpr int IDC_FENWA_WIZARD_AUX_ENCODER = 1128;
+inline constexpr int IDC_FENWA_WIZARD_VALUE = 1129;
+inline constexpr int IDC_FENWA_WIZARD_UNITS = 1130;
+inline constexpr int IDC_FENWA_WIZARD_BUTTON = 1131;
+inline constexpr int IDC_FENWA_WIZARD_MOTORS = 1133;

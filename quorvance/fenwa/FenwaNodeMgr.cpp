@@ -18,6 +18,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/fenwa/FenwaCommand.h"
@@ -26,9 +27,20 @@
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaJog.h"
 #include "quorvance/fenwa/FenwaStorage.h"
+#include "quorvance/fenwa/FenwaWizard.h"
+#include "quorvance/fenwa/FenwaWizardAutoMotor.h"
+#include "quorvance/fenwa/FenwaWizardAutotune.h"
+#include "quorvance/fenwa/FenwaWizardFinish.h"
+#include "quorvance/fenwa/FenwaWizardInputs.h"
+#include "quorvance/fenwa/FenwaWizardMode.h"
+#include "quorvance/fenwa/FenwaWizardMotor.h"
+#include "quorvance/fenwa/FenwaWizardPresets.h"
+#include "quorvance/fenwa/FenwaWizardReset.h"
+#include "quorvance/fenwa/FenwaWizardValue.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZRPlainDriveNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/shell/ZRReportView.h"
@@ -58,7 +70,6 @@ constexpr unsigned long kHelpTopic = 1143;
 constexpr unsigned long kPropsHelpTopic = 1175;
 constexpr int kReportHelpId = 1161;
 constexpr uint32_t kResetWait = 3000;
-constexpr const char* kOffline = "The Drive is Offline.";
 constexpr unsigned kAskNoDefault =
     platform::core::MB_YESNO | platform::core::MB_ICONQUESTION | platform::core::MB_DEFBUTTON2;
 
@@ -156,7 +167,8 @@ void RegisterDriveMenu() {
                   MenuItem("Commands", {MenuItem(ID_FENWA_SAVE_PARAMETERS, "&Save Parameters"),
                                         MenuItem(ID_FENWA_VELOCITY_PANEL, "&Velocity Control Panel..."),
                                         MenuItem(ID_FENWA_FACTORY_RESET, "Reset to &Factory Settings"),
-                                        MenuItem(ID_RESET_DRIVE, "&Reset Drive")})}));
+                                        MenuItem(ID_RESET_DRIVE, "&Reset Drive"),
+                                        MenuItem(ID_FENWA_SETUP_WIZARD, "Setup &Wizard...")})}));
 }
 
 FenwaJog::Command CommandOf(const FenwaCommand& command) {
@@ -347,7 +359,8 @@ const platform::ui::CommandTable* FenwaNodeMgr::Commands() const {
          Row(ID_DRIVE_REPORT, &FenwaNodeMgr::OnDriveReport), Row(ID_FENWA_JOG_FORWARD, run),
          Row(ID_FENWA_JOG_REVERSE, run), Row(ID_FENWA_STOP_JOG, run),
          Row(ID_FENWA_SAVE_PARAMETERS, run, onLine), Row(ID_FENWA_FACTORY_RESET, run, onLine),
-         Row(ID_RESET_DRIVE, run, onLine), Row(ID_FENWA_VELOCITY_PANEL, run, onLine)},
+         Row(ID_RESET_DRIVE, run, onLine), Row(ID_FENWA_VELOCITY_PANEL, run, onLine),
+         Row(ID_FENWA_SETUP_WIZARD, &FenwaNodeMgr::RunSetupWizard)},
         &TailCommands()};
     return &table;
 }
@@ -404,12 +417,46 @@ void FenwaNodeMgr::OnResetToFactorySettings() {
     if (ZRMsgBox().Show("Do you want to reset the drive parameters to factory settings and reset the drive?",
                         kAskNoDefault) != IDYES)
         return;
+    FactoryReset(*m_pDrive);
+}
+
+void FenwaNodeMgr::FactoryReset(FenwaDrive& drive) {
     platform::ui::WaitCursor wait;
     // The reset goes on whatever "ETC" answered.
-    m_pDrive->GetFactoryResetCommand().Execute(true);
-    m_pDrive->Attach(m_pDrive->GetDevice(), 1);
-    m_pDrive->GetResetCommand().Execute(true);
+    drive.GetFactoryResetCommand().Execute(true);
+    drive.Attach(drive.GetDevice(), 1);
+    drive.GetResetCommand().Execute(true);
     WireClock::Get().Sleep(kResetWait);
+}
+
+void FenwaNodeMgr::RunSetupWizard() {
+    if (!m_pDrive)
+        return;
+    ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
+    // The wizard's help stands in for the node's while it runs, however it ends.
+    struct HelpOverride {
+        ZRGlobalDataMgr* data;
+        explicit HelpOverride(ZRGlobalDataMgr* d) : data(d) {
+            if (data)
+                data->m_HelpTopicOverride = kHelpTopicFenwaWizard;
+        }
+        ~HelpOverride() {
+            if (data)
+                data->m_HelpTopicOverride = 0;
+        }
+    } help(data);
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    FenwaWizard sheet(m_pDrive, "Fenwa Setup Wizard", app ? app->GetMainWindow() : nullptr);
+    sheet.AddPage(std::make_unique<FenwaWizardReset>());
+    sheet.AddPage(std::make_unique<FenwaWizardMode>());
+    sheet.AddPage(std::make_unique<FenwaWizardValue>());
+    sheet.AddPage(std::make_unique<FenwaWizardPresets>());
+    sheet.AddPage(std::make_unique<FenwaWizardInputs>());
+    sheet.AddPage(std::make_unique<FenwaWizardAutoMotor>());
+    sheet.AddPage(std::make_unique<FenwaWizardMotor>());
+    sheet.AddPage(std::make_unique<FenwaWizardAutotune>());
+    sheet.AddPage(std::make_unique<FenwaWizardFinish>());
+    sheet.DoModal();
 }
 
 void FenwaNodeMgr::OnCopy() {

@@ -39,6 +39,12 @@ public:
     // Opens the velocity control panel, or brings the open one up; on line it starts the jog thread.
     void OpenVelocityPanel();
     void OnResetToFactorySettings();
+    // Runs the setup wizard on the drive, modally.
+    void RunSetupWizard();
+    // Factory settings ("ETC" "0C", whatever it answers), the values read again, "HWR", and the
+    // time the drive takes to restart.
+    static void FactoryReset(FenwaDrive& drive);
+    static constexpr const char* kOffline = "The Drive is Offline.";
 
     FenwaDrive* GetDrive() const { return m_pDrive; }
     int GetJogState() const;

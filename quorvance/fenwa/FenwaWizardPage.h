@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/PropertyPage.h"
+
+class FenwaDrive;
+class FenwaWizard;
+
+// What every page of the Fenwa setup wizard shares: the drive of its sheet, Back to the page it
+// came from, and the bookkeeping of a Next that leaves it.
+class FenwaWizardPage : public platform::ui::PropertyPage {
+public:
+    using PropertyPage::PropertyPage;
+
+    // Back to the page that led here.
+    int OnWizardBack() override;
+
+protected:
+    FenwaWizard* Wizard() const;
+    FenwaDrive* Drive() const;
+    // The answer of a Next: -1 stays; anything else leaves the page, going forward, for the
+    // neighbour (0) or the page of that id.
+    int Leave(int next);
+    // Whether the page is being entered by Next.
+    bool EnteredForward() const;
+    void SetButtons(unsigned flags);
+};
