@@ -49,3 +49,9 @@ inline constexpr unsigned ID_FENWA_STOP_JOG = ID_PANEL_DISABLE_DRIVE;
 // The faults node and its fault-detail window.
 inline constexpr unsigned ID_FENWA_FAULT_DETAIL = 311;
 inline constexpr unsigned IDC_FENWA_REFRESH_DATA = 1106;
+// The service information node. "Reset Fault History" is the Tarvik service node's id; "Apply
+// Changes" is a row of the edit window only, which runs it on the node directly.
+inline constexpr unsigned ID_FENWA_MOVE_TO_MARKER = 313;
+inline constexpr unsigned ID_FENWA_REMOVE_CURRENT_FEEDBACK_OFFSET = 314;
+inline constexpr unsigned ID_FENWA_EDIT_SERVICE_INFO = 32906;
+inline constexpr unsigned ID_FENWA_APPLY_SERVICE_INFO = 32907;
