@@ -326,6 +326,14 @@ TEST_F(FenwaServiceInfoNode, TheEditWindowReadsTheDriveAndApplyChangesWritesEver
     EXPECT_NE(node->GetEditView(), nullptr);
     EXPECT_EQ(Traffic().size(), 11u);
     EXPECT_EQ(Copy(*node, "DC Bus Voltage Offset")->GetAsString(), "7");
+
+    // Closed for it (its drive leaves, the project closes), the node forgets the window as well.
+    ASSERT_TRUE(node->CloseWindows());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(node->GetEditView(), nullptr);
+    node->DoCommand(ID_FENWA_EDIT_SERVICE_INFO);
+    EXPECT_NE(node->GetEditView(), nullptr);
+    EXPECT_EQ(Traffic().size(), 11u);
 }
 
 TEST(FenwaServiceInfoCopy, ACopiedDriveKeepsItsOwnServiceInformation) {
