@@ -64,6 +64,21 @@ void PlainRange(ZRAttribute& attribute, double lo, double hi) {
     SetRange<ZRRangeValidation>(attribute, lo, hi);
 }
 
+void CopyOf(ZRValAttribute& copy, ZRValAttribute& source) {
+    copy.SetObject(source.GetObject());
+    copy.SetName(source.GetName());
+    copy.SetUnits(source.GetUnits());
+    copy.SetScale(source.GetScale());
+    copy.SetPrecision(source.GetPrecision());
+    const ZRRangeValidation* range = source.GetRangeValidation();
+    if (!range)
+        return;
+    if (auto* stored = dynamic_cast<const ZRValRangeValidation*>(range))
+        copy.SetRangeValidation(std::make_unique<ZRValRangeValidation>(*stored));
+    else
+        copy.SetRangeValidation(std::make_unique<ZRRangeValidation>(*range));
+}
+
 ZRAttribute* FindAttribute(ZRObject* object, int32_t id) {
     if (id == ZRObject::kNoAttribute)
         return nullptr;

@@ -31,6 +31,10 @@ void StoredRange(ZRAttribute& attribute, double lo, double hi);
 // An inclusive range on the value as shown.
 void PlainRange(ZRAttribute& attribute, double lo, double hi);
 
+// A working copy of a number: the source's owner, name, units text, fixed factor, precision and
+// range, but no id, so it keeps its value in memory until the caller writes it to the source.
+void CopyOf(ZRValAttribute& copy, ZRValAttribute& source);
+
 // The object's first attribute with the id (ZRObject::kNoAttribute never matches) or the name, looked
 // up in its property, status and other attribute lists; null when it has none (or there is no object).
 ZRAttribute* FindAttribute(ZRObject* object, int32_t id);

@@ -81,3 +81,9 @@ inline constexpr int IDC_FENWA_WIZARD_VALUE = 1129;
 inline constexpr int IDC_FENWA_WIZARD_UNITS = 1130;
 inline constexpr int IDC_FENWA_WIZARD_BUTTON = 1131;
 inline constexpr int IDC_FENWA_WIZARD_MOTORS = 1133;
+// The service information node. "Reset Fault History" is the Tarvik service node's id; "Apply
+// Changes" is a row of the edit window only, which runs it on the node directly.
+inline constexpr unsigned ID_FENWA_MOVE_TO_MARKER = 313;
+inline constexpr unsigned ID_FENWA_REMOVE_CURRENT_FEEDBACK_OFFSET = 314;
+inline constexpr unsigned ID_FENWA_EDIT_SERVICE_INFO = 32906;
+inline constexpr unsigned ID_FENWA_APPLY_SERVICE_INFO = 32907;

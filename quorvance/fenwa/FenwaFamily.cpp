@@ -36,6 +36,7 @@
 #include "quorvance/fenwa/FenwaPresetNodeMgr.h"
 #include "quorvance/fenwa/FenwaScope.h"
 #include "quorvance/fenwa/FenwaServiceInfo.h"
+#include "quorvance/fenwa/FenwaServiceInfoNodeMgr.h"
 #include "quorvance/fenwa/FenwaTuning.h"
 #include "quorvance/fenwa/FenwaTuningNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
@@ -171,7 +172,9 @@ std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* drive, uint32_t m
 ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
     if (q.status)
         return Row(Kind::AsString);
-    return Row(q.id == kDriveModel || q.name == "Drive Model1" ? Kind::Choice : Kind::Edit);
+    // The edit window's copy of the model has no id.
+    return Row(q.id == kDriveModel || q.isIndexSelection || q.name == "Drive Model1" ? Kind::Choice
+                                                                                     : Kind::Edit);
 }
 
 // The motor-model and channel rows come with the block classes.
@@ -211,6 +214,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kAnalogOutType, &MakeBlockNode<FenwaAnalogOut, FenwaAnalogOutNodeMgr>},
     {kFaultsType, &FenwaFaultsNodeMgr::Make},
     {kEncoderType, &FenwaEncoderNodeMgr::Make},
+    {kServiceInfoType, &FenwaServiceInfoNodeMgr::Make},
 };
 
 constexpr ZRMenuEntry kMenuEntries[] = {

@@ -23,6 +23,10 @@ inline constexpr int32_t kFaultsType = -139;
 inline constexpr int32_t kServiceInfoType = -138;
 inline constexpr int32_t kBrokenDriveType = -137;
 
+// Help topics of the service information node and of its windows.
+inline constexpr unsigned long kHelpTopicServiceInfo = 1168;
+inline constexpr unsigned long kHelpTopicServiceInfoProps = 1169;
+
 // Attribute id of a class and a parameter number.
 constexpr int32_t Id(uint16_t cls, uint16_t number) {
     return static_cast<int32_t>(static_cast<uint32_t>(cls) << 16 | number);

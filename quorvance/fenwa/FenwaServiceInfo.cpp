@@ -68,11 +68,7 @@ void FenwaServiceInfo::Init() {
     fenwa::InitBlock(*this, fenwa::kServiceInfoType, "ServiceInfo");
 
     Bind(*m_pDriveModel, this, kDriveModel, "Drive Model");
-    auto models = std::make_unique<ZRUlongOptions>(this, 2);
-    models->Add(0, "Undefined");
-    for (const auto& model : kDriveModels)
-        models->Add(model.value, model.text);
-    m_pDriveModel->SetOptions(std::move(models));
+    m_pDriveModel->SetOptions(MakeDriveModelOptions(this));
     m_pDriveModel->SetAsString(kDriveModels[0].text);
 
     Bind(*m_pExternalShunt, this, kExternalShuntCapacity, "External Shunt Capacity");
@@ -137,6 +133,14 @@ void FenwaServiceInfo::Init() {
              m_pAnalogOut2Scale.get(), m_pDcBusAdc.get()})
         AddProperty(a);
     AddStatus(m_pFirmwareVersion.get());
+}
+
+std::unique_ptr<ZROptions> FenwaServiceInfo::MakeDriveModelOptions(ZRObject* owner) {
+    auto models = std::make_unique<ZRUlongOptions>(owner, 2);
+    models->Add(0, "Undefined");
+    for (const auto& model : kDriveModels)
+        models->Add(model.value, model.text);
+    return models;
 }
 
 void FenwaServiceInfo::Copy(ZRObject*, bool) {}

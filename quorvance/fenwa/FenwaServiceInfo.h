@@ -7,6 +7,7 @@
 class FenwaCommand;
 class ZRIndexSelection;
 class ZRLongAttribute;
+class ZROptions;
 class ZRStringAttribute;
 class ZRUlongAttribute;
 
@@ -20,6 +21,9 @@ public:
     void Init() override;
     // Takes nothing: factory data belong to the drive they were measured on.
     void Copy(ZRObject* source, bool withChildren) override;
+
+    // "Undefined" and the family's drive models: the list of "Drive Model" and of its working copies.
+    static std::unique_ptr<ZROptions> MakeDriveModelOptions(ZRObject* owner);
 
     ZRIndexSelection* GetDriveModel() const { return m_pDriveModel.get(); }
     ZRUlongAttribute* GetExternalShuntCapacity() const { return m_pExternalShunt.get(); }

@@ -133,10 +133,15 @@ protected:
             ZRPropertiesView* window = node->GetPropsView();
             ASSERT_NE(window, nullptr) << label;
             ASSERT_NE(window->m_pPropertiesGrid, nullptr) << label;
+            // The service information has only status rows.
             bool shown = false;
-            for (const auto& row : window->m_pPropertiesGrid->GetRows())
-                if (row->GetGrid() && !row->GetGrid()->Style(row->GetRow(), 2).value.empty())
-                    shown = true;
+            for (ZRPropertiesGrid* grid : {window->m_pPropertiesGrid, window->m_pStatusGrid}) {
+                if (!grid)
+                    continue;
+                for (const auto& row : grid->GetRows())
+                    if (row->GetGrid() && !row->GetGrid()->Style(row->GetRow(), 2).value.empty())
+                        shown = true;
+            }
             EXPECT_TRUE(shown) << label << " shows no value";
         }
     }

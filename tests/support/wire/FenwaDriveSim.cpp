@@ -445,9 +445,11 @@ CommandAnswer FenwaDriveSim::Answer(const CommandRequest& request) {
         drive.autotuning = true;
         return CommandAnswer::Status(ACK);
     }
-    // The analog input's offset services: taken, then polled like a stored write.
-    if ((head == "TAT" || head == "TMN") && rest.size() == 2) {
+    // The offset and service commands: taken, then polled like a stored write.
+    if (((head == "TAT" || head == "TMN") && rest.size() == 2) || command == "ETC09" || command == "ETC0F") {
         drive.services.push_back(command);
+        if (command == "ETC09")
+            drive.faultHistory.clear();
         drive.pending = head;
         drive.pendingBusy = m_busyPolls;
         drive.autotuning = false;

@@ -8,6 +8,7 @@
 //   SEDaaaabbbb                         byte bbbb into the encoder's 80-byte memory at aaaa; ACK,
 //                                       or RS for an address or byte out of range
 //   TAT / TMN with two digits           the analog input's offset services, polled like STR
+//   ETC with data 09 or 0F              fault history cleared / service write, polled like STR
 //   TAT with data 01                    autotuning, polled like STR; the run ends with new gains
 //   SVRON / SVROF / JOG0|+|- / HWR / LIV  ACK
 // The firmware download of the boot loader (a drive in boot mode answers "VER" with "0.0" and
@@ -59,7 +60,7 @@ public:
     int JogCount(uint8_t node) const;
     // Stored writes ("STR") the node completed.
     int Stores(uint8_t node) const;
-    // The offset services ("TAT03", "TMN02" ...) the node took, in order.
+    // The offset and service commands ("TAT03", "TMN02", "ETC0F" ...) the node took, in order.
     std::vector<std::string> Services(uint8_t node) const;
     void FactoryReset(uint8_t node);
     // How many polls of an autotune run answer "BSY" before "TOK" (3 at first).
