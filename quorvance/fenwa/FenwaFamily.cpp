@@ -27,6 +27,7 @@
 #include "quorvance/fenwa/FenwaPreset.h"
 #include "quorvance/fenwa/FenwaPresetNodeMgr.h"
 #include "quorvance/fenwa/FenwaScope.h"
+#include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/fenwa/FenwaServiceInfo.h"
 #include "quorvance/fenwa/FenwaTuning.h"
 #include "quorvance/fenwa/FenwaTuningNodeMgr.h"
@@ -182,6 +183,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kMotorType, &FenwaMotorNodeMgr::Make},
     {kDriveType, &FenwaNodeMgr::Make},
     {kBrokenDriveType, &FenwaBrokenNodeMgr::Make},
+    {kScopeType, &FenwaScopeNodeMgr::Make},
 };
 
 constexpr ZRMenuEntry kMenuEntries[] = {
