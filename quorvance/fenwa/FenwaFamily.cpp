@@ -9,15 +9,22 @@
 #include "quorvance/fenwa/FenwaAnalog.h"
 #include "quorvance/fenwa/FenwaAnalogNodeMgr.h"
 #include "quorvance/fenwa/FenwaAnalogOut.h"
+#include "quorvance/fenwa/FenwaAnalogOutNodeMgr.h"
 #include "quorvance/fenwa/FenwaBrokenNodeMgr.h"
+#include "quorvance/fenwa/FenwaChannelOptionList.h"
+#include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDigIn.h"
+#include "quorvance/fenwa/FenwaDigInNodeMgr.h"
 #include "quorvance/fenwa/FenwaDigOut.h"
+#include "quorvance/fenwa/FenwaDigOutNodeMgr.h"
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaEncoder.h"
 #include "quorvance/fenwa/FenwaFaults.h"
+#include "quorvance/fenwa/FenwaFaultsNodeMgr.h"
 #include "quorvance/fenwa/FenwaFollower.h"
 #include "quorvance/fenwa/FenwaFollowerNodeMgr.h"
+#include "quorvance/fenwa/FenwaHostCmnd.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaMotor.h"
 #include "quorvance/fenwa/FenwaMotorNodeMgr.h"
@@ -146,6 +153,21 @@ ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
     return FenwaAnalogOutRow(q, kAnalogOutSignal1);
 }
 
+// An output's signal, chosen from the block's channel list.
+std::unique_ptr<ZRGridRow> MakeAnalogOutRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* block = dynamic_cast<FenwaAnalogOut*>(attribute->GetObject());
+    if (choice.kind != Kind::Channel || !block || !block->GetChannelOptionList())
+        return nullptr;
+    return std::make_unique<FenwaChannelRow>(attribute, block->GetChannelOptionList(), nullptr);
+}
+
+// The analog outputs' signals: the drive's channel list of the mask.
+std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* drive, uint32_t mask) {
+    auto list = std::make_unique<FenwaChannelOptionList>(dynamic_cast<FenwaDrive*>(drive), mask);
+    list->Init();
+    return list;
+}
+
 ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
     if (q.status)
         return Row(Kind::AsString);
@@ -158,7 +180,8 @@ constexpr ZRRowRule kRowRules[] = {
     {kDriveType, &DriveRow},         {kPresetType, &EditOrTextRule},   {kAnalogInType, &EditOrTextRule},
     {kFollowerType, &FollowerRow},   {kDigInType, &DigInRow},          {kDigOutType, &FenwaDigOutRow},
     {kMotorType, &MotorRow, &MakeMotorRow}, {kEncoderType, &FenwaEncoderRow}, {kTuningType, &TuningRow},
-    {kAnalogOutType, &AnalogOutRow}, {kFaultsType, &FenwaFaultsRow},   {kServiceInfoType, &ServiceInfoRow},
+    {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow}, {kFaultsType, &FenwaFaultsRow},
+    {kServiceInfoType, &ServiceInfoRow},
 };
 // clang-format on
 
@@ -184,11 +207,15 @@ constexpr ZRNodeEntry kNodes[] = {
     {kDriveType, &FenwaNodeMgr::Make},
     {kBrokenDriveType, &FenwaBrokenNodeMgr::Make},
     {kScopeType, &FenwaScopeNodeMgr::Make},
+    {kDigInType, &MakeBlockNode<FenwaDigIn, FenwaDigInNodeMgr>},
+    {kDigOutType, &MakeBlockNode<FenwaDigOut, FenwaDigOutNodeMgr>},
+    {kAnalogOutType, &MakeBlockNode<FenwaAnalogOut, FenwaAnalogOutNodeMgr>},
+    {kFaultsType, &FenwaFaultsNodeMgr::Make},
 };
 
 constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::Insert, 3, ID_INSERT_FENWA, "&Fenwa Drive"},
-    {ZRFamilyMenu::Tools, 2, ID_FENWA_HOST_COMMANDS, "&Fenwa Host Commands..."},
+    {ZRFamilyMenu::Tools, 2, ID_FENWA_HOST_COMMANDS, "&Fenwa Host Commands...\tCtrl+Shift+F11"},
     {ZRFamilyMenu::OffLineRoot, 2, ID_INSERT_FENWA, "Insert &Fenwa"},
 };
 
@@ -210,6 +237,10 @@ constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_FENWA, &InsertFenwaDrive},
 };
 
+constexpr ZRAppCommandEntry kAppCommands[] = {
+    {ID_FENWA_HOST_COMMANDS, [] { FenwaHostCmnd::ShowShared(); }},
+};
+
 } // namespace
 
 void RegisterFenwa(ZRFamilyRegistry& families) {
@@ -218,4 +249,6 @@ void RegisterFenwa(ZRFamilyRegistry& families) {
     families.AddRootCommands(kRootCommands);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
+    families.AddAppCommands(kAppCommands);
+    FenwaAnalogOut::SetChannelListMaker(&MakeChannelList);
 }

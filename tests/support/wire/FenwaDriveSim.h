@@ -12,6 +12,15 @@
 //                                       nn: 20 "&"-separated "%04X" samples, A and B alternating
 //                                       (one series when both channels share a signal); channel A
 //                                       is a sine of amplitude 1000, channel B a ramp
+// The firmware download of the boot loader (a drive in boot mode answers "VER" with "0.0" and
+// takes nothing but these, "LIV", "TYP" and "HWR"):
+//   TMN with data 09                    upgrade mode on, the image received so far dropped; polled
+//   FU3aaaaaLLdd..                       one record: five address digits, count, data; ACK or RS
+//   FU201                               verify what was received: ACK, or RS when refused
+//   TMN with data 0B                    the verified image goes into the flash; polled
+//   FU100                               upgrade mode off
+//   HWR                                 restarts: with a new image flashed, out of boot mode and
+//                                       running it (its version SetImageVersion's)
 // Any other command is refused with US, unless the test made it a long command.
 #pragma once
 
@@ -19,6 +28,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace wiresim {
@@ -65,6 +75,26 @@ public:
     std::vector<std::string> ScopeArms(uint8_t node) const;
     int ScopeStops(uint8_t node) const;
     static constexpr int kScopeSamplesPerBlock = 20;
+    // The boot loader: a drive in boot mode has no usable firmware until a download restarts it.
+    void SetBootMode(uint8_t node, bool boot);
+    bool BootMode(uint8_t node) const;
+    bool UpgradeMode(uint8_t node) const;
+    // The version a flashed image runs as after the restart ("1.12" at first).
+    void SetImageVersion(uint8_t node, const std::string& text);
+    // The bytes in the drive's flash by address (empty until a download completes).
+    std::map<uint32_t, uint8_t> Flash(uint8_t node) const;
+    // Records the node took since upgrade mode was last entered.
+    int Records(uint8_t node) const;
+    // The node refuses every download command that starts with this text ("FU2", "FU3", "TMN09").
+    void RefuseBootCommand(uint8_t node, const std::string& command);
+    // The node answers this many more records, then says nothing at all any more.
+    void FallSilentAfterRecords(uint8_t node, int records);
+    // The "EHY*" reply: fault codes without their "E", most recent first, joined by "&".
+    void SetFaultHistory(uint8_t node, const std::string& text);
+    // The "DIE000n" reply of capture channel 1 to 4: samples joined by "&".
+    void SetCapture(uint8_t node, int channel, const std::string& text);
+    // Fault clears ("RST") the node took; each one sets the status back to "RDY".
+    int FaultClears(uint8_t node) const;
     // Every node goes silent until the cable is back.
     void PullCable() { m_pulled = true; }
     void PlugCable() { m_pulled = false; }
@@ -85,9 +115,24 @@ private:
         int stores = 0;
         std::vector<std::string> services;
         int autotunes = 0;
+        std::string faultHistory;
+        std::map<int, std::string> captures;
+        int faultClears = 0;
         // The pending "TAT" is an autotune run, not an offset service.
         bool autotuning = false;
         bool enabled = false;
+        // The boot loader's state.
+        bool boot = false;
+        bool upgrading = false;
+        bool verified = false;
+        bool flashed = false;
+        bool silent = false;
+        int silentAfter = -1;
+        int records = 0;
+        std::string imageVersion = "1.12";
+        std::map<uint32_t, uint8_t> received;
+        std::map<uint32_t, uint8_t> flash;
+        std::vector<std::string> refused;
         // A stored write or reset the drive is working on; its polls count down.
         std::string pending;
         int pendingBusy = 0;
@@ -106,6 +151,8 @@ private:
     static uint8_t Take(Drive& drive, const std::string& numberAndValue);
     CommandAnswer Poll(Drive& drive, const std::string& command);
     CommandAnswer Scope(Drive& drive, const std::string& rest);
+    // The download commands; nothing when the command is none of them.
+    std::optional<CommandAnswer> Boot(Drive& drive, const std::string& command);
 
     std::map<uint8_t, Drive> m_drives;
     int m_busyPolls = 1;
