@@ -306,6 +306,18 @@ void FenwaScope::OnUpdate(platform::core::Subject* subject, platform::core::Mess
 
 void FenwaScope::ArmTrigger() {
     m_bAbort = false;
+    m_bImmediate = m_pTriggerMode->GetAsString() == "Immediate";
+    const std::string argument = ArmArgument();
+    if (!m_pArm->ExecuteWithArgument(argument, true)) {
+        m_pStop->Execute(true);
+        return;
+    }
+    m_Armed = argument;
+    m_pTriggerStatus->SetValue(kStatusAwaiting);
+    SetArmed(true);
+}
+
+std::string FenwaScope::ArmArgument() {
     ZRChannelOptionList* channels = GetChannelOptionList();
     std::string argument;
     for (int i = 0; i < kChannels; ++i) {
@@ -314,8 +326,7 @@ void FenwaScope::ArmTrigger() {
     }
     int slope = 1;
     int32_t threshold = 5;
-    m_bImmediate = m_pTriggerMode->GetAsString() == "Immediate";
-    if (m_bImmediate) {
+    if (m_pTriggerMode->GetAsString() == "Immediate") {
         argument += "01D";
     } else {
         ZRChannelOption* source = GetTriggerOptionList()->FindOption(m_pTriggerSource->GetInternalValue());
@@ -327,12 +338,7 @@ void FenwaScope::ArmTrigger() {
     argument +=
         Format("%02X%02X%d%d%04X", period, 13u, slope,
                static_cast<int>(m_pTriggerPosition->GetInternalValue()), static_cast<uint32_t>(threshold));
-    if (!m_pArm->ExecuteWithArgument(argument, true)) {
-        m_pStop->Execute(true);
-        return;
-    }
-    m_pTriggerStatus->SetValue(kStatusAwaiting);
-    SetArmed(true);
+    return argument;
 }
 
 bool FenwaScope::IsDataReady() {
@@ -429,7 +435,9 @@ void FenwaScope::Idle() {
 }
 
 void FenwaScope::Rearm() {
-    if (StatusIsIdle())
+    // A value that only looks different (its scale went, with the drive that is being destroyed)
+    // leaves the running capture alone.
+    if (StatusIsIdle() || ArmArgument() == m_Armed)
         return;
     m_bAbort = true;
     m_pStop->Execute(true);

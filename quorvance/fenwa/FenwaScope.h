@@ -50,7 +50,7 @@ public:
     int GetTimeDivision() override;
 
     FenwaChannelOptionList* GetTriggerOptionList();
-    // Stops a running capture and arms it again with the current settings.
+    // Stops a running capture and arms it again when the current settings arm it differently.
     void Rearm();
     // Makes polls and uploads answer "not ready" until the next arm.
     void Abort() { m_bAbort = true; }
@@ -93,6 +93,8 @@ private:
     std::vector<ZRAttribute*> Observed();
     void ClearTraces();
     bool StatusIsIdle() const;
+    // What "MOT" takes to arm a capture of the current settings.
+    std::string ArmArgument();
 
     // Declared first: the attributes below hold their scales and units and go before them.
     std::unique_ptr<FenwaChannelOptionList> m_pChannelList;
@@ -110,6 +112,8 @@ private:
     std::unique_ptr<FenwaCommand> m_pArm;
     std::unique_ptr<FenwaCommand> m_pQuery;
     std::unique_ptr<FenwaCommand> m_pStop;
+    // The argument of the last capture armed.
+    std::string m_Armed;
     bool m_bImmediate = false;
     bool m_bAbort = false;
 };

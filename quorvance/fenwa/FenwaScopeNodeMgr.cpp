@@ -22,6 +22,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
+#include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaIds.h"
@@ -29,7 +30,6 @@
 #include "quorvance/fenwa/FenwaTuning.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/ZRNoxelChannelRow.h"
 
 #include <initializer_list>
 
@@ -132,6 +132,10 @@ void FenwaScopeNodeMgr::OnProperties() {
     DefaultAction();
 }
 
+bool FenwaScopeNodeMgr::IsIdle() const {
+    return m_pScope->GetTriggerStatus()->GetValue() == 0;
+}
+
 void FenwaScopeNodeMgr::StopTriggering() {
     m_pScope->SetRunContinuous(false);
     m_pScope->Abort();
@@ -141,17 +145,16 @@ void FenwaScopeNodeMgr::StopTriggering() {
 void FenwaScopeNodeMgr::DoCommand(unsigned int id) {
     if (!m_pScope || !IsOnLine())
         return;
-    const bool idle = [this] { return m_pScope->GetTriggerStatus()->GetValue() == 0; }();
     switch (id) {
     case IDC_ARM_TRIGGER:
         // A single capture replaces a continuous one.
         if (m_pScope->GetRunContinuous())
             StopTriggering();
-        if (m_pScope->GetTriggerStatus()->GetValue() == 0)
+        if (IsIdle())
             m_pScope->ArmTrigger();
         break;
     case IDC_RUN_CONTINUOUS:
-        if (idle) {
+        if (IsIdle()) {
             m_pScope->SetRunContinuous(true);
             m_pScope->ArmTrigger();
         }
@@ -198,11 +201,17 @@ void FenwaScopeNodeMgr::OnUpdate(platform::core::Subject* subject, platform::cor
         m_pView->RemoveObserver(this);
         m_pView = nullptr;
         m_pFrame = nullptr;
+        // The settings the window changed survive the drive's next power-up.
+        if (IsOnLine())
+            m_pScope->GetDevice()->SavePowerUpValues();
         return;
     }
     if (m_pFrame && subject == GetTitleName() && reason == ZRUpdate::ValueChanged)
         Retitle();
     ZRNodeMgr::OnUpdate(subject, message);
+    // The scope went with its drive.
+    if (!GetModel())
+        m_pScope = nullptr;
 }
 
 void FenwaScopeNodeMgr::DefaultAction() {
@@ -266,14 +275,14 @@ void FenwaScopeNodeMgr::BuildRows(Rows& rows) {
     ZRChannelOptionList* channels = s->GetChannelOptionList();
     for (int c = 0; c < FenwaScope::kChannels; ++c) {
         GroupBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
-        group.Add(std::make_unique<ZRNoxelChannelRow>(s->GetInputSignal(c), channels, nullptr));
+        group.Add(std::make_unique<FenwaChannelRow>(s->GetInputSignal(c), channels, nullptr));
         group.Choice(s->GetChnScaleType(c));
         group.Edits({s->GetScale(c), s->GetOffset(c)});
     }
 
     GroupBuilder sweep(rows, "Sweep Parameters");
     sweep.Edits({s->GetSamplePeriod(), s->GetSamplesPerDivision()});
-    sweep.Add(std::make_unique<ZRNoxelChannelRow>(s->GetTriggerSource(), s->GetTriggerOptionList(), nullptr));
+    sweep.Add(std::make_unique<FenwaChannelRow>(s->GetTriggerSource(), s->GetTriggerOptionList(), nullptr));
     sweep.Choice(s->GetTriggerMode());
     sweep.Edits({s->GetTriggerThreshold(), s->GetTriggerPosition()});
     sweep.Add(std::make_unique<ZRAsStringRow>(s->GetTriggerStatus(), nullptr));

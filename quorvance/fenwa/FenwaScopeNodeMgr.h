@@ -41,6 +41,8 @@ private:
     void OnProperties();
     void StopTriggering();
     bool IsOnLine() const;
+    // "Trigger Status" shows "Idle".
+    bool IsIdle() const;
     void BuildRows(std::list<std::unique_ptr<ZRGridRow>>& rows);
     void Retitle();
 

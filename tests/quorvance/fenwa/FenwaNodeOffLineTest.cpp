@@ -13,6 +13,7 @@
 #include "kitbase/ui/ZRGridRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/db/Database.h"
 #include "platform/ui/CommandIds.h"
@@ -25,6 +26,7 @@
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/fenwa/FenwaOperMode.h"
 #include "quorvance/fenwa/FenwaPreset.h"
+#include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/online/ZRPlainDriveNodeMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -127,12 +129,21 @@ protected:
         EXPECT_GE(nodes.size(), 6u);
         for (ZRNodeMgr* node : nodes) {
             const std::string label = App().GetWorkspaceView()->ItemText(node->GetNode());
-            node->ShowProperties();
-            ZRPropertiesView* window = node->GetPropsView();
-            ASSERT_NE(window, nullptr) << label;
-            ASSERT_NE(window->m_pPropertiesGrid, nullptr) << label;
+            ZRPropertiesGrid* grid = nullptr;
+            // The oscilloscope's window takes the place of its properties.
+            if (auto* scope = dynamic_cast<FenwaScopeNodeMgr*>(node)) {
+                scope->DefaultAction();
+                ASSERT_NE(scope->GetScopeView(), nullptr) << label;
+                grid = scope->GetScopeView()->GetPropertyGrid();
+            } else {
+                node->ShowProperties();
+                ZRPropertiesView* window = node->GetPropsView();
+                ASSERT_NE(window, nullptr) << label;
+                grid = window->m_pPropertiesGrid;
+            }
+            ASSERT_NE(grid, nullptr) << label;
             bool shown = false;
-            for (const auto& row : window->m_pPropertiesGrid->GetRows())
+            for (const auto& row : grid->GetRows())
                 if (row->GetGrid() && !row->GetGrid()->Style(row->GetRow(), 2).value.empty())
                     shown = true;
             EXPECT_TRUE(shown) << label << " shows no value";

@@ -251,7 +251,8 @@ int FenwaDriveSim::ScopeStops(uint8_t node) const {
 }
 
 CommandAnswer FenwaDriveSim::Scope(Drive& drive, const std::string& rest) {
-    if (rest.size() == 17) {
+    // A negative threshold makes the argument four characters longer.
+    if (rest.size() == 17 || rest.size() == 21) {
         drive.scopeArms.push_back(rest);
         drive.scopeArmed = true;
         drive.scopeBusy = m_scopePolls;
@@ -262,7 +263,8 @@ CommandAnswer FenwaDriveSim::Scope(Drive& drive, const std::string& rest) {
             return CommandAnswer::Status(US);
         if (drive.scopeBusy > 0) {
             --drive.scopeBusy;
-            return Reply("MOT", "BSY");
+            // Framed as the other polls' "BSY": no command letters before it.
+            return CommandAnswer::Text("#BSY");
         }
         return Reply("MOT", "RDY");
     }

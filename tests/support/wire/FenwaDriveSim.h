@@ -7,7 +7,7 @@
 //   TAT / TMN with two digits           the analog input's offset services, polled like STR
 //   TAT with data 01                    autotuning, polled like STR; the run ends with new gains
 //   SVRON / SVROF / JOG0|+|- / HWR / LIV  ACK
-//   MOT<17 characters> / ESC            arm / stop the scope (ACK); the poll "MOT" answers "BSY"
+//   MOT<17 or 21 characters> / ESC     arm / stop the scope (ACK); the poll "MOT" answers "BSY"
 //                                       until the capture is in, then "RDY"; "MOTnn" answers block
 //                                       nn: 20 "&"-separated "%04X" samples, A and B alternating
 //                                       (one series when both channels share a signal); channel A
