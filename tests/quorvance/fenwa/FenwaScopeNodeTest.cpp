@@ -335,6 +335,21 @@ TEST_F(FenwaScopeNodeTest, AnUploadThatRunsOutOfBlocksLeavesNothingForTheNext) {
     EXPECT_LT(b[0], 0.0f);
 }
 
+// The drive's scales go before its scope; the values that lose their units are no new settings.
+TEST_F(FenwaScopeNodeTest, ADriveThatGoesWithACaptureRunningSendsNothing) {
+    FenwaDevice other;
+    other.SetStorage(storage.get());
+    other.SetOffLine(false);
+    auto going = std::make_unique<FenwaDrive>();
+    going->Init();
+    going->Attach(&other, 1);
+    going->GetScope()->ArmTrigger();
+    ASSERT_EQ(going->GetScope()->GetTriggerStatus()->GetAsString(), "Awaiting Trigger");
+    Sent();
+    going.reset();
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(FenwaScopeNodeTest, TokensAreSignedByWidthAndScaled) {
     // "Commutation Angle" (id 8) divides by 10 on both channels.
     scope->GetInputSignal(0)->SetValue(8);
