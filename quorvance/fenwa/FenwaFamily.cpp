@@ -35,6 +35,7 @@
 #include "quorvance/fenwa/FenwaPreset.h"
 #include "quorvance/fenwa/FenwaPresetNodeMgr.h"
 #include "quorvance/fenwa/FenwaScope.h"
+#include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/fenwa/FenwaServiceInfo.h"
 #include "quorvance/fenwa/FenwaServiceInfoNodeMgr.h"
 #include "quorvance/fenwa/FenwaTuning.h"
@@ -162,6 +163,14 @@ std::unique_ptr<ZRGridRow> MakeAnalogOutRow(ZRAttribute* attribute, const ZRRowC
     return std::make_unique<FenwaChannelRow>(attribute, block->GetChannelOptionList(), nullptr);
 }
 
+// A capture channel's signal, chosen from the faults block's channel list.
+std::unique_ptr<ZRGridRow> MakeFaultsRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* block = dynamic_cast<FenwaFaults*>(attribute->GetObject());
+    if (choice.kind != Kind::Channel || !block)
+        return nullptr;
+    return std::make_unique<FenwaChannelRow>(attribute, block->GetChannelOptionList(), nullptr);
+}
+
 // The analog outputs' signals: the drive's channel list of the mask.
 std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* drive, uint32_t mask) {
     auto list = std::make_unique<FenwaChannelOptionList>(dynamic_cast<FenwaDrive*>(drive), mask);
@@ -183,7 +192,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kDriveType, &DriveRow},         {kPresetType, &EditOrTextRule},   {kAnalogInType, &EditOrTextRule},
     {kFollowerType, &FollowerRow},   {kDigInType, &DigInRow},          {kDigOutType, &FenwaDigOutRow},
     {kMotorType, &MotorRow, &MakeMotorRow}, {kEncoderType, &FenwaEncoderRow}, {kTuningType, &TuningRow},
-    {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow}, {kFaultsType, &FenwaFaultsRow},
+    {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow}, {kFaultsType, &FenwaFaultsRow, &MakeFaultsRow},
     {kServiceInfoType, &ServiceInfoRow},
 };
 // clang-format on
@@ -209,6 +218,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kMotorType, &FenwaMotorNodeMgr::Make},
     {kDriveType, &FenwaNodeMgr::Make},
     {kBrokenDriveType, &FenwaBrokenNodeMgr::Make},
+    {kScopeType, &FenwaScopeNodeMgr::Make},
     {kDigInType, &MakeBlockNode<FenwaDigIn, FenwaDigInNodeMgr>},
     {kDigOutType, &MakeBlockNode<FenwaDigOut, FenwaDigOutNodeMgr>},
     {kAnalogOutType, &MakeBlockNode<FenwaAnalogOut, FenwaAnalogOutNodeMgr>},

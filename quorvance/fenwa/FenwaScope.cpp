@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRLongOptions.h"
+#include "kitbase/model/ZRScale.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUnits.h"
 #include "kitbase/model/ZRUpdate.h"
@@ -17,6 +18,7 @@
 #include "quorvance/fenwa/FenwaStorage.h"
 #include "quorvance/fenwa/FenwaSvcLinks.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 using namespace fenwa::attr;
@@ -32,6 +34,10 @@ bool s_bUpdating = false;
 constexpr const char* kSetupText = "00000000000000100510011E05000100";
 constexpr const char* kScalesText = "00000000000001000000000000000100";
 constexpr int kStatusIdle = 0;
+constexpr int kStatusAwaiting = 1;
+constexpr int kStatusCollecting = 2;
+// Blocks an upload may take before the traces must be full.
+constexpr int kMaxBlocks = 14;
 
 // Puts the attribute's value into the composite's characters from start on and keeps it there.
 void Place(ZRAttribute& attribute, ZRCompositeAttribute* composite, int start, int length, bool refresh,
@@ -271,6 +277,7 @@ void FenwaScope::OnUpdate(platform::core::Subject* subject, platform::core::Mess
             continue;
         if (is(c.inputSignal.get())) {
             SignalChanged(i);
+            Rearm();
             return;
         }
         if (is(GetChnScaleType(i))) {
@@ -283,14 +290,159 @@ void FenwaScope::OnUpdate(platform::core::Subject* subject, platform::core::Mess
     }
     if (reason != ZRUpdate::ValueChanged)
         return;
-    if (is(m_pTriggerSource.get()))
+    if (is(m_pTriggerSource.get())) {
         TriggerSourceChanged();
-    else if (is(m_pSamplesPerDivision.get()))
+        if (!m_bImmediate)
+            Rearm();
+    } else if (is(m_pSamplesPerDivision.get())) {
         Notify(ZRUpdate::ValueChanged);
+    } else if (is(m_pSamplePeriod.get()) || is(m_pTriggerMode.get())) {
+        Rearm();
+    } else if (is(m_pTriggerPosition.get()) || is(m_pTriggerThreshold.get())) {
+        if (!m_bImmediate)
+            Rearm();
+    }
 }
 
-// The capture itself runs with the scope window; until it is armed the scope stays idle.
-void FenwaScope::ArmTrigger() {}
+void FenwaScope::ArmTrigger() {
+    m_bAbort = false;
+    m_bImmediate = m_pTriggerMode->GetAsString() == "Immediate";
+    const std::string argument = ArmArgument();
+    if (!m_pArm->ExecuteWithArgument(argument, true)) {
+        m_pStop->Execute(true);
+        return;
+    }
+    m_Armed = argument;
+    m_pTriggerStatus->SetValue(kStatusAwaiting);
+    SetArmed(true);
+}
+
+std::string FenwaScope::ArmArgument() {
+    ZRChannelOptionList* channels = GetChannelOptionList();
+    std::string argument;
+    for (int i = 0; i < kChannels; ++i) {
+        ZRChannelOption* option = channels->FindOption(At(i).inputSignal->GetInternalValue());
+        argument += Format("%02X", option ? static_cast<unsigned>(option->GetIndex()) : 0u);
+    }
+    int slope = 1;
+    int32_t threshold = 5;
+    if (m_pTriggerMode->GetAsString() == "Immediate") {
+        argument += "01D";
+    } else {
+        ZRChannelOption* source = GetTriggerOptionList()->FindOption(m_pTriggerSource->GetInternalValue());
+        argument += Format("%03X", source ? static_cast<unsigned>(source->GetIndex()) : 0u);
+        slope = m_pTriggerMode->GetAsString() == "Falling Edge" ? 2 : 1;
+        threshold = static_cast<int32_t>(m_pTriggerThreshold->GetInternalValue());
+    }
+    const auto period = static_cast<unsigned>(m_pSamplePeriod->GetValue() * 5.0 + 1e-9);
+    argument +=
+        Format("%02X%02X%d%d%04X", period, 13u, slope,
+               static_cast<int>(m_pTriggerPosition->GetInternalValue()), static_cast<uint32_t>(threshold));
+    return argument;
+}
+
+bool FenwaScope::IsDataReady() {
+    if (!IsArmed() || m_bAbort)
+        return false;
+    // "BSY" comes back as a failed exchange: the drive is still waiting or filling its memory.
+    if (!m_pQuery->Execute(true) || m_pQuery->GetReply() == "BSY")
+        return false;
+    SetArmed(false);
+    return true;
+}
+
+void FenwaScope::ClearTraces() {
+    for (Channel& c : m_Channels) {
+        c.trace.clear();
+        c.dataValid = false;
+    }
+}
+
+bool FenwaScope::ReadChannel(int channel) {
+    if (m_bAbort)
+        return false;
+    // One upload, made for channel A, fills both traces.
+    if (channel != 0)
+        return channel > 0 && channel < kChannels && At(channel).dataValid;
+    m_pTriggerStatus->SetValue(kStatusCollecting);
+    // Every upload starts from empty traces; a failed or spoilt block ends it incomplete.
+    ClearTraces();
+    for (int block = 0; block < kMaxBlocks; ++block) {
+        if (!m_pQuery->ExecuteWithArgument(Format("%02X", static_cast<unsigned>(block)), true))
+            break;
+        const Block result = ParseDataBlock(m_pQuery->GetReply());
+        if (result == Block::Bad)
+            break;
+        if (result == Block::Complete) {
+            if (GetRunContinuous())
+                m_pStop->Execute(true);
+            break;
+        }
+    }
+    if (!At(0).dataValid)
+        ClearTraces();
+    return At(0).dataValid;
+}
+
+FenwaScope::Block FenwaScope::ParseDataBlock(const std::string& reply) {
+    ZRChannelOption* options[kChannels] = {OptionOf(0), OptionOf(1)};
+    const bool shared = options[0] == options[1];
+    const size_t points = static_cast<size_t>(GetNumDataPoints());
+    int counter = 0;
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = std::min(reply.find('&', begin), reply.size());
+        const std::string token = reply.substr(begin, end - begin);
+        if (token.empty() || token.size() > 8 ||
+            token.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+            return Block::Bad;
+        const auto raw = static_cast<uint32_t>(std::stoul(token, nullptr, 16));
+        const int32_t number =
+            token.size() == 4 ? static_cast<int16_t>(static_cast<uint16_t>(raw)) : static_cast<int32_t>(raw);
+        ZRChannelOption* option = options[shared ? 0 : counter % 2];
+        ZRScale* scale = option ? option->GetScaleObject() : nullptr;
+        double divisor = 1.0;
+        if (!scale || !scale->GetScaleFactor(divisor) || divisor == 0.0)
+            divisor = 1.0;
+        const auto sample = static_cast<float>(number / divisor);
+        for (int i = 0; i < kChannels; ++i) {
+            std::vector<float>& trace = m_Channels[static_cast<size_t>(i)].trace;
+            if ((shared || i == counter % 2) && trace.size() < points)
+                trace.push_back(sample);
+        }
+        if (!shared)
+            ++counter;
+        if (At(1).trace.size() >= points) {
+            for (Channel& c : m_Channels)
+                c.dataValid = true;
+            return Block::Complete;
+        }
+        if (end >= reply.size())
+            return Block::More;
+        begin = end + 1;
+    }
+}
+
+bool FenwaScope::StatusIsIdle() const {
+    return m_pTriggerStatus->GetValue() == kStatusIdle;
+}
+
+void FenwaScope::Idle() {
+    if (StatusIsIdle())
+        return;
+    m_pStop->Execute(true);
+    m_pTriggerStatus->SetValue(kStatusIdle);
+}
+
+void FenwaScope::Rearm() {
+    // A value that only looks different (its scale went, with the drive that is being destroyed)
+    // leaves the running capture alone.
+    if (StatusIsIdle() || ArmArgument() == m_Armed)
+        return;
+    m_bAbort = true;
+    m_pStop->Execute(true);
+    ArmTrigger();
+}
 
 bool FenwaScope::ChannelEnabled(int) {
     return true;
@@ -329,16 +481,6 @@ std::string FenwaScope::GetChannelUnits(int channel) {
 
 double FenwaScope::GetMsecPerSample() {
     return m_pSamplePeriod->GetValue();
-}
-
-void FenwaScope::Idle() {}
-
-bool FenwaScope::IsDataReady() {
-    return false;
-}
-
-bool FenwaScope::ReadChannel(int) {
-    return false;
 }
 
 int FenwaScope::GetTimeDivision() {

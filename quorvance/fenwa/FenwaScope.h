@@ -50,6 +50,14 @@ public:
     int GetTimeDivision() override;
 
     FenwaChannelOptionList* GetTriggerOptionList();
+    // Stops a running capture and arms it again when the current settings arm it differently.
+    void Rearm();
+    // Makes polls and uploads answer "not ready" until the next arm.
+    void Abort() { m_bAbort = true; }
+    enum class Block { More, Complete, Bad };
+    // Adds one uploaded block of "&"-separated hexadecimal numbers to the traces; a token that is
+    // no number spoils the block.
+    Block ParseDataBlock(const std::string& reply);
 
     ZRCompositeAttribute* GetSetupParameter() const { return m_pSetup.get(); }
     ZRCompositeAttribute* GetScaleParameter() const { return m_pScales.get(); }
@@ -83,6 +91,10 @@ private:
     void SignalChanged(int channel);
     void TriggerSourceChanged();
     std::vector<ZRAttribute*> Observed();
+    void ClearTraces();
+    bool StatusIsIdle() const;
+    // What "MOT" takes to arm a capture of the current settings.
+    std::string ArmArgument();
 
     // Declared first: the attributes below hold their scales and units and go before them.
     std::unique_ptr<FenwaChannelOptionList> m_pChannelList;
@@ -100,4 +112,8 @@ private:
     std::unique_ptr<FenwaCommand> m_pArm;
     std::unique_ptr<FenwaCommand> m_pQuery;
     std::unique_ptr<FenwaCommand> m_pStop;
+    // The argument of the last capture armed.
+    std::string m_Armed;
+    bool m_bImmediate = false;
+    bool m_bAbort = false;
 };

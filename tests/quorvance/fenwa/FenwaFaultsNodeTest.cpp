@@ -10,9 +10,12 @@
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRGraph.h"
 #include "kitbase/ui/ZRGraphControl.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/MainWindow.h"
+#include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDevice.h"
 #include "quorvance/fenwa/FenwaDrive.h"
@@ -22,6 +25,7 @@
 #include "quorvance/fenwa/FenwaFaultsNodeMgr.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/shell/ZRReportDoc.h"
 #include "quorvance/shell/ZRReportView.h"
 #include "support/ModalScript.h"
@@ -99,6 +103,27 @@ TEST_F(FenwaFaultsNodeTest, TheFamilyMakesTheNodeForTheBlock) {
     ASSERT_NE(make, nullptr);
     EXPECT_NE(dynamic_cast<FenwaFaultsNodeMgr*>(make(faults, nullptr, nullptr).get()), nullptr);
     EXPECT_EQ(make(&drive, nullptr, nullptr), nullptr);
+}
+
+TEST_F(FenwaFaultsNodeTest, TheCaptureSignalsInThePropertiesAreChannelRows) {
+    struct FactoryInUse {
+        FactoryInUse() { ZRNodeMgr::SetFactory(ZRMasterRowFactory::Instance()); }
+        ~FactoryInUse() { ZRNodeMgr::SetFactory(nullptr); }
+    } factory;
+    const uint32_t chosen[] = {0, 3, 15, 257};
+    for (int c = 0; c < FenwaFaults::kChannels; ++c)
+        faults->GetChannel(c)->SetValue(chosen[c]);
+    node->ShowProperties();
+    ASSERT_NE(node->GetPropsView(), nullptr);
+    ZRPropertiesGrid* grid = node->GetPropsView()->m_pPropertiesGrid;
+    Strings shown;
+    for (int c = 0; c < FenwaFaults::kChannels; ++c)
+        for (const auto& row : grid->GetRows())
+            if (auto* channel = dynamic_cast<FenwaChannelRow*>(row.get());
+                channel && channel->GetAttribute() == faults->GetChannel(c))
+                shown.push_back(grid->Style(channel->GetRow(), 2).value);
+    // The capture may follow "Digital I/O" but no single digital input.
+    EXPECT_EQ(shown, (Strings{"Velocity Feedback", "Current Command", "Digital I/O", "Unassigned"}));
 }
 
 TEST_F(FenwaFaultsNodeTest, HistoryOpensANewReportEachTimeAndClearFaultsResetsTheDrive) {

@@ -13,6 +13,7 @@
 #include "kitbase/ui/ZRGridRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/db/Database.h"
 #include "platform/ui/CommandIds.h"
@@ -25,6 +26,7 @@
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/fenwa/FenwaOperMode.h"
 #include "quorvance/fenwa/FenwaPreset.h"
+#include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/online/ZRPlainDriveNodeMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -36,6 +38,7 @@
 #include <QCoreApplication>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -129,13 +132,23 @@ protected:
         EXPECT_GE(nodes.size(), 6u);
         for (ZRNodeMgr* node : nodes) {
             const std::string label = App().GetWorkspaceView()->ItemText(node->GetNode());
-            node->ShowProperties();
-            ZRPropertiesView* window = node->GetPropsView();
-            ASSERT_NE(window, nullptr) << label;
-            ASSERT_NE(window->m_pPropertiesGrid, nullptr) << label;
-            // The service information has only status rows.
+            std::vector<ZRPropertiesGrid*> grids;
+            // The oscilloscope's window takes the place of its properties.
+            if (auto* scope = dynamic_cast<FenwaScopeNodeMgr*>(node)) {
+                scope->DefaultAction();
+                ASSERT_NE(scope->GetScopeView(), nullptr) << label;
+                grids.push_back(scope->GetScopeView()->GetPropertyGrid());
+            } else {
+                node->ShowProperties();
+                ZRPropertiesView* window = node->GetPropsView();
+                ASSERT_NE(window, nullptr) << label;
+                ASSERT_NE(window->m_pPropertiesGrid, nullptr) << label;
+                // The service information has only status rows.
+                grids = {window->m_pPropertiesGrid, window->m_pStatusGrid};
+            }
+            ASSERT_NE(grids.front(), nullptr) << label;
             bool shown = false;
-            for (ZRPropertiesGrid* grid : {window->m_pPropertiesGrid, window->m_pStatusGrid}) {
+            for (ZRPropertiesGrid* grid : grids) {
                 if (!grid)
                     continue;
                 for (const auto& row : grid->GetRows())

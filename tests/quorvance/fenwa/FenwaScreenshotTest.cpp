@@ -1,28 +1,39 @@
-// Not a check: the picture of an on-line Fenwa drive's properties for docs/screenshots
-// (tools/screenshots).
+// Not a check: pictures of an on-line Fenwa drive for docs/screenshots (tools/screenshots): its
+// properties, its oscilloscope with a captured trace and its fault-detail window.
 #include "tests/quorvance/online/RunEvents.h"
 #include "tests/quorvance/shell/FrameFixture.h"
 
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRGroupRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRScopeServicesView.h"
+#include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/FenwaFaultsNodeMgr.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/fenwa/FenwaScope.h"
+#include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZROnLine.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/FenwaDriveSim.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -32,21 +43,39 @@ constexpr int kOperationModes = 0x000, kCurrentBias = 0x196, kManualVelocityLimi
 
 // Not a check: with QUORVANCE_SCREENSHOT naming a PNG file, under an X server (xvfb-run with
 // QT_QPA_PLATFORM=xcb), a Fenwa drive the test serves is found by Rescan in the running program and
-// its properties window is shown full screen for docs/screenshots (tools/screenshots).
+// one of its windows is shown full screen for docs/screenshots (tools/screenshots); each test makes
+// one picture, so run them one at a time.
 class FenwaShot : public FrameFixture {
 protected:
+    // The program started full screen, the drive found by Rescan; its node, or null (the test has
+    // failed then).
+    FenwaNodeMgr* ScanDrive();
+    // The node of the drive's block by its tree text.
+    template <class Node> Node* BlockNode(FenwaNodeMgr* drive, const std::string& text) {
+        ZRWorkspaceView* tree = drive->GetTree();
+        tree->Expand(drive->GetNode(), platform::ui::TreeExpand::Expand);
+        for (ZRTreeItem* item : tree->Children(drive->GetNode()))
+            if (tree->ItemText(item) == text)
+                return dynamic_cast<Node*>(tree->NodeOf(item));
+        return nullptr;
+    }
+    // Painted, with the values read.
+    void Shoot(const char* target) {
+        QTest::qWait(1500);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(target)));
+    }
+
     wiresim::Started<wiresim::FenwaDriveSim> m_Drive{std::set<uint8_t>{1}};
     FakeClock m_Fast{20};
 };
 
-TEST_F(FenwaShot, PropertiesOfAnOnLineFenwaDrive) {
+// The picture asked for; null (and the test skipped) without one or without an X server.
+const char* Target() {
     const char* target = std::getenv("QUORVANCE_SCREENSHOT");
-    if (!target || QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
-    // A drive that has been set up: values of its own, not the power-up ones.
-    m_Drive.SetParameter(1, kOperationModes, "0008");
-    m_Drive.SetParameter(1, kCurrentBias, "FFF6");
-    m_Drive.SetParameter(1, kManualVelocityLimit, "0BB8");
+    return target && QGuiApplication::platformName() == QStringLiteral("xcb") ? target : nullptr;
+}
+
+FenwaNodeMgr* FenwaShot::ScanDrive() {
     WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message2]\nShowMessage=0\n"
                   "[Serial Port]\nPort=\"" +
                   m_Drive.Path() +
@@ -55,24 +84,42 @@ TEST_F(FenwaShot, PropertiesOfAnOnLineFenwaDrive) {
     std::filesystem::copy_file(QCoreApplication::applicationDirPath().toStdString() +
                                    "/../share/quorvance/Motors.mdb",
                                Install() / "Motors.mdb", std::filesystem::copy_options::overwrite_existing);
-    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    EXPECT_NO_FATAL_FAILURE(StartFrame(true, true));
     QScreen* screen = QGuiApplication::primaryScreen();
     Frame()->setGeometry(screen->geometry());
     Frame()->show();
 
     QAction* rescan = MenuAction(ID_RESCAN);
-    ASSERT_NE(rescan, nullptr);
+    EXPECT_NE(rescan, nullptr);
+    if (!rescan)
+        return nullptr;
     rescan->trigger();
     ZROnLine* onLine = App().GetOnLine();
-    ASSERT_TRUE(RunEventsUntil([&] { return !onLine->IsScanning(); }, 60s));
-    ASSERT_EQ(App().OnLineDriveCount(), 1);
+    EXPECT_TRUE(RunEventsUntil([&] { return !onLine->IsScanning(); }, 60s));
+    EXPECT_EQ(App().OnLineDriveCount(), 1);
     ZRNodeMgr* root = App().GetOnLineNodeMgr();
-    ASSERT_NE(root, nullptr);
-    ZRWorkspaceView* tree = root->GetTree();
-    ASSERT_EQ(tree->Children(root->GetNode()).size(), 1u);
+    ZRWorkspaceView* tree = root ? root->GetTree() : nullptr;
+    if (!tree || tree->Children(root->GetNode()).size() != 1u) {
+        ADD_FAILURE() << "no drive in the tree";
+        return nullptr;
+    }
     tree->Expand(root->GetNode(), platform::ui::TreeExpand::Expand);
-    ZRNodeMgr* drive = tree->NodeOf(tree->Children(root->GetNode()).front());
-    ASSERT_NE(dynamic_cast<FenwaNodeMgr*>(drive), nullptr);
+    auto* drive = dynamic_cast<FenwaNodeMgr*>(tree->NodeOf(tree->Children(root->GetNode()).front()));
+    EXPECT_NE(drive, nullptr);
+    return drive;
+}
+
+TEST_F(FenwaShot, PropertiesOfAnOnLineFenwaDrive) {
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    // A drive that has been set up: values of its own, not the power-up ones.
+    m_Drive.SetParameter(1, kOperationModes, "0008");
+    m_Drive.SetParameter(1, kCurrentBias, "FFF6");
+    m_Drive.SetParameter(1, kManualVelocityLimit, "0BB8");
+    FenwaNodeMgr* drive = ScanDrive();
+    ASSERT_NE(drive, nullptr);
+    ZRWorkspaceView* tree = drive->GetTree();
     tree->SelectItem(drive->GetNode());
     QCoreApplication::processEvents();
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->ItemRect(drive->GetNode(), true).center());
@@ -86,9 +133,77 @@ TEST_F(FenwaShot, PropertiesOfAnOnLineFenwaDrive) {
             if (group->IsCollapsed() && (caption == "Velocity Limits" || caption == "Speed Functions"))
                 group->OnClicked(0);
         }
-    // Painted, with the values read.
-    QTest::qWait(1500);
-    EXPECT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(target)));
+    Shoot(target);
+}
+
+// The oscilloscope opened from the tree, armed with the window's button, and shot once the drive's
+// sine (channel A) and ramp (channel B) are plotted.
+TEST_F(FenwaShot, ScopeWindowWithACapturedTrace) {
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    FenwaNodeMgr* drive = ScanDrive();
+    ASSERT_NE(drive, nullptr);
+    auto* node = BlockNode<FenwaScopeNodeMgr>(drive, "Oscilloscope");
+    ASSERT_NE(node, nullptr);
+    node->DefaultAction();
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return node->GetScopeFrame() && node->GetScopeFrame()->isVisible(); }, 30s));
+    node->GetScopeFrame()->showMaximized();
+    auto* scope = dynamic_cast<FenwaScope*>(node->GetModel());
+    ASSERT_NE(scope, nullptr);
+    auto* arm = dynamic_cast<QAbstractButton*>(
+        node->GetScopeView()->GetScopeServicesView()->Item(static_cast<int>(IDC_ARM_TRIGGER)));
+    ASSERT_NE(arm, nullptr);
+    QTest::mouseClick(arm, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return scope->ChannelValid(0) && scope->ChannelValid(1); }, 30s))
+        << "no capture was plotted";
+    Shoot(target);
+}
+
+// The drive's capture around a fault: the speed falls away, the current command kicks, the bus
+// voltage climbs and the phase current swings. Fifty "%04X" samples a channel.
+std::string Capture(int channel) {
+    std::string text;
+    for (int k = 0; k < 50; ++k) {
+        const double t = k - 30.0; // the fault at sample 30
+        double v = 0.0;
+        switch (channel) {
+        case 1:
+            v = t < 0 ? 1500.0 + 40.0 * std::sin(k * 0.7) : 1500.0 * std::exp(-t / 6.0);
+            break;
+        case 2:
+            v = t < 0 ? 300.0 + 60.0 * std::sin(k * 0.7 + 1.0) : 900.0 * std::exp(-t / 3.0) * std::cos(t);
+            break;
+        case 3:
+            v = t < 0 ? 320.0 + 3.0 * std::sin(k * 1.3) : 320.0 + 80.0 * (1.0 - std::exp(-t / 2.0));
+            break;
+        default:
+            v = 4000.0 * std::sin(k * 0.45) * (t < 0 ? 1.0 : std::exp(-t / 5.0));
+            break;
+        }
+        char token[8];
+        std::snprintf(token, sizeof token, "%04X", static_cast<unsigned>(std::lround(v)) & 0xFFFFu);
+        text += (k ? "&" : "") + std::string(token);
+    }
+    return text;
+}
+
+TEST_F(FenwaShot, FaultDetailWindowWithItsCapture) {
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    for (int channel = 1; channel <= 4; ++channel)
+        m_Drive.SetCapture(1, channel, Capture(channel));
+    FenwaNodeMgr* drive = ScanDrive();
+    ASSERT_NE(drive, nullptr);
+    auto* node = BlockNode<FenwaFaultsNodeMgr>(drive, "Faults");
+    ASSERT_NE(node, nullptr);
+    node->DoCommand(ID_FENWA_FAULT_DETAIL);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return node->GetFaultDetailFrame() && node->GetFaultDetailFrame()->isVisible(); }, 30s));
+    node->GetFaultDetailFrame()->showMaximized();
+    Shoot(target);
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "kitbase/ui/ZRNodeMgr.h"
+
+#include <list>
+#include <memory>
+
+class CSizableChildFrame;
+class FenwaScope;
+class ZRGridRow;
+class ZRScopeView;
+
+// The "Oscilloscope" node under a Fenwa drive: one scope window at a time, whose grid holds the
+// channel and sweep settings beside the drive's regulator gains. The capture commands need the
+// drive on line; the window's idle polling collects what the drive captured.
+class FenwaScopeNodeMgr : public ZRNodeMgr {
+public:
+    FenwaScopeNodeMgr(FenwaScope* scope, ZRTreeItem* item, ZRWorkspaceView* view);
+    ~FenwaScopeNodeMgr() override;
+    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
+
+    void Initialize() override;
+    // Arm, run continuous and stop; any other id does nothing.
+    void DoCommand(unsigned int id) override;
+    // Stops the scope first.
+    bool CanClose(CSizableChildFrame* frame) override;
+    bool CloseWindows() override;
+    bool IsWindowOpen() override;
+    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
+    // Opens the scope window, or brings the open one to the front.
+    void DefaultAction() override;
+
+    ZRScopeView* GetScopeView() const { return m_pView; }
+    CSizableChildFrame* GetScopeFrame() const { return m_pFrame; }
+
+protected:
+    const platform::ui::CommandTable* Commands() const override;
+
+private:
+    void OnUpdateScopeCommand(platform::ui::CommandState& state);
+    void OnProperties();
+    void StopTriggering();
+    bool IsOnLine() const;
+    // "Trigger Status" shows "Idle".
+    bool IsIdle() const;
+    void BuildRows(std::list<std::unique_ptr<ZRGridRow>>& rows);
+    void Retitle();
+
+    FenwaScope* m_pScope;                   // not owned
+    CSizableChildFrame* m_pFrame = nullptr; // the open window's frame, held by the main window
+    ZRScopeView* m_pView = nullptr;
+};
