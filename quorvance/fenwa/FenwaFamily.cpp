@@ -247,6 +247,10 @@ void InsertFenwaDrive(ZROffLineDBNodeMgr& root) {
     parent->AddChild(std::move(drive), true);
 }
 
+constexpr ZRConnectedEntry kConnected[] = {
+    {kDriveType, &FenwaNodeMgr::OfferSetupWizard},
+};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_FENWA, &InsertFenwaDrive},
 };
@@ -260,6 +264,7 @@ constexpr ZRAppCommandEntry kAppCommands[] = {
 void RegisterFenwa(ZRFamilyRegistry& families) {
     families.AddObjects(kObjects);
     families.AddNodes(kNodes);
+    families.AddConnectedHooks(kConnected);
     families.AddRootCommands(kRootCommands);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);

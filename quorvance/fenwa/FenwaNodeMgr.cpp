@@ -38,7 +38,9 @@
 #include "quorvance/fenwa/FenwaWizardReset.h"
 #include "quorvance/fenwa/FenwaWizardValue.h"
 #include "quorvance/online/OnlineCommands.h"
+#include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/online/ZRPlainDriveNodeMgr.h"
+#include "quorvance/shell/ZRChoicesNoshow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRImages.h"
@@ -427,6 +429,26 @@ void FenwaNodeMgr::FactoryReset(FenwaDrive& drive) {
     drive.Attach(drive.GetDevice(), 1);
     drive.GetResetCommand().Execute(true);
     WireClock::Get().Sleep(kResetWait);
+}
+
+void FenwaNodeMgr::OfferSetupWizard(ZRNodeMgr& node) {
+    // A question of the application's: a root without it (a tool, a test) connects silently.
+    auto* self = dynamic_cast<FenwaNodeMgr*>(&node);
+    if (!self || !self->m_pDrive || !ZRQuorvanceApp::Instance())
+        return;
+    ZRDevice* device = self->m_pDrive->GetDevice();
+    const auto* storage = device ? dynamic_cast<const ZROnLineStorage*>(device->GetStorage()) : nullptr;
+    ZRChoicesNoshow ask("Message4",
+                        platform::core::Format(
+                            "Connected to Fenwa Drive: \"%s\" on node %d.\nWould you like to run a "
+                            "wizard to help you configure this drive?",
+                            self->m_pDrive->GetName().GetValue().c_str(), storage ? storage->GetNode() : 0),
+                        kHelpTopicFenwaWizard);
+    ask.m_Note =
+        "(You can also access the wizard by selecting an Fenwa drive in the\nworkspace and selecting "
+        "\"Setup Wizard...\" from the Commands menu.)";
+    if (ask.DoModal() == platform::core::IDYES)
+        self->RunSetupWizard();
 }
 
 void FenwaNodeMgr::RunSetupWizard() {

@@ -74,8 +74,8 @@ int ZROnLineRootMgr::ChildImage(ZRObject* child) {
         return ZRImages::kFenwaDrive;
     if (type == zelna::kDriveType)
         return ZRImages::kZelnaDrive;
-    if (type == tarvik::kBrokenDriveType || type == merrix::kBrokenDriveType || type == fenwa::kBrokenDriveType ||
-        type == zelna::kBrokenDriveType)
+    if (type == tarvik::kBrokenDriveType || type == merrix::kBrokenDriveType ||
+        type == fenwa::kBrokenDriveType || type == zelna::kBrokenDriveType)
         return ZRImages::kPlaceholder;
     return -1;
 }
@@ -91,7 +91,8 @@ ZRNodeMgr* ZROnLineRootMgr::CreateChildNode(ZRObject* child, ZRTreeItem* item) {
 
 void ZROnLineRootMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     ZRObject* root = GetModel();
-    const bool fromRoot = root && subject == static_cast<platform::core::Subject*>(static_cast<ZRMvcModel*>(root));
+    const bool fromRoot =
+        root && subject == static_cast<platform::core::Subject*>(static_cast<ZRMvcModel*>(root));
     switch (fromRoot ? ReasonOf(message) : -1) {
     case ZRUpdate::ChildAdded:
         if (ZRTreeItem* added = AddChildItems()) {
@@ -134,6 +135,8 @@ ZRTreeItem* ZROnLineRootMgr::AddChildItems() {
                 app->ShowDriveAddedMessage(name);
         m_pTree->SetItemData(item, manager);
         manager->Initialize();
+        if (ZRConnectedHook connected = ZRFamilyRegistry::Instance().FindConnectedHook(child->GetClass()))
+            connected(*manager);
         lastAdded = item;
     }
     return lastAdded;

@@ -3,8 +3,8 @@
 #include "quorvance/fenwa/FenwaFamily.h"
 #include "quorvance/merrix/MerrixFamily.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
-#include "quorvance/tarvik/ZRNoxelFolder.h"
 #include "quorvance/tarvik/TarvikFamily.h"
+#include "quorvance/tarvik/ZRNoxelFolder.h"
 #include "quorvance/zelna/ZelnaFamily.h"
 
 #include <algorithm>
@@ -67,6 +67,13 @@ void ZRFamilyRegistry::AddNodes(std::span<const ZRNodeEntry> entries) {
             throw std::logic_error("node of type " + std::to_string(entry.type) + " registered twice");
 }
 
+void ZRFamilyRegistry::AddConnectedHooks(std::span<const ZRConnectedEntry> entries) {
+    for (const ZRConnectedEntry& entry : entries)
+        if (!m_Connected.emplace(entry.type, entry.run).second)
+            throw std::logic_error("connect hook of type " + std::to_string(entry.type) +
+                                   " registered twice");
+}
+
 void ZRFamilyRegistry::AddMenuEntries(std::span<const ZRMenuEntry> entries) {
     for (const ZRMenuEntry& entry : entries) {
         for (const ZRMenuEntry& known : m_Menus)
@@ -93,7 +100,8 @@ void ZRFamilyRegistry::AddAppCommands(std::span<const ZRAppCommandEntry> command
 // One family command per id, whichever kind it is.
 void ZRFamilyRegistry::CheckNewCommand(unsigned id) const {
     const bool known =
-        std::any_of(m_RootCommands.begin(), m_RootCommands.end(), [id](const auto& c) { return c.id == id; }) ||
+        std::any_of(m_RootCommands.begin(), m_RootCommands.end(),
+                    [id](const auto& c) { return c.id == id; }) ||
         std::any_of(m_AppCommands.begin(), m_AppCommands.end(), [id](const auto& c) { return c.id == id; });
     if (known)
         throw std::logic_error("command " + std::to_string(id) + " registered twice");
@@ -113,6 +121,11 @@ ZRFileConverter ZRFamilyRegistry::FindFileConverter(const std::string& extension
 ZRNodeMaker ZRFamilyRegistry::FindNode(int32_t type) const {
     auto found = m_Nodes.find(type);
     return found == m_Nodes.end() ? nullptr : found->second;
+}
+
+ZRConnectedHook ZRFamilyRegistry::FindConnectedHook(int32_t type) const {
+    auto found = m_Connected.find(type);
+    return found == m_Connected.end() ? nullptr : found->second;
 }
 
 std::vector<ZRMenuEntry> ZRFamilyRegistry::MenuEntries(ZRFamilyMenu menu) const {

@@ -43,6 +43,13 @@ struct ZRNodeEntry {
     ZRNodeMaker make;
 };
 
+// What a family does once the node of a drive it just connected on line is made (offer its setup).
+using ZRConnectedHook = void (*)(ZRNodeMgr& node);
+struct ZRConnectedEntry {
+    int32_t type;
+    ZRConnectedHook run;
+};
+
 // The shell's menus that list the families' entries.
 enum class ZRFamilyMenu { Insert, Tools, OffLineRoot };
 // A family's item in a shell menu. A menu lists its family items together, by order.
@@ -104,6 +111,7 @@ public:
     // The rule of every owner no family lists.
     void SetUnlistedRule(ZRRowRuleFn select, ZRRowMaker make);
     void AddNodes(std::span<const ZRNodeEntry> entries);
+    void AddConnectedHooks(std::span<const ZRConnectedEntry> entries);
     void AddMenuEntries(std::span<const ZRMenuEntry> entries);
     void AddRootCommands(std::span<const ZRRootCommandEntry> commands);
     void AddAppCommands(std::span<const ZRAppCommandEntry> commands);
@@ -115,6 +123,8 @@ public:
     const ZRRowRule& FindRowRule(int32_t owner) const;
     // Null for a type no family shows with a node of its own.
     ZRNodeMaker FindNode(int32_t type) const;
+    // Null for a type whose family does nothing when it connects.
+    ZRConnectedHook FindConnectedHook(int32_t type) const;
     // The families' items of the menu, in menu order.
     std::vector<ZRMenuEntry> MenuEntries(ZRFamilyMenu menu) const;
     const std::vector<ZRRootCommandEntry>& RootCommands() const { return m_RootCommands; }
@@ -129,6 +139,7 @@ private:
     std::unordered_map<int32_t, ZRRowRule> m_Rows;
     ZRRowRule m_Unlisted{0, nullptr, nullptr};
     std::unordered_map<int32_t, ZRNodeMaker> m_Nodes;
+    std::unordered_map<int32_t, ZRConnectedHook> m_Connected;
     std::vector<ZRMenuEntry> m_Menus;
     std::vector<ZRRootCommandEntry> m_RootCommands;
     std::vector<ZRAppCommandEntry> m_AppCommands;

@@ -69,8 +69,8 @@ protected:
             fs::copy_file(motors, Install() / "Motors.mdb");
         else
             std::ofstream(Install() / "Motors.mdb").flush();
-        // No tip of the day at start-up.
-        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n");
+        // No tip of the day at start-up, and no setup wizard offered for every drive a scan finds.
+        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n");
     }
     void TearDown() override {
         if (m_pApp)
