@@ -12,6 +12,7 @@
 #include "kitbase/ui/ZRChoiceRow.h"
 #include "kitbase/ui/ZREditRow.h"
 #include "kitbase/ui/ZRGroupRow.h"
+#include "kitbase/ui/ZRGroupRowBuilder.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRScopeServicesView.h"
 #include "kitbase/ui/ZRScopeView.h"
@@ -54,33 +55,6 @@ void RegisterMenu() {
 }
 
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
-
-// A caption and its group row, appended to the rows; the members go into both.
-class GroupBuilder {
-public:
-    GroupBuilder(Rows& rows, const std::string& caption) : m_Rows(rows) {
-        auto group = std::make_unique<ZRGroupRow>(std::make_unique<ZRStaticHeader>(caption));
-        m_pGroup = group.get();
-        rows.push_back(std::move(group));
-    }
-    void Add(std::unique_ptr<ZRGridRow> row) {
-        m_pGroup->AddRow(row.get());
-        m_Rows.push_back(std::move(row));
-    }
-    void Edits(std::initializer_list<ZRAttribute*> attributes) {
-        for (ZRAttribute* a : attributes)
-            if (a)
-                Add(std::make_unique<ZREditRow>(a, nullptr));
-    }
-    void Choice(ZRIndexSelection* selection) {
-        if (selection)
-            Add(std::make_unique<ZRChoiceRow>(selection, nullptr));
-    }
-
-private:
-    Rows& m_Rows;
-    ZRGroupRow* m_pGroup;
-};
 
 } // namespace
 
@@ -274,13 +248,13 @@ void FenwaScopeNodeMgr::BuildRows(Rows& rows) {
     FenwaScope* s = m_pScope;
     ZRChannelOptionList* channels = s->GetChannelOptionList();
     for (int c = 0; c < FenwaScope::kChannels; ++c) {
-        GroupBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
+        ZRGroupRowBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
         group.Add(std::make_unique<FenwaChannelRow>(s->GetInputSignal(c), channels, nullptr));
         group.Choice(s->GetChnScaleType(c));
         group.Edits({s->GetScale(c), s->GetOffset(c)});
     }
 
-    GroupBuilder sweep(rows, "Sweep Parameters");
+    ZRGroupRowBuilder sweep(rows, "Sweep Parameters");
     sweep.Edits({s->GetSamplePeriod(), s->GetSamplesPerDivision()});
     sweep.Add(std::make_unique<FenwaChannelRow>(s->GetTriggerSource(), s->GetTriggerOptionList(), nullptr));
     sweep.Choice(s->GetTriggerMode());
@@ -294,13 +268,13 @@ void FenwaScopeNodeMgr::BuildRows(Rows& rows) {
                 t = dynamic_cast<FenwaTuning*>(child);
     if (!t)
         return;
-    GroupBuilder velocity(rows, "Velocity Regulator Gains");
+    ZRGroupRowBuilder velocity(rows, "Velocity Regulator Gains");
     velocity.Edits({t->GetP(), t->GetIntegratorTime()});
     velocity.Choice(t->GetIntegratorMode());
     velocity.Edits({t->GetIntegratorHoldThreshold(), t->GetD(), t->GetVelocityLowPass()});
-    GroupBuilder(rows, "Position Regulator Gains")
+    ZRGroupRowBuilder(rows, "Position Regulator Gains")
         .Edits({t->GetKp(), t->GetKff(), t->GetKffLowPass(), t->GetHighErrorOutputOffset(),
                 t->GetHighErrorOutputThreshold()});
-    GroupBuilder(rows, "Current Regulator Gains")
+    ZRGroupRowBuilder(rows, "Current Regulator Gains")
         .Edits({t->GetCurrentLowPass(), t->GetResonantSuppression()});
 }

@@ -13,6 +13,7 @@
 #include "kitbase/ui/ZRChoiceRow.h"
 #include "kitbase/ui/ZREditRow.h"
 #include "kitbase/ui/ZRGroupRow.h"
+#include "kitbase/ui/ZRGroupRowBuilder.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRScopeServicesView.h"
 #include "kitbase/ui/ZRScopeView.h"
@@ -57,37 +58,6 @@ void RegisterScopeMenu() {
 
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
 
-// A caption and its group row, appended to the rows; the members go into both.
-class GroupBuilder {
-public:
-    GroupBuilder(Rows& rows, const std::string& caption) : m_Rows(rows) {
-        auto group = std::make_unique<ZRGroupRow>(std::make_unique<ZRStaticHeader>(caption));
-        m_pGroup = group.get();
-        rows.push_back(std::move(group));
-    }
-    void Add(std::unique_ptr<ZRGridRow> row) {
-        m_pGroup->AddRow(row.get());
-        m_Rows.push_back(std::move(row));
-    }
-    // An edit row for each attribute there is.
-    void Edits(std::initializer_list<ZRAttribute*> attributes) {
-        for (ZRAttribute* a : attributes)
-            if (a)
-                Add(std::make_unique<ZREditRow>(a, nullptr));
-    }
-    // The same for settings that only newer firmware has: rows only where the drive supports them.
-    void SupportedEdits(std::initializer_list<ZRAttribute*> attributes) {
-        for (ZRAttribute* a : attributes)
-            if (a && a->IsSupported())
-                Add(std::make_unique<ZREditRow>(a, nullptr));
-    }
-    ZRGroupRow* Group() const { return m_pGroup; }
-
-private:
-    Rows& m_Rows;
-    ZRGroupRow* m_pGroup;
-};
-
 } // namespace
 
 ZRScopeNodeMgr::ZRScopeNodeMgr(ZRNoxelScope* scope, ZRTreeItem* item, ZRWorkspaceView* view)
@@ -117,11 +87,10 @@ const platform::ui::CommandTable* ZRScopeNodeMgr::Commands() const {
     using Row = platform::ui::CommandRow<ZRScopeNodeMgr>;
     const auto run = &ZRScopeNodeMgr::DoCommand;
     const auto update = &ZRScopeNodeMgr::OnUpdateOnLine;
-    static const platform::ui::CommandTable table{{Row(IDC_ARM_TRIGGER, run, update),
-                                                   Row(ID_PROPERTIES, &ZRScopeNodeMgr::OnProperties),
-                                                   Row(IDC_RUN_CONTINUOUS, run, update),
-                                                   Row(IDC_STOP_TRIGGERING, run, update)},
-                                                  &BaseCommands()};
+    static const platform::ui::CommandTable table{
+        {Row(IDC_ARM_TRIGGER, run, update), Row(ID_PROPERTIES, &ZRScopeNodeMgr::OnProperties),
+         Row(IDC_RUN_CONTINUOUS, run, update), Row(IDC_STOP_TRIGGERING, run, update)},
+        &BaseCommands()};
     return &table;
 }
 
@@ -170,12 +139,14 @@ void ZRScopeNodeMgr::Retitle() {
         return;
     ZRStringAttribute* name = GetTitleName();
     const std::string drive = name ? name->GetValue() : std::string();
-    m_pFrame->setWindowTitle(QString::fromStdString(platform::core::Format(GetTitleFormat().c_str(), drive.c_str())));
+    m_pFrame->setWindowTitle(
+        QString::fromStdString(platform::core::Format(GetTitleFormat().c_str(), drive.c_str())));
 }
 
 void ZRScopeNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     const int reason = ReasonOf(message);
-    if (m_pView && subject == static_cast<platform::core::Subject*>(m_pView) && reason == ZRUpdate::Destroying) {
+    if (m_pView && subject == static_cast<platform::core::Subject*>(m_pView) &&
+        reason == ZRUpdate::Destroying) {
         m_pView->RemoveObserver(this);
         m_pView = nullptr;
         m_pFrame = nullptr;
@@ -245,14 +216,14 @@ void ZRScopeNodeMgr::BuildRows(Rows& rows) {
     ZRNoxelScope* s = m_pScope;
     ZRChannelOptionList* options = s->GetChannelOptionList();
     for (int c = 0; c < ZRScope::kMaxChannels; ++c) {
-        GroupBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
+        ZRGroupRowBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
         group.Add(std::make_unique<ZRNoxelChannelRow>(s->GetInputSignal(c), options, nullptr));
         if (s->GetScaleType(c)->IsSupported())
             group.Add(std::make_unique<ZRChoiceRow>(s->GetScaleType(c), nullptr));
         group.SupportedEdits({s->GetScale(c), s->GetOffset(c)});
     }
 
-    GroupBuilder sweep(rows, "Sweep Parameters");
+    ZRGroupRowBuilder sweep(rows, "Sweep Parameters");
     sweep.Edits({s->GetSamplePeriod()});
     ZRLongAttribute* perDivision = s->GetSamplesperdivision();
     if (perDivision->IsSupported()) {
@@ -272,11 +243,11 @@ void ZRScopeNodeMgr::BuildRows(Rows& rows) {
     ZRTuning* t = drive ? drive->GetTuning() : nullptr;
     if (!t)
         return;
-    GroupBuilder(rows, "Velocity Regulator Gains").Edits({t->GetP(), t->GetI(), t->GetD()});
-    GroupBuilder position(rows, "Position Regulator Gains");
+    ZRGroupRowBuilder(rows, "Velocity Regulator Gains").Edits({t->GetP(), t->GetI(), t->GetD()});
+    ZRGroupRowBuilder position(rows, "Position Regulator Gains");
     position.Edits({t->GetKp(), t->GetKd(), t->GetKvff(), t->GetKi(), t->GetKiZone()});
     position.SupportedEdits({t->GetKaff()});
-    GroupBuilder filter(rows, "Low Pass Filter");
+    ZRGroupRowBuilder filter(rows, "Low Pass Filter");
     filter.Add(std::make_unique<ZRBoolEditRow>(t->GetEnable(), nullptr));
     filter.Edits({t->GetBandwidth()});
 }
