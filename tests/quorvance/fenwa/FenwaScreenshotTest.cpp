@@ -76,7 +76,9 @@ const char* Target() {
 }
 
 FenwaNodeMgr* FenwaShot::ScanDrive() {
-    WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message2]\nShowMessage=0\n"
+    WriteSettings("[Tip Of "
+                  "Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message2]\nShowMessage=0\n[Message4]"
+                  "\nShowMessage=0\n"
                   "[Serial Port]\nPort=\"" +
                   m_Drive.Path() +
                   "\"\n[ScanInfo]\nScanFenwa=1\nScanZelna=0\nScanMerrix=0\nScanTarvik=0\n"
