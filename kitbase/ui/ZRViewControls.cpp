@@ -59,7 +59,8 @@ void PlaceSheetControls(int cx, int cy, QWidget* const (&buttons)[4], QWidget* u
                         QWidget* lowerBox, int lowerWidth) {
     int right = cx - 5;
     for (QWidget* button : buttons) {
-        button->setGeometry(right - 60, cy - 30, 60, 25);
+        if (button)
+            button->setGeometry(right - 60, cy - 30, 60, 25);
         right -= 65;
     }
     // A box narrower than its text would clip its label.

@@ -46,7 +46,7 @@ template <class T> const platform::ui::CommandTable& PaneCommands() {
 void ShowFrameHelp(QWidget& view);
 // The controls under a sheet's panes at a client size: four buttons of 60 by 25 from the right edge
 // leftward, two check boxes one above the other at the left edge, each of the given width or as
-// wide as its text when that needs more.
+// wide as its text when that needs more. A null button leaves its place empty.
 void PlaceSheetControls(int cx, int cy, QWidget* const (&buttons)[4], QWidget* upperBox, int upperWidth,
                         QWidget* lowerBox, int lowerWidth);
 
