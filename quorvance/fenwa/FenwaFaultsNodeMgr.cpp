@@ -16,24 +16,22 @@
 #include "kitbase/ui/ZRCommandRow.h"
 #include "kitbase/ui/ZREditRow.h"
 #include "kitbase/ui/ZRGroupRow.h"
+#include "kitbase/ui/ZRGroupRowBuilder.h"
 #include "kitbase/ui/ZRLabelRow.h"
 #include "kitbase/ui/ZRModelDoc.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
-#include "kitbase/ui/ZRStaticHeader.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
-#include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/Resources.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaFaultDetailView.h"
 #include "quorvance/fenwa/FenwaFaults.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/shell/ZRReportView.h"
 
 namespace {
@@ -61,20 +59,13 @@ void RegisterMenu() {
 
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
 
-// A row appended to the rows and made a member of the group.
-void AddTo(Rows& rows, ZRGroupRow* group, std::unique_ptr<ZRGridRow> row) {
-    group->AddRow(row.get());
-    rows.push_back(std::move(row));
-}
-
 } // namespace
 
 FenwaFaultsNodeMgr::FenwaFaultsNodeMgr(FenwaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view)
-    : ZRNodeMgr(item, faults, view), m_pFaults(faults) {}
+    : ZRChartNodeMgr(item, faults, view), m_pFaults(faults) {}
 
-FenwaFaultsNodeMgr::~FenwaFaultsNodeMgr() {
-    if (m_pView)
-        m_pView->RemoveObserver(this);
+FenwaFaultDetailView* FenwaFaultsNodeMgr::GetFaultDetailView() const {
+    return static_cast<FenwaFaultDetailView*>(GetChartWindow());
 }
 
 std::unique_ptr<ZRNodeMgr> FenwaFaultsNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
@@ -140,7 +131,7 @@ void FenwaFaultsNodeMgr::DoCommand(unsigned int id) {
         OpenFaultDetail();
         break;
     case ID_FENWA_SAVE_PARAMETERS:
-        if (auto* drive = m_pFaults ? dynamic_cast<FenwaDrive*>(m_pFaults->GetParent()) : nullptr)
+        if (FenwaDrive* drive = m_pFaults ? fenwa::DriveOf(m_pFaults) : nullptr)
             drive->SaveParameters();
         break;
     default:
@@ -195,97 +186,36 @@ void FenwaFaultsNodeMgr::OnClearFaults() {
         m_pFaults->GetClearCommand().Execute(true);
 }
 
-bool FenwaFaultsNodeMgr::IsWindowOpen() {
-    return m_pFrame != nullptr || ZRNodeMgr::IsWindowOpen();
-}
-
-void FenwaFaultsNodeMgr::Retitle() {
-    if (m_pFrame)
-        m_pFrame->setWindowTitle(
-            QString::fromStdString(platform::core::Format(GetTitleFormat().c_str(), DriveName().c_str())));
-}
-
 void FenwaFaultsNodeMgr::OpenFaultDetail() {
-    if (m_pFrame) {
-        m_pFrame->ActivateFrame(m_pFrame->isMinimized() ? platform::ui::ChildFrame::ShowRestore
-                                                        : platform::ui::ChildFrame::ShowKeep);
-        if (m_pView)
-            m_pView->setFocus();
-        return;
-    }
-    if (!m_pFaults)
+    if (ActivateChart() || !m_pFaults)
         return;
     platform::ui::WaitCursor wait;
-    auto frame = std::make_unique<CSizableChildFrame>();
     auto* view = new FenwaFaultDetailView;
-    frame->SetView(view);
-    m_pView = view;
-    m_pView->AddObserver(this);
-    const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-    if (platform::ui::MainWindow* main = app ? app->GetMainWindow() : nullptr)
-        main->AddChildFrame(frame.get());
-    // The main window's document area holds the frame (and with it the view) from here on.
-    m_pFrame = frame.release();
-
-    GettingFocus(true);
-    Retitle();
-    m_pFrame->setWindowIcon(platform::ui::Resources::Icon(kFaultDetailIcon));
-    m_pFrame->SetHelpTopic(kFaultDetailHelpId);
-    m_pView->SetObject(m_pFaults);
-    ZRPropertiesGrid* grid = m_pView->GetPropertyGrid();
+    OpenChart(view, kFaultDetailIcon, kFaultDetailHelpId);
+    view->SetObject(m_pFaults);
+    ZRPropertiesGrid* grid = view->GetPropertyGrid();
     grid->SetOffLine(!IsOnLine());
-    m_pFrame->SetController(this);
 
     FenwaFaults& f = *m_pFaults;
     Rows& rows = grid->GetRows();
     rows.push_back(std::make_unique<ZREditRow>(f.GetSamplesPerDivisionAttribute(), nullptr));
     for (int c = 0; c < FenwaFaults::kChannels; ++c) {
-        auto group = std::make_unique<ZRGroupRow>(
-            std::make_unique<ZRStaticHeader>(platform::core::Format("Channel %c", 'A' + c)));
-        ZRGroupRow* g = group.get();
-        rows.push_back(std::move(group));
-        AddTo(rows, g,
-              std::make_unique<ZRLabelRow>(
-                  std::make_unique<ZRChannelHeader>(f.GetChannel(c), f.GetChannelOptionList())));
-        AddTo(rows, g, std::make_unique<ZRBoolEditRow>(f.GetVisible(c), nullptr));
-        AddTo(rows, g, std::make_unique<ZRChoiceRow>(f.GetSelectedSignal(c), nullptr));
-        AddTo(rows, g, std::make_unique<ZRChoiceRow>(f.GetScaleTypeAttribute(c), nullptr));
-        AddTo(rows, g, std::make_unique<ZREditRow>(f.GetScale(c), nullptr));
-        AddTo(rows, g, std::make_unique<ZREditRow>(f.GetOffset(c), nullptr));
+        ZRGroupRowBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
+        group.Add(std::make_unique<ZRLabelRow>(
+            std::make_unique<ZRChannelHeader>(f.GetChannel(c), f.GetChannelOptionList())));
+        group.Add(std::make_unique<ZRBoolEditRow>(f.GetVisible(c), nullptr));
+        group.Choice(f.GetSelectedSignal(c));
+        group.Choice(f.GetScaleTypeAttribute(c));
+        group.Edits({f.GetScale(c), f.GetOffset(c)});
     }
     grid->UpdateRows();
     grid->Backup();
-    // A one-pixel nudge makes the frame lay its panes out at their final size.
-    if (!m_pFrame->isMaximized() && !m_pFrame->isMinimized())
-        m_pFrame->resize(m_pFrame->width() - 1, m_pFrame->height());
-    m_pFrame->ActivateFrame(platform::ui::ChildFrame::ShowKeep);
+    ShowChart();
 
     // Each upload shows its own errors.
     for (int c = 0; c < FenwaFaults::kChannels; ++c)
         f.ReadChannelData(c);
-    m_pView->PlotData();
-}
-
-void FenwaFaultsNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
-    const int reason = ReasonOf(message);
-    if (m_pView && subject == static_cast<platform::core::Subject*>(m_pView) &&
-        reason == ZRUpdate::Destroying) {
-        m_pView->RemoveObserver(this);
-        m_pView = nullptr;
-        m_pFrame = nullptr;
-        return;
-    }
-    if (m_pFrame && subject == GetTitleName() && reason == ZRUpdate::ValueChanged)
-        Retitle();
-    ZRNodeMgr::OnUpdate(subject, message);
-}
-
-bool FenwaFaultsNodeMgr::CloseWindows() {
-    if (CSizableChildFrame* frame = m_pFrame) {
-        m_pFrame = nullptr;
-        frame->Destroy();
-    }
-    return ZRNodeMgr::CloseWindows();
+    view->PlotData();
 }
 
 void FenwaFaultsNodeMgr::Report(std::string& text) {

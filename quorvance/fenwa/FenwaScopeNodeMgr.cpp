@@ -18,9 +18,6 @@
 #include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRStaticHeader.h"
 #include "platform/core/Text.h"
-#include "platform/ui/MainWindow.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Resources.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
 #include "quorvance/fenwa/FenwaChannelRow.h"
@@ -30,7 +27,6 @@
 #include "quorvance/fenwa/FenwaScope.h"
 #include "quorvance/fenwa/FenwaTuning.h"
 #include "quorvance/shell/ZRImages.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
 
 #include <initializer_list>
 
@@ -41,29 +37,15 @@ constexpr unsigned long kScopePropsHelpTopic = 1167;
 // The channel groups and the sweep stay open; the regulator gains open folded.
 constexpr int kOpenGroups = FenwaScope::kChannels + 1;
 
-void RegisterMenu() {
-    using platform::ui::MenuItem;
-    const auto position = static_cast<size_t>(kFenwaScopeMenu);
-    if (platform::ui::HasSubMenu(IDR_FENWA_NODE_MENU, position))
-        return;
-    platform::ui::RegisterSubMenu(
-        IDR_FENWA_NODE_MENU, position,
-        MenuItem("Oscilloscope", {MenuItem(ID_PROPERTIES, "Properties..."),
-                                  MenuItem("Commands", {MenuItem(IDC_ARM_TRIGGER, "Arm Trigger"),
-                                                        MenuItem(IDC_RUN_CONTINUOUS, "Run Continuous"),
-                                                        MenuItem(IDC_STOP_TRIGGERING, "Stop Triggering")})}));
-}
-
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
 
 } // namespace
 
 FenwaScopeNodeMgr::FenwaScopeNodeMgr(FenwaScope* scope, ZRTreeItem* item, ZRWorkspaceView* view)
-    : ZRNodeMgr(item, scope, view), m_pScope(scope) {}
+    : ZRChartNodeMgr(item, scope, view), m_pScope(scope) {}
 
-FenwaScopeNodeMgr::~FenwaScopeNodeMgr() {
-    if (m_pView)
-        m_pView->RemoveObserver(this);
+ZRScopeView* FenwaScopeNodeMgr::GetScopeView() const {
+    return static_cast<ZRScopeView*>(GetChartWindow());
 }
 
 std::unique_ptr<ZRNodeMgr> FenwaScopeNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
@@ -73,7 +55,7 @@ std::unique_ptr<ZRNodeMgr> FenwaScopeNodeMgr::Make(ZRObject* object, ZRTreeItem*
 }
 
 void FenwaScopeNodeMgr::Initialize() {
-    RegisterMenu();
+    RegisterScopeMenu(IDR_FENWA_NODE_MENU, static_cast<size_t>(kFenwaScopeMenu));
     SetMenu(IDR_FENWA_NODE_MENU, kFenwaScopeMenu);
     ZRObject* drive = m_pScope ? m_pScope->GetParent() : nullptr;
     SetViewTitle("%s - Oscilloscope", drive ? &drive->GetName() : nullptr);
@@ -147,100 +129,39 @@ bool FenwaScopeNodeMgr::CanClose(CSizableChildFrame*) {
     return true;
 }
 
-bool FenwaScopeNodeMgr::IsWindowOpen() {
-    return m_pFrame != nullptr || ZRNodeMgr::IsWindowOpen();
-}
-
-bool FenwaScopeNodeMgr::CloseWindows() {
-    if (CSizableChildFrame* frame = m_pFrame) {
-        m_pFrame = nullptr;
-        frame->Destroy();
-    }
-    return true;
-}
-
-void FenwaScopeNodeMgr::Retitle() {
-    if (!m_pFrame)
-        return;
-    ZRStringAttribute* name = GetTitleName();
-    const std::string drive = name ? name->GetValue() : std::string();
-    m_pFrame->setWindowTitle(
-        QString::fromStdString(platform::core::Format(GetTitleFormat().c_str(), drive.c_str())));
+void FenwaScopeNodeMgr::OnChartClosed() {
+    if (IsOnLine())
+        m_pScope->GetDevice()->SavePowerUpValues();
 }
 
 void FenwaScopeNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
-    const int reason = ReasonOf(message);
-    if (m_pView && subject == static_cast<platform::core::Subject*>(m_pView) &&
-        reason == ZRUpdate::Destroying) {
-        m_pView->RemoveObserver(this);
-        m_pView = nullptr;
-        m_pFrame = nullptr;
-        // The settings the window changed survive the drive's next power-up.
-        if (IsOnLine())
-            m_pScope->GetDevice()->SavePowerUpValues();
-        return;
-    }
-    if (m_pFrame && subject == GetTitleName() && reason == ZRUpdate::ValueChanged)
-        Retitle();
-    ZRNodeMgr::OnUpdate(subject, message);
+    ZRChartNodeMgr::OnUpdate(subject, message);
     // The scope went with its drive.
     if (!GetModel())
         m_pScope = nullptr;
 }
 
 void FenwaScopeNodeMgr::DefaultAction() {
-    if (m_pFrame) {
-        m_pFrame->ActivateFrame(m_pFrame->isMinimized() ? platform::ui::ChildFrame::ShowRestore
-                                                        : platform::ui::ChildFrame::ShowKeep);
-        return;
-    }
-    if (!m_pScope)
+    if (ActivateChart() || !m_pScope)
         return;
     platform::ui::WaitCursor wait;
     // A capture the drive may still run from before is of no use to the new window.
     if (IsOnLine())
         m_pScope->GetStopCommand().Execute(true);
-    auto frame = std::make_unique<CSizableChildFrame>();
     auto* view = new ZRScopeView;
-    frame->SetView(view);
-    m_pView = view;
-    m_pView->AddObserver(this);
-    m_pView->SetCmdNodeMgr(this);
-    const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-    if (platform::ui::MainWindow* main = app ? app->GetMainWindow() : nullptr)
-        main->AddChildFrame(frame.get());
-    // The main window's document area holds the frame (and with it the view) from here on.
-    m_pFrame = frame.release();
-
-    GettingFocus(true);
-    Retitle();
-    m_pFrame->setWindowIcon(platform::ui::Resources::Icon(ZRImages::IDI_SCOPE));
-    m_pFrame->SetHelpTopic(kScopePropsHelpTopic);
-
-    m_pView->SetObject(m_pScope);
-    ZRPropertiesGrid* grid = m_pView->GetPropertyGrid();
+    view->SetCmdNodeMgr(this);
+    OpenChart(view, ZRImages::IDI_SCOPE, kScopePropsHelpTopic);
+    view->SetObject(m_pScope);
+    ZRPropertiesGrid* grid = view->GetPropertyGrid();
     grid->SetOffLine(!IsOnLine());
-    m_pFrame->SetController(this);
 
     Rows& rows = grid->GetRows();
     BuildRows(rows);
     grid->UpdateRows();
     grid->Backup();
-    int position = 0;
-    for (const std::unique_ptr<ZRGridRow>& row : rows) {
-        auto* group = dynamic_cast<ZRGroupRow*>(row.get());
-        if (!group)
-            continue;
-        if (position >= kOpenGroups)
-            group->OnClicked(0);
-        ++position;
-    }
-
-    // A one-pixel nudge makes the frame lay its panes out at their final size.
-    if (!m_pFrame->isMaximized() && !m_pFrame->isMinimized())
-        m_pFrame->resize(m_pFrame->width() - 1, m_pFrame->height());
-    m_pFrame->ActivateFrame(platform::ui::ChildFrame::ShowKeep);
-    if (ZRScopeServicesView* services = m_pView->GetScopeServicesView())
+    FoldGroups(rows, [](int position) { return position < kOpenGroups; });
+    ShowChart();
+    if (ZRScopeServicesView* services = view->GetScopeServicesView())
         services->ShowSnapShotButton(false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kitbase/ui/ZRNodeMgr.h"
+#include "quorvance/shell/ZRChartNodeMgr.h"
 
 #include <list>
 #include <memory>
@@ -13,10 +13,9 @@ class ZRScopeView;
 // The "Oscilloscope" node under a Fenwa drive: one scope window at a time, whose grid holds the
 // channel and sweep settings beside the drive's regulator gains. The capture commands need the
 // drive on line; the window's idle polling collects what the drive captured.
-class FenwaScopeNodeMgr : public ZRNodeMgr {
+class FenwaScopeNodeMgr : public ZRChartNodeMgr {
 public:
     FenwaScopeNodeMgr(FenwaScope* scope, ZRTreeItem* item, ZRWorkspaceView* view);
-    ~FenwaScopeNodeMgr() override;
     static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
     void Initialize() override;
@@ -24,14 +23,12 @@ public:
     void DoCommand(unsigned int id) override;
     // Stops the scope first.
     bool CanClose(CSizableChildFrame* frame) override;
-    bool CloseWindows() override;
-    bool IsWindowOpen() override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     // Opens the scope window, or brings the open one to the front.
     void DefaultAction() override;
 
-    ZRScopeView* GetScopeView() const { return m_pView; }
-    CSizableChildFrame* GetScopeFrame() const { return m_pFrame; }
+    ZRScopeView* GetScopeView() const;
+    CSizableChildFrame* GetScopeFrame() const { return GetChartFrame(); }
 
 protected:
     const platform::ui::CommandTable* Commands() const override;
@@ -44,9 +41,8 @@ private:
     // "Trigger Status" shows "Idle".
     bool IsIdle() const;
     void BuildRows(std::list<std::unique_ptr<ZRGridRow>>& rows);
-    void Retitle();
+    // The settings the window changed survive the drive's next power-up.
+    void OnChartClosed() override;
 
-    FenwaScope* m_pScope;                   // not owned
-    CSizableChildFrame* m_pFrame = nullptr; // the open window's frame, held by the main window
-    ZRScopeView* m_pView = nullptr;
+    FenwaScope* m_pScope; // not owned
 };

@@ -19,13 +19,9 @@
 #include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRStaticHeader.h"
 #include "platform/core/Text.h"
-#include "platform/ui/MainWindow.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Resources.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikNodeSupport.h"
@@ -43,29 +39,15 @@ namespace {
 constexpr int kChannelAGroup = 0;
 constexpr int kSweepGroup = ZRScope::kMaxChannels;
 
-void RegisterScopeMenu() {
-    using platform::ui::MenuItem;
-    const std::vector<MenuItem>* menu = platform::ui::FindMenu(IDR_OFFLINE_ROOT_MENU);
-    if (menu && menu->size() > size_t(kScopeSubMenu) && menu->at(kScopeSubMenu).text == "Oscilloscope")
-        return;
-    platform::ui::RegisterSubMenu(
-        IDR_OFFLINE_ROOT_MENU, kScopeSubMenu,
-        MenuItem("Oscilloscope", {MenuItem(ID_PROPERTIES, "Properties..."),
-                                  MenuItem("Commands", {MenuItem(IDC_ARM_TRIGGER, "Arm Trigger"),
-                                                        MenuItem(IDC_RUN_CONTINUOUS, "Run Continuous"),
-                                                        MenuItem(IDC_STOP_TRIGGERING, "Stop Triggering")})}));
-}
-
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
 
 } // namespace
 
 ZRScopeNodeMgr::ZRScopeNodeMgr(ZRNoxelScope* scope, ZRTreeItem* item, ZRWorkspaceView* view)
-    : ZRNodeMgr(item, scope, view), m_pScope(scope) {}
+    : ZRChartNodeMgr(item, scope, view), m_pScope(scope) {}
 
-ZRScopeNodeMgr::~ZRScopeNodeMgr() {
-    if (m_pView)
-        m_pView->RemoveObserver(this);
+ZRScopeView* ZRScopeNodeMgr::GetScopeView() const {
+    return static_cast<ZRScopeView*>(GetChartWindow());
 }
 
 std::unique_ptr<ZRNodeMgr> ZRScopeNodeMgr::Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
@@ -74,7 +56,7 @@ std::unique_ptr<ZRNodeMgr> ZRScopeNodeMgr::Make(ZRObject* object, ZRTreeItem* it
 }
 
 void ZRScopeNodeMgr::Initialize() {
-    RegisterScopeMenu();
+    RegisterScopeMenu(IDR_OFFLINE_ROOT_MENU, kScopeSubMenu);
     SetMenu(IDR_OFFLINE_ROOT_MENU, kScopeSubMenu);
     ZRObject* drive = m_pScope ? m_pScope->GetParent() : nullptr;
     SetViewTitle("%s - Oscilloscope", drive ? &drive->GetName() : nullptr);
@@ -122,93 +104,24 @@ void ZRScopeNodeMgr::DoCommand(unsigned int id) {
     }
 }
 
-bool ZRScopeNodeMgr::IsWindowOpen() {
-    return m_pFrame != nullptr || ZRNodeMgr::IsWindowOpen();
-}
-
-bool ZRScopeNodeMgr::CloseWindows() {
-    if (CSizableChildFrame* frame = m_pFrame) {
-        m_pFrame = nullptr;
-        frame->Destroy();
-    }
-    return true;
-}
-
-void ZRScopeNodeMgr::Retitle() {
-    if (!m_pFrame)
-        return;
-    ZRStringAttribute* name = GetTitleName();
-    const std::string drive = name ? name->GetValue() : std::string();
-    m_pFrame->setWindowTitle(
-        QString::fromStdString(platform::core::Format(GetTitleFormat().c_str(), drive.c_str())));
-}
-
-void ZRScopeNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
-    const int reason = ReasonOf(message);
-    if (m_pView && subject == static_cast<platform::core::Subject*>(m_pView) &&
-        reason == ZRUpdate::Destroying) {
-        m_pView->RemoveObserver(this);
-        m_pView = nullptr;
-        m_pFrame = nullptr;
-        return;
-    }
-    if (m_pFrame && subject == GetTitleName() && reason == ZRUpdate::ValueChanged)
-        Retitle();
-    ZRNodeMgr::OnUpdate(subject, message);
-}
-
 void ZRScopeNodeMgr::DefaultAction() {
-    if (m_pFrame) {
-        m_pFrame->ActivateFrame(m_pFrame->isMinimized() ? platform::ui::ChildFrame::ShowRestore
-                                                        : platform::ui::ChildFrame::ShowKeep);
-        if (m_pView)
-            m_pView->setFocus();
-        return;
-    }
-    if (!m_pScope)
+    if (ActivateChart() || !m_pScope)
         return;
     platform::ui::WaitCursor wait;
-    auto frame = std::make_unique<CSizableChildFrame>();
     auto* view = new ZRScopeView;
-    frame->SetView(view);
-    m_pView = view;
-    m_pView->AddObserver(this);
-    m_pView->SetCmdNodeMgr(this);
-    const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-    if (platform::ui::MainWindow* main = app ? app->GetMainWindow() : nullptr)
-        main->AddChildFrame(frame.get());
-    // The main window's document area holds the frame (and with it the view) from here on.
-    m_pFrame = frame.release();
-
-    GettingFocus(true);
-    Retitle();
-    m_pFrame->setWindowIcon(platform::ui::Resources::Icon(ZRImages::IDI_SCOPE));
-    m_pFrame->SetHelpTopic(tarvik::kHelpTopicScopeProps);
-
-    m_pView->SetObject(m_pScope);
-    ZRPropertiesGrid* grid = m_pView->GetPropertyGrid();
+    view->SetCmdNodeMgr(this);
+    OpenChart(view, ZRImages::IDI_SCOPE, tarvik::kHelpTopicScopeProps);
+    view->SetObject(m_pScope);
+    ZRPropertiesGrid* grid = view->GetPropertyGrid();
     grid->SetOffLine(!tarvik::IsOnLine(m_pScope));
-    m_pFrame->SetController(this);
 
     Rows& rows = grid->GetRows();
     BuildRows(rows);
     grid->UpdateRows();
     grid->Backup();
-    int position = 0;
-    for (const std::unique_ptr<ZRGridRow>& row : rows) {
-        auto* group = dynamic_cast<ZRGroupRow*>(row.get());
-        if (!group)
-            continue;
-        if (position != kChannelAGroup && position != kSweepGroup)
-            group->OnClicked(0);
-        ++position;
-    }
-
-    // A one-pixel nudge makes the frame lay its panes out at their final size.
-    if (!m_pFrame->isMaximized() && !m_pFrame->isMinimized())
-        m_pFrame->resize(m_pFrame->width() - 1, m_pFrame->height());
-    m_pFrame->ActivateFrame(platform::ui::ChildFrame::ShowKeep);
-    if (ZRScopeServicesView* services = m_pView->GetScopeServicesView())
+    FoldGroups(rows, [](int position) { return position == kChannelAGroup || position == kSweepGroup; });
+    ShowChart();
+    if (ZRScopeServicesView* services = view->GetScopeServicesView())
         services->ShowSnapShotButton(false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kitbase/ui/ZRNodeMgr.h"
+#include "quorvance/shell/ZRChartNodeMgr.h"
 
 #include <list>
 #include <memory>
@@ -14,22 +14,18 @@ class ZRScopeView;
 // channel and sweep settings next to the drive's regulator gains and low-pass filter, so the user
 // can tune while watching the signals. The node and the window's buttons carry the capture
 // commands, which need a drive on line.
-class ZRScopeNodeMgr : public ZRNodeMgr {
+class ZRScopeNodeMgr : public ZRChartNodeMgr {
 public:
     ZRScopeNodeMgr(ZRNoxelScope* scope, ZRTreeItem* item, ZRWorkspaceView* view);
-    ~ZRScopeNodeMgr() override;
 
     static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
     void Initialize() override;
     // The capture commands; any other id does nothing.
     void DoCommand(unsigned int id) override;
-    bool CloseWindows() override;
-    bool IsWindowOpen() override;
-    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
 
-    ZRScopeView* GetScopeView() const { return m_pView; }
-    CSizableChildFrame* GetScopeFrame() const { return m_pFrame; }
+    ZRScopeView* GetScopeView() const;
+    CSizableChildFrame* GetScopeFrame() const { return GetChartFrame(); }
 
     // Opens the scope window, or brings the open one to the front.
     void DefaultAction() override;
@@ -42,9 +38,6 @@ private:
     void OnProperties();
     // The grid's groups: the four channels, the sweep, then the drive's gains and filter.
     void BuildRows(std::list<std::unique_ptr<ZRGridRow>>& rows);
-    void Retitle();
 
-    ZRNoxelScope* m_pScope;             // not owned
-    CSizableChildFrame* m_pFrame = nullptr; // the open window's frame, held by the main window
-    ZRScopeView* m_pView = nullptr;
+    ZRNoxelScope* m_pScope; // not owned
 };
