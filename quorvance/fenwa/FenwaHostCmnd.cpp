@@ -3,16 +3,11 @@
 #include "platform/core/HexDigit.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
-#include "platform/ui/MainWindow.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPointer>
 
 namespace {
 
@@ -48,24 +43,10 @@ std::vector<ControlSpec> Controls() {
 
 } // namespace
 
-FenwaHostCmnd::FenwaHostCmnd(QWidget* parent) : Dialog(IDD, "Fenwa Host Command", Controls(), parent) {}
+FenwaHostCmnd::FenwaHostCmnd(QWidget* parent)
+    : ZRHostCmndDialog(IDD, "Fenwa Host Command", Controls(), parent) {}
 
 FenwaHostCmnd::~FenwaHostCmnd() = default;
-
-FenwaHostCmnd* FenwaHostCmnd::ShowShared() {
-    // Held by the main window, which deletes it with itself; the pointer then clears.
-    static QPointer<FenwaHostCmnd> shared;
-    if (!shared) {
-        ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-        shared = new FenwaHostCmnd(app ? app->GetMainWindow() : nullptr);
-    }
-    if (!shared->IsCreated())
-        shared->Create();
-    shared->show();
-    shared->raise();
-    shared->activateWindow();
-    return shared;
-}
 
 unsigned FenwaHostCmnd::NodeOf(const std::string& command) {
     unsigned node = 0;
@@ -91,37 +72,6 @@ std::string FenwaHostCmnd::ChecksumOf(const std::string& command) {
     const unsigned char sum = FenwaComm::CalcChecksum(reinterpret_cast<const unsigned char*>(framed.data()),
                                                       static_cast<int>(framed.size()));
     return std::string(1, static_cast<char>(sum));
-}
-
-bool FenwaHostCmnd::OnInitDialog() {
-    for (int id : {IDC_COMMAND_CHECKSUM, IDC_RESPONSE, IDC_RESPONSE_CHECKSUM})
-        if (auto* edit = qobject_cast<QLineEdit*>(Item(id)))
-            edit->setReadOnly(true);
-    if (auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY))) {
-        list->setMinimumHeight(list->fontMetrics().height() * 8);
-        connect(list, &QListWidget::itemDoubleClicked, this, [this] { CopyHistoryLine(); });
-    }
-    Dialog::OnInitDialog();
-    return true;
-}
-
-void FenwaHostCmnd::DoDataExchange(platform::ui::DataExchange& dx) {
-    dx.Text(IDC_COMMAND, m_Command);
-    dx.Text(IDC_RESPONSE, m_Response);
-    dx.Text(IDC_COMMAND_CHECKSUM, m_CommandChecksum);
-    dx.Text(IDC_RESPONSE_CHECKSUM, m_ResponseChecksum);
-}
-
-// Enter sends; the dialog stays.
-void FenwaHostCmnd::OnOK() {
-    Send();
-}
-
-void FenwaHostCmnd::OnButton(int id) {
-    if (id == IDC_SEND)
-        Send();
-    else if (id == IDC_CLOSE)
-        hide();
 }
 
 void FenwaHostCmnd::OnControlChanged(int id) {
@@ -151,8 +101,7 @@ void FenwaHostCmnd::Send() {
         platform::core::MessageBox("Invalid Command");
         return;
     }
-    if (auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY)))
-        list->insertItem(0, platform::ui::ToQString(m_Command));
+    AddHistory(m_Command);
     const unsigned node = NodeOf(m_Command);
     if (node == 0) {
         wait.Restore();
@@ -175,12 +124,4 @@ void FenwaHostCmnd::Send() {
         m_Response = "Unknown error";
     }
     UpdateData(false);
-}
-
-void FenwaHostCmnd::CopyHistoryLine() {
-    auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY));
-    if (!list || !list->currentItem())
-        return;
-    SetItemText(IDC_COMMAND, platform::ui::FromQString(list->currentItem()->text()));
-    ShowChecksum();
 }

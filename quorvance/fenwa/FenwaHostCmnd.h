@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "quorvance/shell/ZRHostCmndDialog.h"
 
 #include <string>
 
@@ -8,17 +8,10 @@
 // digits of node number and a raw command, sees the checksum the frame will carry, sends the
 // command once and reads the raw reply with its checksum character. Nothing in the drive model
 // changes. Sent commands go into a history, newest first, kept while the program runs.
-class FenwaHostCmnd : public platform::ui::Dialog {
+class FenwaHostCmnd : public ZRHostCmndDialog {
 public:
     enum : int {
         IDD = 318,
-        IDC_SEND = 1019,
-        IDC_COMMAND = 1020,
-        IDC_COMMAND_CHECKSUM = 1021,
-        IDC_RESPONSE = 1022,
-        IDC_RESPONSE_CHECKSUM = 1023,
-        IDC_CLOSE = 1027,
-        IDC_HISTORY = 1109,
         IDC_RESPONSE_STX = 1110,
         IDC_COMMAND_STX = 1111,
         IDC_COMMAND_ETX = 1112,
@@ -30,7 +23,7 @@ public:
 
     // The application's one terminal: made modeless on first use (owned by the main window's
     // lifetime), shown and raised on every use.
-    static FenwaHostCmnd* ShowShared();
+    static FenwaHostCmnd* ShowShared() { return ShowSharedOf<FenwaHostCmnd>(); }
 
     // The node the command text addresses: its first two characters as far as they are
     // hexadecimal digits; 0 for none.
@@ -38,22 +31,9 @@ public:
     // The checksum character the frame of the command text carries, empty for an empty text.
     static std::string ChecksumOf(const std::string& command);
 
-    void Send();
-    // Copies the chosen history line into the command field.
-    void CopyHistoryLine();
+    void Send() override;
 
 protected:
-    bool OnInitDialog() override;
-    void DoDataExchange(platform::ui::DataExchange& dx) override;
-    void OnOK() override;
-    void OnButton(int id) override;
     void OnControlChanged(int id) override;
-
-private:
-    void ShowChecksum();
-
-    std::string m_Command;
-    std::string m_Response;
-    std::string m_CommandChecksum;
-    std::string m_ResponseChecksum;
+    void ShowChecksum() override;
 };

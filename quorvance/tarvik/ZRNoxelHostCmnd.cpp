@@ -1,15 +1,11 @@
 #include "quorvance/tarvik/ZRNoxelHostCmnd.h"
 
-#include "platform/ui/MainWindow.h"
 #include "quorvance/shell/ZRHexEdit.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
 #include "wirelink/NoxelComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPointer>
 
 #include <cstdio>
 
@@ -56,58 +52,18 @@ std::string HexOnly(const std::string& text) {
 
 } // namespace
 
-ZRNoxelHostCmnd::ZRNoxelHostCmnd(QWidget* parent) : Dialog(IDD, "Tarvik Host Command", Controls(), parent) {}
+ZRNoxelHostCmnd::ZRNoxelHostCmnd(QWidget* parent)
+    : ZRHostCmndDialog(IDD, "Tarvik Host Command", Controls(), parent) {}
 
 ZRNoxelHostCmnd::~ZRNoxelHostCmnd() = default;
-
-ZRNoxelHostCmnd* ZRNoxelHostCmnd::ShowShared() {
-    // Held by the main window, which deletes it with itself; the pointer then clears.
-    static QPointer<ZRNoxelHostCmnd> shared;
-    if (!shared) {
-        ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-        shared = new ZRNoxelHostCmnd(app ? app->GetMainWindow() : nullptr);
-    }
-    if (!shared->IsCreated())
-        shared->Create();
-    shared->show();
-    shared->raise();
-    shared->activateWindow();
-    return shared;
-}
 
 bool ZRNoxelHostCmnd::OnInitDialog() {
     m_pComm = NoxelComm::Instance();
     m_pHexEdit = new ZRHexEdit(this);
     m_pHexEdit->SubclassDlgItem(IDC_COMMAND, *this);
-    for (int id : {IDC_COMMAND_CHECKSUM, IDC_RESPONSE, IDC_RESPONSE_CHECKSUM})
-        if (auto* edit = qobject_cast<QLineEdit*>(Item(id)))
-            edit->setReadOnly(true);
-    if (auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY))) {
-        list->setMinimumHeight(list->fontMetrics().height() * 8);
-        connect(list, &QListWidget::itemDoubleClicked, this, [this] { CopyHistoryLine(); });
-    }
-    Dialog::OnInitDialog();
+    ZRHostCmndDialog::OnInitDialog();
     ShowChecksum();
     return true;
-}
-
-void ZRNoxelHostCmnd::DoDataExchange(platform::ui::DataExchange& dx) {
-    dx.Text(IDC_COMMAND, m_Command);
-    dx.Text(IDC_RESPONSE, m_Response);
-    dx.Text(IDC_COMMAND_CHECKSUM, m_CommandChecksum);
-    dx.Text(IDC_RESPONSE_CHECKSUM, m_ResponseChecksum);
-}
-
-// Enter sends; the dialog stays.
-void ZRNoxelHostCmnd::OnOK() {
-    Send();
-}
-
-void ZRNoxelHostCmnd::OnButton(int id) {
-    if (id == IDC_SEND)
-        Send();
-    else if (id == IDC_CLOSE)
-        hide();
 }
 
 void ZRNoxelHostCmnd::OnControlChanged(int id) {
@@ -127,8 +83,8 @@ void ZRNoxelHostCmnd::OnControlChanged(int id) {
 
 void ZRNoxelHostCmnd::ShowChecksum() {
     UpdateData(true);
-    const unsigned char sum = NoxelComm::CalcChecksum(reinterpret_cast<const unsigned char*>(m_Command.data()),
-                                                      static_cast<int>(m_Command.size()));
+    const unsigned char sum = NoxelComm::CalcChecksum(
+        reinterpret_cast<const unsigned char*>(m_Command.data()), static_cast<int>(m_Command.size()));
     char text[3];
     std::snprintf(text, sizeof text, "%X%X", sum >> 4, sum & 0x0F);
     m_CommandChecksum = text;
@@ -138,8 +94,7 @@ void ZRNoxelHostCmnd::ShowChecksum() {
 void ZRNoxelHostCmnd::Send() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     UpdateData(true);
-    if (auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY)))
-        list->insertItem(0, QString::fromStdString(m_Command));
+    AddHistory(m_Command);
     // Node: the first two characters; request: the rest.
     unsigned node = 0;
     for (size_t i = 0; i < 2 && i < m_Command.size(); ++i)
@@ -161,19 +116,11 @@ void ZRNoxelHostCmnd::Send() {
         }
         m_Response = answer;
     } catch (const ZRCommError& e) {
-        m_Response = std::string(reinterpret_cast<const char*>(reply), std::min<size_t>(length, kReplySize)) + " " +
-                     e.GetMessage();
+        m_Response = std::string(reinterpret_cast<const char*>(reply), std::min<size_t>(length, kReplySize)) +
+                     " " + e.GetMessage();
     } catch (...) {
         m_Response = "Unknown error";
     }
     UpdateData(false);
     QApplication::restoreOverrideCursor();
-}
-
-void ZRNoxelHostCmnd::CopyHistoryLine() {
-    auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY));
-    if (!list || !list->currentItem())
-        return;
-    SetItemText(IDC_COMMAND, list->currentItem()->text().toStdString());
-    ShowChecksum();
 }

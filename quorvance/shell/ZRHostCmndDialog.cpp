@@ -1,0 +1,80 @@
+#include "quorvance/shell/ZRHostCmndDialog.h"
+
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Text.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+ZRHostCmndDialog::ZRHostCmndDialog(int id, const char* title, std::vector<platform::ui::ControlSpec> controls,
+                                   QWidget* parent)
+    : Dialog(id, title, std::move(controls), parent) {}
+
+ZRHostCmndDialog::~ZRHostCmndDialog() = default;
+
+QWidget* ZRHostCmndDialog::MainWindowOrNull() {
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    return app ? app->GetMainWindow() : nullptr;
+}
+
+void ZRHostCmndDialog::Present(ZRHostCmndDialog& dialog) {
+    if (!dialog.IsCreated())
+        dialog.Create();
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+bool ZRHostCmndDialog::OnInitDialog() {
+    std::vector<int> readOnly{IDC_COMMAND_CHECKSUM, IDC_RESPONSE, IDC_RESPONSE_CHECKSUM};
+    for (int id : ReadOnlyFields())
+        readOnly.push_back(id);
+    for (int id : readOnly)
+        if (auto* edit = qobject_cast<QLineEdit*>(Item(id)))
+            edit->setReadOnly(true);
+    if (auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY))) {
+        list->setMinimumHeight(list->fontMetrics().height() * 8);
+        connect(list, &QListWidget::itemDoubleClicked, this, [this] { CopyHistoryLine(); });
+    }
+    Dialog::OnInitDialog();
+    return true;
+}
+
+void ZRHostCmndDialog::DoDataExchange(platform::ui::DataExchange& dx) {
+    dx.Text(IDC_COMMAND, m_Command);
+    dx.Text(IDC_RESPONSE, m_Response);
+    dx.Text(IDC_COMMAND_CHECKSUM, m_CommandChecksum);
+    dx.Text(IDC_RESPONSE_CHECKSUM, m_ResponseChecksum);
+}
+
+void ZRHostCmndDialog::OnOK() {
+    Send();
+}
+
+void ZRHostCmndDialog::OnButton(int id) {
+    if (id == IDC_SEND)
+        Send();
+    else if (id == IDC_CLOSE)
+        hide();
+}
+
+void ZRHostCmndDialog::AddHistory(const std::string& line) {
+    if (auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY)))
+        list->insertItem(0, platform::ui::ToQString(line));
+}
+
+std::string ZRHostCmndDialog::ChosenHistoryLine() const {
+    auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY));
+    if (!list || !list->currentItem())
+        return {};
+    return platform::ui::FromQString(list->currentItem()->text());
+}
+
+void ZRHostCmndDialog::CopyHistoryLine() {
+    const std::string line = ChosenHistoryLine();
+    if (line.empty())
+        return;
+    SetItemText(IDC_COMMAND, line);
+    ShowChecksum();
+}

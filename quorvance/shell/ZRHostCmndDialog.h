@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+// What the families' host-command terminals share: a modeless service dialog in which the user
+// types a raw command, sees the checksum its frame will carry, sends it once with "Send" (or Enter)
+// and reads the raw reply; "Close" hides it. Sent commands go into a history, newest first, kept
+// while the program runs; a double click copies a line back.
+class ZRHostCmndDialog : public platform::ui::Dialog {
+public:
+    // The controls every terminal has.
+    enum : int {
+        IDC_SEND = 1019,
+        IDC_COMMAND = 1020,
+        IDC_COMMAND_CHECKSUM = 1021,
+        IDC_RESPONSE = 1022,
+        IDC_RESPONSE_CHECKSUM = 1023,
+        IDC_CLOSE = 1027,
+        IDC_HISTORY = 1109,
+    };
+
+    ~ZRHostCmndDialog() override;
+
+    virtual void Send() = 0;
+    // Copies the chosen history line into the command field and shows its checksum.
+    virtual void CopyHistoryLine();
+
+protected:
+    ZRHostCmndDialog(int id, const char* title, std::vector<platform::ui::ControlSpec> controls,
+                     QWidget* parent);
+
+    // The application's one terminal of a kind: made modeless on first use (owned by the main
+    // window's lifetime), shown and raised on every use.
+    template <class T> static T* ShowSharedOf() {
+        // Held by the main window, which deletes it with itself; the pointer then clears.
+        static QPointer<T> shared;
+        if (!shared)
+            shared = new T(MainWindowOrNull());
+        Present(*shared);
+        return shared;
+    }
+
+    // Read-only fields, the history's height and double click; then the base's.
+    bool OnInitDialog() override;
+    void DoDataExchange(platform::ui::DataExchange& dx) override;
+    // Enter sends; the dialog stays.
+    void OnOK() override;
+    void OnButton(int id) override;
+
+    // Shows the checksum the command field's frame will carry.
+    virtual void ShowChecksum() = 0;
+    // The fields that show and never take input, besides the checksums and the response.
+    virtual std::vector<int> ReadOnlyFields() const { return {}; }
+    void AddHistory(const std::string& line);
+    // The chosen history line; empty when none.
+    std::string ChosenHistoryLine() const;
+
+    std::string m_Command;
+    std::string m_Response;
+    std::string m_CommandChecksum;
+    std::string m_ResponseChecksum;
+
+private:
+    static QWidget* MainWindowOrNull();
+    static void Present(ZRHostCmndDialog& dialog);
+};
