@@ -87,7 +87,7 @@ void BM_ZelnaAck(benchmark::State& state) {
     ZelnaComm* zelna = ZelnaComm::Instance();
     zelna->Init(&port);
     auto error = ZelnaComm::NoError;
-    Measure(state, drive, [&] { zelna->SendAndGetAck(1, "EN1", error); });
+    Measure(state, drive, [&] { zelna->SendAndGetAck(1, "SVROF", error); });
     ZelnaComm::DestroyInstance();
 }
 BENCHMARK(BM_ZelnaAck)->UseRealTime();
