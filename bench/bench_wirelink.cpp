@@ -7,6 +7,7 @@
 #include "tests/support/wire/FenwaDriveSim.h"
 #include "tests/support/wire/HalvoSlaveSim.h"
 #include "tests/support/wire/NoxelDriveSim.h"
+#include "tests/support/wire/ZelnaDriveSim.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/NoxelComm.h"
