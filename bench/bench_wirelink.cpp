@@ -7,6 +7,7 @@
 #include "tests/support/wire/FenwaDriveSim.h"
 #include "tests/support/wire/HalvoSlaveSim.h"
 #include "tests/support/wire/NoxelDriveSim.h"
+#include "tests/support/wire/ZelnaDriveSim.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/NoxelComm.h"
@@ -87,7 +88,7 @@ void BM_ZelnaAck(benchmark::State& state) {
     ZelnaComm* zelna = ZelnaComm::Instance();
     zelna->Init(&port);
     auto error = ZelnaComm::NoError;
-    Measure(state, drive, [&] { zelna->SendAndGetAck(1, "EN1", error); });
+    Measure(state, drive, [&] { zelna->SendAndGetAck(1, "SVROF", error); });
     ZelnaComm::DestroyInstance();
 }
 BENCHMARK(BM_ZelnaAck)->UseRealTime();

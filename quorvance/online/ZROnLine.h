@@ -142,9 +142,15 @@ private:
 
     // Family branches of IdentifyNode.
     int IdentifyTarvik(int node, ZRObject*& drive, std::string& message);
-    int IdentifyFenwa(int node, ZRObject*& drive, std::string& message);
-    // The Fenwa placeholder in place of the drive on its node.
-    ZRObject* MakeFenwaBrokenDrive(ZRObject* drive, int node);
+
+public:
+    // The parts of a Fenwa or Zelna drive.
+    struct StxParts;
+
+private:
+    int IdentifyStx(int node, ZRObject*& drive, std::string& message, const StxParts& parts);
+    // The family's placeholder in place of the drive on its node.
+    ZRObject* MakeStxBrokenDrive(ZRObject* drive, int node, const StxParts& parts);
     int IdentifyUnsupported(int node, int family, std::string& message);
 
     std::map<int, ZRObject*> m_DriveMap;

@@ -14,20 +14,26 @@
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaStorage.h"
+#include "quorvance/fenwa/StxDeviceDrive.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/online/ZRBrokenDrive.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRNoxelDevice.h"
+#include "quorvance/zelna/ZelnaBrokenDrive.h"
+#include "quorvance/zelna/ZelnaDevice.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaStorage.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/NoxelComm.h"
 #include "wirelink/ZRCommError.h"
 #include "wirelink/ZelnaComm.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 using platform::core::Format;
@@ -54,10 +60,15 @@ struct VersionWindow {
     int major;
     int minorLow;
     int minorHigh;
+    int lastMajor = 0; // a later major accepted as well
 };
 constexpr VersionWindow kTarvikWindow{1, 1, 1};
 constexpr VersionWindow kTarvikOldWindow{1, 29, 59}; // read from parameter 2 by older firmware
 constexpr VersionWindow kFenwaWindow{1, 0, 19};
+constexpr VersionWindow kZelnaWindow{2, 0, 49, 3};
+
+// The product code of the drives this program serves.
+constexpr int kZelnaProductCode = 100;
 
 // Compares major << 8 | minor with the window; the status and its message.
 int CompareVersion(uint32_t version, const VersionWindow& window, int node, std::string& message) {
@@ -67,7 +78,7 @@ int CompareVersion(uint32_t version, const VersionWindow& window, int node, std:
         message = Format("Firmware on node %d is too old. The firmware must be upgraded.", node);
         return ZROnLine::FirmwareTooOld;
     }
-    if (major > window.major) {
+    if (major > std::max(window.major, window.lastMajor)) {
         message = Format("Firmware on node %d is too new for this version of %s.\nYou must install a current "
                          "version of %s to access this drive.",
                          node, kProgram, kProgram);
@@ -104,8 +115,8 @@ template <class Link> bool Probe(Link* link, int node, bool own, bool& failed, s
 }
 
 bool IsPlaceholder(int32_t type) {
-    for (int32_t placeholder :
-         {merrix::kBrokenDriveType, tarvik::kBrokenDriveType, fenwa::kBrokenDriveType, zelna::kBrokenDriveType})
+    for (int32_t placeholder : {merrix::kBrokenDriveType, tarvik::kBrokenDriveType, fenwa::kBrokenDriveType,
+                                zelna::kBrokenDriveType})
         if (type == placeholder)
             return true;
     return false;
@@ -120,6 +131,81 @@ std::unique_ptr<Placeholder> MakePlaceholder(int32_t type, const std::string& na
     placeholder->GetName().SetValue(name);
     return placeholder;
 }
+
+// Asked quietly, without the storage's questions: a drive that answers parameter 702 with a number
+// is a Zelna drive; a Fenwa drive refuses it.
+bool KeepsProductCode(int node) {
+    try {
+        std::string reply;
+        auto error = ZelnaComm::NoError;
+        ZelnaComm::Instance()->SendAndGetResponse(static_cast<short>(node), "SET702", reply, error);
+        if (error != ZelnaComm::NoError)
+            return false;
+        const size_t first = reply.find_first_not_of(' ');
+        const size_t digits = first == std::string::npos || reply[first] != '-' ? first : first + 1;
+        return digits < reply.size() && reply.find_first_not_of("0123456789 ", digits) == std::string::npos &&
+               reply[digits] != ' ';
+    } catch (const ZRCommError&) {
+        return false;
+    }
+}
+
+// A Zelna drive is served when its product code is ours, or whatever it is under the KVL switch.
+bool AcceptsZelna(StxStorage& storage, bool kvl) {
+    int code = 0;
+    const bool read = static_cast<ZelnaStorage&>(storage).ReadProductCode(0, 0, code);
+    return kvl || (read && code == kZelnaProductCode);
+}
+
+std::unique_ptr<ZRObject> MakeFenwaDrive() {
+    return std::make_unique<FenwaDrive>();
+}
+
+// The Zelna drive object comes from its family's registration.
+std::unique_ptr<ZRObject> MakeZelnaDrive() {
+    ZRObjectMaker make = ZRFamilyRegistry::Instance().FindObject(zelna::kDriveType);
+    return make ? make(zelna::kDriveType) : nullptr;
+}
+
+} // namespace
+
+// What the identification of a drive of the STX/ETX families makes, by family.
+struct ZROnLine::StxParts {
+    int32_t brokenType;
+    const VersionWindow& window;
+    std::unique_ptr<StxStorage> (*storage)(uint8_t node);
+    std::unique_ptr<StxDevice> (*device)();
+    std::unique_ptr<ZRObject> (*drive)();
+    std::unique_ptr<StxBrokenDrive> (*placeholder)();
+    // Whether the drive is one this program serves; null when every drive is.
+    bool (*accepts)(StxStorage& storage, bool kvl);
+};
+
+namespace {
+
+const ZROnLine::StxParts kFenwaParts{
+    fenwa::kBrokenDriveType,
+    kFenwaWindow,
+    [](uint8_t node) -> std::unique_ptr<StxStorage> {
+        return std::make_unique<FenwaStorage>(FenwaComm::Instance(), node);
+    },
+    []() -> std::unique_ptr<StxDevice> { return std::make_unique<FenwaDevice>(); },
+    &MakeFenwaDrive,
+    []() -> std::unique_ptr<StxBrokenDrive> { return std::make_unique<FenwaBrokenDrive>(); },
+    nullptr,
+};
+
+const ZROnLine::StxParts kZelnaParts{
+    zelna::kBrokenDriveType,
+    kZelnaWindow,
+    [](uint8_t node) -> std::unique_ptr<StxStorage> {
+        return std::make_unique<ZelnaStorage>(ZelnaComm::Instance(), node);
+    },
+    []() -> std::unique_ptr<StxDevice> { return std::make_unique<ZelnaDevice>(); },
+    &MakeZelnaDrive,
+    []() -> std::unique_ptr<StxBrokenDrive> { return std::make_unique<ZelnaBrokenDrive>(); },
+    &AcceptsZelna,
+};
 
 } // namespace
 
@@ -138,12 +224,19 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
     if ((filter == AnyFamily || filter == MerrixFamily) && node <= 99 &&
         Probe(HalvoMaster::Instance(), node, filter == MerrixFamily, failed, message))
         family = MerrixFamily;
-    if ((filter == AnyFamily || filter == FenwaFamily) && node > 0 && !failed &&
-        Probe(FenwaComm::Instance(), node, filter == FenwaFamily, failed, message))
-        family = FenwaFamily;
-    if ((filter == AnyFamily || filter == ZelnaFamily) && node > 0 && !failed &&
-        Probe(ZelnaComm::Instance(), node, filter == ZelnaFamily, failed, message))
-        family = ZelnaFamily;
+    bool fenwa = false;
+    bool zelna = false;
+    if ((filter == AnyFamily || filter == FenwaFamily) && node > 0 && !failed)
+        fenwa = Probe(FenwaComm::Instance(), node, filter == FenwaFamily, failed, message);
+    if ((filter == AnyFamily || filter == ZelnaFamily) && node > 0 && !failed)
+        zelna = Probe(ZelnaComm::Instance(), node, filter == ZelnaFamily, failed, message);
+    // The two families speak one protocol, so either probe hears either drive: only a Zelna drive
+    // keeps a product code.
+    if ((fenwa || zelna) && !failed) {
+        const bool isZelna = KeepsProductCode(node);
+        if (isZelna ? zelna : fenwa)
+            family = isZelna ? ZelnaFamily : FenwaFamily;
+    }
     if (family < 0 && (filter == AnyFamily || filter == TarvikFamily) && !failed &&
         Probe(NoxelComm::Instance(), node, true, failed, message))
         family = TarvikFamily;
@@ -158,9 +251,11 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
     if (family == TarvikFamily)
         return IdentifyTarvik(node, drive, message);
     if (family == FenwaFamily)
-        return IdentifyFenwa(node, drive, message);
-    // The Merrix and Zelna drive models are not part of this program yet: such a drive
-    // answers but nothing is made for it, and the next family may probe the node.
+        return IdentifyStx(node, drive, message, kFenwaParts);
+    if (family == ZelnaFamily)
+        return IdentifyStx(node, drive, message, kZelnaParts);
+    // The Merrix drive model is not part of this program yet: such a drive answers but nothing
+    // is made for it, and the next family may probe the node.
     return NothingToReport;
 }
 
@@ -226,10 +321,11 @@ int ZROnLine::IdentifyTarvik(int node, ZRObject*& drive, std::string& message) {
                 message = kReadError;
                 return ReadFailed;
             }
-            MessageBox(powerUp == kUserMemoryError
-                           ? "Reset to Factory Settings failed to clear E55.\nContact customer service to resolve "
-                             "the problem.\n\nDrive will show up in the workspace as a broken drive."
-                           : "E55 has been successfully cleared.");
+            MessageBox(
+                powerUp == kUserMemoryError
+                    ? "Reset to Factory Settings failed to clear E55.\nContact customer service to resolve "
+                      "the problem.\n\nDrive will show up in the workspace as a broken drive."
+                    : "E55 has been successfully cleared.");
         } else {
             MessageBox("Drive will show up in the workspace as a broken drive.");
         }
@@ -298,34 +394,42 @@ int ZROnLine::IdentifyTarvik(int node, ZRObject*& drive, std::string& message) {
     return status;
 }
 
-int ZROnLine::IdentifyFenwa(int node, ZRObject*& drive, std::string& message) {
-    auto storage = std::make_unique<FenwaStorage>(FenwaComm::Instance(), static_cast<uint8_t>(node));
-    auto device = std::make_unique<FenwaDevice>();
+int ZROnLine::IdentifyStx(int node, ZRObject*& drive, std::string& message, const StxParts& parts) {
+    std::unique_ptr<StxStorage> storage = parts.storage(static_cast<uint8_t>(node));
+    std::unique_ptr<StxDevice> device = parts.device();
     device->SetOffLine(false);
     device->SetStorage(storage.get());
-    auto fenwaDrive = std::make_unique<FenwaDrive>();
-    drive = fenwaDrive.get();
-
+    // A drive object that is not taken in stays with the root: the caller learns that a drive
+    // answered here.
+    auto leave = [&](int status) {
+        m_pUnattached = parts.drive();
+        drive = m_pUnattached.get();
+        return status;
+    };
+    if (parts.accepts && !parts.accepts(*storage, GetLinkSettings().kvlMode))
+        return leave(NothingToReport);
     uint32_t version = 0;
     if (!storage->GetVersion(0, 0, version))
         version = 0;
-    const int status = CompareVersion(version, kFenwaWindow, node, message);
-    if (status == FirmwareTooNew) {
-        // Not attached, yet the caller learns that a drive answered here.
-        m_pUnattached = std::move(fenwaDrive);
-        return status;
-    }
+    const int status = CompareVersion(version, parts.window, node, message);
+    if (status == FirmwareTooNew)
+        return leave(status);
     if (status == FirmwareTooOld) {
-        fenwaDrive.reset();
-        auto placeholder = MakePlaceholder<FenwaBrokenDrive>(fenwa::kBrokenDriveType,
-                                                             Format("%d - Needs Firmware Upgrade!", node));
+        std::unique_ptr<StxBrokenDrive> placeholder = parts.placeholder();
+        placeholder->Init();
+        placeholder->GetName().SetValue(Format("%d - Needs Firmware Upgrade!", node));
         placeholder->Attach(device.get(), 1);
         drive = AddOnLineDrive(std::move(placeholder), std::move(device), std::move(storage), true);
         return status;
     }
-    fenwaDrive->Init();
-    fenwaDrive->Attach(device.get(), 1);
-    drive = AddOnLineDrive(std::move(fenwaDrive), std::move(device), std::move(storage), true);
+    std::unique_ptr<ZRObject> made = parts.drive();
+    if (!made)
+        return NothingToReport;
+    made->Init();
+    made->Attach(device.get(), 1);
+    if (auto* served = dynamic_cast<StxDeviceDrive*>(made.get()))
+        device->SetDrive(served);
+    drive = AddOnLineDrive(std::move(made), std::move(device), std::move(storage), true);
     return status;
 }
 
@@ -339,7 +443,9 @@ ZRObject* ZROnLine::MakeBrokenDrive(ZRObject* drive) {
     if (node < 0)
         return nullptr;
     if (type == fenwa::kDriveType)
-        return MakeFenwaBrokenDrive(drive, node);
+        return MakeStxBrokenDrive(drive, node, kFenwaParts);
+    if (type == zelna::kDriveType)
+        return MakeStxBrokenDrive(drive, node, kZelnaParts);
     if (type != tarvik::kStandardDriveType && type != tarvik::kIndexingDriveType)
         return nullptr;
     auto storage = std::make_unique<TarvikStorage>(NoxelComm::Instance(), static_cast<uint8_t>(node));
@@ -357,15 +463,17 @@ ZRObject* ZROnLine::MakeBrokenDrive(ZRObject* drive) {
     return AddOnLineDrive(std::move(placeholder), std::move(device), std::move(storage), true);
 }
 
-ZRObject* ZROnLine::MakeFenwaBrokenDrive(ZRObject* drive, int node) {
-    auto storage = std::make_unique<FenwaStorage>(FenwaComm::Instance(), static_cast<uint8_t>(node));
-    auto device = std::make_unique<FenwaDevice>();
+ZRObject* ZROnLine::MakeStxBrokenDrive(ZRObject* drive, int node, const StxParts& parts) {
+    std::unique_ptr<StxStorage> storage = parts.storage(static_cast<uint8_t>(node));
+    std::unique_ptr<StxDevice> device = parts.device();
     device->SetOffLine(false);
     device->SetStorage(storage.get());
     std::string name = drive->GetName().GetValue();
     if (name.empty())
         name = Format("%d - <Unnamed Drive>", node);
-    auto placeholder = MakePlaceholder<FenwaBrokenDrive>(fenwa::kBrokenDriveType, name);
+    std::unique_ptr<StxBrokenDrive> placeholder = parts.placeholder();
+    placeholder->Init();
+    placeholder->GetName().SetValue(name);
 
     DeleteDrive(drive);
     placeholder->Attach(device.get(), 1);

@@ -1,9 +1,10 @@
 // The Fenwa and Zelna command protocols, side by side where they agree and apart where they
 // differ.
-#include "tests/support/wire/FakeClock.h"
 #include "WireTest.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include "tests/support/wire/CommandDriveSim.h"
+#include "tests/support/wire/ZelnaDriveSim.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/NoxelComm.h"

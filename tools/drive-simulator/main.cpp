@@ -1,8 +1,8 @@
-// drive-simulator tarvik|noxel|halvo|fenwa|zelna [node...] [--fenwa node...]
+// drive-simulator tarvik|noxel|halvo|fenwa|zelna [node...] [--fenwa node...] [--zelna node...]
 // Plays the drive's side of one protocol on a pseudo-terminal and prints the device path to give
-// the program as its serial port. Runs until interrupted. With --fenwa, Fenwa drives share the
-// Tarvik drives' line. Simulated Tarvik and Fenwa drives also take commands on standard input
-// (type "help").
+// the program as its serial port. Runs until interrupted. With --fenwa and --zelna, Fenwa and Zelna
+// drives share the Tarvik drives' line. Simulated Tarvik, Fenwa and Zelna drives also take commands
+// on standard input (type "help").
 #include "tests/support/wire/CommandDriveSim.h"
 #include "tests/support/wire/FenwaDriveSim.h"
 #include "tests/support/wire/FenwaParameterTable.h"
@@ -14,6 +14,8 @@
 #include "tests/support/wire/TarvikFaultPlay.h"
 #include "tests/support/wire/TarvikInputsPlay.h"
 #include "tests/support/wire/TarvikRecoveryPlay.h"
+#include "tests/support/wire/ZelnaDriveSim.h"
+#include "tests/support/wire/ZelnaParameterTable.h"
 
 #include <bit>
 #include <chrono>
@@ -37,8 +39,11 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: drive-simulator tarvik|noxel|halvo|fenwa|zelna [node...] [--fenwa node...]\n"
-                         "  nodes are decimal, 1 by default; --fenwa puts Fenwa drives on the Tarvik line\n");
+    std::fprintf(stderr,
+                 "usage: drive-simulator tarvik|noxel|halvo|fenwa|zelna [node...] [--fenwa node...] "
+                 "[--zelna node...]\n"
+                 "  nodes are decimal, 1 by default; --fenwa and --zelna put Fenwa and Zelna drives on\n"
+                 "  the Tarvik line\n");
     return 2;
 }
 
@@ -60,20 +65,25 @@ const char kHelp[] = "commands:\n"
                      "  boot NODE                     no valid main firmware until a firmware download\n"
                      "  quit\n";
 
-const char kFenwaHelp[] =
-    "Fenwa drives (parameter and monitor numbers in hexadecimal):\n"
-    "  fenwa-list                      the parameters and monitor values\n"
-    "  fenwa-get NODE NUMBER           a parameter's text\n"
-    "  fenwa-set NODE NUMBER TEXT      a parameter's text as the drive answers it\n"
-    "  fenwa-monitor NODE NUMBER TEXT  a monitor value's text\n"
-    "  fenwa-status NODE               the status text\n"
-    "  fenwa-enable NODE on|off        the servo state\n"
-    "  fenwa-fault NODE CODE           the status's fault code (E22, W01, RDY)\n"
-    "  fenwa-version NODE TEXT         the version text (1.12)\n"
-    "  fenwa-busy NODE COUNT           answer the next reads with BSY\n"
-    "  fenwa-refuse gs|rs|us [TIMES]   refuse the next requests\n"
-    "  fenwa-pull | fenwa-plug         pull the cable of the Fenwa drives, put it back\n"
-    "  fenwa-reset NODE                factory settings\n";
+// The commands of the Fenwa and Zelna drives, with their family's prefix.
+const char kStxHelp[] =
+    "Fenwa drives (fenwa-..., numbers in hexadecimal) and Zelna drives (zelna-..., numbers in decimal):\n"
+    "  PREFIX-list                      the parameters and monitor values\n"
+    "  PREFIX-get NODE NUMBER           a parameter's text\n"
+    "  PREFIX-set NODE NUMBER TEXT      a parameter's text as the drive answers it\n"
+    "  PREFIX-monitor NODE NUMBER TEXT  a monitor value's text\n"
+    "  PREFIX-status NODE               the status text\n"
+    "  PREFIX-enable NODE on|off        the servo state\n"
+    "  PREFIX-fault NODE CODE           the status's fault code (E22, W01, RDY)\n"
+    "  PREFIX-version NODE TEXT         the version text (Fenwa 1.12, Zelna 2.10)\n"
+    "  PREFIX-busy NODE COUNT           answer the next reads with BSY\n"
+    "  PREFIX-refuse gs|rs|us|can [TIMES]  refuse the next requests\n"
+    "  PREFIX-silent NODE on|off        the drive says nothing at all\n"
+    "  PREFIX-pull | PREFIX-plug        pull the cable of the family's drives, put it back\n"
+    "  PREFIX-reset NODE                factory settings\n"
+    "  zelna-xget NODE NUMBER           an extended parameter's text\n"
+    "  zelna-xset NODE NUMBER TEXT      an extended parameter's text\n"
+    "  zelna-product NODE TEXT          the product code (100 for a drive the program serves)\n";
 
 bool Number(const std::string& text, long& value) {
     char* end = nullptr;
@@ -179,17 +189,28 @@ bool Hex(const std::string& text, long& value) {
     return !text.empty() && *end == 0;
 }
 
-// One command line for the simulated Fenwa drives; false when it is none of theirs.
-bool RunFenwaCommand(wiresim::FenwaDriveSim& sim, const std::string& line) {
+// One command line for the simulated drives of one STX/ETX family (prefix "fenwa-" or "zelna-",
+// zelna given for the Zelna drives); false when it is none of theirs.
+bool RunStxCommand(wiresim::StxDriveSim& sim, const std::string& prefix, wiresim::ZelnaDriveSim* zelna,
+                   const std::string& line) {
     std::istringstream in(line);
-    std::string command;
-    in >> command;
+    std::string word;
+    in >> word;
+    if (word.rfind(prefix, 0) != 0)
+        return false;
+    const std::string command = word.substr(prefix.size());
     std::vector<std::string> args;
-    for (std::string word; in >> word;)
-        args.push_back(word);
+    for (std::string arg; in >> arg;)
+        args.push_back(arg);
     long node = 0, number = 0, count = 1;
     const bool hasNode = !args.empty() && Number(args[0], node) && node >= 0 && node <= 255;
     const auto n = static_cast<uint8_t>(node);
+    // A parameter number in the family's notation.
+    auto parameter = [&](const std::string& text) {
+        char* end = nullptr;
+        number = std::strtol(text.c_str(), &end, zelna ? 10 : 16);
+        return !text.empty() && *end == 0;
+    };
     // The text argument: the rest of the line after the number, blanks kept.
     auto rest = [&](size_t index) {
         size_t at = 0;
@@ -197,51 +218,66 @@ bool RunFenwaCommand(wiresim::FenwaDriveSim& sim, const std::string& line) {
             at = line.find_first_not_of(' ', line.find(args[i], at) + (i < index ? args[i].size() : 0));
         return at == std::string::npos ? std::string() : line.substr(at);
     };
-    if (command == "fenwa-list") {
+    if (command == "list" && !zelna) {
         for (const wiresim::FenwaParameter& p : wiresim::FenwaParameters())
             std::printf("SET%03X %-34s \"%s\"\n", p.number, p.name, p.initial);
         for (const wiresim::FenwaMonitor& m : wiresim::FenwaMonitors())
             std::printf("MDM%02X  %-34s \"%s\"\n", m.number, m.name, m.initial);
-    } else if (command == "fenwa-get" && args.size() == 2 && hasNode && Hex(args[1], number)) {
+    } else if (command == "list") {
+        for (const wiresim::ZelnaParameter& p : wiresim::ZelnaParameters())
+            std::printf("SET%03d %-34s \"%s\"\n", p.row.number, p.row.name, p.initial.c_str());
+        for (const wiresim::ZelnaParameter& p : wiresim::ZelnaExtendedParameters())
+            std::printf("XET%04d %-34s \"%s\"\n", p.row.number, p.row.name, p.initial.c_str());
+        for (const wiresim::ZelnaMonitor& m : wiresim::ZelnaMonitors())
+            std::printf("MDM%02d  \"%s\"\n", m.number, m.initial.c_str());
+    } else if (command == "get" && args.size() == 2 && hasNode && parameter(args[1])) {
         std::printf("\"%s\"\n", sim.Parameter(n, static_cast<int>(number)).c_str());
-    } else if ((command == "fenwa-set" || command == "fenwa-monitor") && args.size() >= 3 && hasNode &&
-               Hex(args[1], number)) {
-        if (command == "fenwa-set")
+    } else if ((command == "set" || command == "monitor") && args.size() >= 3 && hasNode &&
+               parameter(args[1])) {
+        if (command == "set")
             sim.SetParameter(n, static_cast<int>(number), rest(2));
         else
             sim.SetMonitor(n, static_cast<int>(number), rest(2));
-    } else if (command == "fenwa-status" && args.size() == 1 && hasNode) {
+    } else if (zelna && command == "xget" && args.size() == 2 && hasNode && parameter(args[1])) {
+        std::printf("\"%s\"\n", zelna->ExtendedParameter(n, static_cast<int>(number)).c_str());
+    } else if (zelna && command == "xset" && args.size() >= 3 && hasNode && parameter(args[1])) {
+        zelna->SetExtendedParameter(n, static_cast<int>(number), rest(2));
+    } else if (zelna && command == "product" && args.size() == 2 && hasNode) {
+        zelna->SetProductCode(n, args[1]);
+    } else if (command == "status" && args.size() == 1 && hasNode) {
         std::printf("\"%s\"\n", sim.Status(n).c_str());
-    } else if (command == "fenwa-enable" && args.size() == 2 && hasNode &&
+    } else if ((command == "enable" || command == "silent") && args.size() == 2 && hasNode &&
                (args[1] == "on" || args[1] == "off")) {
-        sim.SetEnabled(n, args[1] == "on");
-    } else if (command == "fenwa-fault" && args.size() == 2 && hasNode && args[1].size() == 3) {
+        if (command == "enable")
+            sim.SetEnabled(n, args[1] == "on");
+        else
+            sim.SetSilent(n, args[1] == "on");
+    } else if (command == "fault" && args.size() == 2 && hasNode && args[1].size() == 3) {
         sim.SetFault(n, args[1]);
-    } else if (command == "fenwa-version" && args.size() == 2 && hasNode) {
+    } else if (command == "version" && args.size() == 2 && hasNode) {
         sim.SetVersion(n, args[1]);
-    } else if (command == "fenwa-busy" && args.size() == 2 && hasNode && Number(args[1], count)) {
+    } else if (command == "busy" && args.size() == 2 && hasNode && Number(args[1], count)) {
         sim.SetBusyReads(n, static_cast<int>(count));
-    } else if (command == "fenwa-refuse" && (args.size() == 1 || args.size() == 2) &&
+    } else if (command == "refuse" && (args.size() == 1 || args.size() == 2) &&
                (args.size() == 1 || Number(args[1], count))) {
         namespace sym = wiresim::symbol;
-        const uint8_t status = args[0] == "gs"   ? sym::GS
-                               : args[0] == "rs" ? sym::RS
-                               : args[0] == "us" ? sym::US
-                                                 : 0;
+        const uint8_t status = args[0] == "gs"             ? sym::GS
+                               : args[0] == "rs"           ? sym::RS
+                               : args[0] == "us"           ? sym::US
+                               : args[0] == "can" && zelna ? sym::CAN
+                                                           : 0;
         if (!status)
-            std::printf("%s", kFenwaHelp);
+            std::printf("%s", kStxHelp);
         else
             sim.MisbehaveStatus(status, static_cast<int>(count));
-    } else if (command == "fenwa-pull" && args.empty()) {
+    } else if (command == "pull" && args.empty()) {
         sim.PullCable();
-    } else if (command == "fenwa-plug" && args.empty()) {
+    } else if (command == "plug" && args.empty()) {
         sim.PlugCable();
-    } else if (command == "fenwa-reset" && args.size() == 1 && hasNode) {
+    } else if (command == "reset" && args.size() == 1 && hasNode) {
         sim.FactoryReset(n);
-    } else if (command.rfind("fenwa-", 0) == 0) {
-        std::printf("%s", kFenwaHelp);
     } else {
-        return false;
+        std::printf("%s", kStxHelp);
     }
     std::fflush(stdout);
     return true;
@@ -253,10 +289,16 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return Usage();
     const std::string protocol = argv[1];
-    std::set<uint8_t> nodes, fenwaNodes;
+    std::set<uint8_t> nodes, fenwaNodes, zelnaNodes;
+    std::set<uint8_t>* into = &nodes;
     bool mixed = false;
     for (int i = 2; i < argc; ++i) {
-        if (std::string(argv[i]) == "--fenwa" && protocol == "tarvik" && !mixed) {
+        const std::string arg = argv[i];
+        if ((arg == "--fenwa" || arg == "--zelna") && protocol == "tarvik") {
+            std::set<uint8_t>* guests = arg == "--fenwa" ? &fenwaNodes : &zelnaNodes;
+            if (into == guests || !guests->empty())
+                return Usage();
+            into = guests;
             mixed = true;
             continue;
         }
@@ -264,20 +306,23 @@ int main(int argc, char** argv) {
         long node = std::strtol(argv[i], &end, 10);
         if (*end || node < 0 || node > 255)
             return Usage();
-        (mixed ? fenwaNodes : nodes).insert(static_cast<uint8_t>(node));
+        into->insert(static_cast<uint8_t>(node));
     }
     if (nodes.empty())
         nodes.insert(1);
-    if (mixed && fenwaNodes.empty())
+    if (mixed && fenwaNodes.empty() && zelnaNodes.empty())
         return Usage();
 
     std::unique_ptr<wiresim::PtySimulator> sim;
     wiresim::TarvikDriveSim* tarvik = nullptr;
     wiresim::FenwaDriveSim* fenwa = nullptr;
+    wiresim::ZelnaDriveSim* zelna = nullptr;
     if (protocol == "tarvik" && mixed) {
-        auto drives = std::make_unique<wiresim::Started<wiresim::MixedLineSim>>(nodes, fenwaNodes);
+        auto drives =
+            std::make_unique<wiresim::Started<wiresim::MixedLineSim>>(nodes, fenwaNodes, zelnaNodes);
         tarvik = drives.get();
         fenwa = &drives->Fenwa();
+        zelna = &drives->Zelna();
         sim = std::move(drives);
     } else if (protocol == "tarvik") {
         auto drives = std::make_unique<wiresim::Started<wiresim::TarvikDriveSim>>(nodes);
@@ -291,9 +336,11 @@ int main(int argc, char** argv) {
         auto drives = std::make_unique<wiresim::Started<wiresim::FenwaDriveSim>>(nodes);
         fenwa = drives.get();
         sim = std::move(drives);
-    } else if (protocol == "zelna")
-        sim = std::make_unique<wiresim::Started<wiresim::ZelnaDriveSim>>(nodes);
-    else
+    } else if (protocol == "zelna") {
+        auto drives = std::make_unique<wiresim::Started<wiresim::ZelnaDriveSim>>(nodes);
+        zelna = drives.get();
+        sim = std::move(drives);
+    } else
         return Usage();
 
     std::signal(SIGINT, OnSignal);
@@ -301,16 +348,18 @@ int main(int argc, char** argv) {
     std::printf("%s\n", sim->Path().c_str());
     std::fflush(stdout);
     // Commands while standard input lasts (a terminal); then, or without one, serve until stopped.
-    if (tarvik || fenwa) {
+    if (tarvik || fenwa || zelna) {
         for (std::string line; !g_stop && std::getline(std::cin, line);) {
             std::string word;
             std::istringstream(line) >> word;
-            if (fenwa && RunFenwaCommand(*fenwa, line))
+            if (fenwa && RunStxCommand(*fenwa, "fenwa-", nullptr, line))
+                continue;
+            if (zelna && RunStxCommand(*zelna, "zelna-", zelna, line))
                 continue;
             if (word == "quit" || (tarvik && !RunCommand(*tarvik, line)))
                 return 0;
-            if (fenwa && !word.empty() && (word == "help" || !tarvik)) {
-                std::printf("%s", kFenwaHelp);
+            if ((fenwa || zelna) && !word.empty() && (word == "help" || !tarvik)) {
+                std::printf("%s", kStxHelp);
                 std::fflush(stdout);
             }
         }

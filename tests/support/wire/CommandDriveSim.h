@@ -95,10 +95,4 @@ private:
     bool m_inFrame = false;
 };
 
-class ZelnaDriveSim : public CommandDriveSim {
-public:
-    explicit ZelnaDriveSim(std::set<uint8_t> nodes = {1})
-        : CommandDriveSim(Family::Zelna, std::move(nodes)) {}
-};
-
 } // namespace wiresim

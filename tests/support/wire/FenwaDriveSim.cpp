@@ -14,36 +14,6 @@ using namespace symbol;
 
 namespace {
 
-// The status's control-mode code of each operation mode.
-const char* ControlMode(const std::string& operationMode) {
-    switch (std::strtol(operationMode.c_str(), nullptr, 16)) {
-    case 1:
-        return " F";
-    case 2:
-        return " S";
-    case 3:
-        return " C";
-    case 4:
-        return "SF";
-    case 5:
-        return "CF";
-    case 6:
-        return "CS";
-    case 7:
-        return " P";
-    case 8:
-        return "PF";
-    case 9:
-        return "PS";
-    case 10:
-        return "PC";
-    case 11:
-        return " D";
-    default:
-        return "??";
-    }
-}
-
 // The parameter number of "nnn..." (three hexadecimal digits), or -1.
 int NumberOf(const std::string& text) {
     if (text.size() < 3)
@@ -76,32 +46,27 @@ long HexValue(const std::string& text) {
     return value;
 }
 
-CommandAnswer Reply(const std::string& command, const std::string& value) {
-    return CommandAnswer::Text("#" + command.substr(0, 3) + value);
-}
-
 } // namespace
 
-FenwaDriveSim::FenwaDriveSim(std::set<uint8_t> nodes) : CommandDriveSim(Family::Fenwa, nodes) {
-    for (uint8_t node : nodes)
-        Reset(m_drives[node]);
+FenwaDriveSim::FenwaDriveSim(std::set<uint8_t> nodes) : StxDriveSim(Family::Fenwa, nodes, 16) {
+    ResetAll(nodes);
 }
 
 FenwaDriveSim::~FenwaDriveSim() {
     Stop();
 }
 
-FenwaDriveSim::Drive& FenwaDriveSim::DriveAt(uint8_t node) {
+FenwaDriveSim::Drive& FenwaDriveSim::DriveOf(uint8_t node) {
     return m_drives[node];
 }
 
-const FenwaDriveSim::Drive& FenwaDriveSim::DriveAt(uint8_t node) const {
+const FenwaDriveSim::Drive& FenwaDriveSim::DriveOf(uint8_t node) const {
     static const Drive none;
     auto it = m_drives.find(node);
     return it == m_drives.end() ? none : it->second;
 }
 
-void FenwaDriveSim::Reset(Drive& drive) {
+void FenwaDriveSim::Reset(StxDrive& drive) {
     drive.parameters.clear();
     drive.monitors.clear();
     for (const FenwaParameter& p : FenwaParameters())
@@ -110,54 +75,8 @@ void FenwaDriveSim::Reset(Drive& drive) {
         drive.monitors[m.number] = m.initial;
 }
 
-std::string FenwaDriveSim::StatusOf(const Drive& drive) {
-    auto mode = drive.parameters.find(0);
-    std::string status = ControlMode(mode == drive.parameters.end() ? "" : mode->second);
-    status += "00"; // speed window, up to speed
-    status += drive.enabled ? '1' : '0';
-    status += "00"; // overtravels
-    status += drive.fault;
-    status += drive.enabled ? '1' : '0';
-    return status;
-}
-
-std::string FenwaDriveSim::Parameter(uint8_t node, int number) const {
-    std::lock_guard lock(m_mutex);
-    const auto& values = DriveAt(node).parameters;
-    auto it = values.find(number);
-    return it == values.end() ? std::string() : it->second;
-}
-
-void FenwaDriveSim::SetParameter(uint8_t node, int number, const std::string& text) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).parameters[number] = text;
-}
-
-std::string FenwaDriveSim::Monitor(uint8_t node, int number) const {
-    std::lock_guard lock(m_mutex);
-    const auto& values = DriveAt(node).monitors;
-    auto it = values.find(number);
-    return it == values.end() ? std::string() : it->second;
-}
-
-void FenwaDriveSim::SetMonitor(uint8_t node, int number, const std::string& text) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).monitors[number] = text;
-}
-
-std::string FenwaDriveSim::Status(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return StatusOf(DriveAt(node));
-}
-
-bool FenwaDriveSim::Enabled(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).enabled;
-}
-
-void FenwaDriveSim::SetEnabled(uint8_t node, bool enabled) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).enabled = enabled;
+const char* FenwaDriveSim::FamilyControlMode(long operationMode) const {
+    return operationMode == 11 ? " D" : nullptr;
 }
 
 void FenwaDriveSim::SetFaultHistory(uint8_t node, const std::string& text) {
@@ -180,49 +99,9 @@ FenwaDriveSim::EncoderMemory FenwaDriveSim::Encoder(uint8_t node) const {
     return DriveAt(node).encoder;
 }
 
-void FenwaDriveSim::SetFault(uint8_t node, const std::string& code) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).fault = code.substr(0, 3);
-}
-
-void FenwaDriveSim::SetVersion(uint8_t node, const std::string& text) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).version = text;
-}
-
-void FenwaDriveSim::SetType(uint8_t node, const std::string& text) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).type = text;
-}
-
-void FenwaDriveSim::SetBusyReads(uint8_t node, int count) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).busyReads = count;
-}
-
-void FenwaDriveSim::SetBusyPolls(int count) {
-    std::lock_guard lock(m_mutex);
-    m_busyPolls = count;
-}
-
-std::string FenwaDriveSim::Jog(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).jog;
-}
-
-int FenwaDriveSim::JogCount(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).jogs;
-}
-
 std::vector<std::string> FenwaDriveSim::Services(uint8_t node) const {
     std::lock_guard lock(m_mutex);
     return DriveAt(node).services;
-}
-
-int FenwaDriveSim::Stores(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).stores;
 }
 
 void FenwaDriveSim::SetAutotunePolls(int count) {
@@ -233,11 +112,6 @@ void FenwaDriveSim::SetAutotunePolls(int count) {
 int FenwaDriveSim::Autotunes(uint8_t node) const {
     std::lock_guard lock(m_mutex);
     return DriveAt(node).autotunes;
-}
-
-void FenwaDriveSim::FactoryReset(uint8_t node) {
-    std::lock_guard lock(m_mutex);
-    Reset(DriveAt(node));
 }
 
 void FenwaDriveSim::SetScopePolls(int count) {
@@ -350,7 +224,7 @@ std::optional<CommandAnswer> FenwaDriveSim::Boot(Drive& drive, const std::string
         drive.received.clear();
         drive.records = 0;
         drive.pending = "TMN";
-        drive.pendingBusy = m_busyPolls;
+        drive.pendingBusy = BusyPolls();
         return CommandAnswer::Status(ACK);
     }
     if (!drive.upgrading)
@@ -383,7 +257,7 @@ std::optional<CommandAnswer> FenwaDriveSim::Boot(Drive& drive, const std::string
         drive.flash = drive.received;
         drive.flashed = true;
         drive.pending = "TMN";
-        drive.pendingBusy = m_busyPolls;
+        drive.pendingBusy = BusyPolls();
         return CommandAnswer::Status(ACK);
     }
     if (command == "FU100") {
@@ -393,7 +267,7 @@ std::optional<CommandAnswer> FenwaDriveSim::Boot(Drive& drive, const std::string
     return CommandAnswer::Status(US);
 }
 
-uint8_t FenwaDriveSim::Take(Drive& drive, const std::string& numberAndValue) {
+uint8_t FenwaDriveSim::Take(StxDrive& drive, const std::string& numberAndValue) {
     const int number = NumberOf(numberAndValue);
     const FenwaParameter* parameter = number < 0 ? nullptr : FindFenwaParameter(number);
     if (!parameter)
@@ -407,16 +281,8 @@ uint8_t FenwaDriveSim::Take(Drive& drive, const std::string& numberAndValue) {
     return 0;
 }
 
-CommandAnswer FenwaDriveSim::Poll(Drive& drive, const std::string& command) {
-    if (drive.pending != command)
-        return CommandAnswer::Status(US);
-    if (drive.pendingBusy > 0) {
-        --drive.pendingBusy;
-        return CommandAnswer::Text("#BSY");
-    }
-    drive.pending.clear();
-    if (command == "STR")
-        ++drive.stores;
+void FenwaDriveSim::Completed(StxDrive& stx, const std::string& command) {
+    auto& drive = static_cast<Drive&>(stx);
     if (command == "TAT" && drive.autotuning) {
         drive.autotuning = false;
         // The run measured the motor: the gains it found replace the main ones.
@@ -428,24 +294,12 @@ CommandAnswer FenwaDriveSim::Poll(Drive& drive, const std::string& command) {
         }
         ++drive.autotunes;
     }
-    return CommandAnswer::Text("#TOK");
 }
 
-CommandAnswer FenwaDriveSim::Answer(const CommandRequest& request) {
-    if (m_pulled)
-        return CommandAnswer::Silent();
-    if (auto answer = Handle(request))
-        return *answer;
-    if (request.terminal)
-        return Serve(request);
-    const std::string& command = request.command;
+std::optional<CommandAnswer> FenwaDriveSim::FamilyAnswer(StxDrive& stx, const std::string& command) {
+    auto& drive = static_cast<Drive&>(stx);
     const std::string head = command.substr(0, 3);
     const std::string rest = command.size() > 3 ? command.substr(3) : std::string();
-
-    std::unique_lock lock(m_mutex);
-    Drive& drive = DriveAt(request.node);
-    if (drive.silent)
-        return CommandAnswer::Silent();
     if (command == "HWR") {
         // A restart runs a newly flashed image; without one a drive in boot mode stays there.
         if (drive.flashed) {
@@ -455,18 +309,12 @@ CommandAnswer FenwaDriveSim::Answer(const CommandRequest& request) {
         drive.upgrading = false;
         return CommandAnswer::Status(ACK);
     }
-    if (command == "LIV")
-        return CommandAnswer::Status(ACK);
     if (auto answer = Boot(drive, command))
-        return *answer;
+        return answer;
     if (drive.boot && command != "TYP" && command != "VER" && command != "TMN")
         return CommandAnswer::Status(US);
-    if (command == "STS")
-        return Reply(command, StatusOf(drive));
-    if (command == "TYP")
-        return Reply(command, drive.type);
-    if (command == "VER")
-        return Reply(command, drive.boot ? "0.0" : drive.version);
+    if (drive.boot && command == "VER")
+        return Reply(command, "0.0");
     if (command == "RST") {
         drive.fault = "RDY";
         ++drive.faultClears;
@@ -478,28 +326,8 @@ CommandAnswer FenwaDriveSim::Answer(const CommandRequest& request) {
         auto it = drive.captures.find(std::atoi(rest.c_str()));
         return it == drive.captures.end() ? CommandAnswer::Status(US) : Reply(command, it->second);
     }
-    if (head == "SET" || head == "MDM") {
-        const std::map<int, std::string>& values = head == "SET" ? drive.parameters : drive.monitors;
-        char* end = nullptr;
-        const long number = std::strtol(rest.c_str(), &end, 16);
-        auto it = rest.empty() || *end ? values.end() : values.find(static_cast<int>(number));
-        if (it == values.end())
-            return CommandAnswer::Status(US);
-        if (drive.busyReads > 0) {
-            --drive.busyReads;
-            return CommandAnswer::Text("#BSY");
-        }
-        return Reply(command, it->second);
-    }
-    if (head == "CHP") {
-        uint8_t refusal = Take(drive, rest);
-        return CommandAnswer::Status(refusal ? refusal : ACK);
-    }
-    if (command == "STR" || command == "ETC" || command == "TAT" || command == "TMN")
-        return Poll(drive, command);
     if (command == "TAT01") {
-        drive.pending = head;
-        drive.pendingBusy = m_autotunePolls;
+        StartLong(drive, head, m_autotunePolls);
         drive.autotuning = true;
         return CommandAnswer::Status(ACK);
     }
@@ -508,27 +336,12 @@ CommandAnswer FenwaDriveSim::Answer(const CommandRequest& request) {
         drive.services.push_back(command);
         if (command == "ETC09")
             drive.faultHistory.clear();
-        drive.pending = head;
-        drive.pendingBusy = m_busyPolls;
+        StartLong(drive, head, BusyPolls());
         drive.autotuning = false;
         return CommandAnswer::Status(ACK);
     }
-    if (head == "STR" || command == "ETC0C") {
-        if (head == "STR") {
-            if (uint8_t refusal = Take(drive, rest))
-                return CommandAnswer::Status(refusal);
-        } else {
-            if (drive.enabled)
-                return CommandAnswer::Status(GS);
-            Reset(drive);
-        }
-        drive.pending = head;
-        drive.pendingBusy = m_busyPolls;
-        return CommandAnswer::Status(ACK);
-    }
     if (command == "ETC0A") {
-        drive.pending = head;
-        drive.pendingBusy = m_busyPolls;
+        StartLong(drive, head, BusyPolls());
         return CommandAnswer::Status(ACK);
     }
     if (head == "SED" && rest.size() == 8 &&
@@ -547,19 +360,7 @@ CommandAnswer FenwaDriveSim::Answer(const CommandRequest& request) {
         drive.scopeArmed = false;
         return CommandAnswer::Status(ACK);
     }
-    if (command == "SVRON" || command == "SVROF") {
-        drive.enabled = command == "SVRON";
-        return CommandAnswer::Status(ACK);
-    }
-    if (head == "JOG" && (rest == "0" || rest == "+" || rest == "-")) {
-        drive.jog = rest;
-        ++drive.jogs;
-        return CommandAnswer::Status(ACK);
-    }
-    lock.unlock();
-    if (IsLongCommand(command))
-        return Serve(request);
-    return CommandAnswer::Status(US);
+    return std::nullopt;
 }
 
 } // namespace wiresim

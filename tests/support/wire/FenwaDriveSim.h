@@ -1,16 +1,13 @@
 // Simulated Fenwa drives on one line: each node holds the parameters and monitor values of
-// FenwaParameterTable and answers the drive commands as a drive does:
-//   SETnnn / MDMnn / STS / TYP / VER     text replies (or "BSY" while the drive has no value yet)
-//   CHPnnn<value>                       ACK, or RS (out of range), US (unknown), GS (enabled)
-//   STR with data nnn<value>            as CHP, then the polls "STR" get "BSY" and then "TOK"
-//   ETC with data 0C                    factory settings, polled like STR
+// FenwaParameterTable (numbers and values in hexadecimal) and answers the common drive commands of
+// StxDriveSim, and these as a Fenwa drive does:
 //   ETC with data 0A                    absolute encoder reset, polled like STR
 //   SEDaaaabbbb                         byte bbbb into the encoder's 80-byte memory at aaaa; ACK,
 //                                       or RS for an address or byte out of range
 //   TAT / TMN with two digits           the analog input's offset services, polled like STR
 //   ETC with data 09 or 0F              fault history cleared / service write, polled like STR
 //   TAT with data 01                    autotuning, polled like STR; the run ends with new gains
-//   SVRON / SVROF / JOG0|+|- / HWR / LIV  ACK
+//   HWR / RST / EHY* / DIEnnnn          restart, fault clear, fault history, fault capture
 //   MOT<17 or 21 characters> / ESC     arm / stop the scope (ACK); the poll "MOT" answers "BSY"
 //                                       until the capture is in, then "RDY"; "MOTnn" answers block
 //                                       nn: 20 "&"-separated "%04X" samples, A and B alternating
@@ -25,49 +22,24 @@
 //   FU100                               upgrade mode off
 //   HWR                                 restarts: with a new image flashed, out of boot mode and
 //                                       running it (its version SetImageVersion's)
-// Any other command is refused with US, unless the test made it a long command.
 #pragma once
 
-#include "tests/support/wire/CommandDriveSim.h"
+#include "tests/support/wire/StxDriveSim.h"
 
 #include <array>
-#include <atomic>
 #include <map>
 #include <optional>
 #include <vector>
 
 namespace wiresim {
 
-class FenwaDriveSim : public CommandDriveSim {
+class FenwaDriveSim : public StxDriveSim {
 public:
     explicit FenwaDriveSim(std::set<uint8_t> nodes = {1});
     ~FenwaDriveSim() override;
 
-    // The text a parameter (or monitor value) answers.
-    std::string Parameter(uint8_t node, int number) const;
-    void SetParameter(uint8_t node, int number, const std::string& text);
-    std::string Monitor(uint8_t node, int number) const;
-    void SetMonitor(uint8_t node, int number, const std::string& text);
-    // The "STS" text: control mode of the operation mode, flags, fault code, soft enable.
-    std::string Status(uint8_t node) const;
-    bool Enabled(uint8_t node) const;
-    void SetEnabled(uint8_t node, bool enabled);
-    // The three-character code of characters 7 to 9 of the status ("RDY" for none).
-    void SetFault(uint8_t node, const std::string& code);
-    void SetVersion(uint8_t node, const std::string& text);
-    void SetType(uint8_t node, const std::string& text);
-    // The next reads of the node answer "BSY".
-    void SetBusyReads(uint8_t node, int count);
-    // How many polls of a stored write or reset answer "BSY" before "TOK" (1 at first).
-    void SetBusyPolls(int count);
-    // The last jog argument the node took ("0", "+", "-"; empty before the first).
-    std::string Jog(uint8_t node) const;
-    int JogCount(uint8_t node) const;
-    // Stored writes ("STR") the node completed.
-    int Stores(uint8_t node) const;
     // The offset and service commands ("TAT03", "TMN02", "ETC0F" ...) the node took, in order.
     std::vector<std::string> Services(uint8_t node) const;
-    void FactoryReset(uint8_t node);
     // How many polls of an autotune run answer "BSY" before "TOK" (3 at first).
     void SetAutotunePolls(int count);
     // Autotune runs the node completed.
@@ -103,24 +75,13 @@ public:
     // The motor encoder's memory as "SED" wrote it (zeros at first).
     using EncoderMemory = std::array<uint8_t, 80>;
     EncoderMemory Encoder(uint8_t node) const;
-    // Every node goes silent until the cable is back.
-    void PullCable() { m_pulled = true; }
-    void PlugCable() { m_pulled = false; }
 
 protected:
-    CommandAnswer Answer(const CommandRequest& request) override;
-
-private:
-    struct Drive {
-        std::map<int, std::string> parameters;
-        std::map<int, std::string> monitors;
-        std::string fault = "RDY";
-        std::string type = "FW-400";
-        std::string version = "1.12";
-        std::string jog;
-        int jogs = 0;
-        int busyReads = 0;
-        int stores = 0;
+    struct Drive : StxDrive {
+        Drive() {
+            type = "FW-400";
+            version = "1.12";
+        }
         std::vector<std::string> services;
         int autotunes = 0;
         std::string faultHistory;
@@ -129,45 +90,41 @@ private:
         EncoderMemory encoder{};
         // The pending "TAT" is an autotune run, not an offset service.
         bool autotuning = false;
-        bool enabled = false;
         // The boot loader's state.
         bool boot = false;
         bool upgrading = false;
         bool verified = false;
         bool flashed = false;
-        bool silent = false;
         int silentAfter = -1;
         int records = 0;
         std::string imageVersion = "1.12";
         std::map<uint32_t, uint8_t> received;
         std::map<uint32_t, uint8_t> flash;
         std::vector<std::string> refused;
-        // A stored write or reset the drive is working on; its polls count down.
-        std::string pending;
-        int pendingBusy = 0;
         std::vector<std::string> scopeArms;
         int scopeStops = 0;
         bool scopeArmed = false;
         int scopeBusy = 0;
     };
 
-    // Callers hold m_mutex.
-    Drive& DriveAt(uint8_t node);
-    const Drive& DriveAt(uint8_t node) const;
-    static std::string StatusOf(const Drive& drive);
-    static void Reset(Drive& drive);
-    // A write of CHP or STR: nothing when taken, else the refusal's status byte.
-    static uint8_t Take(Drive& drive, const std::string& numberAndValue);
-    CommandAnswer Poll(Drive& drive, const std::string& command);
+    Drive& DriveOf(uint8_t node) override;
+    const Drive& DriveOf(uint8_t node) const override;
+    void Reset(StxDrive& drive) override;
+    uint8_t Take(StxDrive& drive, const std::string& numberAndValue) override;
+    std::optional<CommandAnswer> FamilyAnswer(StxDrive& drive, const std::string& command) override;
+    const char* FamilyControlMode(long operationMode) const override;
+    void Completed(StxDrive& drive, const std::string& command) override;
+
+private:
+    Drive& DriveAt(uint8_t node) { return DriveOf(node); }
+    const Drive& DriveAt(uint8_t node) const { return DriveOf(node); }
     CommandAnswer Scope(Drive& drive, const std::string& rest);
     // The download commands; nothing when the command is none of them.
     std::optional<CommandAnswer> Boot(Drive& drive, const std::string& command);
 
     std::map<uint8_t, Drive> m_drives;
-    int m_busyPolls = 1;
     int m_autotunePolls = 3;
     int m_scopePolls = 2;
-    std::atomic<bool> m_pulled{false};
 };
 
 } // namespace wiresim

@@ -3,32 +3,15 @@
 // says so).
 #pragma once
 
+#include "tests/support/wire/StxParameter.h"
+
 #include <string>
 #include <vector>
 
 namespace wiresim {
 
-struct FenwaParameter {
-    enum class Kind {
-        Word,       // 16 bits, answered with four digits
-        SignedWord, // the same, taken as signed
-        Long,       // 32 bits, eight digits
-        Float,      // the eight digits of the value's single-precision bits
-        Text,       // characters; min and max are lengths
-    };
-    int number;
-    const char* name;
-    Kind kind;
-    double min, max;     // inclusive
-    const char* initial; // the answer at power-up (and after a factory reset)
-    bool disabledOnly;   // a write while the drive is enabled is refused (GS)
-};
-
-struct FenwaMonitor {
-    int number;
-    const char* name;
-    const char* initial;
-};
+using FenwaParameter = StxParameter;
+using FenwaMonitor = StxMonitor;
 
 const std::vector<FenwaParameter>& FenwaParameters();
 const FenwaParameter* FindFenwaParameter(int number);

@@ -2,13 +2,15 @@
 
 namespace wiresim {
 
-MixedLineSim::MixedLineSim(std::set<uint8_t> tarvikNodes, std::set<uint8_t> fenwaNodes)
-    : TarvikDriveSim(std::move(tarvikNodes)), m_fenwa(std::move(fenwaNodes)) {
+MixedLineSim::MixedLineSim(std::set<uint8_t> tarvikNodes, std::set<uint8_t> fenwaNodes,
+                           std::set<uint8_t> zelnaNodes)
+    : TarvikDriveSim(std::move(tarvikNodes)), m_fenwa(std::move(fenwaNodes)), m_zelna(std::move(zelnaNodes)) {
     AddGuest(m_fenwa);
+    AddGuest(m_zelna);
 }
 
 MixedLineSim::~MixedLineSim() {
-    // The line's thread feeds the Fenwa drives: it ends before they go.
+    // The line's thread feeds the guest drives: it ends before they go.
     Stop();
 }
 

@@ -1,21 +1,25 @@
-// Tarvik and Fenwa drives on one line, as a scan meets them: every byte reaches both families'
-// drives, and each answers only the frames of its own protocol and nodes.
+// Tarvik, Fenwa and Zelna drives on one line, as a scan meets them: every byte reaches every
+// family's drives, and each answers only the frames of its own protocol and nodes.
 #pragma once
 
 #include "tests/support/wire/FenwaDriveSim.h"
 #include "tests/support/wire/TarvikDriveSim.h"
+#include "tests/support/wire/ZelnaDriveSim.h"
 
 namespace wiresim {
 
 class MixedLineSim : public TarvikDriveSim {
 public:
-    MixedLineSim(std::set<uint8_t> tarvikNodes, std::set<uint8_t> fenwaNodes);
+    MixedLineSim(std::set<uint8_t> tarvikNodes, std::set<uint8_t> fenwaNodes,
+                 std::set<uint8_t> zelnaNodes = {});
     ~MixedLineSim() override;
 
     FenwaDriveSim& Fenwa() { return m_fenwa; }
+    ZelnaDriveSim& Zelna() { return m_zelna; }
 
 private:
     FenwaDriveSim m_fenwa;
+    ZelnaDriveSim m_zelna;
 };
 
 } // namespace wiresim

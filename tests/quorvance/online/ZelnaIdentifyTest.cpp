@@ -1,0 +1,131 @@
+// A Zelna drive on line: told apart from a Fenwa drive that speaks the same protocol, accepted by its
+// product code, and given the placeholder when its firmware is too old.
+#include "OnLineFixture.h"
+
+#include "kitbase/model/ZRStringAttribute.h"
+#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/zelna/ZelnaBrokenDrive.h"
+#include "quorvance/zelna/ZelnaIds.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+namespace {
+
+using platform::core::IDOK;
+using R = ZROnLine;
+
+constexpr const char* kTooOld = "Firmware on node 3 is too old. The firmware must be upgraded.";
+
+class ZelnaIdentify : public OnLineFixture {
+protected:
+    void SetUp() override {
+        OnLineFixture::SetUp();
+        // Firmware the placeholder serves: nothing here needs the Zelna drive model itself.
+        zelna.SetVersion(3, "1.5");
+        m_Link.port = line.Path();
+    }
+    // Whether the identification took a drive of the type in at the node.
+    bool Holds(int node, int32_t type) {
+        ZRObject* held = m_Root->FindDrive(node);
+        return held && held->GetClass() == type;
+    }
+
+    // A Tarvik drive at node 1, a Fenwa drive at node 2, a Zelna drive at node 3.
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{1}, std::set<uint8_t>{2},
+                                                 std::set<uint8_t>{3}};
+    wiresim::FenwaDriveSim& fenwa = line.Fenwa();
+    wiresim::ZelnaDriveSim& zelna = line.Zelna();
+    // Silent probes last seconds of the link's clock: let them pass twenty times as fast.
+    FakeClock fast{20};
+};
+
+TEST_F(ZelnaIdentify, EachFamilyTakesOnlyItsOwnDrive) {
+    m_Root->Init();
+    const struct {
+        int node;
+        int filter;
+        int status;
+        int32_t held; // 0: nothing taken in
+    } cases[] = {
+        {2, R::AnyFamily, R::NothingToReport, fenwa::kDriveType},
+        {2, R::FenwaFamily, R::NothingToReport, fenwa::kDriveType},
+        {2, R::ZelnaFamily, R::NothingToReport, 0},
+        {3, R::FenwaFamily, R::NothingToReport, 0},
+        {3, R::ZelnaFamily, R::FirmwareTooOld, zelna::kBrokenDriveType},
+        {3, R::AnyFamily, R::FirmwareTooOld, zelna::kBrokenDriveType},
+    };
+    for (const auto& c : cases) {
+        ZRObject* drive = nullptr;
+        std::string message;
+        EXPECT_EQ(m_Root->IdentifyNode(c.node, drive, message, c.filter), c.status)
+            << c.node << "/" << c.filter;
+        EXPECT_EQ(message, c.status == R::FirmwareTooOld ? kTooOld : "") << c.node << "/" << c.filter;
+        if (c.held) {
+            EXPECT_TRUE(Holds(c.node, c.held)) << c.node << "/" << c.filter;
+            EXPECT_EQ(drive, m_Root->FindDrive(c.node));
+        } else {
+            // Not even a drive object made: the other family's identification may take the node.
+            EXPECT_EQ(drive, nullptr) << c.node << "/" << c.filter;
+            EXPECT_EQ(m_Root->FindDrive(c.node), nullptr) << c.node << "/" << c.filter;
+        }
+    }
+    ZRObject* placeholder = m_Root->FindDrive(3);
+    ASSERT_NE(dynamic_cast<ZelnaBrokenDrive*>(placeholder), nullptr);
+    EXPECT_EQ(placeholder->GetName().GetValue(), "3 - Needs Firmware Upgrade!");
+    EXPECT_EQ(ZROnLine::NodeOf(placeholder), 3);
+}
+
+TEST_F(ZelnaIdentify, TheProductCodeDecidesUnlessStartedWithKvl) {
+    m_Root->Init();
+    const struct {
+        const char* code;
+        bool kvl;
+        bool taken;
+    } cases[] = {
+        {"100", false, true},
+        {"55", false, false},
+        {"55", true, true},
+    };
+    for (const auto& c : cases) {
+        zelna.SetProductCode(3, c.code);
+        m_Link.kvlMode = c.kvl;
+        ZRObject* drive = nullptr;
+        std::string message;
+        const int status = m_Root->IdentifyNode(3, drive, message, R::ZelnaFamily);
+        EXPECT_EQ(status, c.taken ? R::FirmwareTooOld : R::NothingToReport) << c.code << " " << c.kvl;
+        EXPECT_EQ(Holds(3, zelna::kBrokenDriveType), c.taken) << c.code << " " << c.kvl;
+        // A refused drive is ignored without a word.
+        if (!c.taken)
+            EXPECT_EQ(message, "") << c.code;
+    }
+}
+
+TEST_F(ZelnaIdentify, FirmwareTooNewIsToldAndNotTakenIn) {
+    m_Root->Init();
+    zelna.SetVersion(3, "4.0");
+    ZRObject* drive = nullptr;
+    std::string message;
+    EXPECT_EQ(m_Root->IdentifyNode(3, drive, message, R::ZelnaFamily), R::FirmwareTooNew);
+    EXPECT_EQ(message.rfind("Firmware on node 3 is too new for this version of Quorvance.", 0), 0u)
+        << message;
+    EXPECT_EQ(m_Root->FindDrive(3), nullptr);
+}
+
+TEST_F(ZelnaIdentify, AScanFindsTheFenwaAndTheZelnaDriveOnOneLine) {
+    ZRScanSettings& scan = m_Root->GetScanSettings();
+    scan.scanFenwa = scan.scanZelna = 1;
+    scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = 1;
+    scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = 3;
+    ModalScript modals;
+    // The Fenwa probe hears the Zelna drive first: it must not take it for a Fenwa drive with too new
+    // firmware.
+    modals.ExpectMessage(kTooOld, IDOK);
+    m_Root->Refresh();
+    ASSERT_TRUE(ScanToEnd());
+    EXPECT_TRUE(Holds(1, tarvik::kStandardDriveType));
+    EXPECT_TRUE(Holds(2, fenwa::kDriveType));
+    EXPECT_TRUE(Holds(3, zelna::kBrokenDriveType));
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The Zelna storage over simulated Zelna drives: decimal command and value texts by class, the
+// extended classes, floats as bit patterns, the refusals, the product code and unframed text. The
+// exchange, Retry and lost-link handling it shares with Fenwa are tested with the Fenwa storage.
+#include "ZelnaLine.h"
+
+#include "quorvance/zelna/ZelnaIds.h"
+#include "tests/support/ModalScript.h"
+
+#include <functional>
+
+namespace {
+
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
+using Strings = std::vector<std::string>;
+namespace sym = wiresim::symbol;
+using namespace zelna::cls;
+
+constexpr int32_t Id(uint16_t cls, uint16_t number) {
+    return static_cast<int32_t>(static_cast<uint32_t>(cls) << 16 | number);
+}
+
+// Parameters of the simulated drive.
+constexpr int32_t kDriveAddress = Id(kParameter, 7);
+constexpr int32_t kSavePowerup = Id(kStored, 7);
+constexpr int32_t kInitialCurrentBias = Id(kParameter, 406); // signed -100..100
+constexpr int32_t kSpeedWindow = Id(kParameter, 503);
+constexpr int32_t kPositionLabel = Id(kParameter, 953);
+constexpr int32_t kVelocityScale = Id(kParameter, 954);
+constexpr int32_t kDisplayedUnits = Id(kParameter, 960);
+constexpr int32_t kMechanicalAngle = Id(kMonitor, 9);
+constexpr int32_t kHomingType = Id(kExtended, 100);
+constexpr int32_t kPositiveLimit = Id(kExtended, 5);
+constexpr int32_t kNegativeLimit = Id(kExtendedStored, 6);
+
+// The ZRError an operation threw; a failure when it threw none.
+ZRError ErrorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const ZRError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no ZRError";
+    return ZRError(-1, "<none>");
+}
+
+using ZelnaStorageTest = ZelnaLine;
+
+TEST_F(ZelnaStorageTest, RequestTextsByClassInDecimalAndWhatTheDriveKeeps) {
+    uint32_t u = 0;
+    int32_t l = 0;
+    float f = 0;
+    std::string s;
+    const struct {
+        const char* what;
+        std::function<bool()> operation;
+        Strings requests;
+    } cases[] = {
+        {"parameter read", [&] { return storage->ReadUlong(0, 0, kDriveAddress, u, 4); }, {"SET007"}},
+        {"stored-class read", [&] { return storage->ReadUlong(0, 0, kSavePowerup, u, 4); }, {"SET007"}},
+        {"monitor read", [&] { return storage->ReadLong(0, 0, kMechanicalAngle, l, 4); }, {"MDM09"}},
+        {"extended read", [&] { return storage->ReadLong(0, 0, kPositiveLimit, l, 4); }, {"XET0005"}},
+        {"extended stored read", [&] { return storage->ReadLong(0, 0, kNegativeLimit, l, 4); }, {"XET0006"}},
+        {"status text", [&] { return storage->ReadString(0, 0, Id(kStatus, 0), s); }, {"STS"}},
+        {"type text", [&] { return storage->ReadString(0, 0, Id(kType, 0), s); }, {"TYP"}},
+        {"version text", [&] { return storage->ReadString(0, 0, Id(kVersion, 0), s); }, {"VER"}},
+        {"float read", [&] { return storage->ReadFloat(0, 0, kVelocityScale, f); }, {"SET954"}},
+        {"two bytes of -5",
+         [&] { return storage->WriteLong(0, 0, kInitialCurrentBias, -5, 2); },
+         {"CHP40665531"}},
+        {"four bytes of -7",
+         [&] { return storage->WriteLong(0, 0, kInitialCurrentBias, -7, 4); },
+         {"CHP406-7"}},
+        {"one byte", [&] { return storage->WriteLong(0, 0, kDisplayedUnits, 2, 1); }, {"CHP9602"}},
+        {"unsigned", [&] { return storage->WriteUlong(0, 0, kSpeedWindow, 300, 4); }, {"CHP503300"}},
+        {"float", [&] { return storage->WriteFloat(0, 0, kVelocityScale, 2.5f); }, {"CHP95440200000"}},
+        {"text", [&] { return storage->WriteString(0, 0, kPositionLabel, "mm"); }, {"CHP953mm"}},
+        {"extended write", [&] { return storage->WriteUlong(0, 0, kHomingType, 5, 2); }, {"XHP01005"}},
+        // Acknowledged, then polled until the drive is done.
+        {"stored write",
+         [&] { return storage->WriteUlong(0, 0, kSavePowerup, 10, 2); },
+         {"STR00710", "STR", "STR"}},
+        {"extended stored write",
+         [&] { return storage->WriteLong(0, 0, kNegativeLimit, -2147483647, 4); },
+         {"XTR0006-2147483647", "XTR", "XTR"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.operation()) << c.what;
+        EXPECT_EQ(Sent(), c.requests) << c.what;
+    }
+    EXPECT_EQ(sim.Parameter(1, 406), "-7");
+    EXPECT_EQ(sim.Parameter(1, 7), "10");
+    EXPECT_EQ(sim.ExtendedParameter(1, 100), "5");
+    EXPECT_EQ(sim.Stores(1), 2);
+    EXPECT_EQ(sim.Parameter(2, 7), "1");
+
+    // Values come back as written: decimal numbers, floats as their bits.
+    ASSERT_TRUE(storage->ReadLong(0, 0, kInitialCurrentBias, l, 4));
+    EXPECT_EQ(l, -7);
+    ASSERT_TRUE(storage->ReadUlong(0, 0, kSpeedWindow, u, 4));
+    EXPECT_EQ(u, 300u);
+    ASSERT_TRUE(storage->ReadFloat(0, 0, kVelocityScale, f));
+    EXPECT_EQ(f, 2.5f);
+    ASSERT_TRUE(storage->ReadLong(0, 0, kNegativeLimit, l, 4));
+    EXPECT_EQ(l, -2147483647);
+    sim.SetParameter(1, 503, "4294967295");
+    ASSERT_TRUE(storage->ReadUlong(0, 0, kSpeedWindow, u, 4));
+    EXPECT_EQ(u, 4294967295u);
+    // Words go out as their unsigned bits; floats without leading zeros.
+    Sent();
+    sim.SetHandler([](const wiresim::CommandRequest&) { return wiresim::CommandAnswer::Status(sym::ACK); });
+    EXPECT_TRUE(storage->WriteFloat(0, 0, kVelocityScale, 0.0f));
+    EXPECT_TRUE(storage->WriteLong(0, 0, kDisplayedUnits, -1, 1));
+    EXPECT_TRUE(storage->WriteUlong(0, 0, kSpeedWindow, 3000000000u, 4));
+    EXPECT_EQ(Sent(), (Strings{"CHP9540", "CHP960255", "CHP503-1294967296"}));
+}
+
+TEST_F(ZelnaStorageTest, RefusalsAndBadRepliesAreErrorsWithoutLosingTheLink) {
+    int32_t l = 0;
+    uint32_t u = 0;
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> operation;
+        int32_t code;
+        const char* text;
+    } cases[] = {
+        {"GS", [&] { sim.MisbehaveStatus(sym::GS); }, [&] { storage->WriteUlong(0, 0, kSpeedWindow, 3, 4); },
+         11, "Command disabled when drive is enabled."},
+        {"RS", [&] { sim.MisbehaveStatus(sym::RS); }, [&] { storage->WriteUlong(0, 0, kSpeedWindow, 3, 4); },
+         6, "Data value out of range"},
+        {"US", [&] { sim.MisbehaveStatus(sym::US); }, [&] { storage->WriteUlong(0, 0, kSpeedWindow, 3, 4); },
+         2, "Command not supported by drive"},
+        {"CAN", [&] { sim.MisbehaveStatus(sym::CAN); },
+         [&] { storage->WriteUlong(0, 0, kSpeedWindow, 3, 4); }, 5, "Command cancelled by drive"},
+        {"BSY", [&] { sim.SetBusyReads(1, 1); }, [&] { storage->ReadLong(0, 0, kSpeedWindow, l, 4); }, 14,
+         "Data not ready"},
+        {"no number", [&] { sim.SetParameter(1, 503, "abc"); },
+         [&] { storage->ReadLong(0, 0, kSpeedWindow, l, 4); }, 2, "Drive returned bad data"},
+        {"part of a number", [&] { sim.SetParameter(1, 503, "12x"); },
+         [&] { storage->ReadUlong(0, 0, kSpeedWindow, u, 4); }, 2, "Drive returned bad data"},
+        {"beyond 32 bits", [&] { sim.SetParameter(1, 503, "4294967296"); },
+         [&] { storage->ReadUlong(0, 0, kSpeedWindow, u, 4); }, 2, "Drive returned bad data"},
+        {"float as decimal", [&] { sim.SetParameter(1, 954, "1.5"); },
+         [&] {
+             float f;
+             storage->ReadFloat(0, 0, kVelocityScale, f);
+         },
+         2, "Drive returned bad data"},
+        // Refused before anything is sent.
+        {"byte out of range", [] {}, [&] { storage->WriteLong(0, 0, kDisplayedUnits, 300, 1); }, 6,
+         "Invalid data value"},
+        {"word out of range", [] {}, [&] { storage->WriteUlong(0, 0, kSpeedWindow, 70000, 2); }, 6,
+         "Invalid data value"},
+        {"long of size 3", [] {}, [&] { storage->WriteLong(0, 0, kSpeedWindow, 1, 3); }, 3,
+         "Invalid Data Size"},
+        {"unsigned of size 1", [] {}, [&] { storage->WriteUlong(0, 0, kSpeedWindow, 1, 1); }, 3,
+         "Invalid Data Size"},
+        {"write of a status", [] {}, [&] { storage->WriteString(0, 0, Id(kStatus, 0), "x"); }, 2,
+         "Command not supported by drive"},
+        {"number read of a text class", [] {}, [&] { storage->ReadLong(0, 0, Id(kVersion, 0), l, 4); }, 2,
+         "Command not supported by drive"},
+        {"class above 7", [] {}, [&] { storage->ReadLong(0, 0, Id(8, 1), l, 4); }, 2,
+         "Command not supported by drive"},
+    };
+    for (const auto& c : cases) {
+        c.prepare();
+        l = 77;
+        ZRError e = ErrorOf(c.operation);
+        EXPECT_EQ(e.GetError(), c.code) << c.what;
+        EXPECT_EQ(e.GetMessage(), c.text) << c.what;
+        EXPECT_FALSE(storage->IsBroken()) << c.what;
+        sim.SetParameter(1, 503, "10");
+        sim.SetParameter(1, 954, "3F800000");
+    }
+    ASSERT_TRUE(storage->ReadLong(0, 0, kSpeedWindow, l, 4));
+    EXPECT_EQ(l, 10);
+}
+
+TEST_F(ZelnaStorageTest, ProductCodeIsANumberOrNothing) {
+    int code = -1;
+    EXPECT_TRUE(storage->ReadProductCode(0, 0, code));
+    EXPECT_EQ(code, 100);
+    EXPECT_EQ(Sent(), Strings{"SET702"});
+    sim.SetProductCode(1, "55");
+    EXPECT_TRUE(storage->ReadProductCode(0, 0, code));
+    EXPECT_EQ(code, 55);
+
+    // A reply without a number is no code: the old value must not pass for the drive's.
+    for (const char* reply : {"", "abc"}) {
+        sim.SetProductCode(1, reply);
+        code = 7;
+        ModalScript modals;
+        modals.ExpectMessage("Drive returned bad data\nUnable to determine version information.", IDOK);
+        EXPECT_FALSE(storage->ReadProductCode(0, 0, code)) << reply;
+        EXPECT_EQ(code, 7) << reply;
+    }
+    // A silent drive: the one Retry, then the loss.
+    sim.SetSilent(1, true);
+    {
+        ModalScript modals;
+        modals.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL);
+        modals.ExpectMessage("Communications have been lost with node 1", IDOK);
+        EXPECT_FALSE(storage->ReadProductCode(0, 0, code));
+    }
+    EXPECT_TRUE(storage->IsBroken());
+}
+
+TEST_F(ZelnaStorageTest, RawTextGoesOutUnframedWithItsSuffix) {
+    std::string reply = "old";
+    EXPECT_TRUE(storage->ExecuteCommand("S1234", "ignored", "AB\r", &reply, ZelnaStorage::Raw));
+    EXPECT_TRUE(storage->SendCommand("XYZ", {}, reply, 4)); // no such mode: nothing is sent
+    // A framed command after it shows the raw text reached the line before.
+    EXPECT_TRUE(storage->ExecuteCommand("JOG", {}, "+", nullptr, ZelnaStorage::Ack));
+    EXPECT_EQ(sim.RawData(), "S1234AB\r");
+    EXPECT_EQ(Sent(), Strings{"JOG+"});
+    EXPECT_EQ(reply, "old");
+}
+
+} // namespace

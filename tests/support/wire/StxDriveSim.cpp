@@ -1,0 +1,236 @@
+#include "tests/support/wire/StxDriveSim.h"
+
+#include <cstdlib>
+
+namespace wiresim {
+
+using namespace symbol;
+
+StxDriveSim::StxDriveSim(Family family, std::set<uint8_t> nodes, int numberBase)
+    : CommandDriveSim(family, std::move(nodes)), m_numberBase(numberBase) {}
+
+StxDriveSim::~StxDriveSim() = default;
+
+void StxDriveSim::ResetAll(const std::set<uint8_t>& nodes) {
+    std::lock_guard lock(m_mutex);
+    for (uint8_t node : nodes)
+        Reset(DriveOf(node));
+}
+
+long StxDriveSim::NumberValue(const std::string& text) const {
+    if (text.empty())
+        return -1;
+    long value = 0;
+    for (char c : text) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : -1;
+        if (m_numberBase == 16 && digit < 0)
+            digit = c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0 || value > 0x7FFFFFF)
+            return -1;
+        value = value * m_numberBase + digit;
+    }
+    return value;
+}
+
+CommandAnswer StxDriveSim::Reply(const std::string& command, const std::string& value) {
+    return CommandAnswer::Text("#" + command.substr(0, 3) + value);
+}
+
+const char* StxDriveSim::ControlMode(long operationMode) const {
+    static const char* const kModes[] = {" F", " S", " C", "SF", "CF", "CS", " P", "PF", "PS", "PC"};
+    if (operationMode >= 1 && operationMode <= 10)
+        return kModes[operationMode - 1];
+    const char* mode = FamilyControlMode(operationMode);
+    return mode ? mode : "??";
+}
+
+std::string StxDriveSim::StatusOf(const StxDrive& drive) const {
+    auto mode = drive.parameters.find(0);
+    std::string status = ControlMode(mode == drive.parameters.end() ? -1 : NumberValue(mode->second));
+    status += "00"; // speed window, up to speed
+    status += drive.enabled ? '1' : '0';
+    status += "00"; // overtravels
+    status += drive.fault;
+    status += drive.enabled ? '1' : '0';
+    return status;
+}
+
+std::string StxDriveSim::Parameter(uint8_t node, int number) const {
+    std::lock_guard lock(m_mutex);
+    const auto& values = DriveOf(node).parameters;
+    auto it = values.find(number);
+    return it == values.end() ? std::string() : it->second;
+}
+
+void StxDriveSim::SetParameter(uint8_t node, int number, const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).parameters[number] = text;
+}
+
+std::string StxDriveSim::Monitor(uint8_t node, int number) const {
+    std::lock_guard lock(m_mutex);
+    const auto& values = DriveOf(node).monitors;
+    auto it = values.find(number);
+    return it == values.end() ? std::string() : it->second;
+}
+
+void StxDriveSim::SetMonitor(uint8_t node, int number, const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).monitors[number] = text;
+}
+
+std::string StxDriveSim::Status(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return StatusOf(DriveOf(node));
+}
+
+bool StxDriveSim::Enabled(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).enabled;
+}
+
+void StxDriveSim::SetEnabled(uint8_t node, bool enabled) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).enabled = enabled;
+}
+
+void StxDriveSim::SetFault(uint8_t node, const std::string& code) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).fault = code.substr(0, 3);
+}
+
+void StxDriveSim::SetVersion(uint8_t node, const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).version = text;
+}
+
+void StxDriveSim::SetType(uint8_t node, const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).type = text;
+}
+
+void StxDriveSim::SetSilent(uint8_t node, bool silent) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).silent = silent;
+}
+
+void StxDriveSim::SetBusyReads(uint8_t node, int count) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).busyReads = count;
+}
+
+void StxDriveSim::SetBusyPolls(int count) {
+    std::lock_guard lock(m_mutex);
+    m_busyPolls = count;
+}
+
+std::string StxDriveSim::Jog(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).jog;
+}
+
+int StxDriveSim::JogCount(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).jogs;
+}
+
+int StxDriveSim::Stores(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).stores;
+}
+
+void StxDriveSim::FactoryReset(uint8_t node) {
+    std::lock_guard lock(m_mutex);
+    Reset(DriveOf(node));
+}
+
+void StxDriveSim::StartLong(StxDrive& drive, const std::string& head, int busy) const {
+    drive.pending = head;
+    drive.pendingBusy = busy;
+}
+
+CommandAnswer StxDriveSim::Poll(StxDrive& drive, const std::string& command) {
+    if (drive.pendingBusy > 0) {
+        --drive.pendingBusy;
+        return CommandAnswer::Text("#BSY");
+    }
+    drive.pending.clear();
+    if (command == "STR")
+        ++drive.stores;
+    Completed(drive, command);
+    return CommandAnswer::Text("#TOK");
+}
+
+CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
+    if (m_pulled)
+        return CommandAnswer::Silent();
+    if (auto answer = Handle(request))
+        return *answer;
+    if (request.terminal)
+        return Serve(request);
+    const std::string& command = request.command;
+    const std::string head = command.substr(0, 3);
+    const std::string rest = command.size() > 3 ? command.substr(3) : std::string();
+
+    std::unique_lock lock(m_mutex);
+    StxDrive& drive = DriveOf(request.node);
+    if (drive.silent)
+        return CommandAnswer::Silent();
+    if (command == "LIV")
+        return CommandAnswer::Status(ACK);
+    if (auto answer = FamilyAnswer(drive, command))
+        return *answer;
+    if (command == "STS")
+        return Reply(command, StatusOf(drive));
+    if (command == "TYP")
+        return Reply(command, drive.type);
+    if (command == "VER")
+        return Reply(command, drive.version);
+    if (!drive.pending.empty() && command == drive.pending)
+        return Poll(drive, command);
+    if (head == "SET" || head == "MDM") {
+        const std::map<int, std::string>& values = head == "SET" ? drive.parameters : drive.monitors;
+        const long number = NumberValue(rest);
+        auto it = number < 0 ? values.end() : values.find(static_cast<int>(number));
+        if (it == values.end())
+            return CommandAnswer::Status(US);
+        if (drive.busyReads > 0) {
+            --drive.busyReads;
+            return CommandAnswer::Text("#BSY");
+        }
+        return Reply(command, it->second);
+    }
+    if (head == "CHP") {
+        const uint8_t refusal = Take(drive, rest);
+        return CommandAnswer::Status(refusal ? refusal : ACK);
+    }
+    if (head == "STR") {
+        if (const uint8_t refusal = Take(drive, rest))
+            return CommandAnswer::Status(refusal);
+        StartLong(drive, head, m_busyPolls);
+        return CommandAnswer::Status(ACK);
+    }
+    // Factory settings: data 12 in the family's notation ("0C" on Fenwa, "12" on Zelna).
+    if (head == "ETC" && rest.size() == 2 && NumberValue(rest) == 12) {
+        if (drive.enabled)
+            return CommandAnswer::Status(GS);
+        Reset(drive);
+        StartLong(drive, head, m_busyPolls);
+        return CommandAnswer::Status(ACK);
+    }
+    if (command == "SVRON" || command == "SVROF") {
+        drive.enabled = command == "SVRON";
+        return CommandAnswer::Status(ACK);
+    }
+    if (head == "JOG" && (rest == "0" || rest == "+" || rest == "-")) {
+        drive.jog = rest;
+        ++drive.jogs;
+        return CommandAnswer::Status(ACK);
+    }
+    lock.unlock();
+    if (IsLongCommand(command))
+        return Serve(request);
+    return CommandAnswer::Status(US);
+}
+
+} // namespace wiresim

@@ -1,0 +1,114 @@
+// What simulated Fenwa and Zelna drives share: each node holds parameters and monitor values, a
+// status text, a version and a type, and answers the common drive commands as a drive does:
+//   SETnnn / MDMnn / STS / TYP / VER     text replies (or "BSY" while the drive has no value yet)
+//   CHPnnn<value>                       ACK, or RS (out of range), US (unknown), GS (enabled)
+//   STR with data nnn<value>            as CHP, then the polls "STR" get "BSY" and then "TOK"
+//   ETC with data 12 (in the family's   factory settings (GS while enabled), polled like STR
+//   notation)
+//   SVRON / SVROF / JOG0|+|- / LIV       ACK
+// Numbers are in the family's notation (Fenwa hexadecimal, Zelna decimal). A family answers its own
+// commands first (FamilyAnswer); any command nobody knows is refused with US, unless the test made
+// it a long command.
+#pragma once
+
+#include "tests/support/wire/CommandDriveSim.h"
+
+#include <atomic>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace wiresim {
+
+class StxDriveSim : public CommandDriveSim {
+public:
+    ~StxDriveSim() override;
+
+    // The text a parameter (or monitor value) answers.
+    std::string Parameter(uint8_t node, int number) const;
+    void SetParameter(uint8_t node, int number, const std::string& text);
+    std::string Monitor(uint8_t node, int number) const;
+    void SetMonitor(uint8_t node, int number, const std::string& text);
+    // The "STS" text: control mode of the operation mode, speed window, up to speed, enabled,
+    // overtravels, fault code, soft enable.
+    std::string Status(uint8_t node) const;
+    bool Enabled(uint8_t node) const;
+    void SetEnabled(uint8_t node, bool enabled);
+    // The three-character code of characters 7 to 9 of the status ("RDY" for none).
+    void SetFault(uint8_t node, const std::string& code);
+    void SetVersion(uint8_t node, const std::string& text);
+    void SetType(uint8_t node, const std::string& text);
+    // The next reads of the node answer "BSY".
+    void SetBusyReads(uint8_t node, int count);
+    // How many polls of a stored write or reset answer "BSY" before "TOK" (1 at first).
+    void SetBusyPolls(int count);
+    // The last jog argument the node took ("0", "+", "-"; empty before the first).
+    std::string Jog(uint8_t node) const;
+    int JogCount(uint8_t node) const;
+    // Stored writes ("STR") the node completed.
+    int Stores(uint8_t node) const;
+    void FactoryReset(uint8_t node);
+    // The node says nothing at all while silent.
+    void SetSilent(uint8_t node, bool silent);
+    // Every node goes silent until the cable is back.
+    void PullCable() { m_pulled = true; }
+    void PlugCable() { m_pulled = false; }
+
+protected:
+    struct StxDrive {
+        virtual ~StxDrive() = default;
+        std::map<int, std::string> parameters;
+        std::map<int, std::string> monitors;
+        std::string fault = "RDY";
+        std::string type;
+        std::string version;
+        std::string jog;
+        int jogs = 0;
+        int busyReads = 0;
+        int stores = 0;
+        bool enabled = false;
+        bool silent = false;
+        // A stored write or reset the drive is working on; its polls count down.
+        std::string pending;
+        int pendingBusy = 0;
+    };
+
+    StxDriveSim(Family family, std::set<uint8_t> nodes, int numberBase);
+
+    // The node's drive; callers hold m_mutex. The const form gives an empty drive for a node the
+    // line does not have.
+    virtual StxDrive& DriveOf(uint8_t node) = 0;
+    virtual const StxDrive& DriveOf(uint8_t node) const = 0;
+    // Power-up (and factory) values.
+    virtual void Reset(StxDrive& drive) = 0;
+    // A write of CHP or STR ("nnn" and the value): nothing when taken, else the refusal's status byte.
+    virtual uint8_t Take(StxDrive& drive, const std::string& numberAndValue) = 0;
+    // The family's own commands, asked before the common ones; nothing leaves the command to them.
+    virtual std::optional<CommandAnswer> FamilyAnswer(StxDrive& drive, const std::string& command) = 0;
+    // The status's control-mode code of an operation mode only the family has, else null.
+    virtual const char* FamilyControlMode(long operationMode) const = 0;
+    // A long command's last poll, before "TOK".
+    virtual void Completed(StxDrive&, const std::string&) {}
+
+    CommandAnswer Answer(const CommandRequest& request) override;
+    // The value of digits in the family's notation, or -1 when there are none or one is no digit.
+    long NumberValue(const std::string& text) const;
+    std::string StatusOf(const StxDrive& drive) const;
+    // The status's control-mode code of an operation mode ("??" for none).
+    const char* ControlMode(long operationMode) const;
+    // The command is taken; its polls answer "BSY" busy times, then "TOK".
+    void StartLong(StxDrive& drive, const std::string& head, int busy) const;
+    int BusyPolls() const { return m_busyPolls; }
+    static CommandAnswer Reply(const std::string& command, const std::string& value);
+    // Sets up the drives of the nodes; the family's constructor calls it once its tables are there.
+    void ResetAll(const std::set<uint8_t>& nodes);
+
+private:
+    CommandAnswer Poll(StxDrive& drive, const std::string& command);
+
+    int m_numberBase;
+    int m_busyPolls = 1;
+    std::atomic<bool> m_pulled{false};
+};
+
+} // namespace wiresim

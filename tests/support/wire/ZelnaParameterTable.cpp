@@ -1,0 +1,197 @@
+#include "tests/support/wire/ZelnaParameterTable.h"
+
+#include "platform/core/HexDigit.h"
+#include "tests/support/wire/FenwaParameterTable.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+
+namespace wiresim {
+
+namespace {
+
+using Kind = StxParameter::Kind;
+
+// The drive's own rows: what differs from the Fenwa drive, and what only this drive has.
+const StxParameter kZelnaRows[] = {
+    {0, "Operation Modes (Main/Override)", Kind::Word, 1, 12, "1", true},
+    {1, "KVZ Motor Model", Kind::Long, 0, 2147483647, "589824", true},
+    {2, "Selection of 4 Basic Modes", Kind::Text, 4, 4, "0000", true},
+    {5, "Auxiliary Funcion Selection 1", Kind::Text, 4, 4, "0000", true},
+    {6, "Auxiliary Funcion Selection 2", Kind::Text, 4, 4, "0000", true},
+    {7, "Drive Address", Kind::Word, 1, 247, "1", true},
+    {9, "Serial Port Cfg", Kind::Text, 4, 4, "0005", false},
+    {32, "Io Control Authority", Kind::Text, 4, 4, "0000", false},
+    {201, "Velocity Command", Kind::Word, 0, 6000, "50", false},
+    {202, "Acceleration", Kind::Long, 1, 2147483647, "41667", false},
+    {203, "Deceleration", Kind::Long, 1, 2147483647, "41667", false},
+    {212, "Manual Velocity limit", Kind::Word, 1, 6000, "5000", false},
+    {401, "Positive Internal", Kind::Word, 0, 500, "300", false},
+    {402, "Negative Internal", Kind::Word, 0, 500, "300", false},
+    {405, "Maximum Stopping Current", Kind::Word, 0, 500, "300", false},
+    {507, "Disable Delay", Kind::Word, 0, 10000, "0", false},
+    {kZelnaProductCodeParameter, "Product Code", Kind::Word, 0, 65535, "100", false},
+};
+
+// Fenwa rows that have no place on this drive.
+constexpr int kDropped[] = {13};
+
+// The parameters from Near Position Size to the analog output scales sit one number higher.
+constexpr int kShiftedFirst = 501, kShiftedLast = 515;
+
+const StxParameter kExtendedRows[] = {
+    {0, "Auto Start Indexing", Kind::Long, 0, 1, "0", false},
+    {2, "Positive Decel Distance", Kind::Long, 0, 2147483647, "0", false},
+    {3, "Negative Decel Distance", Kind::Long, 0, 2147483647, "0", false},
+    {4, "Enable Software Limits", Kind::Long, 0, 1, "0", false},
+    {5, "Positive Software Limit", Kind::Long, -2147483647, 2147483647, "2147483647", false},
+    {6, "Negative Software Limit", Kind::Long, -2147483647, 2147483647, "-2147483647", false},
+    {100, "Homing Type Selection", Kind::Word, 0, 65535, "0", false},
+    {101, "Auto Start Homing on Enable", Kind::Word, 0, 1, "0", false},
+    {106, "Home Sensor Polarity", Kind::Word, 0, 1, "0", false},
+};
+
+// Status-bit words and the longer IO status of this drive.
+const std::map<int, std::string> kZelnaMonitors = {
+    {15, "000000000000000000"}, {25, "0"}, {26, "0"}, {29, "0"}, {30, "0"}};
+
+// A Fenwa power-up text in decimal: words as unsigned, signed words and monitor words as signed.
+std::string Decimal(const std::string& hex, bool isSigned) {
+    uint32_t bits = 0;
+    for (char c : hex) {
+        const int digit = platform::core::HexDigitValue(c);
+        if (digit < 0)
+            return hex;
+        bits = bits << 4 | static_cast<uint32_t>(digit);
+    }
+    char text[16];
+    if (!isSigned)
+        std::snprintf(text, sizeof text, "%u", bits);
+    else if (hex.size() == 4)
+        std::snprintf(text, sizeof text, "%d", static_cast<int16_t>(bits));
+    else
+        std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(bits));
+    return text;
+}
+
+ZelnaParameter FromFenwa(const StxParameter& row) {
+    ZelnaParameter zelna{row, row.initial};
+    if (row.kind == Kind::Word || row.kind == Kind::SignedWord || row.kind == Kind::Long)
+        zelna.initial = Decimal(row.initial, row.kind == Kind::SignedWord);
+    if (row.number >= kShiftedFirst && row.number <= kShiftedLast)
+        ++zelna.row.number;
+    return zelna;
+}
+
+template <class Rows> std::vector<ZelnaParameter> Sorted(const Rows& rows) {
+    std::vector<ZelnaParameter> table;
+    for (const StxParameter& row : rows)
+        table.push_back({row, row.initial});
+    std::sort(table.begin(), table.end(),
+              [](const ZelnaParameter& a, const ZelnaParameter& b) { return a.row.number < b.row.number; });
+    return table;
+}
+
+const ZelnaParameter* Find(const std::vector<ZelnaParameter>& table, int number) {
+    auto it = std::lower_bound(table.begin(), table.end(), number,
+                               [](const ZelnaParameter& p, int n) { return p.row.number < n; });
+    return it != table.end() && it->row.number == number ? &*it : nullptr;
+}
+
+} // namespace
+
+const std::vector<ZelnaParameter>& ZelnaParameters() {
+    static const std::vector<ZelnaParameter> table = [] {
+        std::map<int, ZelnaParameter> rows;
+        for (const StxParameter& row : FenwaParameters())
+            if (std::find(std::begin(kDropped), std::end(kDropped), row.number) == std::end(kDropped)) {
+                ZelnaParameter zelna = FromFenwa(row);
+                rows.insert_or_assign(zelna.row.number, zelna);
+            }
+        for (const StxParameter& row : kZelnaRows)
+            rows.insert_or_assign(row.number, ZelnaParameter{row, row.initial});
+        std::vector<ZelnaParameter> sorted;
+        for (auto& [number, row] : rows)
+            sorted.push_back(row);
+        return sorted;
+    }();
+    return table;
+}
+
+const ZelnaParameter* FindZelnaParameter(int number) {
+    return Find(ZelnaParameters(), number);
+}
+
+const std::vector<ZelnaParameter>& ZelnaExtendedParameters() {
+    static const std::vector<ZelnaParameter> table = Sorted(kExtendedRows);
+    return table;
+}
+
+const ZelnaParameter* FindZelnaExtendedParameter(int number) {
+    return Find(ZelnaExtendedParameters(), number);
+}
+
+const std::vector<ZelnaMonitor>& ZelnaMonitors() {
+    static const std::vector<ZelnaMonitor> table = [] {
+        std::map<int, std::string> monitors;
+        for (const StxMonitor& monitor : FenwaMonitors())
+            monitors[monitor.number] = Decimal(monitor.initial, true);
+        for (const auto& [number, initial] : kZelnaMonitors)
+            monitors[number] = initial;
+        std::vector<ZelnaMonitor> sorted;
+        for (auto& [number, initial] : monitors)
+            sorted.push_back({number, initial});
+        return sorted;
+    }();
+    return table;
+}
+
+bool ZelnaAccept(const StxParameter& parameter, const std::string& value, std::string& kept) {
+    if (parameter.kind == Kind::Text) {
+        if (value.size() < parameter.min || value.size() > parameter.max)
+            return false;
+        kept = value;
+        return true;
+    }
+    char text[16];
+    if (parameter.kind == Kind::Float) {
+        if (value.empty() || value.size() > 8)
+            return false;
+        uint32_t bits = 0;
+        for (char c : value) {
+            const int digit = platform::core::HexDigitValue(c);
+            if (digit < 0)
+                return false;
+            bits = bits << 4 | static_cast<uint32_t>(digit);
+        }
+        const float number = std::bit_cast<float>(bits);
+        if (!(number >= parameter.min && number <= parameter.max))
+            return false;
+        std::snprintf(text, sizeof text, "%X", bits);
+        kept = text;
+        return true;
+    }
+    const bool negative = !value.empty() && value[0] == '-';
+    const size_t first = negative ? 1 : 0;
+    if (value.size() <= first || value.size() - first > 10 ||
+        value.find_first_not_of("0123456789", first) != std::string::npos)
+        return false;
+    int64_t number = std::stoll(value.substr(first));
+    if (negative)
+        number = -number;
+    // Words travel as their unsigned 16 bits, longs as their signed 32 bits.
+    if (parameter.kind == Kind::SignedWord && number > 32767 && number <= 65535)
+        number -= 65536;
+    if (parameter.kind == Kind::Long && number < 0 && parameter.min >= 0)
+        number += 4294967296;
+    if (number < parameter.min || number > parameter.max)
+        return false;
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(number));
+    kept = text;
+    return true;
+}
+
+} // namespace wiresim
