@@ -1,22 +1,14 @@
 #include "quorvance/fenwa/FenwaAccelScale.h"
 
-using namespace fenwa::units;
+using namespace stx::units;
 
 FenwaAccelScale::~FenwaAccelScale() = default;
-
-std::vector<ZRAttribute*> FenwaAccelScale::Observed(const FenwaScaleInputs& in) const {
-    return {in.motorType, in.maximumSpeedLinear, in.maximumSpeedRpm, in.displayedUnits, in.accelerationScale};
-}
-
-int FenwaAccelScale::GetPrecision() {
-    return IsLinear(Inputs().motorType) ? 3 : 2;
-}
 
 bool FenwaAccelScale::GetScaleFactor(double& factor) {
     factor = 1.0;
     if (!IsConnected())
         return true;
-    const FenwaScaleInputs& in = Inputs();
+    const StxScaleInputs& in = Inputs();
     const bool rotary = IsRotary(in.motorType);
     const bool linear = IsLinear(in.motorType);
     // A maximum speed of 0 gives no factor ("Scaling Error"), never a division by 0.

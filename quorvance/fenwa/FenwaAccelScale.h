@@ -1,17 +1,13 @@
 #pragma once
 
-#include "kitbase/model/ZRScale.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxAccelScale.h"
 
-// Accelerations: internally units of the motor's maximum speed per second.
-class FenwaAccelScale : public FenwaConnectedModel<ZRScale, ZRUpdate::ValueChanged> {
+// Accelerations of a Fenwa drive: internally per the motor's maximum speed, shown in the
+// displayed units.
+class FenwaAccelScale : public StxAccelScale {
 public:
-    explicit FenwaAccelScale(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    using StxAccelScale::StxAccelScale;
     ~FenwaAccelScale() override;
 
-    int GetPrecision() override;
     bool GetScaleFactor(double& factor) override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "kitbase/model/ZRUnits.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxAccelUnits.h"
 
 // Acceleration units by the motor type and the displayed units, or the user's label.
-class FenwaAccelUnits : public FenwaConnectedModel<ZRUnits, ZRUpdate::UnitsChanged> {
+class FenwaAccelUnits : public StxAccelUnits {
 public:
-    explicit FenwaAccelUnits(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    using StxAccelUnits::StxAccelUnits;
     ~FenwaAccelUnits() override;
-
-    std::string GetUnits() override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "kitbase/model/ZRUnits.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxAccelUserUnits.h"
 
 // The units of the drive's "Acceleration Scale": by the motor type alone.
-class FenwaAccelUserUnits : public FenwaConnectedModel<ZRUnits, ZRUpdate::UnitsChanged> {
+class FenwaAccelUserUnits : public StxAccelUserUnits {
 public:
-    explicit FenwaAccelUserUnits(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    using StxAccelUserUnits::StxAccelUserUnits;
     ~FenwaAccelUserUnits() override;
-
-    std::string GetUnits() override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaVelocityScale.h"
+#include "quorvance/fenwa/StxAnalogVelocityScale.h"
 
-// Velocities per volt of an analog input: ten times the velocity factor.
-class FenwaAnalogVelocityScale : public FenwaVelocityScale {
+// Velocities per volt of a Fenwa analog input, with the precision of the velocities.
+class FenwaAnalogVelocityScale : public StxAnalogVelocityScale {
 public:
-    using FenwaVelocityScale::FenwaVelocityScale;
+    explicit FenwaAnalogVelocityScale(StxDrive* drive)
+        : StxAnalogVelocityScale(drive, FenwaVelocityScale::kLinear) {}
     ~FenwaAnalogVelocityScale() override;
-
-    bool GetScaleFactor(double& factor) override;
 };

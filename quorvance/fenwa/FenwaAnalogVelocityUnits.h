@@ -1,12 +1,10 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaVelocityUnits.h"
+#include "quorvance/fenwa/StxAnalogVelocityUnits.h"
 
 // Velocity units per volt of an analog input.
-class FenwaAnalogVelocityUnits : public FenwaVelocityUnits {
+class FenwaAnalogVelocityUnits : public StxAnalogVelocityUnits {
 public:
-    using FenwaVelocityUnits::FenwaVelocityUnits;
+    using StxAnalogVelocityUnits::StxAnalogVelocityUnits;
     ~FenwaAnalogVelocityUnits() override;
-
-    std::string GetUnits() override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/model/ZRBlockSetup.h"
+#include "quorvance/fenwa/StxDrive.h"
 
 #include <cstdint>
 #include <string>
@@ -31,16 +32,7 @@ using block::UseScale;
 // there is none.
 FenwaDrive* DriveOf(ZRObject* block);
 
-// Which of the drive's scale and units models.
-enum class Model {
-    Velocity,
-    Position,
-    Accel,
-    Current, // a scale only
-    AnalogVelocity,
-    VelocityUser, // units only: of the drive's "Velocity Scale"
-    AccelUser,    // units only: of the drive's "Acceleration Scale"
-};
+using stx::Model;
 // The models of the drive that holds the block; none without a drive.
 ScaleUnits ModelsOf(ZRObject* block, Model model);
 

@@ -1,12 +1,8 @@
 #include "quorvance/fenwa/FenwaCurrentScale.h"
 
-using namespace fenwa::units;
+using namespace stx::units;
 
 FenwaCurrentScale::~FenwaCurrentScale() = default;
-
-std::vector<ZRAttribute*> FenwaCurrentScale::Observed(const FenwaScaleInputs& in) const {
-    return {in.continuousCurrent};
-}
 
 bool FenwaCurrentScale::GetScaleFactor(double& factor) {
     factor = 1.0;

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "kitbase/model/ZRChannelScale.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxCurrentScale.h"
 
 // Currents: internally tenths of a percent of the motor's continuous current, shown in amperes.
-class FenwaCurrentScale : public FenwaConnectedModel<ZRChannelScale, ZRUpdate::ValueChanged> {
+class FenwaCurrentScale : public StxCurrentScale {
 public:
-    explicit FenwaCurrentScale(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    using StxCurrentScale::StxCurrentScale;
     ~FenwaCurrentScale() override;
 
     int GetPrecision() override { return 2; }
     bool GetScaleFactor(double& factor) override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

@@ -71,13 +71,7 @@ const std::array<ParamOption, 5> kOperatingModeOptions = {{
 }};
 
 std::span<const ParamTextOption> FaultWarningOptions() {
-    static const auto options = [] {
-        std::array<ParamTextOption, kFenwaFaultCount + 1> list{};
-        list[0] = {"RDY", "No Error"};
-        for (int i = 0; i < kFenwaFaultCount; ++i)
-            list[i + 1] = {kFenwaFaults[i].code, kFenwaFaults[i].text};
-        return list;
-    }();
+    static const std::vector<ParamTextOption> options = stx::FaultWarningOptions(kFenwaFaults);
     return options;
 }
 

@@ -1,7 +1,5 @@
 #include "quorvance/fenwa/FenwaFaultTable.h"
 
-#include <cstring>
-
 const std::array<FenwaFault, kFenwaFaultCount> kFenwaFaults = {{
     {"E22", "4", "Motor Overtemperature Fault"},
     {"E11", "5", "IPM Fault"},
@@ -46,9 +44,5 @@ const std::array<FenwaFault, kFenwaFaultCount> kFenwaFaults = {{
 }};
 
 const FenwaFault* FindFenwaFault(const char* code) {
-    for (const FenwaFault& fault : kFenwaFaults) {
-        if (std::strcmp(fault.code, code) == 0)
-            return &fault;
-    }
-    return nullptr;
+    return stx::FindFault(kFenwaFaults, code);
 }

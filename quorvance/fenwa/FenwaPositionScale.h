@@ -1,17 +1,10 @@
 #pragma once
 
-#include "kitbase/model/ZRChannelScale.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxPositionScale.h"
 
 // Positions: counts, or the user's units through "Position Scale".
-class FenwaPositionScale : public FenwaConnectedModel<ZRChannelScale, ZRUpdate::ValueChanged> {
+class FenwaPositionScale : public StxPositionScale {
 public:
-    explicit FenwaPositionScale(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    using StxPositionScale::StxPositionScale;
     ~FenwaPositionScale() override;
-
-    int GetPrecision() override;
-    bool GetScaleFactor(double& factor) override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "kitbase/model/ZRUnits.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxPositionUnits.h"
 
 // Counts, or the user's position label.
-class FenwaPositionUnits : public FenwaConnectedModel<ZRUnits, ZRUpdate::UnitsChanged> {
+class FenwaPositionUnits : public StxPositionUnits {
 public:
-    explicit FenwaPositionUnits(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    using StxPositionUnits::StxPositionUnits;
     ~FenwaPositionUnits() override;
-
-    std::string GetUnits() override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "kitbase/model/ZRChannelScale.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxVelocityScale.h"
 
-// Velocities: internally RPM for rotary motors and mm/s for linear ones, shown in the displayed units.
-class FenwaVelocityScale : public FenwaConnectedModel<ZRChannelScale, ZRUpdate::ValueChanged> {
+// Velocities of a Fenwa drive: a linear motor's English and User values follow the drive's tools.
+class FenwaVelocityScale : public StxVelocityScale {
 public:
-    explicit FenwaVelocityScale(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    static constexpr LinearFactors kLinear{0.03937, 0.001};
+
+    explicit FenwaVelocityScale(StxDrive* drive) : StxVelocityScale(drive, kLinear) {}
     ~FenwaVelocityScale() override;
-
-    int GetPrecision() override;
-    bool GetScaleFactor(double& factor) override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "kitbase/model/ZRUnits.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxVelocityUnits.h"
 
 // Velocity units by the motor type and the displayed units, or the user's label.
-class FenwaVelocityUnits : public FenwaConnectedModel<ZRUnits, ZRUpdate::UnitsChanged> {
+class FenwaVelocityUnits : public StxVelocityUnits {
 public:
-    explicit FenwaVelocityUnits(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    using StxVelocityUnits::StxVelocityUnits;
     ~FenwaVelocityUnits() override;
-
-    std::string GetUnits() override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "kitbase/model/ZRUnits.h"
-#include "quorvance/fenwa/FenwaConnectedModel.h"
+#include "quorvance/fenwa/StxVelocityUserUnits.h"
 
 // The units of the drive's "Velocity Scale": by the motor type alone.
-class FenwaVelocityUserUnits : public FenwaConnectedModel<ZRUnits, ZRUpdate::UnitsChanged> {
+class FenwaVelocityUserUnits : public StxVelocityUserUnits {
 public:
-    explicit FenwaVelocityUserUnits(FenwaDrive* drive) : FenwaConnectedModel(drive) {}
+    using StxVelocityUserUnits::StxVelocityUserUnits;
     ~FenwaVelocityUserUnits() override;
-
-    std::string GetUnits() override;
-
-protected:
-    std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const override;
 };

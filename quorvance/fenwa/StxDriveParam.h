@@ -10,16 +10,17 @@ namespace stx {
 
 enum class ParamKind { Ulong, Long, Bool, Float, String, Composite, Selection };
 // The drive's scale object (and units object) of the value, if any.
-enum class ParamScale { None, Velocity, Acceleration, Position };
+enum class ParamScale { None, Velocity, Acceleration, Position, Current, AnalogVelocity };
 // A range tested on the shown value (Plain) or on the stored value, reported in shown units (Scaled).
 enum class ParamRange { None, Plain, Scaled };
 enum class ParamList { None, Property, Status };
 
 enum ParamFlag : unsigned {
-    kHidden = 1,   // hidden when defined
-    kObserved = 2, // the drive reacts to its changes
-    kReadOnly = 4, // never written
-    kStored = 8,   // initial value is a stored (unscaled) number
+    kHidden = 1,    // hidden when defined
+    kObserved = 2,  // the drive reacts to its changes
+    kReadOnly = 4,  // never written
+    kStored = 8,    // initial value is a stored (unscaled) number
+    kDisabled = 16, // shown read-only in the grid
 };
 
 // A value option of a selection: value and text.

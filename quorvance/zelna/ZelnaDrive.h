@@ -1,11 +1,12 @@
 #pragma once
 
+#include "quorvance/fenwa/StxDeviceDrive.h"
 #include "quorvance/fenwa/StxDrive.h"
+#include "quorvance/zelna/ZelnaCommand.h"
 
 #include <memory>
 #include <string>
 
-class ZelnaCommand;
 class ZelnaOperMode;
 class ZelnaDigIn;
 class ZelnaDigOut;
@@ -35,12 +36,14 @@ class ZelnaAnalogOut2Units;
 // thirteen scale and units objects its blocks share and its nine drive commands. It keeps the stored
 // accelerations, their user-facing mirrors and the ramp times consistent, follows the override
 // input with the current operating mode, and asks for a drive reset once per batch of changes.
-class ZelnaDrive : public StxDrive {
+class ZelnaDrive : public StxDrive, public StxDeviceDrive {
 public:
     ZelnaDrive();
     ~ZelnaDrive() override;
 
     void Init() override;
+    // Also registers the drive with its device, which saves parameters through it.
+    void AttachOnLineChildren() override;
 
     // The blocks (owned through the child list once Init has run). Homing and indexing are the
     // operation-mode block's.
@@ -62,18 +65,18 @@ public:
     ZelnaCommand& GetResetCommand();
     ZelnaCommand& GetJogCommand();
     ZelnaCommand& GetTestRunCommand();
-    ZelnaCommand& GetServoOffCommand();
-    ZelnaCommand& GetServoOnCommand();
+    ZelnaCommand& GetServoOffCommand() override;
+    ZelnaCommand& GetServoOnCommand() override;
     ZelnaCommand& GetStartIndexCommand();
     ZelnaCommand& GetStartHomingCommand();
     ZelnaCommand& GetStopHomingCommand();
 
     // Saves, resets ("ETC16") and re-reads the motor: refused off line and while the drive is enabled.
     void ResetDrive(bool confirm) override;
-    // "Save Powerup" refreshed and saved: the drive's store command.
-    using StxDrive::SaveParameters;
+    // "Save Powerup" refreshed and saved: the drive's store command; nothing off line.
+    void SaveParameters() override { StxDrive::SaveParameters(); }
     // Refreshes "Statuses" and answers its "Enabled" flag; false off line.
-    bool RefreshEnabled();
+    bool RefreshEnabled() override;
 
     // Ramp time in ms from an acceleration in stored units to the motor's maximum speed, and to a
     // speed; 0 when there is nothing to divide by.

@@ -4,7 +4,21 @@
 #include "quorvance/fenwa/FenwaFamily.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaAnalog.h"
+#include "quorvance/zelna/ZelnaAnalogOut.h"
+#include "quorvance/zelna/ZelnaDigIn.h"
+#include "quorvance/zelna/ZelnaDigOut.h"
+#include "quorvance/zelna/ZelnaDrive.h"
+#include "quorvance/zelna/ZelnaEncoder.h"
+#include "quorvance/zelna/ZelnaFaults.h"
+#include "quorvance/zelna/ZelnaFollower.h"
+#include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaIndex.h"
+#include "quorvance/zelna/ZelnaOperMode.h"
+#include "quorvance/zelna/ZelnaPreset.h"
+#include "quorvance/zelna/ZelnaScope.h"
+#include "quorvance/zelna/ZelnaServiceInfo.h"
 
 namespace {
 
@@ -110,6 +124,24 @@ constexpr ZRRowRule kRowRules[] = {
     {kServiceInfoType, &ServiceInfoRow}, {kHomingType, &HomingRow},
 };
 
+// The object kinds the factory makes (the boot-mode placeholder is made by the on-line scan only).
+constexpr ZRObjectEntry kObjects[] = {
+    {kDriveType, &ZRMakeObject<ZelnaDrive>},
+    {kOperModeType, &ZRMakeObject<ZelnaOperMode>},
+    {kPresetType, &ZRMakeObject<ZelnaPreset>},
+    {kAnalogInType, &ZRMakeObject<ZelnaAnalog>},
+    {kFollowerType, &ZRMakeObject<ZelnaFollower>},
+    {kIndexType, &ZRMakeObject<ZelnaIndex>},
+    {kDigInType, &ZRMakeObject<ZelnaDigIn>},
+    {kDigOutType, &ZRMakeObject<ZelnaDigOut>},
+    {kScopeType, &ZRMakeObject<ZelnaScope>},
+    {kEncoderType, &ZRMakeObject<ZelnaEncoder>},
+    {kAnalogOutType, &ZRMakeObject<ZelnaAnalogOut>},
+    {kFaultsType, &ZRMakeObject<ZelnaFaults>},
+    {kServiceInfoType, &ZRMakeObject<ZelnaServiceInfo>},
+    {kHomingType, &ZRMakeObject<ZelnaHoming>},
+};
+
 constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::Insert, 4, ID_INSERT_ZELNA, "&Zelna Drive"},
     {ZRFamilyMenu::Tools, 3, ID_ZELNA_HOST_COMMANDS, "&Zelna Host Commands..."},
@@ -119,7 +151,8 @@ constexpr ZRMenuEntry kMenuEntries[] = {
 } // namespace
 
 void RegisterZelna(ZRFamilyRegistry& families) {
-    // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZelnaMotor>}.
+    // zmot adds the motor and tuning kinds to kObjects.
+    families.AddObjects(kObjects);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
 }

@@ -56,6 +56,28 @@ inline constexpr int32_t kAutoStartHomingOnEnable = 0x60065;
 inline constexpr int32_t kHomeSensorPolarity = 0x6006A;
 } // namespace attr
 
+// The drive's own parameters where they differ from the Fenwa drive's.
+namespace attr {
+inline constexpr int32_t kDriveAddress = 7;
+inline constexpr int32_t kSavePowerup = 0x50007;
+inline constexpr int32_t kAuxiliaryFunctions1 = 5;
+inline constexpr int32_t kAuxiliaryFunctions2 = 6;
+inline constexpr int32_t kSerialPortCfg = 9;
+inline constexpr int32_t kIoControlAuthority = 32;
+inline constexpr int32_t kAcceleration = 202;
+inline constexpr int32_t kDeceleration = 203;
+inline constexpr int32_t kNearPositionSize = 502;
+inline constexpr int32_t kSpeedWindow = 503;
+inline constexpr int32_t kUpToSpeed = 504;
+inline constexpr int32_t kZeroClamp = 505;
+inline constexpr int32_t kDisableDelay = 507;
+inline constexpr int32_t kBrakingApplicationSpeed = 509;
+inline constexpr int32_t kPositiveDecelDistance = 0x60002;
+inline constexpr int32_t kNegativeDecelDistance = 0x60003;
+inline constexpr int32_t kPositiveSoftwareLimit = 0x60005;
+inline constexpr int32_t kNegativeSoftwareLimit = 0x60006;
+} // namespace attr
+
 } // namespace zelna
 
 // Attribute classes: what a storage call means on the wire (numbers in decimal).

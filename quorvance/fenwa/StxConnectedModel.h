@@ -2,27 +2,27 @@
 
 #include "kitbase/model/ZRSubjectList.h"
 #include "kitbase/model/ZRUpdate.h"
-#include "quorvance/fenwa/FenwaScaleInputs.h"
+#include "quorvance/fenwa/StxScaleInputs.h"
 
 #include <vector>
 
-class FenwaDrive;
+class StxDrive;
 
-// A scale or units model of a Fenwa drive: made with the drive, bound to its inputs by Connect once
+// A scale or units model of an STX/ETX drive: made with the drive, bound to its inputs by Connect once
 // the drive's blocks exist, and passing each change of an input on to its own observers (as Reason)
 // so that the attributes bound to it redisplay. Nothing is cached: every answer reads the inputs.
 // Until connected, and for good once an input has gone, it answers as not connected.
-template <class Base, ZRUpdate::Reasons Reason> class FenwaConnectedModel : public Base {
+template <class Base, ZRUpdate::Reasons Reason> class StxConnectedModel : public Base {
 public:
     // Not owned.
-    explicit FenwaConnectedModel(FenwaDrive* drive) : m_pDrive(drive) {
-        this->m_pObject = fenwa::units::ObjectOf(drive);
+    explicit StxConnectedModel(StxDrive* drive) : m_pDrive(drive) {
+        this->m_pObject = stx::units::ObjectOf(drive);
     }
-    ~FenwaConnectedModel() override { m_list.Detach(this); }
+    ~StxConnectedModel() override { m_list.Detach(this); }
 
     // Observes the drive's inputs and its motor block's.
-    virtual void Connect() { Connect(FenwaScaleInputs::Of(m_pDrive)); }
-    void Connect(const FenwaScaleInputs& inputs) {
+    virtual void Connect() { Connect(StxScaleInputs::Of(m_pDrive)); }
+    void Connect(const StxScaleInputs& inputs) {
         m_inputs = inputs;
         m_list.Attach(this, Observed(m_inputs));
     }
@@ -44,16 +44,16 @@ public:
         }
     }
 
-    FenwaDrive* GetDrive() const { return m_pDrive; }
+    StxDrive* GetDrive() const { return m_pDrive; }
 
 protected:
     // The inputs whose changes alter this model's answers, in the order they are observed.
-    virtual std::vector<ZRAttribute*> Observed(const FenwaScaleInputs& in) const = 0;
-    const FenwaScaleInputs& Inputs() const { return m_inputs; }
-    int32_t Units() const { return fenwa::units::OptionValue(m_inputs.displayedUnits); }
+    virtual std::vector<ZRAttribute*> Observed(const StxScaleInputs& in) const = 0;
+    const StxScaleInputs& Inputs() const { return m_inputs; }
+    int32_t Units() const { return stx::units::OptionValue(m_inputs.displayedUnits); }
 
 private:
-    FenwaDrive* m_pDrive;
-    FenwaScaleInputs m_inputs;
+    StxDrive* m_pDrive;
+    StxScaleInputs m_inputs;
     ZRSubjectList m_list;
 };

@@ -1,4 +1,4 @@
-#include "quorvance/fenwa/FenwaScaleInputs.h"
+#include "quorvance/fenwa/StxScaleInputs.h"
 
 #include "kitbase/model/ZRFloatAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -6,16 +6,14 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongOptions.h"
 #include "kitbase/model/ZRValAttribute.h"
-#include "quorvance/fenwa/FenwaBlockSetup.h"
-#include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/FenwaMotor.h"
+#include "quorvance/fenwa/StxDrive.h"
 
 #include <algorithm>
 #include <cmath>
 
-FenwaScaleInputs FenwaScaleInputs::Of(FenwaDrive* drive) {
-    FenwaScaleInputs in;
+StxScaleInputs StxScaleInputs::Of(StxDrive* drive) {
+    StxScaleInputs in;
     if (!drive)
         return in;
     in.displayedUnits = drive->GetDisplayedUnits();
@@ -25,18 +23,19 @@ FenwaScaleInputs FenwaScaleInputs::Of(FenwaDrive* drive) {
     in.positionLabel = drive->GetPositionLabel();
     in.velocityLabel = drive->GetVelocityLabel();
     in.accelerationLabel = drive->GetAccelerationLabel();
-    ZRObject* motor = drive->GetMotor();
+    // Both families keep the motor values under the same ids.
+    ZRObject* motor = drive->GetBlock(StxDrive::Motor);
     using namespace fenwa::attr;
-    in.motorType = fenwa::FindAttribute(motor, kMotorTypeId);
-    in.maximumSpeedRpm = fenwa::FindAttribute(motor, kMaximumSpeedRotary);
-    in.maximumSpeedLinear = fenwa::FindAttribute(motor, kMaximumSpeedLinear);
-    in.continuousCurrent = fenwa::FindAttribute(motor, kContinuousCurrent);
+    in.motorType = block::FindAttribute(motor, kMotorTypeId);
+    in.maximumSpeedRpm = block::FindAttribute(motor, kMaximumSpeedRotary);
+    in.maximumSpeedLinear = block::FindAttribute(motor, kMaximumSpeedLinear);
+    in.continuousCurrent = block::FindAttribute(motor, kContinuousCurrent);
     return in;
 }
 
-namespace fenwa::units {
+namespace stx::units {
 
-ZRObject* ObjectOf(FenwaDrive* drive) {
+ZRObject* ObjectOf(StxDrive* drive) {
     return drive;
 }
 
@@ -83,4 +82,4 @@ bool Checked(double value, double& factor) {
     return true;
 }
 
-} // namespace fenwa::units
+} // namespace stx::units

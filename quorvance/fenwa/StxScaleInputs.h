@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-class FenwaDrive;
+class StxDrive;
 class ZRAttribute;
 class ZRObject;
 
 // The drive and motor values the drive's scale and units models read. Any may be null (a motor
 // block without the value): the models then read the neutral value.
-struct FenwaScaleInputs {
+struct StxScaleInputs {
     // Drive.
     ZRAttribute* displayedUnits = nullptr;
     ZRAttribute* positionScale = nullptr;
@@ -26,14 +26,14 @@ struct FenwaScaleInputs {
     ZRAttribute* continuousCurrent = nullptr;
 
     // All null without a drive.
-    static FenwaScaleInputs Of(FenwaDrive* drive);
+    static StxScaleInputs Of(StxDrive* drive);
 };
 
 // How the models read their inputs.
-namespace fenwa::units {
+namespace stx::units {
 
 // The drive as the models' owner object.
-ZRObject* ObjectOf(FenwaDrive* drive);
+ZRObject* ObjectOf(StxDrive* drive);
 
 // Option values of "Displayed Units".
 inline constexpr int32_t kMetric = 0;
@@ -51,4 +51,4 @@ bool IsRotary(ZRAttribute* motorType);
 // The factor, or failure (1.0) when it is zero or not finite: nothing is ever divided by it then.
 bool Checked(double value, double& factor);
 
-} // namespace fenwa::units
+} // namespace stx::units

@@ -1,0 +1,3 @@
+#include "quorvance/zelna/ZelnaAccelUnits.h"
+
+ZelnaAccelUnits::~ZelnaAccelUnits() = default;

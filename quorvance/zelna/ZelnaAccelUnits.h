@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxAccelUnits.h"
+
+// Acceleration units by the motor type and the displayed units, or the user's label.
+class ZelnaAccelUnits : public StxAccelUnits {
+public:
+    using StxAccelUnits::StxAccelUnits;
+    ~ZelnaAccelUnits() override;
+};

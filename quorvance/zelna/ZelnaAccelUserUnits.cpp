@@ -1,0 +1,3 @@
+#include "quorvance/zelna/ZelnaAccelUserUnits.h"
+
+ZelnaAccelUserUnits::~ZelnaAccelUserUnits() = default;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxAccelUserUnits.h"
+
+// The units of the drive's "Acceleration Scale": by the motor type alone.
+class ZelnaAccelUserUnits : public StxAccelUserUnits {
+public:
+    using StxAccelUserUnits::StxAccelUserUnits;
+    ~ZelnaAccelUserUnits() override;
+};

@@ -1,0 +1,3 @@
+#include "quorvance/zelna/ZelnaAnalogVelocityUnits.h"
+
+ZelnaAnalogVelocityUnits::~ZelnaAnalogVelocityUnits() = default;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxAnalogVelocityUnits.h"
+
+// Velocity units per volt of an analog input.
+class ZelnaAnalogVelocityUnits : public StxAnalogVelocityUnits {
+public:
+    using StxAnalogVelocityUnits::StxAnalogVelocityUnits;
+    ~ZelnaAnalogVelocityUnits() override;
+};

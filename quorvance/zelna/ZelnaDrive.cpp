@@ -1,0 +1,431 @@
+#include "quorvance/zelna/ZelnaDrive.h"
+
+#include "kitbase/model/ZRBoolAttribute.h"
+#include "kitbase/model/ZRCompositeAttribute.h"
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUlongAttribute.h"
+#include "platform/core/FlagScope.h"
+#include "platform/core/Modal.h"
+#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/StxScaleInputs.h"
+#include "quorvance/zelna/ZelnaAccelScale.h"
+#include "quorvance/zelna/ZelnaAccelUnits.h"
+#include "quorvance/zelna/ZelnaAccelUserUnits.h"
+#include "quorvance/zelna/ZelnaAnalogOut.h"
+#include "quorvance/zelna/ZelnaAnalogOut1Units.h"
+#include "quorvance/zelna/ZelnaAnalogOut2Units.h"
+#include "quorvance/zelna/ZelnaAnalogVelocityScale.h"
+#include "quorvance/zelna/ZelnaAnalogVelocityUnits.h"
+#include "quorvance/zelna/ZelnaBlockSetup.h"
+#include "quorvance/zelna/ZelnaCommand.h"
+#include "quorvance/zelna/ZelnaCurrentScale.h"
+#include "quorvance/zelna/ZelnaDevice.h"
+#include "quorvance/zelna/ZelnaDigIn.h"
+#include "quorvance/zelna/ZelnaDigOut.h"
+#include "quorvance/zelna/ZelnaDriveTable.h"
+#include "quorvance/zelna/ZelnaEncoder.h"
+#include "quorvance/zelna/ZelnaFaults.h"
+#include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaMotor.h"
+#include "quorvance/zelna/ZelnaOperMode.h"
+#include "quorvance/zelna/ZelnaPositionScale.h"
+#include "quorvance/zelna/ZelnaPositionUnits.h"
+#include "quorvance/zelna/ZelnaScope.h"
+#include "quorvance/zelna/ZelnaServiceInfo.h"
+#include "quorvance/zelna/ZelnaStorage.h"
+#include "quorvance/zelna/ZelnaTuning.h"
+#include "quorvance/zelna/ZelnaVelocityScale.h"
+#include "quorvance/zelna/ZelnaVelocityUnits.h"
+#include "quorvance/zelna/ZelnaVelocityUserUnits.h"
+#include "wirelink/WireClock.h"
+
+#include <cmath>
+
+bool ZelnaDrive::s_bCouplingGuard = false;
+
+namespace {
+
+using namespace zelna;
+using stx::ParamKind;
+using namespace stx::units;
+
+constexpr uint32_t kResetWaitMs = 3000;
+
+// The number of the input assigned at the start of an assignment text: one hexadecimal digit, '1'
+// to '9' and 'A' for input 10; '0' (off), 'B' (always on), any other character or an empty text
+// assign none.
+int InputNumber(const std::string& text) {
+    if (text.empty())
+        return 0;
+    const char c = text[0];
+    if (c >= '1' && c <= '9')
+        return c - '0';
+    return c == 'A' || c == 'a' ? 10 : 0;
+}
+
+// The low 32 bits of the decimal number at the start of a text (leading blanks skipped): the
+// "IO Status" word, taken unsigned.
+uint32_t DecimalWord(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    uint32_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10U + static_cast<uint32_t>(text[i] - '0');
+    return value;
+}
+
+// A millisecond count: 0 for anything that is no finite positive time.
+double Milliseconds(double numerator, double acceleration, double g) {
+    if (acceleration == 0.0 || g == 0.0)
+        return 0.0;
+    const double t = std::floor(numerator / acceleration / g + 0.5);
+    return std::isfinite(t) && t > 0.0 ? t : 0.0;
+}
+
+uint32_t Truncated(double value) {
+    if (!(value > 0.0))
+        return 0;
+    return value >= 4294967295.0 ? 4294967295U : static_cast<uint32_t>(std::trunc(value));
+}
+
+} // namespace
+
+ZelnaDrive::ZelnaDrive() : StxDrive(kDriveType, kObjectVersion) {
+    for (auto& command : m_Commands)
+        command = std::make_unique<ZelnaCommand>(GetDevice());
+    m_pOperMode = MakeBlock<ZelnaOperMode>(OperMode);
+    m_pDigIn = MakeBlock<ZelnaDigIn>(DigIn);
+    m_pDigOut = MakeBlock<ZelnaDigOut>(DigOut);
+    m_pScope = MakeBlock<ZelnaScope>(Scope);
+    m_pMotor = MakeBlock<ZelnaMotor>(Motor);
+    m_pEncoder = MakeBlock<ZelnaEncoder>(Encoder);
+    m_pTuning = MakeBlock<ZelnaTuning>(Tuning);
+    m_pAnalogOut = MakeBlock<ZelnaAnalogOut>(AnalogOut);
+    m_pFaults = MakeBlock<ZelnaFaults>(Faults);
+    m_pServiceInfo = MakeBlock<ZelnaServiceInfo>(ServiceInfo);
+    m_pVelocityScale = std::make_unique<ZelnaVelocityScale>(this);
+    m_pPositionScale = std::make_unique<ZelnaPositionScale>(this);
+    m_pAccelScale = std::make_unique<ZelnaAccelScale>(this);
+    m_pCurrentScale = std::make_unique<ZelnaCurrentScale>(this);
+    m_pVelocityUnits = std::make_unique<ZelnaVelocityUnits>(this);
+    m_pPositionUnits = std::make_unique<ZelnaPositionUnits>(this);
+    m_pAccelUnits = std::make_unique<ZelnaAccelUnits>(this);
+    m_pAccelUserUnits = std::make_unique<ZelnaAccelUserUnits>(this);
+    m_pVelocityUserUnits = std::make_unique<ZelnaVelocityUserUnits>(this);
+    m_pAnalogVelocityScale = std::make_unique<ZelnaAnalogVelocityScale>(this);
+    m_pAnalogVelocityUnits = std::make_unique<ZelnaAnalogVelocityUnits>(this);
+    m_pAnalogOut1Units = std::make_unique<ZelnaAnalogOut1Units>(this);
+    m_pAnalogOut2Units = std::make_unique<ZelnaAnalogOut2Units>(this);
+}
+
+ZelnaDrive::~ZelnaDrive() = default;
+
+void ZelnaDrive::Init() {
+    static constexpr const char* kAttachRefreshes[] = {"Acceleration",      "Acceleration Time to Max Speed",
+                                                       "Deceleration",      "Deceleration Time to Max Speed",
+                                                       "Displayed Units",   "Position Label",
+                                                       "Position Scale",    "Velocity Label",
+                                                       "Velocity Scale",    "Acceleration Label",
+                                                       "Acceleration Scale"};
+    Table table;
+    table.rows = kDriveParams;
+    table.properties = kDrivePropertyList;
+    table.statuses = kDriveStatusList;
+    table.refreshes = kDriveRefreshLists;
+    table.faultOptions = FaultWarningOptions();
+    table.renamedFlag = "Within Speed Window";
+    table.flagNames = kSpeedWindowNames;
+    table.attachRefreshes = kAttachRefreshes;
+    table.overrideLink = "AllocInputSignal02";
+    DefineDrive(table);
+
+    auto ulong = [this](const char* name, bool withId) -> ZRUlongAttribute* {
+        for (size_t i = 0; i < AttributeCount(); ++i) {
+            const stx::DriveParam& p = kDriveParams[i];
+            if (p.kind == ParamKind::Ulong && p.name && std::string(p.name) == name &&
+                (p.id != attr::kNone) == withId)
+                return static_cast<ZRUlongAttribute*>(At(i));
+        }
+        return nullptr;
+    };
+    m_pAcceleration = ulong("Acceleration", true);
+    m_pDeceleration = ulong("Deceleration", true);
+    m_pAccelerationMirror = ulong("Acceleration", false);
+    m_pDecelerationMirror = ulong("Deceleration", false);
+    m_pAccelerationTime = ulong("Acceleration Time to Max Speed", false);
+    m_pDecelerationTime = ulong("Deceleration Time to Max Speed", false);
+    m_pEnabled = static_cast<ZRBoolAttribute*>(Find("Enabled", ParamKind::Bool));
+    m_pBasicModes =
+        static_cast<ZRCompositeAttribute*>(Find("Selection of 4 Basic Modes", ParamKind::Composite));
+    m_pSerialPortCfg = static_cast<ZRCompositeAttribute*>(Find("Serial Port Cfg", ParamKind::Composite));
+    m_pAuxiliary1 =
+        static_cast<ZRCompositeAttribute*>(Find("Auxiliary Funcion Selection 1", ParamKind::Composite));
+    m_pKvzMotorModel = static_cast<ZRIndexSelection*>(Find("KVZ Motor Model", ParamKind::Selection));
+
+    const struct {
+        const char* command;
+        const char* data;
+        int mode;
+    } commands[] = {{"ETC", "12", ZelnaStorage::UntilTok}, {"ETC16", "", ZelnaStorage::Ack},
+                    {"JOG", "", ZelnaStorage::Ack},        {"ETC", "13", ZelnaStorage::UntilTok},
+                    {"SVROF", "", ZelnaStorage::Ack},      {"SVRON", "", ZelnaStorage::Ack},
+                    {"XCE", "", ZelnaStorage::Ack},        {"XCE", "", ZelnaStorage::Ack},
+                    {"XCE", "", ZelnaStorage::Ack}};
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        m_Commands[i]->SetObject(this);
+        m_Commands[i]->SetCommand(commands[i].command, commands[i].data, commands[i].mode);
+        AddCommand(m_Commands[i].get());
+    }
+    InitBlocks();
+}
+
+void ZelnaDrive::AttachOnLineChildren() {
+    StxDrive::AttachOnLineChildren();
+    if (auto* zelnaDevice = dynamic_cast<ZelnaDevice*>(GetDevice()))
+        zelnaDevice->SetDrive(this);
+}
+
+block::ScaleUnits ZelnaDrive::GetModels(stx::Model model) const {
+    switch (model) {
+    case stx::Model::Velocity:
+        return {m_pVelocityScale.get(), m_pVelocityUnits.get()};
+    case stx::Model::Position:
+        return {m_pPositionScale.get(), m_pPositionUnits.get()};
+    case stx::Model::Accel:
+        return {m_pAccelScale.get(), m_pAccelUnits.get()};
+    case stx::Model::Current:
+        return {m_pCurrentScale.get(), nullptr};
+    case stx::Model::AnalogVelocity:
+        return {m_pAnalogVelocityScale.get(), m_pAnalogVelocityUnits.get()};
+    case stx::Model::VelocityUser:
+        return {nullptr, m_pVelocityUserUnits.get()};
+    case stx::Model::AccelUser:
+        return {nullptr, m_pAccelUserUnits.get()};
+    }
+    return {};
+}
+
+void ZelnaDrive::ConnectScales() {
+    m_pVelocityScale->Connect();
+    m_pVelocityUnits->Connect();
+    m_pPositionScale->Connect();
+    m_pAccelScale->Connect();
+    m_pCurrentScale->Connect();
+    m_pPositionUnits->Connect();
+    m_pAccelUnits->Connect();
+    m_pAccelUserUnits->Connect();
+    m_pVelocityUserUnits->Connect();
+    m_pAnalogVelocityScale->Connect();
+    m_pAnalogVelocityUnits->Connect();
+    m_pAnalogOut1Units->Connect();
+    m_pAnalogOut2Units->Connect();
+}
+
+void ZelnaDrive::OnValueChanged(platform::core::Subject* subject) {
+    if (s_bCouplingGuard)
+        return;
+    const bool limited = GetAccelerationLimits()->GetValue();
+    if (Is(subject, GetAccelerationLimits()))
+        OnAccelerationLimits();
+    else if (Is(subject, m_pAccelerationMirror) || Is(subject, m_pDecelerationMirror)) {
+        if (limited)
+            OnMirrorChanged(Is(subject, m_pDecelerationMirror));
+    } else if (Is(subject, m_pAcceleration) || Is(subject, m_pDeceleration))
+        OnAccelerationChanged();
+    else if (Is(subject, GetControlMode()) || Is(subject, GetIoStatus()) ||
+             Is(subject, GetOverrideInputLink()))
+        OnOverrideInputs();
+}
+
+void ZelnaDrive::OnValueWritten(platform::core::Subject* subject) {
+    if (Is(subject, GetOperationModes())) {
+        if (GetOperationModes()->GetPrevAsString() != GetOperationModes()->GetAsString())
+            RequestResetPrompt();
+    } else if (Is(subject, m_pAuxiliary1))
+        RequestResetPrompt();
+}
+
+void ZelnaDrive::ShowAccelerations(bool shown) {
+    for (ZRAttribute* a :
+         {static_cast<ZRAttribute*>(m_pAccelerationMirror), static_cast<ZRAttribute*>(m_pDecelerationMirror),
+          static_cast<ZRAttribute*>(m_pAccelerationTime), static_cast<ZRAttribute*>(m_pDecelerationTime),
+          static_cast<ZRAttribute*>(GetSCurveTime())})
+        a->SetHidden(!shown);
+}
+
+void ZelnaDrive::CoupleFromMirror(bool deceleration) {
+    ZRUlongAttribute* mirror = deceleration ? m_pDecelerationMirror : m_pAccelerationMirror;
+    ZRUlongAttribute* value = deceleration ? m_pDeceleration : m_pAcceleration;
+    ZRUlongAttribute* time = deceleration ? m_pDecelerationTime : m_pAccelerationTime;
+    const uint32_t stored = mirror->GetInternalValue();
+    value->SetValue(static_cast<double>(stored));
+    time->SetInternalValue(Truncated(GetTimeToMaxSpeed(stored)));
+}
+
+void ZelnaDrive::OnAccelerationLimits() {
+    platform::core::FlagScope guard(s_bCouplingGuard);
+    if (!GetAccelerationLimits()->GetValue()) {
+        m_pAcceleration->SetValue(kNoAccelerationLimit);
+        m_pDeceleration->SetValue(kNoAccelerationLimit);
+        m_pAccelerationTime->SetValue(0.0);
+        m_pDecelerationTime->SetValue(0.0);
+        ShowAccelerations(false);
+        return;
+    }
+    ShowAccelerations(true);
+    CoupleFromMirror(false);
+    CoupleFromMirror(true);
+}
+
+void ZelnaDrive::OnMirrorChanged(bool deceleration) {
+    platform::core::FlagScope guard(s_bCouplingGuard);
+    CoupleFromMirror(deceleration);
+}
+
+void ZelnaDrive::OnAccelerationChanged() {
+    platform::core::FlagScope guard(s_bCouplingGuard);
+    m_pAcceleration->Refresh(false);
+    m_pDeceleration->Refresh(false);
+    const double up = m_pAcceleration->GetValue();
+    const double down = m_pDeceleration->GetValue();
+    if (up == kNoAccelerationLimit && down == kNoAccelerationLimit) {
+        GetAccelerationLimits()->SetValue(false);
+        ShowAccelerations(false);
+        return;
+    }
+    GetAccelerationLimits()->SetValue(true);
+    ShowAccelerations(true);
+    m_pAccelerationMirror->SetInternalValue(Truncated(up));
+    m_pAccelerationTime->SetInternalValue(
+        Truncated(GetTimeToMaxSpeed(m_pAccelerationMirror->GetInternalValue())));
+    m_pDecelerationMirror->SetInternalValue(Truncated(down));
+    m_pDecelerationTime->SetInternalValue(
+        Truncated(GetTimeToMaxSpeed(m_pDecelerationMirror->GetInternalValue())));
+}
+
+int ZelnaDrive::GetOverrideInput() const {
+    ZRAttribute* link = GetOverrideInputLink();
+    return link ? InputNumber(link->GetAsString()) : 0;
+}
+
+void ZelnaDrive::OnOverrideInputs() {
+    const int input = GetOverrideInput();
+    const bool active = input != 0 && (DecimalWord(GetIoStatus()->GetAsString()) >> (input - 1) & 1U) != 0;
+    UpdateCurrentOperatingMode(active);
+}
+
+double ZelnaDrive::GetTimeToMaxSpeed(double acceleration) {
+    if (acceleration == 0.0)
+        return 0.0;
+    const StxScaleInputs in = StxScaleInputs::Of(this);
+    const bool linear = IsLinear(in.motorType);
+    const bool rotary = IsRotary(in.motorType);
+    double f = 1.0;
+    if (linear || rotary) {
+        // A motor without a maximum speed has no ramp time.
+        const double speed = Number(linear ? in.maximumSpeedLinear : in.maximumSpeedRpm);
+        if (speed == 0.0)
+            return 0.0;
+        f = 1.0 / speed;
+    }
+    const double perUnit = linear ? 0.1 : rotary ? 60.0 : 1.0;
+    double g = f;
+    switch (OptionValue(in.displayedUnits)) {
+    case kMetric:
+    case kEnglish:
+        g = f * perUnit;
+        break;
+    case kUser:
+        g = Number(in.accelerationScale, 1.0) * f * perUnit;
+        break;
+    default:
+        break;
+    }
+    return Milliseconds(100000.0, acceleration, g);
+}
+
+double ZelnaDrive::GetTimeToSpeed(double acceleration, unsigned long speed) {
+    if (acceleration == 0.0)
+        return 0.0;
+    const StxScaleInputs in = StxScaleInputs::Of(this);
+    const bool rotary = IsRotary(in.motorType);
+    double f = 1.0;
+    if (IsLinear(in.motorType) || rotary) {
+        // No time to a speed of 0.
+        if (speed == 0)
+            return 0.0;
+        f = 1.0 / static_cast<double>(speed);
+    }
+    const double perUnit = rotary ? 0.6 : 1.0;
+    double g = f;
+    switch (OptionValue(in.displayedUnits)) {
+    case kMetric:
+    case kEnglish:
+        g = f * perUnit;
+        break;
+    case kUser:
+        g = Number(in.accelerationScale, 1.0) * f * perUnit;
+        break;
+    default:
+        break;
+    }
+    return Milliseconds(1000.0, acceleration, g);
+}
+
+bool ZelnaDrive::RefreshEnabled() {
+    ZRDevice* device = GetDevice();
+    if (!device || device->IsOffLine())
+        return false;
+    GetStatuses()->Refresh(false);
+    return m_pEnabled->GetValue();
+}
+
+void ZelnaDrive::ResetDrive(bool confirm) {
+    using namespace platform::core;
+    ZRDevice* device = GetDevice();
+    if (!device || device->IsOffLine()) {
+        MessageBox("The Drive is Offline.");
+        return;
+    }
+    if (RefreshEnabled()) {
+        MessageBox("Can't reset drive while drive Enable active ", {}, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (confirm && MessageBox("Are you sure you want to RESET the Drive?", {},
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    SaveParameters();
+    GetResetCommand().Execute(true);
+    WireClock::Get().Sleep(kResetWaitMs);
+    // The motor block re-reads what the reset may have changed.
+    m_pMotor->Refresh();
+}
+
+ZelnaCommand& ZelnaDrive::GetFactoryResetCommand() {
+    return *m_Commands[0];
+}
+ZelnaCommand& ZelnaDrive::GetResetCommand() {
+    return *m_Commands[1];
+}
+ZelnaCommand& ZelnaDrive::GetJogCommand() {
+    return *m_Commands[2];
+}
+ZelnaCommand& ZelnaDrive::GetTestRunCommand() {
+    return *m_Commands[3];
+}
+ZelnaCommand& ZelnaDrive::GetServoOffCommand() {
+    return *m_Commands[4];
+}
+ZelnaCommand& ZelnaDrive::GetServoOnCommand() {
+    return *m_Commands[5];
+}
+ZelnaCommand& ZelnaDrive::GetStartIndexCommand() {
+    return *m_Commands[6];
+}
+ZelnaCommand& ZelnaDrive::GetStartHomingCommand() {
+    return *m_Commands[7];
+}
+ZelnaCommand& ZelnaDrive::GetStopHomingCommand() {
+    return *m_Commands[8];
+}

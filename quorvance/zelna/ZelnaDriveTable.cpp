@@ -1,0 +1,525 @@
+#include "quorvance/zelna/ZelnaDriveTable.h"
+
+#include "quorvance/fenwa/FenwaDriveTable.h"
+#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/zelna/ZelnaFaultTable.h"
+#include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaMotorCodes.h"
+
+#include <vector>
+
+namespace zelna {
+
+using namespace stx;
+using K = ParamKind;
+using S = ParamScale;
+using R = ParamRange;
+using L = ParamList;
+// The parameters both families number alike.
+namespace f = fenwa::attr;
+using namespace zelna::attr;
+
+namespace {
+
+constexpr double kMinScale = 1.1920928955078125e-07; // 2^-23
+constexpr double kMaxLong = 2147483647.0;
+constexpr const char* kCurrent = "% rated motor current";
+
+constexpr ParamOption kAcLineLossOptions[] = {{0, "Enable"}, {1, "Disable"}, {2, "Single phase input"}};
+constexpr ParamOption kEnableOptions[] = {{0, "Disable"}, {1, "Enable"}};
+constexpr ParamOption kBaudrateOptions[] = {{0, "9600 bps"},  {1, "14400 bps"}, {2, "19200 bps"},
+                                            {3, "38400 bps"}, {4, "56000 bps"}, {5, "57600 bps"}};
+constexpr ParamOption kFrameFormatOptions[] = {
+    {0, "8 Data, No Parity, 1 Stop bit"},   {1, "8 Data, Even Parity, 1 Stop bit"},
+    {2, "8 Data, Odd Parity, 1 Stop bit"},  {3, "8 Data, No Parity, 2 Stop bit"},
+    {4, "8 Data, Even Parity, 2 Stop bit"}, {5, "8 Data, Odd Parity, 2 Stop bit"}};
+constexpr ParamOption kProtocolOptions[] = {{0, "ASCII"}, {1, "MODBUS-RTU"}};
+constexpr ParamOption kCommunicationMethodOptions[] = {{0, "RS232"}, {1, "RS485"}};
+
+// A read-only status bit of a monitor word.
+constexpr DriveParam Bit(const char* name, int32_t id, int size, int bit) {
+    return {.name = name, .kind = K::Bool, .id = id, .dataSize = size, .flags = kReadOnly, .bit = bit};
+}
+
+// A one-character field of a composite, chosen from a list of 2-byte signed values.
+constexpr DriveParam Field(const char* name, const char* composite, int start, const char* initial,
+                           std::span<const ParamOption> options) {
+    return {.name = name,
+            .kind = K::Selection,
+            .id = kNone,
+            .dataSize = 2,
+            .signedOptions = true,
+            .initialText = initial,
+            .composite = composite,
+            .start = start,
+            .length = 1,
+            .options = options};
+}
+
+// A four-character composite of single-character settings.
+constexpr DriveParam Packed(const char* name, int32_t id, unsigned flags = 0) {
+    return {.name = name,
+            .kind = K::Composite,
+            .id = id,
+            .initialText = "0000",
+            .list = L::Property,
+            .flags = flags,
+            .length = 4};
+}
+
+// A stored acceleration: no units of its own, 1 up to the no-limit value.
+constexpr DriveParam Acceleration(const char* name, int32_t id, L list, S scale) {
+    return {.name = name,
+            .kind = K::Ulong,
+            .id = id,
+            .scale = scale,
+            .range = R::Scaled,
+            .min = 1,
+            .max = kMaxLong,
+            .initial = 41667,
+            .list = list,
+            .flags = kObserved | kStored};
+}
+
+constexpr DriveParam RampTime(const char* name) {
+    return {.name = name,
+            .kind = K::Ulong,
+            .id = kNone,
+            .units = "ms",
+            .range = R::Scaled,
+            .min = 1,
+            .max = kMaxLong,
+            .initial = 200,
+            .list = L::Property,
+            .flags = kDisabled};
+}
+
+constexpr DriveParam CurrentLimit(const char* name, int32_t id, double initial) {
+    return {.name = name,
+            .kind = K::Ulong,
+            .id = id,
+            .units = kCurrent,
+            .range = R::Plain,
+            .min = 0,
+            .max = 500,
+            .initial = initial,
+            .list = L::Property};
+}
+
+constexpr DriveParam Scaled(const char* name, int32_t id, S scale, double min, double max, double initial) {
+    return {.name = name,
+            .kind = K::Ulong,
+            .id = id,
+            .scale = scale,
+            .range = R::Scaled,
+            .min = min,
+            .max = max,
+            .initial = initial,
+            .list = L::Property,
+            .flags = kStored};
+}
+
+constexpr DriveParam Limit(const char* name, int32_t id, double min, double initial) {
+    return {.name = name,
+            .kind = K::Long,
+            .id = id,
+            .units = "Counts",
+            .range = R::Plain,
+            .min = min,
+            .max = kMaxLong,
+            .initial = initial,
+            .list = L::Property};
+}
+
+constexpr DriveParam Monitor(const char* name, int32_t id, const char* units, double factor = 1,
+                             int precision = 0) {
+    return {.name = name,
+            .kind = K::Long,
+            .id = id,
+            .units = units,
+            .factor = factor,
+            .precision = precision,
+            .list = L::Status,
+            .flags = kReadOnly};
+}
+
+constexpr DriveParam StatusFlag(const char* name, int start) {
+    return {.name = name, .kind = K::Bool, .id = kNone, .composite = "Statuses", .start = start, .length = 1};
+}
+
+constexpr DriveParam Label(const char* name, int32_t id, const char* initial) {
+    return {.name = name,
+            .kind = K::String,
+            .id = id,
+            .initialText = initial,
+            .list = L::Property,
+            .paddedLength = 16};
+}
+
+constexpr DriveParam UserScale(const char* name, int32_t id, const char* units, S userUnits) {
+    return {.name = name,
+            .kind = K::Float,
+            .id = id,
+            .units = units,
+            .userUnits = userUnits,
+            .range = R::Plain,
+            .min = kMinScale,
+            .max = 1e10,
+            .initial = 1.0,
+            .list = L::Property};
+}
+
+} // namespace
+
+const std::array<ParamOption, 11> kOperationModeOptions = {{
+    {3, "Analog Current Input/None"},
+    {2, "Analog Velocity Input/None"},
+    {1, "Follower/None"},
+    {7, "Preset Velocity/None"},
+    {8, "Preset Velocity/Follower"},
+    {9, "Preset Velocity/Analog Velocity Input"},
+    {10, "Preset Velocity/Analog Current Input"},
+    {4, "Analog Velocity Input/Follower"},
+    {5, "Analog Current Input/Follower"},
+    {6, "Analog Current Input/Analog Velocity Input"},
+    {12, "Indexing/None"},
+}};
+
+const std::array<ParamTextOption, 11> kControlModeOptions = {{
+    {" C", "Analog Current Input/None"},
+    {" S", "Analog Velocity Input/None"},
+    {" F", "Follower/None"},
+    {" P", "Preset Velocity/None"},
+    {"PF", "Preset Velocity/Follower"},
+    {"PS", "Preset Velocity/Analog Velocity Input"},
+    {"PC", "Preset Velocity/Analog Current Input"},
+    {"SF", "Analog Velocity Input/Follower"},
+    {"CF", "Analog Current Input/Follower"},
+    {"CS", "Analog Current Input/Analog Velocity Input"},
+    {" I", "Indexing/None"},
+}};
+
+const std::array<ParamOption, 5> kOperatingModeOptions = {{
+    {0, "Analog Current Input"},
+    {1, "Analog Velocity Input"},
+    {2, "Follower"},
+    {3, "Preset Velocity"},
+    {4, "Indexing"},
+}};
+
+std::span<const ParamTextOption> FaultWarningOptions() {
+    static const std::vector<ParamTextOption> options = stx::FaultWarningOptions(kZelnaFaults);
+    return options;
+}
+
+const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
+    // Status bits of the monitor words.
+    Bit("Brake State", kOutputStatus, 2, 0),
+    Bit("Absolute Position Valid", kOutputStatus, 2, 1),
+    Bit("Current Limited", kOutputStatus, 2, 2),
+    Bit("Velocity Limited", kOutputStatus, 2, 3),
+    Bit("Within Near Window", kOutputStatus, 2, 4),
+    Bit("Current Limit: Negative", kInputStatus, 4, 0),
+    Bit("Current Limit: Positive", kInputStatus, 4, 1),
+    Bit("Preset Direction", kInputStatus, 4, 3),
+    Bit("Integrator Inhibit", kInputStatus, 4, 11),
+    Bit("Preset Select 0", kInputStatus, 4, 16),
+    Bit("Preset Select 1", kInputStatus, 4, 17),
+    Bit("Preset Select 2", kInputStatus, 4, 18),
+    Bit("Home Sensor", kIndexInputs, 2, 0),
+    Bit("Start Homing", kIndexInputs, 2, 1),
+    Bit("Stop Homing", kIndexInputs, 2, 11),
+    Bit("Start", kIndexInputs, 2, 2),
+    Bit("Stop", kIndexInputs, 2, 3),
+    Bit("Pause", kIndexInputs, 2, 4),
+    Bit("Index Select 0 Input", kIndexInputs, 2, 5),
+    Bit("Index Select 1 Input", kIndexInputs, 2, 6),
+    Bit("Index Select 2 Input", kIndexInputs, 2, 7),
+    Bit("Index Select 3 Input", kIndexInputs, 2, 8),
+    Bit("Index Select 4 Input", kIndexInputs, 2, 9),
+    Bit("Index Select 5 Input", kIndexInputs, 2, 10),
+    Bit("In Motion", kMotionStatus, 2, 0),
+    Bit("In Dwell", kMotionStatus, 2, 1),
+    Bit("Axis Homed", kMotionStatus, 2, 2),
+    Bit("End of Sequence", kMotionStatus, 2, 3),
+    Bit("Index Select 0 Output", kMotionStatus, 2, 4),
+    Bit("Index Select 1 Output", kMotionStatus, 2, 5),
+    Bit("Index Select 2 Output", kMotionStatus, 2, 6),
+    Bit("Index Select 3 Output", kMotionStatus, 2, 7),
+    Bit("Index Select 4 Output", kMotionStatus, 2, 8),
+    Bit("Index Select 5 Output", kMotionStatus, 2, 9),
+    // Software limits.
+    {.name = "Enable Software Limits",
+     .kind = K::Bool,
+     .id = kEnableSoftwareLimits,
+     .list = L::Property,
+     .falseText = "off",
+     .trueText = "on"},
+    Limit("Positive Software Limit", kPositiveSoftwareLimit, -kMaxLong, kMaxLong),
+    Limit("Negative Software Limit", kNegativeSoftwareLimit, -kMaxLong, -kMaxLong),
+    Limit("Positive Decel Distance", kPositiveDecelDistance, 0, 0),
+    Limit("Negative Decel Distance", kNegativeDecelDistance, 0, 0),
+    // The parameters the Fenwa drive has too, in its order.
+    {.name = "Operation Modes (Main/Override)",
+     .kind = K::Selection,
+     .id = kOperationModes,
+     .dataSize = 2,
+     .initialText = "Follower/None",
+     .list = L::Property,
+     .flags = kObserved,
+     .options = kOperationModeOptions},
+    {.name = "Drive Address",
+     .kind = K::Ulong,
+     .id = kDriveAddress,
+     .range = R::Plain,
+     .min = 1,
+     .max = 247,
+     .initial = 1,
+     .list = L::Property},
+    {.name = "Save Powerup", .kind = K::Ulong, .id = kSavePowerup, .initial = 1},
+    Scaled("Manual Velocity limit", f::kManualVelocityLimit, S::Velocity, 1, 6000, 5000),
+    {.name = "Velocity Limit Mode",
+     .kind = K::Selection,
+     .id = kVelocityLimitMode,
+     .dataSize = 2,
+     .initialText = "Disabled",
+     .list = L::Property,
+     .options = fenwa::kVelocityLimitModeOptions},
+    {.name = "S-Curve Time",
+     .kind = K::Ulong,
+     .id = f::kSCurveTime,
+     .units = "ms",
+     .range = R::Plain,
+     .min = 0,
+     .max = 5000,
+     .list = L::Property},
+    // The acceleration group: the drive's values, their ramp times, the limits switch and the
+    // user-facing mirrors in acceleration units.
+    Acceleration("Acceleration", kAcceleration, L::Property, S::None),
+    RampTime("Acceleration Time to Max Speed"),
+    Acceleration("Deceleration", kDeceleration, L::Property, S::None),
+    RampTime("Deceleration Time to Max Speed"),
+    {.name = "Acceleration Limits",
+     .kind = K::Bool,
+     .id = kNone,
+     .initial = 1,
+     .flags = kObserved,
+     .falseText = "Inactive",
+     .trueText = "Active"},
+    Acceleration("Acceleration", kNone, L::None, S::Acceleration),
+    Acceleration("Deceleration", kNone, L::None, S::Acceleration),
+    CurrentLimit("Positive Internal", f::kPositiveInternal, 300),
+    CurrentLimit("Negative Internal", f::kNegativeInternal, 300),
+    CurrentLimit("Positive External", f::kPositiveExternal, 100),
+    CurrentLimit("Negative External", f::kNegativeExternal, 100),
+    CurrentLimit("Maximum Stopping Current", f::kMaximumStoppingCurrent, 300),
+    Scaled("Speed Window", kSpeedWindow, S::Velocity, 0, 1000, 10),
+    Scaled("Up to Speed", kUpToSpeed, S::Velocity, 1, 5000, 20),
+    Scaled("Zero Clamp", kZeroClamp, S::Velocity, 0, 5000, 0),
+    Scaled("In Position Size", f::kInPositionSize, S::Position, 0, 2500, 10),
+    Scaled("Near Position Size", kNearPositionSize, S::Position, 0, 2500, 20),
+    {.name = "Disable Delay",
+     .kind = K::Ulong,
+     .id = kDisableDelay,
+     .units = "ms",
+     .range = R::Scaled,
+     .min = 0,
+     .max = 10000,
+     .initial = 0,
+     .list = L::Property},
+    Scaled("Braking Application Speed", kBrakingApplicationSpeed, S::Velocity, 0, 1000, 100),
+    // Communications.
+    Packed("Io Control Authority", kIoControlAuthority),
+    Field("MODBUS Run Function Control", "Io Control Authority", 2, "Disable", kEnableOptions),
+    Field("MODBUS Input Function Control", "Io Control Authority", 3, "Disable", kEnableOptions),
+    Packed("Serial Port Cfg", kSerialPortCfg),
+    Field("Communication Method", "Serial Port Cfg", 0, "RS232", kCommunicationMethodOptions),
+    Field("Protocol", "Serial Port Cfg", 1, "ASCII", kProtocolOptions),
+    Field("Frame Format", "Serial Port Cfg", 2, "8 Data, No Parity, 1 Stop bit", kFrameFormatOptions),
+    Field("Baudrate", "Serial Port Cfg", 3, "57600 bps", kBaudrateOptions),
+    Scaled("Velocity Command", f::kVelocityCommand, S::Velocity, 0, 6000, 50),
+    {.name = "Initial Current Bias",
+     .kind = K::Long,
+     .id = f::kInitialCurrentBias,
+     .units = kCurrent,
+     .range = R::Plain,
+     .min = -100,
+     .max = 100,
+     .initial = 0,
+     .list = L::Property},
+    {.name = "Displayed Units",
+     .kind = K::Selection,
+     .id = kDisplayedUnits,
+     .dataSize = 1,
+     .signedOptions = true,
+     .initial = 0,
+     .list = L::Property,
+     .options = fenwa::kDisplayedUnitsOptions},
+    Label("Position Label", f::kPositionLabel, "Counts"),
+    Label("Velocity Label", f::kVelocityLabel, "RPM"),
+    Label("Acceleration Label", f::kAccelerationLabel, "Revs/s/s"),
+    UserScale("Position Scale", f::kPositionScale, "Counts per User Units", S::None),
+    UserScale("Velocity Scale", f::kVelocityScale, "RPM per User Units", S::Velocity),
+    UserScale("Acceleration Scale", f::kAccelerationScale, "Revs/s^2 per User Units", S::Acceleration),
+    Packed("Selection of 4 Basic Modes", f::kPr002, kObserved),
+    Field("Fault and Disable Braking", "Selection of 4 Basic Modes", 3, "Brake and hold",
+          fenwa::kBrakingOptions),
+    Field("AC Line Loss Check", "Selection of 4 Basic Modes", 0, "Enable", kAcLineLossOptions),
+    {.name = "Command Polarity",
+     .kind = K::Bool,
+     .id = kNone,
+     .composite = "Selection of 4 Basic Modes",
+     .start = 1,
+     .length = 1,
+     .falseText = "Normal",
+     .trueText = "Inverted"},
+    {.name = "Over Travel Stop Method",
+     .kind = K::Bool,
+     .id = kNone,
+     .composite = "Selection of 4 Basic Modes",
+     .start = 2,
+     .length = 1,
+     .falseText = "Current Control",
+     .trueText = "Dynamic Brake"},
+    {.name = "Statuses",
+     .kind = K::Composite,
+     .id = f::kStatuses,
+     .initialText = " P00000RDY0",
+     .list = L::Status,
+     .flags = kReadOnly,
+     .length = 11},
+    {.name = "Control Mode",
+     .kind = K::Selection,
+     .id = kNone,
+     .dataSize = 0,
+     .initialText = "Analog Velocity Input/None",
+     .flags = kObserved,
+     .composite = "Statuses",
+     .start = 0,
+     .length = 2,
+     .textOptions = kControlModeOptions},
+    StatusFlag("Within Speed Window", 2),
+    StatusFlag("Up to Speed", 3),
+    // Its options are FaultWarningOptions().
+    {.name = "Fault/Warning",
+     .kind = K::Selection,
+     .id = kNone,
+     .dataSize = 0,
+     .initial = 0,
+     .composite = "Statuses",
+     .start = 7,
+     .length = 3},
+    StatusFlag("Positive Overtravel", 5),
+    StatusFlag("Negative Overtravel", 6),
+    StatusFlag("Enabled", 4),
+    StatusFlag("Soft Enabled", 10),
+    {.name = "IO Status",
+     .kind = K::String,
+     .id = f::kIoStatus,
+     .initialText = "000000000000000000",
+     .list = L::Status,
+     .flags = kReadOnly | kObserved},
+    Packed("Pr-3.00", f::kPr300),
+    // A write of the first asks for a reset; its fields follow it.
+    Packed("Auxiliary Funcion Selection 1", kAuxiliaryFunctions1, kObserved),
+    Field("Velocity Observer", "Auxiliary Funcion Selection 1", 2, "Disable", kEnableOptions),
+    Field("Emergency Stop Input", "Auxiliary Funcion Selection 1", 0, "Disable", kEnableOptions),
+    Packed("Auxiliary Funcion Selection 2", kAuxiliaryFunctions2),
+    {.name = "KVZ Motor Model",
+     .kind = K::Selection,
+     .id = kKvzMotorModel,
+     .dataSize = 4,
+     .signedOptions = true,
+     .initial = 1,
+     .list = L::Property,
+     .options = kMotorCodes},
+    Monitor("Position Command Count Frequency", f::kPositionCommandFrequency, "killocounts/sec", 10, 1),
+    Monitor("Commutation Angle", f::kCommutationAngle, "degrees", 10, 1),
+    Monitor("Mechanical Angle", f::kMechanicalAngle, "degrees", 10, 1),
+    Monitor("Shunt Power Limit Ratio", f::kShuntPowerLimitRatio, "%"),
+    Monitor("Bus Voltage", f::kBusVoltage, "Volts"),
+    Monitor("Absolute Rotations", f::kAbsoluteRotations, "Revs"),
+    Monitor("Instantaneous shunt power", f::kShuntPower, "watt"),
+    Monitor("Drive Utilization", f::kDriveUtilization, "%"),
+    {.name = "Current Operating Mode",
+     .kind = K::Selection,
+     .id = kNone,
+     .dataSize = 2,
+     .signedOptions = true,
+     .initial = 1,
+     .list = L::Status,
+     .options = kOperatingModeOptions},
+}};
+
+const std::array<const char*, 42> kDrivePropertyList = {
+    "Serial Port Cfg",
+    "Io Control Authority",
+    "KVZ Motor Model",
+    "Enable Software Limits",
+    "Positive Software Limit",
+    "Negative Software Limit",
+    "Positive Decel Distance",
+    "Negative Decel Distance",
+    "Operation Modes (Main/Override)",
+    "Selection of 4 Basic Modes",
+    "Manual Velocity limit",
+    "Velocity Limit Mode",
+    "Displayed Units",
+    "Drive Address",
+    "Auxiliary Funcion Selection 1",
+    "Auxiliary Funcion Selection 2",
+    "Acceleration",
+    "Acceleration Time to Max Speed",
+    "Deceleration",
+    "Deceleration Time to Max Speed",
+    "S-Curve Time",
+    "Positive Internal",
+    "Negative Internal",
+    "Positive External",
+    "Negative External",
+    "Maximum Stopping Current",
+    "Speed Window",
+    "Up to Speed",
+    "Zero Clamp",
+    "Braking Application Speed",
+    "In Position Size",
+    "Near Position Size",
+    "Disable Delay",
+    "Velocity Command",
+    "Initial Current Bias",
+    "Pr-3.00",
+    "Position Label",
+    "Position Scale",
+    "Velocity Label",
+    "Velocity Scale",
+    "Acceleration Label",
+    "Acceleration Scale",
+};
+
+const std::array<const char*, 11> kDriveStatusList = {
+    "Statuses",
+    "Position Command Count Frequency",
+    "Commutation Angle",
+    "Mechanical Angle",
+    "Shunt Power Limit Ratio",
+    "Bus Voltage",
+    "Absolute Rotations",
+    "IO Status",
+    "Current Operating Mode",
+    "Instantaneous shunt power",
+    "Drive Utilization",
+};
+
+const std::array<const char*, 5> kSpeedWindowNames = {
+    "Within Position Window", "Within Speed Window",    "Within Position Window",
+    "Within Speed Window",    "Within Position Window",
+};
+
+const std::array<ParamRefresh, 2> kDriveRefreshLists = {{
+    {"Acceleration Limits",
+     {"Acceleration", "Acceleration Time to Max Speed", "Deceleration", "Deceleration Time to Max Speed"}},
+    // The second is the digital-input block's.
+    {"Current Operating Mode", {"IO Status", "AllocInputSignal02"}},
+}};
+
+} // namespace zelna

@@ -1,0 +1,3 @@
+#include "quorvance/zelna/ZelnaPositionScale.h"
+
+ZelnaPositionScale::~ZelnaPositionScale() = default;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxPositionScale.h"
+
+// Positions: counts, or the user's units through "Position Scale".
+class ZelnaPositionScale : public StxPositionScale {
+public:
+    using StxPositionScale::StxPositionScale;
+    ~ZelnaPositionScale() override;
+};

@@ -1,0 +1,3 @@
+#include "quorvance/zelna/ZelnaPositionUnits.h"
+
+ZelnaPositionUnits::~ZelnaPositionUnits() = default;

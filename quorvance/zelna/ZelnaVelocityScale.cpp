@@ -1,0 +1,3 @@
+#include "quorvance/zelna/ZelnaVelocityScale.h"
+
+ZelnaVelocityScale::~ZelnaVelocityScale() = default;

@@ -1,0 +1,3 @@
+#include "quorvance/zelna/ZelnaVelocityUnits.h"
+
+ZelnaVelocityUnits::~ZelnaVelocityUnits() = default;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxVelocityUnits.h"
+
+// Velocity units by the motor type and the displayed units, or the user's label.
+class ZelnaVelocityUnits : public StxVelocityUnits {
+public:
+    using StxVelocityUnits::StxVelocityUnits;
+    ~ZelnaVelocityUnits() override;
+};

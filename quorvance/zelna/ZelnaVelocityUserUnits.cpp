@@ -1,0 +1,3 @@
+#include "quorvance/zelna/ZelnaVelocityUserUnits.h"
+
+ZelnaVelocityUserUnits::~ZelnaVelocityUserUnits() = default;

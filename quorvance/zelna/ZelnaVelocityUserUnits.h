@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxVelocityUserUnits.h"
+
+// The units of the drive's "Velocity Scale": by the motor type alone.
+class ZelnaVelocityUserUnits : public StxVelocityUserUnits {
+public:
+    using StxVelocityUserUnits::StxVelocityUserUnits;
+    ~ZelnaVelocityUserUnits() override;
+};
