@@ -32,9 +32,7 @@ unsigned ByteAt(const std::string& line, size_t at) {
 
 } // namespace
 
-FenwaBrokenDrive::FenwaBrokenDrive() {
-    SetClass(fenwa::kBrokenDriveType);
-    SetVersion(fenwa::kObjectVersion);
+FenwaBrokenDrive::FenwaBrokenDrive() : StxBrokenDrive(fenwa::kBrokenDriveType, fenwa::kObjectVersion) {
     for (auto& command : m_Commands)
         command = std::make_unique<FenwaCommand>(GetDevice());
 }
@@ -42,8 +40,7 @@ FenwaBrokenDrive::FenwaBrokenDrive() {
 FenwaBrokenDrive::~FenwaBrokenDrive() = default;
 
 void FenwaBrokenDrive::Init() {
-    ZRObject::Init();
-    GetName().Define(kNoAttribute);
+    StxBrokenDrive::Init();
     const struct {
         const char* command;
         const char* data;
@@ -169,14 +166,5 @@ bool FenwaBrokenDrive::ValidateChecksum(int n) {
 }
 
 FenwaStorage* FenwaBrokenDrive::GetFenwaStorage() {
-    ZRDevice* device = GetDevice();
-    return device && !device->IsOffLine() ? dynamic_cast<FenwaStorage*>(device->GetStorage()) : nullptr;
-}
-
-void FenwaBrokenDrive::Refused(const std::string& text) {
-    FenwaStorage* storage = GetFenwaStorage();
-    // The storage told the user about the lost link already.
-    if (!storage || storage->IsBroken())
-        throw std::runtime_error("Comm Loss");
-    throw ZRError(0, text);
+    return dynamic_cast<FenwaStorage*>(GetStxStorage());
 }

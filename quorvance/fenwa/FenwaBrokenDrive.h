@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kitbase/model/ZRObject.h"
+#include "quorvance/fenwa/StxBrokenDrive.h"
 
 #include <cstdint>
 #include <istream>
@@ -11,12 +11,12 @@ class FenwaCommand;
 class FenwaStorage;
 
 // The placeholder of an on-line Fenwa drive whose firmware is missing, too old or about to be
-// replaced: it stands under "On-Line Drives" with the drive's node in its name and talks to the
-// drive's boot loader, which takes an Intel HEX image one data record at a time.
+// replaced: it talks to the drive's boot loader, which takes an Intel HEX image one data record at
+// a time.
 //
 // Failures are ZRError (code 0) with the user's text; a lost link, which the storage has reported
 // already, ends a transfer with the plain exception "Comm Loss" (std::runtime_error).
-class FenwaBrokenDrive : public ZRObject {
+class FenwaBrokenDrive : public StxBrokenDrive {
 public:
     // The longest line a firmware file may hold (line end not counted).
     static constexpr size_t kMaxLine = 127;
@@ -24,7 +24,6 @@ public:
     FenwaBrokenDrive();
     ~FenwaBrokenDrive() override;
 
-    // The name lives in the object only: nothing is read from a drive without usable firmware.
     void Init() override;
 
     // Syntax and checksum of one record.
@@ -49,8 +48,6 @@ public:
     void CheckFile(std::istream& file);
     // The placeholder's storage while it is on line, else null.
     FenwaStorage* GetFenwaStorage();
-    // Throws for a command that failed: "Comm Loss" when the link is gone, else the text.
-    [[noreturn]] void Refused(const std::string& text);
 
 private:
     enum Command { kReset, kEnableUpgrade, kDisableUpgrade, kVerify, kFlash, kWriteRecord, kCommandCount };

@@ -1,23 +1,15 @@
 #pragma once
 
-class FenwaCommand;
+#include "quorvance/fenwa/FenwaCommand.h"
+#include "quorvance/fenwa/StxDeviceDrive.h"
 
-// What a FenwaDevice asks of the drive object it serves: the drive object implements it and hands
-// itself to its device when it is attached on line.
-class FenwaDeviceDrive {
+// The Fenwa drive object's side of StxDeviceDrive: its commands are Fenwa commands, and a Fenwa
+// drive is enabled when its "Soft Enabled" flag is set.
+class FenwaDeviceDrive : public StxDeviceDrive {
 public:
-    virtual ~FenwaDeviceDrive() = default;
-
-    // The drive's "SVRON" and "SVROF" commands.
-    virtual FenwaCommand& GetServoOnCommand() = 0;
-    virtual FenwaCommand& GetServoOffCommand() = 0;
-    // Makes the drive keep its parameters over power-up (on line only).
-    virtual void SaveParameters() = 0;
+    FenwaCommand& GetServoOnCommand() override = 0;
+    FenwaCommand& GetServoOffCommand() override = 0;
     // Refreshes the drive's "Statuses" text and answers its "Soft Enabled" flag.
     virtual bool RefreshSoftEnabled() = 0;
-
-protected:
-    FenwaDeviceDrive() = default;
-    FenwaDeviceDrive(const FenwaDeviceDrive&) = default;
-    FenwaDeviceDrive& operator=(const FenwaDeviceDrive&) = default;
+    bool RefreshEnabled() override { return RefreshSoftEnabled(); }
 };

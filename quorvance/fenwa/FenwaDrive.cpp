@@ -439,7 +439,7 @@ void FenwaDrive::DefineAttributes() {
     for (const ParamRefresh& r : kDriveRefreshLists)
         if (ZRAttribute* owner = GetAttribute(r.name))
             for (const char* refreshed : r.refreshes)
-                if (ZRAttribute* other = GetAttribute(refreshed))
+                if (ZRAttribute* other = refreshed ? GetAttribute(refreshed) : nullptr)
                     owner->AddRefreshAttribute(other);
 
     m_pInSpeedWindowName = std::make_unique<ZRIndexedName>(m_pCurrentOperatingMode, m_pInSpeedWindow,

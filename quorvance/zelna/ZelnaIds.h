@@ -57,3 +57,15 @@ inline constexpr int32_t kHomeSensorPolarity = 0x6006A;
 } // namespace attr
 
 } // namespace zelna
+
+// Attribute classes: what a storage call means on the wire (numbers in decimal).
+namespace zelna::cls {
+inline constexpr uint16_t kParameter = 0;      // "SET" / "CHP"
+inline constexpr uint16_t kStatus = 1;         // "STS"
+inline constexpr uint16_t kType = 2;           // "TYP"
+inline constexpr uint16_t kVersion = 3;        // "VER"
+inline constexpr uint16_t kMonitor = 4;        // "MDM"
+inline constexpr uint16_t kStored = 5;         // "SET" / "STR" ... "TOK"
+inline constexpr uint16_t kExtended = 6;       // "XET" / "XHP"
+inline constexpr uint16_t kExtendedStored = 7; // "XET" / "XTR" ... "TOK"
+} // namespace zelna::cls

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "quorvance/online/ZROnLineStorage.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class CommandLink;
+
+// The storage of one drive that speaks an STX/ETX command protocol (Fenwa, Zelna): every value is
+// one ASCII drive command. An attribute id is the command class in the high 16 bits and the
+// parameter number in the low 16; class and instance of a call are ignored, the drive is addressed
+// by its node alone. A family storage gives its command texts, number texts, reply parsing and the
+// exchange with its protocol object (which maps the drive's refusals).
+//
+// Drive refusals are thrown as ZRError. A lost link is asked about once per call (Retry probes the
+// node and repeats the exchange once); when it stays lost the storage is broken for good, tells its
+// observers (reason 0) and answers false to everything from then on.
+//
+// Two threads may use it: the user-interface thread and a jog thread. Whole drive commands are
+// serialised by the command lock, every exchange by the family's exchange lock (one for all drives
+// of a family: they share the protocol object and its buffers), always taken in that order.
+// No question or message is ever shown while either lock is held, so a thread waiting for the
+// other never waits on a message box; a jog thread runs quiet (QuietThread) and shows none.
+class StxStorage : public ZROnLineStorage {
+public:
+    // The ways one exchange is made; Raw (unframed text, no reply) only where the family has it.
+    enum SendMode { Ack = 0, UntilTok = 1, Response = 2, Raw = 3 };
+
+    // While one lives on a thread, that thread's calls ask nothing, show nothing and leave the
+    // progress model alone: a lost link only answers false and leaves its code here, for the
+    // user-interface thread to report with ReportLoss.
+    class QuietThread {
+    public:
+        QuietThread();
+        ~QuietThread();
+        QuietThread(const QuietThread&) = delete;
+        QuietThread& operator=(const QuietThread&) = delete;
+        // The link failure of the thread's last call, else 0.
+        int GetLostCode() const;
+    };
+
+    ~StxStorage() override;
+
+    // One exchange with the drive; false when the link is lost (or was lost before).
+    bool SendCommand(const std::string& command, const std::string& data, std::string& reply, int mode);
+    // A drive command: with UntilTok command and data go out as they are and the suffix is dropped;
+    // with the other modes the suffix goes after the command text and the data is not sent.
+    bool ExecuteCommand(const std::string& command, const std::string& data, const std::string& suffix,
+                        std::string* reply, int mode);
+    // The user's one chance when the drive stopped answering; true when the drive is back.
+    // code may change to the failure of the probe.
+    bool AskRetry(int& code);
+    void ReportCommError(int code);
+    // The user-interface thread's report of a loss a quiet thread met: the Retry question, then the
+    // loss as usual; nothing when the loss was reported already.
+    void ReportLoss(int code);
+
+    bool Create(int32_t cls, int32_t& instance) override;
+    bool Delete(int32_t cls, int32_t instance) override;
+    bool GetFreeSpace(int32_t& bytes) override;
+    bool GetInstanceList(int32_t cls, Ids& instances) override;
+    // major * 256 + minor of the "VER" reply; never throws.
+    bool GetVersion(int32_t cls, int32_t instance, uint32_t& version) override;
+    bool InvokeService(int32_t cls, int32_t instance, int32_t service, const Bytes& data,
+                       std::optional<Bytes>& reply) override;
+    bool ReadBool(int32_t cls, int32_t instance, int32_t attribute, bool& value) override;
+    bool ReadFloat(int32_t cls, int32_t instance, int32_t attribute, float& value) override;
+    bool ReadLong(int32_t cls, int32_t instance, int32_t attribute, int32_t& value, int size) override;
+    bool ReadString(int32_t cls, int32_t instance, int32_t attribute, std::string& value) override;
+    bool ReadUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t& value, int size) override;
+    bool WriteBool(int32_t cls, int32_t instance, int32_t attribute, bool value) override;
+    bool WriteFloat(int32_t cls, int32_t instance, int32_t attribute, float value) override;
+    bool WriteLong(int32_t cls, int32_t instance, int32_t attribute, int32_t value, int size) override;
+    bool WriteString(int32_t cls, int32_t instance, int32_t attribute, const std::string& value) override;
+    bool WriteUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t value, int size) override;
+
+    static uint16_t ClassOf(int32_t attribute) {
+        return static_cast<uint16_t>(static_cast<uint32_t>(attribute) >> 16);
+    }
+    static unsigned NumberOf(int32_t attribute) { return static_cast<uint32_t>(attribute) & 0xFFFF; }
+
+protected:
+    // What a read asks for: a number (long or unsigned), the bits of a float, or the reply text.
+    enum class ReadKind { Number, Float, Text };
+    // A write's exchange.
+    struct WriteCommand {
+        std::string command;
+        std::string data;
+        int mode = Ack;
+    };
+
+    StxStorage(CommandLink* link, uint8_t node);
+
+    // One try of the exchange with the family's protocol object; drive refusals are thrown as
+    // ZRError, link failures as ZRCommError.
+    virtual void Exchange(const std::string& command, const std::string& data, std::string& reply,
+                          int mode) = 0;
+    // The family's lock around every exchange.
+    virtual std::recursive_mutex& ExchangeLock() const = 0;
+    // The highest send mode the family has; a higher one makes no exchange.
+    virtual int LastMode() const = 0;
+    // The read command of the attribute for the kind asked; raises "Command not supported by drive"
+    // where the class has none.
+    virtual std::string ReadCommand(int32_t attribute, ReadKind kind) const = 0;
+    // The write exchange of the attribute with the value text; raises where the class has none.
+    virtual WriteCommand MakeWrite(int32_t attribute, const std::string& value) const = 0;
+    virtual int32_t ParseLong(const std::string& reply) const = 0;
+    virtual uint32_t ParseUlong(const std::string& reply) const = 0;
+    // The value texts of a write; range and size refusals raise before anything is sent.
+    virtual std::string LongText(int32_t value, int size) const = 0;
+    virtual std::string UlongText(uint32_t value, int size) const = 0;
+    virtual std::string FloatText(float value) const = 0;
+
+    // Hexadecimal digits and nothing else, at most 32 bits; "Drive returned bad data" otherwise.
+    static uint32_t ParseHex(const std::string& reply);
+    // A decimal number (optional sign) and nothing else, within [low, high]; "Drive returned bad
+    // data" otherwise.
+    static int64_t ParseDecimal(const std::string& reply, int64_t low, int64_t high);
+    [[noreturn]] static void NoCommand();
+    [[noreturn]] static void Fail(int32_t code, const char* message);
+
+private:
+    // The broken flag, read under the exchange lock: the other thread may be setting it.
+    bool Lost();
+    bool Read(int32_t attribute, ReadKind kind, std::string& reply);
+    bool Write(int32_t attribute, const std::string& value);
+    // The exchange with one Retry, the locks held for each try only; wholeCommand takes the command
+    // lock as well.
+    bool Send(const std::string& command, const std::string& data, std::string& reply, int mode,
+              bool wholeCommand);
+
+    CommandLink* m_pLink;
+    std::recursive_mutex m_commandLock;
+};

@@ -1,0 +1,5 @@
+#include "quorvance/zelna/ZelnaDevice.h"
+
+ZelnaDevice::ZelnaDevice() = default;
+
+ZelnaDevice::~ZelnaDevice() = default;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxDevice.h"
+
+// The device of a Zelna drive; the drive object tells it how the drive is enabled.
+class ZelnaDevice : public StxDevice {
+public:
+    ZelnaDevice();
+    ~ZelnaDevice() override;
+};

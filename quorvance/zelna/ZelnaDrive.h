@@ -1,0 +1,171 @@
+#pragma once
+
+#include "quorvance/fenwa/StxDrive.h"
+
+#include <memory>
+#include <string>
+
+class ZelnaCommand;
+class ZelnaOperMode;
+class ZelnaDigIn;
+class ZelnaDigOut;
+class ZelnaScope;
+class ZelnaMotor;
+class ZelnaEncoder;
+class ZelnaTuning;
+class ZelnaAnalogOut;
+class ZelnaFaults;
+class ZelnaServiceInfo;
+
+class ZelnaVelocityScale;
+class ZelnaPositionScale;
+class ZelnaAccelScale;
+class ZelnaCurrentScale;
+class ZelnaVelocityUnits;
+class ZelnaPositionUnits;
+class ZelnaAccelUnits;
+class ZelnaAccelUserUnits;
+class ZelnaVelocityUserUnits;
+class ZelnaAnalogVelocityScale;
+class ZelnaAnalogVelocityUnits;
+class ZelnaAnalogOut1Units;
+class ZelnaAnalogOut2Units;
+
+// One Zelna drive, on line or in a project: the drive-level parameters, its blocks, its monitor, the
+// thirteen scale and units objects its blocks share and its nine drive commands. It keeps the stored
+// accelerations, their user-facing mirrors and the ramp times consistent, follows the override
+// input with the current operating mode, and asks for a drive reset once per batch of changes.
+class ZelnaDrive : public StxDrive {
+public:
+    ZelnaDrive();
+    ~ZelnaDrive() override;
+
+    void Init() override;
+
+    // The blocks (owned through the child list once Init has run). Homing and indexing are the
+    // operation-mode block's.
+    ZelnaOperMode* GetOperMode() const { return m_pOperMode; }
+    ZelnaDigIn* GetDigIn() const { return m_pDigIn; }
+    ZelnaDigOut* GetDigOut() const { return m_pDigOut; }
+    ZelnaScope* GetScope() const { return m_pScope; }
+    ZelnaMotor* GetMotor() const { return m_pMotor; }
+    ZelnaTuning* GetTuning() const { return m_pTuning; }
+    ZelnaEncoder* GetEncoder() const { return m_pEncoder; }
+    ZelnaAnalogOut* GetAnalogOut() const { return m_pAnalogOut; }
+    ZelnaFaults* GetFaults() const { return m_pFaults; }
+    ZelnaServiceInfo* GetServiceInfo() const { return m_pServiceInfo; }
+
+    // The nine drive commands, in list order: "ETC" "12" (factory reset), "ETC16" (reset), "JOG",
+    // "ETC" "13" (test run), "SVROF", "SVRON", then three "XCE" (start index, start homing, stop
+    // homing; their data are set by whoever sends them).
+    ZelnaCommand& GetFactoryResetCommand();
+    ZelnaCommand& GetResetCommand();
+    ZelnaCommand& GetJogCommand();
+    ZelnaCommand& GetTestRunCommand();
+    ZelnaCommand& GetServoOffCommand();
+    ZelnaCommand& GetServoOnCommand();
+    ZelnaCommand& GetStartIndexCommand();
+    ZelnaCommand& GetStartHomingCommand();
+    ZelnaCommand& GetStopHomingCommand();
+
+    // Saves, resets ("ETC16") and re-reads the motor: refused off line and while the drive is enabled.
+    void ResetDrive(bool confirm) override;
+    // "Save Powerup" refreshed and saved: the drive's store command.
+    using StxDrive::SaveParameters;
+    // Refreshes "Statuses" and answers its "Enabled" flag; false off line.
+    bool RefreshEnabled();
+
+    // Ramp time in ms from an acceleration in stored units to the motor's maximum speed, and to a
+    // speed; 0 when there is nothing to divide by.
+    double GetTimeToMaxSpeed(double acceleration);
+    double GetTimeToSpeed(double acceleration, unsigned long speed);
+    // The input number (1 to 10) whose state overrides the operation mode; 0 when none is assigned.
+    int GetOverrideInput() const;
+
+    // The acceleration group: the stored drive values (202, 203), their user-facing mirrors, the ramp
+    // times.
+    ZRUlongAttribute* GetAcceleration() const { return m_pAcceleration; }
+    ZRUlongAttribute* GetDeceleration() const { return m_pDeceleration; }
+    ZRUlongAttribute* GetAccelerationMirror() const { return m_pAccelerationMirror; }
+    ZRUlongAttribute* GetDecelerationMirror() const { return m_pDecelerationMirror; }
+    ZRUlongAttribute* GetAccelerationTime() const { return m_pAccelerationTime; }
+    ZRUlongAttribute* GetDecelerationTime() const { return m_pDecelerationTime; }
+    ZRBoolAttribute* GetEnabled() const { return m_pEnabled; }
+    ZRCompositeAttribute* GetBasicModes() const { return m_pBasicModes; }
+    ZRCompositeAttribute* GetSerialPortCfg() const { return m_pSerialPortCfg; }
+    ZRCompositeAttribute* GetAuxiliaryFunctions1() const { return m_pAuxiliary1; }
+    ZRIndexSelection* GetKvzMotorModel() const { return m_pKvzMotorModel; }
+
+    // The scale and units models the blocks bind.
+    ZelnaVelocityScale* GetVelocityScale() const { return m_pVelocityScale.get(); }
+    ZelnaPositionScale* GetPositionScale() const { return m_pPositionScale.get(); }
+    ZelnaAccelScale* GetAccelScale() const { return m_pAccelScale.get(); }
+    ZelnaCurrentScale* GetCurrentScale() const { return m_pCurrentScale.get(); }
+    ZelnaVelocityUnits* GetVelocityUnits() const { return m_pVelocityUnits.get(); }
+    ZelnaPositionUnits* GetPositionUnits() const { return m_pPositionUnits.get(); }
+    ZelnaAccelUnits* GetAccelUnits() const { return m_pAccelUnits.get(); }
+    ZelnaAccelUserUnits* GetAccelUserUnits() const { return m_pAccelUserUnits.get(); }
+    ZelnaVelocityUserUnits* GetVelocityUserUnits() const { return m_pVelocityUserUnits.get(); }
+    ZelnaAnalogVelocityScale* GetAnalogVelocityScale() const { return m_pAnalogVelocityScale.get(); }
+    ZelnaAnalogVelocityUnits* GetAnalogVelocityUnits() const { return m_pAnalogVelocityUnits.get(); }
+    ZelnaAnalogOut1Units* GetAnalogOut1Units() const { return m_pAnalogOut1Units.get(); }
+    ZelnaAnalogOut2Units* GetAnalogOut2Units() const { return m_pAnalogOut2Units.get(); }
+    block::ScaleUnits GetModels(stx::Model model) const override;
+    void ConnectScales() override;
+
+protected:
+    void OnValueChanged(platform::core::Subject* subject) override;
+    void OnValueWritten(platform::core::Subject* subject) override;
+
+private:
+    void OnAccelerationLimits();
+    void OnMirrorChanged(bool deceleration);
+    void OnAccelerationChanged();
+    void OnOverrideInputs();
+    void ShowAccelerations(bool shown);
+    // The mirror's stored value to the drive value and its ramp time.
+    void CoupleFromMirror(bool deceleration);
+
+    ZelnaOperMode* m_pOperMode = nullptr;
+    ZelnaDigIn* m_pDigIn = nullptr;
+    ZelnaDigOut* m_pDigOut = nullptr;
+    ZelnaScope* m_pScope = nullptr;
+    ZelnaMotor* m_pMotor = nullptr;
+    ZelnaTuning* m_pTuning = nullptr;
+    ZelnaEncoder* m_pEncoder = nullptr;
+    ZelnaAnalogOut* m_pAnalogOut = nullptr;
+    ZelnaFaults* m_pFaults = nullptr;
+    ZelnaServiceInfo* m_pServiceInfo = nullptr;
+
+    std::unique_ptr<ZelnaCommand> m_Commands[9];
+
+    ZRUlongAttribute* m_pAcceleration = nullptr;
+    ZRUlongAttribute* m_pDeceleration = nullptr;
+    ZRUlongAttribute* m_pAccelerationMirror = nullptr;
+    ZRUlongAttribute* m_pDecelerationMirror = nullptr;
+    ZRUlongAttribute* m_pAccelerationTime = nullptr;
+    ZRUlongAttribute* m_pDecelerationTime = nullptr;
+    ZRBoolAttribute* m_pEnabled = nullptr;
+    ZRCompositeAttribute* m_pBasicModes = nullptr;
+    ZRCompositeAttribute* m_pSerialPortCfg = nullptr;
+    ZRCompositeAttribute* m_pAuxiliary1 = nullptr;
+    ZRIndexSelection* m_pKvzMotorModel = nullptr;
+
+    std::unique_ptr<ZelnaVelocityScale> m_pVelocityScale;
+    std::unique_ptr<ZelnaPositionScale> m_pPositionScale;
+    std::unique_ptr<ZelnaAccelScale> m_pAccelScale;
+    std::unique_ptr<ZelnaCurrentScale> m_pCurrentScale;
+    std::unique_ptr<ZelnaVelocityUnits> m_pVelocityUnits;
+    std::unique_ptr<ZelnaPositionUnits> m_pPositionUnits;
+    std::unique_ptr<ZelnaAccelUnits> m_pAccelUnits;
+    std::unique_ptr<ZelnaAccelUserUnits> m_pAccelUserUnits;
+    std::unique_ptr<ZelnaVelocityUserUnits> m_pVelocityUserUnits;
+    std::unique_ptr<ZelnaAnalogVelocityScale> m_pAnalogVelocityScale;
+    std::unique_ptr<ZelnaAnalogVelocityUnits> m_pAnalogVelocityUnits;
+    std::unique_ptr<ZelnaAnalogOut1Units> m_pAnalogOut1Units;
+    std::unique_ptr<ZelnaAnalogOut2Units> m_pAnalogOut2Units;
+
+    // Raised while a drive adjusts its accelerations and ramp times, so that its own changes are
+    // not handled again; one for all Zelna drives.
+    static bool s_bCouplingGuard;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxPreset.h"
+
+// A Zelna drive block: the seven preset velocities, in the drive's velocity units.
+class ZelnaPreset : public StxPreset {
+public:
+    ZelnaPreset();
+    ~ZelnaPreset() override;
+};
