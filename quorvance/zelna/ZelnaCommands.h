@@ -41,3 +41,11 @@ inline constexpr unsigned ID_ZELNA_CONTINUOUS_JOG_REVERSE = 33123;
 // The setup wizard's command and its help topic while it runs.
 inline constexpr unsigned ID_ZELNA_SETUP_WIZARD = ID_FENWA_SETUP_WIZARD;
 inline constexpr unsigned long kHelpTopicZelnaWizard = 1212;
+// The tuning node's commands; the older copy command (no menu or row offers it) copies to the 2nd
+// gains like its successor.
+inline constexpr unsigned ID_ZELNA_START_AUTOTUNING = 42512;
+inline constexpr unsigned ID_ZELNA_COPY_MAIN_GAINS = 42513;
+inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_2ND = 42518;
+inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_3RD = 42519;
+inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_4TH = 42520;
+inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_ALL = 42521;
