@@ -135,7 +135,7 @@ ZRRowChoice MotorRow(const ZRRowQuery& q) {
 std::unique_ptr<ZRGridRow> MakeMotorRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
     if (choice.kind != Kind::MotorChoice)
         return nullptr;
-    auto* motor = dynamic_cast<FenwaMotor*>(attribute->GetObject());
+    auto* motor = dynamic_cast<StxMotor*>(attribute->GetObject());
     if (!motor || !motor->GetMotorRS()->GetDatabase())
         return nullptr;
     return ZRMasterRowFactory::MakeMotorRow(attribute, motor->GetMotorRS(), motor->GetMotorFilter());
@@ -260,6 +260,10 @@ constexpr ZRAppCommandEntry kAppCommands[] = {
 };
 
 } // namespace
+
+std::unique_ptr<ZRGridRow> StxMotorModelRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    return MakeMotorRow(attribute, choice);
+}
 
 void RegisterFenwa(ZRFamilyRegistry& families) {
     families.AddObjects(kObjects);

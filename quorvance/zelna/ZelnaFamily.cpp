@@ -119,7 +119,7 @@ ZRRowChoice HomingRow(const ZRRowQuery& q) {
 constexpr ZRRowRule kRowRules[] = {
     {kDriveType, &DriveRow},         {kPresetType, &EditOrTextRule},        {kAnalogInType, &EditOrTextRule},
     {kFollowerType, &FollowerRow},   {kIndexType, &IndexRow},         {kDigInType, &DigInRow},
-    {kDigOutType, &FenwaDigOutRow},  {kMotorType, &MotorRow},         {kEncoderType, &FenwaEncoderRow},
+    {kDigOutType, &FenwaDigOutRow},  {kMotorType, &MotorRow, &StxMotorModelRow},         {kEncoderType, &FenwaEncoderRow},
     {kTuningType, &TuningRow},       {kAnalogOutType, &AnalogOutRow}, {kFaultsType, &FenwaFaultsRow},
     {kServiceInfoType, &ServiceInfoRow}, {kHomingType, &HomingRow},
 };

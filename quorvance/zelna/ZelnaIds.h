@@ -26,6 +26,42 @@ inline constexpr int32_t kServiceInfoType = -122;
 inline constexpr int32_t kBrokenDriveType = -121;
 inline constexpr int32_t kHomingType = -120;
 
+// The tuning block's parameters (class 0); kIntegratorMode and kGain are with the other ids below.
+namespace attr {
+inline constexpr int32_t kOnlineTuning = 3;
+inline constexpr int32_t kResponseLevel = 100;
+inline constexpr int32_t kSystemGain = 101;
+inline constexpr int32_t kTuningP = 102;
+inline constexpr int32_t kIntegratorGain = 103;
+inline constexpr int32_t kTuningD = 104;
+inline constexpr int32_t kErrorFilter = 105;
+inline constexpr int32_t kTuningKp = 106;
+inline constexpr int32_t kCurrentLowPass = 107;
+inline constexpr int32_t kVelocityLowPass = 108;
+inline constexpr int32_t kPositionLowPass = 109;
+inline constexpr int32_t kResonantFilter1 = 110;
+inline constexpr int32_t kResonantWidth1 = 111;
+inline constexpr int32_t kResonantFilter2 = 112;
+inline constexpr int32_t kResonantWidth2 = 113;
+inline constexpr int32_t kResonantDepth2 = 114;
+inline constexpr int32_t kKff = 115;
+inline constexpr int32_t kKffLowPass = 116;
+inline constexpr int32_t kIGainDisableThreshold = 118;
+inline constexpr int32_t kHighErrorOutputOffset = 119;
+inline constexpr int32_t kHighErrorOutputThreshold = 120;
+inline constexpr int32_t kOvsMode = 122;
+inline constexpr int32_t kVelocityRegulatorConfig = 123;
+inline constexpr int32_t kGainSwitchDelay = 124;
+inline constexpr int32_t kGainSwitchLevel = 125;
+inline constexpr int32_t kGainSwitchHysteresis = 126;
+inline constexpr int32_t kPositionGainSwitchTime = 127;
+// The 2nd, 3rd and 4th gain sets start here, five apart: P, Integrator Gain, Kp, IReg low pass,
+// VReg low pass.
+inline constexpr int32_t kGainSet2 = 128;
+inline constexpr int32_t kGainSet3 = 133;
+inline constexpr int32_t kGainSet4 = 138;
+} // namespace attr
+
 // Attribute ids.
 namespace attr {
 inline constexpr int32_t kNone = -1; // attributes without an id, told apart by name

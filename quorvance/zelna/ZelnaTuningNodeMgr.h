@@ -1,0 +1,34 @@
+#pragma once
+
+#include "quorvance/fenwa/StxTuningNodeMgr.h"
+
+class ZelnaTuning;
+
+// The "Tuning" node under a Zelna drive, with autotuning, the copies of the main gains into the
+// three alternate sets and "Save Parameters".
+class ZelnaTuningNodeMgr : public StxTuningNodeMgr {
+public:
+    ZelnaTuningNodeMgr(ZelnaTuning* tuning, ZRTreeItem* item, ZRWorkspaceView* view);
+    ~ZelnaTuningNodeMgr() override;
+    // The family's maker for the block's type id; null for any other object.
+    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
+
+    void DoCommand(unsigned int id) override;
+
+    ZelnaTuning* GetTuning() const { return m_pTuning; }
+
+protected:
+    const platform::ui::CommandTable* Commands() const override;
+    void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) override;
+    void AddPropertyGroups() override;
+    void RunAutotune() override;
+
+private:
+    void OnCopyTo2nd();
+    void OnCopyTo3rd();
+    void OnCopyTo4th();
+    void OnCopyToAll();
+    void SaveParameters();
+
+    ZelnaTuning* m_pTuning;
+};
