@@ -3,6 +3,8 @@
 #include "kitbase/ui/ZRBoolRow.h"
 #include "quorvance/fenwa/FenwaFamily.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/zelna/ZelnaAnalog.h"
+#include "quorvance/zelna/ZelnaAnalogOut.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaAnalogOut.h"
@@ -15,10 +17,14 @@
 #include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaIndex.h"
+#include "quorvance/zelna/ZelnaMotor.h"
+#include "quorvance/zelna/ZelnaMotorNodeMgr.h"
 #include "quorvance/zelna/ZelnaOperMode.h"
 #include "quorvance/zelna/ZelnaPreset.h"
 #include "quorvance/zelna/ZelnaScope.h"
 #include "quorvance/zelna/ZelnaServiceInfo.h"
+#include "quorvance/zelna/ZelnaTuning.h"
+#include "quorvance/zelna/ZelnaTuningNodeMgr.h"
 
 namespace {
 
@@ -35,16 +41,18 @@ ZRRowChoice DriveRow(const ZRRowQuery& q) {
     if (q.id == kEnableSoftwareLimits)
         return Row(Kind::BoolEdit);
     if (q.id == kNone) {
-        if (Named(q.name, {"Fault and Disable Braking", "Baudrate", "Frame Format", "Protocol",
-                           "Communication Method", "MODBUS Run Function Control", "MODBUS Input Function Control",
-                           "Encoder Backup Battery", "Velocity Observer", "Excessive Speed Error Monitor",
-                           "Emergency Stop Input", "Motor over-temperature detection", "AC Line Loss Check",
-                           "Incremental Feedback Loss"}))
+        if (Named(q.name,
+                  {"Fault and Disable Braking", "Baudrate", "Frame Format", "Protocol",
+                   "Communication Method", "MODBUS Run Function Control", "MODBUS Input Function Control",
+                   "Encoder Backup Battery", "Velocity Observer", "Excessive Speed Error Monitor",
+                   "Emergency Stop Input", "Motor over-temperature detection", "AC Line Loss Check",
+                   "Incremental Feedback Loss"}))
             return Row(Kind::Choice);
-        if (Named(q.name, {"Within Speed Window", "Within Position Window", "Up to Speed", "Positive Overtravel",
-                           "Negative Overtravel", "Enabled"}))
+        if (Named(q.name, {"Within Speed Window", "Within Position Window", "Up to Speed",
+                           "Positive Overtravel", "Negative Overtravel", "Enabled"}))
             return Row(Kind::Bool);
-        if (Named(q.name, {"Command Polarity", "Acceleration Limits", "Over Travel Stop Method", "Auto Motor Iden"}))
+        if (Named(q.name,
+                  {"Command Polarity", "Acceleration Limits", "Over Travel Stop Method", "Auto Motor Iden"}))
             return Row(Kind::BoolEdit);
     }
     return EditOrText(q.status);
@@ -117,11 +125,26 @@ ZRRowChoice HomingRow(const ZRRowQuery& q) {
 
 // The motor-model and channel rows come with the block classes.
 constexpr ZRRowRule kRowRules[] = {
-    {kDriveType, &DriveRow},         {kPresetType, &EditOrTextRule},        {kAnalogInType, &EditOrTextRule},
-    {kFollowerType, &FollowerRow},   {kIndexType, &IndexRow},         {kDigInType, &DigInRow},
-    {kDigOutType, &FenwaDigOutRow},  {kMotorType, &MotorRow, &StxMotorModelRow},         {kEncoderType, &FenwaEncoderRow},
-    {kTuningType, &TuningRow},       {kAnalogOutType, &AnalogOutRow}, {kFaultsType, &FenwaFaultsRow},
-    {kServiceInfoType, &ServiceInfoRow}, {kHomingType, &HomingRow},
+    {kDriveType, &DriveRow},
+    {kPresetType, &EditOrTextRule},
+    {kAnalogInType, &EditOrTextRule},
+    {kFollowerType, &FollowerRow},
+    {kIndexType, &IndexRow},
+    {kDigInType, &DigInRow},
+    {kDigOutType, &FenwaDigOutRow},
+    {kMotorType, &MotorRow, &StxMotorModelRow},
+    {kEncoderType, &FenwaEncoderRow},
+    {kTuningType, &TuningRow},
+    {kAnalogOutType, &AnalogOutRow},
+    {kFaultsType, &FenwaFaultsRow},
+    {kServiceInfoType, &ServiceInfoRow},
+    {kHomingType, &HomingRow},
+};
+
+// The node of each class that has one, by type id.
+constexpr ZRNodeEntry kNodes[] = {
+    {kMotorType, &ZelnaMotorNodeMgr::Make},
+    {kTuningType, &ZelnaTuningNodeMgr::Make},
 };
 
 // The object kinds the factory makes (the boot-mode placeholder is made by the on-line scan only).
@@ -140,6 +163,8 @@ constexpr ZRObjectEntry kObjects[] = {
     {kFaultsType, &ZRMakeObject<ZelnaFaults>},
     {kServiceInfoType, &ZRMakeObject<ZelnaServiceInfo>},
     {kHomingType, &ZRMakeObject<ZelnaHoming>},
+    {kMotorType, &ZRMakeObject<ZelnaMotor>},
+    {kTuningType, &ZRMakeObject<ZelnaTuning>},
 };
 
 constexpr ZRMenuEntry kMenuEntries[] = {
@@ -151,8 +176,8 @@ constexpr ZRMenuEntry kMenuEntries[] = {
 } // namespace
 
 void RegisterZelna(ZRFamilyRegistry& families) {
-    // zmot adds the motor and tuning kinds to kObjects.
     families.AddObjects(kObjects);
+    families.AddNodes(kNodes);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
 }

@@ -1,0 +1,31 @@
+#include "quorvance/zelna/ZelnaMotorNodeMgr.h"
+
+#include "kitbase/model/ZRIndexSelection.h"
+#include "quorvance/zelna/ZelnaBlockSetup.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaDrive.h"
+#include "quorvance/zelna/ZelnaMotor.h"
+
+namespace {
+constexpr StxMotorNodeMgr::Setup kSetup{IDR_ZELNA_NODE_MENU, kZelnaMotorMenu, 1193, 1194,
+                                        ID_ZELNA_SAVE_PARAMETERS};
+}
+
+ZelnaMotorNodeMgr::ZelnaMotorNodeMgr(ZelnaMotor* motor, ZRTreeItem* item, ZRWorkspaceView* view)
+    : StxMotorNodeMgr(motor, item, view, kSetup), m_pZelnaMotor(motor) {}
+
+std::unique_ptr<ZRNodeMgr> ZelnaMotorNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
+                                                   ZRWorkspaceView* view) {
+    auto* motor = dynamic_cast<ZelnaMotor*>(object);
+    return motor ? std::make_unique<ZelnaMotorNodeMgr>(motor, item, view) : nullptr;
+}
+
+void ZelnaMotorNodeMgr::Initialize() {
+    StxMotorNodeMgr::Initialize();
+    GetProperties().AddProperty(m_pZelnaMotor->GetKvzMotorModel());
+}
+
+void ZelnaMotorNodeMgr::SaveParameters() {
+    if (ZelnaDrive* drive = zelna::DriveOf(m_pZelnaMotor->GetParent()))
+        drive->SaveParameters();
+}
