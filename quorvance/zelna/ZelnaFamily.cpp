@@ -4,7 +4,10 @@
 #include "quorvance/fenwa/FenwaFamily.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaBlockNodeMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaOperModeNodeMgr.h"
+#include "quorvance/zelna/ZelnaPresetNodeMgr.h"
 
 namespace {
 
@@ -116,10 +119,23 @@ constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::OffLineRoot, 1, ID_INSERT_ZELNA, "Insert &Zelna"},
 };
 
+// The node of each class that has one, by type id; the blocks without a node of their own yet
+// show their properties.
+constexpr ZRNodeEntry kNodes[] = {
+    {kOperModeType, &ZelnaOperModeNodeMgr::Make}, {kPresetType, &ZelnaPresetNodeMgr::Make},
+    {kAnalogInType, &ZelnaBlockNodeMgr::Make},    {kFollowerType, &ZelnaBlockNodeMgr::Make},
+    {kIndexType, &ZelnaBlockNodeMgr::Make},       {kHomingType, &ZelnaBlockNodeMgr::Make},
+    {kDigInType, &ZelnaBlockNodeMgr::Make},       {kDigOutType, &ZelnaBlockNodeMgr::Make},
+    {kAnalogOutType, &ZelnaBlockNodeMgr::Make},   {kEncoderType, &ZelnaBlockNodeMgr::Make},
+    {kFaultsType, &ZelnaBlockNodeMgr::Make},      {kScopeType, &ZelnaBlockNodeMgr::Make},
+    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
+};
+
 } // namespace
 
 void RegisterZelna(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZelnaMotor>}.
+    families.AddNodes(kNodes);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
 }
