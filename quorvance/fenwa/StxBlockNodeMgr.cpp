@@ -1,5 +1,6 @@
 #include "quorvance/fenwa/StxBlockNodeMgr.h"
 
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRCommandRow.h"
@@ -33,6 +34,13 @@ void StxBlockNodeMgr::SetUp(const Shape& shape, const platform::ui::MenuItem& po
 void StxBlockNodeMgr::DoCommand(unsigned int id) {
     if (m_SaveCommand && id == m_SaveCommand)
         SaveDriveParameters();
+}
+
+void StxBlockNodeMgr::SaveDriveParameters() {
+    ZRObject* drive = DriveObjectOf(GetModel(), m_DriveType);
+    ZRDevice* device = drive ? drive->GetDevice() : nullptr;
+    if (device && !device->IsOffLine())
+        device->SavePowerUpValues();
 }
 
 const platform::ui::CommandTable* StxBlockNodeMgr::Commands() const {

@@ -35,8 +35,8 @@ protected:
     };
     // The pop-up is registered at its position unless one is there already.
     void SetUp(const Shape& shape, const platform::ui::MenuItem& popup);
-    // The family's parameter save on the block's drive.
-    virtual void SaveDriveParameters() = 0;
+    // The parameter save of the block's drive, through its device: nothing off line.
+    virtual void SaveDriveParameters();
 
     const platform::ui::CommandTable* Commands() const override;
     void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) override;

@@ -15,10 +15,12 @@ StxOperModeNodeMgr::StxOperModeNodeMgr(ZRObject* block, ZRTreeItem* item, ZRWork
 
 void StxOperModeNodeMgr::Initialize() {
     ZRObject* block = GetModel();
-    if (block)
-        // Fixed texts: the items do not follow the blocks' names.
-        for (const Child& child : m_Children)
-            AddChildNode(block->GetChild(child.type), child.text, child.image);
+    // Fixed texts: the items do not follow the blocks' names. The blocks are looked up, never made.
+    for (const Child& child : m_Children)
+        if (block)
+            for (ZRObject* made : block->GetChildren())
+                if (made->GetClass() == child.type)
+                    AddChildNode(made, child.text, child.image);
     ZRObject* drive = block ? block->GetParent() : nullptr;
     SetViewTitle("%s - Mode Configuration", drive ? &drive->GetName() : nullptr);
     SetIconID(kOperModeIcon);

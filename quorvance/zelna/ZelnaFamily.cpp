@@ -5,9 +5,8 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaAnalogOut.h"
+#include "quorvance/zelna/ZelnaBlockNodeMgr.h"
 #include "quorvance/zelna/ZelnaCommands.h"
-#include "quorvance/zelna/ZelnaAnalog.h"
-#include "quorvance/zelna/ZelnaAnalogOut.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDigOut.h"
 #include "quorvance/zelna/ZelnaDrive.h"
@@ -19,8 +18,11 @@
 #include "quorvance/zelna/ZelnaIndex.h"
 #include "quorvance/zelna/ZelnaMotor.h"
 #include "quorvance/zelna/ZelnaMotorNodeMgr.h"
+#include "quorvance/zelna/ZelnaNodeMgr.h"
 #include "quorvance/zelna/ZelnaOperMode.h"
+#include "quorvance/zelna/ZelnaOperModeNodeMgr.h"
 #include "quorvance/zelna/ZelnaPreset.h"
+#include "quorvance/zelna/ZelnaPresetNodeMgr.h"
 #include "quorvance/zelna/ZelnaScope.h"
 #include "quorvance/zelna/ZelnaServiceInfo.h"
 #include "quorvance/zelna/ZelnaTuning.h"
@@ -141,12 +143,6 @@ constexpr ZRRowRule kRowRules[] = {
     {kHomingType, &HomingRow},
 };
 
-// The node of each class that has one, by type id.
-constexpr ZRNodeEntry kNodes[] = {
-    {kMotorType, &ZelnaMotorNodeMgr::Make},
-    {kTuningType, &ZelnaTuningNodeMgr::Make},
-};
-
 // The object kinds the factory makes (the boot-mode placeholder is made by the on-line scan only).
 constexpr ZRObjectEntry kObjects[] = {
     {kDriveType, &ZRMakeObject<ZelnaDrive>},
@@ -171,6 +167,19 @@ constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::Insert, 4, ID_INSERT_ZELNA, "&Zelna Drive"},
     {ZRFamilyMenu::Tools, 3, ID_ZELNA_HOST_COMMANDS, "&Zelna Host Commands..."},
     {ZRFamilyMenu::OffLineRoot, 1, ID_INSERT_ZELNA, "Insert &Zelna"},
+};
+
+// The node of each class that has one, by type id; the blocks without a node of their own yet
+// show their properties.
+constexpr ZRNodeEntry kNodes[] = {
+    {kDriveType, &ZelnaNodeMgr::Make},         {kMotorType, &ZelnaMotorNodeMgr::Make},
+    {kTuningType, &ZelnaTuningNodeMgr::Make},  {kOperModeType, &ZelnaOperModeNodeMgr::Make},
+    {kPresetType, &ZelnaPresetNodeMgr::Make},  {kAnalogInType, &ZelnaBlockNodeMgr::Make},
+    {kFollowerType, &ZelnaBlockNodeMgr::Make}, {kIndexType, &ZelnaBlockNodeMgr::Make},
+    {kHomingType, &ZelnaBlockNodeMgr::Make},   {kDigInType, &ZelnaBlockNodeMgr::Make},
+    {kDigOutType, &ZelnaBlockNodeMgr::Make},   {kAnalogOutType, &ZelnaBlockNodeMgr::Make},
+    {kEncoderType, &ZelnaBlockNodeMgr::Make},  {kFaultsType, &ZelnaBlockNodeMgr::Make},
+    {kScopeType, &ZelnaBlockNodeMgr::Make},    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
 };
 
 } // namespace

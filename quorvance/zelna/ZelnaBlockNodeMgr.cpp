@@ -1,0 +1,69 @@
+#include "quorvance/zelna/ZelnaBlockNodeMgr.h"
+
+#include "kitbase/model/ZRObject.h"
+#include "kitbase/ui/KitbaseIds.h"
+#include "platform/ui/Menu.h"
+#include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/shell/ZRImages.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaIds.h"
+
+namespace {
+
+using namespace zelna;
+using Img = ZRImages;
+
+// clang-format off
+constexpr ZelnaBlockNodeMgr::Kind kKinds[] = {
+    // The preset node uses the Tarvik preset node's pop-up.
+    {kPresetType, IDR_OFFLINE_ROOT_MENU, "Preset", kPresetSubMenu, "Preset", "%s - Preset", Img::IDI_PRESET, 1198, 1199, true},
+    {kAnalogInType, IDR_ZELNA_NODE_MENU, "Analog", kZelnaAnalogMenu, "Analog", "%s - Analog", Img::IDI_ANALOG, 1178, 1179, true},
+    {kFollowerType, IDR_ZELNA_NODE_MENU, "Follower", kZelnaFollowerMenu, "Follower", "%s - Follower", Img::IDI_FOLLOWER, 1191, 1192, true},
+    {kIndexType, IDR_ZELNA_NODE_MENU, "Indexing", kZelnaIndexingMenu, "Indexing", "%s - Indexing", Img::IDI_INDEXING, 1200, 1201, true},
+    {kHomingType, IDR_ZELNA_NODE_MENU, "Homing", kZelnaHomingMenu, "Homing", "%s - Homing", Img::IDI_HOMING, 1213, 1214, true},
+    {kDigInType, IDR_ZELNA_NODE_MENU, "Digital Inputs", kZelnaDigInMenu, "DigitalInputs", "%s - Digital Inputs", Img::IDI_DIGITAL_INPUTS, 1183, 1184, true},
+    {kDigOutType, IDR_ZELNA_NODE_MENU, "Digital Outputs", kZelnaDigOutMenu, "DigitalOutputs", "%s - Digital Outputs", Img::IDI_DIGITAL_OUTPUTS, 1185, 1186, true},
+    {kAnalogOutType, IDR_ZELNA_NODE_MENU, "Analog Outputs", kZelnaAnalogOutMenu, "AnalogOutputs", "%s - Analog Outputs", Img::IDI_ANALOG_OUTPUTS, 1180, 1181, true},
+    {kEncoderType, IDR_ZELNA_NODE_MENU, "Encoders", kZelnaEncodersMenu, "Encoders", "%s - Encoder", Img::IDI_ENCODERS, 1187, 1188, false},
+    {kFaultsType, IDR_ZELNA_NODE_MENU, "Faults", kZelnaFaultsMenu, "Faults", "%s - Faults", Img::IDI_FAULTS, 1189, 1190, false},
+    {kScopeType, IDR_ZELNA_NODE_MENU, "Oscilloscope", kZelnaScopeMenu, "Oscilloscope", "%s - Oscilloscope", Img::IDI_SCOPE, 1202, 1203, false},
+    {kServiceInfoType, IDR_ZELNA_NODE_MENU, "ServiceInfo", kZelnaServiceInfoMenu, "ServiceInfo", "%s - Service Information", Img::IDI_SERVICE_INFO, 1204, 1205, false},
+};
+// clang-format on
+
+} // namespace
+
+ZelnaBlockNodeMgr::ZelnaBlockNodeMgr(ZRObject* block, ZRTreeItem* item, ZRWorkspaceView* view,
+                                     const Kind& kind)
+    : StxBlockNodeMgr(block, item, view, kDriveType, kind.saves ? ID_ZELNA_SAVE_PARAMETERS : 0),
+      m_Kind(kind) {}
+
+const ZelnaBlockNodeMgr::Kind* ZelnaBlockNodeMgr::KindOf(int32_t type) {
+    for (const Kind& kind : kKinds)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
+
+std::unique_ptr<ZRNodeMgr> ZelnaBlockNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
+                                                   ZRWorkspaceView* view) {
+    const Kind* kind = object ? KindOf(object->GetClass()) : nullptr;
+    return kind ? std::make_unique<ZelnaBlockNodeMgr>(object, item, view, *kind) : nullptr;
+}
+
+void ZelnaBlockNodeMgr::Initialize() {
+    using platform::ui::MenuItem;
+    SetUp({m_Kind.menuId, m_Kind.position, m_Kind.titleFormat, m_Kind.icon, m_Kind.helpTopic,
+           m_Kind.propsHelpTopic},
+          MenuItem(m_Kind.popup, {MenuItem(ID_PROPERTIES, "Properties...")}));
+    ZRObject* block = GetModel();
+    if (!block)
+        return;
+    m_Properties.SetName(m_Kind.label);
+    for (ZRAttribute* setting : block->GetProperties())
+        m_Properties.AddProperty(setting);
+    m_Statuses.SetName(m_Kind.label);
+    for (ZRAttribute* status : block->GetStatus())
+        m_Statuses.AddProperty(status);
+}

@@ -1,0 +1,375 @@
+#include "quorvance/zelna/ZelnaNodeMgr.h"
+
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/ui/KitbaseIds.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/WaitCursor.h"
+#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/online/OnlineCommands.h"
+#include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/zelna/ZelnaCommand.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaDrive.h"
+#include "quorvance/zelna/ZelnaIds.h"
+#include "wirelink/WireClock.h"
+
+using namespace platform::ui::ids;
+
+namespace {
+
+constexpr unsigned long kHelpTopic = 1177;
+constexpr unsigned long kPropsHelpTopic = 1211;
+constexpr int kReportHelpId = 1195;
+constexpr uint32_t kResetWait = 3000;
+
+using namespace zelna;
+
+constexpr StxNodeMgr::BlockNode kBlockNodes[] = {
+    {kOperModeType, "Mode Configuration", ZRImages::kModeConfiguration},
+    {kMotorType, "Motor", ZRImages::kMotor},
+    {kTuningType, "Tuning", ZRImages::kTuning},
+    {kEncoderType, "Encoders", ZRImages::kEncoders},
+    {kDigInType, "Digital Inputs", ZRImages::kDigitalInputs},
+    {kDigOutType, "Digital Outputs", ZRImages::kDigitalOutputs},
+    {kAnalogOutType, "Analog Outputs", ZRImages::kAnalogOutputs},
+    {tarvik::kMonitorType, "Monitor", ZRImages::kMonitor},
+    {kScopeType, "Oscilloscope", ZRImages::kOscilloscope},
+    {kFaultsType, "Faults", ZRImages::kFaults},
+    {kServiceInfoType, "ServiceInfo", ZRImages::kServiceInfo},
+};
+
+constexpr StxNodeMgr::TopRow kTopRows[] = {
+    {"AC Line Loss Check"},   {"Auto Motor Iden", true}, {"Motor Model", true},
+    {"Command Polarity"},     {"Displayed Units"},       {"Operation Modes (Main/Override)"},
+    {"Initial Current Bias"},
+};
+
+const StxNodeMgr::Group kGroups[] = {
+    {"Velocity Limits", {"Velocity Limit Mode", "Manual Velocity limit"}},
+    {"Acceleration Limits",
+     {"Acceleration Limits", "Acceleration", "Acceleration Time to Max Speed", "Deceleration",
+      "Deceleration Time to Max Speed", "S-Curve Time"}},
+    {"Communications",
+     {"Drive Address", "Baudrate", "Frame Format", "Protocol", "Communication Method",
+      "MODBUS Run Function Control", "MODBUS Input Function Control"}},
+    {"Current Limits", {"Positive Internal", "Negative Internal", "Positive External", "Negative External"}},
+    {"Position Limits",
+     {"Enable Software Limits", "Positive Software Limit", "Negative Software Limit",
+      "Positive Decel Distance", "Negative Decel Distance"}},
+    {"Speed Functions", {"Speed Window", "Up to Speed", "Zero Clamp"}},
+    {"Position Functions", {"In Position Size", "Near Position Size"}},
+    {"Motor Encoder Units",
+     {"Position Label", "Position Scale", "Velocity Label", "Velocity Scale", "Acceleration Label",
+      "Acceleration Scale"}},
+    {"Stopping Functions",
+     {"Over Travel Stop Method", "Maximum Stopping Current", "Fault and Disable Braking", "Disable Delay",
+      "Braking Application Speed"}},
+    {"Auxiliary Function Selection 1", {"Velocity Observer", "Emergency Stop Input"}},
+};
+
+constexpr const char* kStatuses[] = {"Current Operating Mode", "Within Speed Window", "Up to Speed",
+                                     "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
+
+const StxNodeMgr::MonitorGroup kMonitor[] = {
+    {"Drive Status",
+     {{kAnalogInType, "Analog Command - Velocity"},
+      {kAnalogInType, "Analog Command - Current"},
+      {0, "Bus Voltage"},
+      {0, "Enabled"},
+      {0, "Commutation Angle"},
+      {0, "Mechanical Angle"},
+      {0, "Absolute Rotations"},
+      {0, "Fault/Warning"},
+      {kServiceInfoType, "Firmware Version"},
+      {kMotorType, "Motor Temperature"},
+      {0, "Current Operating Mode"},
+      {0, "Drive Utilization"},
+      {0, "Brake State"}}},
+    {"Position Signals",
+     {{kTuningType, "Motor Feedback Position"},
+      {kTuningType, "Master Position"},
+      {kTuningType, "Follower Position"},
+      {kTuningType, "Error"},
+      {0, "Position Command Count Frequency"},
+      {0, "Negative Overtravel"},
+      {0, "Positive Overtravel"},
+      {0, "Absolute Position Valid"},
+      {0, "Within Near Window"}}},
+    // The velocity error is the second "Error" of the tuning block.
+    {"Velocity Signals",
+     {{kTuningType, "Command Velocity"},
+      {kTuningType, "Feedback Velocity"},
+      {kTuningType, "Error", 0, 1},
+      {0, "Within Speed Window"},
+      {0, "Up to Speed"},
+      {0, "Velocity Limited"},
+      {0, "Integrator Inhibit"}}},
+    {"Current Signals",
+     {{kTuningType, "Command Current"},
+      {kTuningType, "Feedback Current"},
+      {kTuningType, "U Phase Current"},
+      {kTuningType, "V Phase Current"},
+      {kTuningType, "W Phase Current"},
+      {0, "Current Limited"},
+      {0, "Current Limit: Negative"},
+      {0, "Current Limit: Positive"}}},
+    {"Encoder Signals", {{kEncoderType, nullptr, fenwa::attr::kHallStates}}},
+    // The input states and "Fault State", the output states: the blocks'
+    // statuses.
+    {"Digital Inputs", {{kDigInType, nullptr}}},
+    {"Digital Outputs", {{kDigOutType, nullptr}}},
+    {"Power Status", {{0, "Shunt Power Limit Ratio"}, {0, "Instantaneous shunt power"}}},
+    {"Faults", {{kFaultsType, nullptr}}},
+    {"Mode Configuration",
+     {},
+     {{"Preset",
+       {{0, "Preset Select 0"}, {0, "Preset Select 1"}, {0, "Preset Select 2"}, {0, "Preset Direction"}}},
+      {"Homing", {{0, "Home Sensor"}, {0, "Start Homing"}, {0, "Stop Homing"}, {0, "Axis Homed"}}},
+      {"Indexing",
+       {{0, "In Dwell"},
+        {0, "In Motion"},
+        {0, "Pause"},
+        {0, "Start"},
+        {0, "Stop"},
+        {0, "End of Sequence"},
+        {0, "Index Select 0 Input"},
+        {0, "Index Select 1 Input"},
+        {0, "Index Select 2 Input"},
+        {0, "Index Select 3 Input"},
+        {0, "Index Select 4 Input"},
+        {0, "Index Select 5 Input"},
+        {0, "Index Select 0 Output"},
+        {0, "Index Select 1 Output"},
+        {0, "Index Select 2 Output"},
+        {0, "Index Select 3 Output"},
+        {0, "Index Select 4 Output"},
+        {0, "Index Select 5 Output"}}}}},
+};
+
+constexpr StxNodeMgr::CommandRowSpec kCommandRows[] = {
+    {"Velocity Control Panel...", ID_ZELNA_VELOCITY_PANEL},
+    {"Reset Drive", ID_RESET_DRIVE},
+    {"Reset to Factory Settings", ID_ZELNA_FACTORY_RESET},
+    {"Save Parameters", ID_ZELNA_SAVE_PARAMETERS},
+};
+
+const StxNodeMgr::Shape kShape{kDriveType,
+                               kMotorType,
+                               IDR_ZELNA_NODE_MENU,
+                               kZelnaDriveMenu,
+                               kHelpTopic,
+                               kPropsHelpTopic,
+                               kReportHelpId,
+                               kBlockNodes,
+                               kTopRows,
+                               kGroups,
+                               kStatuses,
+                               kMonitor,
+                               kCommandRows,
+                               fenwa::attr::kVelocityCommand};
+
+bool EngineeringMode() {
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    return app && app->IsEngineeringMode();
+}
+
+} // namespace
+
+ZelnaNodeMgr::ZelnaNodeMgr(ZelnaDrive* drive, ZRTreeItem* item, ZRWorkspaceView* view)
+    : StxNodeMgr(drive, item, view, kShape), m_pDrive(drive) {}
+
+std::unique_ptr<ZRNodeMgr> ZelnaNodeMgr::Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
+    auto* drive = dynamic_cast<ZelnaDrive*>(object);
+    return drive ? std::make_unique<ZelnaNodeMgr>(drive, item, view) : nullptr;
+}
+
+// "Setup Wizard..." stays disabled until the wizard is there: no row runs it.
+void ZelnaNodeMgr::RegisterDriveMenu() {
+    using platform::ui::MenuItem;
+    if (platform::ui::HasSubMenu(IDR_ZELNA_NODE_MENU, kZelnaDriveMenu))
+        return;
+    platform::ui::RegisterSubMenu(
+        IDR_ZELNA_NODE_MENU, kZelnaDriveMenu,
+        MenuItem("Drive",
+                 {MenuItem(ID_EDIT_CUT, "Cu&t"), MenuItem(ID_EDIT_COPY, "&Copy"),
+                  MenuItem(ID_EDIT_PASTE, "&Paste"), MenuItem(ID_EDIT_CLEAR, "&Delete"),
+                  MenuItem(ID_DRIVE_REPORT, "Drive &Report"), MenuItem(ID_EXPORT, "E&xport"),
+                  MenuItem(ID_COPY_TO_OFFLINE, "Copy to &Offline and Save"),
+                  MenuItem(ID_UPGRADE_FIRMWARE, "&Upgrade Firmware..."),
+                  MenuItem(ID_PROPERTIES, "P&roperties..."),
+                  MenuItem("Commands", {MenuItem(ID_ZELNA_VELOCITY_PANEL, "&Velocity Control Panel..."),
+                                        MenuItem(ID_RESET_DRIVE, "&Reset Drive"),
+                                        MenuItem(ID_ZELNA_FACTORY_RESET, "Reset to &Factory Settings"),
+                                        MenuItem(ID_ZELNA_SAVE_PARAMETERS, "&Save Parameters"),
+                                        MenuItem(ID_ZELNA_SETUP_WIZARD, "Setup &Wizard...")})}));
+}
+
+ZRObject* ZelnaNodeMgr::GetMonitorObject() const {
+    return m_pDrive->GetMonitor();
+}
+
+std::vector<StxNodeMgr::CommandRowSpec> ZelnaNodeMgr::PanelRows() const {
+    const bool eng = EngineeringMode();
+    std::vector<CommandRowSpec> rows{{"Jog Forward", ID_FENWA_JOG_FORWARD},
+                                     {"Jog Reverse", ID_FENWA_JOG_REVERSE}};
+    if (eng)
+        rows.emplace_back("Test Run", ID_ZELNA_TEST_RUN);
+    rows.emplace_back("Jog Enable", ID_ZELNA_JOG_ENABLE);
+    rows.emplace_back("Jog Disable", ID_ZELNA_JOG_DISABLE);
+    if (eng) {
+        rows.emplace_back("Continuous Jog Forward", ID_ZELNA_CONTINUOUS_JOG_FORWARD);
+        rows.emplace_back("Continuous Jog Reverse", ID_ZELNA_CONTINUOUS_JOG_REVERSE);
+    }
+    return rows;
+}
+
+// ---- Commands
+
+const platform::ui::CommandTable* ZelnaNodeMgr::Commands() const {
+    using Row = platform::ui::CommandRow<ZelnaNodeMgr>;
+    const auto onLine = &ZelnaNodeMgr::OnUpdateOnLine;
+    static const platform::ui::CommandTable table{
+        {Row(ID_FENWA_JOG_FORWARD, &ZelnaNodeMgr::OnJogForward),
+         Row(ID_FENWA_JOG_REVERSE, &ZelnaNodeMgr::OnJogReverse),
+         Row(ID_ZELNA_TEST_RUN, [](ZelnaNodeMgr& self) { self.SetJogState(JogTestRun); }),
+         Row(ID_ZELNA_JOG_ENABLE, [](ZelnaNodeMgr& self) { self.SetJogState(JogHold); }),
+         Row(ID_ZELNA_SAVE_PARAMETERS, &ZelnaNodeMgr::OnSaveParameters, onLine),
+         Row(ID_ZELNA_FACTORY_RESET, &ZelnaNodeMgr::OnResetToFactorySettings, onLine),
+         Row(ID_RESET_DRIVE, &ZelnaNodeMgr::OnResetDrive, onLine),
+         Row(ID_ZELNA_VELOCITY_PANEL, &ZelnaNodeMgr::OpenVelocityPanel, onLine)},
+        StxNodeMgr::Commands()};
+    return &table;
+}
+
+void ZelnaNodeMgr::DoCommand(unsigned int) {}
+
+void ZelnaNodeMgr::DoCommand2(unsigned int id, unsigned int phase) {
+    if (!m_pDrive)
+        return;
+    const bool press = phase == 0;
+    switch (id) {
+    case ID_FENWA_JOG_FORWARD:
+    case ID_FENWA_JOG_REVERSE:
+        // A held button jogs; letting go holds.
+        if (IsDriveEnabled())
+            SetJogState(press ? (id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse) : JogHold);
+        break;
+    case ID_ZELNA_CONTINUOUS_JOG_FORWARD:
+    case ID_ZELNA_CONTINUOUS_JOG_REVERSE:
+        // The motor keeps jogging after the release.
+        if (press && IsDriveEnabled())
+            SetJogState(id == ID_ZELNA_CONTINUOUS_JOG_FORWARD ? JogForward : JogReverse);
+        break;
+    default:
+        if (press)
+            break;
+        switch (id) {
+        case ID_ZELNA_JOG_ENABLE:
+            SetJogState(JogHold);
+            break;
+        case ID_ZELNA_JOG_DISABLE:
+            SetJogState(JogDisabled);
+            break;
+        case ID_ZELNA_TEST_RUN:
+            SetJogState(JogTestRun);
+            break;
+        case ID_RESET_DRIVE:
+            OnResetDrive();
+            break;
+        case ID_ZELNA_SAVE_PARAMETERS:
+            OnSaveParameters();
+            break;
+        case ID_ZELNA_FACTORY_RESET:
+            OnResetToFactorySettings();
+            break;
+        case ID_ZELNA_VELOCITY_PANEL:
+            OpenVelocityPanel();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ZelnaNodeMgr::OnJogForward() {
+    SetJogState(JogForward);
+}
+
+void ZelnaNodeMgr::OnJogReverse() {
+    SetJogState(JogReverse);
+}
+
+void ZelnaNodeMgr::OnSaveParameters() {
+    if (m_pDrive)
+        m_pDrive->SaveParameters();
+}
+
+void ZelnaNodeMgr::OnResetDrive() {
+    if (m_pDrive)
+        m_pDrive->ResetDrive(true);
+}
+
+void ZelnaNodeMgr::OnResetToFactorySettings() {
+    if (m_pDrive && AskFactoryReset())
+        FactoryReset(*m_pDrive);
+}
+
+void ZelnaNodeMgr::FactoryReset(ZelnaDrive& drive) {
+    platform::ui::WaitCursor wait;
+    // A drive that refused the factory settings keeps running as it was.
+    if (!drive.GetFactoryResetCommand().Execute(true))
+        return;
+    drive.Attach(drive.GetDevice(), 1);
+    drive.GetResetCommand().Execute(true);
+    WireClock::Get().Sleep(kResetWait);
+}
+
+// ---- Jogging
+
+bool ZelnaNodeMgr::IsDriveEnabled() const {
+    ZRDevice* device = m_pDrive ? m_pDrive->GetDevice() : nullptr;
+    return device && !device->IsOffLine() && device->IsEnabled();
+}
+
+void ZelnaNodeMgr::SetJogState(int state) {
+    m_JogState = state;
+    JogStep();
+}
+
+void ZelnaNodeMgr::JogStep() {
+    if (!m_pDrive || !IsOnLine())
+        return;
+    switch (m_JogState) {
+    case JogDisabled:
+        m_pDrive->GetServoOffCommand().Execute(true);
+        break;
+    case JogHold:
+        m_pDrive->GetJogCommand().ExecuteWithArgument("0", true);
+        break;
+    case JogForward:
+        m_pDrive->GetJogCommand().ExecuteWithArgument("+", true);
+        break;
+    case JogReverse:
+        m_pDrive->GetJogCommand().ExecuteWithArgument("-", true);
+        break;
+    case JogTestRun:
+        m_pDrive->GetTestRunCommand().Execute(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZelnaNodeMgr::OnPanelClosing() {
+    m_JogState = JogDisabled;
+    if (!m_pDrive || !IsOnLine())
+        return;
+    if (IsDriveEnabled())
+        m_pDrive->GetJogCommand().ExecuteWithArgument("0", true);
+    m_pDrive->GetServoOffCommand().Execute(true);
+}
