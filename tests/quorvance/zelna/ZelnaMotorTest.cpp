@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaMotorCodes.h"
 #include "support/ModalScript.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -84,7 +85,9 @@ TEST_F(ZelnaMotorTest, AFreshBlockOffersTheMotorCodesHiddenAndARatioOfOne) {
     ZRIndexSelection* code = motor.GetKvzMotorModel();
     EXPECT_TRUE(code->IsHidden());
     EXPECT_EQ(code->GetAsString(), "KV STANDARD");
-    EXPECT_EQ(code->GetOptions()->GetStrings().size(), 161u);
+    // The 161 codes and the selection's "Unexpected Value" placeholder.
+    EXPECT_EQ(code->GetOptions()->GetStrings().size(), 162u);
+    EXPECT_EQ(code->GetOptions()->GetStrings()[160], zelna::kMotorCodes[160].text);
     // First after the name, before "Auto Motor Iden".
     auto properties = motor.GetProperties().begin();
     EXPECT_EQ(*std::next(properties), static_cast<ZRAttribute*>(code));

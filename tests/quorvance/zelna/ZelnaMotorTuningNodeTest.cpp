@@ -65,7 +65,7 @@ Strings Names(ZRPropertyGroup& group) {
     return names;
 }
 
-class ZelnaNodes : public ::testing::Test {
+class ZelnaMotorTuningNodes : public ::testing::Test {
 protected:
     void SetUp() override {
         TestApp();
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<ZRWorkspaceView> view;
 };
 
-TEST_F(ZelnaNodes, TheFamilyMakesEachNodeForItsOwnBlockOnly) {
+TEST_F(ZelnaMotorTuningNodes, TheFamilyMakesEachNodeForItsOwnBlockOnly) {
     ZelnaMotor motor;
     motor.Init();
     for (auto [type, block, other] :
@@ -101,7 +101,7 @@ TEST_F(ZelnaNodes, TheFamilyMakesEachNodeForItsOwnBlockOnly) {
     }
 }
 
-TEST_F(ZelnaNodes, MotorNodeGroupsAndCommandRows) {
+TEST_F(ZelnaMotorTuningNodes, MotorNodeGroupsAndCommandRows) {
     ZelnaMotor motor;
     motor.Init();
     auto* node = MakeNode<ZelnaMotorNodeMgr>(motor, "Motor");
@@ -113,7 +113,7 @@ TEST_F(ZelnaNodes, MotorNodeGroupsAndCommandRows) {
     EXPECT_EQ(node->GetHelpTopic(), 1193u);
 }
 
-TEST_F(ZelnaNodes, TuningNodeMenuRowsAndCommandStates) {
+TEST_F(ZelnaMotorTuningNodes, TuningNodeMenuRowsAndCommandStates) {
     auto* node = MakeNode<ZelnaTuningNodeMgr>(tuning, "Tuning");
     EXPECT_EQ(MenuTexts(*node),
               (Strings{"Properties...", "Commands", "  Start Autotuning", "  Copy Main Gains To 2nd Gains",
@@ -150,7 +150,7 @@ TEST_F(ZelnaNodes, TuningNodeMenuRowsAndCommandStates) {
     node->DoCommand(42512);
 }
 
-TEST_F(ZelnaNodes, TheUnofferedCopyCommandCopiesToThe2ndGainsLikeItsMenuEntry) {
+TEST_F(ZelnaMotorTuningNodes, TheUnofferedCopyCommandCopiesToThe2ndGainsLikeItsMenuEntry) {
     auto* node = MakeNode<ZelnaTuningNodeMgr>(tuning, "Tuning");
     const struct {
         unsigned id;
