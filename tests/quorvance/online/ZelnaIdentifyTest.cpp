@@ -6,6 +6,7 @@
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/zelna/ZelnaBrokenDrive.h"
+#include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
@@ -126,6 +127,32 @@ TEST_F(ZelnaIdentify, AScanFindsTheFenwaAndTheZelnaDriveOnOneLine) {
     EXPECT_TRUE(Holds(1, tarvik::kStandardDriveType));
     EXPECT_TRUE(Holds(2, fenwa::kDriveType));
     EXPECT_TRUE(Holds(3, zelna::kBrokenDriveType));
+}
+
+TEST_F(ZelnaIdentify, GoodFirmwareBringsTheDriveWhoseParametersGoOverTheWire) {
+    m_Root->Init();
+    zelna.SetVersion(3, "3.1");
+    ZRObject* found = nullptr;
+    std::string message;
+    EXPECT_EQ(m_Root->IdentifyNode(3, found, message, R::AnyFamily), R::NothingToReport) << message;
+    auto* drive = dynamic_cast<ZelnaDrive*>(m_Root->FindDrive(3));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(found, drive);
+
+    // An extended parameter both ways, in decimal; a float as its bit pattern.
+    zelna.SetExtendedParameter(3, 6, "-500");
+    ZRAttribute* negative = drive->GetAttribute("Negative Software Limit");
+    ASSERT_TRUE(negative->Refresh(true));
+    EXPECT_EQ(negative->GetInternalAsString(), "-500");
+    ASSERT_TRUE(drive->GetAttribute("Positive Software Limit")->SetInternalAsString("12345"));
+    EXPECT_EQ(zelna.ExtendedParameter(3, 5), "12345");
+    ASSERT_TRUE(drive->GetAttribute("Velocity Scale")->SetInternalAsString("2"));
+    EXPECT_EQ(zelna.Parameter(3, 954), "40000000");
+
+    // "Save Parameters" stores with the class-5 write of parameter 7.
+    const int stores = zelna.Stores(3);
+    drive->SaveParameters();
+    EXPECT_EQ(zelna.Stores(3), stores + 1);
 }
 
 } // namespace
