@@ -1,0 +1,112 @@
+// A Zelna drive on line as a user meets it: a rescan finds it beside a Tarvik and a Fenwa drive and
+// tells the three apart, its properties show what the drive holds in decimal, an extended parameter
+// edited in the grid goes to the drive, and the jog buttons act on press and release.
+#include "../online/OnLineFixture.h"
+
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/ui/ChildFrame.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaDrive.h"
+#include "quorvance/zelna/ZelnaNodeMgr.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <memory>
+#include <set>
+
+namespace {
+
+class ZelnaRoad : public OnLineFixture {
+protected:
+    void TearDown() override {
+        if (m_View) {
+            m_View->OnDestroy();
+            m_View.reset();
+        }
+        OnLineFixture::TearDown();
+    }
+    // Scans nodes 1 to 3 for all three families and answers the node managers under the root.
+    std::vector<ZRNodeMgr*> Scan() {
+        m_RootItem = m_View->InsertItem("On-Line Drives");
+        auto* rootNode = new ZROnLineRootMgr(m_RootItem, m_Root.get(), m_View.get());
+        m_View->SetItemData(m_RootItem, rootNode);
+        rootNode->Initialize();
+        ZRScanSettings& scan = m_Root->GetScanSettings();
+        scan.scanFenwa = scan.scanZelna = 1;
+        scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = 1;
+        scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = 3;
+        m_Link.port = line.Path();
+        m_Root->Refresh();
+        EXPECT_TRUE(ScanToEnd());
+        std::vector<ZRNodeMgr*> nodes;
+        for (ZRTreeItem* item : m_View->Children(m_RootItem))
+            nodes.push_back(m_View->NodeOf(item));
+        return nodes;
+    }
+    // The Zelna drive's commands since the last call.
+    std::vector<std::string> Sent() {
+        std::vector<std::string> texts;
+        const std::vector<wiresim::CommandRequest> requests = zelna.Requests();
+        for (size_t i = m_Seen; i < requests.size(); ++i)
+            if (requests[i].node == 3)
+                texts.push_back(requests[i].command);
+        m_Seen = requests.size();
+        return texts;
+    }
+
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{1}, std::set<uint8_t>{2},
+                                                 std::set<uint8_t>{3}};
+    wiresim::ZelnaDriveSim& zelna = line.Zelna();
+    FakeClock fast{20};
+    std::unique_ptr<ZRWorkspaceView> m_View = std::make_unique<ZRWorkspaceView>();
+    ZRTreeItem* m_RootItem = nullptr;
+
+private:
+    size_t m_Seen = 0;
+};
+
+TEST_F(ZelnaRoad, ARescanTellsTheThreeFamiliesApartAndTheZelnaDriveWorksFromItsNode) {
+    zelna.SetVersion(3, "3.1");
+    zelna.SetExtendedParameter(3, 5, "250000");
+    const std::vector<ZRNodeMgr*> nodes = Scan();
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(dynamic_cast<FenwaNodeMgr*>(nodes[0]), nullptr);
+    EXPECT_NE(dynamic_cast<FenwaNodeMgr*>(nodes[1]), nullptr);
+    auto* node = dynamic_cast<ZelnaNodeMgr*>(nodes[2]);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(m_View->ItemText(node->GetNode()), node->GetDrive()->GetName().GetValue());
+
+    // The properties read the drive: an extended parameter in decimal.
+    node->ShowProperties();
+    ZRPropertiesView* view = node->GetPropsView();
+    ASSERT_NE(view, nullptr);
+    platform::ui::ChildFrame::FrameOf(view)->resize(900, 900);
+    QCoreApplication::processEvents();
+    ZRAttribute* limit = node->GetDrive()->GetAttribute("Positive Software Limit");
+    ASSERT_NE(limit, nullptr);
+    ASSERT_TRUE(limit->Refresh(true));
+    EXPECT_EQ(limit->GetAsString(), "250000");
+    ASSERT_TRUE(limit->SetAsString("-40"));
+    EXPECT_EQ(zelna.ExtendedParameter(3, 5), "-40");
+
+    // Jog: one command on press and one on release, only while the drive is enabled.
+    Sent();
+    node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
+    node->DoCommand2(ID_FENWA_JOG_FORWARD, 1);
+    EXPECT_EQ(zelna.JogCount(3), 0) << "a drive that is not enabled does not jog";
+    zelna.SetEnabled(3, true);
+    node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
+    EXPECT_EQ(zelna.Jog(3), "+");
+    node->DoCommand2(ID_FENWA_JOG_FORWARD, 1);
+    EXPECT_EQ(zelna.Jog(3), "0");
+    // The simulator refuses to store while enabled, and closing the windows stores.
+    zelna.SetEnabled(3, false);
+}
+
+} // namespace
