@@ -37,21 +37,7 @@ FenwaStorage::~FenwaStorage() = default;
 void FenwaStorage::Exchange(const std::string& command, const std::string& data, std::string& reply,
                             int mode) {
     auto error = FenwaComm::NoError;
-    const short node = GetNode();
-    switch (mode) {
-    case Ack:
-        m_pComm->SendAndGetAck(node, command, error);
-        break;
-    case UntilTok:
-        m_pComm->SendUntilTOK(node, command, data, error);
-        break;
-    case Response:
-        m_pComm->SendAndGetResponse(node, command, reply, error);
-        // A drive that has no value yet answers "BSY": that is no value to parse.
-        if (error == FenwaComm::NoError && reply == "BSY")
-            error = FenwaComm::UnexpectedAck;
-        break;
-    }
+    SendWith(*m_pComm, GetNode(), command, data, reply, mode, error);
     if (error != FenwaComm::NoError)
         throw CommandError(error);
 }

@@ -97,6 +97,27 @@ protected:
     // ZRError, link failures as ZRCommError.
     virtual void Exchange(const std::string& command, const std::string& data, std::string& reply,
                           int mode) = 0;
+    // The exchange of the three modes both protocols have; a drive that has no value yet answers
+    // "BSY", which is no value to parse. The protocol's refusal comes back in error.
+    template <class Comm>
+    static void SendWith(Comm& comm, short node, const std::string& command, const std::string& data,
+                         std::string& reply, int mode, typename Comm::CommandError& error) {
+        switch (mode) {
+        case Ack:
+            comm.SendAndGetAck(node, command, error);
+            break;
+        case UntilTok:
+            comm.SendUntilTOK(node, command, data, error);
+            break;
+        case Response:
+            comm.SendAndGetResponse(node, command, reply, error);
+            if (error == Comm::NoError && reply == "BSY")
+                error = Comm::UnexpectedAck;
+            break;
+        default:
+            break;
+        }
+    }
     // The family's lock around every exchange.
     virtual std::recursive_mutex& ExchangeLock() const = 0;
     // The highest send mode the family has; a higher one makes no exchange.

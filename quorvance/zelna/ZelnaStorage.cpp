@@ -46,24 +46,10 @@ ZelnaStorage::~ZelnaStorage() = default;
 void ZelnaStorage::Exchange(const std::string& command, const std::string& data, std::string& reply,
                             int mode) {
     auto error = ZelnaComm::NoError;
-    const short node = GetNode();
-    switch (mode) {
-    case Ack:
-        m_pComm->SendAndGetAck(node, command, error);
-        break;
-    case UntilTok:
-        m_pComm->SendUntilTOK(node, command, data, error);
-        break;
-    case Response:
-        m_pComm->SendAndGetResponse(node, command, reply, error);
-        // A drive that has no value yet answers "BSY": that is no value to parse.
-        if (error == ZelnaComm::NoError && reply == "BSY")
-            error = ZelnaComm::UnexpectedAck;
-        break;
-    case Raw:
-        m_pComm->SendRawData(node, command, error);
-        break;
-    }
+    if (mode == Raw)
+        m_pComm->SendRawData(GetNode(), command, error);
+    else
+        SendWith(*m_pComm, GetNode(), command, data, reply, mode, error);
     if (error != ZelnaComm::NoError)
         throw CommandError(error);
 }
