@@ -143,20 +143,12 @@ void FenwaDrive::Init() {
         (m_pSavedAccelerationTime ? m_pSavedDecelerationTime : m_pSavedAccelerationTime) = saved;
     }
 
-    const struct {
-        const char* command;
-        const char* data;
-        int mode;
-    } commands[] = {{"ETC", "0C", FenwaStorage::UntilTok},
-                    {"HWR", "", FenwaStorage::Ack},
-                    {"JOG", "", FenwaStorage::Ack},
-                    {"SVROF", "", FenwaStorage::Ack},
-                    {"SVRON", "", FenwaStorage::Ack}};
-    for (size_t i = 0; i < std::size(commands); ++i) {
-        m_Commands[i]->SetObject(this);
-        m_Commands[i]->SetCommand(commands[i].command, commands[i].data, commands[i].mode);
-        AddCommand(m_Commands[i].get());
-    }
+    static const CommandSpec commands[] = {{"ETC", "0C", FenwaStorage::UntilTok},
+                                           {"HWR", "", FenwaStorage::Ack},
+                                           {"JOG", "", FenwaStorage::Ack},
+                                           {"SVROF", "", FenwaStorage::Ack},
+                                           {"SVRON", "", FenwaStorage::Ack}};
+    DefineCommands(m_Commands, commands);
     InitBlocks();
 }
 
@@ -167,23 +159,7 @@ void FenwaDrive::AttachOnLineChildren() {
 }
 
 block::ScaleUnits FenwaDrive::GetModels(stx::Model model) const {
-    switch (model) {
-    case stx::Model::Velocity:
-        return {m_pVelocityScale.get(), m_pVelocityUnits.get()};
-    case stx::Model::Position:
-        return {m_pPositionScale.get(), m_pPositionUnits.get()};
-    case stx::Model::Accel:
-        return {m_pAccelScale.get(), m_pAccelUnits.get()};
-    case stx::Model::Current:
-        return {m_pCurrentScale.get(), nullptr};
-    case stx::Model::AnalogVelocity:
-        return {m_pAnalogVelocityScale.get(), m_pAnalogVelocityUnits.get()};
-    case stx::Model::VelocityUser:
-        return {nullptr, m_pVelocityUserUnits.get()};
-    case stx::Model::AccelUser:
-        return {nullptr, m_pAccelUserUnits.get()};
-    }
-    return {};
+    return ModelsOf(*this, model);
 }
 
 void FenwaDrive::ConnectScales() {

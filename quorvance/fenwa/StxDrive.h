@@ -114,6 +114,42 @@ public:
 protected:
     StxDrive(int32_t type, uint32_t version);
 
+    // One of the drive's commands: its text, data and send mode.
+    struct CommandSpec {
+        const char* command;
+        const char* data;
+        int mode;
+    };
+    // Sets the drive's commands up from their specs and lists them, in order.
+    template <class Command, size_t N>
+    void DefineCommands(std::unique_ptr<Command> (&commands)[N], const CommandSpec (&specs)[N]) {
+        for (size_t i = 0; i < N; ++i) {
+            commands[i]->SetObject(this);
+            commands[i]->SetCommand(specs[i].command, specs[i].data, specs[i].mode);
+            AddCommand(commands[i].get());
+        }
+    }
+    // GetModels of a family's drive, from its models' getters.
+    template <class Drive> static block::ScaleUnits ModelsOf(const Drive& drive, stx::Model model) {
+        switch (model) {
+        case stx::Model::Velocity:
+            return {drive.GetVelocityScale(), drive.GetVelocityUnits()};
+        case stx::Model::Position:
+            return {drive.GetPositionScale(), drive.GetPositionUnits()};
+        case stx::Model::Accel:
+            return {drive.GetAccelScale(), drive.GetAccelUnits()};
+        case stx::Model::Current:
+            return {drive.GetCurrentScale(), nullptr};
+        case stx::Model::AnalogVelocity:
+            return {drive.GetAnalogVelocityScale(), drive.GetAnalogVelocityUnits()};
+        case stx::Model::VelocityUser:
+            return {nullptr, drive.GetVelocityUserUnits()};
+        case stx::Model::AccelUser:
+            return {nullptr, drive.GetAccelUserUnits()};
+        }
+        return {};
+    }
+
     // The family's table and lists, kept by the drive for its Init.
     struct Table {
         std::span<const stx::DriveParam> rows;

@@ -163,20 +163,13 @@ void ZelnaDrive::Init() {
         static_cast<ZRCompositeAttribute*>(Find("Auxiliary Funcion Selection 1", ParamKind::Composite));
     m_pKvzMotorModel = static_cast<ZRIndexSelection*>(Find("KVZ Motor Model", ParamKind::Selection));
 
-    const struct {
-        const char* command;
-        const char* data;
-        int mode;
-    } commands[] = {{"ETC", "12", ZelnaStorage::UntilTok}, {"ETC16", "", ZelnaStorage::Ack},
-                    {"JOG", "", ZelnaStorage::Ack},        {"ETC", "13", ZelnaStorage::UntilTok},
-                    {"SVROF", "", ZelnaStorage::Ack},      {"SVRON", "", ZelnaStorage::Ack},
-                    {"XCE", "", ZelnaStorage::Ack},        {"XCE", "", ZelnaStorage::Ack},
-                    {"XCE", "", ZelnaStorage::Ack}};
-    for (size_t i = 0; i < std::size(commands); ++i) {
-        m_Commands[i]->SetObject(this);
-        m_Commands[i]->SetCommand(commands[i].command, commands[i].data, commands[i].mode);
-        AddCommand(m_Commands[i].get());
-    }
+    static const CommandSpec commands[] = {
+        {"ETC", "12", ZelnaStorage::UntilTok}, {"ETC16", "", ZelnaStorage::Ack},
+        {"JOG", "", ZelnaStorage::Ack},        {"ETC", "13", ZelnaStorage::UntilTok},
+        {"SVROF", "", ZelnaStorage::Ack},      {"SVRON", "", ZelnaStorage::Ack},
+        {"XCE", "", ZelnaStorage::Ack},        {"XCE", "", ZelnaStorage::Ack},
+        {"XCE", "", ZelnaStorage::Ack}};
+    DefineCommands(m_Commands, commands);
     InitBlocks();
 }
 
@@ -187,23 +180,7 @@ void ZelnaDrive::AttachOnLineChildren() {
 }
 
 block::ScaleUnits ZelnaDrive::GetModels(stx::Model model) const {
-    switch (model) {
-    case stx::Model::Velocity:
-        return {m_pVelocityScale.get(), m_pVelocityUnits.get()};
-    case stx::Model::Position:
-        return {m_pPositionScale.get(), m_pPositionUnits.get()};
-    case stx::Model::Accel:
-        return {m_pAccelScale.get(), m_pAccelUnits.get()};
-    case stx::Model::Current:
-        return {m_pCurrentScale.get(), nullptr};
-    case stx::Model::AnalogVelocity:
-        return {m_pAnalogVelocityScale.get(), m_pAnalogVelocityUnits.get()};
-    case stx::Model::VelocityUser:
-        return {nullptr, m_pVelocityUserUnits.get()};
-    case stx::Model::AccelUser:
-        return {nullptr, m_pAccelUserUnits.get()};
-    }
-    return {};
+    return ModelsOf(*this, model);
 }
 
 void ZelnaDrive::ConnectScales() {
