@@ -2,6 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Ninja for new trees: the Makefile generator rebuilds a target's precompiled header whenever a
+# source is added, and with it every object. A tree configured before keeps its generator.
+GENERATOR ?= $(if $(wildcard $(BUILD)/CMakeCache.txt),,-G Ninja)
 
 .PHONY: deps configure build test sanitize run bench clean
 
@@ -9,7 +12,7 @@ deps:
 	bash scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
