@@ -17,7 +17,6 @@
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaCurrentScale.h"
-#include "quorvance/fenwa/FenwaDevice.h"
 #include "quorvance/fenwa/FenwaDigIn.h"
 #include "quorvance/fenwa/FenwaDigOut.h"
 #include "quorvance/fenwa/FenwaDriveTable.h"
@@ -103,7 +102,9 @@ FenwaDrive::FenwaDrive() : StxDrive(fenwa::kDriveType, fenwa::kObjectVersion) {
     m_pAnalogVelocityUnits = std::make_unique<FenwaAnalogVelocityUnits>(this);
 }
 
-FenwaDrive::~FenwaDrive() = default;
+FenwaDrive::~FenwaDrive() {
+    StopObserving();
+}
 
 void FenwaDrive::Init() {
     static constexpr const char* kAttachRefreshes[] = {
@@ -150,12 +151,6 @@ void FenwaDrive::Init() {
                                            {"SVRON", "", FenwaStorage::Ack}};
     DefineCommands(m_Commands, commands);
     InitBlocks();
-}
-
-void FenwaDrive::AttachOnLineChildren() {
-    StxDrive::AttachOnLineChildren();
-    if (auto* fenwaDevice = dynamic_cast<FenwaDevice*>(GetDevice()))
-        fenwaDevice->SetDrive(this);
 }
 
 block::ScaleUnits FenwaDrive::GetModels(stx::Model model) const {

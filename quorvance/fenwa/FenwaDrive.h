@@ -41,8 +41,6 @@ public:
     ~FenwaDrive() override;
 
     void Init() override;
-    // Also registers the drive with its device, which saves parameters through it.
-    void AttachOnLineChildren() override;
 
     // The blocks (owned through the child list once Init has run).
     FenwaOperMode* GetOperMode() const { return m_pOperMode; }

@@ -5,7 +5,6 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRBoolRow.h"
 #include "kitbase/ui/ZRGridRow.h"
-#include "platform/ui/WaitCursor.h"
 #include "quorvance/fenwa/FenwaAnalog.h"
 #include "quorvance/fenwa/FenwaAnalogNodeMgr.h"
 #include "quorvance/fenwa/FenwaAnalogOut.h"
@@ -233,26 +232,12 @@ constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::OffLineRoot, 2, ID_INSERT_FENWA, "Insert &Fenwa"},
 };
 
-// A new off-line drive named "Drive", made unique among the project's drives.
-void InsertFenwaDrive(ZROffLineDBNodeMgr& root) {
-    ZRObject* parent = root.GetModel();
-    if (!parent)
-        return;
-    platform::ui::WaitCursor wait;
-    auto drive = std::make_unique<FenwaDrive>();
-    drive->Init();
-    std::string name = "Drive";
-    root.MakeUnique(name, kDriveType, drive->GetName().GetMaxLength());
-    drive->GetName().SetValue(name);
-    parent->AddChild(std::move(drive), true);
-}
-
 constexpr ZRConnectedEntry kConnected[] = {
     {kDriveType, &FenwaNodeMgr::OfferSetupWizard},
 };
 
 constexpr ZRRootCommandEntry kRootCommands[] = {
-    {ID_INSERT_FENWA, &InsertFenwaDrive},
+    {ID_INSERT_FENWA, [](ZROffLineDBNodeMgr& root) { root.NewFenwaDrive(); }},
 };
 
 constexpr ZRAppCommandEntry kAppCommands[] = {

@@ -17,6 +17,8 @@
 #include "kitbase/model/ZRValUniqueName.h"
 #include "platform/core/Modal.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/StxDevice.h"
+#include "quorvance/fenwa/StxDeviceDrive.h"
 #include "quorvance/fenwa/StxParamRows.h"
 #include "quorvance/tarvik/ZRMonitor.h"
 
@@ -37,16 +39,21 @@ StxDrive::StxDrive(int32_t type, uint32_t version) {
 }
 
 StxDrive::~StxDrive() {
+    StopObserving();
+    m_pMonitor.reset();
+    m_pRenamedFlagName.reset();
+}
+
+void StxDrive::StopObserving() {
     for (ZRAttribute* a : m_Watched)
         a->RemoveObserver(this);
+    m_Watched.clear();
     if (m_pOverrideLink)
         m_pOverrideLink->RemoveObserver(this);
     m_pOverrideLink = nullptr;
     if (m_bResetPromptPending)
         ZRIdleController::Instance()->RemoveObserver(this);
     m_bResetPromptPending = false;
-    m_pMonitor.reset();
-    m_pRenamedFlagName.reset();
 }
 
 bool StxDrive::Is(platform::core::Subject* subject, const ZRAttribute* attribute) {
@@ -199,6 +206,10 @@ void StxDrive::AttachOnLineChildren() {
     m_pMonitor->Attach(device, -1);
     if (GetName().GetAsString().empty())
         GetName().SetAsString("Drive");
+    // The device saves parameters and tests the enable state through its drive.
+    if (auto* stxDevice = dynamic_cast<StxDevice*>(device))
+        if (auto* self = dynamic_cast<StxDeviceDrive*>(this))
+            stxDevice->SetDrive(self);
 }
 
 void StxDrive::Copy(ZRObject* source, bool) {

@@ -63,6 +63,7 @@ public:
     // Base attach, then refreshes the values the family names (not forced).
     void Attach(ZRDevice* device, int32_t instance) override;
     void AttachDBChildren() override;
+    // Also registers the drive with its device, which saves parameters through it.
     void AttachOnLineChildren() override;
     // Only a drive of the same class is copied, block by block; anything else changes nothing.
     void Copy(ZRObject* source, bool withChildren) override;
@@ -112,6 +113,9 @@ public:
     virtual void ConnectScales() = 0;
 
 protected:
+    // The family's destructor calls it first: the scale models it destroys notify the attributes
+    // they scale, and a half-destroyed drive must not react.
+    void StopObserving();
     StxDrive(int32_t type, uint32_t version);
 
     // One of the drive's commands: its text, data and send mode.

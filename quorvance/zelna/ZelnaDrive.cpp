@@ -21,7 +21,6 @@
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaCurrentScale.h"
-#include "quorvance/zelna/ZelnaDevice.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDigOut.h"
 #include "quorvance/zelna/ZelnaDriveTable.h"
@@ -119,7 +118,9 @@ ZelnaDrive::ZelnaDrive() : StxDrive(kDriveType, kObjectVersion) {
     m_pAnalogOut2Units = std::make_unique<ZelnaAnalogOut2Units>(this);
 }
 
-ZelnaDrive::~ZelnaDrive() = default;
+ZelnaDrive::~ZelnaDrive() {
+    StopObserving();
+}
 
 void ZelnaDrive::Init() {
     static constexpr const char* kAttachRefreshes[] = {"Acceleration",      "Acceleration Time to Max Speed",
@@ -171,12 +172,6 @@ void ZelnaDrive::Init() {
         {"XCE", "", ZelnaStorage::Ack}};
     DefineCommands(m_Commands, commands);
     InitBlocks();
-}
-
-void ZelnaDrive::AttachOnLineChildren() {
-    StxDrive::AttachOnLineChildren();
-    if (auto* zelnaDevice = dynamic_cast<ZelnaDevice*>(GetDevice()))
-        zelnaDevice->SetDrive(this);
 }
 
 block::ScaleUnits ZelnaDrive::GetModels(stx::Model model) const {

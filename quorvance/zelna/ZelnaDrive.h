@@ -42,8 +42,6 @@ public:
     ~ZelnaDrive() override;
 
     void Init() override;
-    // Also registers the drive with its device, which saves parameters through it.
-    void AttachOnLineChildren() override;
 
     // The blocks (owned through the child list once Init has run). Homing and indexing are the
     // operation-mode block's.

@@ -3,6 +3,7 @@
 #include "kitbase/ui/ZRBoolRow.h"
 #include "quorvance/fenwa/FenwaFamily.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZROffLineDBNodeMgr.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaAnalogOut.h"
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
@@ -182,11 +183,17 @@ constexpr ZRNodeEntry kNodes[] = {
     {kScopeType, &ZelnaBlockNodeMgr::Make},    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
 };
 
+// A new off-line drive named "Drive", made unique among the project's drives.
+constexpr ZRRootCommandEntry kRootCommands[] = {
+    {ID_INSERT_ZELNA, [](ZROffLineDBNodeMgr& root) { root.NewZelnaDrive(); }},
+};
+
 } // namespace
 
 void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddObjects(kObjects);
     families.AddNodes(kNodes);
+    families.AddRootCommands(kRootCommands);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
 }

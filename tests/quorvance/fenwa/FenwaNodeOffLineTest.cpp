@@ -1,8 +1,7 @@
 // Fenwa drives in a project of the running application: "Insert Fenwa", their block nodes and windows
 // off line, edits that a saved project keeps, a copy of an on-line drive, a damaged file, and copies
 // of a drive inside the project.
-#include "../DriveValues.h"
-#include "../shell/FrameFixture.h"
+#include "../shell/ProjectFixture.h"
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRClipboard.h"
@@ -47,76 +46,14 @@ using platform::core::IDYES;
 using platform::core::ModalKind;
 using namespace platform::ui::ids;
 
-// The drive's own values and its blocks', keyed below one fixed root so that drives of other names
-// compare too.
-DriveValues ValuesBelowDrive(ZRObject& drive, Which which = Which::All) {
-    DriveValues values;
-    CollectValues(drive, "drive", which, values);
-    values.erase("drive/Name#" + std::to_string(drive.GetName().GetAttribute()));
-    return values;
-}
-
-// The first attribute of the name among the object's lists.
-ZRAttribute* Find(ZRObject& object, const std::string& name) {
-    for (ZRObject::AttributeList* list :
-         {&object.GetProperties(), &object.GetStatus(), &object.GetMiscAttributes()})
-        for (ZRAttribute* attribute : *list)
-            if (attribute && attribute->GetName() == name)
-                return attribute;
-    return nullptr;
-}
-
-// The drive's block of the class, at any depth (the presets are under the mode configuration).
-ZRObject* BlockOf(ZRObject& object, int32_t cls) {
-    for (ZRObject* child : object.GetChildren()) {
-        if (child->GetClass() == cls)
-            return child;
-        if (ZRObject* found = BlockOf(*child, cls))
-            return found;
-    }
-    return nullptr;
-}
-
-class FenwaOffLine : public FrameFixture {
+class FenwaOffLine : public ProjectFixture {
 protected:
-    std::vector<std::string> DriveNames() {
-        std::vector<std::string> names;
-        for (ZRObject* child : App().GetOffLineRoot()->GetChildren())
-            if (child->GetClass() == fenwa::kDriveType)
-                names.push_back(child->GetName().GetValue());
-        return names;
-    }
+    std::vector<std::string> DriveNames() { return ProjectFixture::DriveNames(fenwa::kDriveType); }
     FenwaNodeMgr* NodeOf(ZRObject* object) {
         return dynamic_cast<FenwaNodeMgr*>(NodeUnder(Shell().Root()->GetNode(), object));
     }
     FenwaDrive* InsertDrive() {
-        MenuAction(ID_INSERT_FENWA)->trigger();
-        const auto& children = App().GetOffLineRoot()->GetChildren();
-        return children.empty() ? nullptr : dynamic_cast<FenwaDrive*>(children.back());
-    }
-    // The labels of the tree below the node, depth first, each with its parent's path.
-    std::vector<std::string> TreeBelow(ZRNodeMgr& node, const std::string& path = "") {
-        std::vector<std::string> labels;
-        ZRWorkspaceView* view = App().GetWorkspaceView();
-        for (ZRTreeItem* item : view->Children(node.GetNode())) {
-            const std::string label = path + view->ItemText(item);
-            labels.push_back(label);
-            if (ZRNodeMgr* child = view->NodeOf(item))
-                for (const std::string& below : TreeBelow(*child, label + "/"))
-                    labels.push_back(below);
-        }
-        return labels;
-    }
-    std::vector<ZRNodeMgr*> NodesBelow(ZRNodeMgr& node) {
-        std::vector<ZRNodeMgr*> nodes;
-        ZRWorkspaceView* view = App().GetWorkspaceView();
-        for (ZRTreeItem* item : view->Children(node.GetNode()))
-            if (ZRNodeMgr* child = view->NodeOf(item)) {
-                nodes.push_back(child);
-                for (ZRNodeMgr* below : NodesBelow(*child))
-                    nodes.push_back(below);
-            }
-        return nodes;
+        return dynamic_cast<FenwaDrive*>(ProjectFixture::InsertDrive(ID_INSERT_FENWA));
     }
     // Opens the properties window of the drive node and of every block node below it; each must show
     // rows, at least one with a value. The mode configuration is a container with no values, the
@@ -158,25 +95,8 @@ protected:
             EXPECT_TRUE(shown) << label << " shows no value";
         }
     }
-    void SaveAs(const std::string& stem) {
-        ModalScript script;
-        script.ExpectFile(ModalKind::SaveFile, WorkFile(stem), IDOK);
-        ASSERT_TRUE(App().SaveAsDatabase());
-    }
-    void Reopen(const std::string& project, const std::function<void(ModalScript&)>& expect = {}) {
-        ASSERT_TRUE(App().CloseDatabase());
-        ModalScript script;
-        script.ExpectFile(ModalKind::OpenFile, project, IDOK);
-        if (expect)
-            expect(script);
-        App().OpenDatabase();
-        ASSERT_TRUE(App().IsDatabaseOpen());
-    }
     FenwaDrive* DriveNamed(const std::string& name) {
-        for (ZRObject* child : App().GetOffLineRoot()->GetChildren())
-            if (child->GetName().GetValue() == name)
-                return dynamic_cast<FenwaDrive*>(child);
-        return nullptr;
+        return dynamic_cast<FenwaDrive*>(ProjectFixture::DriveNamed(name));
     }
 };
 
@@ -274,13 +194,13 @@ TEST_F(FenwaOffLine, EditedValuesOfEveryBlockComeBackFromTheSavedProject) {
     for (const auto& edit : edits) {
         ZRObject* block = edit.block == fenwa::kDriveType ? drive : BlockOf(*drive, edit.block);
         ASSERT_NE(block, nullptr) << edit.block;
-        ZRAttribute* attribute = Find(*block, edit.name);
+        ZRAttribute* attribute = FindAttribute(*block, edit.name);
         ASSERT_NE(attribute, nullptr) << edit.name;
         ASSERT_TRUE(attribute->SetAsString(edit.text)) << edit.name;
         EXPECT_EQ(attribute->GetAsString(), edit.text) << edit.name;
     }
     // The preset shows user units: what the drive keeps is another number.
-    ZRAttribute* preset = Find(*BlockOf(*drive, fenwa::kPresetType), "Preset Velocity 2");
+    ZRAttribute* preset = FindAttribute(*BlockOf(*drive, fenwa::kPresetType), "Preset Velocity 2");
     EXPECT_NE(preset->GetInternalAsString(), "-40");
     EXPECT_EQ(drive->GetDigIn()->GetInput(3)->GetValue(), 0x80);
     const std::string presetInternal = preset->GetInternalAsString();
@@ -296,7 +216,7 @@ TEST_F(FenwaOffLine, EditedValuesOfEveryBlockComeBackFromTheSavedProject) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(TreeBelow(*node), tree);
     EXPECT_TRUE(SameValues(before, ValuesOf(*reopened)));
-    ZRAttribute* reopenedPreset = Find(*BlockOf(*reopened, fenwa::kPresetType), "Preset Velocity 2");
+    ZRAttribute* reopenedPreset = FindAttribute(*BlockOf(*reopened, fenwa::kPresetType), "Preset Velocity 2");
     EXPECT_EQ(reopenedPreset->GetAsString(), "-40.00");
     EXPECT_EQ(reopenedPreset->GetInternalAsString(), presetInternal);
     EXPECT_EQ(reopened->GetDigIn()->GetInput(3)->GetValue(), 0x80);
@@ -316,7 +236,7 @@ TEST_F(FenwaOffLine, ADamagedProjectOpensAndKeepsEverythingElse) {
     ASSERT_NE(drive, nullptr);
     drive->GetName().SetValue("Axis 1");
     ASSERT_TRUE(drive->GetAttribute("Drive Address")->SetAsString("9"));
-    ASSERT_TRUE(Find(*BlockOf(*drive, fenwa::kTuningType), "P")->SetAsString("123"));
+    ASSERT_TRUE(FindAttribute(*BlockOf(*drive, fenwa::kTuningType), "P")->SetAsString("123"));
     const int32_t motor = drive->GetMotor()->GetInstance();
     const int32_t speedWindow = drive->GetAttribute("Speed Window")->GetAttribute();
     const DriveValues before = ValuesOf(*drive);
@@ -370,8 +290,9 @@ TEST_F(FenwaOffLine, CopiesInsideTheProjectAreEqualDrivesWithUniqueNames) {
     ASSERT_NE(drive, nullptr);
     drive->GetName().SetValue("Axis 1");
     ASSERT_TRUE(drive->GetAttribute("Speed Window")->SetAsString("33"));
-    ASSERT_TRUE(Find(*BlockOf(*drive, fenwa::kPresetType), "Preset Velocity 3")->SetAsString("1200"));
-    ASSERT_TRUE(Find(*BlockOf(*drive, fenwa::kTuningType), "P")->SetAsString("77"));
+    ASSERT_TRUE(
+        FindAttribute(*BlockOf(*drive, fenwa::kPresetType), "Preset Velocity 3")->SetAsString("1200"));
+    ASSERT_TRUE(FindAttribute(*BlockOf(*drive, fenwa::kTuningType), "P")->SetAsString("77"));
     const DriveValues original = ValuesBelowDrive(*drive);
     FenwaNodeMgr* node = NodeOf(drive);
     ASSERT_NE(node, nullptr);

@@ -1,6 +1,8 @@
 // A Zelna drive on line as a user meets it: a rescan finds it beside a Tarvik and a Fenwa drive and
 // tells the three apart, its properties show what the drive holds in decimal, an extended parameter
-// edited in the grid goes to the drive, and the jog buttons act on press and release.
+// edited in the grid goes to the drive, the jog buttons act on press and release, a lost cable takes
+// only the Zelna drive out, closing the velocity panel stops and disables it, and a factory reset
+// happens only when the drive takes it.
 #include "../online/OnLineFixture.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
@@ -17,10 +19,19 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <chrono>
 #include <memory>
 #include <set>
 
 namespace {
+
+using namespace std::chrono_literals;
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
+using platform::core::IDRETRY;
+using platform::core::IDYES;
+using platform::core::ModalKind;
+using platform::core::ModalRequest;
 
 class ZelnaRoad : public OnLineFixture {
 protected:
@@ -48,6 +59,10 @@ protected:
         for (ZRTreeItem* item : m_View->Children(m_RootItem))
             nodes.push_back(m_View->NodeOf(item));
         return nodes;
+    }
+    ZelnaNodeMgr* ZelnaNode() {
+        const std::vector<ZRNodeMgr*> nodes = Scan();
+        return nodes.size() == 3 ? dynamic_cast<ZelnaNodeMgr*>(nodes[2]) : nullptr;
     }
     // The Zelna drive's commands since the last call.
     std::vector<std::string> Sent() {
@@ -107,6 +122,83 @@ TEST_F(ZelnaRoad, ARescanTellsTheThreeFamiliesApartAndTheZelnaDriveWorksFromItsN
     EXPECT_EQ(zelna.Jog(3), "0");
     // The simulator refuses to store while enabled, and closing the windows stores.
     zelna.SetEnabled(3, false);
+}
+
+TEST_F(ZelnaRoad, ALostCableAsksToRetryAndCancelTakesOnlyTheZelnaDriveOut) {
+    ZelnaNodeMgr* node = ZelnaNode();
+    ASSERT_NE(node, nullptr);
+    ZRAttribute* limit = node->GetDrive()->GetAttribute("Positive Software Limit");
+    ASSERT_NE(limit, nullptr);
+    const std::string question = "Communications have been lost with the drive, Retry?";
+    {
+        // The cable is back when the user answers Retry: the write goes through.
+        ModalScript script;
+        script.Expect(ModalKind::MessageBox, question, [&](ModalRequest&) {
+            zelna.PlugCable();
+            return IDRETRY;
+        });
+        zelna.PullCable();
+        EXPECT_TRUE(limit->SetAsString("123"));
+    }
+    EXPECT_EQ(zelna.ExtendedParameter(3, 5), "123");
+
+    ModalScript script;
+    script.ExpectMessage(question, IDCANCEL)
+        .ExpectMessage("Communications have been lost with node 3", IDOK)
+        .ExpectMessage("Removing drive", IDOK);
+    zelna.PullCable();
+    EXPECT_FALSE(limit->SetAsString("7"));
+    ASSERT_TRUE(RunIdleUntil([&] { return m_View->Children(m_RootItem).size() == 2; }, 20s));
+    EXPECT_EQ(m_Root->FindDrive(3), nullptr);
+    EXPECT_NE(m_Root->FindDrive(1), nullptr);
+    EXPECT_NE(m_Root->FindDrive(2), nullptr);
+}
+
+TEST_F(ZelnaRoad, ClosingTheVelocityPanelStopsAndDisablesAndAFactoryResetNeedsTheDrivesConsent) {
+    ZelnaNodeMgr* node = ZelnaNode();
+    ASSERT_NE(node, nullptr);
+    const auto motion = [&] {
+        std::vector<std::string> sent;
+        for (const std::string& command : Sent())
+            if (command.rfind("JOG", 0) == 0 || command.rfind("SVRO", 0) == 0 || command.rfind("ETC", 0) == 0)
+                sent.push_back(command);
+        return sent;
+    };
+    zelna.SetEnabled(3, true);
+    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+    ZRPropertiesView* panel = node->GetPanelView();
+    ASSERT_NE(panel, nullptr);
+    motion();
+    platform::ui::ChildFrame::FrameOf(panel)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(node->GetPanelView(), nullptr);
+    EXPECT_EQ(motion(), (std::vector<std::string>{"JOG0", "SVROF"}));
+    EXPECT_FALSE(zelna.Enabled(3));
+
+    const std::string ask =
+        "Do you want to reset the drive parameters to factory settings and reset the drive?";
+    zelna.SetExtendedParameter(3, 5, "77");
+    zelna.SetEnabled(3, true);
+    {
+        // An enabled drive refuses: it is neither reset nor changed.
+        ModalScript script;
+        script.ExpectMessage(ask, IDYES).ExpectMessage("Command disabled when drive is enabled.", IDOK);
+        node->OnCommand(ID_ZELNA_FACTORY_RESET);
+    }
+    EXPECT_EQ(zelna.Resets(3), 0);
+    EXPECT_EQ(zelna.ExtendedParameter(3, 5), "77");
+    zelna.SetEnabled(3, false);
+    {
+        ModalScript script;
+        script.ExpectMessage(ask, IDYES);
+        node->OnCommand(ID_ZELNA_FACTORY_RESET);
+    }
+    EXPECT_EQ(zelna.Resets(3), 1);
+    EXPECT_NE(zelna.ExtendedParameter(3, 5), "77");
+    const std::vector<std::string> sent = motion();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "ETC12");
+    EXPECT_EQ(sent.back(), "ETC16");
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+// The main frame with a project of drives: inserted by their menu command, the tree below a node,
+// saved under a new name and reopened, and the values of a drive below one fixed root.
+#pragma once
+
+#include "../DriveValues.h"
+#include "FrameFixture.h"
+
+#include "kitbase/model/ZRObject.h"
+#include "kitbase/ui/ZRWorkspaceView.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The drive's own values and its blocks', keyed below one fixed root so that drives of other names
+// compare too.
+inline DriveValues ValuesBelowDrive(ZRObject& drive, Which which = Which::All) {
+    DriveValues values;
+    CollectValues(drive, "drive", which, values);
+    values.erase("drive/Name#" + std::to_string(drive.GetName().GetAttribute()));
+    return values;
+}
+
+// The first attribute of the name among the object's lists.
+inline ZRAttribute* FindAttribute(ZRObject& object, const std::string& name) {
+    for (ZRObject::AttributeList* list :
+         {&object.GetProperties(), &object.GetStatus(), &object.GetMiscAttributes()})
+        for (ZRAttribute* attribute : *list)
+            if (attribute && attribute->GetName() == name)
+                return attribute;
+    return nullptr;
+}
+
+// The object's block of the class at any depth (presets and the like are under the mode block).
+inline ZRObject* BlockOf(ZRObject& object, int32_t cls) {
+    for (ZRObject* child : object.GetChildren()) {
+        if (child->GetClass() == cls)
+            return child;
+        if (ZRObject* found = BlockOf(*child, cls))
+            return found;
+    }
+    return nullptr;
+}
+
+class ProjectFixture : public FrameFixture {
+protected:
+    // The names of the project's drives of the type, in order.
+    std::vector<std::string> DriveNames(int32_t type) {
+        std::vector<std::string> names;
+        for (ZRObject* child : App().GetOffLineRoot()->GetChildren())
+            if (child->GetClass() == type)
+                names.push_back(child->GetName().GetValue());
+        return names;
+    }
+    // Runs the Insert command of the menu bar; the project's last child.
+    ZRObject* InsertDrive(unsigned command) {
+        MenuAction(command)->trigger();
+        const auto& children = App().GetOffLineRoot()->GetChildren();
+        return children.empty() ? nullptr : children.back();
+    }
+    // The labels of the tree below the node, depth first, each with its parent's path.
+    std::vector<std::string> TreeBelow(ZRNodeMgr& node, const std::string& path = "") {
+        std::vector<std::string> labels;
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        for (ZRTreeItem* item : view->Children(node.GetNode())) {
+            const std::string label = path + view->ItemText(item);
+            labels.push_back(label);
+            if (ZRNodeMgr* child = view->NodeOf(item))
+                for (const std::string& below : TreeBelow(*child, label + "/"))
+                    labels.push_back(below);
+        }
+        return labels;
+    }
+    std::vector<ZRNodeMgr*> NodesBelow(ZRNodeMgr& node) {
+        std::vector<ZRNodeMgr*> nodes;
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        for (ZRTreeItem* item : view->Children(node.GetNode()))
+            if (ZRNodeMgr* child = view->NodeOf(item)) {
+                nodes.push_back(child);
+                for (ZRNodeMgr* below : NodesBelow(*child))
+                    nodes.push_back(below);
+            }
+        return nodes;
+    }
+    void SaveAs(const std::string& stem) {
+        ModalScript script;
+        script.ExpectFile(platform::core::ModalKind::SaveFile, WorkFile(stem), platform::core::IDOK);
+        ASSERT_TRUE(App().SaveAsDatabase());
+    }
+    void Reopen(const std::string& project, const std::function<void(ModalScript&)>& expect = {}) {
+        ASSERT_TRUE(App().CloseDatabase());
+        ModalScript script;
+        script.ExpectFile(platform::core::ModalKind::OpenFile, project, platform::core::IDOK);
+        if (expect)
+            expect(script);
+        App().OpenDatabase();
+        ASSERT_TRUE(App().IsDatabaseOpen());
+    }
+    ZRObject* DriveNamed(const std::string& name) {
+        for (ZRObject* child : App().GetOffLineRoot()->GetChildren())
+            if (child->GetName().GetValue() == name)
+                return child;
+        return nullptr;
+    }
+};
