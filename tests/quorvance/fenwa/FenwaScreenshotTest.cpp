@@ -1,37 +1,24 @@
 // Not a check: pictures of an on-line Fenwa drive for docs/screenshots (tools/screenshots): its
 // properties, its oscilloscope with a captured trace and its fault-detail window.
-#include "tests/quorvance/online/RunEvents.h"
-#include "tests/quorvance/shell/FrameFixture.h"
+#include "tests/quorvance/shell/DriveShot.h"
 
-#include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/KitbaseIds.h"
-#include "kitbase/ui/ZRGroupRow.h"
-#include "kitbase/ui/ZRPropertiesGrid.h"
-#include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRScopeServicesView.h"
 #include "kitbase/ui/ZRScopeView.h"
-#include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaFaultsNodeMgr.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/fenwa/FenwaScope.h"
 #include "quorvance/fenwa/FenwaScopeNodeMgr.h"
-#include "quorvance/online/OnlineCommands.h"
-#include "quorvance/online/ZROnLine.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/FenwaDriveSim.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -41,75 +28,17 @@ using namespace std::chrono_literals;
 
 constexpr int kOperationModes = 0x000, kCurrentBias = 0x196, kManualVelocityLimit = 0x0D4;
 
-// Not a check: with QUORVANCE_SCREENSHOT naming a PNG file, under an X server (xvfb-run with
-// QT_QPA_PLATFORM=xcb), a Fenwa drive the test serves is found by Rescan in the running program and
-// one of its windows is shown full screen for docs/screenshots (tools/screenshots); each test makes
-// one picture, so run them one at a time.
-class FenwaShot : public FrameFixture {
+class FenwaShot : public DriveShot {
 protected:
-    // The program started full screen, the drive found by Rescan; its node, or null (the test has
-    // failed then).
-    FenwaNodeMgr* ScanDrive();
-    // The node of the drive's block by its tree text.
-    template <class Node> Node* BlockNode(FenwaNodeMgr* drive, const std::string& text) {
-        ZRWorkspaceView* tree = drive->GetTree();
-        tree->Expand(drive->GetNode(), platform::ui::TreeExpand::Expand);
-        for (ZRTreeItem* item : tree->Children(drive->GetNode()))
-            if (tree->ItemText(item) == text)
-                return dynamic_cast<Node*>(tree->NodeOf(item));
-        return nullptr;
-    }
-    // Painted, with the values read.
-    void Shoot(const char* target) {
-        QTest::qWait(1500);
-        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(target)));
+    FenwaNodeMgr* ScanDrive() {
+        return dynamic_cast<FenwaNodeMgr*>(DriveShot::ScanDrive(
+            m_Drive.Path(),
+            "ScanFenwa=1\nScanZelna=0\nScanMerrix=0\nScanTarvik=0\nFenwaNodeFrom=1\nFenwaNodeTo=1\n"));
     }
 
     wiresim::Started<wiresim::FenwaDriveSim> m_Drive{std::set<uint8_t>{1}};
     FakeClock m_Fast{20};
 };
-
-// The picture asked for; null (and the test skipped) without one or without an X server.
-const char* Target() {
-    const char* target = std::getenv("QUORVANCE_SCREENSHOT");
-    return target && QGuiApplication::platformName() == QStringLiteral("xcb") ? target : nullptr;
-}
-
-FenwaNodeMgr* FenwaShot::ScanDrive() {
-    WriteSettings("[Tip Of "
-                  "Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message2]\nShowMessage=0\n[Message4]"
-                  "\nShowMessage=0\n"
-                  "[Serial Port]\nPort=\"" +
-                  m_Drive.Path() +
-                  "\"\n[ScanInfo]\nScanFenwa=1\nScanZelna=0\nScanMerrix=0\nScanTarvik=0\n"
-                  "FenwaNodeFrom=1\nFenwaNodeTo=1\n");
-    std::filesystem::copy_file(QCoreApplication::applicationDirPath().toStdString() +
-                                   "/../share/quorvance/Motors.mdb",
-                               Install() / "Motors.mdb", std::filesystem::copy_options::overwrite_existing);
-    EXPECT_NO_FATAL_FAILURE(StartFrame(true, true));
-    QScreen* screen = QGuiApplication::primaryScreen();
-    Frame()->setGeometry(screen->geometry());
-    Frame()->show();
-
-    QAction* rescan = MenuAction(ID_RESCAN);
-    EXPECT_NE(rescan, nullptr);
-    if (!rescan)
-        return nullptr;
-    rescan->trigger();
-    ZROnLine* onLine = App().GetOnLine();
-    EXPECT_TRUE(RunEventsUntil([&] { return !onLine->IsScanning(); }, 60s));
-    EXPECT_EQ(App().OnLineDriveCount(), 1);
-    ZRNodeMgr* root = App().GetOnLineNodeMgr();
-    ZRWorkspaceView* tree = root ? root->GetTree() : nullptr;
-    if (!tree || tree->Children(root->GetNode()).size() != 1u) {
-        ADD_FAILURE() << "no drive in the tree";
-        return nullptr;
-    }
-    tree->Expand(root->GetNode(), platform::ui::TreeExpand::Expand);
-    auto* drive = dynamic_cast<FenwaNodeMgr*>(tree->NodeOf(tree->Children(root->GetNode()).front()));
-    EXPECT_NE(drive, nullptr);
-    return drive;
-}
 
 TEST_F(FenwaShot, PropertiesOfAnOnLineFenwaDrive) {
     const char* target = Target();
@@ -121,20 +50,8 @@ TEST_F(FenwaShot, PropertiesOfAnOnLineFenwaDrive) {
     m_Drive.SetParameter(1, kManualVelocityLimit, "0BB8");
     FenwaNodeMgr* drive = ScanDrive();
     ASSERT_NE(drive, nullptr);
-    ZRWorkspaceView* tree = drive->GetTree();
-    tree->SelectItem(drive->GetNode());
-    QCoreApplication::processEvents();
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->ItemRect(drive->GetNode(), true).center());
-    ASSERT_TRUE(
-        RunEventsUntil([&] { return drive->GetPropsFrame() && drive->GetPropsFrame()->isVisible(); }, 30s));
     // Two groups open, to show scaled values with their units.
-    ZRPropertiesGrid* grid = drive->GetPropsView()->m_pPropertiesGrid;
-    for (const auto& row : grid->GetRows())
-        if (auto* group = dynamic_cast<ZRGroupRow*>(row.get())) {
-            const std::string caption = grid->Value(group->GetRow(), 1);
-            if (group->IsCollapsed() && (caption == "Velocity Limits" || caption == "Speed Functions"))
-                group->OnClicked(0);
-        }
+    ASSERT_NO_FATAL_FAILURE(OpenProperties(drive, {"Velocity Limits", "Speed Functions"}));
     Shoot(target);
 }
 
