@@ -2,6 +2,7 @@
 // back from them, and the analog node runs its offset commands, the four steps included.
 #include "ZelnaLine.h"
 
+#include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
@@ -14,6 +15,7 @@
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDevice.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
+#include "quorvance/zelna/ZelnaDigOut.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaOperMode.h"
 #include "tests/quorvance/tarvik/NodeCommands.h"
@@ -79,6 +81,35 @@ TEST_F(ZelnaIoOnLine, AnAssignmentIsWrittenToTheDriveAndReadBack) {
     EXPECT_EQ(in->GetInput(1)->GetAsString(), "Drive Enable");
     EXPECT_EQ(in->GetInput(2)->GetAsString(), "Unassigned");
     in->SetDevice(nullptr);
+}
+
+TEST_F(ZelnaIoOnLine, OutputStatesAreBitsOfTheUnsignedIoWord) {
+    ZelnaDigOut* out = drive->GetDigOut();
+    out->SetDevice(&device);
+    out->SetInstance(1);
+    struct Case {
+        const char* word;
+        const char* on; // outputs 1 to 6
+    };
+    const Case cases[] = {
+        {"2048", "100000"},   // bit 11
+        {"32768", "000100"},  // bit 15 alone: no sign reaches bits 16 and 17
+        {"196608", "000011"}, // bits 16 and 17
+        {"241664", "011111"}, // bits 12, 13 and 15 to 17
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        sim.SetMonitor(1, 15, c.word);
+        std::string on;
+        for (int n = 1; n <= ZelnaDigOut::kOutputs; ++n) {
+            auto* state = dynamic_cast<ZRBoolAttribute*>(out->GetOutputState(n));
+            ASSERT_NE(state, nullptr);
+            state->Refresh(true);
+            on += state->GetValue() ? '1' : '0';
+        }
+        EXPECT_EQ(on, c.on);
+    }
+    out->SetDevice(nullptr);
 }
 
 TEST_F(ZelnaIoOnLine, TheAnalogNodeOffersTheOffsetRemovalsAndStillRunsTheSteps) {
