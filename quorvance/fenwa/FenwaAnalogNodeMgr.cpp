@@ -1,7 +1,6 @@
 #include "quorvance/fenwa/FenwaAnalogNodeMgr.h"
 
 #include "kitbase/model/ZRAttribute.h"
-#include "kitbase/model/ZRDevice.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/Menu.h"
@@ -11,7 +10,6 @@
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaTuning.h"
 #include "quorvance/fenwa/StxAnalogCommands.h"
-#include "quorvance/tarvik/TarvikCommands.h"
 
 #include <string>
 #include <vector>
@@ -70,20 +68,7 @@ void FenwaAnalogNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>&
 }
 
 const platform::ui::CommandTable* FenwaAnalogNodeMgr::Commands() const {
-    using Row = platform::ui::CommandRow<FenwaAnalogNodeMgr>;
-    const auto run = &FenwaAnalogNodeMgr::DoCommand;
-    const auto update = &FenwaAnalogNodeMgr::OnUpdateOnLine;
-    static const platform::ui::CommandTable table{
-        {Row(ID_REMOVE_VELOCITY_OFFSET, run, update), Row(ID_REMOVE_CURRENT_OFFSET, run, update),
-         Row(ID_INCREASE_VELOCITY_OFFSET, run, update), Row(ID_DECREASE_VELOCITY_OFFSET, run, update),
-         Row(ID_INCREASE_CURRENT_OFFSET, run, update), Row(ID_DECREASE_CURRENT_OFFSET, run, update)},
-        &TailCommands()};
-    return &table;
-}
-
-void FenwaAnalogNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
-    ZRDevice* device = m_pBlock ? m_pBlock->GetDevice() : nullptr;
-    state.enabled = device && !device->IsOffLine();
+    return &stx::AnalogNodeCommands(TailCommands());
 }
 
 void FenwaAnalogNodeMgr::DoCommand(unsigned int id) {

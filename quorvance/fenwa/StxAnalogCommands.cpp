@@ -1,13 +1,22 @@
 #include "quorvance/fenwa/StxAnalogCommands.h"
 
 #include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/ui/ZRNodeMgr.h"
+#include "platform/ui/Command.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 
 namespace stx {
 
 namespace {
+
+// The table's rows are two ranges of ids.
+static_assert(ID_REMOVE_CURRENT_OFFSET == ID_REMOVE_VELOCITY_OFFSET + 1);
+static_assert(ID_DECREASE_VELOCITY_OFFSET == ID_INCREASE_VELOCITY_OFFSET + 1 &&
+              ID_INCREASE_CURRENT_OFFSET == ID_INCREASE_VELOCITY_OFFSET + 2 &&
+              ID_DECREASE_CURRENT_OFFSET == ID_INCREASE_VELOCITY_OFFSET + 3);
 
 constexpr AnalogOffsetCommand kOffsetCommands[] = {
     {ID_REMOVE_VELOCITY_OFFSET, "Remove Velocity Input Offset", "Remove Velocity Input Offset", 0, -1},
@@ -37,6 +46,26 @@ bool RunAnalogOffsetCommand(ZRObject* block, unsigned id) {
         return true;
     }
     return false;
+}
+
+const platform::ui::CommandTable& AnalogNodeCommands(const platform::ui::CommandTable& tail) {
+    using platform::ui::CommandState;
+    using platform::ui::CommandTarget;
+    const auto run = [](CommandTarget& target, unsigned id) {
+        if (auto* node = dynamic_cast<ZRNodeMgr*>(&target))
+            node->DoCommand(id);
+    };
+    const auto onLine = [](CommandTarget& target, unsigned, CommandState& state) {
+        auto* node = dynamic_cast<ZRNodeMgr*>(&target);
+        ZRDevice* device = node && node->GetModel() ? node->GetModel()->GetDevice() : nullptr;
+        state.enabled = device && !device->IsOffLine();
+    };
+    static const platform::ui::CommandTable table(
+        std::vector<platform::ui::CommandTable::Row>{
+            {ID_REMOVE_VELOCITY_OFFSET, ID_REMOVE_CURRENT_OFFSET, run, onLine},
+            {ID_INCREASE_VELOCITY_OFFSET, ID_DECREASE_CURRENT_OFFSET, run, onLine}},
+        &tail);
+    return table;
 }
 
 } // namespace stx

@@ -4,6 +4,10 @@
 
 class ZRObject;
 
+namespace platform::ui {
+class CommandTable;
+}
+
 // The analog command input's drive commands (the block's command list, in this order) and the node
 // commands that run them, alike for the STX families.
 namespace stx {
@@ -34,5 +38,9 @@ std::span<const AnalogOffsetCommand> AnalogOffsetCommands();
 // Runs the node command on the block, each drive command with its errors shown; false for an id that
 // is no offset command.
 bool RunAnalogOffsetCommand(ZRObject* block, unsigned id);
+
+// The analog node's command table: the six offset commands, run by the node's DoCommand and enabled
+// while the node's block is on line, then the tail given (the same for every analog node).
+const platform::ui::CommandTable& AnalogNodeCommands(const platform::ui::CommandTable& tail);
 
 } // namespace stx

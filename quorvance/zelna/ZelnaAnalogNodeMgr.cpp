@@ -1,15 +1,12 @@
 #include "quorvance/zelna/ZelnaAnalogNodeMgr.h"
 
 #include "kitbase/model/ZRAttribute.h"
-#include "kitbase/model/ZRDevice.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/StxAnalogCommands.h"
-#include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
-#include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaTuning.h"
@@ -76,20 +73,7 @@ void ZelnaAnalogNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>&
 }
 
 const platform::ui::CommandTable* ZelnaAnalogNodeMgr::Commands() const {
-    using Row = platform::ui::CommandRow<ZelnaAnalogNodeMgr>;
-    const auto run = &ZelnaAnalogNodeMgr::DoCommand;
-    const auto update = &ZelnaAnalogNodeMgr::OnUpdateOnLine;
-    static const platform::ui::CommandTable table{
-        {Row(ID_REMOVE_VELOCITY_OFFSET, run, update), Row(ID_REMOVE_CURRENT_OFFSET, run, update),
-         Row(ID_INCREASE_VELOCITY_OFFSET, run, update), Row(ID_DECREASE_VELOCITY_OFFSET, run, update),
-         Row(ID_INCREASE_CURRENT_OFFSET, run, update), Row(ID_DECREASE_CURRENT_OFFSET, run, update)},
-        &TailCommands()};
-    return &table;
-}
-
-void ZelnaAnalogNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
-    ZRDevice* device = GetModel() ? GetModel()->GetDevice() : nullptr;
-    state.enabled = device && !device->IsOffLine();
+    return &stx::AnalogNodeCommands(TailCommands());
 }
 
 void ZelnaAnalogNodeMgr::DoCommand(unsigned int id) {

@@ -19,7 +19,4 @@ public:
 protected:
     const platform::ui::CommandTable* Commands() const override;
     void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) override;
-
-private:
-    void OnUpdateOnLine(platform::ui::CommandState& state);
 };
