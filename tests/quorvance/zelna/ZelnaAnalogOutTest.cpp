@@ -1,6 +1,11 @@
 // The Zelna analog outputs: a Scale takes the scale of its output's signal, and its units (the
 // drive's units object of the output) follow the signal, the labels and the motor.
+#include "kitbase/ui/ZRGridRow.h"
+#include "quorvance/fenwa/FenwaChannelRow.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/zelna/ZelnaAnalogOut.h"
+#include "quorvance/zelna/ZelnaChannelRow.h"
 #include "kitbase/model/ZRChannelScale.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
@@ -9,6 +14,8 @@
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/model/ReasonRecorder.h"
+
+#include "support/ui/UiTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +87,20 @@ TEST_F(ZelnaAnalogOutputs, AScaleTakesOneTo99999) {
         EXPECT_FALSE(scale->Validate(refused)) << refused;
     }
     EXPECT_EQ(scale->GetInternalValue(), 500u);
+}
+
+TEST_F(ZelnaAnalogOutputs, ASignalRowNamesTheSignalOfTheOutputsList) {
+    TestApp();
+    std::unique_ptr<ZRGridRow> row =
+        ZRMasterRowFactory::CreateRow(ZRFamilyRegistry::Instance(), out->GetSignal(2), false);
+    auto* channel = dynamic_cast<ZelnaChannelRow*>(row.get());
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(dynamic_cast<FenwaChannelRow*>(row.get()), nullptr);
+    EXPECT_EQ(channel->OptionText(), "Velocity Command");
+    // The outputs offer no digital signal.
+    ASSERT_TRUE(out->GetSignal(2)->SetValue(15));
+    EXPECT_EQ(channel->OptionText(), "Unassigned");
+    EXPECT_EQ(out->GetScale(2)->GetUnits(), "") << "a signal the list lacks has no units";
 }
 
 } // namespace

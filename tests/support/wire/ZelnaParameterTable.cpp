@@ -50,6 +50,7 @@ const StxParameter kZelnaRows[] = {
     {25, "AllocOutputSignal04", Kind::Text, 4, 4, "0000", false},
     {26, "AllocOutputSignal05", Kind::Text, 4, 4, "0000", false},
     {27, "AllocOutputSignal06", Kind::Text, 4, 4, "0000", false},
+    {300, "Pr-3.00", Kind::Text, 4, 4, "0000", true},
     {301, "Gear Ratio Follower Counts", Kind::Word, 1, 65535, "4", false},
     {302, "Gear Ratio Master Counts", Kind::Word, 1, 65535, "1", false},
     {305, "2nd Gear Ratio Follower Counts", Kind::Word, 1, 65535, "4", false},
