@@ -4,10 +4,10 @@
 #include "kitbase/model/ZRLongBitField.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Text.h"
-#include "quorvance/fenwa/StxAssignmentText.h"
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaInputUpdateMgr.h"
+#include "quorvance/fenwa/StxAssignmentText.h"
 
 #include <iterator>
 

@@ -6,12 +6,12 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongBitField.h"
 #include "kitbase/model/ZRStringAttribute.h"
-#include "quorvance/fenwa/StxAssignmentText.h"
 #include "quorvance/fenwa/FenwaDevice.h"
 #include "quorvance/fenwa/FenwaDigIn.h"
 #include "quorvance/fenwa/FenwaDigOut.h"
 #include "quorvance/fenwa/FenwaIOUpdateMgr.h"
 #include "quorvance/fenwa/FenwaInputUpdateMgr.h"
+#include "quorvance/fenwa/StxAssignmentText.h"
 #include "support/ModalScript.h"
 #include "support/model/ReasonRecorder.h"
 
@@ -150,9 +150,9 @@ TEST(StxAssignmentText, NamesOnlyWhatItHolds) {
     EXPECT_EQ(stx::NormalisedAssignment("01:3", "0888", &malformed), "0888");
     EXPECT_TRUE(malformed);
     EXPECT_EQ(stx::NormalisedAssignment(std::string("01\0"
-                                                      "3",
-                                                      4),
-                                          "0000", &malformed),
+                                                    "3",
+                                                    4),
+                                        "0000", &malformed),
               "0000");
     EXPECT_TRUE(malformed);
     EXPECT_EQ(stx::AssignedNumberAt("", 3, 7), 0);
