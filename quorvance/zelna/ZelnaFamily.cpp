@@ -6,6 +6,7 @@
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaAnalogOut.h"
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
+#include "quorvance/zelna/ZelnaBrokenNodeMgr.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDigOut.h"
@@ -182,6 +183,11 @@ constexpr ZRNodeEntry kNodes[] = {
     {kScopeType, &ZelnaBlockNodeMgr::Make},    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
 };
 
+// The boot-mode placeholder, the firmware upgrade dialog's target.
+constexpr ZRNodeEntry kBootNodes[] = {
+    {kBrokenDriveType, &ZelnaBrokenNodeMgr::Make},
+};
+
 } // namespace
 
 void RegisterZelna(ZRFamilyRegistry& families) {
@@ -189,4 +195,5 @@ void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddNodes(kNodes);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
+    families.AddNodes(kBootNodes);
 }
