@@ -7,8 +7,6 @@
 #include "wirelink/FenwaComm.h"
 #include "wirelink/ZRCommError.h"
 
-#include <QLineEdit>
-
 namespace {
 
 using platform::ui::ControlSpec;
@@ -77,13 +75,7 @@ std::string FenwaHostCmnd::ChecksumOf(const std::string& command) {
 void FenwaHostCmnd::OnControlChanged(int id) {
     if (id != IDC_COMMAND)
         return;
-    // The field keeps its text in upper case, typed or pasted.
-    auto* edit = qobject_cast<QLineEdit*>(Item(IDC_COMMAND));
-    if (edit && edit->text() != edit->text().toUpper()) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(edit->text().toUpper());
-        edit->setCursorPosition(cursor);
-    }
+    KeepUpperCase(IDC_COMMAND);
     ShowChecksum();
 }
 

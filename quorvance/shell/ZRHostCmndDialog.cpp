@@ -64,6 +64,15 @@ void ZRHostCmndDialog::AddHistory(const std::string& line) {
         list->insertItem(0, platform::ui::ToQString(line));
 }
 
+void ZRHostCmndDialog::KeepUpperCase(int id) {
+    auto* edit = qobject_cast<QLineEdit*>(Item(id));
+    if (edit && edit->text() != edit->text().toUpper()) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(edit->text().toUpper());
+        edit->setCursorPosition(cursor);
+    }
+}
+
 std::string ZRHostCmndDialog::ChosenHistoryLine() const {
     auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY));
     if (!list || !list->currentItem())

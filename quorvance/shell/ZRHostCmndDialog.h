@@ -57,6 +57,8 @@ protected:
     // The fields that show and never take input, besides the checksums and the response.
     virtual std::vector<int> ReadOnlyFields() const { return {}; }
     void AddHistory(const std::string& line);
+    // The field keeps its text in upper case, typed or pasted.
+    void KeepUpperCase(int id);
     // The chosen history line; empty when none.
     std::string ChosenHistoryLine() const;
 

@@ -15,6 +15,7 @@
 #include "quorvance/zelna/ZelnaFaults.h"
 #include "quorvance/zelna/ZelnaFollower.h"
 #include "quorvance/zelna/ZelnaHoming.h"
+#include "quorvance/zelna/ZelnaHostCmnd.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaIndex.h"
 #include "quorvance/zelna/ZelnaMotor.h"
@@ -188,6 +189,14 @@ constexpr ZRNodeEntry kBootNodes[] = {
     {kBrokenDriveType, &ZelnaBrokenNodeMgr::Make},
 };
 
+// The terminal opens from its key directly: a node's own use of the same id never catches it.
+constexpr ZRAppCommandEntry kTerminalCommands[] = {
+    {ID_ZELNA_HOST_COMMANDS, [] { ZelnaHostCmnd::ShowShared(); }},
+};
+constexpr ZRShortcutEntry kTerminalKeys[] = {
+    {ID_ZELNA_HOST_COMMANDS, "Ctrl+Shift+F12", [] { ZelnaHostCmnd::ShowShared(); }},
+};
+
 } // namespace
 
 void RegisterZelna(ZRFamilyRegistry& families) {
@@ -196,4 +205,6 @@ void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
     families.AddNodes(kBootNodes);
+    families.AddAppCommands(kTerminalCommands);
+    families.AddShortcuts(kTerminalKeys);
 }
