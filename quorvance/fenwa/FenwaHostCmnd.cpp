@@ -5,15 +5,14 @@
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
 #include "wirelink/FenwaComm.h"
-#include "wirelink/ZRCommError.h"
 
 namespace {
 
 using platform::ui::ControlSpec;
 
 constexpr size_t kMinCommand = 6;
-// STX before the reply, checksum character and ETX after it.
-constexpr size_t kReplyFraming = 3;
+// STX before the reply's message.
+constexpr size_t kReplyLead = 1;
 
 std::vector<ControlSpec> Controls() {
     using D = FenwaHostCmnd;
@@ -101,19 +100,10 @@ void FenwaHostCmnd::Send() {
         return;
     }
     const std::string message = m_Command.substr(2);
-    m_ResponseChecksum.clear();
-    try {
-        // The link leaves the raw reply, STX to ETX, in the field; a time-out leaves the field as it was.
-        FenwaComm::Instance()->DumbTerminalMsg(static_cast<short>(node), message, m_Response);
-        // A reply shorter than its framing is shown as it came.
-        if (m_Response.size() >= kReplyFraming) {
-            m_ResponseChecksum = m_Response.substr(m_Response.size() - 2, 1);
-            m_Response = m_Response.substr(1, m_Response.size() - kReplyFraming);
-        }
-    } catch (const ZRCommError& e) {
-        m_Response += " " + e.GetMessage();
-    } catch (...) {
-        m_Response = "Unknown error";
-    }
+    RunExchange(
+        [&](std::string& reply) {
+            FenwaComm::Instance()->DumbTerminalMsg(static_cast<short>(node), message, reply);
+        },
+        kReplyLead);
     UpdateData(false);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Text.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "wirelink/ZRCommError.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,6 +63,26 @@ void ZRHostCmndDialog::OnButton(int id) {
 void ZRHostCmndDialog::AddHistory(const std::string& line) {
     if (auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY)))
         list->insertItem(0, platform::ui::ToQString(line));
+}
+
+ZRHostCmndDialog::Reply ZRHostCmndDialog::RunExchange(const std::function<void(std::string& reply)>& exchange,
+                                                      size_t lead) {
+    m_ResponseChecksum.clear();
+    try {
+        // A time-out leaves the field as it was.
+        exchange(m_Response);
+        const size_t framing = lead + 2;
+        if (m_Response.size() < framing)
+            return Reply::Short;
+        m_ResponseChecksum = m_Response.substr(m_Response.size() - 2, 1);
+        m_Response = m_Response.substr(lead, m_Response.size() - framing);
+        return Reply::Split;
+    } catch (const ZRCommError& e) {
+        m_Response += " " + e.GetMessage();
+    } catch (...) {
+        m_Response = "Unknown error";
+    }
+    return Reply::Failed;
 }
 
 void ZRHostCmndDialog::KeepUpperCase(int id) {

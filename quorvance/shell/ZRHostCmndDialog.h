@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,12 @@ protected:
     // The fields that show and never take input, besides the checksums and the response.
     virtual std::vector<int> ReadOnlyFields() const { return {}; }
     void AddHistory(const std::string& line);
+    // Runs the link's exchange, which leaves the raw reply (STX to ETX) in the response field, and
+    // splits the reply: `lead` characters before the message (STX, and node digits where the protocol
+    // has them), the checksum character and ETX after it. A reply shorter than that is shown as it
+    // came. A failed exchange adds the link's reason after a blank.
+    enum class Reply { Split, Short, Failed };
+    Reply RunExchange(const std::function<void(std::string& reply)>& exchange, size_t lead);
     // The field keeps its text in upper case, typed or pasted.
     void KeepUpperCase(int id);
     // The chosen history line; empty when none.

@@ -4,7 +4,6 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
-#include "wirelink/ZRCommError.h"
 #include "wirelink/ZelnaComm.h"
 
 #include <QListWidget>
@@ -15,8 +14,8 @@ using platform::ui::ControlSpec;
 
 constexpr size_t kMinCommand = 4;
 constexpr size_t kNodeDigits = 2;
-// STX and the two node characters before the reply, checksum character and ETX after it.
-constexpr size_t kReplyFraming = 5;
+// STX and the two node characters before the reply's message.
+constexpr size_t kReplyLead = 3;
 
 std::vector<ControlSpec> Controls() {
     using D = ZelnaHostCmnd;
@@ -133,22 +132,15 @@ void ZelnaHostCmnd::Send() {
     AddHistory(platform::core::Format("%02X%s", node, m_Command.c_str()));
     if (node == 0)
         return refuse("Invalid Node");
-    m_ResponseChecksum.clear();
-    try {
-        // The link leaves the raw reply, STX to ETX, in the field; a time-out leaves the field as it was.
-        ZelnaComm::Instance()->DumbTerminalMsg(static_cast<short>(node), m_Command, m_Response);
-        // A reply shorter than its framing is shown as it came.
-        if (m_Response.size() >= kReplyFraming) {
-            m_ResponseChecksum = m_Response.substr(m_Response.size() - 2, 1);
-            m_Response = m_Response.substr(3, m_Response.size() - kReplyFraming);
-            m_ResponseNode = platform::core::Format("%02X", node);
-        } else {
-            m_ResponseNode.clear();
-        }
-    } catch (const ZRCommError& e) {
-        m_Response += " " + e.GetMessage();
-    } catch (...) {
-        m_Response = "Unknown error";
-    }
+    // The node field shows the node addressed once a reply came; a failed exchange leaves it.
+    const Reply reply = RunExchange(
+        [&](std::string& reply) {
+            ZelnaComm::Instance()->DumbTerminalMsg(static_cast<short>(node), m_Command, reply);
+        },
+        kReplyLead);
+    if (reply == Reply::Split)
+        m_ResponseNode = platform::core::Format("%02X", node);
+    else if (reply == Reply::Short)
+        m_ResponseNode.clear();
     UpdateData(false);
 }
