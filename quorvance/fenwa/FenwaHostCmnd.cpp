@@ -16,26 +16,15 @@ constexpr size_t kReplyLead = 1;
 
 std::vector<ControlSpec> Controls() {
     using D = FenwaHostCmnd;
-    return {
-        ControlSpec::Static(-1, "&Command"),
-        ControlSpec::Static(D::IDC_COMMAND_STX, "STX"),
-        ControlSpec::Edit(D::IDC_COMMAND),
-        ControlSpec::Static(-1, ":"),
-        ControlSpec::Edit(D::IDC_COMMAND_CHECKSUM),
-        ControlSpec::Static(-1, "*"),
-        ControlSpec::Static(D::IDC_COMMAND_ETX, "ETX"),
-        ControlSpec::Static(-1, "Response"),
-        ControlSpec::Static(D::IDC_RESPONSE_STX, "STX"),
-        ControlSpec::Edit(D::IDC_RESPONSE),
-        ControlSpec::Edit(D::IDC_RESPONSE_CHECKSUM),
-        ControlSpec::Static(-1, "*"),
-        ControlSpec::Static(D::IDC_RESPONSE_ETX, "ETX"),
-        ControlSpec::DefaultButton(D::IDC_SEND, "&Send"),
-        ControlSpec::Button(D::IDC_CLOSE, "Cl&ose"),
-        ControlSpec::Static(-1, "* Checksum"),
-        ControlSpec::Static(-1, "History (double click a line to copy to Command)"),
-        ControlSpec::List(D::IDC_HISTORY),
-    };
+    return D::Joined({
+        {ControlSpec::Static(-1, "&Command")},
+        D::FrameLine(D::IDC_COMMAND_STX, {ControlSpec::Edit(D::IDC_COMMAND), ControlSpec::Static(-1, ":")},
+                     D::IDC_COMMAND_CHECKSUM, D::IDC_COMMAND_ETX),
+        {ControlSpec::Static(-1, "Response")},
+        D::FrameLine(D::IDC_RESPONSE_STX, {ControlSpec::Edit(D::IDC_RESPONSE)}, D::IDC_RESPONSE_CHECKSUM,
+                     D::IDC_RESPONSE_ETX),
+        D::SendAndHistory("* Checksum"),
+    });
 }
 
 } // namespace

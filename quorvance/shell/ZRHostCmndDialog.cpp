@@ -14,6 +14,33 @@ ZRHostCmndDialog::ZRHostCmndDialog(int id, const char* title, std::vector<platfo
 
 ZRHostCmndDialog::~ZRHostCmndDialog() = default;
 
+std::vector<platform::ui::ControlSpec>
+ZRHostCmndDialog::FrameLine(int stx, std::vector<platform::ui::ControlSpec> fields, int checksum, int etx) {
+    using platform::ui::ControlSpec;
+    std::vector<ControlSpec> line{ControlSpec::Static(stx, "STX")};
+    line.insert(line.end(), fields.begin(), fields.end());
+    line.push_back(ControlSpec::Edit(checksum));
+    line.push_back(ControlSpec::Static(-1, "*"));
+    line.push_back(ControlSpec::Static(etx, "ETX"));
+    return line;
+}
+
+std::vector<platform::ui::ControlSpec> ZRHostCmndDialog::SendAndHistory(const char* legend) {
+    using platform::ui::ControlSpec;
+    return {ControlSpec::DefaultButton(IDC_SEND, "&Send"), ControlSpec::Button(IDC_CLOSE, "Cl&ose"),
+            ControlSpec::Static(-1, legend),
+            ControlSpec::Static(-1, "History (double click a line to copy to Command)"),
+            ControlSpec::List(IDC_HISTORY)};
+}
+
+std::vector<platform::ui::ControlSpec>
+ZRHostCmndDialog::Joined(std::initializer_list<std::vector<platform::ui::ControlSpec>> groups) {
+    std::vector<platform::ui::ControlSpec> all;
+    for (const auto& group : groups)
+        all.insert(all.end(), group.begin(), group.end());
+    return all;
+}
+
 QWidget* ZRHostCmndDialog::MainWindowOrNull() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app ? app->GetMainWindow() : nullptr;

@@ -31,6 +31,15 @@ public:
     // Copies the chosen history line into the command field and shows its checksum.
     virtual void CopyHistoryLine();
 
+    // The controls of a command or reply line: "STX", the fields, the checksum field, "*" and "ETX".
+    static std::vector<platform::ui::ControlSpec>
+    FrameLine(int stx, std::vector<platform::ui::ControlSpec> fields, int checksum, int etx);
+    // Send, Close, the legend and the history with its label.
+    static std::vector<platform::ui::ControlSpec> SendAndHistory(const char* legend);
+    // The groups of controls in order.
+    static std::vector<platform::ui::ControlSpec>
+    Joined(std::initializer_list<std::vector<platform::ui::ControlSpec>> groups);
+
 protected:
     ZRHostCmndDialog(int id, const char* title, std::vector<platform::ui::ControlSpec> controls,
                      QWidget* parent);

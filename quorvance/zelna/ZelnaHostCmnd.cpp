@@ -19,28 +19,18 @@ constexpr size_t kReplyLead = 3;
 
 std::vector<ControlSpec> Controls() {
     using D = ZelnaHostCmnd;
-    return {
-        ControlSpec::Static(D::IDC_COMMAND_STX, "STX"),
-        ControlSpec::Edit(D::IDC_NODE, kNodeDigits),
-        ControlSpec::Edit(D::IDC_COMMAND),
-        ControlSpec::Static(D::IDC_SEPARATOR, ":"),
-        ControlSpec::Edit(D::IDC_COMMAND_CHECKSUM),
-        ControlSpec::Static(-1, "*"),
-        ControlSpec::Static(D::IDC_COMMAND_ETX, "ETX"),
-        ControlSpec::Static(-1, "&Command"),
-        ControlSpec::Static(D::IDC_RESPONSE_STX, "STX"),
-        ControlSpec::Edit(D::IDC_RESPONSE_NODE),
-        ControlSpec::Edit(D::IDC_RESPONSE),
-        ControlSpec::Edit(D::IDC_RESPONSE_CHECKSUM),
-        ControlSpec::Static(-1, "*"),
-        ControlSpec::Static(D::IDC_RESPONSE_ETX, "ETX"),
-        ControlSpec::DefaultButton(D::IDC_SEND, "&Send"),
-        ControlSpec::Button(D::IDC_CLOSE, "Cl&ose"),
-        ControlSpec::Static(-1, "Node address:Hex, * Checksum"),
-        ControlSpec::Static(-1, "History (double click a line to copy to Command)"),
-        ControlSpec::List(D::IDC_HISTORY),
-        ControlSpec::Static(-1, "Response"),
-    };
+    return D::Joined({
+        D::FrameLine(D::IDC_COMMAND_STX,
+                     {ControlSpec::Edit(D::IDC_NODE, kNodeDigits), ControlSpec::Edit(D::IDC_COMMAND),
+                      ControlSpec::Static(D::IDC_SEPARATOR, ":")},
+                     D::IDC_COMMAND_CHECKSUM, D::IDC_COMMAND_ETX),
+        {ControlSpec::Static(-1, "&Command")},
+        D::FrameLine(D::IDC_RESPONSE_STX,
+                     {ControlSpec::Edit(D::IDC_RESPONSE_NODE), ControlSpec::Edit(D::IDC_RESPONSE)},
+                     D::IDC_RESPONSE_CHECKSUM, D::IDC_RESPONSE_ETX),
+        D::SendAndHistory("Node address:Hex, * Checksum"),
+        {ControlSpec::Static(-1, "Response")},
+    });
 }
 
 // The node of the two digits; -1 when either is no hexadecimal digit.
