@@ -9,64 +9,30 @@
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaStorage.h"
-#include "quorvance/online/ZRBrokenDrive.h"
-#include "wirelink/WireClock.h"
 
 #include <stdexcept>
 
 namespace {
 
-constexpr uint32_t kResetWaitMs = 3000;
 // The boot loader takes five address digits.
 constexpr uint32_t kLastAddress = 0xFFFFF;
 
-// The value of the two digits at `at`; the line has been checked to be hexadecimal.
-unsigned ByteAt(const std::string& line, size_t at) {
-    return static_cast<unsigned>(platform::core::HexDigitValue(line[at]) * 16 +
-                                 platform::core::HexDigitValue(line[at + 1]));
+std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
+    return std::make_unique<FenwaCommand>(device);
 }
 
-[[noreturn]] void InvalidFile() {
-    throw ZRError(0, "Invalid File");
-}
+// Reset, upgrade mode on and off, then verify, flash step and write one record.
+constexpr StxBrokenDrive::CommandSpec kCommands[] = {
+    {"HWR", "", FenwaStorage::Ack}, {"TMN", "09", FenwaStorage::UntilTok}, {"FU1", "", FenwaStorage::Ack},
+    {"FU2", "", FenwaStorage::Ack}, {"TMN", "0B", FenwaStorage::UntilTok}, {"FU3", "", FenwaStorage::Ack},
+};
 
 } // namespace
 
-FenwaBrokenDrive::FenwaBrokenDrive() : StxBrokenDrive(fenwa::kBrokenDriveType, fenwa::kObjectVersion) {
-    for (auto& command : m_Commands)
-        command = std::make_unique<FenwaCommand>(GetDevice());
-}
+FenwaBrokenDrive::FenwaBrokenDrive()
+    : StxBrokenDrive(fenwa::kBrokenDriveType, fenwa::kObjectVersion, kCommands, &MakeCommand) {}
 
 FenwaBrokenDrive::~FenwaBrokenDrive() = default;
-
-void FenwaBrokenDrive::Init() {
-    StxBrokenDrive::Init();
-    const struct {
-        const char* command;
-        const char* data;
-        int mode;
-    } commands[kCommandCount] = {
-        {"HWR", "", FenwaStorage::Ack}, {"TMN", "09", FenwaStorage::UntilTok}, {"FU1", "", FenwaStorage::Ack},
-        {"FU2", "", FenwaStorage::Ack}, {"TMN", "0B", FenwaStorage::UntilTok}, {"FU3", "", FenwaStorage::Ack},
-    };
-    for (int i = 0; i < kCommandCount; ++i) {
-        m_Commands[i]->SetObject(this);
-        m_Commands[i]->SetCommand(commands[i].command, commands[i].data, commands[i].mode);
-    }
-}
-
-bool FenwaBrokenDrive::CheckLine(const std::string& line) {
-    // A colon, then whole pairs of digits: at least count, address, type and checksum.
-    if (line.size() < 11 || line[0] != ':' || (line.size() - 1) % 2 != 0)
-        return false;
-    for (size_t i = 1; i < line.size(); ++i)
-        if (platform::core::HexDigitValue(line[i]) < 0)
-            return false;
-    unsigned sum = 0;
-    for (size_t i = 1; i < line.size(); i += 2)
-        sum += ByteAt(line, i);
-    return (sum & 0xFF) == 0;
-}
 
 FenwaBrokenDrive::Record FenwaBrokenDrive::ParseRecord(const std::string& line, uint32_t& base) {
     if (line.size() > kMaxLine || !CheckLine(line))
@@ -111,7 +77,7 @@ void FenwaBrokenDrive::CheckFile(std::istream& file) {
     file.seekg(0);
     uint32_t base = 0;
     std::string line;
-    while (ZRBrokenDrive::ReadLine(file, line))
+    while (ReadLine(file, line))
         ParseRecord(line, base);
     file.clear();
     file.seekg(0);
@@ -120,8 +86,7 @@ void FenwaBrokenDrive::CheckFile(std::istream& file) {
 
 bool FenwaBrokenDrive::ProcessLine(std::istream& file) {
     std::string line;
-    // Blank lines are skipped: only the end of the stream ends the file.
-    if (!ZRBrokenDrive::ReadLine(file, line))
+    if (!ReadLine(file, line))
         return true;
     const Record record = ParseRecord(line, m_Base);
     if (record.send)
@@ -131,32 +96,18 @@ bool FenwaBrokenDrive::ProcessLine(std::istream& file) {
 
 void FenwaBrokenDrive::SendLine(const std::string& address, const std::string& count,
                                 const std::string& data) {
-    if (!m_Commands[kWriteRecord]->ExecuteWithArgument(address + count + data, false))
+    if (!Command(kWriteRecord).ExecuteWithArgument(address + count + data, false))
         Refused("Writing a line of firmware data failed.");
 }
 
-bool FenwaBrokenDrive::ResetDrive() {
-    ZRDevice* device = GetDevice();
-    if (!device || device->IsOffLine())
-        return false;
-    try {
-        m_Commands[kReset]->Execute(true);
-        WireClock::Get().Sleep(kResetWaitMs);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 bool FenwaBrokenDrive::EraseFlash() {
-    if (!m_Commands[kFlash]->Execute(false))
+    if (!Command(kFlash).Execute(false))
         Refused("Failed to erase the flash.");
     return true;
 }
 
 bool FenwaBrokenDrive::ValidateChecksum(int n) {
-    if (m_Commands[kVerify]->ExecuteWithArgument(platform::core::Format("%02u", static_cast<unsigned>(n)),
-                                                 false))
+    if (Command(kVerify).ExecuteWithArgument(platform::core::Format("%02u", static_cast<unsigned>(n)), false))
         return true;
     // A lost link is no verdict on the image.
     FenwaStorage* storage = GetFenwaStorage();

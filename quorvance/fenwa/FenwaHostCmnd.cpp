@@ -5,40 +5,26 @@
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
 #include "wirelink/FenwaComm.h"
-#include "wirelink/ZRCommError.h"
-
-#include <QLineEdit>
 
 namespace {
 
 using platform::ui::ControlSpec;
 
 constexpr size_t kMinCommand = 6;
-// STX before the reply, checksum character and ETX after it.
-constexpr size_t kReplyFraming = 3;
+// STX before the reply's message.
+constexpr size_t kReplyLead = 1;
 
 std::vector<ControlSpec> Controls() {
     using D = FenwaHostCmnd;
-    return {
-        ControlSpec::Static(-1, "&Command"),
-        ControlSpec::Static(D::IDC_COMMAND_STX, "STX"),
-        ControlSpec::Edit(D::IDC_COMMAND),
-        ControlSpec::Static(-1, ":"),
-        ControlSpec::Edit(D::IDC_COMMAND_CHECKSUM),
-        ControlSpec::Static(-1, "*"),
-        ControlSpec::Static(D::IDC_COMMAND_ETX, "ETX"),
-        ControlSpec::Static(-1, "Response"),
-        ControlSpec::Static(D::IDC_RESPONSE_STX, "STX"),
-        ControlSpec::Edit(D::IDC_RESPONSE),
-        ControlSpec::Edit(D::IDC_RESPONSE_CHECKSUM),
-        ControlSpec::Static(-1, "*"),
-        ControlSpec::Static(D::IDC_RESPONSE_ETX, "ETX"),
-        ControlSpec::DefaultButton(D::IDC_SEND, "&Send"),
-        ControlSpec::Button(D::IDC_CLOSE, "Cl&ose"),
-        ControlSpec::Static(-1, "* Checksum"),
-        ControlSpec::Static(-1, "History (double click a line to copy to Command)"),
-        ControlSpec::List(D::IDC_HISTORY),
-    };
+    return D::Joined({
+        {ControlSpec::Static(-1, "&Command")},
+        D::FrameLine(D::IDC_COMMAND_STX, {ControlSpec::Edit(D::IDC_COMMAND), ControlSpec::Static(-1, ":")},
+                     D::IDC_COMMAND_CHECKSUM, D::IDC_COMMAND_ETX),
+        {ControlSpec::Static(-1, "Response")},
+        D::FrameLine(D::IDC_RESPONSE_STX, {ControlSpec::Edit(D::IDC_RESPONSE)}, D::IDC_RESPONSE_CHECKSUM,
+                     D::IDC_RESPONSE_ETX),
+        D::SendAndHistory("* Checksum"),
+    });
 }
 
 } // namespace
@@ -77,13 +63,7 @@ std::string FenwaHostCmnd::ChecksumOf(const std::string& command) {
 void FenwaHostCmnd::OnControlChanged(int id) {
     if (id != IDC_COMMAND)
         return;
-    // The field keeps its text in upper case, typed or pasted.
-    auto* edit = qobject_cast<QLineEdit*>(Item(IDC_COMMAND));
-    if (edit && edit->text() != edit->text().toUpper()) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(edit->text().toUpper());
-        edit->setCursorPosition(cursor);
-    }
+    KeepUpperCase(IDC_COMMAND);
     ShowChecksum();
 }
 
@@ -109,19 +89,10 @@ void FenwaHostCmnd::Send() {
         return;
     }
     const std::string message = m_Command.substr(2);
-    m_ResponseChecksum.clear();
-    try {
-        // The link leaves the raw reply, STX to ETX, in the field; a time-out leaves the field as it was.
-        FenwaComm::Instance()->DumbTerminalMsg(static_cast<short>(node), message, m_Response);
-        // A reply shorter than its framing is shown as it came.
-        if (m_Response.size() >= kReplyFraming) {
-            m_ResponseChecksum = m_Response.substr(m_Response.size() - 2, 1);
-            m_Response = m_Response.substr(1, m_Response.size() - kReplyFraming);
-        }
-    } catch (const ZRCommError& e) {
-        m_Response += " " + e.GetMessage();
-    } catch (...) {
-        m_Response = "Unknown error";
-    }
+    RunExchange(
+        [&](std::string& reply) {
+            FenwaComm::Instance()->DumbTerminalMsg(static_cast<short>(node), message, reply);
+        },
+        kReplyLead);
     UpdateData(false);
 }

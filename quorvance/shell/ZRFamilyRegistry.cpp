@@ -113,6 +113,14 @@ void ZRFamilyRegistry::AddFileConverters(std::span<const ZRFileConverterEntry> c
             throw std::logic_error(std::string("converter of .") + entry.extension + " registered twice");
 }
 
+void ZRFamilyRegistry::AddShortcuts(std::span<const ZRShortcutEntry> shortcuts) {
+    for (const ZRShortcutEntry& entry : shortcuts)
+        for (const ZRShortcutEntry& known : m_Shortcuts)
+            if (known.id == entry.id || std::string(known.keys) == entry.keys)
+                throw std::logic_error(std::string("shortcut ") + entry.keys + " registered twice");
+    m_Shortcuts.insert(m_Shortcuts.end(), shortcuts.begin(), shortcuts.end());
+}
+
 ZRFileConverter ZRFamilyRegistry::FindFileConverter(const std::string& extension) const {
     auto found = m_FileConverters.find(extension);
     return found == m_FileConverters.end() ? nullptr : found->second;

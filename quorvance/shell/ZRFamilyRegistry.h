@@ -76,6 +76,14 @@ struct ZRAppCommandEntry {
     ZRAppCommand run;
 };
 
+// A family command that a key of the main window runs directly, whatever has the focus; its menu
+// items run it directly too, never through a node that uses the same id for something else.
+struct ZRShortcutEntry {
+    unsigned id;
+    const char* keys; // "Ctrl+Shift+F12"
+    ZRAppCommand run;
+};
+
 // A family's conversion of another program's file into the open project, which the off-line
 // root's Import runs for files of the extension (lower case, without the dot).
 using ZRFileConverter = void (*)(ZROffLineDBNodeMgr& root, const std::string& path);
@@ -116,6 +124,7 @@ public:
     void AddRootCommands(std::span<const ZRRootCommandEntry> commands);
     void AddAppCommands(std::span<const ZRAppCommandEntry> commands);
     void AddFileConverters(std::span<const ZRFileConverterEntry> converters);
+    void AddShortcuts(std::span<const ZRShortcutEntry> shortcuts);
 
     // Null for an id no family registered.
     ZRObjectMaker FindObject(int32_t type) const;
@@ -129,6 +138,7 @@ public:
     std::vector<ZRMenuEntry> MenuEntries(ZRFamilyMenu menu) const;
     const std::vector<ZRRootCommandEntry>& RootCommands() const { return m_RootCommands; }
     const std::vector<ZRAppCommandEntry>& AppCommands() const { return m_AppCommands; }
+    const std::vector<ZRShortcutEntry>& Shortcuts() const { return m_Shortcuts; }
     // Null for an extension no family converts.
     ZRFileConverter FindFileConverter(const std::string& extension) const;
 
@@ -144,4 +154,5 @@ private:
     std::vector<ZRRootCommandEntry> m_RootCommands;
     std::vector<ZRAppCommandEntry> m_AppCommands;
     std::unordered_map<std::string, ZRFileConverter> m_FileConverters;
+    std::vector<ZRShortcutEntry> m_Shortcuts;
 };

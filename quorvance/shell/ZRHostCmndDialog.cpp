@@ -3,6 +3,7 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Text.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "wirelink/ZRCommError.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,33 @@ ZRHostCmndDialog::ZRHostCmndDialog(int id, const char* title, std::vector<platfo
     : Dialog(id, title, std::move(controls), parent) {}
 
 ZRHostCmndDialog::~ZRHostCmndDialog() = default;
+
+std::vector<platform::ui::ControlSpec>
+ZRHostCmndDialog::FrameLine(int stx, std::vector<platform::ui::ControlSpec> fields, int checksum, int etx) {
+    using platform::ui::ControlSpec;
+    std::vector<ControlSpec> line{ControlSpec::Static(stx, "STX")};
+    line.insert(line.end(), fields.begin(), fields.end());
+    line.push_back(ControlSpec::Edit(checksum));
+    line.push_back(ControlSpec::Static(-1, "*"));
+    line.push_back(ControlSpec::Static(etx, "ETX"));
+    return line;
+}
+
+std::vector<platform::ui::ControlSpec> ZRHostCmndDialog::SendAndHistory(const char* legend) {
+    using platform::ui::ControlSpec;
+    return {ControlSpec::DefaultButton(IDC_SEND, "&Send"), ControlSpec::Button(IDC_CLOSE, "Cl&ose"),
+            ControlSpec::Static(-1, legend),
+            ControlSpec::Static(-1, "History (double click a line to copy to Command)"),
+            ControlSpec::List(IDC_HISTORY)};
+}
+
+std::vector<platform::ui::ControlSpec>
+ZRHostCmndDialog::Joined(std::initializer_list<std::vector<platform::ui::ControlSpec>> groups) {
+    std::vector<platform::ui::ControlSpec> all;
+    for (const auto& group : groups)
+        all.insert(all.end(), group.begin(), group.end());
+    return all;
+}
 
 QWidget* ZRHostCmndDialog::MainWindowOrNull() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
@@ -62,6 +90,35 @@ void ZRHostCmndDialog::OnButton(int id) {
 void ZRHostCmndDialog::AddHistory(const std::string& line) {
     if (auto* list = qobject_cast<QListWidget*>(Item(IDC_HISTORY)))
         list->insertItem(0, platform::ui::ToQString(line));
+}
+
+ZRHostCmndDialog::Reply ZRHostCmndDialog::RunExchange(const std::function<void(std::string& reply)>& exchange,
+                                                      size_t lead) {
+    m_ResponseChecksum.clear();
+    try {
+        // A time-out leaves the field as it was.
+        exchange(m_Response);
+        const size_t framing = lead + 2;
+        if (m_Response.size() < framing)
+            return Reply::Short;
+        m_ResponseChecksum = m_Response.substr(m_Response.size() - 2, 1);
+        m_Response = m_Response.substr(lead, m_Response.size() - framing);
+        return Reply::Split;
+    } catch (const ZRCommError& e) {
+        m_Response += " " + e.GetMessage();
+    } catch (...) {
+        m_Response = "Unknown error";
+    }
+    return Reply::Failed;
+}
+
+void ZRHostCmndDialog::KeepUpperCase(int id) {
+    auto* edit = qobject_cast<QLineEdit*>(Item(id));
+    if (edit && edit->text() != edit->text().toUpper()) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(edit->text().toUpper());
+        edit->setCursorPosition(cursor);
+    }
 }
 
 std::string ZRHostCmndDialog::ChosenHistoryLine() const {

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ public:
     virtual void Send() = 0;
     // Copies the chosen history line into the command field and shows its checksum.
     virtual void CopyHistoryLine();
+
+    // The controls of a command or reply line: "STX", the fields, the checksum field, "*" and "ETX".
+    static std::vector<platform::ui::ControlSpec>
+    FrameLine(int stx, std::vector<platform::ui::ControlSpec> fields, int checksum, int etx);
+    // Send, Close, the legend and the history with its label.
+    static std::vector<platform::ui::ControlSpec> SendAndHistory(const char* legend);
+    // The groups of controls in order.
+    static std::vector<platform::ui::ControlSpec>
+    Joined(std::initializer_list<std::vector<platform::ui::ControlSpec>> groups);
 
 protected:
     ZRHostCmndDialog(int id, const char* title, std::vector<platform::ui::ControlSpec> controls,
@@ -57,6 +67,14 @@ protected:
     // The fields that show and never take input, besides the checksums and the response.
     virtual std::vector<int> ReadOnlyFields() const { return {}; }
     void AddHistory(const std::string& line);
+    // Runs the link's exchange, which leaves the raw reply (STX to ETX) in the response field, and
+    // splits the reply: `lead` characters before the message (STX, and node digits where the protocol
+    // has them), the checksum character and ETX after it. A reply shorter than that is shown as it
+    // came. A failed exchange adds the link's reason after a blank.
+    enum class Reply { Split, Short, Failed };
+    Reply RunExchange(const std::function<void(std::string& reply)>& exchange, size_t lead);
+    // The field keeps its text in upper case, typed or pasted.
+    void KeepUpperCase(int id);
     // The chosen history line; empty when none.
     std::string ChosenHistoryLine() const;
 

@@ -254,6 +254,18 @@ void ApplyShortcuts(QMenu& menu) {
     }
 }
 
+// The menu's items of the command run `run` instead of going through the command routing.
+void RunDirectly(QMenu& menu, unsigned id, void (*run)()) {
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu()) {
+            RunDirectly(*sub, id, run);
+        } else if (platform::ui::CommandId(*action) == id) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, action, [run] { run(); });
+        }
+    }
+}
+
 } // namespace
 
 // Paints the tab of an on-line window green.
@@ -427,6 +439,20 @@ void ZRMainFrame::CreateMenus() {
         SetMenuIcons(*menu);
         Router().Attach(*menu);
         WatchMenu(menu);
+    }
+    AddFamilyShortcuts();
+}
+
+void ZRMainFrame::AddFamilyShortcuts() {
+    for (const ZRShortcutEntry& entry : ZRFamilyRegistry::Instance().Shortcuts()) {
+        auto* key = new QAction(this);
+        key->setShortcut(QKeySequence(QString::fromLatin1(entry.keys)));
+        addAction(key);
+        connect(key, &QAction::triggered, this, [run = entry.run] { run(); });
+        // Its menu items leave the routing too.
+        for (QAction* top : menuBar()->actions())
+            if (QMenu* menu = top->menu())
+                RunDirectly(*menu, entry.id, entry.run);
     }
 }
 

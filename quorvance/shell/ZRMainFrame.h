@@ -77,6 +77,8 @@ private:
     class TabStyle;
 
     void CreateMenus();
+    // The families' keys that run a command directly (ZRShortcutEntry).
+    void AddFamilyShortcuts();
     void CreateToolBars();
     bool CreateStatusBar();
     bool CreateMotionBar();

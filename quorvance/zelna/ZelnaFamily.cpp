@@ -11,6 +11,7 @@
 #include "quorvance/zelna/ZelnaAnalogOutNodeMgr.h"
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
 #include "quorvance/zelna/ZelnaChannelRow.h"
+#include "quorvance/zelna/ZelnaBrokenNodeMgr.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDigInNodeMgr.h"
@@ -22,6 +23,7 @@
 #include "quorvance/zelna/ZelnaFollower.h"
 #include "quorvance/zelna/ZelnaFollowerNodeMgr.h"
 #include "quorvance/zelna/ZelnaHoming.h"
+#include "quorvance/zelna/ZelnaHostCmnd.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaIndex.h"
 #include "quorvance/zelna/ZelnaMotor.h"
@@ -204,11 +206,21 @@ constexpr ZRNodeEntry kNodes[] = {
     {kFaultsType, &ZelnaBlockNodeMgr::Make},
     {kScopeType, &ZelnaBlockNodeMgr::Make},
     {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
+    // The boot-mode placeholder, the firmware upgrade dialog's target.
+    {kBrokenDriveType, &ZelnaBrokenNodeMgr::Make},
 };
 
 // A new off-line drive named "Drive", made unique among the project's drives.
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_ZELNA, [](ZROffLineDBNodeMgr& root) { root.NewZelnaDrive(); }},
+};
+
+// The terminal opens from its key directly: a node's own use of the same id never catches it.
+constexpr ZRAppCommandEntry kTerminalCommands[] = {
+    {ID_ZELNA_HOST_COMMANDS, [] { ZelnaHostCmnd::ShowShared(); }},
+};
+constexpr ZRShortcutEntry kTerminalKeys[] = {
+    {ID_ZELNA_HOST_COMMANDS, "Ctrl+Shift+F12", [] { ZelnaHostCmnd::ShowShared(); }},
 };
 
 } // namespace
@@ -219,4 +231,6 @@ void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddRootCommands(kRootCommands);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
+    families.AddAppCommands(kTerminalCommands);
+    families.AddShortcuts(kTerminalKeys);
 }

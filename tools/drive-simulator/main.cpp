@@ -83,7 +83,8 @@ const char kStxHelp[] =
     "  PREFIX-reset NODE                factory settings\n"
     "  zelna-xget NODE NUMBER           an extended parameter's text\n"
     "  zelna-xset NODE NUMBER TEXT      an extended parameter's text\n"
-    "  zelna-product NODE TEXT          the product code (100 for a drive the program serves)\n";
+    "  zelna-product NODE TEXT          the product code (100 for a drive the program serves)\n"
+    "  zelna-boot NODE                  boot mode: no usable firmware until a firmware download\n";
 
 bool Number(const std::string& text, long& value) {
     char* end = nullptr;
@@ -242,6 +243,8 @@ bool RunStxCommand(wiresim::StxDriveSim& sim, const std::string& prefix, wiresim
         std::printf("\"%s\"\n", zelna->ExtendedParameter(n, static_cast<int>(number)).c_str());
     } else if (zelna && command == "xset" && args.size() >= 3 && hasNode && parameter(args[1])) {
         zelna->SetExtendedParameter(n, static_cast<int>(number), rest(2));
+    } else if (zelna && command == "boot" && args.size() == 1 && hasNode) {
+        zelna->SetBootMode(n, true);
     } else if (zelna && command == "product" && args.size() == 2 && hasNode) {
         zelna->SetProductCode(n, args[1]);
     } else if (command == "status" && args.size() == 1 && hasNode) {

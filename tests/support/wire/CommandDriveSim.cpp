@@ -134,8 +134,15 @@ void CommandDriveSim::OnInput(const uint8_t* data, size_t length) {
                 OnFrame(m_frame);
             }
         } else {
-            std::lock_guard lock(m_mutex);
-            m_raw.push_back(c);
+            {
+                std::lock_guard lock(m_mutex);
+                m_raw.push_back(c);
+            }
+            m_rawLine.push_back(c);
+            if (c == '\n') {
+                OnRawLine(m_rawLine);
+                m_rawLine.clear();
+            }
         }
     }
 }

@@ -80,6 +80,8 @@ protected:
     // A long command of SetLongCommand answers this request (its start or a poll).
     bool IsLongCommand(const std::string& command) const;
     void OnInput(const uint8_t* data, size_t length) override;
+    // One line of raw data, its CR LF included, as it completes; called without the lock.
+    virtual void OnRawLine(const std::string&) {}
 
 private:
     void OnFrame(const std::string& frame);
@@ -91,6 +93,7 @@ private:
     std::map<std::string, std::pair<int, int>> m_long; // command -> busy count, left
     std::vector<CommandRequest> m_requests;
     std::string m_raw;
+    std::string m_rawLine;
     std::string m_frame;
     bool m_inFrame = false;
 };

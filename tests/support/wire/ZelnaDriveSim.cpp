@@ -2,6 +2,8 @@
 
 #include "tests/support/wire/ZelnaParameterTable.h"
 
+#include <cctype>
+
 namespace wiresim {
 
 using namespace symbol;
@@ -103,8 +105,100 @@ void ZelnaDriveSim::Completed(StxDrive& stx, const std::string& command) {
         ++drive.stores;
 }
 
+void ZelnaDriveSim::SetBootMode(uint8_t node, bool boot) {
+    std::lock_guard lock(m_mutex);
+    Drive& drive = DriveOf(node);
+    drive.boot = boot;
+    drive.readied = drive.receiving = drive.imageComplete = false;
+}
+
+bool ZelnaDriveSim::BootMode(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).boot;
+}
+
+void ZelnaDriveSim::SetImageVersion(uint8_t node, const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).imageVersion = text;
+}
+
+std::vector<std::string> ZelnaDriveSim::RawLines(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).lines;
+}
+
+void ZelnaDriveSim::RefuseBootCommand(uint8_t node, const std::string& command) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).refused.push_back(command);
+}
+
+void ZelnaDriveSim::FallSilentAfterLines(uint8_t node, int lines) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).silentAfter = lines;
+}
+
+CommandAnswer ZelnaDriveSim::Boot(Drive& drive, const std::string& command) {
+    for (const std::string& refused : drive.refused)
+        if (command.rfind(refused, 0) == 0)
+            return CommandAnswer::Status(US);
+    if (command == "VER")
+        return Reply(command, "0.0");
+    if (command == "TYP")
+        return Reply(command, drive.type);
+    if (command == "SET702")
+        return Reply(command, drive.parameters[kZelnaProductCodeParameter]);
+    if (command == "EFU") {
+        drive.readied = true;
+        drive.receiving = drive.imageComplete = false;
+        drive.lines.clear();
+        return CommandAnswer::Status(ACK);
+    }
+    if (command == "ETC14") {
+        if (!drive.readied)
+            return CommandAnswer::Status(US);
+        drive.receiving = true;
+        return CommandAnswer::Status(ACK);
+    }
+    if (command == "FU100") {
+        drive.readied = drive.receiving = false;
+        return CommandAnswer::Status(ACK);
+    }
+    if (command == "ETC16") {
+        ++drive.resets;
+        drive.readied = drive.receiving = false;
+        if (drive.imageComplete) {
+            drive.boot = false;
+            drive.version = drive.imageVersion;
+        }
+        return CommandAnswer::Status(ACK);
+    }
+    return CommandAnswer::Status(US);
+}
+
+void ZelnaDriveSim::OnRawLine(const std::string& line) {
+    std::lock_guard lock(m_mutex);
+    for (auto& [node, drive] : m_drives) {
+        if (!drive.boot || !drive.receiving || drive.silent)
+            continue;
+        drive.lines.push_back(line);
+        if (drive.silentAfter >= 0 && --drive.silentAfter <= 0)
+            drive.silent = true;
+        std::string record = line.substr(0, line.find_first_of("\r\n"));
+        for (char& c : record)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (record == ":00000001FF" && !drive.silent) {
+            // The loader programs the image and restarts into it.
+            drive.imageComplete = true;
+            drive.boot = drive.readied = drive.receiving = false;
+            drive.version = drive.imageVersion;
+        }
+    }
+}
+
 std::optional<CommandAnswer> ZelnaDriveSim::FamilyAnswer(StxDrive& stx, const std::string& command) {
     auto& drive = static_cast<Drive&>(stx);
+    if (drive.boot)
+        return Boot(drive, command);
     const std::string head = command.substr(0, 3);
     const std::string rest = command.size() > 3 ? command.substr(3) : std::string();
     if (head == "XET") {

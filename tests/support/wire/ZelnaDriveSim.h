@@ -7,11 +7,21 @@
 //   XTR with data nnnn<value>           as XHP, then the polls "XTR" get "BSY" and then "TOK"
 //   ETC with data 13 / 16               test run / drive reset, polled like STR
 // CAN and the other refusals come from CommandDriveSim's MisbehaveStatus.
+// A drive in boot mode answers "VER" with "0.0" and takes nothing but "LIV", "TYP", the product
+// code "SET702" and its boot loader's commands:
+//   EFU                                 readies the loader, the lines received so far dropped
+//   ETC with data 14                    after EFU: the loader takes raw lines from now on
+//   :...  CR LF (unframed)              one line of the image, recorded as it came; the end record
+//                                       ":00000001FF" completes the image and the drive restarts
+//                                       into it (its version SetImageVersion's)
+//   FU1 with data 00                    the loader stops taking lines
+//   ETC with data 16                    restarts: into a completed image, else into boot mode
 #pragma once
 
 #include "tests/support/wire/StxDriveSim.h"
 
 #include <map>
+#include <vector>
 
 namespace wiresim {
 
@@ -27,6 +37,17 @@ public:
     // The test runs ("ETC" 13) and resets ("ETC" 16) the node took.
     int TestRuns(uint8_t node) const;
     int Resets(uint8_t node) const;
+    // The boot loader: a drive in boot mode has no usable firmware until a complete image is in.
+    void SetBootMode(uint8_t node, bool boot);
+    bool BootMode(uint8_t node) const;
+    // The version a completed image runs as ("2.12" at first).
+    void SetImageVersion(uint8_t node, const std::string& text);
+    // The raw lines the loader took since it was last readied, CR LF included.
+    std::vector<std::string> RawLines(uint8_t node) const;
+    // The node refuses the boot command that starts with this text ("SET702", "EFU", "ETC14").
+    void RefuseBootCommand(uint8_t node, const std::string& command);
+    // The node takes this many more raw lines, then says nothing at all any more.
+    void FallSilentAfterLines(uint8_t node, int lines);
 
 protected:
     struct Drive : StxDrive {
@@ -37,6 +58,15 @@ protected:
         std::map<int, std::string> extended;
         int testRuns = 0;
         int resets = 0;
+        // The boot loader's state.
+        bool boot = false;
+        bool readied = false;
+        bool receiving = false;
+        bool imageComplete = false;
+        int silentAfter = -1;
+        std::string imageVersion = "2.12";
+        std::vector<std::string> lines;
+        std::vector<std::string> refused;
     };
 
     Drive& DriveOf(uint8_t node) override;
@@ -46,8 +76,11 @@ protected:
     std::optional<CommandAnswer> FamilyAnswer(StxDrive& drive, const std::string& command) override;
     const char* FamilyControlMode(long operationMode) const override;
     void Completed(StxDrive& drive, const std::string& command) override;
+    void OnRawLine(const std::string& line) override;
 
 private:
+    // The boot loader's answer to a framed command.
+    CommandAnswer Boot(Drive& drive, const std::string& command);
     // A write of XHP or XTR ("nnnn" and the value), as Take.
     uint8_t TakeExtended(Drive& drive, const std::string& numberAndValue) const;
 
