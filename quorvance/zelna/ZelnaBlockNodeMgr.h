@@ -32,6 +32,13 @@ public:
 
     void Initialize() override;
 
+    ZRPropertyGroup& GetProperties() { return m_Properties; }
+
+protected:
+    // Menu, title, icon and help topics of the kind, without the groups; the pop-up is the kind's
+    // with "Properties..." alone unless one is given.
+    void SetUpKind(const platform::ui::MenuItem* popup = nullptr);
+
 private:
     const Kind& m_Kind;
 };

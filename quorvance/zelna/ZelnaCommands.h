@@ -49,3 +49,5 @@ inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_2ND = 42518;
 inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_3RD = 42519;
 inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_4TH = 42520;
 inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_ALL = 42521;
+// The encoder node's absolute encoder reset.
+inline constexpr unsigned ID_ZELNA_ABSOLUTE_ENCODER_RESET = 42511;

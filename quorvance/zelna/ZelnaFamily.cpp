@@ -11,11 +11,14 @@
 #include "quorvance/zelna/ZelnaDigOut.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaEncoder.h"
+#include "quorvance/zelna/ZelnaEncoderNodeMgr.h"
 #include "quorvance/zelna/ZelnaFaults.h"
 #include "quorvance/zelna/ZelnaFollower.h"
 #include "quorvance/zelna/ZelnaHoming.h"
+#include "quorvance/zelna/ZelnaHomingNodeMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaIndex.h"
+#include "quorvance/zelna/ZelnaIndexNodeMgr.h"
 #include "quorvance/zelna/ZelnaMotor.h"
 #include "quorvance/zelna/ZelnaMotorNodeMgr.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
@@ -172,14 +175,14 @@ constexpr ZRMenuEntry kMenuEntries[] = {
 // The node of each class that has one, by type id; the blocks without a node of their own yet
 // show their properties.
 constexpr ZRNodeEntry kNodes[] = {
-    {kDriveType, &ZelnaNodeMgr::Make},         {kMotorType, &ZelnaMotorNodeMgr::Make},
-    {kTuningType, &ZelnaTuningNodeMgr::Make},  {kOperModeType, &ZelnaOperModeNodeMgr::Make},
-    {kPresetType, &ZelnaPresetNodeMgr::Make},  {kAnalogInType, &ZelnaBlockNodeMgr::Make},
-    {kFollowerType, &ZelnaBlockNodeMgr::Make}, {kIndexType, &ZelnaBlockNodeMgr::Make},
-    {kHomingType, &ZelnaBlockNodeMgr::Make},   {kDigInType, &ZelnaBlockNodeMgr::Make},
-    {kDigOutType, &ZelnaBlockNodeMgr::Make},   {kAnalogOutType, &ZelnaBlockNodeMgr::Make},
-    {kEncoderType, &ZelnaBlockNodeMgr::Make},  {kFaultsType, &ZelnaBlockNodeMgr::Make},
-    {kScopeType, &ZelnaBlockNodeMgr::Make},    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
+    {kDriveType, &ZelnaNodeMgr::Make},          {kMotorType, &ZelnaMotorNodeMgr::Make},
+    {kTuningType, &ZelnaTuningNodeMgr::Make},   {kOperModeType, &ZelnaOperModeNodeMgr::Make},
+    {kPresetType, &ZelnaPresetNodeMgr::Make},   {kAnalogInType, &ZelnaBlockNodeMgr::Make},
+    {kFollowerType, &ZelnaBlockNodeMgr::Make},  {kIndexType, &ZelnaIndexNodeMgr::Make},
+    {kHomingType, &ZelnaHomingNodeMgr::Make},   {kDigInType, &ZelnaBlockNodeMgr::Make},
+    {kDigOutType, &ZelnaBlockNodeMgr::Make},    {kAnalogOutType, &ZelnaBlockNodeMgr::Make},
+    {kEncoderType, &ZelnaEncoderNodeMgr::Make}, {kFaultsType, &ZelnaBlockNodeMgr::Make},
+    {kScopeType, &ZelnaBlockNodeMgr::Make},     {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
 };
 
 } // namespace

@@ -6,12 +6,18 @@
 //   XHPnnnn<value>                      ACK, or RS (out of range), US (unknown), GS (enabled)
 //   XTR with data nnnn<value>           as XHP, then the polls "XTR" get "BSY" and then "TOK"
 //   ETC with data 13 / 16               test run / drive reset, polled like STR
+//   RST                                 fault clear: the status back to "RDY"
+//   XCE<index>&2 / XCE0&0 / XCE0&1      start an index / start homing / stop homing: ACK; a start
+//                                       sets "In Motion" (bit 0 of monitor 30) for the next
+//                                       kMotionReads reads of it, a stop clears it
 // CAN and the other refusals come from CommandDriveSim's MisbehaveStatus.
 #pragma once
 
 #include "tests/support/wire/StxDriveSim.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace wiresim {
 
@@ -27,6 +33,9 @@ public:
     // The test runs ("ETC" 13) and resets ("ETC" 16) the node took.
     int TestRuns(uint8_t node) const;
     int Resets(uint8_t node) const;
+    // The data of the "XCE" commands the node took, in order.
+    std::vector<std::string> Motions(uint8_t node) const;
+    static constexpr int kMotionReads = 5;
 
 protected:
     struct Drive : StxDrive {
@@ -37,6 +46,9 @@ protected:
         std::map<int, std::string> extended;
         int testRuns = 0;
         int resets = 0;
+        std::vector<std::string> motions;
+        // Reads of monitor 30 left before the motion is over.
+        int motionReads = 0;
     };
 
     Drive& DriveOf(uint8_t node) override;
