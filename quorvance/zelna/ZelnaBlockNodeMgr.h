@@ -35,9 +35,10 @@ public:
     ZRPropertyGroup& GetProperties() { return m_Properties; }
 
 protected:
-    // Menu, title, icon and help topics of the kind, without the groups; the pop-up is the kind's
-    // with "Properties..." alone unless one is given.
+    // The pop-up, title, icon and help topics of the node's kind; the pop-up is the kind's with
+    // "Properties..." alone unless one is given.
     void SetUpKind(const platform::ui::MenuItem* popup = nullptr);
+    const Kind& GetKind() const { return m_Kind; }
 
 private:
     const Kind& m_Kind;

@@ -1,11 +1,11 @@
 #include "quorvance/zelna/ZelnaEncoder.h"
 
-#include "quorvance/fenwa/FenwaGearUpdateMgr.h"
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/FenwaValGearRatio.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaCommand.h"
+#include "quorvance/zelna/ZelnaGearUpdateMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaValGearRatio.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ const StxEncoder::Shape kShape{
     },
     .makeRatioUpdate = [](ZRAttribute* output, ZRAttribute* motor,
                           ZRStringAttribute* ratio) -> std::unique_ptr<platform::core::Observer> {
-        return std::make_unique<FenwaGearUpdateMgr>(output, motor, ratio);
+        return std::make_unique<ZelnaGearUpdateMgr>(output, motor, ratio);
     },
     .makeRatioValidation = [](ZRAttribute* output, ZRAttribute* motor) -> std::unique_ptr<ZRValidation> {
-        return std::make_unique<FenwaValGearRatio>(output, motor);
+        return std::make_unique<ZelnaValGearRatio>(output, motor);
     },
 };
 

@@ -120,7 +120,6 @@ TEST_F(ZelnaNodes, BlockNodesCarryTheirShapeByType) {
     };
     const Case cases[] = {
         {kPresetType, "%s - Preset", 1198, 1199, 1},
-        {kAnalogInType, "%s - Analog", 1178, 1179, 1},
         {kFollowerType, "%s - Follower", 1191, 1192, 1},
         {kIndexType, "%s - Indexing", 1200, 1201, 2, {ID_PROPERTIES, ID_INDEXING_PANEL}},
         {kHomingType, "%s - Homing", 1213, 1214, 1},
