@@ -12,6 +12,7 @@
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaEncoder.h"
 #include "quorvance/zelna/ZelnaFaults.h"
+#include "quorvance/zelna/ZelnaFaultsNodeMgr.h"
 #include "quorvance/zelna/ZelnaFollower.h"
 #include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaIds.h"
@@ -178,7 +179,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kFollowerType, &ZelnaBlockNodeMgr::Make}, {kIndexType, &ZelnaBlockNodeMgr::Make},
     {kHomingType, &ZelnaBlockNodeMgr::Make},   {kDigInType, &ZelnaBlockNodeMgr::Make},
     {kDigOutType, &ZelnaBlockNodeMgr::Make},   {kAnalogOutType, &ZelnaBlockNodeMgr::Make},
-    {kEncoderType, &ZelnaBlockNodeMgr::Make},  {kFaultsType, &ZelnaBlockNodeMgr::Make},
+    {kEncoderType, &ZelnaBlockNodeMgr::Make},  {kFaultsType, &ZelnaFaultsNodeMgr::Make},
     {kScopeType, &ZelnaBlockNodeMgr::Make},    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
 };
 
