@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaFaults.h"
 
-#include "kitbase/model/ZRChannelOptionList.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
+#include "quorvance/zelna/ZelnaChannelOptionList.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaFaultTable.h"
 #include "quorvance/zelna/ZelnaIds.h"
@@ -12,8 +12,11 @@ std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
     return std::make_unique<ZelnaCommand>(device);
 }
 
-std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject*) {
-    return nullptr;
+std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* block) {
+    auto list = std::make_unique<ZelnaChannelOptionList>(zelna::DriveOf(block),
+                                                         ZelnaChannelOptionList::kFaultCaptureMask);
+    list->Init();
+    return list;
 }
 
 constexpr StxFaults::Spec kSpec{
