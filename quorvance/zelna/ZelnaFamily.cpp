@@ -19,6 +19,7 @@
 #include "quorvance/zelna/ZelnaEncoder.h"
 #include "quorvance/zelna/ZelnaEncoderNodeMgr.h"
 #include "quorvance/zelna/ZelnaFaults.h"
+#include "quorvance/zelna/ZelnaFaultsNodeMgr.h"
 #include "quorvance/zelna/ZelnaFollower.h"
 #include "quorvance/zelna/ZelnaFollowerNodeMgr.h"
 #include "quorvance/zelna/ZelnaHoming.h"
@@ -117,6 +118,14 @@ ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
 }
 
 // An output's signal, chosen from the block's channel list.
+// A capture channel's signal, chosen from the faults block's channel list.
+std::unique_ptr<ZRGridRow> MakeFaultsRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* block = dynamic_cast<ZelnaFaults*>(attribute->GetObject());
+    if (choice.kind != Kind::Channel || !block)
+        return nullptr;
+    return std::make_unique<ZelnaChannelRow>(attribute, block->GetChannelOptionList(), nullptr);
+}
+
 std::unique_ptr<ZRGridRow> MakeAnalogOutRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
     auto* block = dynamic_cast<ZelnaAnalogOut*>(attribute->GetObject());
     if (choice.kind != Kind::Channel || !block)
@@ -156,7 +165,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kEncoderType, &FenwaEncoderRow},
     {kTuningType, &TuningRow},
     {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow},
-    {kFaultsType, &FenwaFaultsRow},
+    {kFaultsType, &FenwaFaultsRow, &MakeFaultsRow},
     {kServiceInfoType, &ServiceInfoRow},
     {kHomingType, &HomingRow},
 };
@@ -203,7 +212,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kDigOutType, &ZelnaDigOutNodeMgr::Make},
     {kAnalogOutType, &ZelnaAnalogOutNodeMgr::Make},
     {kEncoderType, &ZelnaEncoderNodeMgr::Make},
-    {kFaultsType, &ZelnaBlockNodeMgr::Make},
+    {kFaultsType, &ZelnaFaultsNodeMgr::Make},
     {kScopeType, &ZelnaBlockNodeMgr::Make},
     {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
 };

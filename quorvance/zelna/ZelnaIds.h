@@ -114,6 +114,12 @@ inline constexpr int32_t kPositiveSoftwareLimit = 0x60005;
 inline constexpr int32_t kNegativeSoftwareLimit = 0x60006;
 } // namespace attr
 
+// The faults, service-information and scope blocks.
+namespace attr {
+inline constexpr int32_t kFollowingErrorLimit = 510;
+inline constexpr int32_t kAcLineLossFaultDelay = 512;
+} // namespace attr
+
 // The indexing block: the abort deceleration and the first of each per-index parameter (class 6;
 // index i is the first + i).
 namespace attr {

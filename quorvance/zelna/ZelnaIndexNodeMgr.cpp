@@ -10,16 +10,16 @@
 #include "kitbase/ui/ZRPropertyGroup.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Menu.h"
+#include "quorvance/fenwa/StxCommand.h"
+#include "quorvance/fenwa/StxCommand.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
-#include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaFaults.h"
 #include "quorvance/zelna/ZelnaIndex.h"
-#include "quorvance/zelna/ZelnaStorage.h"
 
 #include <vector>
 
@@ -51,8 +51,6 @@ constexpr NodeCommand kCommands[] = {
 
 ZelnaIndexNodeMgr::ZelnaIndexNodeMgr(ZelnaIndex* index, ZRTreeItem* item, ZRWorkspaceView* view)
     : ZelnaBlockNodeMgr(index, item, view, *KindOf(zelna::kIndexType)), m_pIndex(index) {}
-
-ZelnaIndexNodeMgr::~ZelnaIndexNodeMgr() = default;
 
 std::unique_ptr<ZRNodeMgr> ZelnaIndexNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                    ZRWorkspaceView* view) {
@@ -171,15 +169,8 @@ void ZelnaIndexNodeMgr::OnDisableDrive() {
 
 void ZelnaIndexNodeMgr::OnClearFaults() {
     ZelnaDrive* drive = OnLineDrive();
-    ZelnaFaults* faults = drive ? drive->GetFaults() : nullptr;
-    if (!faults)
-        return;
-    if (!m_pClearFaults) {
-        m_pClearFaults = std::make_unique<ZelnaCommand>(faults->GetDevice());
-        m_pClearFaults->SetObject(faults);
-        m_pClearFaults->SetCommand("RST", "", ZelnaStorage::Ack);
-    }
-    m_pClearFaults->Execute(true);
+    if (ZelnaFaults* faults = drive ? drive->GetFaults() : nullptr)
+        faults->GetClearCommand().Execute(true);
 }
 
 void ZelnaIndexNodeMgr::OnSaveParameters() {

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class ZelnaCommand;
 class ZelnaDrive;
 class ZelnaIndex;
 
@@ -15,7 +14,6 @@ class ZelnaIndex;
 class ZelnaIndexNodeMgr : public ZelnaBlockNodeMgr {
 public:
     ZelnaIndexNodeMgr(ZelnaIndex* index, ZRTreeItem* item, ZRWorkspaceView* view);
-    ~ZelnaIndexNodeMgr() override;
 
     // The node of a Zelna indexing block, null for any other object.
     static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
@@ -32,6 +30,7 @@ public:
     void OnStopHoming();
     void OnEnableDrive();
     void OnDisableDrive();
+    // The faults block's "RST".
     void OnClearFaults();
     void OnSaveParameters();
 
@@ -48,6 +47,4 @@ private:
     ZelnaDrive* OnLineDrive() const;
 
     ZelnaIndex* m_pIndex; // not owned
-    // "RST", bound to the drive's faults block.
-    std::unique_ptr<ZelnaCommand> m_pClearFaults;
 };
