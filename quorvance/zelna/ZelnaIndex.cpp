@@ -9,6 +9,7 @@
 #include "quorvance/fenwa/StxParamRows.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaDrive.h"
+#include "quorvance/zelna/ZelnaMotionRows.h"
 
 #include <cmath>
 #include <limits>
@@ -23,16 +24,8 @@ using L = ParamList;
 
 using namespace zelna::attr;
 
-constexpr double kMax = 2147483647.0;
-
-constexpr DriveParam Motion(const char* name, int bit) {
-    return {.name = name,
-            .kind = K::Bool,
-            .id = kMotionStatus,
-            .list = L::Status,
-            .flags = kReadOnly,
-            .bit = bit};
-}
+using zelna::rows::Motion;
+constexpr double kMax = zelna::rows::kMaxStored;
 
 // The block-wide settings, the index the control panel starts (kept in memory) and the motion
 // status bits.
@@ -66,19 +59,7 @@ constexpr ParamTextOption kActions[] = {{"1", "Start next index"}, {"2", "Wait f
 
 constexpr DriveParam Value(const char* name, int32_t id, ParamKind kind, S scale, int precision, double min,
                            double max, double initial, const char* units = nullptr, int size = 4) {
-    return {.name = name,
-            .kind = kind,
-            .id = id,
-            .dataSize = size,
-            .units = units,
-            .scale = scale,
-            .precision = precision,
-            .range = R::Scaled,
-            .min = min,
-            .max = max,
-            .initial = initial,
-            .list = L::Property,
-            .flags = kStored};
+    return zelna::rows::Stored(name, id, kind, size, scale, precision, min, max, initial, units);
 }
 
 constexpr DriveParam RampTime(const char* name) {
