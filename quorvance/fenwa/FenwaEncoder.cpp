@@ -1,200 +1,45 @@
 #include "quorvance/fenwa/FenwaEncoder.h"
 
-#include "kitbase/model/ZRAttributeField.h"
-#include "kitbase/model/ZRBoolAttribute.h"
-#include "kitbase/model/ZRCompositeAttribute.h"
-#include "kitbase/model/ZRDevice.h"
-#include "kitbase/model/ZRHidingUpdateMgr.h"
-#include "kitbase/model/ZRStringAttribute.h"
-#include "kitbase/model/ZRUlongAttribute.h"
-#include "platform/core/FileStream.h"
-#include "platform/core/Text.h"
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaGearUpdateMgr.h"
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/FenwaMotor.h"
-#include "quorvance/fenwa/FenwaStorage.h"
-#include "quorvance/fenwa/FenwaSvcLinks.h"
 #include "quorvance/fenwa/FenwaValGearRatio.h"
-
-#include <algorithm>
-#include <fstream>
-#include <numeric>
-
-using namespace fenwa::attr;
-using fenwa::Bind;
 
 namespace {
 
-// A one-character switch of a drive composite ("1" true), refreshed through the composite. Without
-// the composite the switch lives in memory only.
-void BindSwitch(ZRBoolAttribute& a, ZRObject* owner, ZRCompositeAttribute* composite, int position,
-                const char* name, const char* falseText, const char* trueText, bool value) {
-    Bind(a, owner, kNone, name);
-    if (composite)
-        a.SetField(
-            std::make_unique<ZRAttributeField>(&a, composite, static_cast<unsigned char>(position), 1));
-    a.SetStrings(falseText, trueText);
-    a.SetValue(value);
-    if (composite)
-        a.AddRefreshAttribute(composite);
-}
+using namespace fenwa::attr;
 
-void BindCounts(ZRUlongAttribute& a, ZRObject* owner, int32_t id, const char* name) {
-    Bind(a, owner, id, name);
-    fenwa::StoredRange(a, 1, 65535);
-    a.SetValue(2048);
-}
+const StxEncoder::Shape kShape{
+    .type = fenwa::kEncoderType,
+    .version = fenwa::kObjectVersion,
+    .motorType = fenwa::kMotorType,
+    .maxCounts = 65535,
+    .initialCounts = 2048,
+    .outputCounts = kOutputRatioOutputCounts,
+    .motorCounts = kOutputRatioMotorCounts,
+    .forwardDirection = {kPr300, 1},
+    .backupBattery = {kPrm001, 2},
+    .batteryNotInstalled = true,
+    .motorEncoderId = kEncoderId,
+    .feedbackLoss = {kPrm001, 1},
+    .hallStates = kHallStates,
+    .hallNames = {"S1", "S2", "S3"},
+    .resetData = "0A",
+    .makeCommand = [](ZRDevice*& device) -> std::unique_ptr<StxCommand> {
+        return std::make_unique<FenwaCommand>(device);
+    },
+    .makeRatioUpdate = [](ZRAttribute* output, ZRAttribute* motor,
+                          ZRStringAttribute* ratio) -> std::unique_ptr<platform::core::Observer> {
+        return std::make_unique<FenwaGearUpdateMgr>(output, motor, ratio);
+    },
+    .makeRatioValidation = [](ZRAttribute* output, ZRAttribute* motor) -> std::unique_ptr<ZRValidation> {
+        return std::make_unique<FenwaValGearRatio>(output, motor);
+    },
+};
 
 } // namespace
 
-FenwaEncoder::FenwaEncoder() {
-    SetClass(fenwa::kEncoderType);
-    SetVersion(fenwa::kObjectVersion);
-    ZRDevice*& d = GetDevice();
-    m_pOutputRatio = std::make_unique<ZRStringAttribute>(d, 0, NoPadding, ' ');
-    m_pOutputCounts = std::make_unique<ZRUlongAttribute>(d, 4);
-    m_pMotorCounts = std::make_unique<ZRUlongAttribute>(d, 4);
-    m_pForwardDirection = std::make_unique<ZRBoolAttribute>(d, 1, -1);
-    m_pBackupBattery = std::make_unique<ZRBoolAttribute>(d, 1, -1);
-    m_pFeedbackLoss = std::make_unique<ZRBoolAttribute>(d, 1, -1);
-    // The status keeps its trailing blanks: the programming window sizes its cell by them.
-    m_pStatus = std::make_unique<ZRStringAttribute>(d, 0, Verbatim, ' ');
-    m_pSerialNumber = std::make_unique<ZRStringAttribute>(d, 0, NoPadding, ' ');
-    m_pTefFile = std::make_unique<ZRStringAttribute>(d, 0, NoPadding, ' ');
-    for (int i = 0; i < kHallCount; ++i)
-        m_HallStates[static_cast<size_t>(i)] = std::make_unique<ZRBoolAttribute>(d, 4, i);
-    m_pWriteMemory = std::make_unique<FenwaCommand>(d);
-    m_pAbsoluteReset = std::make_unique<FenwaCommand>(d);
-    m_pRatioUpdateMgr = std::make_unique<FenwaGearUpdateMgr>(m_pOutputCounts.get(), m_pMotorCounts.get(),
-                                                             m_pOutputRatio.get());
-}
+FenwaEncoder::FenwaEncoder() : StxEncoder(kShape) {}
 
 FenwaEncoder::~FenwaEncoder() = default;
-
-void FenwaEncoder::Init() {
-    ZRObject::Init();
-    fenwa::InitBlock(*this, fenwa::kEncoderType, "Encoder");
-
-    Bind(*m_pOutputRatio, this, kNone, "Output Ratio");
-    m_pOutputRatio->SetValue("2048:2048");
-    m_pOutputRatio->SetUnits("Output Counts:Motor Counts");
-    m_pOutputRatio->AddRefreshAttribute(m_pOutputCounts.get());
-    m_pOutputRatio->AddRefreshAttribute(m_pMotorCounts.get());
-    BindCounts(*m_pOutputCounts, this, kOutputRatioOutputCounts, "Output Ratio Output Counts");
-    BindCounts(*m_pMotorCounts, this, kOutputRatioMotorCounts, "Output Ratio Motor Counts");
-    m_pOutputRatio->AddValidation(
-        std::make_unique<FenwaValGearRatio>(m_pOutputCounts.get(), m_pMotorCounts.get()));
-
-    ZRCompositeAttribute* pr300 = fenwa::svc::DriveComposite(this, kPr300);
-    ZRCompositeAttribute* prm001 = fenwa::svc::DriveComposite(this, kPrm001);
-    BindSwitch(*m_pForwardDirection, this, pr300, 1, "Encoder Output Forward Direction", "A Leads B",
-               "B Leads A", false);
-    BindSwitch(*m_pBackupBattery, this, prm001, 2, "Encoder Backup Battery", "Installed", "Not Installed",
-               true);
-    ZRObject* motor = fenwa::svc::SiblingBlock(this, fenwa::kMotorType);
-    if (ZRAttribute* encoder = fenwa::FindAttribute(motor, kEncoderId))
-        m_pBatteryHiding = std::make_unique<ZRHidingUpdateMgr>(
-            encoder, m_pBackupBattery.get(),
-            std::vector<std::string>{"Incremental", "Sine/Cosine", "SRS/SRM"});
-    BindSwitch(*m_pFeedbackLoss, this, prm001, 1, "Incremental Feedback Loss", "Monitored", "Ignored", false);
-
-    Bind(*m_pStatus, this, kNone, "Status");
-    m_pStatus->SetValue("Not Started" + std::string(17, ' '));
-    Bind(*m_pSerialNumber, this, kNone, "Serial Number");
-    m_pSerialNumber->SetValue("0");
-    Bind(*m_pTefFile, this, kNone, "Tef File");
-
-    for (int i = 0; i < kHallCount; ++i) {
-        ZRBoolAttribute& hall = *m_HallStates[static_cast<size_t>(i)];
-        Bind(hall, this, kHallStates, platform::core::Format("S%1d", i + 1));
-        hall.SetWritable(false);
-    }
-
-    m_pWriteMemory->SetObject(this);
-    m_pWriteMemory->SetCommand("SED", "", FenwaStorage::Ack);
-    m_pAbsoluteReset->SetObject(this);
-    m_pAbsoluteReset->SetCommand("ETC", "0A", FenwaStorage::UntilTok);
-
-    AddProperty(m_pOutputCounts.get());
-    AddProperty(m_pMotorCounts.get());
-}
-
-void FenwaEncoder::ProgramEncoder() {
-    m_pStatus->SetValue("Preparing to program encoder...");
-    TefImage image{};
-    if (!ReadTefFile(image) || !VerifyTefChecksum(image) || !InsertSerialNumber(image))
-        return;
-    if (ZRDevice* device = GetDevice())
-        device->Disable();
-    auto* motor = dynamic_cast<FenwaMotor*>(fenwa::svc::SiblingBlock(this, fenwa::kMotorType));
-    ZRBoolAttribute* autoIden = motor ? motor->GetAutoMotorIden() : nullptr;
-    if (autoIden)
-        autoIden->SetValue(true);
-    UpdateTefChecksum(image);
-    m_pStatus->SetValue("Writing encoder data...");
-    if (!WriteEncoderMemory(image))
-        return;
-    // Switching identification off and on makes the drive read the motor from the new data.
-    if (autoIden) {
-        autoIden->SetValue(false);
-        autoIden->SetValue(true);
-    }
-    m_pStatus->SetValue("Programming Complete");
-}
-
-bool FenwaEncoder::ReadTefFile(TefImage& image) {
-    std::ifstream file = platform::core::OpenInputFile(m_pTefFile->GetValue(), std::ios::binary);
-    if (!file) {
-        m_pStatus->SetValue("Could not open .tef file.");
-        return false;
-    }
-    file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    if (static_cast<size_t>(file.gcount()) < kTefImageSize) {
-        m_pStatus->SetValue("Invalid .tef file.");
-        return false;
-    }
-    return true;
-}
-
-uint8_t FenwaEncoder::TefChecksum(const TefImage& image) {
-    return static_cast<uint8_t>(std::accumulate(image.begin(), image.begin() + kTefChecksumByte, 0u) & 0xFFu);
-}
-
-bool FenwaEncoder::VerifyTefChecksum(const TefImage& image) {
-    if (TefChecksum(image) == image[kTefChecksumByte])
-        return true;
-    m_pStatus->SetValue("Corrupted or Invalid .tef File");
-    return false;
-}
-
-bool FenwaEncoder::InsertSerialNumber(TefImage& image) {
-    const std::string text = m_pSerialNumber->GetValue();
-    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
-    const std::string serial = first == std::string::npos ? std::string() : text.substr(first);
-    // A longer number would overwrite the checksum byte: refuse it before the drive is touched.
-    if (serial.size() > kTefSerialNumberMax) {
-        m_pStatus->SetValue(
-            platform::core::Format("Serial Number too long (%zu characters at most).", kTefSerialNumberMax));
-        return false;
-    }
-    std::copy(serial.begin(), serial.end(), image.begin() + kTefSerialNumberByte);
-    return true;
-}
-
-void FenwaEncoder::UpdateTefChecksum(TefImage& image) {
-    image[kTefChecksumByte] = TefChecksum(image);
-}
-
-bool FenwaEncoder::WriteEncoderMemory(const TefImage& image) {
-    for (size_t address = 0; address < kTefImageSize; ++address) {
-        const std::string suffix =
-            platform::core::Format("%04X%04X", static_cast<unsigned>(address), unsigned{image[address]});
-        if (!m_pWriteMemory->ExecuteWithArgument(suffix, true)) {
-            m_pStatus->SetValue("Failed to write .tef data to encoder memory.");
-            return false;
-        }
-    }
-    return true;
-}

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "kitbase/ui/ZRChartServices.h"
+#include "quorvance/fenwa/StxFaultDetailServicesView.h"
 
-class FenwaFaultDetailView;
-
-// The pane under the fault-detail plot: "Refresh Data", the "y-axis Labels:" choice and a legend
-// with a colour swatch per capture channel.
-class FenwaFaultDetailServicesView : public ZRChartServices {
+// The fault-detail command pane of a Fenwa drive: its ids and colours.
+class FenwaFaultDetailServicesView : public StxFaultDetailServicesView {
 public:
     static constexpr int kFirstLabelId = 33103;  // channel labels 33103 to 33106
     static constexpr int kFirstSwatchId = 33107; // swatches 33107 to 33110
@@ -14,17 +11,4 @@ public:
 
     explicit FenwaFaultDetailServicesView(QWidget* parent = nullptr);
     ~FenwaFaultDetailServicesView() override;
-
-    void SetFaultDetailView(FenwaFaultDetailView* view);
-    QPushButton* GetRefreshCtrl() const { return m_pRefresh; }
-    QWidget* Item(int id) const override;
-
-    // Uploads the four channels again and replots.
-    void OnRefreshData();
-
-    const platform::ui::CommandTable* Commands() const override;
-
-private:
-    FenwaFaultDetailView* m_pView = nullptr;
-    QPushButton* m_pRefresh = nullptr;
 };

@@ -358,36 +358,20 @@ void StxNodeMgr::DragCopy(ZRTreeItem* dragged) {
 void StxNodeMgr::OpenVelocityPanel() {
     if (!m_pDriveObject || tarvik::ActivatePropsWindow(*this, kPanelIcon) >= 0)
         return;
-    ZRPropertiesView::s_bCreateStatusPane = false;
-    ZRPropertiesView::s_bCreateServicesPane = true;
-    ZRPropertiesView* view = tarvik::TakePropsView(BuildPropsDoc());
+    tarvik::ControlPanelWindow panel;
+    panel.title = "Velocity Control Panel";
+    panel.icon = kPanelIcon;
+    std::vector<ZRAttribute*> command = WithId(m_pDriveObject, m_Shape.velocityCommandId);
+    if (!command.empty())
+        panel.settings.push_back(command.front());
+    for (const auto& [caption, id] : PanelRows())
+        panel.commands.emplace_back(caption, id);
+    ZRPropertiesView* view = tarvik::OpenControlPanel(*this, *m_pDriveObject, panel);
     if (!view)
         return;
-    AddPropsView(view, kPanelIcon, "%s - Velocity Control Panel", &m_pDriveObject->GetName());
-    CSizableChildFrame* frame = m_PropsFrames.back();
-    const bool offLine = !IsOnLine();
-    if (view->m_pPropertiesGrid)
-        view->m_pPropertiesGrid->SetOffLine(offLine);
-    if (view->m_pStatusGrid)
-        view->m_pStatusGrid->SetOffLine(offLine);
-    if (frame)
-        frame->SetController(this);
-    m_pPanelFrame = frame;
+    int index = -1;
+    m_pPanelFrame = FindIcon(kPanelIcon, index) ? GetPropsFrame(index) : nullptr;
     m_pPanelView = view;
-
-    if (ZRPropertiesGrid* grid = view->m_pPropertiesGrid) {
-        std::vector<ZRAttribute*> command = WithId(m_pDriveObject, m_Shape.velocityCommandId);
-        if (!command.empty())
-            grid->GetRows().push_back(std::make_unique<ZREditRow>(
-                command.front(), std::make_unique<ZRAttributeHeader>(command.front())));
-        grid->UpdateRows();
-        grid->Backup();
-    }
-    if (ZRServicesGrid* services = view->m_pServicesGrid) {
-        for (const auto& [caption, id] : PanelRows())
-            services->GetRows().push_back(std::make_unique<ZRCommandRow>(caption, id, this));
-        services->UpdateRows();
-    }
     SizeAndShowView(view, 0.7f, 0.7f);
     OnPanelOpened();
 }

@@ -4,7 +4,9 @@
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/ZRAttributeHeader.h"
 #include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZREditRow.h"
 #include "kitbase/ui/ZRModelDoc.h"
 #include "kitbase/ui/ZRMonitorRowFactory.h"
 #include "kitbase/ui/ZRNodeMgr.h"
@@ -148,6 +150,38 @@ ZRPropertiesView* OpenEncoderProgrammingWindow(ZRNodeMgr& node, ZRObject& block,
     view->SetDefaultSizing(0.7f, 0.7f);
     if (frame)
         frame->ActivateFrame(platform::ui::ChildFrame::ShowKeep);
+    return view;
+}
+
+ZRPropertiesView* OpenControlPanel(ZRNodeMgr& node, ZRObject& drive, const ControlPanelWindow& panel) {
+    ZRPropertiesView::s_bCreateStatusPane = false;
+    ZRPropertiesView::s_bCreateServicesPane = true;
+    ZRPropertiesView* view = TakePropsView(NewPropsDoc());
+    if (!view)
+        return nullptr;
+    node.AddPropsView(view, panel.icon, "%s - " + panel.title, &drive.GetName());
+    int index = -1;
+    CSizableChildFrame* frame = node.FindIcon(panel.icon, index) ? node.GetPropsFrame(index) : nullptr;
+    if (frame) {
+        frame->SetController(&node);
+        if (panel.helpTopic)
+            frame->SetHelpTopic(panel.helpTopic);
+    }
+    const bool onLine = IsOnLine(&drive);
+    if (ZRPropertiesGrid* grid = view->m_pPropertiesGrid) {
+        grid->SetOffLine(!onLine);
+        for (ZRAttribute* setting : panel.settings)
+            if (setting)
+                grid->GetRows().push_back(
+                    std::make_unique<ZREditRow>(setting, std::make_unique<ZRAttributeHeader>(setting)));
+        grid->UpdateRows();
+        grid->Backup();
+    }
+    if (ZRServicesGrid* services = view->m_pServicesGrid; services && (onLine || !panel.commandsOnLineOnly)) {
+        for (const auto& [caption, id] : panel.commands)
+            services->GetRows().push_back(std::make_unique<ZRCommandRow>(caption, id, &node));
+        services->UpdateRows();
+    }
     return view;
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZRDrive;
@@ -53,6 +54,21 @@ struct EncoderProgrammingWindow {
 // the open one forward. Opening sets the status to "Waiting for Start. . . . . . . . .".
 ZRPropertiesView* OpenEncoderProgrammingWindow(ZRNodeMgr& node, ZRObject& block,
                                                const EncoderProgrammingWindow& window);
+
+// What a node's control panel shows: an edit row for each setting and command rows that send
+// their ids to the node (only while the drive is on line when asked so).
+struct ControlPanelWindow {
+    std::string title; // after the drive's name and " - "
+    unsigned short icon = 0;
+    unsigned long helpTopic = 0; // 0: none of its own
+    std::vector<ZRAttribute*> settings;
+    std::vector<std::pair<std::string, unsigned>> commands;
+    bool commandsOnLineOnly = false;
+};
+// Makes the node's control panel for the drive: a property window without status pane, its grid off
+// line as the drive is, the node its frame's controller; the node sizes and shows it. Null when
+// none could be made; a caller brings an open one up first (ActivatePropsWindow).
+ZRPropertiesView* OpenControlPanel(ZRNodeMgr& node, ZRObject& drive, const ControlPanelWindow& panel);
 
 // How a node puts a question: the text and the message-box type in, the button pressed out.
 using Ask = std::function<int(const std::string& text, unsigned type)>;

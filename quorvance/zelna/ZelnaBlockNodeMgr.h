@@ -32,9 +32,12 @@ public:
 
     void Initialize() override;
 
+    ZRPropertyGroup& GetProperties() { return m_Properties; }
+
 protected:
-    // The pop-up ("Properties..."), title, icon and help topics of the node's kind.
-    void SetUpKind();
+    // The pop-up, title, icon and help topics of the node's kind; the pop-up is the kind's with
+    // "Properties..." alone unless one is given.
+    void SetUpKind(const platform::ui::MenuItem* popup = nullptr);
     const Kind& GetKind() const { return m_Kind; }
 
 private:

@@ -1,50 +1,47 @@
 #include "quorvance/zelna/ZelnaEncoder.h"
 
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/zelna/ZelnaBlockSetup.h"
+#include "quorvance/zelna/ZelnaCommand.h"
+#include "quorvance/zelna/ZelnaGearUpdateMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaValGearRatio.h"
 
 namespace {
 
-using namespace stx;
-using K = ParamKind;
-using S = ParamScale;
-using R = ParamRange;
-using L = ParamList;
+using namespace zelna::attr;
 
-using namespace fenwa::attr;
-
-constexpr DriveParam Hall(const char* name, int bit) {
-    return {
-        .name = name, .kind = K::Bool, .id = kHallStates, .list = L::Status, .flags = kReadOnly, .bit = bit};
-}
-
-constexpr DriveParam Counts(const char* name, int32_t id) {
-    return {.name = name,
-            .kind = K::Ulong,
-            .id = id,
-            .range = R::Scaled,
-            .min = 1,
-            .max = 32768,
-            .initial = 1,
-            .list = L::Property,
-            .flags = kStored};
-}
-
-// The output ratio of the encoder output and the hall states.
-constexpr DriveParam kRows[] = {
-    Counts("Output Ratio Output Counts", 303),
-    Counts("Output Ratio Motor Counts", 304),
-    Hall("S1", 0),
-    Hall("S2", 1),
-    Hall("S3", 2),
+// The ratio's text keeps "2048:2048" while the counts start at 1, until either is written.
+const StxEncoder::Shape kShape{
+    .type = zelna::kEncoderType,
+    .version = zelna::kObjectVersion,
+    .motorType = zelna::kMotorType,
+    .maxCounts = 32768,
+    .initialCounts = 1,
+    .outputCounts = fenwa::attr::kOutputRatioOutputCounts,
+    .motorCounts = fenwa::attr::kOutputRatioMotorCounts,
+    .forwardDirection = {fenwa::attr::kPr300, 1},
+    .backupBattery = {kAuxiliaryFunctions1, 3},
+    .batteryNotInstalled = false,
+    .motorEncoderId = 0,
+    .feedbackLoss = {kAuxiliaryFunctions2, 2},
+    .hallStates = fenwa::attr::kHallStates,
+    .hallNames = {"Hall State:S1", "Hall State:S2", "Hall State:S3"},
+    .resetData = "10",
+    .makeCommand = [](ZRDevice*& device) -> std::unique_ptr<StxCommand> {
+        return std::make_unique<ZelnaCommand>(device);
+    },
+    .makeRatioUpdate = [](ZRAttribute* output, ZRAttribute* motor,
+                          ZRStringAttribute* ratio) -> std::unique_ptr<platform::core::Observer> {
+        return std::make_unique<ZelnaGearUpdateMgr>(output, motor, ratio);
+    },
+    .makeRatioValidation = [](ZRAttribute* output, ZRAttribute* motor) -> std::unique_ptr<ZRValidation> {
+        return std::make_unique<ZelnaValGearRatio>(output, motor);
+    },
 };
 
 } // namespace
 
-ZelnaEncoder::ZelnaEncoder() : ZelnaTableBlock(zelna::kEncoderType, "Encoder", kRows) {}
+ZelnaEncoder::ZelnaEncoder() : StxEncoder(kShape) {}
 
 ZelnaEncoder::~ZelnaEncoder() = default;
-
-std::vector<ZRAttribute*> ZelnaEncoder::GetHallStates() const {
-    return {GetAttribute("S1"), GetAttribute("S2"), GetAttribute("S3")};
-}

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "quorvance/zelna/ZelnaTableBlock.h"
+#include "quorvance/fenwa/StxEncoder.h"
 
-// A Zelna drive block: the encoder output ratio and the hall states.
-class ZelnaEncoder : public ZelnaTableBlock {
+// A Zelna drive block: the encoder of a Zelna drive, its switches fields of the drive's "Pr-3.00"
+// and "Auxiliary Funcion Selection" composites; the battery switch is always shown.
+class ZelnaEncoder : public StxEncoder {
 public:
     ZelnaEncoder();
     ~ZelnaEncoder() override;
-
-    // The three hall-state flags.
-    std::vector<ZRAttribute*> GetHallStates() const;
 };

@@ -19,13 +19,17 @@
 #include "quorvance/zelna/ZelnaDigOutNodeMgr.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaEncoder.h"
+#include "quorvance/zelna/ZelnaEncoderNodeMgr.h"
 #include "quorvance/zelna/ZelnaFaults.h"
+#include "quorvance/zelna/ZelnaFaultsNodeMgr.h"
 #include "quorvance/zelna/ZelnaFollower.h"
 #include "quorvance/zelna/ZelnaFollowerNodeMgr.h"
 #include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaHostCmnd.h"
+#include "quorvance/zelna/ZelnaHomingNodeMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaIndex.h"
+#include "quorvance/zelna/ZelnaIndexNodeMgr.h"
 #include "quorvance/zelna/ZelnaMotor.h"
 #include "quorvance/zelna/ZelnaMotorNodeMgr.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
@@ -117,6 +121,14 @@ ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
 }
 
 // An output's signal, chosen from the block's channel list.
+// A capture channel's signal, chosen from the faults block's channel list.
+std::unique_ptr<ZRGridRow> MakeFaultsRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* block = dynamic_cast<ZelnaFaults*>(attribute->GetObject());
+    if (choice.kind != Kind::Channel || !block)
+        return nullptr;
+    return std::make_unique<ZelnaChannelRow>(attribute, block->GetChannelOptionList(), nullptr);
+}
+
 std::unique_ptr<ZRGridRow> MakeAnalogOutRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
     auto* block = dynamic_cast<ZelnaAnalogOut*>(attribute->GetObject());
     if (choice.kind != Kind::Channel || !block)
@@ -156,7 +168,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kEncoderType, &FenwaEncoderRow},
     {kTuningType, &TuningRow},
     {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow},
-    {kFaultsType, &FenwaFaultsRow},
+    {kFaultsType, &FenwaFaultsRow, &MakeFaultsRow},
     {kServiceInfoType, &ServiceInfoRow},
     {kHomingType, &HomingRow},
 };
@@ -197,13 +209,13 @@ constexpr ZRNodeEntry kNodes[] = {
     {kPresetType, &ZelnaPresetNodeMgr::Make},
     {kAnalogInType, &ZelnaAnalogNodeMgr::Make},
     {kFollowerType, &ZelnaFollowerNodeMgr::Make},
-    {kIndexType, &ZelnaBlockNodeMgr::Make},
-    {kHomingType, &ZelnaBlockNodeMgr::Make},
+    {kIndexType, &ZelnaIndexNodeMgr::Make},
+    {kHomingType, &ZelnaHomingNodeMgr::Make},
     {kDigInType, &ZelnaDigInNodeMgr::Make},
     {kDigOutType, &ZelnaDigOutNodeMgr::Make},
     {kAnalogOutType, &ZelnaAnalogOutNodeMgr::Make},
-    {kEncoderType, &ZelnaBlockNodeMgr::Make},
-    {kFaultsType, &ZelnaBlockNodeMgr::Make},
+    {kEncoderType, &ZelnaEncoderNodeMgr::Make},
+    {kFaultsType, &ZelnaFaultsNodeMgr::Make},
     {kScopeType, &ZelnaBlockNodeMgr::Make},
     {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
     // The boot-mode placeholder, the firmware upgrade dialog's target.

@@ -1,6 +1,7 @@
 #include "quorvance/zelna/ZelnaHoming.h"
 
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaMotionRows.h"
 
 namespace {
 
@@ -31,31 +32,12 @@ constexpr ParamOption kAutoStartOptions[] = {{0, "Active"}, {1, "Active After Re
 
 constexpr DriveParam Value(const char* name, int number, ParamKind kind, int size, S scale, int precision,
                            double min, double max, double initial, const char* units = nullptr) {
-    return {.name = name,
-            .kind = kind,
-            .id = Extended(number),
-            .dataSize = size,
-            .units = units,
-            .scale = scale,
-            .precision = precision,
-            .range = R::Scaled,
-            .min = min,
-            .max = max,
-            .initial = initial,
-            .list = L::Property,
-            .flags = kStored};
+    return zelna::rows::Stored(name, Extended(number), kind, size, scale, precision, min, max, initial,
+                               units);
 }
 
-constexpr DriveParam Motion(const char* name, int bit) {
-    return {.name = name,
-            .kind = K::Bool,
-            .id = kMotionStatus,
-            .list = L::Status,
-            .flags = kReadOnly,
-            .bit = bit};
-}
-
-constexpr double kMax = 2147483647.0;
+using zelna::rows::Motion;
+constexpr double kMax = zelna::rows::kMaxStored;
 
 // The homing parameters (extended parameters), then the motion status bits.
 constexpr DriveParam kRows[] = {

@@ -114,6 +114,26 @@ inline constexpr int32_t kPositiveSoftwareLimit = 0x60005;
 inline constexpr int32_t kNegativeSoftwareLimit = 0x60006;
 } // namespace attr
 
+// The faults, service-information and scope blocks.
+namespace attr {
+inline constexpr int32_t kFollowingErrorLimit = 510;
+inline constexpr int32_t kAcLineLossFaultDelay = 512;
+} // namespace attr
+
+// The indexing block: the abort deceleration and the first of each per-index parameter (class 6;
+// index i is the first + i).
+namespace attr {
+inline constexpr int kIndexCount = 64;
+inline constexpr int32_t kAbortIndexDecel = 0x60001;
+inline constexpr int32_t kIndexOptions = 0x60000 | 200;
+inline constexpr int32_t kIndexDistance = 0x60000 | 400;
+inline constexpr int32_t kIndexDwell = 0x60000 | 700;
+inline constexpr int32_t kIndexVelocity = 0x60000 | 800;
+inline constexpr int32_t kIndexAcceleration = 0x60000 | 1000;
+inline constexpr int32_t kIndexDeceleration = 0x60000 | 1100;
+inline constexpr int32_t kNextIndex = 0x60000 | 1200;
+} // namespace attr
+
 } // namespace zelna
 
 // Attribute classes: what a storage call means on the wire (numbers in decimal).

@@ -2,6 +2,7 @@
 // absolute encoder reset, and programming the motor encoder from a ".tef" file through the
 // "Program Encoder" window (offered only in a program started with the "Blob" switch).
 #include "FenwaLine.h"
+#include "TefFile.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -42,23 +43,9 @@ namespace {
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using Strings = std::vector<std::string>;
-using Bytes = std::vector<uint8_t>;
-
-// An encoder image of the size asked for; its byte 79 (when there is one) the checksum of 0 to 78.
-Bytes TefBytes(size_t size = 80) {
-    Bytes bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(i * 7 + 1);
-    bytes[5] = 0x3F;
-    if (size >= 80)
-        bytes[79] = static_cast<uint8_t>(std::accumulate(bytes.begin(), bytes.begin() + 79, 0u));
-    return bytes;
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using teffile::Bytes;
+using teffile::TefBytes;
+using teffile::WriteFile;
 
 // A row as the user reads it: its kind and its name.
 std::string Describe(ZRGridRow& row) {

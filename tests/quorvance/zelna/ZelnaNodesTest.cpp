@@ -7,9 +7,12 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
 #include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaIndex.h"
 #include "quorvance/zelna/ZelnaOperModeNodeMgr.h"
 #include "quorvance/zelna/ZelnaPresetNodeMgr.h"
 #include "tests/quorvance/tarvik/NodeCommands.h"
@@ -48,8 +51,20 @@ protected:
         drive.GetName().SetValue("Axis Z");
         auto modes = std::make_unique<TestObject>(kOperModeType);
         operModes = modes.get();
-        for (int32_t type : {kHomingType, kIndexType, kFollowerType, kPresetType, kAnalogInType})
-            operModes->AddChild(std::make_unique<TestObject>(type), false);
+        // The homing and indexing nodes need their own blocks.
+        for (int32_t type : {kHomingType, kIndexType, kFollowerType, kPresetType, kAnalogInType}) {
+            std::unique_ptr<ZRObject> block;
+            if (type == kHomingType)
+                block = std::make_unique<ZelnaHoming>();
+            else if (type == kIndexType)
+                block = std::make_unique<ZelnaIndex>();
+            else
+                block = std::make_unique<TestObject>(type);
+            ZRObject* made = block.get();
+            operModes->AddChild(std::move(block), false);
+            if (type == kHomingType || type == kIndexType)
+                made->Init();
+        }
         drive.AddChild(std::move(modes), false);
         drive.SetDevice(&device);
     }
@@ -100,13 +115,14 @@ TEST_F(ZelnaNodes, BlockNodesCarryTheirShapeByType) {
         const char* title;
         unsigned long help;
         unsigned long propsHelp;
-        bool saves;
+        size_t commandRows;
+        std::vector<unsigned> menu = {ID_PROPERTIES};
     };
     const Case cases[] = {
-        {kPresetType, "%s - Preset", 1198, 1199, true},
-        {kFollowerType, "%s - Follower", 1191, 1192, true},
-        {kIndexType, "%s - Indexing", 1200, 1201, true},
-        {kHomingType, "%s - Homing", 1213, 1214, true},
+        {kPresetType, "%s - Preset", 1198, 1199, 1},
+        {kFollowerType, "%s - Follower", 1191, 1192, 1},
+        {kIndexType, "%s - Indexing", 1200, 1201, 2, {ID_PROPERTIES, ID_INDEXING_PANEL}},
+        {kHomingType, "%s - Homing", 1213, 1214, 1},
     };
     for (const Case& c : cases) {
         ZRObject* block = Block(c.type);
@@ -120,10 +136,16 @@ TEST_F(ZelnaNodes, BlockNodesCarryTheirShapeByType) {
         EXPECT_EQ(made->GetTitleName(), &drive.GetName()) << c.title;
         EXPECT_EQ(made->GetHelpTopic(), c.help) << c.title;
         EXPECT_EQ(made->GetPropsHelpTopic(), c.propsHelp) << c.title;
-        EXPECT_EQ(MenuIds(*made), (std::vector<unsigned>{ID_PROPERTIES})) << c.title;
-        EXPECT_EQ(Open<ZelnaBlockNodeMgr>::Captions(*made).size(), c.saves ? 1u : 0u) << c.title;
-        EXPECT_EQ(Open<ZelnaBlockNodeMgr>::Group(*made).GetProperties().size(), block->GetProperties().size())
-            << c.title;
+        EXPECT_EQ(MenuIds(*made), c.menu) << c.title;
+        EXPECT_EQ(Open<ZelnaBlockNodeMgr>::Captions(*made).size(), c.commandRows) << c.title;
+        // The homing group holds its thirteen settings; the indexes have a group each under the
+        // two block-wide settings.
+        size_t shown = block->GetProperties().size();
+        if (c.type == kHomingType)
+            shown = 13;
+        else if (c.type == kIndexType)
+            shown = 2;
+        EXPECT_EQ(Open<ZelnaBlockNodeMgr>::Group(*made).GetProperties().size(), shown) << c.title;
     }
     // The motor and tuning nodes are their own; another family's block gets no Zelna node.
     EXPECT_EQ(ZelnaBlockNodeMgr::Make(Block(kPresetType)->GetParent(), nullptr, &view), nullptr);

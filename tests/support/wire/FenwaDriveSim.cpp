@@ -94,11 +94,6 @@ int FenwaDriveSim::FaultClears(uint8_t node) const {
     return DriveAt(node).faultClears;
 }
 
-FenwaDriveSim::EncoderMemory FenwaDriveSim::Encoder(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).encoder;
-}
-
 std::vector<std::string> FenwaDriveSim::Services(uint8_t node) const {
     std::lock_guard lock(m_mutex);
     return DriveAt(node).services;
@@ -338,19 +333,6 @@ std::optional<CommandAnswer> FenwaDriveSim::FamilyAnswer(StxDrive& stx, const st
             drive.faultHistory.clear();
         StartLong(drive, head, BusyPolls());
         drive.autotuning = false;
-        return CommandAnswer::Status(ACK);
-    }
-    if (command == "ETC0A") {
-        StartLong(drive, head, BusyPolls());
-        return CommandAnswer::Status(ACK);
-    }
-    if (head == "SED" && rest.size() == 8 &&
-        rest.find_first_not_of("0123456789ABCDEF") == std::string::npos) {
-        const unsigned long address = std::strtoul(rest.substr(0, 4).c_str(), nullptr, 16);
-        const unsigned long byte = std::strtoul(rest.substr(4).c_str(), nullptr, 16);
-        if (address >= drive.encoder.size() || byte > 0xFF)
-            return CommandAnswer::Status(RS);
-        drive.encoder[address] = static_cast<uint8_t>(byte);
         return CommandAnswer::Status(ACK);
     }
     if (head == "MOT")

@@ -1,9 +1,6 @@
 // Simulated Fenwa drives on one line: each node holds the parameters and monitor values of
 // FenwaParameterTable (numbers and values in hexadecimal) and answers the common drive commands of
 // StxDriveSim, and these as a Fenwa drive does:
-//   ETC with data 0A                    absolute encoder reset, polled like STR
-//   SEDaaaabbbb                         byte bbbb into the encoder's 80-byte memory at aaaa; ACK,
-//                                       or RS for an address or byte out of range
 //   TAT / TMN with two digits           the analog input's offset services, polled like STR
 //   ETC with data 09 or 0F              fault history cleared / service write, polled like STR
 //   TAT with data 01                    autotuning, polled like STR; the run ends with new gains
@@ -72,9 +69,6 @@ public:
     void SetCapture(uint8_t node, int channel, const std::string& text);
     // Fault clears ("RST") the node took; each one sets the status back to "RDY".
     int FaultClears(uint8_t node) const;
-    // The motor encoder's memory as "SED" wrote it (zeros at first).
-    using EncoderMemory = std::array<uint8_t, 80>;
-    EncoderMemory Encoder(uint8_t node) const;
 
 protected:
     struct Drive : StxDrive {
@@ -87,7 +81,6 @@ protected:
         std::string faultHistory;
         std::map<int, std::string> captures;
         int faultClears = 0;
-        EncoderMemory encoder{};
         // The pending "TAT" is an autotune run, not an offset service.
         bool autotuning = false;
         // The boot loader's state.

@@ -109,6 +109,16 @@ void StxDriveSim::SetType(uint8_t node, const std::string& text) {
     DriveOf(node).type = text;
 }
 
+StxDriveSim::EncoderMemory StxDriveSim::Encoder(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).encoder;
+}
+
+int StxDriveSim::EncoderResets(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).encoderResets;
+}
+
 void StxDriveSim::SetSilent(uint8_t node, bool silent) {
     std::lock_guard lock(m_mutex);
     DriveOf(node).silent = silent;
@@ -216,6 +226,20 @@ CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
             return CommandAnswer::Status(GS);
         Reset(drive);
         StartLong(drive, head, m_busyPolls);
+        return CommandAnswer::Status(ACK);
+    }
+    if (head == "ETC" && rest.size() == 2 && NumberValue(rest) == 10) {
+        ++drive.encoderResets;
+        StartLong(drive, head, m_busyPolls);
+        return CommandAnswer::Status(ACK);
+    }
+    if (head == "SED" && rest.size() == 8 &&
+        rest.find_first_not_of("0123456789ABCDEF") == std::string::npos) {
+        const unsigned long address = std::strtoul(rest.substr(0, 4).c_str(), nullptr, 16);
+        const unsigned long byte = std::strtoul(rest.substr(4).c_str(), nullptr, 16);
+        if (address >= drive.encoder.size() || byte > 0xFF)
+            return CommandAnswer::Status(RS);
+        drive.encoder[address] = static_cast<uint8_t>(byte);
         return CommandAnswer::Status(ACK);
     }
     if (command == "SVRON" || command == "SVROF") {

@@ -6,6 +6,10 @@
 //   ETC with data 12 (in the family's   factory settings (GS while enabled), polled like STR
 //   notation)
 //   SVRON / SVROF / JOG0|+|- / LIV       ACK
+//   ETC with data 10 (in the family's   absolute encoder reset, polled like STR
+//   notation)
+//   SEDaaaabbbb                         byte bbbb into the encoder's 80-byte memory at aaaa (both
+//                                       hexadecimal); ACK, or RS for an address or byte out of range
 // Numbers are in the family's notation (Fenwa hexadecimal, Zelna decimal). A family answers its own
 // commands first (FamilyAnswer); any command nobody knows is refused with US, unless the test made
 // it a long command.
@@ -13,7 +17,9 @@
 
 #include "tests/support/wire/CommandDriveSim.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +53,11 @@ public:
     int JogCount(uint8_t node) const;
     // Stored writes ("STR") the node completed.
     int Stores(uint8_t node) const;
+    // The motor encoder's memory as "SED" wrote it (zeros at first).
+    using EncoderMemory = std::array<uint8_t, 80>;
+    EncoderMemory Encoder(uint8_t node) const;
+    // Absolute encoder resets the node took.
+    int EncoderResets(uint8_t node) const;
     void FactoryReset(uint8_t node);
     // The node says nothing at all while silent.
     void SetSilent(uint8_t node, bool silent);
@@ -66,6 +77,8 @@ protected:
         int jogs = 0;
         int busyReads = 0;
         int stores = 0;
+        EncoderMemory encoder{};
+        int encoderResets = 0;
         bool enabled = false;
         bool silent = false;
         // A stored write or reset the drive is working on; its polls count down.

@@ -3,12 +3,22 @@
 #include "tests/support/wire/ZelnaParameterTable.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace wiresim {
 
 using namespace symbol;
 
 namespace {
+
+constexpr int kMotionStatusMonitor = 30;
+
+// Bit 0 of the motion status word; the other bits stay.
+void SetInMotion(std::map<int, std::string>& monitors, bool moving) {
+    std::string& word = monitors[kMotionStatusMonitor];
+    const long bits = std::atol(word.c_str());
+    word = std::to_string(moving ? bits | 1 : bits & ~1L);
+}
 
 // The parameter of the leading digits and the value after them: a write's refusal, 0 when taken.
 uint8_t Write(std::map<int, std::string>& values, const ZelnaParameter* parameter, bool enabled,
@@ -81,6 +91,11 @@ int ZelnaDriveSim::TestRuns(uint8_t node) const {
 int ZelnaDriveSim::Resets(uint8_t node) const {
     std::lock_guard lock(m_mutex);
     return DriveOf(node).resets;
+}
+
+std::vector<std::string> ZelnaDriveSim::Motions(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).motions;
 }
 
 const char* ZelnaDriveSim::FamilyControlMode(long operationMode) const {
@@ -214,6 +229,26 @@ std::optional<CommandAnswer> ZelnaDriveSim::FamilyAnswer(StxDrive& stx, const st
         if (const uint8_t refusal = TakeExtended(drive, rest))
             return CommandAnswer::Status(refusal);
         StartLong(drive, head, BusyPolls());
+        return CommandAnswer::Status(ACK);
+    }
+    if (head == "XCE" && (rest == "0&0" || rest == "0&1" ||
+                          (rest.size() > 2 && rest.compare(rest.size() - 2, 2, "&2") == 0 &&
+                           NumberValue(rest.substr(0, rest.size() - 2)) >= 0 &&
+                           NumberValue(rest.substr(0, rest.size() - 2)) < 64))) {
+        drive.motions.push_back(rest);
+        const bool stop = rest == "0&1";
+        drive.motionReads = stop ? 0 : kMotionReads;
+        SetInMotion(drive.monitors, !stop);
+        return CommandAnswer::Status(ACK);
+    }
+    // The motion ends after a few reads of the status word.
+    if (command == "MDM30" && drive.motionReads > 0 && --drive.motionReads == 0) {
+        const std::string reply = drive.monitors[kMotionStatusMonitor];
+        SetInMotion(drive.monitors, false);
+        return Reply(command, reply);
+    }
+    if (command == "RST") {
+        drive.fault = "RDY";
         return CommandAnswer::Status(ACK);
     }
     if (command == "ETC13" || command == "ETC16") {

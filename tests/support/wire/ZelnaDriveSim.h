@@ -6,6 +6,10 @@
 //   XHPnnnn<value>                      ACK, or RS (out of range), US (unknown), GS (enabled)
 //   XTR with data nnnn<value>           as XHP, then the polls "XTR" get "BSY" and then "TOK"
 //   ETC with data 13 / 16               test run / drive reset, polled like STR
+//   RST                                 fault clear: the status back to "RDY"
+//   XCE<index>&2 / XCE0&0 / XCE0&1      start an index / start homing / stop homing: ACK; a start
+//                                       sets "In Motion" (bit 0 of monitor 30) for the next
+//                                       kMotionReads reads of it, a stop clears it
 // CAN and the other refusals come from CommandDriveSim's MisbehaveStatus.
 // A drive in boot mode answers "VER" with "0.0" and takes nothing but "LIV", "TYP", the product
 // code "SET702" and its boot loader's commands:
@@ -21,6 +25,7 @@
 #include "tests/support/wire/StxDriveSim.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace wiresim {
@@ -48,6 +53,9 @@ public:
     void RefuseBootCommand(uint8_t node, const std::string& command);
     // The node takes this many more raw lines, then says nothing at all any more.
     void FallSilentAfterLines(uint8_t node, int lines);
+    // The data of the "XCE" commands the node took, in order.
+    std::vector<std::string> Motions(uint8_t node) const;
+    static constexpr int kMotionReads = 5;
 
 protected:
     struct Drive : StxDrive {
@@ -67,6 +75,9 @@ protected:
         std::string imageVersion = "2.12";
         std::vector<std::string> lines;
         std::vector<std::string> refused;
+        std::vector<std::string> motions;
+        // Reads of monitor 30 left before the motion is over.
+        int motionReads = 0;
     };
 
     Drive& DriveOf(uint8_t node) override;

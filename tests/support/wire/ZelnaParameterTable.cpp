@@ -78,8 +78,32 @@ const StxParameter kExtendedRows[] = {
     {5, "Positive Software Limit", Kind::Long, -2147483647, 2147483647, "2147483647", false},
     {6, "Negative Software Limit", Kind::Long, -2147483647, 2147483647, "-2147483647", false},
     {100, "Homing Type Selection", Kind::Word, 0, 65535, "0", false},
-    {101, "Auto Start Homing on Enable", Kind::Word, 0, 1, "0", false},
+    {101, "Auto Start Homing on Enable", Kind::Word, 0, 2, "2", false},
     {106, "Home Sensor Polarity", Kind::Word, 0, 1, "0", false},
+    // The rest of the homing settings and the abort deceleration of indexing.
+    {1, "Abort Index Decel", Kind::Long, 1, 2147483647, "6250", false},
+    {102, "Homing Velocity", Kind::Long, -6000, 6000, "100", false},
+    {103, "Creep Velocity", Kind::Long, 0, 6000, "20", false},
+    {104, "Homing Accel/Decel", Kind::Long, 1, 2147483647, "6250", false},
+    {105, "Offset Move Distance", Kind::Long, -2147483647, 2147483647, "0", false},
+    {107, "Home Position", Kind::Long, -2147483647, 2147483647, "0", false},
+    {108, "Moving Distance After Home Sensor", Kind::Long, 0, 2147483647, "0", false},
+    {109, "Home Current", Kind::Word, 1, 250, "100", false},
+    {110, "Home Current Time", Kind::Long, 0, 1000, "0", false},
+    {111, "Homing Timeout", Kind::Long, 0, 65535, "60", false},
+    {112, "Stop Home Decel", Kind::Long, 1, 2147483647, "6250", false},
+};
+
+// The 64 indexes: each row's number is that of index 0; index i adds i.
+constexpr int kIndexes = 64;
+const StxParameter kIndexRows[] = {
+    {200, "Index Options", Kind::Text, 4, 4, "0001", false},
+    {400, "Distance or Position", Kind::Long, -2147483647, 2147483647, "1000", false},
+    {700, "Dwell", Kind::Word, 0, 65535, "0", false},
+    {800, "Velocity", Kind::Long, 0, 6000, "750", false},
+    {1000, "Acceleration", Kind::Long, 1, 2147483647, "6250", false},
+    {1100, "Deceleration", Kind::Long, 1, 2147483647, "6250", false},
+    {1200, "Next Index", Kind::Long, 0, 63, "0", false},
 };
 
 // Status-bit words and the longer IO status of this drive.
@@ -154,7 +178,15 @@ const ZelnaParameter* FindZelnaParameter(int number) {
 }
 
 const std::vector<ZelnaParameter>& ZelnaExtendedParameters() {
-    static const std::vector<ZelnaParameter> table = Sorted(kExtendedRows);
+    static const std::vector<ZelnaParameter> table = [] {
+        std::vector<StxParameter> rows(std::begin(kExtendedRows), std::end(kExtendedRows));
+        for (const StxParameter& row : kIndexRows)
+            for (int index = 0; index < kIndexes; ++index) {
+                rows.push_back(row);
+                rows.back().number += index;
+            }
+        return Sorted(rows);
+    }();
     return table;
 }
 

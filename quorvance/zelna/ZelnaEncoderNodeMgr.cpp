@@ -1,0 +1,28 @@
+#include "quorvance/zelna/ZelnaEncoderNodeMgr.h"
+
+#include "quorvance/shell/ZRImages.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaEncoder.h"
+
+namespace {
+constexpr StxEncoderNodeMgr::Shape kShape{
+    .menuId = IDR_ZELNA_NODE_MENU,
+    .menuPosition = kZelnaEncodersMenu,
+    .menuHasProgram = false,
+    .resetCommand = ID_ZELNA_ABSOLUTE_ENCODER_RESET,
+    .saveCommand = ID_ZELNA_SAVE_PARAMETERS,
+    .icon = ZRImages::IDI_ENCODERS,
+    .helpTopic = 1187,
+    .propsHelpTopic = 1188,
+    .programHelpTopic = 1210,
+};
+} // namespace
+
+ZelnaEncoderNodeMgr::ZelnaEncoderNodeMgr(ZelnaEncoder* encoder, ZRTreeItem* item, ZRWorkspaceView* view)
+    : StxEncoderNodeMgr(encoder, item, view, kShape) {}
+
+std::unique_ptr<ZRNodeMgr> ZelnaEncoderNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
+                                                     ZRWorkspaceView* view) {
+    auto* encoder = dynamic_cast<ZelnaEncoder*>(object);
+    return encoder ? std::make_unique<ZelnaEncoderNodeMgr>(encoder, item, view) : nullptr;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxFaultDetailView.h"
+
+// The fault-detail window of a Zelna drive, with the Zelna command pane.
+class ZelnaFaultDetailView : public StxFaultDetailView {
+public:
+    explicit ZelnaFaultDetailView(QWidget* parent = nullptr);
+    ~ZelnaFaultDetailView() override;
+};

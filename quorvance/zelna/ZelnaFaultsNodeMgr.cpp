@@ -1,0 +1,34 @@
+#include "quorvance/zelna/ZelnaFaultsNodeMgr.h"
+
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaFaultDetailView.h"
+#include "quorvance/zelna/ZelnaFaults.h"
+
+namespace {
+
+StxFaultDetailView* MakeView() {
+    return new ZelnaFaultDetailView;
+}
+
+constexpr StxFaultsNodeMgr::Spec kSpec{
+    .menuId = IDR_ZELNA_NODE_MENU,
+    .menuPosition = kZelnaFaultsMenu,
+    .faultDetailId = ID_ZELNA_FAULT_DETAIL,
+    .saveParametersId = ID_ZELNA_SAVE_PARAMETERS,
+    .helpTopic = 1189,
+    .propsHelpTopic = 1190,
+    .faultHistoryHelpId = 1208,
+    .faultDetailHelpId = 1209,
+    .makeFaultDetailView = &MakeView,
+};
+
+} // namespace
+
+ZelnaFaultsNodeMgr::ZelnaFaultsNodeMgr(ZelnaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view)
+    : StxFaultsNodeMgr(faults, item, view, kSpec) {}
+
+std::unique_ptr<ZRNodeMgr> ZelnaFaultsNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
+                                                    ZRWorkspaceView* view) {
+    auto* faults = dynamic_cast<ZelnaFaults*>(object);
+    return faults ? std::make_unique<ZelnaFaultsNodeMgr>(faults, item, view) : nullptr;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "quorvance/fenwa/StxFaultsNodeMgr.h"
+
+class ZelnaFaults;
+
+// The "Faults" node under a Zelna drive; "Fault Detail..." is command 33119 here.
+class ZelnaFaultsNodeMgr : public StxFaultsNodeMgr {
+public:
+    ZelnaFaultsNodeMgr(ZelnaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view);
+    // The family's maker for the block's type id; null for any other object.
+    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
+};

@@ -1,0 +1,179 @@
+#include "quorvance/zelna/ZelnaIndexNodeMgr.h"
+
+#include "kitbase/model/ZRBoolAttribute.h"
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRLongAttribute.h"
+#include "kitbase/model/ZRUlongAttribute.h"
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZRPropertyGroup.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Menu.h"
+#include "quorvance/fenwa/StxCommand.h"
+#include "quorvance/fenwa/StxCommand.h"
+#include "quorvance/shell/ZRImages.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/zelna/ZelnaBlockSetup.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaDrive.h"
+#include "quorvance/zelna/ZelnaFaults.h"
+#include "quorvance/zelna/ZelnaIndex.h"
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned short kPanelIcon = ZRImages::IDI_CONTROL_PANEL;
+constexpr unsigned long kPanelHelpTopic = 1216;
+constexpr const char* kPanelText = "Indexing Control Panel...";
+
+using Action = void (ZelnaIndexNodeMgr::*)();
+struct NodeCommand {
+    unsigned id;
+    const char* caption; // on the panel; null for the node's own
+    Action action;
+};
+// The node's commands, the panel's in the panel's order.
+constexpr NodeCommand kCommands[] = {
+    {ID_INDEXING_PANEL, nullptr, &ZelnaIndexNodeMgr::OnIndexingPanel},
+    {ID_START_INDEX, "Start Index", &ZelnaIndexNodeMgr::OnStartIndex},
+    {ID_START_HOMING, "Start Homing", &ZelnaIndexNodeMgr::OnStartHoming},
+    {ID_STOP_HOMING, "Stop Homing", &ZelnaIndexNodeMgr::OnStopHoming},
+    {ID_PANEL_ENABLE_DRIVE, "Enable Drive", &ZelnaIndexNodeMgr::OnEnableDrive},
+    {ID_PANEL_DISABLE_DRIVE, "Disable Drive", &ZelnaIndexNodeMgr::OnDisableDrive},
+    {ID_CLEAR_FAULTS, "Clear Faults", &ZelnaIndexNodeMgr::OnClearFaults},
+    {ID_ZELNA_SAVE_PARAMETERS, nullptr, &ZelnaIndexNodeMgr::OnSaveParameters},
+};
+
+} // namespace
+
+ZelnaIndexNodeMgr::ZelnaIndexNodeMgr(ZelnaIndex* index, ZRTreeItem* item, ZRWorkspaceView* view)
+    : ZelnaBlockNodeMgr(index, item, view, *KindOf(zelna::kIndexType)), m_pIndex(index) {}
+
+std::unique_ptr<ZRNodeMgr> ZelnaIndexNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
+                                                   ZRWorkspaceView* view) {
+    auto* index = dynamic_cast<ZelnaIndex*>(object);
+    return index ? std::make_unique<ZelnaIndexNodeMgr>(index, item, view) : nullptr;
+}
+
+void ZelnaIndexNodeMgr::Initialize() {
+    using platform::ui::MenuItem;
+    const MenuItem popup("Indexing",
+                         {MenuItem(ID_PROPERTIES, "Properties..."), MenuItem(ID_INDEXING_PANEL, kPanelText)});
+    SetUpKind(&popup);
+
+    ZelnaIndex& b = *m_pIndex;
+    m_Properties.SetName("Indexing");
+    m_Properties.AddProperty(b.GetAutoStart());
+    m_Properties.AddProperty(b.GetAbortDecel());
+    for (int i = 0; i < zelna::attr::kIndexCount; ++i) {
+        const ZelnaIndex::Entry& e = b.GetEntry(i);
+        ZRPropertyGroup& group =
+            tarvik::AddSubGroup(m_Properties, platform::core::Format("Index %d Setup", i),
+                                {e.mode, e.distance, e.dwell, e.velocity, e.acceleration, e.accelerationTime,
+                                 e.deceleration, e.decelerationTime, e.next, e.action});
+        group.SetCollapsed(true);
+        group.SetDynamicLoad(true);
+    }
+    tarvik::AddSubGroup(m_Statuses, "Index Status", {});
+    for (int bit = 0; bit < ZelnaIndex::kMotionBits; ++bit)
+        m_Statuses.AddProperty(b.GetMotionStatus(bit));
+}
+
+const platform::ui::CommandTable* ZelnaIndexNodeMgr::Commands() const {
+    static const platform::ui::CommandTable table = [] {
+        std::vector<platform::ui::CommandTable::Row> rows;
+        for (const NodeCommand& c : kCommands)
+            rows.push_back(platform::ui::CommandRow<ZelnaIndexNodeMgr>(c.id, c.action));
+        return platform::ui::CommandTable(std::move(rows), &TailCommands());
+    }();
+    return &table;
+}
+
+void ZelnaIndexNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
+    rows.push_back(std::make_unique<ZRCommandRow>(kPanelText, ID_INDEXING_PANEL, this));
+    rows.push_back(std::make_unique<ZRCommandRow>("Save Parameters", ID_ZELNA_SAVE_PARAMETERS, this));
+}
+
+void ZelnaIndexNodeMgr::DoCommand(unsigned int id) {
+    for (const NodeCommand& c : kCommands)
+        if (c.id == id) {
+            (this->*c.action)();
+            return;
+        }
+}
+
+CSizableChildFrame* ZelnaIndexNodeMgr::GetPanelFrame() const {
+    int index = -1;
+    return FindIcon(kPanelIcon, index) ? GetPropsFrame(index) : nullptr;
+}
+
+bool ZelnaIndexNodeMgr::CanClose(CSizableChildFrame* frame) {
+    // Whatever the panel started stops with it.
+    if (frame && frame == GetPanelFrame())
+        OnDisableDrive();
+    return ZelnaBlockNodeMgr::CanClose(frame);
+}
+
+ZelnaDrive* ZelnaIndexNodeMgr::OnLineDrive() const {
+    ZelnaDrive* drive = zelna::DriveOf(m_pIndex);
+    return drive && tarvik::IsOnLine(drive) ? drive : nullptr;
+}
+
+void ZelnaIndexNodeMgr::OnIndexingPanel() {
+    ZelnaDrive* drive = zelna::DriveOf(m_pIndex);
+    if (!drive || tarvik::ActivatePropsWindow(*this, kPanelIcon) >= 0)
+        return;
+    tarvik::ControlPanelWindow panel;
+    panel.title = "Indexing Control Panel";
+    panel.icon = kPanelIcon;
+    panel.helpTopic = kPanelHelpTopic;
+    panel.settings.push_back(m_pIndex->GetIndexNumber());
+    for (const NodeCommand& c : kCommands)
+        if (c.caption)
+            panel.commands.emplace_back(c.caption, c.id);
+    panel.commandsOnLineOnly = true;
+    if (ZRPropertiesView* view = tarvik::OpenControlPanel(*this, *drive, panel))
+        SizeAndShowView(view, 0.7f, 0.7f);
+}
+
+void ZelnaIndexNodeMgr::OnStartIndex() {
+    if (ZelnaDrive* drive = OnLineDrive())
+        drive->GetStartIndexCommand().ExecuteWithArgument(
+            platform::core::Format(
+                "%lu&2", static_cast<unsigned long>(m_pIndex->GetIndexNumber()->GetInternalValue())),
+            true);
+}
+
+void ZelnaIndexNodeMgr::OnStartHoming() {
+    if (ZelnaDrive* drive = OnLineDrive())
+        drive->GetStartHomingCommand().ExecuteWithArgument("0&0", true);
+}
+
+void ZelnaIndexNodeMgr::OnStopHoming() {
+    if (ZelnaDrive* drive = OnLineDrive())
+        drive->GetStopHomingCommand().ExecuteWithArgument("0&1", true);
+}
+
+void ZelnaIndexNodeMgr::OnEnableDrive() {
+    if (ZelnaDrive* drive = OnLineDrive())
+        drive->GetServoOnCommand().Execute(true);
+}
+
+void ZelnaIndexNodeMgr::OnDisableDrive() {
+    if (ZelnaDrive* drive = OnLineDrive())
+        drive->GetServoOffCommand().Execute(true);
+}
+
+void ZelnaIndexNodeMgr::OnClearFaults() {
+    ZelnaDrive* drive = OnLineDrive();
+    if (ZelnaFaults* faults = drive ? drive->GetFaults() : nullptr)
+        faults->GetClearCommand().Execute(true);
+}
+
+void ZelnaIndexNodeMgr::OnSaveParameters() {
+    if (ZelnaDrive* drive = zelna::DriveOf(m_pIndex))
+        drive->SaveParameters();
+}
