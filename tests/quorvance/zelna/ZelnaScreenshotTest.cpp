@@ -1,6 +1,9 @@
-// Not a check: pictures of an on-line Zelna drive for docs/screenshots (tools/screenshots).
+// Not a check: pictures of an on-line Zelna drive for docs/screenshots (tools/screenshots): its
+// properties and its indexing control panel.
 #include "tests/quorvance/shell/DriveShot.h"
 
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/zelna/ZelnaIndexNodeMgr.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/ZelnaDriveSim.h"
@@ -32,6 +35,25 @@ TEST_F(ZelnaShot, PropertiesOfAnOnLineZelnaDrive) {
     ZelnaNodeMgr* drive = ScanDrive();
     ASSERT_NE(drive, nullptr);
     ASSERT_NO_FATAL_FAILURE(OpenProperties(drive, {"Position Limits", "Motor Encoder Units"}));
+    Shoot(target);
+}
+
+// The indexing node is under the mode configuration; its panel is shown over the main window.
+TEST_F(ZelnaShot, IndexingControlPanel) {
+    using namespace std::chrono_literals;
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    ZelnaNodeMgr* drive = ScanDrive();
+    ASSERT_NE(drive, nullptr);
+    ZRNodeMgr* modes = BlockNode<ZRNodeMgr>(drive, "Mode Configuration");
+    ASSERT_NE(modes, nullptr);
+    auto* node = BlockNode<ZelnaIndexNodeMgr>(modes, "Indexing");
+    ASSERT_NE(node, nullptr);
+    drive->GetTree()->SelectItem(node->GetNode());
+    node->DoCommand(ID_INDEXING_PANEL);
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return node->GetPanelFrame() && node->GetPanelFrame()->isVisible(); }, 30s));
     Shoot(target);
 }
 
