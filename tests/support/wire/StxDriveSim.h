@@ -6,6 +6,7 @@
 //   ETC with data 12 (in the family's   factory settings (GS while enabled), polled like STR
 //   notation)
 //   SVRON / SVROF / JOG0|+|- / LIV       ACK
+//   RST / EHY* / DIEnnnn                 fault clear, fault history, fault capture
 // Numbers are in the family's notation (Fenwa hexadecimal, Zelna decimal). A family answers its own
 // commands first (FamilyAnswer); any command nobody knows is refused with US, unless the test made
 // it a long command.
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wiresim {
 
@@ -48,6 +50,14 @@ public:
     // Stored writes ("STR") the node completed.
     int Stores(uint8_t node) const;
     void FactoryReset(uint8_t node);
+    // The "EHY*" reply: fault numbers, most recent first, joined by "&".
+    void SetFaultHistory(uint8_t node, const std::string& text);
+    // The "DIE000n" reply of capture channel 1 to 4: samples joined by "&".
+    void SetCapture(uint8_t node, int channel, const std::string& text);
+    // The offset and service commands ("TAT03", "TMN02", "ETC0F" ...) the node took, in order.
+    std::vector<std::string> Services(uint8_t node) const;
+    // Fault clears ("RST") the node took; each one sets the status back to "RDY".
+    int FaultClears(uint8_t node) const;
     // The node says nothing at all while silent.
     void SetSilent(uint8_t node, bool silent);
     // Every node goes silent until the cable is back.
@@ -68,6 +78,10 @@ protected:
         int stores = 0;
         bool enabled = false;
         bool silent = false;
+        std::string faultHistory;
+        std::map<int, std::string> captures;
+        int faultClears = 0;
+        std::vector<std::string> services;
         // A stored write or reset the drive is working on; its polls count down.
         std::string pending;
         int pendingBusy = 0;

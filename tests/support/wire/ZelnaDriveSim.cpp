@@ -122,6 +122,13 @@ std::optional<CommandAnswer> ZelnaDriveSim::FamilyAnswer(StxDrive& stx, const st
         StartLong(drive, head, BusyPolls());
         return CommandAnswer::Status(ACK);
     }
+    if (command == "ETC09" || command == "ETC15" || command == "TAT07" || command == "TAT02") {
+        drive.services.push_back(command);
+        if (command == "ETC09")
+            drive.faultHistory.clear();
+        StartLong(drive, head, BusyPolls());
+        return CommandAnswer::Status(ACK);
+    }
     if (command == "ETC13" || command == "ETC16") {
         ++(command == "ETC13" ? drive.testRuns : drive.resets);
         StartLong(drive, head, BusyPolls());

@@ -6,6 +6,8 @@
 //   XHPnnnn<value>                      ACK, or RS (out of range), US (unknown), GS (enabled)
 //   XTR with data nnnn<value>           as XHP, then the polls "XTR" get "BSY" and then "TOK"
 //   ETC with data 13 / 16               test run / drive reset, polled like STR
+//   ETC with data 09 or 15, TAT 07/02   fault history cleared / service write / service tests,
+//                                       polled like STR
 // CAN and the other refusals come from CommandDriveSim's MisbehaveStatus.
 #pragma once
 
