@@ -33,6 +33,7 @@
 #include "quorvance/zelna/ZelnaPresetNodeMgr.h"
 #include "quorvance/zelna/ZelnaScope.h"
 #include "quorvance/zelna/ZelnaServiceInfo.h"
+#include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
 #include "quorvance/zelna/ZelnaTuning.h"
 #include "quorvance/zelna/ZelnaTuningNodeMgr.h"
 
@@ -211,7 +212,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kEncoderType, &ZelnaBlockNodeMgr::Make},
     {kFaultsType, &ZelnaFaultsNodeMgr::Make},
     {kScopeType, &ZelnaBlockNodeMgr::Make},
-    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
+    {kServiceInfoType, &ZelnaServiceInfoNodeMgr::Make},
 };
 
 } // namespace
