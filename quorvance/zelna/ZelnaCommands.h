@@ -49,7 +49,3 @@ inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_2ND = 42518;
 inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_3RD = 42519;
 inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_4TH = 42520;
 inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_ALL = 42521;
-
-// The faults, service-information and scope nodes. "Fault Detail..." shares its id with the host
-// terminal's accelerator; the application opens the terminal itself, so the faults node keeps it.
-inline constexpr unsigned ID_ZELNA_FAULT_DETAIL = 33119;

@@ -13,7 +13,9 @@ StxFaultDetailView* MakeView() {
 constexpr StxFaultsNodeMgr::Spec kSpec{
     .menuId = IDR_ZELNA_NODE_MENU,
     .menuPosition = kZelnaFaultsMenu,
-    .faultDetailId = ID_ZELNA_FAULT_DETAIL,
+    // "Fault Detail..." is the number of the host terminal's accelerator too; the application opens
+    // the terminal itself, so on this node the command stays the node's.
+    .faultDetailId = ID_ZELNA_HOST_COMMANDS,
     .saveParametersId = ID_ZELNA_SAVE_PARAMETERS,
     .helpTopic = 1189,
     .propsHelpTopic = 1190,

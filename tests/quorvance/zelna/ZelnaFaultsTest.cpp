@@ -111,8 +111,8 @@ TEST_F(ZelnaFaultsTest, FaultDetailIsTheNodesOwnCommandAndDrawsInTheZelnaColours
     sim.SetCapture(1, 3, "FFFF&FFFF");
     sim.SetCapture(1, 4, "0001&0002");
     faults->GetVisible(3)->SetValue(false);
-    EXPECT_TRUE(node->HasCommand(ID_ZELNA_FAULT_DETAIL));
-    node->DoCommand(ID_ZELNA_FAULT_DETAIL);
+    EXPECT_TRUE(node->HasCommand(ID_ZELNA_HOST_COMMANDS));
+    node->DoCommand(ID_ZELNA_HOST_COMMANDS);
     EXPECT_EQ(Sent(), (Strings{"DIE0001", "DIE0002", "DIE0003", "DIE0004"}));
     auto* detail = dynamic_cast<ZelnaFaultDetailView*>(node->GetFaultDetailView());
     ASSERT_NE(detail, nullptr);
