@@ -52,6 +52,6 @@ inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_ALL = 42521;
 
 // The faults, service-information and scope nodes. "Fault Detail..." shares its id with the host
 // terminal's accelerator; the application opens the terminal itself, so the faults node keeps it.
-inline constexpr unsigned ID_ZELNA_FAULT_DETAIL = 33119;
+inline constexpr unsigned ID_ZELNA_FAULT_DETAIL = ID_ZELNA_HOST_COMMANDS;
 // The encoder node's absolute encoder reset.
 inline constexpr unsigned ID_ZELNA_ABSOLUTE_ENCODER_RESET = 42511;

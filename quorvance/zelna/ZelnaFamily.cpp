@@ -39,6 +39,7 @@
 #include "quorvance/zelna/ZelnaPresetNodeMgr.h"
 #include "quorvance/zelna/ZelnaScope.h"
 #include "quorvance/zelna/ZelnaServiceInfo.h"
+#include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
 #include "quorvance/zelna/ZelnaTuning.h"
 #include "quorvance/zelna/ZelnaTuningNodeMgr.h"
 
@@ -217,7 +218,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kEncoderType, &ZelnaEncoderNodeMgr::Make},
     {kFaultsType, &ZelnaFaultsNodeMgr::Make},
     {kScopeType, &ZelnaBlockNodeMgr::Make},
-    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
+    {kServiceInfoType, &ZelnaServiceInfoNodeMgr::Make},
     // The boot-mode placeholder, the firmware upgrade dialog's target.
     {kBrokenDriveType, &ZelnaBrokenNodeMgr::Make},
 };

@@ -13,6 +13,8 @@ StxFaultDetailView* MakeView() {
 constexpr StxFaultsNodeMgr::Spec kSpec{
     .menuId = IDR_ZELNA_NODE_MENU,
     .menuPosition = kZelnaFaultsMenu,
+    // "Fault Detail..." is the number of the host terminal's accelerator too; the application opens
+    // the terminal itself, so on this node the command stays the node's.
     .faultDetailId = ID_ZELNA_FAULT_DETAIL,
     .saveParametersId = ID_ZELNA_SAVE_PARAMETERS,
     .helpTopic = 1189,

@@ -1,6 +1,8 @@
 #include "quorvance/zelna/ZelnaServiceInfo.h"
 
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/StxStorage.h"
+#include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
 namespace {
@@ -100,7 +102,20 @@ constexpr DriveParam kRows[] = {
 
 } // namespace
 
-ZelnaServiceInfo::ZelnaServiceInfo() : ZelnaTableBlock(zelna::kServiceInfoType, "ServiceInfo", kRows) {}
+ZelnaServiceInfo::ZelnaServiceInfo() : ZelnaTableBlock(zelna::kServiceInfoType, "ServiceInfo", kRows) {
+    ZRDevice*& d = GetDevice();
+    const std::pair<std::unique_ptr<ZelnaCommand>*, const char*> commands[] = {
+        {&m_pResetFaultHistory, "ETC09"},
+        {&m_pRemoveCurrentOffset, "TAT07"},
+        {&m_pServiceWrite, "ETC15"},
+        {&m_pServiceTest, "TAT02"},
+    };
+    for (auto [command, text] : commands) {
+        *command = std::make_unique<ZelnaCommand>(d);
+        (*command)->SetObject(this);
+        (*command)->SetCommand(std::string(text, 3), text + 3, StxStorage::UntilTok);
+    }
+}
 
 ZelnaServiceInfo::~ZelnaServiceInfo() = default;
 

@@ -79,26 +79,6 @@ const char* FenwaDriveSim::FamilyControlMode(long operationMode) const {
     return operationMode == 11 ? " D" : nullptr;
 }
 
-void FenwaDriveSim::SetFaultHistory(uint8_t node, const std::string& text) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).faultHistory = text;
-}
-
-void FenwaDriveSim::SetCapture(uint8_t node, int channel, const std::string& text) {
-    std::lock_guard lock(m_mutex);
-    DriveAt(node).captures[channel] = text;
-}
-
-int FenwaDriveSim::FaultClears(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).faultClears;
-}
-
-std::vector<std::string> FenwaDriveSim::Services(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).services;
-}
-
 void FenwaDriveSim::SetAutotunePolls(int count) {
     std::lock_guard lock(m_mutex);
     m_autotunePolls = count;
@@ -310,17 +290,6 @@ std::optional<CommandAnswer> FenwaDriveSim::FamilyAnswer(StxDrive& stx, const st
         return CommandAnswer::Status(US);
     if (drive.boot && command == "VER")
         return Reply(command, "0.0");
-    if (command == "RST") {
-        drive.fault = "RDY";
-        ++drive.faultClears;
-        return CommandAnswer::Status(ACK);
-    }
-    if (command == "EHY*")
-        return Reply(command, drive.faultHistory);
-    if (head == "DIE" && rest.size() == 4) {
-        auto it = drive.captures.find(std::atoi(rest.c_str()));
-        return it == drive.captures.end() ? CommandAnswer::Status(US) : Reply(command, it->second);
-    }
     if (command == "TAT01") {
         StartLong(drive, head, m_autotunePolls);
         drive.autotuning = true;

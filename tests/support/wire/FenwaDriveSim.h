@@ -4,7 +4,7 @@
 //   TAT / TMN with two digits           the analog input's offset services, polled like STR
 //   ETC with data 09 or 0F              fault history cleared / service write, polled like STR
 //   TAT with data 01                    autotuning, polled like STR; the run ends with new gains
-//   HWR / RST / EHY* / DIEnnnn          restart, fault clear, fault history, fault capture
+//   HWR                                 restart
 //   MOT<17 or 21 characters> / ESC     arm / stop the scope (ACK); the poll "MOT" answers "BSY"
 //                                       until the capture is in, then "RDY"; "MOTnn" answers block
 //                                       nn: 20 "&"-separated "%04X" samples, A and B alternating
@@ -35,8 +35,6 @@ public:
     explicit FenwaDriveSim(std::set<uint8_t> nodes = {1});
     ~FenwaDriveSim() override;
 
-    // The offset and service commands ("TAT03", "TMN02", "ETC0F" ...) the node took, in order.
-    std::vector<std::string> Services(uint8_t node) const;
     // How many polls of an autotune run answer "BSY" before "TOK" (3 at first).
     void SetAutotunePolls(int count);
     // Autotune runs the node completed.
@@ -63,12 +61,6 @@ public:
     void RefuseBootCommand(uint8_t node, const std::string& command);
     // The node answers this many more records, then says nothing at all any more.
     void FallSilentAfterRecords(uint8_t node, int records);
-    // The "EHY*" reply: fault codes without their "E", most recent first, joined by "&".
-    void SetFaultHistory(uint8_t node, const std::string& text);
-    // The "DIE000n" reply of capture channel 1 to 4: samples joined by "&".
-    void SetCapture(uint8_t node, int channel, const std::string& text);
-    // Fault clears ("RST") the node took; each one sets the status back to "RDY".
-    int FaultClears(uint8_t node) const;
 
 protected:
     struct Drive : StxDrive {
@@ -76,11 +68,7 @@ protected:
             type = "FW-400";
             version = "1.12";
         }
-        std::vector<std::string> services;
         int autotunes = 0;
-        std::string faultHistory;
-        std::map<int, std::string> captures;
-        int faultClears = 0;
         // The pending "TAT" is an autotune run, not an offset service.
         bool autotuning = false;
         // The boot loader's state.

@@ -171,6 +171,26 @@ CommandAnswer StxDriveSim::Poll(StxDrive& drive, const std::string& command) {
     return CommandAnswer::Text("#TOK");
 }
 
+void StxDriveSim::SetFaultHistory(uint8_t node, const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).faultHistory = text;
+}
+
+void StxDriveSim::SetCapture(uint8_t node, int channel, const std::string& text) {
+    std::lock_guard lock(m_mutex);
+    DriveOf(node).captures[channel] = text;
+}
+
+std::vector<std::string> StxDriveSim::Services(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).services;
+}
+
+int StxDriveSim::FaultClears(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).faultClears;
+}
+
 CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
     if (m_pulled)
         return CommandAnswer::Silent();
@@ -190,6 +210,17 @@ CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
         return CommandAnswer::Status(ACK);
     if (auto answer = FamilyAnswer(drive, command))
         return *answer;
+    if (command == "RST") {
+        drive.fault = "RDY";
+        ++drive.faultClears;
+        return CommandAnswer::Status(ACK);
+    }
+    if (command == "EHY*")
+        return Reply(command, drive.faultHistory);
+    if (command.rfind("DIE", 0) == 0 && command.size() == 7) {
+        auto it = drive.captures.find(std::atoi(command.c_str() + 3));
+        return it == drive.captures.end() ? CommandAnswer::Status(US) : Reply(command, it->second);
+    }
     if (command == "STS")
         return Reply(command, StatusOf(drive));
     if (command == "TYP")

@@ -10,6 +10,7 @@
 //   notation)
 //   SEDaaaabbbb                         byte bbbb into the encoder's 80-byte memory at aaaa (both
 //                                       hexadecimal); ACK, or RS for an address or byte out of range
+//   RST / EHY* / DIEnnnn                 fault clear, fault history, fault capture
 // Numbers are in the family's notation (Fenwa hexadecimal, Zelna decimal). A family answers its own
 // commands first (FamilyAnswer); any command nobody knows is refused with US, unless the test made
 // it a long command.
@@ -23,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wiresim {
 
@@ -59,6 +61,14 @@ public:
     // Absolute encoder resets the node took.
     int EncoderResets(uint8_t node) const;
     void FactoryReset(uint8_t node);
+    // The "EHY*" reply: fault numbers, most recent first, joined by "&".
+    void SetFaultHistory(uint8_t node, const std::string& text);
+    // The "DIE000n" reply of capture channel 1 to 4: samples joined by "&".
+    void SetCapture(uint8_t node, int channel, const std::string& text);
+    // The offset and service commands ("TAT03", "TMN02", "ETC0F" ...) the node took, in order.
+    std::vector<std::string> Services(uint8_t node) const;
+    // Fault clears ("RST") the node took; each one sets the status back to "RDY".
+    int FaultClears(uint8_t node) const;
     // The node says nothing at all while silent.
     void SetSilent(uint8_t node, bool silent);
     // Every node goes silent until the cable is back.
@@ -81,6 +91,10 @@ protected:
         int encoderResets = 0;
         bool enabled = false;
         bool silent = false;
+        std::string faultHistory;
+        std::map<int, std::string> captures;
+        int faultClears = 0;
+        std::vector<std::string> services;
         // A stored write or reset the drive is working on; its polls count down.
         std::string pending;
         int pendingBusy = 0;

@@ -136,7 +136,9 @@ public:
         auto found = m_drive.numbers.find(Key(parameter, index));
         return found == m_drive.numbers.end() ? 0 : found->second;
     }
-    void Set(int parameter, int index, uint32_t bits) override { m_drive.numbers[Key(parameter, index)] = bits; }
+    void Set(int parameter, int index, uint32_t bits) override {
+        m_drive.numbers[Key(parameter, index)] = bits;
+    }
     std::string GetText(int parameter) const override {
         auto found = m_drive.texts.find(parameter);
         return found == m_drive.texts.end() ? std::string() : found->second;

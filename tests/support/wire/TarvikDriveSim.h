@@ -100,7 +100,8 @@ private:
 
     NoxelAnswer Handle(uint8_t node, Drive& drive, const std::string& text);
     // The plain parameter table's answer.
-    NoxelAnswer Table(uint8_t node, Drive& drive, const TarvikParameter& p, int function, const std::string& text);
+    NoxelAnswer Table(uint8_t node, Drive& drive, const TarvikParameter& p, int function,
+                      const std::string& text);
     NoxelAnswer Read(const Drive& drive, const TarvikParameter& p, const std::string& rest) const;
     // Function 3, or a command-form write (function 1 with a value).
     NoxelAnswer Write(Drive& drive, const TarvikParameter& p, const std::string& rest);

@@ -247,8 +247,11 @@ std::optional<CommandAnswer> ZelnaDriveSim::FamilyAnswer(StxDrive& stx, const st
         SetInMotion(drive.monitors, false);
         return Reply(command, reply);
     }
-    if (command == "RST") {
-        drive.fault = "RDY";
+    if (command == "ETC09" || command == "ETC15" || command == "TAT07" || command == "TAT02") {
+        drive.services.push_back(command);
+        if (command == "ETC09")
+            drive.faultHistory.clear();
+        StartLong(drive, head, BusyPolls());
         return CommandAnswer::Status(ACK);
     }
     if (command == "ETC13" || command == "ETC16") {

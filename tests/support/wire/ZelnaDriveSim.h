@@ -6,10 +6,11 @@
 //   XHPnnnn<value>                      ACK, or RS (out of range), US (unknown), GS (enabled)
 //   XTR with data nnnn<value>           as XHP, then the polls "XTR" get "BSY" and then "TOK"
 //   ETC with data 13 / 16               test run / drive reset, polled like STR
-//   RST                                 fault clear: the status back to "RDY"
 //   XCE<index>&2 / XCE0&0 / XCE0&1      start an index / start homing / stop homing: ACK; a start
 //                                       sets "In Motion" (bit 0 of monitor 30) for the next
 //                                       kMotionReads reads of it, a stop clears it
+//   ETC with data 09 or 15, TAT 07/02   fault history cleared / service write / service tests,
+//                                       polled like STR
 // CAN and the other refusals come from CommandDriveSim's MisbehaveStatus.
 // A drive in boot mode answers "VER" with "0.0" and takes nothing but "LIV", "TYP", the product
 // code "SET702" and its boot loader's commands:

@@ -62,6 +62,9 @@ const StxParameter kZelnaRows[] = {
     {514, "Analog Output 2 Signal", Kind::Word, 0, 30, "1", false},
     {515, "Analog Output 1 Scale", Kind::Long, 1, 99999, "500", false},
     {516, "Analog Output 2 Scale", Kind::Long, 1, 99999, "500", false},
+    // The service information's switches.
+    {307, "AQB Swap", Kind::Word, 0, 1, "0", false},
+    {605, "Dynamic Brake Circuit Protection", Kind::Word, 0, 1, "0", false},
 };
 
 // Fenwa rows that have no place on this drive.

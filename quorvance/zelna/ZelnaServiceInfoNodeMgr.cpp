@@ -1,0 +1,99 @@
+#include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
+
+#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/zelna/ZelnaCommand.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaServiceInfo.h"
+
+using namespace zelna::attr;
+
+namespace {
+
+// Parameter numbers of the factory data.
+constexpr int32_t kUPhase = 602, kWPhase = 603, kBusVoltage = 701, kOut1Offset = 703, kOut1Scale = 704,
+                  kOut2Offset = 705, kOut2Scale = 706, kBusAdc = 707, kCpldVersion = 0x4001F;
+
+constexpr int32_t kCopyOrder[] = {
+    kDriveModel,
+    kBusVoltage,
+    kBusAdc,
+    kUPhase,
+    kWPhase,
+    kOut1Offset,
+    kOut2Offset,
+    kOut1Scale,
+    kOut2Scale,
+    kAqbSwap,
+    kDynamicBrakeCircuitProtection,
+    kProductCode,
+};
+constexpr int32_t kReadOrder[] = {
+    kDriveModel,
+    kUPhase,
+    kBusVoltage,
+    kBusAdc,
+    kWPhase,
+    kOut1Offset,
+    kOut2Offset,
+    kOut1Scale,
+    kOut2Scale,
+    kAqbSwap,
+    kDynamicBrakeCircuitProtection,
+    kProductCode,
+};
+constexpr int32_t kStatuses[] = {kDriveModel, fenwa::attr::kFirmwareVersion, kCpldVersion};
+constexpr int32_t kCalibration[] = {
+    kUPhase,      kWPhase,     kBusVoltage, kBusAdc,  kOut1Offset,
+    kOut1Scale,   kOut2Offset, kOut2Scale,  kAqbSwap, kDynamicBrakeCircuitProtection,
+    kProductCode,
+};
+
+StxCommand* CommandOf(ZRObject* block, StxServiceInfoNodeMgr::Service service) {
+    auto* info = dynamic_cast<ZelnaServiceInfo*>(block);
+    if (!info)
+        return nullptr;
+    using S = StxServiceInfoNodeMgr::Service;
+    switch (service) {
+    case S::ResetFaultHistory:
+        return &info->GetResetFaultHistoryCommand();
+    case S::RemoveCurrentOffset:
+        return &info->GetRemoveCurrentOffsetCommand();
+    case S::ServiceWrite:
+        return &info->GetServiceWriteCommand();
+    case S::MoveToMarker:
+        break;
+    }
+    return nullptr;
+}
+
+constexpr StxServiceInfoNodeMgr::Spec kSpec{
+    .menuId = IDR_ZELNA_NODE_MENU,
+    .manufacturingMenu = kZelnaServiceInfoMfgMenu,
+    .plainMenu = kZelnaServiceInfoMenu,
+    .helpTopic = 1204,
+    .propsHelpTopic = 1205,
+    .movesToMarker = false,
+    .copyOrder = kCopyOrder,
+    .readOrder = kReadOrder,
+    .statuses = kStatuses,
+    .calibration = kCalibration,
+    .kvlOnly = kProductCode,
+    .serviceWriteStops = true,
+    .requestsReset = true,
+    .command = &CommandOf,
+};
+
+} // namespace
+
+ZelnaServiceInfoNodeMgr::ZelnaServiceInfoNodeMgr(ZelnaServiceInfo* info, ZRTreeItem* item,
+                                                 ZRWorkspaceView* view)
+    : StxServiceInfoNodeMgr(info, item, view, kSpec) {}
+
+ZelnaServiceInfoNodeMgr::~ZelnaServiceInfoNodeMgr() = default;
+
+std::unique_ptr<ZRNodeMgr> ZelnaServiceInfoNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
+                                                         ZRWorkspaceView* view) {
+    auto* info = dynamic_cast<ZelnaServiceInfo*>(object);
+    return info ? std::make_unique<ZelnaServiceInfoNodeMgr>(info, item, view) : nullptr;
+}
