@@ -5,19 +5,15 @@
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaStorage.h"
+#include "quorvance/fenwa/StxAnalogCommands.h"
+
+#include <iterator>
 
 using namespace fenwa::attr;
 
 namespace {
 
-struct CommandText {
-    const char* command;
-    const char* data;
-};
-constexpr CommandText kCommandTexts[FenwaAnalog::kCommandCount] = {
-    {"TAT", "03"}, {"TAT", "04"}, {"TMN", "02"}, {"TMN", "01"},
-    {"TMN", "05"}, {"TMN", "04"}, {"TMN", "03"}, {"TMN", "06"},
-};
+static_assert(std::size(stx::kAnalogCommandTexts) == FenwaAnalog::kCommandCount);
 
 // A 4-byte value: shown = stored / factor, with its units and decimals.
 void Define(ZRLongAttribute& a, ZRObject* owner, int32_t id, const char* name, const char* units,
@@ -94,7 +90,8 @@ void FenwaAnalog::Init() {
     for (int i = 0; i < kCommandCount; ++i) {
         FenwaCommand& command = *m_Commands[i];
         command.SetObject(this);
-        command.SetCommand(kCommandTexts[i].command, kCommandTexts[i].data, FenwaStorage::UntilTok);
+        command.SetCommand(stx::kAnalogCommandTexts[i].command, stx::kAnalogCommandTexts[i].data,
+                           FenwaStorage::UntilTok);
         AddCommand(&command);
     }
 }

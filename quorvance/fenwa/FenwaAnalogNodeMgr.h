@@ -19,7 +19,5 @@ protected:
     void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) override;
 
 private:
-    void OnUpdateOnLine(platform::ui::CommandState& state);
-
     FenwaAnalog* m_pBlock;
 };

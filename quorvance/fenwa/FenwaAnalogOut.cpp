@@ -1,13 +1,11 @@
 #include "quorvance/fenwa/FenwaAnalogOut.h"
 
-#include "kitbase/model/ZRChannelOption.h"
 #include "kitbase/model/ZRChannelOptionList.h"
-#include "kitbase/model/ZRChannelScale.h"
 #include "kitbase/model/ZRUlongAttribute.h"
-#include "kitbase/model/ZRUnits.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/StxAnalogOutScale.h"
 
 using namespace fenwa::attr;
 
@@ -98,15 +96,5 @@ void FenwaAnalogOut::OnUpdate(platform::core::Subject* subject, platform::core::
 }
 
 void FenwaAnalogOut::TakeSignal(int n) {
-    ZRChannelOptionList* list = GetChannelOptionList();
-    ZRChannelOption* option = list ? list->FindOption(m_Signals[n - 1]->GetInternalValue()) : nullptr;
-    // A signal no option has leaves the scale as it is.
-    if (!option)
-        return;
-    ZRUlongAttribute& scale = *m_Scales[n - 1];
-    scale.SetScaleObject(option->GetScaleObject());
-    ZRUnits* units = option->GetUnitsObject();
-    scale.SetUnits((units ? units->GetUnits() : std::string()) + "/Volt");
-    scale.Notify(ZRUpdate::UnitsChanged);
-    scale.Notify(ZRUpdate::ValueChanged);
+    stx::FollowSignal(GetChannelOptionList(), m_Signals[n - 1]->GetInternalValue(), *m_Scales[n - 1], true);
 }

@@ -1,49 +1,32 @@
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
 
-#include "kitbase/model/ZRChannelOption.h"
-#include "platform/core/Text.h"
-#include "quorvance/fenwa/FenwaSvcLinks.h"
-
-enum class FenwaChannelOptionList::Scale : uint8_t {
-    None,
-    Tenths,
-    Hundredths,
-    Thousandths,
-    DriveVelocity,
-    DrivePosition,
-    DriveCurrent
-};
-enum class FenwaChannelOptionList::Units : uint8_t {
-    None,
-    CommandAmps,
-    Amps,
-    Degrees,
-    Kilocounts,
-    Counts,
-    Volts,
-    MilliVolts,
-    Percent,
-    Revs,
-    Watts,
-    DriveVelocity,
-    DrivePosition,
-};
+#include "quorvance/fenwa/FenwaDrive.h"
 
 namespace {
 
-using Scale = FenwaChannelOptionList::Scale;
-using Units = FenwaChannelOptionList::Units;
+using Entry = StxChannelOptionList::Entry;
+using Scale = StxChannelOptionList::Scale;
+using Units = StxChannelOptionList::Units;
+constexpr auto kDigital = StxChannelOptionList::Kind::Digital;
+constexpr auto kSubList = StxChannelOptionList::Kind::SubList;
 
-struct Signal {
-    int bit;
-    uint32_t id;
-    const char* name;
-    Scale scale;
-    Units units;
+constexpr Entry kInputs[] = {
+    {20, 257, "Digital Input #1", Scale::None, Units::None, kDigital},
+    {20, 258, "Digital Input #2", Scale::None, Units::None, kDigital},
+    {20, 259, "Digital Input #3", Scale::None, Units::None, kDigital},
+    {20, 260, "Digital Input #4", Scale::None, Units::None, kDigital},
+    {20, 261, "Digital Input #5", Scale::None, Units::None, kDigital},
+    {20, 262, "Digital Input #6", Scale::None, Units::None, kDigital},
+    {20, 263, "Digital Input #7", Scale::None, Units::None, kDigital},
+};
+constexpr Entry kOutputs[] = {
+    {21, 265, "Digital Output #1", Scale::None, Units::None, kDigital},
+    {21, 266, "Digital Output #2", Scale::None, Units::None, kDigital},
+    {21, 267, "Digital Output #3", Scale::None, Units::None, kDigital},
 };
 
-// In the order the list offers them; the digital signals have neither scale nor units.
-constexpr Signal kSignals[] = {
+// In the order the list offers them.
+constexpr Entry kSignals[] = {
     {26, 24, "Motor Feedback Position", Scale::DrivePosition, Units::DrivePosition},
     {5, 5, "Master Position", Scale::None, Units::Counts},
     {4, 4, "Follower Position", Scale::DrivePosition, Units::DrivePosition},
@@ -71,105 +54,17 @@ constexpr Signal kSignals[] = {
     {19, 19, "Motor Temperature", Scale::None, Units::Percent},
     {23, 20, "Analog Command - Velocity", Scale::Hundredths, Units::Volts},
     {24, 21, "Analog Command - Current", Scale::Hundredths, Units::Volts},
-    {15, 15, "Digital I/O", Scale::None, Units::None},
+    {15, 15, "Digital I/O", Scale::None, Units::None, kDigital},
+    {20, 0, "Digital Inputs", Scale::None, Units::None, kSubList, kInputs},
+    {21, 0, "Digital Outputs", Scale::None, Units::None, kSubList, kOutputs},
+    {22, 268, "Fault", Scale::None, Units::None, kDigital},
 };
-
-constexpr int kInputsBit = 20;
-constexpr int kOutputsBit = 21;
-constexpr int kFaultBit = 22;
-constexpr uint32_t kFirstInput = 257;
-constexpr uint32_t kFirstOutput = 265;
-constexpr uint32_t kFault = 268;
-constexpr int kInputs = 7;
-constexpr int kOutputs = 3;
-
-const char* const kUnitTexts[] = {"Amps", "Amps", "Degrees", "killocounts/sec", "Counts", "Volts", "mVolts",
-                                  "%",    "Revs", "Watts"};
-
-bool Has(uint32_t mask, int bit) {
-    return (mask >> bit & 1u) != 0;
-}
 
 } // namespace
 
 FenwaChannelOptionList::FenwaChannelOptionList(FenwaDrive* drive, uint32_t mask)
-    : m_pDrive(drive), m_Mask(mask) {}
-
-FenwaChannelOptionList::~FenwaChannelOptionList() = default;
-
-ZRChannelScale* FenwaChannelOptionList::ScaleOf(Scale scale) {
-    switch (scale) {
-    case Scale::Tenths:
-        return &m_Tenths;
-    case Scale::Hundredths:
-        return &m_Hundredths;
-    case Scale::Thousandths:
-        return &m_Thousandths;
-    case Scale::DriveVelocity:
-        return fenwa::svc::DriveVelocityScale(m_pDrive);
-    case Scale::DrivePosition:
-        return fenwa::svc::DrivePositionScale(m_pDrive);
-    case Scale::DriveCurrent:
-        return fenwa::svc::DriveCurrentScale(m_pDrive);
-    case Scale::None:
-        break;
-    }
-    return nullptr;
-}
-
-ZRUnits* FenwaChannelOptionList::UnitsOf(Units units) {
-    switch (units) {
-    case Units::None:
-        return nullptr;
-    case Units::DriveVelocity:
-        return fenwa::svc::DriveVelocityUnits(m_pDrive);
-    case Units::DrivePosition:
-        return fenwa::svc::DrivePositionUnits(m_pDrive);
-    default:
-        return &m_Units[static_cast<size_t>(units) - static_cast<size_t>(Units::CommandAmps)];
-    }
-}
-
-ZRChannelOption* FenwaChannelOptionList::Make(uint32_t id, const char* name, Scale scale, Units units) {
-    const bool analog = units != Units::None;
-    auto option = std::make_unique<ZRChannelOption>(id, ScaleOf(scale), UnitsOf(units), analog, true);
-    option->SetName(name);
-    m_Options.push_back(std::move(option));
-    return m_Options.back().get();
-}
+    : StxChannelOptionList(drive, mask, kSignals) {}
 
 void FenwaChannelOptionList::Init() {
-    SetName("Channel Options");
-    m_Tenths.SetBaseScaleFactor(10);
-    m_Tenths.SetPrecision(1);
-    m_Hundredths.SetBaseScaleFactor(100);
-    m_Hundredths.SetPrecision(2);
-    m_Thousandths.SetBaseScaleFactor(1000);
-    m_Thousandths.SetPrecision(3);
-    for (size_t i = 0; i < m_Units.size(); ++i)
-        m_Units[i].SetBaseUnits(kUnitTexts[i]);
-
-    for (const Signal& s : kSignals)
-        if (Has(m_Mask, s.bit))
-            AddOption(Make(s.id, s.name, s.scale, s.units));
-    if (Has(m_Mask, kInputsBit)) {
-        auto inputs = std::make_unique<ZRChannelOptionList>();
-        inputs->SetName("Digital Inputs");
-        for (int i = 0; i < kInputs; ++i)
-            inputs->AddOption(Make(kFirstInput + static_cast<uint32_t>(i),
-                                   platform::core::Format("Digital Input #%d", i + 1).c_str(), Scale::None,
-                                   Units::None));
-        AddChild(std::move(inputs));
-    }
-    if (Has(m_Mask, kOutputsBit)) {
-        auto outputs = std::make_unique<ZRChannelOptionList>();
-        outputs->SetName("Digital Outputs");
-        for (int i = 0; i < kOutputs; ++i)
-            outputs->AddOption(Make(kFirstOutput + static_cast<uint32_t>(i),
-                                    platform::core::Format("Digital Output #%d", i + 1).c_str(), Scale::None,
-                                    Units::None));
-        AddChild(std::move(outputs));
-    }
-    if (Has(m_Mask, kFaultBit))
-        AddOption(Make(kFault, "Fault", Scale::None, Units::None));
+    Fill(true);
 }

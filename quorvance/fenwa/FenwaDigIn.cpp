@@ -4,10 +4,10 @@
 #include "kitbase/model/ZRLongBitField.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Text.h"
-#include "quorvance/fenwa/FenwaAssignmentText.h"
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaInputUpdateMgr.h"
+#include "quorvance/fenwa/StxAssignmentText.h"
 
 #include <iterator>
 
@@ -127,11 +127,11 @@ ZRStringAttribute* FenwaDigIn::GetAssignment(int k) const {
 }
 
 int FenwaDigIn::GetEnableInput() const {
-    const std::string text = fenwa::NormalisedAssignment(m_Assignments[0]->GetAsString(), {});
-    return fenwa::AssignedNumberAt(text, kEnablePosition, kInputs);
+    const std::string text = stx::NormalisedAssignment(m_Assignments[0]->GetAsString(), {});
+    return stx::AssignedNumberAt(text, kEnablePosition, kInputs);
 }
 
 int FenwaDigIn::GetOverrideInput() const {
-    const std::string text = fenwa::NormalisedAssignment(m_Assignments[1]->GetAsString(), {});
-    return fenwa::AssignedNumberAt(text, kOverridePosition, kInputs);
+    const std::string text = stx::NormalisedAssignment(m_Assignments[1]->GetAsString(), {});
+    return stx::AssignedNumberAt(text, kOverridePosition, kInputs);
 }

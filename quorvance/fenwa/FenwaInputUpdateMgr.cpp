@@ -5,14 +5,14 @@
 #include "platform/core/FlagScope.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
-#include "quorvance/fenwa/FenwaAssignmentText.h"
+#include "quorvance/fenwa/StxAssignmentText.h"
 
-using fenwa::kAssignmentLength;
+using stx::kAssignmentLength;
 
 void FenwaInputUpdateMgr::AddString(ZRStringAttribute* parameter, const std::string& defaultText) {
-    const std::string fallback = fenwa::NormalisedAssignment(defaultText, "0000");
+    const std::string fallback = stx::NormalisedAssignment(defaultText, "0000");
     m_Default += fallback;
-    AddParameter(parameter, fenwa::NormalisedAssignment(parameter->GetAsString(), fallback));
+    AddParameter(parameter, stx::NormalisedAssignment(parameter->GetAsString(), fallback));
 }
 
 void FenwaInputUpdateMgr::AddInput(ZRLongBitField* input) {
@@ -27,9 +27,9 @@ std::string FenwaInputUpdateMgr::TextOf(size_t k, bool report) {
     const std::string fallback = m_Default.substr(k * kAssignmentLength, kAssignmentLength);
     const std::string text = Parameter(k)->GetAsString();
     bool malformed = false;
-    std::string normalised = fenwa::NormalisedAssignment(text, fallback, &malformed);
+    std::string normalised = stx::NormalisedAssignment(text, fallback, &malformed);
     if (malformed && report)
-        fenwa::ReportMalformedAssignment(Parameter(k)->GetName(), text, normalised);
+        stx::ReportMalformedAssignment(Parameter(k)->GetName(), text, normalised);
     return normalised;
 }
 
@@ -61,7 +61,7 @@ void FenwaInputUpdateMgr::MemberChanged(int n) {
             if (p >= work.size())
                 continue;
             // Another input that drove the function loses it.
-            const int d = fenwa::AssignedNumber(work[p], kInputs);
+            const int d = stx::AssignedNumber(work[p], kInputs);
             if (d != 0 && d != n && static_cast<size_t>(d) <= MemberCount()) {
                 if (ZRLongBitField* other = Input(static_cast<size_t>(d - 1)))
                     other->SetValue(static_cast<int32_t>(static_cast<uint32_t>(other->GetValue()) & ~code));
@@ -103,7 +103,7 @@ void FenwaInputUpdateMgr::RebuildInputs() {
     platform::core::FlagScope raised(m_bUpdating);
     std::vector<uint32_t> values(MemberCount(), 0);
     for (size_t p = 0; p < m_Current.size() && p < 32; ++p) {
-        const int d = fenwa::AssignedNumber(m_Current[p], kInputs);
+        const int d = stx::AssignedNumber(m_Current[p], kInputs);
         if (d == 0 || static_cast<size_t>(d) > MemberCount() || !Input(static_cast<size_t>(d - 1)))
             continue;
         const uint32_t code = uint32_t{1} << p;

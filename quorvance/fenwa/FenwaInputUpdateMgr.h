@@ -1,13 +1,13 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaAssignmentMgr.h"
+#include "quorvance/fenwa/StxAssignmentMgr.h"
 
 class ZRLongBitField;
 
 // Keeps the per-input function attributes of the digital inputs and the drive's packed assignment
 // parameters consistent. Character p of the assignment text (the parameters read in order) names
 // the input that drives the function of data code 2^p: '1' to '7', '0' off, '8' always on.
-class FenwaInputUpdateMgr : public FenwaAssignmentMgr {
+class FenwaInputUpdateMgr : public StxAssignmentMgr {
 public:
     static constexpr int kInputs = 7;
 

@@ -1,9 +1,14 @@
 #include "quorvance/fenwa/StxBlockNodeMgr.h"
 
+#include "kitbase/model/ZRChannelOption.h"
+#include "kitbase/model/ZRChannelOptionList.h"
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/ZRCommandRow.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/tarvik/TarvikNodeSupport.h"
 
@@ -58,4 +63,46 @@ ZRModelDoc* StxBlockNodeMgr::BuildPropsDoc() {
 
 void StxBlockNodeMgr::DefaultAction() {
     ShowProperties();
+}
+
+namespace {
+
+constexpr short kReportIndent = 6;
+constexpr short kValueColumn = 40;
+
+// Moves the shared report indent on for its lifetime, so it comes back even when a read throws.
+class ReportIndent {
+public:
+    ReportIndent() { ZRNodeMgr::s_Indent += kReportIndent; }
+    ~ReportIndent() { ZRNodeMgr::s_Indent -= kReportIndent; }
+    ReportIndent(const ReportIndent&) = delete;
+    ReportIndent& operator=(const ReportIndent&) = delete;
+};
+
+} // namespace
+
+void StxBlockNodeMgr::ReportAnalogOutputs(std::string& text, ZRChannelOptionList* options,
+                                          std::span<ZRUlongAttribute* const> outputSignals,
+                                          std::span<ZRUlongAttribute* const> outputScales) {
+    text += "   Analog Outputs";
+    text += ":\r\n";
+    ReportIndent indent;
+    for (size_t i = 0; i < outputSignals.size() && i < outputScales.size(); ++i) {
+        text += platform::core::Format("      Analog Output %d\n", static_cast<int>(i + 1));
+        ZRUlongAttribute* signal = outputSignals[i];
+        try {
+            signal->Refresh(false);
+        } catch (const ZRError&) {
+            // The line names the signal the attribute holds after the attempt.
+        }
+        const std::string& name = signal->GetName();
+        const long gap = long(kValueColumn) - long(s_Indent) - static_cast<long>(name.size());
+        text += "         " + name + std::string(static_cast<size_t>(gap < 1 ? 1 : gap), ' ');
+        // A signal the list does not hold is reported without a name.
+        if (ZRChannelOption* option = options ? options->FindOption(signal->GetInternalValue()) : nullptr)
+            text += option->GetName();
+        text += "\r\n";
+        text += BuildReportLine(outputScales[i], s_Indent, kValueColumn, std::string());
+        text += "\r\n";
+    }
 }

@@ -3,6 +3,11 @@
 #include "kitbase/ui/ZRNodeMgr.h"
 
 #include <cstdint>
+#include <span>
+#include <string>
+
+class ZRChannelOptionList;
+class ZRUlongAttribute;
 
 namespace platform::ui {
 struct MenuItem;
@@ -37,6 +42,11 @@ protected:
     void SetUp(const Shape& shape, const platform::ui::MenuItem& popup);
     // The parameter save of the block's drive, through its device: nothing off line.
     virtual void SaveDriveParameters();
+    // The analog outputs' report: per output its signal, read again, by the name the list gives it,
+    // and its scale.
+    void ReportAnalogOutputs(std::string& text, ZRChannelOptionList* options,
+                             std::span<ZRUlongAttribute* const> outputSignals,
+                             std::span<ZRUlongAttribute* const> outputScales);
 
     const platform::ui::CommandTable* Commands() const override;
     void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) override;

@@ -15,6 +15,7 @@
 #include "kitbase/model/ZRUlongOptions.h"
 #include "kitbase/model/ZRValRangeValidation.h"
 #include "quorvance/fenwa/StxBlockSetup.h"
+#include "quorvance/fenwa/StxDrive.h"
 
 #include <cstring>
 
@@ -107,7 +108,10 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
         for (size_t i = 0; i < made.size(); ++i)
             if (rows[i].kind == ParamKind::Composite && std::strcmp(rows[i].name, name) == 0)
                 return static_cast<ZRCompositeAttribute*>(made[i].get());
-        return nullptr;
+        // A block's value may be a field of one of the drive's composites.
+        StxDrive* drive = DriveOf(owner);
+        return drive && drive != owner ? dynamic_cast<ZRCompositeAttribute*>(drive->GetAttribute(name))
+                                       : nullptr;
     };
 
     for (const DriveParam& p : rows) {
@@ -124,9 +128,8 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
             a.SetRangeValidation(MakeRange(p));
 
         std::unique_ptr<ZRAttributeField> field;
-        if (p.composite)
-            field = std::make_unique<ZRAttributeField>(&a, composite(p.composite),
-                                                       static_cast<unsigned char>(p.start),
+        if (ZRCompositeAttribute* holder = p.composite ? composite(p.composite) : nullptr)
+            field = std::make_unique<ZRAttributeField>(&a, holder, static_cast<unsigned char>(p.start),
                                                        static_cast<unsigned char>(p.length));
 
         switch (p.kind) {

@@ -1,7 +1,12 @@
 #include "quorvance/zelna/ZelnaAnalog.h"
 
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/StxAnalogCommands.h"
+#include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaStorage.h"
+
+#include <iterator>
 
 namespace {
 
@@ -74,9 +79,25 @@ constexpr DriveParam kRows[] = {
 
 } // namespace
 
-ZelnaAnalog::ZelnaAnalog() : ZelnaTableBlock(zelna::kAnalogInType, "Analog", kRows) {}
+static_assert(std::size(stx::kAnalogCommandTexts) == ZelnaAnalog::kCommandCount);
+
+ZelnaAnalog::ZelnaAnalog() : ZelnaTableBlock(zelna::kAnalogInType, "Analog", kRows) {
+    for (auto& command : m_Commands)
+        command = std::make_unique<ZelnaCommand>(GetDevice());
+}
 
 ZelnaAnalog::~ZelnaAnalog() = default;
+
+void ZelnaAnalog::Init() {
+    ZelnaTableBlock::Init();
+    for (int i = 0; i < kCommandCount; ++i) {
+        ZelnaCommand& command = *m_Commands[static_cast<size_t>(i)];
+        command.SetObject(this);
+        command.SetCommand(stx::kAnalogCommandTexts[i].command, stx::kAnalogCommandTexts[i].data,
+                           ZelnaStorage::UntilTok);
+        AddCommand(&command);
+    }
+}
 
 ZRAttribute* ZelnaAnalog::GetVelocityCommand() const {
     return GetAttribute("Analog Command - Velocity");

@@ -1,9 +1,12 @@
 #include "quorvance/zelna/ZelnaAnalogOut.h"
 
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "kitbase/model/ZRUpdate.h"
+#include "quorvance/fenwa/StxAnalogOutScale.h"
 #include "quorvance/zelna/ZelnaAnalogOut1Units.h"
 #include "quorvance/zelna/ZelnaAnalogOut2Units.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
+#include "quorvance/zelna/ZelnaChannelOptionList.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
@@ -44,7 +47,16 @@ constexpr DriveParam kRows[] = {Signal(kAnalogOutSignal1, 0), Signal(kAnalogOutS
 
 ZelnaAnalogOut::ZelnaAnalogOut() : ZelnaTableBlock(zelna::kAnalogOutType, "Analog Output", kRows) {}
 
-ZelnaAnalogOut::~ZelnaAnalogOut() = default;
+ZelnaAnalogOut::~ZelnaAnalogOut() {
+    for (int n = 1; n <= kOutputs; ++n) {
+        if (ZRUlongAttribute* signal = GetSignal(n))
+            signal->RemoveObserver(this);
+        // The scales may be the list's own.
+        if (ZRUlongAttribute* scale = GetScale(n))
+            scale->SetScaleObject(nullptr);
+    }
+    m_pChannelOptions.reset();
+}
 
 void ZelnaAnalogOut::Init() {
     ZelnaTableBlock::Init();
@@ -52,6 +64,32 @@ void ZelnaAnalogOut::Init() {
         GetScale(1)->SetUnitsObject(drive->GetAnalogOut1Units());
         GetScale(2)->SetUnitsObject(drive->GetAnalogOut2Units());
     }
+    for (int n = 1; n <= kOutputs; ++n) {
+        GetSignal(n)->AddObserver(this);
+        TakeSignal(n);
+    }
+}
+
+ZRChannelOptionList* ZelnaAnalogOut::GetChannelOptionList() {
+    if (!m_pChannelOptions) {
+        m_pChannelOptions = std::make_unique<ZelnaChannelOptionList>(
+            zelna::DriveOf(this), ZelnaChannelOptionList::kAnalogOutputMask);
+        m_pChannelOptions->Init();
+    }
+    return m_pChannelOptions.get();
+}
+
+void ZelnaAnalogOut::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    if (ReasonOf(message) != ZRUpdate::ValueChanged)
+        return;
+    for (int n = 1; n <= kOutputs; ++n)
+        if (subject == static_cast<platform::core::Subject*>(GetSignal(n)))
+            TakeSignal(n);
+}
+
+void ZelnaAnalogOut::TakeSignal(int output) {
+    stx::FollowSignal(GetChannelOptionList(), GetSignal(output)->GetInternalValue(), *GetScale(output),
+                      false);
 }
 
 ZRUlongAttribute* ZelnaAnalogOut::GetSignal(int output) const {

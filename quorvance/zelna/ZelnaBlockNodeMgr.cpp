@@ -52,11 +52,15 @@ std::unique_ptr<ZRNodeMgr> ZelnaBlockNodeMgr::Make(ZRObject* object, ZRTreeItem*
     return kind ? std::make_unique<ZelnaBlockNodeMgr>(object, item, view, *kind) : nullptr;
 }
 
-void ZelnaBlockNodeMgr::Initialize() {
+void ZelnaBlockNodeMgr::SetUpKind() {
     using platform::ui::MenuItem;
     SetUp({m_Kind.menuId, m_Kind.position, m_Kind.titleFormat, m_Kind.icon, m_Kind.helpTopic,
            m_Kind.propsHelpTopic},
           MenuItem(m_Kind.popup, {MenuItem(ID_PROPERTIES, "Properties...")}));
+}
+
+void ZelnaBlockNodeMgr::Initialize() {
+    SetUpKind();
     ZRObject* block = GetModel();
     if (!block)
         return;

@@ -32,6 +32,11 @@ public:
 
     void Initialize() override;
 
+protected:
+    // The pop-up ("Properties..."), title, icon and help topics of the node's kind.
+    void SetUpKind();
+    const Kind& GetKind() const { return m_Kind; }
+
 private:
     const Kind& m_Kind;
 };

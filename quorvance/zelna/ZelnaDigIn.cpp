@@ -1,6 +1,10 @@
 #include "quorvance/zelna/ZelnaDigIn.h"
 
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "platform/core/Text.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/zelna/ZelnaIOUpdateMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
 namespace {
@@ -213,11 +217,48 @@ constexpr DriveParam kRows[] = {
      .bit = 9},
 };
 
+// Where no input drives them, the overtravel functions are always on ('B'), the others off.
+constexpr const char* kDefaults[ZelnaDigIn::kAssignments] = {"0BB0", "0000", "0000", "0000", "0000",
+                                                             "0000", "0000", "0000", "0000"};
+
 } // namespace
 
-ZelnaDigIn::ZelnaDigIn() : ZelnaTableBlock(zelna::kDigInType, "Digital Inputs", kRows) {}
+ZelnaDigIn::ZelnaDigIn()
+    : ZelnaTableBlock(zelna::kDigInType, "Digital Inputs", kRows),
+      m_pUpdateMgr(std::make_unique<ZelnaIOUpdateMgr>()) {}
 
 ZelnaDigIn::~ZelnaDigIn() = default;
+
+void ZelnaDigIn::Init() {
+    ZelnaTableBlock::Init();
+    for (int k = 0; k < kAssignments; ++k)
+        m_pUpdateMgr->AddString(GetAssignment(k), kDefaults[k]);
+    for (int n = 1; n <= kInputs; ++n)
+        m_pUpdateMgr->AddSelection(GetInput(n));
+    // Refreshing a selection reads the parameters it is made of.
+    for (int n = 1; n <= kInputs; ++n)
+        for (int k = 0; k < kAssignments; ++k)
+            GetInput(n)->AddRefreshAttribute(GetAssignment(k));
+}
+
+ZRIndexSelection* ZelnaDigIn::GetInput(int n) const {
+    if (n < 1 || n > kInputs)
+        return nullptr;
+    return dynamic_cast<ZRIndexSelection*>(GetAttribute(platform::core::Format("Input %d", n)));
+}
+
+ZRAttribute* ZelnaDigIn::GetInputState(int n) const {
+    if (n < 1 || n > kInputs)
+        return nullptr;
+    return GetAttribute(platform::core::Format("Input %d State", n));
+}
+
+ZRStringAttribute* ZelnaDigIn::GetAssignment(int k) const {
+    if (k < 0 || k >= kAssignments)
+        return nullptr;
+    return dynamic_cast<ZRStringAttribute*>(
+        GetAttribute(platform::core::Format("AllocInputSignal%02d", k + 1)));
+}
 
 ZRAttribute* ZelnaDigIn::GetOverrideAssignment() const {
     return GetAttribute("AllocInputSignal02");

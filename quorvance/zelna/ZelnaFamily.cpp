@@ -1,19 +1,26 @@
 #include "quorvance/zelna/ZelnaFamily.h"
 
+#include "kitbase/model/ZRAttribute.h"
 #include "kitbase/ui/ZRBoolRow.h"
 #include "quorvance/fenwa/FenwaFamily.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
+#include "quorvance/zelna/ZelnaAnalogNodeMgr.h"
 #include "quorvance/zelna/ZelnaAnalogOut.h"
+#include "quorvance/zelna/ZelnaAnalogOutNodeMgr.h"
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
 #include "quorvance/zelna/ZelnaBrokenNodeMgr.h"
+#include "quorvance/zelna/ZelnaChannelRow.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
+#include "quorvance/zelna/ZelnaDigInNodeMgr.h"
 #include "quorvance/zelna/ZelnaDigOut.h"
+#include "quorvance/zelna/ZelnaDigOutNodeMgr.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaEncoder.h"
 #include "quorvance/zelna/ZelnaFaults.h"
 #include "quorvance/zelna/ZelnaFollower.h"
+#include "quorvance/zelna/ZelnaFollowerNodeMgr.h"
 #include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaHostCmnd.h"
 #include "quorvance/zelna/ZelnaIds.h"
@@ -108,6 +115,14 @@ ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
     return FenwaAnalogOutRow(q, kAnalogOutSignal1);
 }
 
+// An output's signal, chosen from the block's channel list.
+std::unique_ptr<ZRGridRow> MakeAnalogOutRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* block = dynamic_cast<ZelnaAnalogOut*>(attribute->GetObject());
+    if (choice.kind != Kind::Channel || !block)
+        return nullptr;
+    return std::make_unique<ZelnaChannelRow>(attribute, block->GetChannelOptionList(), nullptr);
+}
+
 ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
     if (q.status)
         return Row(Kind::AsString);
@@ -139,7 +154,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kMotorType, &MotorRow, &StxMotorModelRow},
     {kEncoderType, &FenwaEncoderRow},
     {kTuningType, &TuningRow},
-    {kAnalogOutType, &AnalogOutRow},
+    {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow},
     {kFaultsType, &FenwaFaultsRow},
     {kServiceInfoType, &ServiceInfoRow},
     {kHomingType, &HomingRow},
@@ -174,14 +189,22 @@ constexpr ZRMenuEntry kMenuEntries[] = {
 // The node of each class that has one, by type id; the blocks without a node of their own yet
 // show their properties.
 constexpr ZRNodeEntry kNodes[] = {
-    {kDriveType, &ZelnaNodeMgr::Make},         {kMotorType, &ZelnaMotorNodeMgr::Make},
-    {kTuningType, &ZelnaTuningNodeMgr::Make},  {kOperModeType, &ZelnaOperModeNodeMgr::Make},
-    {kPresetType, &ZelnaPresetNodeMgr::Make},  {kAnalogInType, &ZelnaBlockNodeMgr::Make},
-    {kFollowerType, &ZelnaBlockNodeMgr::Make}, {kIndexType, &ZelnaBlockNodeMgr::Make},
-    {kHomingType, &ZelnaBlockNodeMgr::Make},   {kDigInType, &ZelnaBlockNodeMgr::Make},
-    {kDigOutType, &ZelnaBlockNodeMgr::Make},   {kAnalogOutType, &ZelnaBlockNodeMgr::Make},
-    {kEncoderType, &ZelnaBlockNodeMgr::Make},  {kFaultsType, &ZelnaBlockNodeMgr::Make},
-    {kScopeType, &ZelnaBlockNodeMgr::Make},    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
+    {kDriveType, &ZelnaNodeMgr::Make},
+    {kMotorType, &ZelnaMotorNodeMgr::Make},
+    {kTuningType, &ZelnaTuningNodeMgr::Make},
+    {kOperModeType, &ZelnaOperModeNodeMgr::Make},
+    {kPresetType, &ZelnaPresetNodeMgr::Make},
+    {kAnalogInType, &ZelnaAnalogNodeMgr::Make},
+    {kFollowerType, &ZelnaFollowerNodeMgr::Make},
+    {kIndexType, &ZelnaBlockNodeMgr::Make},
+    {kHomingType, &ZelnaBlockNodeMgr::Make},
+    {kDigInType, &ZelnaDigInNodeMgr::Make},
+    {kDigOutType, &ZelnaDigOutNodeMgr::Make},
+    {kAnalogOutType, &ZelnaAnalogOutNodeMgr::Make},
+    {kEncoderType, &ZelnaBlockNodeMgr::Make},
+    {kFaultsType, &ZelnaBlockNodeMgr::Make},
+    {kScopeType, &ZelnaBlockNodeMgr::Make},
+    {kServiceInfoType, &ZelnaBlockNodeMgr::Make},
 };
 
 // The boot-mode placeholder, the firmware upgrade dialog's target.

@@ -127,3 +127,12 @@ inline constexpr uint16_t kStored = 5;         // "SET" / "STR" ... "TOK"
 inline constexpr uint16_t kExtended = 6;       // "XET" / "XHP"
 inline constexpr uint16_t kExtendedStored = 7; // "XET" / "XTR" ... "TOK"
 } // namespace zelna::cls
+
+// The follower's parameters (class 0).
+namespace zelna::attr {
+inline constexpr int32_t kGearRatioFollowerCounts = 301;
+inline constexpr int32_t kGearRatioMasterCounts = 302;
+inline constexpr int32_t kGearRatio2FollowerCounts = 305;
+inline constexpr int32_t kGearRatio2MasterCounts = 306;
+inline constexpr int32_t kDigitalFilter = 308;
+} // namespace zelna::attr

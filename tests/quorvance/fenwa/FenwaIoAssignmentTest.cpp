@@ -6,12 +6,12 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongBitField.h"
 #include "kitbase/model/ZRStringAttribute.h"
-#include "quorvance/fenwa/FenwaAssignmentText.h"
 #include "quorvance/fenwa/FenwaDevice.h"
 #include "quorvance/fenwa/FenwaDigIn.h"
 #include "quorvance/fenwa/FenwaDigOut.h"
 #include "quorvance/fenwa/FenwaIOUpdateMgr.h"
 #include "quorvance/fenwa/FenwaInputUpdateMgr.h"
+#include "quorvance/fenwa/StxAssignmentText.h"
 #include "support/ModalScript.h"
 #include "support/model/ReasonRecorder.h"
 
@@ -144,21 +144,21 @@ TEST_F(FenwaInputs, AssignmentTextsOfAnyLengthAreNormalised) {
     EXPECT_EQ(in.GetEnableInput(), 0);
 }
 
-TEST(FenwaAssignmentText, NamesOnlyWhatItHolds) {
-    EXPECT_EQ(fenwa::NormalisedAssignment("0123", "0000"), "0123");
+TEST(StxAssignmentText, NamesOnlyWhatItHolds) {
+    EXPECT_EQ(stx::NormalisedAssignment("0123", "0000"), "0123");
     bool malformed = false;
-    EXPECT_EQ(fenwa::NormalisedAssignment("01:3", "0888", &malformed), "0888");
+    EXPECT_EQ(stx::NormalisedAssignment("01:3", "0888", &malformed), "0888");
     EXPECT_TRUE(malformed);
-    EXPECT_EQ(fenwa::NormalisedAssignment(std::string("01\0"
-                                                      "3",
-                                                      4),
-                                          "0000", &malformed),
+    EXPECT_EQ(stx::NormalisedAssignment(std::string("01\0"
+                                                    "3",
+                                                    4),
+                                        "0000", &malformed),
               "0000");
     EXPECT_TRUE(malformed);
-    EXPECT_EQ(fenwa::AssignedNumberAt("", 3, 7), 0);
-    EXPECT_EQ(fenwa::AssignedNumberAt("0883", 3, 7), 3);
-    EXPECT_EQ(fenwa::AssignedNumberAt("0888", 3, 7), 0);
-    EXPECT_EQ(fenwa::AssignedNumberAt("0004", 3, 3), 0);
+    EXPECT_EQ(stx::AssignedNumberAt("", 3, 7), 0);
+    EXPECT_EQ(stx::AssignedNumberAt("0883", 3, 7), 3);
+    EXPECT_EQ(stx::AssignedNumberAt("0888", 3, 7), 0);
+    EXPECT_EQ(stx::AssignedNumberAt("0004", 3, 3), 0);
 }
 
 TEST_F(FenwaOutputs, AFunctionMovesFromTheOutputThatCarriedIt) {

@@ -9,9 +9,9 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "quorvance/tarvik/ZRMonitor.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDrive.h"
-#include "quorvance/tarvik/ZRMonitor.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/model/FakeStorage.h"
@@ -197,7 +197,13 @@ TEST_F(ZelnaDriveModel, OverrideInputSwitchesTheCurrentOperatingMode) {
     ASSERT_EQ(assignment, drive->GetOverrideInputLink());
     for (const auto& c : cases) {
         drive->GetIoStatus()->SetValue("0");
-        ASSERT_TRUE(assignment->SetAsString(c.assignment));
+        {
+            // The inputs' manager reports a text that is not four characters.
+            ModalScript modals;
+            if (std::string(c.assignment).size() != 4)
+                modals.ExpectMessage("invalid assignment", IDOK);
+            ASSERT_TRUE(assignment->SetAsString(c.assignment));
+        }
         drive->GetIoStatus()->SetValue(c.ioStatus);
         EXPECT_EQ(drive->GetCurrentOperatingMode()->GetAsString(), c.shown)
             << c.assignment << " " << c.ioStatus;

@@ -103,8 +103,9 @@ TEST_F(ZelnaNodes, BlockNodesCarryTheirShapeByType) {
         bool saves;
     };
     const Case cases[] = {
-        {kPresetType, "%s - Preset", 1198, 1199, true},     {kAnalogInType, "%s - Analog", 1178, 1179, true},
-        {kFollowerType, "%s - Follower", 1191, 1192, true}, {kIndexType, "%s - Indexing", 1200, 1201, true},
+        {kPresetType, "%s - Preset", 1198, 1199, true},
+        {kFollowerType, "%s - Follower", 1191, 1192, true},
+        {kIndexType, "%s - Indexing", 1200, 1201, true},
         {kHomingType, "%s - Homing", 1213, 1214, true},
     };
     for (const Case& c : cases) {

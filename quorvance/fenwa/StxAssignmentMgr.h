@@ -11,18 +11,18 @@ class ZRStringAttribute;
 // What the managers of packed assignment parameters share. They observe the parameters, whose
 // texts read in order give the current assignment text, and the attributes that show one input or
 // output each; their own writes raise a flag so they are not taken for the user's.
-class FenwaAssignmentMgr : public platform::core::Observer {
+class StxAssignmentMgr : public platform::core::Observer {
 public:
-    ~FenwaAssignmentMgr() override;
-    FenwaAssignmentMgr(const FenwaAssignmentMgr&) = delete;
-    FenwaAssignmentMgr& operator=(const FenwaAssignmentMgr&) = delete;
+    ~StxAssignmentMgr() override;
+    StxAssignmentMgr(const StxAssignmentMgr&) = delete;
+    StxAssignmentMgr& operator=(const StxAssignmentMgr&) = delete;
 
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) final;
 
     const std::string& GetCurrentText() const { return m_Current; }
 
 protected:
-    FenwaAssignmentMgr() = default;
+    StxAssignmentMgr() = default;
 
     // The parameter's characters in the current text follow the ones registered before.
     void AddParameter(ZRStringAttribute* parameter, const std::string& text);

@@ -1,10 +1,10 @@
-#include "quorvance/fenwa/FenwaAssignmentMgr.h"
+#include "quorvance/fenwa/StxAssignmentMgr.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
-#include "quorvance/fenwa/FenwaAssignmentText.h"
+#include "quorvance/fenwa/StxAssignmentText.h"
 
-FenwaAssignmentMgr::~FenwaAssignmentMgr() {
+StxAssignmentMgr::~StxAssignmentMgr() {
     for (ZRStringAttribute* parameter : m_Strings)
         if (parameter)
             parameter->RemoveObserver(this);
@@ -13,25 +13,24 @@ FenwaAssignmentMgr::~FenwaAssignmentMgr() {
             member->RemoveObserver(this);
 }
 
-void FenwaAssignmentMgr::AddParameter(ZRStringAttribute* parameter, const std::string& text) {
+void StxAssignmentMgr::AddParameter(ZRStringAttribute* parameter, const std::string& text) {
     parameter->AddObserver(this);
     m_Strings.push_back(parameter);
     m_Current += text;
 }
 
-void FenwaAssignmentMgr::AddMember(ZRAttribute* member) {
+void StxAssignmentMgr::AddMember(ZRAttribute* member) {
     member->AddObserver(this);
     m_Members.push_back(member);
 }
 
-void FenwaAssignmentMgr::WriteParameters() {
+void StxAssignmentMgr::WriteParameters() {
     for (size_t k = 0; k < m_Strings.size(); ++k)
         if (m_Strings[k])
-            m_Strings[k]->SetAsString(
-                m_Current.substr(k * fenwa::kAssignmentLength, fenwa::kAssignmentLength));
+            m_Strings[k]->SetAsString(m_Current.substr(k * stx::kAssignmentLength, stx::kAssignmentLength));
 }
 
-void FenwaAssignmentMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+void StxAssignmentMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     const int reason = ReasonOf(message);
     if (reason == ZRUpdate::Destroying) {
         for (auto& member : m_Members)

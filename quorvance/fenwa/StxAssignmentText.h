@@ -6,7 +6,7 @@
 // The four-character assignment parameters of the digital inputs and outputs: each character names
 // the input or output that carries one function. Their texts come from the drive, a project or an
 // imported file, so nothing may assume their length.
-namespace fenwa {
+namespace stx {
 
 inline constexpr size_t kAssignmentLength = 4;
 
@@ -15,8 +15,12 @@ inline constexpr size_t kAssignmentLength = 4;
 std::string NormalisedAssignment(const std::string& text, const std::string& fallback,
                                  bool* malformed = nullptr);
 
-// The number 1 to highest that the character names; 0 for any other character.
+// The number 1 to highest that the character names as one hexadecimal digit (input 10 is 'A'); 0 for
+// any other character.
 int AssignedNumber(char c, int highest);
+
+// The character that names the number 0 to 15 (uppercase hexadecimal).
+char AssignmentChar(int number);
 
 // The character of the text at the position as a number 1 to highest (AssignedNumber); 0 past its end.
 int AssignedNumberAt(const std::string& text, size_t position, int highest);
@@ -24,4 +28,4 @@ int AssignedNumberAt(const std::string& text, size_t position, int highest);
 // Tells the user that the parameter's text was not taken and what stands in for it.
 void ReportMalformedAssignment(const std::string& name, const std::string& text, const std::string& used);
 
-} // namespace fenwa
+} // namespace stx

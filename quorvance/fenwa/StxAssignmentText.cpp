@@ -1,9 +1,9 @@
-#include "quorvance/fenwa/FenwaAssignmentText.h"
+#include "quorvance/fenwa/StxAssignmentText.h"
 
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 
-namespace fenwa {
+namespace stx {
 
 std::string NormalisedAssignment(const std::string& text, const std::string& fallback, bool* malformed) {
     bool bad = text.size() != kAssignmentLength;
@@ -15,8 +15,18 @@ std::string NormalisedAssignment(const std::string& text, const std::string& fal
 }
 
 int AssignedNumber(char c, int highest) {
-    const int number = c - '0';
+    int number = 0;
+    if (c >= '0' && c <= '9')
+        number = c - '0';
+    else if (c >= 'A' && c <= 'F')
+        number = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+        number = c - 'a' + 10;
     return number >= 1 && number <= highest ? number : 0;
+}
+
+char AssignmentChar(int number) {
+    return "0123456789ABCDEF"[number & 0xF];
 }
 
 int AssignedNumberAt(const std::string& text, size_t position, int highest) {
@@ -34,4 +44,4 @@ void ReportMalformedAssignment(const std::string& name, const std::string& text,
         {}, platform::core::MB_OK | platform::core::MB_ICONWARNING);
 }
 
-} // namespace fenwa
+} // namespace stx
