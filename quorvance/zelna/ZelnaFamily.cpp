@@ -220,6 +220,11 @@ constexpr ZRShortcutEntry kTerminalKeys[] = {
     {ID_ZELNA_HOST_COMMANDS, "Ctrl+Shift+F12", [] { ZelnaHostCmnd::ShowShared(); }},
 };
 
+// A drive just connected on line is offered its setup wizard.
+constexpr ZRConnectedEntry kConnected[] = {
+    {kDriveType, &ZelnaNodeMgr::OfferSetupWizard},
+};
+
 } // namespace
 
 void RegisterZelna(ZRFamilyRegistry& families) {
@@ -230,4 +235,5 @@ void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddNodes(kBootNodes);
     families.AddAppCommands(kTerminalCommands);
     families.AddShortcuts(kTerminalKeys);
+    families.AddConnectedHooks(kConnected);
 }

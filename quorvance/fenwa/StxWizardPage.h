@@ -2,12 +2,12 @@
 
 #include "platform/ui/PropertyPage.h"
 
-class FenwaDrive;
-class FenwaWizard;
+class StxDrive;
+class StxWizard;
 
-// What every page of the Fenwa setup wizard shares: the drive of its sheet, Back to the page it
-// came from, and the bookkeeping of a Next that leaves it.
-class FenwaWizardPage : public platform::ui::PropertyPage {
+// What every page of the setup wizard shares: the drive of its sheet, Back to the page it came from,
+// and the bookkeeping of a Next that leaves it.
+class StxWizardPage : public platform::ui::PropertyPage {
 public:
     using PropertyPage::PropertyPage;
 
@@ -15,11 +15,13 @@ public:
     int OnWizardBack() override;
 
 protected:
-    FenwaWizard* Wizard() const;
-    FenwaDrive* Drive() const;
+    StxWizard* Wizard() const;
+    StxDrive* Drive() const;
     // The answer of a Next: -1 stays; anything else leaves the page, going forward, for the
     // neighbour (0) or the page of that id.
     int Leave(int next);
+    // Leaves for the motor page the drive's motor calls for.
+    int LeaveForMotor();
     // Whether the page is being entered by Next.
     bool EnteredForward() const;
     void SetButtons(unsigned flags);
