@@ -9,8 +9,6 @@
 #include "platform/ui/PropertySheet.h"
 #include "quorvance/fenwa/FenwaIds.h"
 
-#include <QBoxLayout>
-
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -60,13 +58,8 @@ bool StxWizardInputs::OnInitDialog() {
     StxWizardPage::OnInitDialog();
     if (m_pGrid)
         return true;
-    m_pGrid = std::make_unique<ZRPropertiesGrid>(this);
-    if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
-        outer->insertWidget(1, m_pGrid.get(), 1);
     // The choices are the page's own: nothing to read from a drive.
-    m_pGrid->SetOffLine(true);
-    m_pGrid->SetTitle("Function");
-    m_pGrid->OnInitialUpdate();
+    m_pGrid = MakeGrid("Function", true);
     for (const auto& selection : m_Selections)
         m_pGrid->GetRows().push_back(std::make_unique<ZRChoiceRow>(selection.get(), nullptr));
     m_pGrid->UpdateRows();

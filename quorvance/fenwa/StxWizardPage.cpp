@@ -1,6 +1,9 @@
 #include "quorvance/fenwa/StxWizardPage.h"
 
+#include "kitbase/ui/ZRPropertiesGrid.h"
 #include "quorvance/fenwa/StxWizard.h"
+
+#include <QBoxLayout>
 
 StxWizard* StxWizardPage::Wizard() const {
     return dynamic_cast<StxWizard*>(GetSheet());
@@ -41,4 +44,14 @@ bool StxWizardPage::EnteredForward() const {
 void StxWizardPage::SetButtons(unsigned flags) {
     if (platform::ui::PropertySheet* sheet = GetSheet())
         sheet->SetWizardButtons(flags);
+}
+
+std::unique_ptr<ZRPropertiesGrid> StxWizardPage::MakeGrid(const std::string& title, bool offLine) {
+    auto grid = std::make_unique<ZRPropertiesGrid>(this);
+    if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
+        outer->insertWidget(1, grid.get(), 1);
+    grid->SetOffLine(offLine);
+    grid->SetTitle(title);
+    grid->OnInitialUpdate();
+    return grid;
 }

@@ -2,8 +2,12 @@
 
 #include "platform/ui/PropertyPage.h"
 
+#include <memory>
+#include <string>
+
 class StxDrive;
 class StxWizard;
+class ZRPropertiesGrid;
 
 // What every page of the setup wizard shares: the drive of its sheet, Back to the page it came from,
 // and the bookkeeping of a Next that leaves it.
@@ -25,4 +29,6 @@ protected:
     // Whether the page is being entered by Next.
     bool EnteredForward() const;
     void SetButtons(unsigned flags);
+    // A property grid under the page's first control, ready for its rows.
+    std::unique_ptr<ZRPropertiesGrid> MakeGrid(const std::string& title, bool offLine);
 };

@@ -9,8 +9,6 @@
 #include "quorvance/fenwa/StxWizard.h"
 #include "quorvance/tarvik/TarvikNodeSupport.h"
 
-#include <QBoxLayout>
-
 using platform::ui::ControlSpec;
 
 StxWizardPresets::StxWizardPresets(int dialog, const std::string& caption)
@@ -23,12 +21,7 @@ bool StxWizardPresets::OnInitDialog() {
     StxWizardPage::OnInitDialog();
     if (m_pGrid)
         return true;
-    m_pGrid = std::make_unique<ZRPropertiesGrid>(this);
-    if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
-        outer->insertWidget(1, m_pGrid.get(), 1);
-    m_pGrid->SetOffLine(!tarvik::IsOnLine(Drive()));
-    m_pGrid->SetTitle("Parameter");
-    m_pGrid->OnInitialUpdate();
+    m_pGrid = MakeGrid("Parameter", !tarvik::IsOnLine(Drive()));
     StxWizard* wizard = Wizard();
     StxPreset* presets = wizard ? wizard->GetPresets() : nullptr;
     for (int i = 0; presets && i < StxPreset::kPresetCount; ++i)
