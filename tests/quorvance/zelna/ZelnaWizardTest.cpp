@@ -29,14 +29,18 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
 
 using platform::core::IDCANCEL;
+using platform::core::IDNO;
 using platform::core::IDOK;
+using platform::core::IDYES;
 using platform::core::ModalKind;
 using platform::core::ModalRequest;
 using platform::ui::PropertySheet;
@@ -122,6 +126,15 @@ protected:
     ZRAttribute* CommandType() const {
         return m_Drive->GetOperMode()->GetFollower()->GetAttribute("Command Type");
     }
+    // The commands (data included) the drive received since the last call.
+    std::vector<std::string> Sent() {
+        std::vector<std::string> texts;
+        const std::vector<wiresim::CommandRequest> requests = zelna.Requests();
+        for (size_t i = m_Seen; i < requests.size(); ++i)
+            texts.push_back(requests[i].command);
+        m_Seen = requests.size();
+        return texts;
+    }
     ZelnaWizardInputs* ToInputs(ZelnaWizard& sheet) {
         EXPECT_EQ(ToMode(sheet, IDC_FENWA_WIZARD_PRESET_VELOCITY), IDD_ZELNA_WIZARD_PRESETS);
         EXPECT_EQ(Next(sheet), IDD_ZELNA_WIZARD_INPUTS);
@@ -136,6 +149,9 @@ protected:
     ZRTreeItem* m_RootItem = nullptr;
     ZelnaNodeMgr* m_Node = nullptr;
     ZelnaDrive* m_Drive = nullptr;
+
+private:
+    size_t m_Seen = 0;
 };
 
 TEST_F(ZelnaWizardTest, EveryPathEndsInFinishWithItsChoicesInTheDrive) {
@@ -279,6 +295,36 @@ TEST_F(ZelnaWizardTest, AnEnabledDriveKeepsItsInputsAlsoAfterAClash) {
         sheet.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(Read(m_Drive->GetDigIn()->GetInput(2)), before) << "nothing was written";
+}
+
+TEST_F(ZelnaWizardTest, AFaultedDriveIsAskedToClearItsFaultsBeforeAutotuning) {
+    // The drive takes the clear but stays faulted.
+    zelna.SetFault(2, "E22");
+    zelna.SetHandler([](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
+        if (r.command == "RST")
+            return wiresim::CommandAnswer::Status(0x06);
+        return std::nullopt;
+    });
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        ModalScript modals;
+        Run(modals, [&](ZelnaWizard& sheet) {
+            ASSERT_EQ(ToMode(sheet, IDC_FENWA_WIZARD_ANALOG_VELOCITY), IDD_ZELNA_WIZARD_VALUE);
+            EXPECT_EQ(Next(sheet), IDD_ZELNA_WIZARD_MOTOR);
+            ASSERT_EQ(Next(sheet), IDD_ZELNA_WIZARD_AUTOTUNE);
+            Sent();
+            modals.ExpectMessage("Drive is faulted. Unable to perform autotuning.", answer);
+            if (answer == IDYES)
+                modals.ExpectMessage("Unable to clear faults. See help for additional fault information.",
+                                     IDOK);
+            EXPECT_TRUE(sheet.GetActivePage()->ClickButton(IDC_FENWA_WIZARD_BUTTON));
+            const std::vector<std::string> sent = Sent();
+            EXPECT_EQ(std::count(sent.begin(), sent.end(), "RST"), answer == IDYES ? 1 : 0);
+            EXPECT_EQ(std::count(sent.begin(), sent.end(), "TAT01"), 0);
+            sheet.ClickButton(IDCANCEL);
+        });
+    }
+    zelna.SetHandler(nullptr);
 }
 
 TEST_F(ZelnaWizardTest, TheNodeMenuRunsTheWizardAndAConnectionOffersIt) {
