@@ -28,9 +28,6 @@
 #include "quorvance/fenwa/FenwaWizardReset.h"
 #include "quorvance/fenwa/FenwaWizardValue.h"
 #include "quorvance/online/OnlineCommands.h"
-#include "quorvance/online/ZROnLineStorage.h"
-#include "quorvance/shell/ZRChoicesNoshow.h"
-#include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -265,41 +262,14 @@ void FenwaNodeMgr::FactoryReset(FenwaDrive& drive) {
 }
 
 void FenwaNodeMgr::OfferSetupWizard(ZRNodeMgr& node) {
-    // A question of the application's: a root without it (a tool, a test) connects silently.
     auto* self = dynamic_cast<FenwaNodeMgr*>(&node);
-    if (!self || !self->m_pDrive || !ZRQuorvanceApp::Instance())
-        return;
-    ZRDevice* device = self->m_pDrive->GetDevice();
-    const auto* storage = device ? dynamic_cast<const ZROnLineStorage*>(device->GetStorage()) : nullptr;
-    ZRChoicesNoshow ask("Message4",
-                        platform::core::Format(
-                            "Connected to Fenwa Drive: \"%s\" on node %d.\nWould you like to run a "
-                            "wizard to help you configure this drive?",
-                            self->m_pDrive->GetName().GetValue().c_str(), storage ? storage->GetNode() : 0),
-                        kHelpTopicFenwaWizard);
-    ask.m_Note =
-        "(You can also access the wizard by selecting an Fenwa drive in the\nworkspace and selecting "
-        "\"Setup Wizard...\" from the Commands menu.)";
-    if (ask.DoModal() == platform::core::IDYES)
+    if (self && self->m_pDrive && StxWizard::Offer(*self->m_pDrive, "Fenwa", kHelpTopicFenwaWizard))
         self->RunSetupWizard();
 }
 
 void FenwaNodeMgr::RunSetupWizard() {
     if (!m_pDrive)
         return;
-    ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
-    // The wizard's help stands in for the node's while it runs, however it ends.
-    struct HelpOverride {
-        ZRGlobalDataMgr* data;
-        explicit HelpOverride(ZRGlobalDataMgr* d) : data(d) {
-            if (data)
-                data->m_HelpTopicOverride = kHelpTopicFenwaWizard;
-        }
-        ~HelpOverride() {
-            if (data)
-                data->m_HelpTopicOverride = 0;
-        }
-    } help(data);
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     FenwaWizard sheet(m_pDrive, "Fenwa Setup Wizard", app ? app->GetMainWindow() : nullptr);
     sheet.AddPage(std::make_unique<FenwaWizardReset>());
@@ -311,7 +281,7 @@ void FenwaNodeMgr::RunSetupWizard() {
     sheet.AddPage(std::make_unique<FenwaWizardMotor>());
     sheet.AddPage(std::make_unique<FenwaWizardAutotune>());
     sheet.AddPage(std::make_unique<FenwaWizardFinish>());
-    sheet.DoModal();
+    sheet.Run();
 }
 
 // ---- The jog thread

@@ -1,54 +1,70 @@
 #include "quorvance/fenwa/FenwaWizard.h"
 
-#include "kitbase/model/ZRBoolAttribute.h"
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
-#include "platform/ui/HelpRequest.h"
+#include "quorvance/fenwa/FenwaAnalog.h"
+#include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDrive.h"
-#include "quorvance/fenwa/FenwaMotor.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/fenwa/FenwaFaults.h"
+#include "quorvance/fenwa/FenwaFollower.h"
+#include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/fenwa/FenwaOperMode.h"
+#include "quorvance/fenwa/FenwaPreset.h"
+#include "quorvance/fenwa/FenwaTuning.h"
 
 namespace {
-constexpr const char* kEnabled = "Enabled";
-constexpr const char* kDefaultMotor = "Default Motor";
+constexpr StxWizard::Pages kPages{IDD_FENWA_WIZARD_VALUE,  IDD_FENWA_WIZARD_PRESETS,
+                                  IDD_FENWA_WIZARD_INPUTS, IDD_FENWA_WIZARD_AUTO_MOTOR,
+                                  IDD_FENWA_WIZARD_MOTOR,  IDD_FENWA_WIZARD_AUTOTUNE};
 } // namespace
 
 FenwaWizard::FenwaWizard(FenwaDrive* drive, const std::string& caption, QWidget* parent, int firstPage)
-    : PropertySheet(caption, parent, firstPage), m_pDrive(drive) {}
+    : StxWizard(drive, caption, kHelpTopicFenwaWizard, kPages, parent, firstPage), m_pDrive(drive) {}
 
 FenwaWizard::~FenwaWizard() = default;
 
-void FenwaWizard::PushPage(int id) {
-    // Slot 0 stays empty; a path longer than the history (none is) keeps its first pages.
-    if (m_Top + 1 >= kHistory)
-        return;
-    m_History[++m_Top] = id;
+void FenwaWizard::FactoryReset() {
+    if (m_pDrive)
+        FenwaNodeMgr::FactoryReset(*m_pDrive);
 }
 
-int FenwaWizard::PopPage() {
-    if (m_Top <= 0)
-        return -1;
-    return m_History[m_Top--];
+ZRAttribute* FenwaWizard::GetCommandType() const {
+    FenwaOperMode* modes = m_pDrive ? m_pDrive->GetOperMode() : nullptr;
+    return modes && modes->GetFollower() ? modes->GetFollower()->GetCommandType() : nullptr;
 }
 
-int FenwaWizard::MotorDecision() {
-    FenwaMotor* motor = m_pDrive ? m_pDrive->GetMotor() : nullptr;
-    if (!motor)
-        return IDD_FENWA_WIZARD_MOTOR;
-    ZRBoolAttribute* identify = motor->GetAutoMotorIden();
-    identify->Refresh(false);
-    if (identify->GetAsString() != kEnabled)
-        return IDD_FENWA_WIZARD_MOTOR;
-    // Read as the drive has it: a model read back is taken as it is, never looked up.
-    motor->RefreshMotorAttributes();
-    if (motor->GetMotorModel()->GetAsString() == kDefaultMotor) {
-        identify->SetAsString("Disabled");
-        return IDD_FENWA_WIZARD_MOTOR;
-    }
-    return IDD_FENWA_WIZARD_AUTO_MOTOR;
+ZRAttribute* FenwaWizard::GetVelocityScale() const {
+    FenwaOperMode* modes = m_pDrive ? m_pDrive->GetOperMode() : nullptr;
+    return modes && modes->GetAnalog() ? modes->GetAnalog()->GetVelocityScale() : nullptr;
 }
 
-void FenwaWizard::OnHelp() {
-    if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance())
-        app->WinHelp(kHelpTopicFenwaWizard, platform::ui::HELP_CONTEXT);
+ZRAttribute* FenwaWizard::GetCurrentScale() const {
+    FenwaOperMode* modes = m_pDrive ? m_pDrive->GetOperMode() : nullptr;
+    return modes && modes->GetAnalog() ? modes->GetAnalog()->GetCurrentScale() : nullptr;
+}
+
+ZRAttribute* FenwaWizard::GetGearRatio() const {
+    FenwaOperMode* modes = m_pDrive ? m_pDrive->GetOperMode() : nullptr;
+    return modes && modes->GetFollower() ? modes->GetFollower()->GetGearRatio() : nullptr;
+}
+
+std::string FenwaWizard::GetVelocityScaleUnits() const {
+    return "RPM/Volt";
+}
+
+StxPreset* FenwaWizard::GetPresets() const {
+    FenwaOperMode* modes = m_pDrive ? m_pDrive->GetOperMode() : nullptr;
+    return modes ? modes->GetPreset() : nullptr;
+}
+
+ZRCommand* FenwaWizard::GetAutotuneCommand() const {
+    FenwaTuning* tuning = m_pDrive ? m_pDrive->GetTuning() : nullptr;
+    return tuning ? tuning->GetAutotuneCommand() : nullptr;
+}
+
+ZRCommand* FenwaWizard::GetClearFaultsCommand() {
+    FenwaFaults* faults = m_pDrive ? m_pDrive->GetFaults() : nullptr;
+    return faults ? &faults->GetClearCommand() : nullptr;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaWizardPage.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/StxWizardAutoMotor.h"
 
-// Shows the motor the drive identified by itself.
-class FenwaWizardAutoMotor : public FenwaWizardPage {
+// The motor the drive identified by itself.
+class FenwaWizardAutoMotor : public StxWizardAutoMotor {
 public:
-    FenwaWizardAutoMotor();
-
-    bool OnSetActive() override;
-    int OnWizardNext() override;
+    FenwaWizardAutoMotor()
+        : StxWizardAutoMotor(IDD_FENWA_WIZARD_AUTO_MOTOR, "Fenwa Setup Wizard - Motor Identified") {}
 };

@@ -1,20 +1,10 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaWizardPage.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/StxWizardAutotune.h"
 
-// Offers the drive's autotuning run, clearing the drive's faults first when the user agrees.
-class FenwaWizardAutotune : public FenwaWizardPage {
+// The drive's autotuning run.
+class FenwaWizardAutotune : public StxWizardAutotune {
 public:
-    FenwaWizardAutotune();
-
-    bool OnSetActive() override;
-    int OnWizardNext() override;
-
-protected:
-    void OnButton(int id) override;
-
-private:
-    void PerformAutotuning();
-    // Reads the drive's fault state: a fault, not a warning, stops autotuning.
-    bool IsFaulted();
+    FenwaWizardAutotune() : StxWizardAutotune(IDD_FENWA_WIZARD_AUTOTUNE, "Fenwa Setup Wizard - Autotuning") {}
 };

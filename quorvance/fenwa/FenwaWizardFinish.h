@@ -1,12 +1,10 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaWizardPage.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/StxWizardFinish.h"
 
-// The last page: Finish saves the drive's parameters so that they last over power-up.
-class FenwaWizardFinish : public FenwaWizardPage {
+// The last page: Finish saves the drive's parameters.
+class FenwaWizardFinish : public StxWizardFinish {
 public:
-    FenwaWizardFinish();
-
-    bool OnSetActive() override;
-    bool OnWizardFinish() override;
+    FenwaWizardFinish() : StxWizardFinish(IDD_FENWA_WIZARD_FINISH, "Fenwa Setup Wizard") {}
 };

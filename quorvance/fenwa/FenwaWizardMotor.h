@@ -1,12 +1,10 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaWizardPage.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/StxWizardMotor.h"
 
 // The motor chosen from the catalogue motors a Fenwa drive runs.
-class FenwaWizardMotor : public FenwaWizardPage {
+class FenwaWizardMotor : public StxWizardMotor {
 public:
-    FenwaWizardMotor();
-
-    bool OnSetActive() override;
-    int OnWizardNext() override;
+    FenwaWizardMotor() : StxWizardMotor(IDD_FENWA_WIZARD_MOTOR, "Fenwa Setup Wizard - Select Motor") {}
 };

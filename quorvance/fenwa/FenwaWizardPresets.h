@@ -1,25 +1,11 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaWizardPage.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/StxWizardPresets.h"
 
-#include <memory>
-
-class ZRPropertiesGrid;
-
-// The seven preset velocities in a property grid, each edit written to the drive by its row.
-class FenwaWizardPresets : public FenwaWizardPage {
+// The seven preset velocities.
+class FenwaWizardPresets : public StxWizardPresets {
 public:
-    FenwaWizardPresets();
-    ~FenwaWizardPresets() override;
-
-    bool OnSetActive() override;
-    int OnWizardNext() override;
-
-    ZRPropertiesGrid* GetGrid() const { return m_pGrid.get(); }
-
-protected:
-    bool OnInitDialog() override;
-
-private:
-    std::unique_ptr<ZRPropertiesGrid> m_pGrid;
+    FenwaWizardPresets()
+        : StxWizardPresets(IDD_FENWA_WIZARD_PRESETS, "Fenwa Setup Wizard - Operating Parameters") {}
 };

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaWizardPage.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/StxWizardReset.h"
 
-// The first page: offers to reset the drive to its factory settings before anything is set.
-class FenwaWizardReset : public FenwaWizardPage {
+// The first page: offers the factory settings before anything is set.
+class FenwaWizardReset : public StxWizardReset {
 public:
-    FenwaWizardReset();
-
-    bool OnSetActive() override;
-    int OnWizardNext() override;
-
-protected:
-    void OnButton(int id) override;
-
-private:
-    void ResetToFactorySettings();
+    FenwaWizardReset()
+        : StxWizardReset(IDD_FENWA_WIZARD_RESET, "Fenwa Setup Wizard - Reset to Factory Settings") {}
 };

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "quorvance/fenwa/FenwaWizardPage.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/StxWizardValue.h"
 
-class ZRAttribute;
-
-// The one scaling value the drive's mode needs: the analog input's velocity or current scale, or
-// the follower's gear ratio. Next writes it to the drive.
-class FenwaWizardValue : public FenwaWizardPage {
+// The scaling value of the drive's mode; a Fenwa follower's is its gear ratio.
+class FenwaWizardValue : public StxWizardValue {
 public:
-    FenwaWizardValue();
-
-    bool OnSetActive() override;
-    int OnWizardNext() override;
-
-private:
-    // The attribute the drive's operation mode is scaled by; null for a mode without one.
-    ZRAttribute* Target() const;
+    FenwaWizardValue()
+        : StxWizardValue(IDD_FENWA_WIZARD_VALUE, "Fenwa Setup Wizard - Operating Parameters", true) {}
 };

@@ -55,3 +55,16 @@ inline constexpr unsigned ID_ZELNA_COPY_GAINS_TO_ALL = 42521;
 inline constexpr unsigned ID_ZELNA_FAULT_DETAIL = ID_ZELNA_HOST_COMMANDS;
 // The encoder node's absolute encoder reset.
 inline constexpr unsigned ID_ZELNA_ABSOLUTE_ENCODER_RESET = 42511;
+// The setup wizard's pages (dialog ids) and the Select page's choice; its other controls are the
+// Fenwa wizard's.
+inline constexpr int IDD_ZELNA_WIZARD_AUTO_MOTOR = 331;
+inline constexpr int IDD_ZELNA_WIZARD_AUTOTUNE = 332;
+inline constexpr int IDD_ZELNA_WIZARD_RESET = 333;
+inline constexpr int IDD_ZELNA_WIZARD_FINISH = 334;
+inline constexpr int IDD_ZELNA_WIZARD_INPUTS = 335;
+inline constexpr int IDD_ZELNA_WIZARD_MODE = 336;
+inline constexpr int IDD_ZELNA_WIZARD_MOTOR = 337;
+inline constexpr int IDD_ZELNA_WIZARD_PRESETS = 338;
+inline constexpr int IDD_ZELNA_WIZARD_VALUE = 339;
+inline constexpr int IDD_ZELNA_WIZARD_SELECT = 343;
+inline constexpr int IDC_ZELNA_WIZARD_SELECT = 1155;

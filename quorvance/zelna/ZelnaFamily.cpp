@@ -10,8 +10,8 @@
 #include "quorvance/zelna/ZelnaAnalogOut.h"
 #include "quorvance/zelna/ZelnaAnalogOutNodeMgr.h"
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
-#include "quorvance/zelna/ZelnaChannelRow.h"
 #include "quorvance/zelna/ZelnaBrokenNodeMgr.h"
+#include "quorvance/zelna/ZelnaChannelRow.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDigInNodeMgr.h"
@@ -236,6 +236,11 @@ constexpr ZRShortcutEntry kTerminalKeys[] = {
     {ID_ZELNA_HOST_COMMANDS, "Ctrl+Shift+F12", [] { ZelnaHostCmnd::ShowShared(); }},
 };
 
+// A drive just connected on line is offered its setup wizard.
+constexpr ZRConnectedEntry kConnected[] = {
+    {kDriveType, &ZelnaNodeMgr::OfferSetupWizard},
+};
+
 } // namespace
 
 void RegisterZelna(ZRFamilyRegistry& families) {
@@ -246,4 +251,5 @@ void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddMenuEntries(kMenuEntries);
     families.AddAppCommands(kTerminalCommands);
     families.AddShortcuts(kTerminalKeys);
+    families.AddConnectedHooks(kConnected);
 }

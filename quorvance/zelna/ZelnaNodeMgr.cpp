@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/fenwa/FenwaIds.h"
@@ -16,6 +17,17 @@
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaWizard.h"
+#include "quorvance/zelna/ZelnaWizardAutoMotor.h"
+#include "quorvance/zelna/ZelnaWizardAutotune.h"
+#include "quorvance/zelna/ZelnaWizardFinish.h"
+#include "quorvance/zelna/ZelnaWizardInputs.h"
+#include "quorvance/zelna/ZelnaWizardMode.h"
+#include "quorvance/zelna/ZelnaWizardMotor.h"
+#include "quorvance/zelna/ZelnaWizardPresets.h"
+#include "quorvance/zelna/ZelnaWizardReset.h"
+#include "quorvance/zelna/ZelnaWizardSelect.h"
+#include "quorvance/zelna/ZelnaWizardValue.h"
 #include "wirelink/WireClock.h"
 
 using namespace platform::ui::ids;
@@ -188,7 +200,6 @@ std::unique_ptr<ZRNodeMgr> ZelnaNodeMgr::Make(ZRObject* object, ZRTreeItem* item
     return drive ? std::make_unique<ZelnaNodeMgr>(drive, item, view) : nullptr;
 }
 
-// "Setup Wizard..." stays disabled until the wizard is there: no row runs it.
 void ZelnaNodeMgr::RegisterDriveMenu() {
     using platform::ui::MenuItem;
     if (platform::ui::HasSubMenu(IDR_ZELNA_NODE_MENU, kZelnaDriveMenu))
@@ -241,7 +252,8 @@ const platform::ui::CommandTable* ZelnaNodeMgr::Commands() const {
          Row(ID_ZELNA_SAVE_PARAMETERS, &ZelnaNodeMgr::OnSaveParameters, onLine),
          Row(ID_ZELNA_FACTORY_RESET, &ZelnaNodeMgr::OnResetToFactorySettings, onLine),
          Row(ID_RESET_DRIVE, &ZelnaNodeMgr::OnResetDrive, onLine),
-         Row(ID_ZELNA_VELOCITY_PANEL, &ZelnaNodeMgr::OpenVelocityPanel, onLine)},
+         Row(ID_ZELNA_VELOCITY_PANEL, &ZelnaNodeMgr::OpenVelocityPanel, onLine),
+         Row(ID_ZELNA_SETUP_WIZARD, &ZelnaNodeMgr::RunSetupWizard)},
         StxNodeMgr::Commands()};
     return &table;
 }
@@ -327,6 +339,30 @@ void ZelnaNodeMgr::FactoryReset(ZelnaDrive& drive) {
     drive.Attach(drive.GetDevice(), 1);
     drive.GetResetCommand().Execute(true);
     WireClock::Get().Sleep(kResetWait);
+}
+
+void ZelnaNodeMgr::OfferSetupWizard(ZRNodeMgr& node) {
+    auto* self = dynamic_cast<ZelnaNodeMgr*>(&node);
+    if (self && self->m_pDrive && StxWizard::Offer(*self->m_pDrive, "Zelna", kHelpTopicZelnaWizard))
+        self->RunSetupWizard();
+}
+
+void ZelnaNodeMgr::RunSetupWizard() {
+    if (!m_pDrive)
+        return;
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    ZelnaWizard sheet(m_pDrive, "Zelna Setup Wizard", app ? app->GetMainWindow() : nullptr);
+    sheet.AddPage(std::make_unique<ZelnaWizardReset>());
+    sheet.AddPage(std::make_unique<ZelnaWizardMode>());
+    sheet.AddPage(std::make_unique<ZelnaWizardValue>());
+    sheet.AddPage(std::make_unique<ZelnaWizardSelect>());
+    sheet.AddPage(std::make_unique<ZelnaWizardPresets>());
+    sheet.AddPage(std::make_unique<ZelnaWizardInputs>());
+    sheet.AddPage(std::make_unique<ZelnaWizardAutoMotor>());
+    sheet.AddPage(std::make_unique<ZelnaWizardMotor>());
+    sheet.AddPage(std::make_unique<ZelnaWizardAutotune>());
+    sheet.AddPage(std::make_unique<ZelnaWizardFinish>());
+    sheet.Run();
 }
 
 // ---- Jogging

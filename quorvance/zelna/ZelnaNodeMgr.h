@@ -30,6 +30,10 @@ public:
     // read again, "ETC16" and the time the drive takes to restart.
     static void FactoryReset(ZelnaDrive& drive);
 
+    // The setup wizard, modal; offered when the drive connects.
+    void RunSetupWizard();
+    static void OfferSetupWizard(ZRNodeMgr& node);
+
     ZelnaDrive* GetDrive() const { return m_pDrive; }
     int GetJogState() const { return m_JogState; }
 

@@ -1,4 +1,4 @@
-#include "quorvance/fenwa/FenwaWizardMotor.h"
+#include "quorvance/fenwa/StxWizardMotor.h"
 
 #include "kitbase/model/ZRMotorOptions.h"
 #include "kitbase/model/ZRMotorRS.h"
@@ -7,24 +7,24 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/PropertySheet.h"
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/FenwaDrive.h"
-#include "quorvance/fenwa/FenwaMotor.h"
+#include "quorvance/fenwa/StxMotor.h"
+#include "quorvance/fenwa/StxWizard.h"
 
 #include <string>
 #include <vector>
 
 using platform::ui::ControlSpec;
 
-FenwaWizardMotor::FenwaWizardMotor()
-    : FenwaWizardPage(IDD_FENWA_WIZARD_MOTOR, "Fenwa Setup Wizard - Select Motor",
-                      {ControlSpec::Static(-1, "Select the motor attached to the drive:"),
-                       ControlSpec::List(IDC_FENWA_WIZARD_MOTORS)}) {}
+StxWizardMotor::StxWizardMotor(int dialog, const std::string& caption)
+    : StxWizardPage(dialog, caption,
+                    {ControlSpec::Static(-1, "Select the motor attached to the drive:"),
+                     ControlSpec::List(IDC_FENWA_WIZARD_MOTORS)}) {}
 
-bool FenwaWizardMotor::OnSetActive() {
+bool StxWizardMotor::OnSetActive() {
     SetButtons(platform::ui::PSWIZB_BACK | platform::ui::PSWIZB_NEXT);
     std::vector<std::string> names;
-    FenwaDrive* drive = Drive();
-    FenwaMotor* motor = drive ? drive->GetMotor() : nullptr;
+    StxWizard* wizard = Wizard();
+    StxMotor* motor = wizard ? wizard->GetMotor() : nullptr;
     if (motor && motor->GetMotorRS()->GetDatabase()) {
         try {
             ZRMotorOptions options(motor, motor->GetMotorRS(), motor->GetMotorFilter());
@@ -35,17 +35,17 @@ bool FenwaWizardMotor::OnSetActive() {
     }
     SetItems(IDC_FENWA_WIZARD_MOTORS, names);
     SetSelection(IDC_FENWA_WIZARD_MOTORS, names.empty() ? -1 : 0);
-    return FenwaWizardPage::OnSetActive();
+    return StxWizardPage::OnSetActive();
 }
 
-int FenwaWizardMotor::OnWizardNext() {
+int StxWizardMotor::OnWizardNext() {
     const int selected = GetSelection(IDC_FENWA_WIZARD_MOTORS);
     const std::vector<std::string> names = GetItems(IDC_FENWA_WIZARD_MOTORS);
-    FenwaDrive* drive = Drive();
-    FenwaMotor* motor = drive ? drive->GetMotor() : nullptr;
+    StxWizard* wizard = Wizard();
+    StxMotor* motor = wizard ? wizard->GetMotor() : nullptr;
     // An empty catalogue leaves the drive's motor as it is.
     if (motor && selected >= 0 && selected < static_cast<int>(names.size()) &&
         !motor->GetMotorModel()->SetAsString(names[static_cast<size_t>(selected)]))
         return -1;
-    return Leave(IDD_FENWA_WIZARD_AUTOTUNE);
+    return wizard ? Leave(wizard->GetPages().autotune) : -1;
 }

@@ -1,15 +1,14 @@
-#include "quorvance/fenwa/FenwaWizardAutotune.h"
+#include "quorvance/fenwa/StxWizardAutotune.h"
 
 #include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRCompositeAttribute.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/FenwaDrive.h"
-#include "quorvance/fenwa/FenwaFaults.h"
-#include "quorvance/fenwa/FenwaTuning.h"
+#include "quorvance/fenwa/StxDrive.h"
+#include "quorvance/fenwa/StxWizard.h"
 #include "wirelink/WireClock.h"
 
 using platform::ui::ControlSpec;
@@ -22,29 +21,29 @@ constexpr const char* kLabel =
     "without it.";
 } // namespace
 
-FenwaWizardAutotune::FenwaWizardAutotune()
-    : FenwaWizardPage(IDD_FENWA_WIZARD_AUTOTUNE, "Fenwa Setup Wizard - Autotuning",
-                      {ControlSpec::Static(IDC_FENWA_WIZARD_LABEL, kLabel),
-                       ControlSpec::Button(IDC_FENWA_WIZARD_BUTTON, "Perform Autotuning Now")}) {}
+StxWizardAutotune::StxWizardAutotune(int dialog, const std::string& caption)
+    : StxWizardPage(dialog, caption,
+                    {ControlSpec::Static(IDC_FENWA_WIZARD_LABEL, kLabel),
+                     ControlSpec::Button(IDC_FENWA_WIZARD_BUTTON, "Perform Autotuning Now")}) {}
 
-bool FenwaWizardAutotune::OnSetActive() {
+bool StxWizardAutotune::OnSetActive() {
     SetButtons(platform::ui::PSWIZB_BACK | platform::ui::PSWIZB_NEXT);
-    return FenwaWizardPage::OnSetActive();
+    return StxWizardPage::OnSetActive();
 }
 
-int FenwaWizardAutotune::OnWizardNext() {
+int StxWizardAutotune::OnWizardNext() {
     return Leave(0);
 }
 
-void FenwaWizardAutotune::OnButton(int id) {
+void StxWizardAutotune::OnButton(int id) {
     if (id == IDC_FENWA_WIZARD_BUTTON)
         PerformAutotuning();
     else
-        FenwaWizardPage::OnButton(id);
+        StxWizardPage::OnButton(id);
 }
 
-bool FenwaWizardAutotune::IsFaulted() {
-    FenwaDrive* drive = Drive();
+bool StxWizardAutotune::IsFaulted() {
+    StxDrive* drive = Drive();
     ZRAttribute* fault = drive ? drive->GetAttribute("Fault/Warning") : nullptr;
     if (!fault)
         return false;
@@ -55,18 +54,18 @@ bool FenwaWizardAutotune::IsFaulted() {
     return text != "No Error" && text.rfind("Warning", 0) != 0;
 }
 
-void FenwaWizardAutotune::PerformAutotuning() {
-    FenwaDrive* drive = Drive();
-    FenwaTuning* tuning = drive ? drive->GetTuning() : nullptr;
-    if (!tuning || !tuning->GetAutotuneCommand())
+void StxWizardAutotune::PerformAutotuning() {
+    StxWizard* wizard = Wizard();
+    ZRCommand* autotune = wizard ? wizard->GetAutotuneCommand() : nullptr;
+    if (!autotune)
         return;
     if (IsFaulted()) {
         if (platform::core::MessageBox(
                 "Drive is faulted. Unable to perform autotuning.\nWould you like to try clearing faults now?",
                 {}, platform::core::MB_YESNO) != platform::core::IDYES)
             return;
-        if (FenwaFaults* faults = drive->GetFaults())
-            faults->GetClearCommand().Execute(true);
+        if (ZRCommand* clear = wizard->GetClearFaultsCommand())
+            clear->Execute(true);
         WireClock::Get().Sleep(kClearWait);
         if (IsFaulted()) {
             platform::core::MessageBox("Unable to clear faults. See help for additional fault information.");
@@ -74,5 +73,5 @@ void FenwaWizardAutotune::PerformAutotuning() {
         }
     }
     platform::ui::WaitCursor wait;
-    tuning->GetAutotuneCommand()->Execute(true);
+    autotune->Execute(true);
 }

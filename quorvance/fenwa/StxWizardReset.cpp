@@ -1,10 +1,11 @@
-#include "quorvance/fenwa/FenwaWizardReset.h"
+#include "quorvance/fenwa/StxWizardReset.h"
 
 #include "platform/core/Modal.h"
 #include "platform/ui/PropertySheet.h"
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/FenwaDrive.h"
-#include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/fenwa/StxDrive.h"
+#include "quorvance/fenwa/StxNodeMgr.h"
+#include "quorvance/fenwa/StxWizard.h"
 #include "quorvance/tarvik/TarvikNodeSupport.h"
 
 using platform::ui::ControlSpec;
@@ -19,40 +20,40 @@ constexpr const char* kQuestion =
     "This will reset the drive parameters to factory settings and reset the drive. Continue?";
 } // namespace
 
-FenwaWizardReset::FenwaWizardReset()
-    : FenwaWizardPage(IDD_FENWA_WIZARD_RESET, "Fenwa Setup Wizard - Reset to Factory Settings",
-                      {ControlSpec::Static(IDC_FENWA_WIZARD_LABEL, kLabel),
-                       ControlSpec::Button(IDC_FENWA_WIZARD_BUTTON, "Reset to Factory Settings")}) {}
+StxWizardReset::StxWizardReset(int dialog, const std::string& caption)
+    : StxWizardPage(dialog, caption,
+                    {ControlSpec::Static(IDC_FENWA_WIZARD_LABEL, kLabel),
+                     ControlSpec::Button(IDC_FENWA_WIZARD_BUTTON, "Reset to Factory Settings")}) {}
 
-bool FenwaWizardReset::OnSetActive() {
+bool StxWizardReset::OnSetActive() {
     SetButtons(platform::ui::PSWIZB_NEXT);
     SetItemText(IDC_FENWA_WIZARD_BUTTON, "Reset to Factory Settings");
     SetItemText(IDC_FENWA_WIZARD_LABEL, kLabel);
-    return FenwaWizardPage::OnSetActive();
+    return StxWizardPage::OnSetActive();
 }
 
-int FenwaWizardReset::OnWizardNext() {
+int StxWizardReset::OnWizardNext() {
     return Leave(0);
 }
 
-void FenwaWizardReset::OnButton(int id) {
+void StxWizardReset::OnButton(int id) {
     if (id == IDC_FENWA_WIZARD_BUTTON)
         ResetToFactorySettings();
     else
-        FenwaWizardPage::OnButton(id);
+        StxWizardPage::OnButton(id);
 }
 
-void FenwaWizardReset::ResetToFactorySettings() {
-    FenwaDrive* drive = Drive();
-    if (!drive)
+void StxWizardReset::ResetToFactorySettings() {
+    StxWizard* wizard = Wizard();
+    if (!wizard || !Drive())
         return;
-    if (!tarvik::IsOnLine(drive)) {
-        platform::core::MessageBox(FenwaNodeMgr::kOffline);
+    if (!tarvik::IsOnLine(Drive())) {
+        platform::core::MessageBox(StxNodeMgr::kOffline);
         return;
     }
     if (platform::core::MessageBox(kQuestion, {},
                                    platform::core::MB_YESNO | platform::core::MB_ICONQUESTION |
                                        platform::core::MB_DEFBUTTON2) != platform::core::IDYES)
         return;
-    FenwaNodeMgr::FactoryReset(*drive);
+    wizard->FactoryReset();
 }

@@ -1,25 +1,24 @@
-#include "quorvance/fenwa/FenwaWizardFinish.h"
+#include "quorvance/fenwa/StxWizardFinish.h"
 
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/FenwaDrive.h"
+#include "quorvance/fenwa/StxDrive.h"
 
 using platform::ui::ControlSpec;
 
-FenwaWizardFinish::FenwaWizardFinish()
-    : FenwaWizardPage(
-          IDD_FENWA_WIZARD_FINISH, "Fenwa Setup Wizard",
+StxWizardFinish::StxWizardFinish(int dialog, const std::string& caption)
+    : StxWizardPage(
+          dialog, caption,
           {ControlSpec::Static(-1, "The drive is configured.\n\nClick Finish to save the parameters "
                                    "in the drive and close the wizard.")}) {}
 
-bool FenwaWizardFinish::OnSetActive() {
+bool StxWizardFinish::OnSetActive() {
     SetButtons(platform::ui::PSWIZB_BACK | platform::ui::PSWIZB_FINISH);
-    return FenwaWizardPage::OnSetActive();
+    return StxWizardPage::OnSetActive();
 }
 
-bool FenwaWizardFinish::OnWizardFinish() {
-    if (FenwaDrive* drive = Drive()) {
+bool StxWizardFinish::OnWizardFinish() {
+    if (StxDrive* drive = Drive()) {
         platform::ui::WaitCursor wait;
         drive->SaveParameters();
     }

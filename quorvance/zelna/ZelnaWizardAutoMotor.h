@@ -1,0 +1,11 @@
+#pragma once
+
+#include "quorvance/fenwa/StxWizardAutoMotor.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+
+// The motor a Zelna drive identified.
+class ZelnaWizardAutoMotor : public StxWizardAutoMotor {
+public:
+    ZelnaWizardAutoMotor()
+        : StxWizardAutoMotor(IDD_ZELNA_WIZARD_AUTO_MOTOR, "Zelna Setup Wizard - Motor Identified") {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "quorvance/fenwa/StxWizardMode.h"
+
+// The controller and operation mode of a Zelna drive; a follower mode goes on to choose its logic or
+// encoder multiplier.
+class ZelnaWizardMode : public StxWizardMode {
+public:
+    ZelnaWizardMode();
+};
