@@ -34,6 +34,50 @@ const StxParameter kZelnaRows[] = {
     {405, "Maximum Stopping Current", Kind::Word, 0, 500, "300", false},
     {507, "Disable Delay", Kind::Word, 0, 10000, "0", false},
     {kZelnaProductCodeParameter, "Product Code", Kind::Word, 0, 65535, "100", false},
+    // The tuning block: the main loop, filters, switching and the three further gain sets.
+    {100, "Velocity Regulator Response Level", Kind::Word, 0, 65535, "50", false},
+    {101, "System Gain", Kind::Word, 0, 65535, "50", false},
+    {102, "P", Kind::Word, 0, 65535, "60", false},
+    {103, "Integrator Gain", Kind::Word, 0, 65535, "26", false},
+    {104, "D", Kind::Word, 0, 65535, "0", false},
+    {105, "Error Filter Bandwidth", Kind::Word, 0, 65535, "30", false},
+    {106, "Kp", Kind::Word, 0, 65535, "20", false},
+    {107, "Current Low Pass Filter Bandwidth", Kind::Word, 0, 65535, "300", false},
+    {108, "Velocity Low Pass Filter Bandwidth", Kind::Word, 0, 65535, "1000", false},
+    {109, "Position Low Pass Filter Bandwidth", Kind::Word, 0, 65535, "0", false},
+    {110, "1st Resonant Frequency Suppression Filter", Kind::Word, 0, 65535, "10000", false},
+    {111, "1st Resonant Frequency Suppression Filter Width", Kind::Word, 0, 65535, "10", false},
+    {112, "2nd Resonant Frequency Suppression Filter", Kind::Word, 0, 65535, "10000", false},
+    {113, "2nd Resonant Frequency Suppression Filter Width", Kind::Word, 0, 65535, "10", false},
+    {114, "2nd Resonant Frequency Suppression Filter Depth", Kind::Word, 0, 65535, "100", false},
+    {115, "Kff", Kind::Word, 0, 65535, "0", false},
+    {116, "Kff Low Pass Filter Bandwidth", Kind::Word, 0, 65535, "200", false},
+    {117, "Integrator Mode", Kind::Word, 0, 65535, "0", false},
+    {118, "I Gain Disable Threshold", Kind::Word, 0, 65535, "100", false},
+    {119, "High Error Output Offset", Kind::SignedWord, -32768, 32767, "0", false},
+    {120, "High Error Output Threshold", Kind::Word, 0, 65535, "1000", false},
+    {121, "Gain", Kind::Word, 0, 65535, "1", false},
+    {124, "Delay Time of Gain Switching", Kind::Word, 0, 65535, "0", false},
+    {125, "Level of Gain Switching", Kind::Word, 0, 65535, "0", false},
+    {126, "Hysteresis of Gain Switching", Kind::Word, 0, 65535, "0", false},
+    {127, "Position Gain Switching Time", Kind::Word, 0, 65535, "0", false},
+    {122, "OVS Mode", Kind::Text, 4, 4, "0000", false},
+    {123, "Velocity Regulator Configuration", Kind::Text, 4, 4, "0000", false},
+    {128, "Gain Set 2 P", Kind::Word, 0, 65535, "60", false},
+    {129, "Gain Set 2 Integrator Gain", Kind::Word, 0, 65535, "26", false},
+    {130, "Gain Set 2 Kp", Kind::Word, 0, 65535, "20", false},
+    {131, "Gain Set 2 Low Pass Filter Bandwidth (IReg)", Kind::Word, 0, 65535, "300", false},
+    {132, "Gain Set 2 Low Pass Filter Bandwidth (VReg)", Kind::Word, 0, 65535, "1000", false},
+    {133, "Gain Set 3 P", Kind::Word, 0, 65535, "60", false},
+    {134, "Gain Set 3 Integrator Gain", Kind::Word, 0, 65535, "26", false},
+    {135, "Gain Set 3 Kp", Kind::Word, 0, 65535, "20", false},
+    {136, "Gain Set 3 Low Pass Filter Bandwidth (IReg)", Kind::Word, 0, 65535, "300", false},
+    {137, "Gain Set 3 Low Pass Filter Bandwidth (VReg)", Kind::Word, 0, 65535, "1000", false},
+    {138, "Gain Set 4 P", Kind::Word, 0, 65535, "60", false},
+    {139, "Gain Set 4 Integrator Gain", Kind::Word, 0, 65535, "26", false},
+    {140, "Gain Set 4 Kp", Kind::Word, 0, 65535, "20", false},
+    {141, "Gain Set 4 Low Pass Filter Bandwidth (IReg)", Kind::Word, 0, 65535, "300", false},
+    {142, "Gain Set 4 Low Pass Filter Bandwidth (VReg)", Kind::Word, 0, 65535, "1000", false},
     // The input and output assignments, the follower, the brake delays and the analog outputs.
     {10, "AllocInputSignal01", Kind::Text, 4, 4, "4BB1", false},
     {11, "AllocInputSignal02", Kind::Text, 4, 4, "0765", false},
@@ -111,7 +155,7 @@ const StxParameter kIndexRows[] = {
 
 // Status-bit words and the longer IO status of this drive.
 const std::map<int, std::string> kZelnaMonitors = {
-    {15, "000000000000000000"}, {25, "0"}, {26, "0"}, {29, "0"}, {30, "0"}};
+    {15, "000000000000000000"}, {25, "0"}, {26, "0"}, {29, "0"}, {30, "0"}, {31, "0"}};
 
 // A Fenwa power-up text in decimal: words as unsigned, signed words and monitor words as signed.
 std::string Decimal(const std::string& hex, bool isSigned) {
