@@ -26,24 +26,6 @@ constexpr int32_t kCalibration[] = {
     kAnalogOutput2Offset, kAnalogOutput2Scale,
 };
 
-StxCommand* CommandOf(ZRObject* block, StxServiceInfoNodeMgr::Service service) {
-    auto* info = dynamic_cast<FenwaServiceInfo*>(block);
-    if (!info)
-        return nullptr;
-    using S = StxServiceInfoNodeMgr::Service;
-    switch (service) {
-    case S::ResetFaultHistory:
-        return &info->GetResetFaultHistoryCommand();
-    case S::MoveToMarker:
-        return &info->GetMoveToMarkerCommand();
-    case S::RemoveCurrentOffset:
-        return &info->GetRemoveCurrentOffsetCommand();
-    case S::ServiceWrite:
-        return &info->GetServiceWriteCommand();
-    }
-    return nullptr;
-}
-
 constexpr StxServiceInfoNodeMgr::Spec kSpec{
     .menuId = IDR_FENWA_NODE_MENU,
     .manufacturingMenu = kFenwaServiceInfoMfgMenu,
@@ -58,7 +40,7 @@ constexpr StxServiceInfoNodeMgr::Spec kSpec{
     .kvlOnly = 0,
     .serviceWriteStops = false,
     .requestsReset = false,
-    .command = &CommandOf,
+    .command = &ServiceCommandOf<FenwaServiceInfo>,
 };
 
 } // namespace

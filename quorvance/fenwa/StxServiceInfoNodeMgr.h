@@ -88,3 +88,25 @@ private:
     ZRPropertiesView* m_pEditView = nullptr;
     std::unique_ptr<platform::ui::CommandTable> m_pCommands;
 };
+
+// The family block's command for a service (null for one the block does not have: a Zelna block
+// has no "Move to Marker"); a family's Spec points at ServiceCommandOf<its block>.
+template <class Info> StxCommand* ServiceCommandOf(ZRObject* block, StxServiceInfoNodeMgr::Service service) {
+    auto* info = dynamic_cast<Info*>(block);
+    if (!info)
+        return nullptr;
+    using S = StxServiceInfoNodeMgr::Service;
+    switch (service) {
+    case S::ResetFaultHistory:
+        return &info->GetResetFaultHistoryCommand();
+    case S::MoveToMarker:
+        if constexpr (requires { info->GetMoveToMarkerCommand(); })
+            return &info->GetMoveToMarkerCommand();
+        break;
+    case S::RemoveCurrentOffset:
+        return &info->GetRemoveCurrentOffsetCommand();
+    case S::ServiceWrite:
+        return &info->GetServiceWriteCommand();
+    }
+    return nullptr;
+}

@@ -49,24 +49,6 @@ constexpr int32_t kCalibration[] = {
     kProductCode,
 };
 
-StxCommand* CommandOf(ZRObject* block, StxServiceInfoNodeMgr::Service service) {
-    auto* info = dynamic_cast<ZelnaServiceInfo*>(block);
-    if (!info)
-        return nullptr;
-    using S = StxServiceInfoNodeMgr::Service;
-    switch (service) {
-    case S::ResetFaultHistory:
-        return &info->GetResetFaultHistoryCommand();
-    case S::RemoveCurrentOffset:
-        return &info->GetRemoveCurrentOffsetCommand();
-    case S::ServiceWrite:
-        return &info->GetServiceWriteCommand();
-    case S::MoveToMarker:
-        break;
-    }
-    return nullptr;
-}
-
 constexpr StxServiceInfoNodeMgr::Spec kSpec{
     .menuId = IDR_ZELNA_NODE_MENU,
     .manufacturingMenu = kZelnaServiceInfoMfgMenu,
@@ -81,7 +63,7 @@ constexpr StxServiceInfoNodeMgr::Spec kSpec{
     .kvlOnly = kProductCode,
     .serviceWriteStops = true,
     .requestsReset = true,
-    .command = &CommandOf,
+    .command = &ServiceCommandOf<ZelnaServiceInfo>,
 };
 
 } // namespace

@@ -378,32 +378,13 @@ TEST_F(FenwaOffLine, CopyToOfflineAndSaveGivesAnEqualDriveInTheSavedProject) {
     FakeClock fast{20};
     // Values only this drive holds.
     line.Fenwa().SetParameter(2, 0x1F6, "0021");
-    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
-    ZROnLine* online = App().GetOnLine();
-    online->SetLinkSettingsSource([path = line.Path()] {
-        ZRLinkSettings link;
-        link.port = path;
-        return link;
-    });
-    ZRScanSettings& scan = online->GetScanSettings();
-    scan.scanTarvik = scan.scanZelna = scan.scanMerrix = 0;
-    scan.scanFenwa = 1;
-    scan.fenwaFrom = scan.fenwaTo = 2;
-    online->Refresh();
-    for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-        ZRIdleController::Instance()->DoIdle();
-    auto* drive = dynamic_cast<FenwaDrive*>(online->FindDrive(2));
+    auto* drive = dynamic_cast<FenwaDrive*>(ScanNode(line.Path(), 2, [](ZRScanSettings& scan) {
+        scan.scanFenwa = 1;
+        scan.fenwaFrom = scan.fenwaTo = 2;
+    }));
     ASSERT_NE(drive, nullptr);
     ASSERT_FALSE(drive->GetDevice()->IsOffLine());
-    // What a copy carries: the settings of the drive and its blocks. Readings stay with the drive,
-    // and so does its service information (model and calibration belong to the unit).
-    auto copied = [](ZRObject& from) {
-        DriveValues values = ValuesBelowDrive(from, Which::Properties);
-        std::erase_if(values,
-                      [](const auto& entry) { return entry.first.starts_with("drive/ServiceInfo/"); });
-        return values;
-    };
-    const DriveValues onLine = copied(*drive);
+    const DriveValues onLine = CopiedValues(*drive);
     auto* node = dynamic_cast<FenwaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
     ASSERT_NE(node, nullptr);
 
@@ -418,13 +399,13 @@ TEST_F(FenwaOffLine, CopyToOfflineAndSaveGivesAnEqualDriveInTheSavedProject) {
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->GetDevice()->IsOffLine());
     EXPECT_EQ(copy->GetName().GetValue(), drive->GetName().GetValue());
-    EXPECT_TRUE(SameValues(onLine, copied(*copy)));
+    EXPECT_TRUE(SameValues(onLine, CopiedValues(*copy)));
     EXPECT_EQ(copy->GetAttribute("Speed Window")->GetInternalAsString(), "33");
 
     ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("copied.qdb")));
     auto* reopened = dynamic_cast<FenwaDrive*>(OnlyOffLineChild());
     ASSERT_NE(reopened, nullptr);
-    EXPECT_TRUE(SameValues(onLine, copied(*reopened)));
+    EXPECT_TRUE(SameValues(onLine, CopiedValues(*reopened)));
 }
 
 } // namespace

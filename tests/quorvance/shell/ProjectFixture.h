@@ -5,8 +5,10 @@
 #include "../DriveValues.h"
 #include "FrameFixture.h"
 
+#include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "quorvance/online/ZROnLine.h"
 
 #include <functional>
 #include <string>
@@ -18,6 +20,14 @@ inline DriveValues ValuesBelowDrive(ZRObject& drive, Which which = Which::All) {
     DriveValues values;
     CollectValues(drive, "drive", which, values);
     values.erase("drive/Name#" + std::to_string(drive.GetName().GetAttribute()));
+    return values;
+}
+
+// What a copy of a drive carries: the settings of the drive and its blocks. Readings stay with the
+// drive, and so does its service information (model and calibration belong to the unit).
+inline DriveValues CopiedValues(ZRObject& from) {
+    DriveValues values = ValuesBelowDrive(from, Which::Properties);
+    std::erase_if(values, [](const auto& entry) { return entry.first.starts_with("drive/ServiceInfo/"); });
     return values;
 }
 
@@ -95,6 +105,25 @@ protected:
             expect(script);
         App().OpenDatabase();
         ASSERT_TRUE(App().IsDatabaseOpen());
+    }
+    // The frame started without a project, then a scan of one node on the port, with the scan
+    // settings the family's function chooses (every family is off before it); the drive found there.
+    ZRObject* ScanNode(const std::string& port, uint8_t node,
+                       const std::function<void(ZRScanSettings&)>& family) {
+        StartFrame(false, true);
+        ZROnLine* online = App().GetOnLine();
+        online->SetLinkSettingsSource([port] {
+            ZRLinkSettings link;
+            link.port = port;
+            return link;
+        });
+        ZRScanSettings& scan = online->GetScanSettings();
+        scan.scanTarvik = scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
+        family(scan);
+        online->Refresh();
+        for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        return online->FindDrive(node);
     }
     ZRObject* DriveNamed(const std::string& name) {
         for (ZRObject* child : App().GetOffLineRoot()->GetChildren())

@@ -81,31 +81,13 @@ TEST_F(ZelnaOffLine, CopyToOfflineGivesAnEqualDriveInTheSavedProject) {
     FakeClock fast{20};
     // A value only this drive holds, in an extended parameter.
     line.Zelna().SetExtendedParameter(4, 5, "250000");
-    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
-    ZROnLine* online = App().GetOnLine();
-    online->SetLinkSettingsSource([path = line.Path()] {
-        ZRLinkSettings link;
-        link.port = path;
-        return link;
-    });
-    ZRScanSettings& scan = online->GetScanSettings();
-    scan.scanTarvik = scan.scanFenwa = scan.scanMerrix = 0;
-    scan.scanZelna = 1;
-    scan.zelnaFrom = scan.zelnaTo = 4;
-    online->Refresh();
-    for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-        ZRIdleController::Instance()->DoIdle();
-    auto* drive = dynamic_cast<ZelnaDrive*>(online->FindDrive(4));
+    auto* drive = dynamic_cast<ZelnaDrive*>(ScanNode(line.Path(), 4, [](ZRScanSettings& scan) {
+        scan.scanZelna = 1;
+        scan.zelnaFrom = scan.zelnaTo = 4;
+    }));
     ASSERT_NE(drive, nullptr);
     ASSERT_FALSE(drive->GetDevice()->IsOffLine());
-    // A copy carries the settings; the service information belongs to the unit and stays.
-    auto copied = [](ZRObject& from) {
-        DriveValues values = ValuesBelowDrive(from, Which::Properties);
-        std::erase_if(values,
-                      [](const auto& entry) { return entry.first.starts_with("drive/ServiceInfo/"); });
-        return values;
-    };
-    const DriveValues onLine = copied(*drive);
+    const DriveValues onLine = CopiedValues(*drive);
     auto* node = dynamic_cast<ZelnaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
     ASSERT_NE(node, nullptr);
     {
@@ -116,13 +98,13 @@ TEST_F(ZelnaOffLine, CopyToOfflineGivesAnEqualDriveInTheSavedProject) {
     auto* copy = dynamic_cast<ZelnaDrive*>(OnlyOffLineChild());
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->GetDevice()->IsOffLine());
-    EXPECT_TRUE(SameValues(onLine, copied(*copy)));
+    EXPECT_TRUE(SameValues(onLine, CopiedValues(*copy)));
     EXPECT_EQ(copy->GetAttribute("Positive Software Limit")->GetInternalAsString(), "250000");
 
     ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("copied.qdb")));
     auto* reopened = dynamic_cast<ZelnaDrive*>(OnlyOffLineChild());
     ASSERT_NE(reopened, nullptr);
-    EXPECT_TRUE(SameValues(onLine, copied(*reopened)));
+    EXPECT_TRUE(SameValues(onLine, CopiedValues(*reopened)));
 }
 
 } // namespace
