@@ -64,7 +64,30 @@ const StxParameter kZelnaRows[] = {
     {516, "Analog Output 2 Scale", Kind::Long, 1, 99999, "500", false},
     // The service information's switches.
     {307, "AQB Swap", Kind::Word, 0, 1, "0", false},
-    {605, "Dynamic Brake Circuit Protection", Kind::Word, 0, 1, "0", false},
+    {605, "Dynamic Brake Circuit Protection", Kind::Word, 0, 1, "0", false},    // The tuning parameters the scope window shows beside its traces.
+    {100, "Velocity Regulator Response Level", Kind::Word, 1, 150, "50", false},
+    {106, "Kp", Kind::Word, 0, 700, "20", false},
+    {115, "Kff", Kind::Word, 0, 100, "0", false},
+    {116, "Kff Low Pass Filter Bandwidth", Kind::Word, 0, 800, "200", false},
+    {117, "Integrator Mode", Kind::Word, 0, 3, "0", false},
+    {118, "I Gain Disable Threshold", Kind::Word, 0, 3000, "100", false},
+    {119, "High Error Output Offset", Kind::Word, 0, 65535, "0", false},
+    {120, "High Error Output Threshold", Kind::Word, 0, 65535, "0", false},
+    {128, "2nd P", Kind::Word, 0, 10000, "60", false},
+    {129, "2nd Integrator Gain", Kind::Word, 0, 60000, "26", false},
+    {130, "2nd Kp", Kind::Word, 0, 700, "20", false},
+    {131, "2nd Low Pass Filter Bandwidth (IReg)", Kind::Word, 0, 10000, "300", false},
+    {132, "2nd Low Pass Filter Bandwidth (VReg)", Kind::Word, 0, 10000, "1000", false},
+    {133, "3rd P", Kind::Word, 0, 10000, "60", false},
+    {134, "3rd Integrator Gain", Kind::Word, 0, 60000, "26", false},
+    {135, "3rd Kp", Kind::Word, 0, 700, "20", false},
+    {136, "3rd Low Pass Filter Bandwidth (IReg)", Kind::Word, 0, 10000, "300", false},
+    {137, "3rd Low Pass Filter Bandwidth (VReg)", Kind::Word, 0, 10000, "1000", false},
+    {138, "4th P", Kind::Word, 0, 10000, "60", false},
+    {139, "4th Integrator Gain", Kind::Word, 0, 60000, "26", false},
+    {140, "4th Kp", Kind::Word, 0, 700, "20", false},
+    {141, "4th Low Pass Filter Bandwidth (IReg)", Kind::Word, 0, 10000, "300", false},
+    {142, "4th Low Pass Filter Bandwidth (VReg)", Kind::Word, 0, 10000, "1000", false},
 };
 
 // Fenwa rows that have no place on this drive.
