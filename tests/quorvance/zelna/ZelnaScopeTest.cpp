@@ -5,15 +5,25 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRAttributeRow.h"
+#include "kitbase/ui/ZRGroupRow.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRScopeView.h"
+#include "platform/ui/AppWindow.h"
 #include "platform/ui/Command.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/Menu.h"
 #include "quorvance/shell/ZRSnapShot.h"
+#include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDigOut.h"
 #include "quorvance/zelna/ZelnaScope.h"
 #include "quorvance/zelna/ZelnaScopeNodeMgr.h"
 #include "support/ModalScript.h"
 #include "support/ui/UiTestApp.h"
+
+#include <QCoreApplication>
 
 #include <vector>
 
@@ -149,4 +159,47 @@ TEST_F(ZelnaScopeTest, CaptureOverTheLineAndItsSnapShot) {
     device.SetOffLine(true);
     EXPECT_FALSE(scope->CanShowSnapShot());
     node->DoCommand(IDC_SNAPSHOT);
+}
+
+TEST_F(ZelnaScopeTest, TheWindowShowsChannelsSweepAndTheGainSetsWithFourFolded) {
+    TestApp();
+    platform::ui::MainWindow main;
+    main.show();
+    platform::ui::SetMainWindow(&main);
+    auto made = ZRFamilyRegistry::Instance().FindNode(zelna::kScopeType)(scope, nullptr, view.get());
+    auto* node = dynamic_cast<ZelnaScopeNodeMgr*>(made.get());
+    ASSERT_NE(node, nullptr);
+    node->Initialize();
+    EXPECT_EQ(node->GetHelpTopic(), 1202u);
+    EXPECT_EQ(node->GetPropsHelpTopic(), 1203u);
+    const std::vector<platform::ui::MenuItem>* menu = platform::ui::FindMenu(IDR_ZELNA_NODE_MENU);
+    ASSERT_TRUE(menu && menu->size() > kZelnaScopeMenu);
+    const platform::ui::MenuItem& popup = menu->at(kZelnaScopeMenu);
+    EXPECT_EQ(popup.text, "Oscilloscope");
+    ASSERT_EQ(popup.items.size(), 2u);
+    ASSERT_EQ(popup.items[1].items.size(), 4u);
+    EXPECT_EQ(popup.items[1].items[3].id, IDC_SNAPSHOT);
+
+    node->DefaultAction();
+    ASSERT_NE(node->GetScopeView(), nullptr);
+    ZRPropertiesGrid* grid = node->GetScopeView()->GetPropertyGrid();
+    std::vector<std::string> groups;
+    int monitoringRows = 0;
+    for (const auto& row : grid->GetRows()) {
+        if (auto* group = dynamic_cast<ZRGroupRow*>(row.get()))
+            groups.push_back(grid->Value(group->GetRow(), 1) + (group->IsCollapsed() ? " (folded)" : ""));
+        else if (auto* attribute = dynamic_cast<ZRAttributeRow*>(row.get());
+                 attribute && (attribute->GetAttribute() == scope->GetMonitoringType(0) ||
+                               attribute->GetAttribute() == scope->GetMonitoringType(1)))
+            ++monitoringRows;
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{
+                          "Channel A", "Channel B", "Sweep Parameters", "Major Tuning Parameters",
+                          "Main Velocity Regulator Gains", "Main Position Regulator Gains",
+                          "Main Current Regulator Gains (folded)", "2nd Regulator Gains (folded)",
+                          "3rd Regulator Gains (folded)", "4th Regulator Gains (folded)"}));
+    EXPECT_EQ(monitoringRows, 2);
+    node->DoCloseWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::SetMainWindow(nullptr);
 }
