@@ -23,17 +23,19 @@ ZRChartNodeMgr::~ZRChartNodeMgr() {
         m_pView->RemoveObserver(this);
 }
 
-void ZRChartNodeMgr::RegisterScopeMenu(unsigned resource, size_t position) {
+void ZRChartNodeMgr::RegisterScopeMenu(unsigned resource, size_t position, bool snapShot) {
     using platform::ui::MenuItem;
     const std::vector<MenuItem>* menu = platform::ui::FindMenu(resource);
     if (menu && menu->size() > position && menu->at(position).text == "Oscilloscope")
         return;
-    platform::ui::RegisterSubMenu(
-        resource, position,
-        MenuItem("Oscilloscope", {MenuItem(ID_PROPERTIES, "Properties..."),
-                                  MenuItem("Commands", {MenuItem(IDC_ARM_TRIGGER, "Arm Trigger"),
-                                                        MenuItem(IDC_RUN_CONTINUOUS, "Run Continuous"),
-                                                        MenuItem(IDC_STOP_TRIGGERING, "Stop Triggering")})}));
+    std::vector<MenuItem> commands{MenuItem(IDC_ARM_TRIGGER, "Arm Trigger"),
+                                   MenuItem(IDC_RUN_CONTINUOUS, "Run Continuous"),
+                                   MenuItem(IDC_STOP_TRIGGERING, "Stop Triggering")};
+    if (snapShot)
+        commands.push_back(MenuItem(IDC_SNAPSHOT, "Snap Shot"));
+    platform::ui::RegisterSubMenu(resource, position,
+                                  MenuItem("Oscilloscope", {MenuItem(ID_PROPERTIES, "Properties..."),
+                                                            MenuItem("Commands", std::move(commands))}));
 }
 
 bool ZRChartNodeMgr::IsWindowOpen() {
@@ -105,6 +107,13 @@ void ZRChartNodeMgr::ShowChart() {
     if (!m_pFrame->isMaximized() && !m_pFrame->isMinimized())
         m_pFrame->resize(m_pFrame->width() - 1, m_pFrame->height());
     m_pFrame->ActivateFrame(platform::ui::ChildFrame::ShowKeep);
+}
+
+void ZRChartNodeMgr::FoldGroupsAfter(std::list<std::unique_ptr<ZRGridRow>>& rows, int openGroups) {
+    int position = 0;
+    for (const std::unique_ptr<ZRGridRow>& row : rows)
+        if (auto* group = dynamic_cast<ZRGroupRow*>(row.get()); group && position++ >= openGroups)
+            group->OnClicked(0);
 }
 
 void ZRChartNodeMgr::FoldGroups(std::list<std::unique_ptr<ZRGridRow>>& rows, bool (*open)(int position)) {

@@ -25,8 +25,8 @@ public:
     CSizableChildFrame* GetChartFrame() const { return m_pFrame; }
 
     // The "Oscilloscope" pop-up ("Properties...", then "Arm Trigger", "Run Continuous" and "Stop
-    // Triggering" under "Commands") at a position of a node menu; once.
-    static void RegisterScopeMenu(unsigned resource, size_t position);
+    // Triggering" under "Commands", and "Snap Shot" when asked) at a position of a node menu; once.
+    static void RegisterScopeMenu(unsigned resource, size_t position, bool snapShot = false);
 
 protected:
     ZRChartNodeMgr(ZRTreeItem* item, ZRObject* object, ZRWorkspaceView* view);
@@ -39,6 +39,8 @@ protected:
     void ShowChart();
     // Folds every group row of the grid whose position among the groups is not to stay open.
     static void FoldGroups(std::list<std::unique_ptr<ZRGridRow>>& rows, bool (*open)(int position));
+    // Folds every group after the first ones.
+    static void FoldGroupsAfter(std::list<std::unique_ptr<ZRGridRow>>& rows, int openGroups);
     // The window has gone.
     virtual void OnChartClosed() {}
     ZRChartWindow* GetChartWindow() const { return m_pView; }

@@ -26,7 +26,6 @@ constexpr ZelnaBlockNodeMgr::Kind kKinds[] = {
     {kDigOutType, IDR_ZELNA_NODE_MENU, "Digital Outputs", kZelnaDigOutMenu, "DigitalOutputs", "%s - Digital Outputs", Img::IDI_DIGITAL_OUTPUTS, 1185, 1186, true},
     {kAnalogOutType, IDR_ZELNA_NODE_MENU, "Analog Outputs", kZelnaAnalogOutMenu, "AnalogOutputs", "%s - Analog Outputs", Img::IDI_ANALOG_OUTPUTS, 1180, 1181, true},
     {kEncoderType, IDR_ZELNA_NODE_MENU, "Encoders", kZelnaEncodersMenu, "Encoders", "%s - Encoder", Img::IDI_ENCODERS, 1187, 1188, false},
-    {kScopeType, IDR_ZELNA_NODE_MENU, "Oscilloscope", kZelnaScopeMenu, "Oscilloscope", "%s - Oscilloscope", Img::IDI_SCOPE, 1202, 1203, false},
 };
 // clang-format on
 

@@ -38,6 +38,7 @@
 #include "quorvance/zelna/ZelnaPreset.h"
 #include "quorvance/zelna/ZelnaPresetNodeMgr.h"
 #include "quorvance/zelna/ZelnaScope.h"
+#include "quorvance/zelna/ZelnaScopeNodeMgr.h"
 #include "quorvance/zelna/ZelnaServiceInfo.h"
 #include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
 #include "quorvance/zelna/ZelnaTuning.h"
@@ -217,7 +218,7 @@ constexpr ZRNodeEntry kNodes[] = {
     {kAnalogOutType, &ZelnaAnalogOutNodeMgr::Make},
     {kEncoderType, &ZelnaEncoderNodeMgr::Make},
     {kFaultsType, &ZelnaFaultsNodeMgr::Make},
-    {kScopeType, &ZelnaBlockNodeMgr::Make},
+    {kScopeType, &ZelnaScopeNodeMgr::Make},
     {kServiceInfoType, &ZelnaServiceInfoNodeMgr::Make},
     // The boot-mode placeholder, the firmware upgrade dialog's target.
     {kBrokenDriveType, &ZelnaBrokenNodeMgr::Make},

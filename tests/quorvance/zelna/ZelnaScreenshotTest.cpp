@@ -1,12 +1,23 @@
 // Not a check: pictures of an on-line Zelna drive for docs/screenshots (tools/screenshots): its
-// properties and its indexing control panel.
+// properties, its indexing control panel and its oscilloscope with a snapshot.
 #include "tests/quorvance/shell/DriveShot.h"
 
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRUlongAttribute.h"
+#include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRScopeServicesView.h"
+#include "kitbase/ui/ZRScopeView.h"
+#include "platform/ui/Dialog.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/zelna/ZelnaIndexNodeMgr.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
+#include "quorvance/zelna/ZelnaScope.h"
+#include "quorvance/zelna/ZelnaScopeNodeMgr.h"
+#include "support/ModalScript.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/ZelnaDriveSim.h"
+
+#include <QAbstractButton>
 
 #include <set>
 
@@ -55,6 +66,45 @@ TEST_F(ZelnaShot, IndexingControlPanel) {
     ASSERT_TRUE(
         RunEventsUntil([&] { return node->GetPanelFrame() && node->GetPanelFrame()->isVisible(); }, 30s));
     Shoot(target);
+}
+
+// A capture with channel B on input #1 of the I/O word, then its snapshot over the scope window.
+TEST_F(ZelnaShot, ScopeWindowWithASnapshot) {
+    using namespace std::chrono_literals;
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    ZelnaNodeMgr* drive = ScanDrive();
+    ASSERT_NE(drive, nullptr);
+    auto* node = BlockNode<ZelnaScopeNodeMgr>(drive, "Oscilloscope");
+    ASSERT_NE(node, nullptr);
+    node->DefaultAction();
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return node->GetScopeFrame() && node->GetScopeFrame()->isVisible(); }, 30s));
+    node->GetScopeFrame()->showMaximized();
+    auto* scope = dynamic_cast<ZelnaScope*>(node->GetModel());
+    ASSERT_NE(scope, nullptr);
+    scope->GetInputSignal(1)->SetValue(ZelnaScope::kDigitalIo);
+    scope->GetMonitoringType(1)->SetValue(1);
+    ZRScopeServicesView* services = node->GetScopeView()->GetScopeServicesView();
+    auto* arm = dynamic_cast<QAbstractButton*>(services->Item(static_cast<int>(IDC_ARM_TRIGGER)));
+    auto* snap = dynamic_cast<QAbstractButton*>(services->Item(static_cast<int>(IDC_SNAPSHOT)));
+    ASSERT_TRUE(arm && snap);
+    QTest::mouseClick(arm, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return scope->ChannelValid(0) && scope->ChannelValid(1); }, 30s))
+        << "no capture was plotted";
+    // The snapshot runs modally: the script shows it, takes the picture and closes it.
+    bool shot = false;
+    ModalScript script;
+    script.Expect(platform::core::ModalKind::Dialog, "Scope Snap Shot",
+                  platform::ui::PressDialogButton(platform::core::IDOK, [&](platform::ui::Dialog& dialog) {
+                      dialog.show();
+                      dialog.raise();
+                      Shoot(target);
+                      shot = true;
+                  }));
+    QTest::mouseClick(snap, Qt::LeftButton);
+    EXPECT_TRUE(shot) << "the snapshot did not open";
 }
 
 } // namespace

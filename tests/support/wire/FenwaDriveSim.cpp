@@ -89,62 +89,6 @@ int FenwaDriveSim::Autotunes(uint8_t node) const {
     return DriveAt(node).autotunes;
 }
 
-void FenwaDriveSim::SetScopePolls(int count) {
-    std::lock_guard lock(m_mutex);
-    m_scopePolls = count;
-}
-
-std::vector<std::string> FenwaDriveSim::ScopeArms(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).scopeArms;
-}
-
-int FenwaDriveSim::ScopeStops(uint8_t node) const {
-    std::lock_guard lock(m_mutex);
-    return DriveAt(node).scopeStops;
-}
-
-CommandAnswer FenwaDriveSim::Scope(Drive& drive, const std::string& rest) {
-    // A negative threshold makes the argument four characters longer.
-    if (rest.size() == 17 || rest.size() == 21) {
-        drive.scopeArms.push_back(rest);
-        drive.scopeArmed = true;
-        drive.scopeBusy = m_scopePolls;
-        return CommandAnswer::Status(ACK);
-    }
-    if (rest.empty()) {
-        if (!drive.scopeArmed)
-            return CommandAnswer::Status(US);
-        if (drive.scopeBusy > 0) {
-            --drive.scopeBusy;
-            // Framed as the other polls' "BSY": no command letters before it.
-            return CommandAnswer::Text("#BSY");
-        }
-        return Reply("MOT", "RDY");
-    }
-    char* end = nullptr;
-    const long block = std::strtol(rest.c_str(), &end, 16);
-    if (rest.size() != 2 || *end || drive.scopeArms.empty())
-        return CommandAnswer::Status(US);
-    // The channels' signal ids lead the arm argument.
-    const std::string& arm = drive.scopeArms.back();
-    const bool shared = arm.substr(0, 2) == arm.substr(2, 2);
-    const int numbers = shared ? 128 : 256;
-    std::string text;
-    for (int n = static_cast<int>(block) * kScopeSamplesPerBlock;
-         n < std::min(numbers, static_cast<int>(block + 1) * kScopeSamplesPerBlock); ++n) {
-        const int sample = shared ? n : n / 2;
-        const bool b = !shared && n % 2 == 1;
-        const int value =
-            b ? sample * 16 - 1024
-              : static_cast<int>(std::lround(1000.0 * std::sin(sample * 2.0 * 3.14159265358979 / 64.0)));
-        char token[8];
-        std::snprintf(token, sizeof token, "%04X", static_cast<unsigned>(value) & 0xFFFFu);
-        text += text.empty() ? token : std::string("&") + token;
-    }
-    return text.empty() ? CommandAnswer::Status(US) : Reply("MOT", text);
-}
-
 void FenwaDriveSim::SetBootMode(uint8_t node, bool boot) {
     std::lock_guard lock(m_mutex);
     DriveAt(node).boot = boot;
@@ -302,13 +246,6 @@ std::optional<CommandAnswer> FenwaDriveSim::FamilyAnswer(StxDrive& stx, const st
             drive.faultHistory.clear();
         StartLong(drive, head, BusyPolls());
         drive.autotuning = false;
-        return CommandAnswer::Status(ACK);
-    }
-    if (head == "MOT")
-        return Scope(drive, rest);
-    if (command == "ESC") {
-        ++drive.scopeStops;
-        drive.scopeArmed = false;
         return CommandAnswer::Status(ACK);
     }
     return std::nullopt;

@@ -5,11 +5,6 @@
 //   ETC with data 09 or 0F              fault history cleared / service write, polled like STR
 //   TAT with data 01                    autotuning, polled like STR; the run ends with new gains
 //   HWR                                 restart
-//   MOT<17 or 21 characters> / ESC     arm / stop the scope (ACK); the poll "MOT" answers "BSY"
-//                                       until the capture is in, then "RDY"; "MOTnn" answers block
-//                                       nn: 20 "&"-separated "%04X" samples, A and B alternating
-//                                       (one series when both channels share a signal); channel A
-//                                       is a sine of amplitude 1000, channel B a ramp
 // The firmware download of the boot loader (a drive in boot mode answers "VER" with "0.0" and
 // takes nothing but these, "LIV", "TYP" and "HWR"):
 //   TMN with data 09                    upgrade mode on, the image received so far dropped; polled
@@ -41,12 +36,6 @@ public:
     int Autotunes(uint8_t node) const;
     // The gains an autotune run leaves: "P", "Integrator Time", "Kp".
     static constexpr int kTunedP = 80, kTunedIntegratorTime = 20, kTunedKp = 30;
-    // How many polls of an armed scope answer "BSY" before "RDY" (2 at first).
-    void SetScopePolls(int count);
-    // The scope arguments the node took, in order, and the "ESC" it took.
-    std::vector<std::string> ScopeArms(uint8_t node) const;
-    int ScopeStops(uint8_t node) const;
-    static constexpr int kScopeSamplesPerBlock = 20;
     // The boot loader: a drive in boot mode has no usable firmware until a download restarts it.
     void SetBootMode(uint8_t node, bool boot);
     bool BootMode(uint8_t node) const;
@@ -82,10 +71,6 @@ protected:
         std::map<uint32_t, uint8_t> received;
         std::map<uint32_t, uint8_t> flash;
         std::vector<std::string> refused;
-        std::vector<std::string> scopeArms;
-        int scopeStops = 0;
-        bool scopeArmed = false;
-        int scopeBusy = 0;
     };
 
     Drive& DriveOf(uint8_t node) override;
@@ -99,13 +84,11 @@ protected:
 private:
     Drive& DriveAt(uint8_t node) { return DriveOf(node); }
     const Drive& DriveAt(uint8_t node) const { return DriveOf(node); }
-    CommandAnswer Scope(Drive& drive, const std::string& rest);
     // The download commands; nothing when the command is none of them.
     std::optional<CommandAnswer> Boot(Drive& drive, const std::string& command);
 
     std::map<uint8_t, Drive> m_drives;
     int m_autotunePolls = 3;
-    int m_scopePolls = 2;
 };
 
 } // namespace wiresim

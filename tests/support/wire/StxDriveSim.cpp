@@ -1,5 +1,8 @@
 #include "tests/support/wire/StxDriveSim.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace wiresim {
@@ -221,6 +224,13 @@ CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
         auto it = drive.captures.find(std::atoi(command.c_str() + 3));
         return it == drive.captures.end() ? CommandAnswer::Status(US) : Reply(command, it->second);
     }
+    if (head == "MOT")
+        return Scope(drive, rest);
+    if (command == "ESC") {
+        ++drive.scopeStops;
+        drive.scopeArmed = false;
+        return CommandAnswer::Status(ACK);
+    }
     if (command == "STS")
         return Reply(command, StatusOf(drive));
     if (command == "TYP")
@@ -286,6 +296,65 @@ CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
     if (IsLongCommand(command))
         return Serve(request);
     return CommandAnswer::Status(US);
+}
+
+void StxDriveSim::SetScopePolls(int count) {
+    std::lock_guard lock(m_mutex);
+    m_scopePolls = count;
+}
+
+std::vector<std::string> StxDriveSim::ScopeArms(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).scopeArms;
+}
+
+int StxDriveSim::ScopeStops(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    return DriveOf(node).scopeStops;
+}
+
+CommandAnswer StxDriveSim::Scope(StxDrive& drive, const std::string& rest) {
+    // A negative threshold makes the argument four characters longer.
+    if (rest.size() == 17 || rest.size() == 21) {
+        drive.scopeArms.push_back(rest);
+        drive.scopeArmed = true;
+        drive.scopeBusy = m_scopePolls;
+        return CommandAnswer::Status(ACK);
+    }
+    if (rest.empty()) {
+        if (!drive.scopeArmed)
+            return CommandAnswer::Status(US);
+        if (drive.scopeBusy > 0) {
+            --drive.scopeBusy;
+            // Framed as the other polls' "BSY": no command letters before it.
+            return CommandAnswer::Text("#BSY");
+        }
+        return Reply("MOT", "RDY");
+    }
+    char* end = nullptr;
+    const long block = std::strtol(rest.c_str(), &end, 16);
+    if (rest.size() != 2 || *end || drive.scopeArms.empty())
+        return CommandAnswer::Status(US);
+    // The channels' signal ids lead the arm argument.
+    const std::string& arm = drive.scopeArms.back();
+    const bool shared = arm.substr(0, 2) == arm.substr(2, 2);
+    const long signals[2] = {std::strtol(arm.substr(0, 2).c_str(), nullptr, 16),
+                             std::strtol(arm.substr(2, 2).c_str(), nullptr, 16)};
+    const int numbers = shared ? 128 : 256;
+    std::string text;
+    for (int n = static_cast<int>(block) * kScopeSamplesPerBlock;
+         n < std::min(numbers, static_cast<int>(block + 1) * kScopeSamplesPerBlock); ++n) {
+        const int sample = shared ? n : n / 2;
+        const bool b = !shared && n % 2 == 1;
+        const int value =
+            signals[b ? 1 : 0] == m_digitalIoSignal ? sample / 8
+            : b                                     ? sample * 16 - 1024
+                : static_cast<int>(std::lround(1000.0 * std::sin(sample * 2.0 * 3.14159265358979 / 64.0)));
+        char token[8];
+        std::snprintf(token, sizeof token, "%04X", static_cast<unsigned>(value) & 0xFFFFu);
+        text += text.empty() ? token : std::string("&") + token;
+    }
+    return text.empty() ? CommandAnswer::Status(US) : Reply("MOT", text);
 }
 
 } // namespace wiresim

@@ -11,6 +11,13 @@
 //   SEDaaaabbbb                         byte bbbb into the encoder's 80-byte memory at aaaa (both
 //                                       hexadecimal); ACK, or RS for an address or byte out of range
 //   RST / EHY* / DIEnnnn                 fault clear, fault history, fault capture
+//   MOT<17 or 21 characters> / ESC     arm / stop the scope (ACK); the poll "MOT" answers "BSY"
+//                                       until the capture is in, then "RDY"; "MOTnn" (hexadecimal)
+//                                       answers block nn: 20 "&"-separated "%04X" samples, A and B
+//                                       alternating (one series when both channels share a signal);
+//                                       channel A is a sine of amplitude 1000, channel B a ramp, and
+//                                       a channel on the family's input/output word a binary counter
+//                                       that steps every 8 samples
 // Numbers are in the family's notation (Fenwa hexadecimal, Zelna decimal). A family answers its own
 // commands first (FamilyAnswer); any command nobody knows is refused with US, unless the test made
 // it a long command.
@@ -69,6 +76,12 @@ public:
     std::vector<std::string> Services(uint8_t node) const;
     // Fault clears ("RST") the node took; each one sets the status back to "RDY".
     int FaultClears(uint8_t node) const;
+    // How many polls of an armed scope answer "BSY" before "RDY" (2 at first).
+    void SetScopePolls(int count);
+    // The scope arguments the node took, in order, and the "ESC" it took.
+    std::vector<std::string> ScopeArms(uint8_t node) const;
+    int ScopeStops(uint8_t node) const;
+    static constexpr int kScopeSamplesPerBlock = 20;
     // The node says nothing at all while silent.
     void SetSilent(uint8_t node, bool silent);
     // Every node goes silent until the cable is back.
@@ -95,6 +108,10 @@ protected:
         std::map<int, std::string> captures;
         int faultClears = 0;
         std::vector<std::string> services;
+        std::vector<std::string> scopeArms;
+        int scopeStops = 0;
+        bool scopeArmed = false;
+        int scopeBusy = 0;
         // A stored write or reset the drive is working on; its polls count down.
         std::string pending;
         int pendingBusy = 0;
@@ -129,12 +146,17 @@ protected:
     static CommandAnswer Reply(const std::string& command, const std::string& value);
     // Sets up the drives of the nodes; the family's constructor calls it once its tables are there.
     void ResetAll(const std::set<uint8_t>& nodes);
+    // The scope signal that samples the input/output word; none (-1) at first.
+    void SetDigitalIoSignal(int signal) { m_digitalIoSignal = signal; }
 
 private:
     CommandAnswer Poll(StxDrive& drive, const std::string& command);
+    CommandAnswer Scope(StxDrive& drive, const std::string& rest);
 
     int m_numberBase;
     int m_busyPolls = 1;
+    int m_scopePolls = 2;
+    int m_digitalIoSignal = -1;
     std::atomic<bool> m_pulled{false};
 };
 

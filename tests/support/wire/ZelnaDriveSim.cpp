@@ -37,6 +37,8 @@ uint8_t Write(std::map<int, std::string>& values, const ZelnaParameter* paramete
 } // namespace
 
 ZelnaDriveSim::ZelnaDriveSim(std::set<uint8_t> nodes) : StxDriveSim(Family::Zelna, nodes, 10) {
+    // "Digital I/O".
+    SetDigitalIoSignal(15);
     ResetAll(nodes);
 }
 
