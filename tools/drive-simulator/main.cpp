@@ -184,12 +184,6 @@ bool RunCommand(wiresim::TarvikDriveSim& sim, const std::string& line) {
     return true;
 }
 
-bool Hex(const std::string& text, long& value) {
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 16);
-    return !text.empty() && *end == 0;
-}
-
 // One command line for the simulated drives of one STX/ETX family (prefix "fenwa-" or "zelna-",
 // zelna given for the Zelna drives); false when it is none of theirs.
 bool RunStxCommand(wiresim::StxDriveSim& sim, const std::string& prefix, wiresim::ZelnaDriveSim* zelna,
