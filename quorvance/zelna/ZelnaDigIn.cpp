@@ -221,44 +221,14 @@ constexpr DriveParam kRows[] = {
 constexpr const char* kDefaults[ZelnaDigIn::kAssignments] = {"0BB0", "0000", "0000", "0000", "0000",
                                                              "0000", "0000", "0000", "0000"};
 
+constexpr ZelnaAssignedBlock::Layout kLayout{"Input %d", ZelnaDigIn::kInputs, "AllocInputSignal%02d",
+                                             ZelnaDigIn::kAssignments, kDefaults};
+
 } // namespace
 
-ZelnaDigIn::ZelnaDigIn()
-    : ZelnaTableBlock(zelna::kDigInType, "Digital Inputs", kRows),
-      m_pUpdateMgr(std::make_unique<ZelnaIOUpdateMgr>()) {}
+ZelnaDigIn::ZelnaDigIn() : ZelnaAssignedBlock(zelna::kDigInType, "Digital Inputs", kRows, kLayout) {}
 
 ZelnaDigIn::~ZelnaDigIn() = default;
-
-void ZelnaDigIn::Init() {
-    ZelnaTableBlock::Init();
-    for (int k = 0; k < kAssignments; ++k)
-        m_pUpdateMgr->AddString(GetAssignment(k), kDefaults[k]);
-    for (int n = 1; n <= kInputs; ++n)
-        m_pUpdateMgr->AddSelection(GetInput(n));
-    // Refreshing a selection reads the parameters it is made of.
-    for (int n = 1; n <= kInputs; ++n)
-        for (int k = 0; k < kAssignments; ++k)
-            GetInput(n)->AddRefreshAttribute(GetAssignment(k));
-}
-
-ZRIndexSelection* ZelnaDigIn::GetInput(int n) const {
-    if (n < 1 || n > kInputs)
-        return nullptr;
-    return dynamic_cast<ZRIndexSelection*>(GetAttribute(platform::core::Format("Input %d", n)));
-}
-
-ZRAttribute* ZelnaDigIn::GetInputState(int n) const {
-    if (n < 1 || n > kInputs)
-        return nullptr;
-    return GetAttribute(platform::core::Format("Input %d State", n));
-}
-
-ZRStringAttribute* ZelnaDigIn::GetAssignment(int k) const {
-    if (k < 0 || k >= kAssignments)
-        return nullptr;
-    return dynamic_cast<ZRStringAttribute*>(
-        GetAttribute(platform::core::Format("AllocInputSignal%02d", k + 1)));
-}
 
 ZRAttribute* ZelnaDigIn::GetOverrideAssignment() const {
     return GetAttribute("AllocInputSignal02");

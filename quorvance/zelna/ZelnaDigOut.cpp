@@ -178,45 +178,15 @@ constexpr DriveParam kRows[] = {
      .bit = 17},
 };
 
+// No output function is always on: every position's default is '0'.
+constexpr ZelnaAssignedBlock::Layout kLayout{
+    "Output %d", ZelnaDigOut::kOutputs, "m_AllocOutputSignal%02d", ZelnaDigOut::kAssignments, {}};
+
 } // namespace
 
-ZelnaDigOut::ZelnaDigOut()
-    : ZelnaTableBlock(zelna::kDigOutType, "Digital Outputs", kRows),
-      m_pUpdateMgr(std::make_unique<ZelnaIOUpdateMgr>()) {}
+ZelnaDigOut::ZelnaDigOut() : ZelnaAssignedBlock(zelna::kDigOutType, "Digital Outputs", kRows, kLayout) {}
 
 ZelnaDigOut::~ZelnaDigOut() = default;
-
-void ZelnaDigOut::Init() {
-    ZelnaTableBlock::Init();
-    // No output function is always on: every position's default is '0'.
-    for (int k = 0; k < kAssignments; ++k)
-        m_pUpdateMgr->AddString(GetAssignment(k));
-    for (int n = 1; n <= kOutputs; ++n)
-        m_pUpdateMgr->AddSelection(GetOutput(n));
-    // Refreshing a selection reads the parameters it is made of.
-    for (int n = 1; n <= kOutputs; ++n)
-        for (int k = 0; k < kAssignments; ++k)
-            GetOutput(n)->AddRefreshAttribute(GetAssignment(k));
-}
-
-ZRIndexSelection* ZelnaDigOut::GetOutput(int n) const {
-    if (n < 1 || n > kOutputs)
-        return nullptr;
-    return dynamic_cast<ZRIndexSelection*>(GetAttribute(platform::core::Format("Output %d", n)));
-}
-
-ZRAttribute* ZelnaDigOut::GetOutputState(int n) const {
-    if (n < 1 || n > kOutputs)
-        return nullptr;
-    return GetAttribute(platform::core::Format("Output %d State", n));
-}
-
-ZRStringAttribute* ZelnaDigOut::GetAssignment(int k) const {
-    if (k < 0 || k >= kAssignments)
-        return nullptr;
-    return dynamic_cast<ZRStringAttribute*>(
-        GetAttribute(platform::core::Format("m_AllocOutputSignal%02d", k + 1)));
-}
 
 std::vector<ZRAttribute*> ZelnaDigOut::GetOutputStates() const {
     return Named("Output ", " State");
