@@ -34,7 +34,6 @@
 #include "quorvance/fenwa/FenwaVelocityScale.h"
 #include "quorvance/fenwa/FenwaVelocityUnits.h"
 #include "quorvance/fenwa/FenwaVelocityUserUnits.h"
-#include "wirelink/WireClock.h"
 
 #include <cmath>
 
@@ -45,7 +44,6 @@ namespace {
 using namespace fenwa;
 
 constexpr const char* kDualCurrent = "Dual Current Control/None";
-constexpr uint32_t kResetWaitMs = 3000;
 
 // The input number at the position of an assignment text: one decimal digit, 0 (none) for
 // anything else or a text too short to have the position.
@@ -275,25 +273,12 @@ bool FenwaDrive::IsEnableInputActive() {
     return IsInputOn(assignment, 3);
 }
 
-void FenwaDrive::ResetDrive(bool confirm) {
-    using namespace platform::core;
-    ZRDevice* device = GetDevice();
-    if (!device || device->IsOffLine()) {
-        MessageBox("The Drive is Offline.");
-        return;
-    }
-    if (IsEnableInputActive()) {
-        MessageBox("Can't reset drive while Enable input active ", {}, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (confirm && MessageBox("Are you sure you want to RESET the Drive?", {},
-                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-        return;
-    SaveParameters();
-    GetResetCommand().Execute(true);
-    WireClock::Get().Sleep(kResetWaitMs);
-    // The motor block re-reads what the reset may have changed.
-    m_pMotor->Refresh();
+const char* FenwaDrive::ResetRefusal() {
+    return IsEnableInputActive() ? "Can't reset drive while Enable input active " : nullptr;
+}
+
+StxCommand& FenwaDrive::ResetCommand() {
+    return GetResetCommand();
 }
 
 bool FenwaDrive::RefreshSoftEnabled() {

@@ -61,8 +61,6 @@ public:
     FenwaCommand& GetServoOffCommand() override;
     FenwaCommand& GetServoOnCommand() override;
 
-    // Saves, resets ("HWR") and re-reads the motor: refused off line and while the enable input is on.
-    void ResetDrive(bool confirm) override;
     // Makes the drive keep its parameters over power-up (the store command); nothing off line.
     void SaveParameters() override { StxDrive::SaveParameters(); }
     // Whether the input assigned to "Drive Enable" is on (reads "IO Status" afresh).
@@ -96,6 +94,8 @@ public:
     void ConnectScales() override;
 
 protected:
+    const char* ResetRefusal() override;
+    StxCommand& ResetCommand() override;
     void OnValueChanged(platform::core::Subject* subject) override;
     void OnValueWritten(platform::core::Subject* subject) override;
 

@@ -17,10 +17,12 @@
 #include "kitbase/model/ZRValUniqueName.h"
 #include "platform/core/Modal.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/StxCommand.h"
 #include "quorvance/fenwa/StxDevice.h"
 #include "quorvance/fenwa/StxDeviceDrive.h"
 #include "quorvance/fenwa/StxParamRows.h"
 #include "quorvance/tarvik/ZRMonitor.h"
+#include "wirelink/WireClock.h"
 
 #include <cstring>
 
@@ -42,6 +44,29 @@ StxDrive::~StxDrive() {
     StopObserving();
     m_pMonitor.reset();
     m_pRenamedFlagName.reset();
+}
+
+void StxDrive::ResetDrive(bool confirm) {
+    using namespace platform::core;
+    ZRDevice* device = GetDevice();
+    if (!device || device->IsOffLine()) {
+        MessageBox("The Drive is Offline.");
+        return;
+    }
+    if (const char* refusal = ResetRefusal()) {
+        MessageBox(refusal, {}, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (confirm && MessageBox("Are you sure you want to RESET the Drive?", {},
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    SaveParameters();
+    ResetCommand().Execute(true);
+    constexpr uint32_t kResetWaitMs = 3000;
+    WireClock::Get().Sleep(kResetWaitMs);
+    // The motor block re-reads what the reset may have changed.
+    if (m_Blocks[Motor])
+        m_Blocks[Motor]->Refresh();
 }
 
 void StxDrive::StopObserving() {

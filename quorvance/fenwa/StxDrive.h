@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class StxCommand;
 class ZRMonitor;
 class ZRIndexedName;
 class ZRAttribute;
@@ -73,7 +74,7 @@ public:
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
 
     // Saves (when asked), resets and re-reads the motor; refused off line and while the family says so.
-    virtual void ResetDrive(bool confirm) = 0;
+    virtual void ResetDrive(bool confirm);
     // Makes the drive keep its parameters over power-up (the store command); nothing off line.
     virtual void SaveParameters();
     // On line only: asks once, on the next idle tick, however often it is called before.
@@ -113,6 +114,10 @@ public:
     virtual void ConnectScales() = 0;
 
 protected:
+    // The text that refuses a reset now (the drive or its enable input is on), or null.
+    virtual const char* ResetRefusal() = 0;
+    // The family's reset command.
+    virtual StxCommand& ResetCommand() = 0;
     // The family's destructor calls it first: the scale models it destroys notify the attributes
     // they scale, and a half-destroyed drive must not react.
     void StopObserving();

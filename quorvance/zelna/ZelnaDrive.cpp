@@ -38,7 +38,6 @@
 #include "quorvance/zelna/ZelnaVelocityScale.h"
 #include "quorvance/zelna/ZelnaVelocityUnits.h"
 #include "quorvance/zelna/ZelnaVelocityUserUnits.h"
-#include "wirelink/WireClock.h"
 
 #include <cmath>
 
@@ -49,8 +48,6 @@ namespace {
 using namespace zelna;
 using stx::ParamKind;
 using namespace stx::units;
-
-constexpr uint32_t kResetWaitMs = 3000;
 
 // The number of the input assigned at the start of an assignment text: one hexadecimal digit, '1'
 // to '9' and 'A' for input 10; '0' (off), 'B' (always on), any other character or an empty text
@@ -353,25 +350,12 @@ bool ZelnaDrive::RefreshEnabled() {
     return m_pEnabled->GetValue();
 }
 
-void ZelnaDrive::ResetDrive(bool confirm) {
-    using namespace platform::core;
-    ZRDevice* device = GetDevice();
-    if (!device || device->IsOffLine()) {
-        MessageBox("The Drive is Offline.");
-        return;
-    }
-    if (RefreshEnabled()) {
-        MessageBox("Can't reset drive while drive Enable active ", {}, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (confirm && MessageBox("Are you sure you want to RESET the Drive?", {},
-                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-        return;
-    SaveParameters();
-    GetResetCommand().Execute(true);
-    WireClock::Get().Sleep(kResetWaitMs);
-    // The motor block re-reads what the reset may have changed.
-    m_pMotor->Refresh();
+const char* ZelnaDrive::ResetRefusal() {
+    return RefreshEnabled() ? "Can't reset drive while drive Enable active " : nullptr;
+}
+
+StxCommand& ZelnaDrive::ResetCommand() {
+    return GetResetCommand();
 }
 
 ZelnaCommand& ZelnaDrive::GetFactoryResetCommand() {

@@ -69,8 +69,6 @@ public:
     ZelnaCommand& GetStartHomingCommand();
     ZelnaCommand& GetStopHomingCommand();
 
-    // Saves, resets ("ETC16") and re-reads the motor: refused off line and while the drive is enabled.
-    void ResetDrive(bool confirm) override;
     // "Save Powerup" refreshed and saved: the drive's store command; nothing off line.
     void SaveParameters() override { StxDrive::SaveParameters(); }
     // Refreshes "Statuses" and answers its "Enabled" flag; false off line.
@@ -115,6 +113,8 @@ public:
     void ConnectScales() override;
 
 protected:
+    const char* ResetRefusal() override;
+    StxCommand& ResetCommand() override;
     void OnValueChanged(platform::core::Subject* subject) override;
     void OnValueWritten(platform::core::Subject* subject) override;
 
