@@ -12,17 +12,41 @@ function(qv_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# Qt targets share one precompiled header of the Qt Widgets headers.
+# The Qt Widgets headers dominate compile time, so they are precompiled twice for the whole build:
+# GCC takes a precompiled header only where it was made with the same position-independence flag,
+# so the libraries (-fPIC) reuse one made by qv_pch_lib and the executables (-fPIE) one made by
+# qv_pch_exe. -Winvalid-pch reports a target whose flags stop matching.
+# The Qt test programs take a third one that adds GoogleTest's headers.
+add_library(qv_pch_lib OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_holder.cpp)
+add_executable(qv_pch_exe ${PROJECT_SOURCE_DIR}/cmake/pch_holder.cpp)
+add_executable(qv_pch_test ${PROJECT_SOURCE_DIR}/cmake/pch_holder.cpp)
+foreach(holder qv_pch_lib qv_pch_exe qv_pch_test)
+  target_link_libraries(${holder} PRIVATE Qt6::Widgets Qt6::PrintSupport)
+endforeach()
+target_precompile_headers(qv_pch_lib PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+target_precompile_headers(qv_pch_exe PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+target_link_libraries(qv_pch_test PRIVATE GTest::gtest GTest::gmock)
+target_precompile_headers(qv_pch_test PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+
+# qv_use_qt(<target> [TEST]): Qt with the matching shared precompiled header.
 function(qv_use_qt target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
-  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
+  get_target_property(type ${target} TYPE)
+  if(ARGV1 STREQUAL "TEST")
+    target_precompile_headers(${target} REUSE_FROM qv_pch_test)
+  elseif(type STREQUAL "EXECUTABLE")
+    target_precompile_headers(${target} REUSE_FROM qv_pch_exe)
+  else()
+    target_precompile_headers(${target} REUSE_FROM qv_pch_lib)
+  endif()
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
 # qv_test_folder(<name> <dir> LINKS <targets>...): one GoogleTest executable of the .cpp files
 # in tests/<dir>; every test case becomes a CTest test.
 function(qv_test_folder name dir)
-  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;NO_UNITY" "" "LINKS" ${ARGN})
   qv_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
   if(NOT srcs)
     return()
@@ -30,8 +54,11 @@ function(qv_test_folder name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support_core GTest::gtest GTest::gmock)
   if(ARG_QT)
-    qv_use_qt(${name})
+    qv_use_qt(${name} TEST)
     target_link_libraries(${name} PRIVATE Qt6::Test)
+  endif()
+  if(ARG_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name}

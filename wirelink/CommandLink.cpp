@@ -1,5 +1,7 @@
 #include "wirelink/CommandLink.h"
 
+#include "wirelink/AsciiControl.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
@@ -8,23 +10,21 @@
 
 #include <cstring>
 
+using namespace ascii;
+using namespace linktext;
+
 namespace {
-constexpr unsigned char STX = 0x02, ETX = 0x03, ACK = 0x06, SI = 0x0F, NAK = 0x15, CAN = 0x18, GS = 0x1D,
-                        RS = 0x1E, US = 0x1F;
 constexpr uint32_t kTotal = 20000, kGap = 200;
 constexpr uint32_t kTerminalWait = 2000;
 // Far above any reply frame; a line that talks past it (or past the total time) is not a drive.
 constexpr size_t kMaxTerminalReply = 4096;
-constexpr int kTries = 3;
+constexpr int kCommandTries = 3;
 constexpr size_t kMinFrame = 10;
 
-const char kNotInitialized[] = "Datalink is not initialized for communication.";
-const char kTooLong[] = "Message to be sent to Node is too long";
-const char kNoResponse[] = "No response from drive";
-const char kBadResponse[] = "Bad response from the drive";
+const char kCommandBadResponse[] = "Bad response from the drive";
 
 [[noreturn]] void ThrowBadResponse() {
-    throw ZRCommError(ZRCommError::ProtocolError, kBadResponse);
+    throw ZRCommError(ZRCommError::ProtocolError, kCommandBadResponse);
 }
 
 // The text between start and the first ':', or nothing when the colon comes first or is missing.
@@ -166,13 +166,13 @@ uint16_t CommandLink::RunFrame() {
 
 bool CommandLink::NextTry(short node, int& tries) const {
     ++tries;
-    return tries < (IsNodeActive(node) ? kTries : 1);
+    return tries < (IsNodeActive(node) ? kCommandTries : 1);
 }
 
 int CommandLink::OutOfTries(short node, Try why) {
     if (why == Try::Silence) {
         SetNodeInactive(node);
-        throw ZRCommError(ZRCommError::NoResponse, kNoResponse);
+        throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
     }
     return Zelna() ? 6 : 5;
 }

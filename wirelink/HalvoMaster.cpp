@@ -1,5 +1,7 @@
 #include "wirelink/HalvoMaster.h"
 
+#include "wirelink/AsciiControl.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
 
@@ -7,18 +9,19 @@
 
 #include <cstring>
 
+using namespace ascii;
+using linktext::kNotInitialized;
+using linktext::kTooLong;
+
 namespace {
-constexpr unsigned char DLE = 0x10, SOH = 0x01, STX = 0x02, ETX = 0x03, EOT = 0x04, ENQ = 0x05, ACK = 0x06;
 constexpr unsigned char ABORT = 0x0F;
-constexpr int kTries = 3;
+constexpr int kHalvoTries = 3;
 constexpr unsigned short kMaxSent = 250;
 constexpr uint32_t kExchangeTotal = 60000, kExchangeGap = 300;
 constexpr uint32_t kRefreshTotal = 1000, kProbeGap = 20;
 
-const char kNotInitialized[] = "Datalink is not initialized for communication.";
-const char kTooLong[] = "Message to be sent to Node is too long";
-const char kNoResponse[] = "No response from controller";
-const char kBadResponse[] = "Bad response from controller";
+const char kNoControllerResponse[] = "No response from controller";
+const char kBadControllerResponse[] = "Bad response from controller";
 
 [[noreturn]] void ThrowInvalidNode(int node) {
     throw ZRCommError(ZRCommError::ProtocolError,
@@ -170,11 +173,11 @@ void HalvoMaster::SendResponse(unsigned char symbol) {
 void HalvoMaster::CountTimeout(unsigned char node, bool total, int& tries) {
     if (total) {
         SetNodeInactive(node);
-        throw ZRCommError(ZRCommError::NoResponse, kBadResponse);
+        throw ZRCommError(ZRCommError::NoResponse, kBadControllerResponse);
     }
-    if (++tries >= kTries) {
+    if (++tries >= kHalvoTries) {
         SetNodeInactive(node);
-        throw ZRCommError(ZRCommError::NoResponse, kNoResponse);
+        throw ZRCommError(ZRCommError::NoResponse, kNoControllerResponse);
     }
 }
 
@@ -284,7 +287,7 @@ void HalvoMaster::Probe(unsigned char node) {
             ++m_pollRetries;
             if (!IsNodeActive(node))
                 return;
-            if (m_pollRetries >= kTries) {
+            if (m_pollRetries >= kHalvoTries) {
                 SetNodeInactive(node);
                 return;
             }

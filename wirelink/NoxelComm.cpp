@@ -2,6 +2,7 @@
 
 #include "platform/core/HexDigit.h"
 
+#include "wirelink/LinkTexts.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
 
@@ -16,11 +17,10 @@ constexpr int kEchoLength = 7;
 // Echo, two checksum digits and the carriage return.
 constexpr int kFraming = 10;
 
-const char kNotInitialized[] = "Datalink is not initialized for communication.";
-const char kTooLong[] = "Message to be sent to Node is too long";
-const char kNoResponse[] = "No response from drive";
-const char kBadResponse[] = "Bad response from drive";
+const char kNoxelBadResponse[] = "Bad response from drive";
 } // namespace
+
+using namespace linktext;
 
 uint16_t NoxelReplyParser::Run() {
     m_count = 0;
@@ -140,8 +140,8 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
         }
         SetNodeInactive(node);
         if (result == NoxelReplyParser::GapTimeout)
-            throw ZRCommError(ZRCommError::NoResponse, kNoResponse);
-        throw ZRCommError(ZRCommError::ProtocolError, kBadResponse);
+            throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
+        throw ZRCommError(ZRCommError::ProtocolError, kNoxelBadResponse);
     }
 
     ParseResponse(m_parser.Bytes(), m_parser.Count(), reply, replyLength);
@@ -161,7 +161,7 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
     }
     if (!echoed) {
         m_port->Purge(true);
-        throw ZRCommError(ZRCommError::ProtocolError, kBadResponse);
+        throw ZRCommError(ZRCommError::ProtocolError, kNoxelBadResponse);
     }
     count -= kFraming;
     std::memmove(reply, reply + kEchoLength, static_cast<size_t>(count));
@@ -221,6 +221,6 @@ void NoxelComm::DumbTerminalMsg(unsigned char node, const unsigned char* text, u
     replyLength = static_cast<unsigned short>(count);
     m_port->Purge(true);
     if (result == NoxelReplyParser::GapTimeout)
-        throw ZRCommError(ZRCommError::NoResponse, kNoResponse);
-    throw ZRCommError(ZRCommError::ProtocolError, kBadResponse);
+        throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
+    throw ZRCommError(ZRCommError::ProtocolError, kNoxelBadResponse);
 }

@@ -48,7 +48,7 @@ bool ReadRatio(const std::string& text, long long& master, long long& follower) 
     return ReadInt(p, follower);
 }
 
-void ShowPlain(const std::string& text) {
+void ShowGearMessage(const std::string& text) {
     platform::core::MessageBox(text, {}, platform::core::MB_OK);
 }
 } // namespace
@@ -161,7 +161,7 @@ bool ZRGearAttribute::Validate(const std::string& text) {
     long long master = 0, follower = 0;
     bool read = ReadInt(p, master) && *p == ':' && (++p, ReadInt(p, follower));
     if (!read) {
-        ShowPlain(WithName("Gear ratios must be in <unsigned integer>:<integer> format"));
+        ShowGearMessage(WithName("Gear ratios must be in <unsigned integer>:<integer> format"));
         return false;
     }
     uint32_t m = static_cast<uint32_t>(master);
@@ -177,7 +177,7 @@ bool ZRGearAttribute::Validate(const std::string& text) {
     else if (m > 32767)
         failure = "Master cannot be greater than 32767";
     if (failure) {
-        ShowPlain(failure);
+        ShowGearMessage(failure);
         return false;
     }
     return ZRAttribute::Validate(text);

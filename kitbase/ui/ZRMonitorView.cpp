@@ -49,7 +49,7 @@ ZRMonitorRowFactory* ZRMonitorView::s_pFactory = nullptr;
 namespace {
 
 constexpr const char* kSection = "Monitor";
-constexpr const char* kCorrupted = "Monitor setup is corrupted.";
+constexpr const char* kCorruptedSetup = "Monitor setup is corrupted.";
 
 // The format index of a "Format:" line: 0 to 2 only, anything else is a corrupt set-up.
 bool ParseFormatLine(const std::string& line, int& format) {
@@ -236,7 +236,7 @@ bool ZRMonitorView::LoadFile(const std::string& name) {
     int format = 0;
     if (!ReadLine(in, line) || line != kFileVersionLine || !ReadLine(in, line) ||
         !ParseFormatLine(line, format)) {
-        platform::core::MessageBox(kCorrupted);
+        platform::core::MessageBox(kCorruptedSetup);
         return false;
     }
     m_pFormat->setCurrentIndex(format);

@@ -34,7 +34,7 @@ const char* const kFileFilter = "User data eXchange File (*.uxf)|*.uxf|All Files
 const char* const kBadFormat = "File does not have appropriate import format.";
 const char* const kCannotImport =
     "Selected workspace node cannot import the type of data in the import file.";
-const char* const kCorrupted = "Import file is corrupted. Unable to complete import.";
+const char* const kCorruptedImport = "Import file is corrupted. Unable to complete import.";
 const char* const kImportFailed = "Import failed.";
 const char* const kNoClipboard = "Paste failed - Unable to access internal clipboard";
 const char* const kCleanupAfterCancel = "Unable to properly clean up after cancel.";
@@ -202,7 +202,7 @@ void ZRNodeMgr::Import(const char* path) {
         if (!object->Import(in))
             return;
         if (!ReadLine(in, line) || !SplitKey(line, key, value) || key != "EndObject")
-            return fail(kCorrupted);
+            return fail(kCorruptedImport);
         std::string name = object->GetName().GetValue();
         MakeUnique(name, type, object->GetName().GetMaxLength());
         object->GetName().SetValue(name);

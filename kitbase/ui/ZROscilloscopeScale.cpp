@@ -7,7 +7,7 @@
 
 namespace {
 constexpr double kEmptyRange = 25.0 * 0x1p-50;
-constexpr double kEpsilon = 0x1p-52;
+constexpr double kRangeEpsilon = 0x1p-52;
 // Far more than the four divisions; only a degenerate range could ask for more.
 constexpr int kMaxLabels = 64;
 } // namespace
@@ -28,7 +28,7 @@ void ZROscilloscopeScale::CreateLabels(double minimum, double maximum, double ax
         return;
     double step = range / 4.0;
     if (axisLength <= 1.2 * textHeight ||
-        std::fabs(range) <= kEpsilon * std::max(std::fabs(minimum), std::fabs(maximum)))
+        std::fabs(range) <= kRangeEpsilon * std::max(std::fabs(minimum), std::fabs(maximum)))
         step = range;
     if (!(step > 0.0))
         step = 1.0;

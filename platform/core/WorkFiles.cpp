@@ -31,7 +31,7 @@ bool StartsWith(const std::string& s, const std::string& head) {
 }
 
 // Work files are model names like any other; the system sees their UTF-8 form.
-std::string Sys(const std::string& name) {
+std::string SysPath(const std::string& name) {
     return FileSystem::SystemName(name);
 }
 
@@ -44,9 +44,9 @@ std::string Numbered(const char* pattern, int n) {
 // The files the engine keeps beside a database.
 void RemoveWithCompanions(const std::string& path) {
     std::error_code ec;
-    fs::remove_all(Sys(path), ec);
+    fs::remove_all(SysPath(path), ec);
     for (const char* companion : {"-journal", "-wal", "-shm"})
-        fs::remove(Sys(path + companion), ec);
+        fs::remove(SysPath(path + companion), ec);
 }
 
 // Only a name as a save makes it ("<target>.XXXXXX") is removed on a record's word.
@@ -97,7 +97,7 @@ std::string OwnerOf(std::string entry) {
 bool WorkFileLock::TryLock(const std::string& lockPath) {
     Unlock();
     for (;;) {
-        int fd = ::open(Sys(lockPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        int fd = ::open(SysPath(lockPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             SystemError::ThrowErrno("Cannot create " + lockPath);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -112,7 +112,7 @@ bool WorkFileLock::TryLock(const std::string& lockPath) {
         // a file nobody else can find, and must lock the one that is there now.
         struct stat held {
         }, named{};
-        if (::fstat(fd, &held) == 0 && ::stat(Sys(lockPath).c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        if (::fstat(fd, &held) == 0 && ::stat(SysPath(lockPath).c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             m_fd = fd;
             m_path = lockPath;
@@ -126,7 +126,7 @@ void WorkFileLock::Unlock(bool removeFile) {
     if (m_fd < 0)
         return;
     if (removeFile)
-        ::unlink(Sys(m_path).c_str());
+        ::unlink(SysPath(m_path).c_str());
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();
@@ -181,7 +181,7 @@ void RemoveStaleWorkFiles() {
     const std::string dir = UserDataDir();
     std::set<std::string> owners;
     std::error_code ec;
-    for (fs::directory_iterator it(Sys(dir), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(SysPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
         std::string name;
         if (!FileSystem::ModelName(it->path().filename().string(), name))
             continue;

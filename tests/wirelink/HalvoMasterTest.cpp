@@ -13,7 +13,7 @@ namespace {
 
 using wiresim::Bytes;
 using wiresim::HalvoSlaveSim;
-using Fault = HalvoSlaveSim::Fault;
+using HalvoFault = HalvoSlaveSim::Fault;
 
 std::string Wire(std::initializer_list<int> bytes) {
     std::string s;
@@ -76,7 +76,7 @@ TEST_F(HalvoMasterTest, RefreshNode) {
     EXPECT_EQ(slave.PollCount(), 2);
 
     // An active one that falls silent is polled three times.
-    slave.Misbehave(Fault::Silent, 3);
+    slave.Misbehave(HalvoFault::Silent, 3);
     master->RefreshNode(5);
     EXPECT_FALSE(master->IsNodeActive(5));
     EXPECT_EQ(slave.PollCount(), 5);
@@ -115,7 +115,7 @@ TEST_F(HalvoMasterTest, CollectsTheFirstReplyAndAcknowledgesEveryMessage) {
 
 TEST_F(HalvoMasterTest, RefusedMessageIsSentAgain) {
     MakeActive();
-    slave.Misbehave(Fault::Refuse, 2);
+    slave.Misbehave(HalvoFault::Refuse, 2);
     Send({0x01, 0x02});
     EXPECT_EQ(slave.Messages().size(), 3u);
 }
@@ -123,12 +123,12 @@ TEST_F(HalvoMasterTest, RefusedMessageIsSentAgain) {
 TEST_F(HalvoMasterTest, BadMessagesAreDroppedAndPolledAgain) {
     MakeActive();
     slave.SetHandler([](uint8_t, const Bytes&) { return std::vector<Bytes>{Bytes{0x07, 0x08}}; });
-    slave.Misbehave(Fault::BadBcc);
+    slave.Misbehave(HalvoFault::BadBcc);
     EXPECT_EQ(Send({0x01}), (Bytes{0x07, 0x08}));
     // A message longer than the buffer is a bad frame, not an overrun; the rest of it is
     // purged before the next poll.
     FakeClock fast(5);
-    slave.Misbehave(Fault::Overlong);
+    slave.Misbehave(HalvoFault::Overlong);
     EXPECT_EQ(Send({0x01}), (Bytes{0x07, 0x08}));
     EXPECT_EQ(slave.AckCount(), 2);
 }
@@ -137,7 +137,7 @@ TEST_F(HalvoMasterTest, SilentSlaveAfterTheMessage) {
     MakeActive();
     const Bytes data{0x01};
     FakeClock fast(20);
-    slave.Misbehave(Fault::Silent, 3);
+    slave.Misbehave(HalvoFault::Silent, 3);
     EXPECT_COMM_ERROR(master->SendAMessage(5, data.data(), 1), ZRCommError::NoResponse,
                       "No response from controller");
     EXPECT_EQ(slave.Messages().size(), 3u);
@@ -147,7 +147,7 @@ TEST_F(HalvoMasterTest, SilentSlaveAfterTheMessage) {
 TEST_F(HalvoMasterTest, SilentSlaveWhilePolledForTheReplyGetsAnAbort) {
     MakeActive();
     FakeClock fast(4);
-    slave.Misbehave(Fault::SilentPoll, 3);
+    slave.Misbehave(HalvoFault::SilentPoll, 3);
     EXPECT_COMM_ERROR(Send({0x01}), ZRCommError::NoResponse, "No response from controller");
     EXPECT_EQ(slave.PollCount(), 1 + 3);
     EXPECT_TRUE(WaitFor([&] { return slave.AbortCount() == 2; })) << "refresh and failed exchange";
@@ -156,7 +156,7 @@ TEST_F(HalvoMasterTest, SilentSlaveWhilePolledForTheReplyGetsAnAbort) {
 
 TEST_F(HalvoMasterTest, RefusalsUntilTheTotalTimeOut) {
     MakeActive();
-    slave.Misbehave(Fault::Refuse, 1000);
+    slave.Misbehave(HalvoFault::Refuse, 1000);
     FakeClock clock;
     std::thread jumper([&] {
         WaitFor([&] { return slave.Messages().size() >= 3; });

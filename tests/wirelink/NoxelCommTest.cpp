@@ -13,7 +13,7 @@
 namespace {
 
 using wiresim::NoxelAnswer;
-using Fault = wiresim::NoxelDriveSim::Fault;
+using NoxelFault = wiresim::NoxelDriveSim::Fault;
 
 class NoxelCommTest : public ::testing::Test {
 protected:
@@ -99,10 +99,10 @@ TEST_F(NoxelCommTest, ReplyThatDoesNotEchoTheRequestIsABadResponseAtOnce) {
     const struct {
         const char* what;
         std::string text;
-        std::optional<Fault> fault;
+        std::optional<NoxelFault> fault;
     } cases[] = {
-        {"reply for another node", "0010", Fault::OtherNode},
-        {"different text echoed", "0010", Fault::WrongEcho},
+        {"reply for another node", "0010", NoxelFault::OtherNode},
+        {"different text echoed", "0010", NoxelFault::WrongEcho},
         {"first character not a hex digit", "G010", std::nullopt},
         {"first character 8 or above", "8010", std::nullopt},
     };
@@ -118,7 +118,7 @@ TEST_F(NoxelCommTest, ReplyThatDoesNotEchoTheRequestIsABadResponseAtOnce) {
 
 TEST_F(NoxelCommTest, BadFramesAreRetriedOnAnActiveNode) {
     MakeActive();
-    for (Fault fault : {Fault::Garbage, Fault::BadChecksum, Fault::LowerChecksum}) {
+    for (NoxelFault fault : {NoxelFault::Garbage, NoxelFault::BadChecksum, NoxelFault::LowerChecksum}) {
         drive.Misbehave(fault);
         size_t before = drive.RequestCount();
         Exchange(1, "0010");
@@ -127,7 +127,7 @@ TEST_F(NoxelCommTest, BadFramesAreRetriedOnAnActiveNode) {
 }
 
 TEST_F(NoxelCommTest, BadFrameOnAnInactiveNodeEndsAfterOneTry) {
-    drive.Misbehave(Fault::BadChecksum);
+    drive.Misbehave(NoxelFault::BadChecksum);
     EXPECT_COMM_ERROR(Exchange(1, "0010"), ZRCommError::ProtocolError, "Bad response from drive");
     EXPECT_EQ(drive.RequestCount(), 1u);
     EXPECT_FALSE(noxel->IsNodeActive(1));
@@ -145,7 +145,7 @@ TEST_F(NoxelCommTest, SilentInactiveNodeGetsOneTryOfTheGivenGap) {
 
 TEST_F(NoxelCommTest, SilentActiveNodeGetsThreeTriesEachFollowedByAPurge) {
     MakeActive();
-    drive.Misbehave(Fault::Silent, 3);
+    drive.Misbehave(NoxelFault::Silent, 3);
     FakeClock clock(20);
     uint32_t start = clock.Now();
     EXPECT_COMM_ERROR(Exchange(1, "0010", 100), ZRCommError::NoResponse, "No response from drive");
@@ -164,7 +164,7 @@ TEST_F(NoxelCommTest, LineOfMaximumLength) {
 }
 
 TEST_F(NoxelCommTest, LongLineWithoutEndIsBadWithoutWaitingForTheGap) {
-    drive.Misbehave(Fault::NoEnd);
+    drive.Misbehave(NoxelFault::NoEnd);
     uint32_t start = fast.Now();
     EXPECT_COMM_ERROR(Exchange(1, "0010", 20000), ZRCommError::ProtocolError, "Bad response from drive");
     EXPECT_LT(Elapsed(start, fast.Now()), 10000);
@@ -231,7 +231,7 @@ TEST_F(NoxelCommTest, RefreshNodeSetsTheFlagAndNeverRaisesForTheDrive) {
         EXPECT_TRUE(noxel->IsNodeActive(1));
         EXPECT_EQ(drive.Requests().back(), ":010010DE\r");
 
-        drive.Misbehave(Fault::DriveError);
+        drive.Misbehave(NoxelFault::DriveError);
         noxel->RefreshNode(1);
         EXPECT_FALSE(noxel->IsNodeActive(1));
     }
@@ -249,12 +249,12 @@ TEST_F(NoxelCommTest, TerminalMessage) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(reply), length), expected);
     EXPECT_EQ(reply[length], 0);
     // No echo check and no flag.
-    drive.Misbehave(Fault::OtherNode);
+    drive.Misbehave(NoxelFault::OtherNode);
     noxel->DumbTerminalMsg(1, text, 4, reply, length, 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(reply), 2), "02");
     EXPECT_FALSE(noxel->IsNodeActive(1));
 
-    drive.Misbehave(Fault::Garbage);
+    drive.Misbehave(NoxelFault::Garbage);
     EXPECT_COMM_ERROR(noxel->DumbTerminalMsg(1, text, 4, reply, length, 0), ZRCommError::ProtocolError,
                       "Bad response from drive");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(reply), length), "?*GARBAGE*?\r");

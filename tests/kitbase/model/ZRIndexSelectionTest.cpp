@@ -19,7 +19,7 @@ using platform::core::IDOK;
 
 namespace {
 
-constexpr int32_t kAttr = 50;
+constexpr int32_t kSelectionAttr = 50;
 
 // A selection named "Mode" on an object with instance 1, firmware 5, on line unless told.
 struct Fixture {
@@ -34,10 +34,10 @@ struct Fixture {
         object.SetVersion(5);
         object.SetInstance(1);
         selection.SetObject(&object);
-        selection.Define(kAttr);
+        selection.Define(kSelectionAttr);
         selection.SetName("Mode");
     }
-    int32_t& Stored() { return storage.longs[{object.GetClass(), 1, kAttr}]; }
+    int32_t& Stored() { return storage.longs[{object.GetClass(), 1, kSelectionAttr}]; }
     // Off (0), On (1), Boost (2, from version 6, falls back to On)
     void UseLongs() {
         auto list = std::make_unique<ZRLongOptions>(&object, 2);
@@ -181,7 +181,7 @@ TEST(ZRIndexSelection, UnsupportedOptionUsesItsBackupOrStays) {
             if (kind == 'L')
                 EXPECT_EQ(f.Stored(), 1);
             else
-                EXPECT_EQ((f.storage.strings[{f.object.GetClass(), 1, kAttr}]), "1");
+                EXPECT_EQ((f.storage.strings[{f.object.GetClass(), 1, kSelectionAttr}]), "1");
             EXPECT_EQ(r.reasons, (std::vector<int>{ZRUpdate::ValueWritten, ZRUpdate::ValueChanged}));
         }
     }

@@ -9,7 +9,7 @@
 using platform::core::IDOK;
 
 namespace {
-constexpr int32_t kId = 7;
+constexpr int32_t kBitFieldId = 7;
 
 // Entries 0, 1, 4 and 8: "None", "A", "B", "C".
 void Fill(ZRLongBitField& f) {
@@ -65,9 +65,9 @@ TEST(ZRLongBitField, TableLookupsStayInsideTheTable) {
 TEST(ZRLongBitField, TextsAndTheRangeOfTheDataSize) {
     AttributeOwner owner;
     ZRLongBitField f(owner.object.GetDevice(), 4, 1);
-    owner.Bind(f, kId, "Flags");
+    owner.Bind(f, kBitFieldId, "Flags");
     EXPECT_TRUE(f.SetAsString("9"));
-    EXPECT_EQ(owner.Long(kId), 9);
+    EXPECT_EQ(owner.Long(kBitFieldId), 9);
     EXPECT_EQ(owner.storage.lastSize, 1);
     EXPECT_TRUE(f.SetAsString(""));
     EXPECT_EQ(f.GetValue(), 0);

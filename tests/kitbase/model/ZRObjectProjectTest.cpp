@@ -18,7 +18,7 @@ namespace {
 
 using platform::core::IDOK;
 
-const char* const kCorruptedData = "Corrupted data file. Data may have been lost.";
+const char* const kCorruptedProject = "Corrupted data file. Data may have been lost.";
 
 class ZRObjectProjectTest : public testing::Test {
 protected:
@@ -76,7 +76,7 @@ TEST_F(ZRObjectProjectTest, StoredChildrenOfUnknownClassesAreSkippedWithOneMessa
     factory.Forget(555);
 
     ModalScript script;
-    script.ExpectMessage(kCorruptedData, IDOK);
+    script.ExpectMessage(kCorruptedProject, IDOK);
     auto root = Reattach();
     ASSERT_EQ(root->GetChildren().size(), 1u);
     EXPECT_EQ(root->GetChildren()[0]->GetClass(), TestObject::kClass);
@@ -89,7 +89,7 @@ TEST_F(ZRObjectProjectTest, ALinkToAMissingObjectIsReportedAndRemoved) {
     db->AddChild(TestObject::kClass, 1, 9999);
 
     ModalScript script;
-    script.ExpectMessage(kCorruptedData, IDOK);
+    script.ExpectMessage(kCorruptedProject, IDOK);
     auto root = Reattach();
     EXPECT_EQ(root->GetChildren().size(), 1u);
     EXPECT_EQ(Links(TestObject::kClass, 1).size(), 1u);

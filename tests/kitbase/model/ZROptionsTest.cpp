@@ -12,7 +12,7 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-constexpr int32_t kAttr = 77;
+constexpr int32_t kOptionsAttr = 77;
 
 // An owner whose device can be taken on and off line and whose firmware version can be set.
 struct Owner {
@@ -131,40 +131,40 @@ TEST(ZROptions, ReadAndWriteStoredValuesThroughTheStorage) {
         FakeStorage& s = o.storage;
         int cls = o.object.GetClass();
 
-        EXPECT_TRUE(list->WriteValue(&s, cls, 1, kAttr, 2));
+        EXPECT_TRUE(list->WriteValue(&s, cls, 1, kOptionsAttr, 2));
         int index = -1;
-        EXPECT_TRUE(list->ReadValue(&s, cls, 1, kAttr, index));
+        EXPECT_TRUE(list->ReadValue(&s, cls, 1, kOptionsAttr, index));
         EXPECT_EQ(index, 2);
         if (kind == 'S') {
-            EXPECT_EQ((s.strings[{cls, 1, kAttr}]), "F");
+            EXPECT_EQ((s.strings[{cls, 1, kOptionsAttr}]), "F");
         } else {
-            EXPECT_EQ((s.longs[{cls, 1, kAttr}]), 2);
+            EXPECT_EQ((s.longs[{cls, 1, kOptionsAttr}]), 2);
             EXPECT_EQ(s.lastSize, 2);
         }
 
         // A stored value no option has, and a refused read, leave the index alone.
         if (kind == 'S')
-            s.strings[{cls, 1, kAttr}] = "Q";
+            s.strings[{cls, 1, kOptionsAttr}] = "Q";
         else
-            s.longs[{cls, 1, kAttr}] = 9;
+            s.longs[{cls, 1, kOptionsAttr}] = 9;
         index = 1;
-        EXPECT_FALSE(list->ReadValue(&s, cls, 1, kAttr, index));
+        EXPECT_FALSE(list->ReadValue(&s, cls, 1, kOptionsAttr, index));
         EXPECT_EQ(index, 1);
         s.RefuseNext(kind == 'S' ? "ReadString" : kind == 'U' ? "ReadUlong" : "ReadLong");
-        EXPECT_FALSE(list->ReadValue(&s, cls, 1, kAttr, index));
+        EXPECT_FALSE(list->ReadValue(&s, cls, 1, kOptionsAttr, index));
 
         // Invalid indexes are never written; refusals and errors pass through.
         s.ResetCalls();
-        EXPECT_FALSE(list->WriteValue(&s, cls, 1, kAttr, 3));
-        EXPECT_FALSE(list->WriteValue(&s, cls, 1, kAttr, -1));
+        EXPECT_FALSE(list->WriteValue(&s, cls, 1, kOptionsAttr, 3));
+        EXPECT_FALSE(list->WriteValue(&s, cls, 1, kOptionsAttr, -1));
         EXPECT_EQ(s.Calls(), 0);
         const char* write = kind == 'S' ? "WriteString" : kind == 'U' ? "WriteUlong" : "WriteLong";
         s.RefuseNext(write);
-        EXPECT_FALSE(list->WriteValue(&s, cls, 1, kAttr, 0));
+        EXPECT_FALSE(list->WriteValue(&s, cls, 1, kOptionsAttr, 0));
         s.FailNext(ZRError(3, "No drive"));
-        EXPECT_THROW(list->WriteValue(&s, cls, 1, kAttr, 0), ZRError);
+        EXPECT_THROW(list->WriteValue(&s, cls, 1, kOptionsAttr, 0), ZRError);
         s.FailNext(ZRError(3, "No drive"));
-        EXPECT_THROW(list->ReadValue(&s, cls, 1, kAttr, index), ZRError);
+        EXPECT_THROW(list->ReadValue(&s, cls, 1, kOptionsAttr, index), ZRError);
     }
 }
 

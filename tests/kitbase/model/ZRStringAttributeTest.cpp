@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace {
-constexpr int32_t kId = 7;
+constexpr int32_t kStringId = 7;
 } // namespace
 
 TEST(ZRStringAttribute, PadsWhatItWritesAndKeepsTheTrimmedText) {
@@ -33,10 +33,10 @@ TEST(ZRStringAttribute, PadsWhatItWritesAndKeepsTheTrimmedText) {
     for (const Case& c : cases) {
         AttributeOwner owner;
         ZRStringAttribute a(owner.object.GetDevice(), c.padded, c.type, c.pad);
-        owner.Bind(a, kId);
+        owner.Bind(a, kStringId);
         EXPECT_TRUE(a.SetAsString(c.text)) << c.text;
         EXPECT_EQ(a.GetAsString(), c.value) << c.text;
-        EXPECT_EQ(owner.storage.strings[owner.Key(kId)], c.stored) << c.text;
+        EXPECT_EQ(owner.storage.strings[owner.Key(kStringId)], c.stored) << c.text;
     }
 }
 
@@ -75,7 +75,7 @@ TEST(ZRStringAttribute, LengthLimits) {
 TEST(ZRCompositeAttribute, ReadsAndWritesFieldsInsideItsText) {
     AttributeOwner owner;
     ZRCompositeAttribute c(owner.object.GetDevice());
-    owner.Bind(c, kId);
+    owner.Bind(c, kStringId);
     c.SetAsString("ABCDEFGH");
     EXPECT_EQ(c.GetFieldAsString(2, 3), "CDE");
     EXPECT_EQ(c.GetFieldAsString(6, 5), "GH");
@@ -83,7 +83,7 @@ TEST(ZRCompositeAttribute, ReadsAndWritesFieldsInsideItsText) {
     ReasonRecorder recorder(c);
     EXPECT_TRUE(c.SetFieldAsString("xyz", 2, 3));
     EXPECT_EQ(c.GetAsString(), "ABxyzFGH");
-    EXPECT_EQ(owner.storage.strings[owner.Key(kId)], "ABxyzFGH");
+    EXPECT_EQ(owner.storage.strings[owner.Key(kStringId)], "ABxyzFGH");
     EXPECT_EQ(recorder.reasons, (std::vector<int>{ZRUpdate::ValueWritten, ZRUpdate::ValueChanged}));
     // Fields reaching past the text, or texts too short for the field, are refused.
     struct Case {

@@ -17,7 +17,7 @@ using platform::core::IDOK;
 
 namespace {
 
-constexpr int32_t kId = 7;
+constexpr int32_t kValId = 7;
 
 // A scale with a settable factor; it cannot scale while failing is set.
 class TestScale : public ZRScale {
@@ -37,7 +37,7 @@ struct Speed {
     AttributeOwner owner;
     ZRLongAttribute a{owner.object.GetDevice(), 2};
     Speed() {
-        owner.Bind(a, kId, "Speed");
+        owner.Bind(a, kValId, "Speed");
         a.SetScale(10);
         a.SetPrecision(1);
     }
@@ -47,7 +47,7 @@ struct Speed {
 
 TEST(ZRLongAttribute, ScalesRoundsHalvesUpAndWrites) {
     Speed s;
-    s.owner.Long(kId) = 1234;
+    s.owner.Long(kValId) = 1234;
     s.a.Refresh(false);
     EXPECT_EQ(s.a.GetAsString(), "123.4");
     struct Case {
@@ -57,7 +57,7 @@ TEST(ZRLongAttribute, ScalesRoundsHalvesUpAndWrites) {
     for (const Case& c : cases) {
         EXPECT_TRUE(s.a.SetAsString(c.text)) << c.text;
         EXPECT_EQ(s.a.GetInternalValue(), c.stored) << c.text;
-        EXPECT_EQ(s.owner.Long(kId), c.stored) << c.text;
+        EXPECT_EQ(s.owner.Long(kValId), c.stored) << c.text;
         EXPECT_EQ(s.owner.storage.lastSize, 2);
     }
 }
@@ -81,7 +81,7 @@ TEST(ZRLongAttribute, ValidateNamesTheTypeLimitInDisplayUnits) {
 
 TEST(ZRLongAttribute, UnchangedDisplayTextWritesTheStoredValueAgain) {
     Speed s;
-    s.owner.Long(kId) = 1235;
+    s.owner.Long(kValId) = 1235;
     s.a.Refresh(false);
     s.owner.storage.ResetCalls();
     ReasonRecorder recorder(s.a);
@@ -298,18 +298,18 @@ TEST(ZRValAttribute, OwnsItsFormatModel) {
 TEST(ZRValAttribute, OffLineMissingValueIsStoredQuietly) {
     AttributeOwner owner;
     ZRUlongAttribute a(owner.object.GetDevice(), 4);
-    owner.Bind(a, kId, "Gain");
+    owner.Bind(a, kValId, "Gain");
     a.SetInternalValue(9); // stored already
     owner.storage.longs.clear();
     EXPECT_TRUE(a.Refresh(false));
-    EXPECT_EQ(owner.Long(kId), 9);
+    EXPECT_EQ(owner.Long(kValId), 9);
     EXPECT_TRUE(a.Exists());
 }
 
 TEST(ZRValAttribute, WriteErrorKeepsTheValueAndSendsNothing) {
     AttributeOwner owner(false);
     ZRLongAttribute a(owner.object.GetDevice(), 4);
-    owner.Bind(a, kId, "Speed");
+    owner.Bind(a, kValId, "Speed");
     ReasonRecorder recorder(a);
     owner.storage.FailNext(ZRError(4, "Communications have been lost with node 3"), "WriteLong");
     ModalScript script;
@@ -333,5 +333,5 @@ TEST(ZRValAttribute, OutlivesItsScaleAndUnits) {
     delete units;
     EXPECT_EQ(s.a.GetUnitsObject(), nullptr);
     EXPECT_TRUE(s.a.SetAsString("1.5"));
-    EXPECT_EQ(s.owner.Long(kId), 15);
+    EXPECT_EQ(s.owner.Long(kValId), 15);
 }

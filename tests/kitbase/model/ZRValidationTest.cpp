@@ -14,15 +14,15 @@
 
 namespace {
 
-struct Outcome {
+struct ValidationOutcome {
     const char* text;
     bool passes;
     const char* message;
 };
 
 // Runs the validation on each text as the attribute's candidate.
-void Expect(ZRAttribute& attribute, ZRValidation& validation, std::initializer_list<Outcome> outcomes) {
-    for (const Outcome& o : outcomes) {
+void Expect(ZRAttribute& attribute, ZRValidation& validation, std::initializer_list<ValidationOutcome> outcomes) {
+    for (const ValidationOutcome& o : outcomes) {
         attribute.SetTestString(o.text);
         std::string message;
         EXPECT_EQ(validation.Test(message), o.passes) << o.text;

@@ -17,7 +17,7 @@ using platform::core::Settings;
 using platform::core::SystemError;
 
 namespace {
-std::string ReadText(const std::string& path) {
+std::string ReadSettingsText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -38,7 +38,7 @@ TEST(Settings, ValuesKeepNamesTypesAndBytesThroughTheFile) {
         s.WriteDword("Window Placement", "ptMinPosition.x", 0xFFFFFFFFu);
         s.CreateSection("ScanInfo");
     }
-    EXPECT_NE(ReadText(path).find("\xC2\xB0"
+    EXPECT_NE(ReadSettingsText(path).find("\xC2\xB0"
                                   "C"),
               std::string::npos); // UTF-8 on disk
 
@@ -91,7 +91,7 @@ TEST(Settings, LinesThatCannotBeReadAreSkippedAndGoneAfterTheNextSave) {
         EXPECT_EQ(s.ReadDword("", "A", 7), 7u);
         EXPECT_FALSE(s.HasSection("Unclosed"));
         s.WriteDword("", "Other", 2);
-        EXPECT_EQ(ReadText(path), "; Quorvance settings\nGood=1\nOther=2\n[S]\nAfter=\"b\"\n");
+        EXPECT_EQ(ReadSettingsText(path), "; Quorvance settings\nGood=1\nOther=2\n[S]\nAfter=\"b\"\n");
     }
 }
 
@@ -130,7 +130,7 @@ TEST(Settings, ALinkToTheFileStaysALinkAndTheTargetIsWritten) {
     s.WriteString("", "New", "x");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("chain.ini")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
-    EXPECT_EQ(ReadText(dir.File("real/Quorvance.ini")), "; Quorvance settings\nNew=\"x\"\nOld=1\n");
+    EXPECT_EQ(ReadSettingsText(dir.File("real/Quorvance.ini")), "; Quorvance settings\nNew=\"x\"\nOld=1\n");
     EXPECT_EQ(FileSystem::List(dir.File("real")).size(), 1u); // the temporary went beside the target
 
     // A link to a file not yet there: the file is made where the link points.
@@ -138,7 +138,7 @@ TEST(Settings, ALinkToTheFileStaysALinkAndTheTargetIsWritten) {
     Settings later(dir.File("later.ini"));
     later.WriteDword("", "A", 1);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("later.ini")));
-    EXPECT_EQ(ReadText(dir.File("real/Later.ini")), "; Quorvance settings\nA=1\n");
+    EXPECT_EQ(ReadSettingsText(dir.File("real/Later.ini")), "; Quorvance settings\nA=1\n");
 }
 
 TEST(Settings, WritesAreAtomicAndKeepOtherWritersValues) {

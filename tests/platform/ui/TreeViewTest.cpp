@@ -101,10 +101,10 @@ QPoint LabelCentre(const TreeView& tree, TreeItem item) {
 //     Axis
 //     Bank
 //   Projects
-struct Fixture {
+struct TreeFixture {
     Tree tree;
     TreeItem root, drives, axis, bank, projects;
-    Fixture() {
+    TreeFixture() {
         TestApp();
         root = tree.InsertItem("Root");
         drives = tree.InsertItem("Drives", root);
@@ -117,7 +117,7 @@ struct Fixture {
 };
 
 TEST(TreeView, ItemsKeepTheirStructureDataAndImages) {
-    Fixture f;
+    TreeFixture f;
     TreeView& tree = f.tree;
     EXPECT_EQ(tree.FirstChild(nullptr), f.root);
     EXPECT_EQ(tree.NextSibling(f.root), nullptr);
@@ -168,7 +168,7 @@ TEST(TreeView, DisplayedMeansNotHiddenAndEveryAncestorExpanded) {
         {"item hidden", true, true, false, true, false},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        TreeFixture f;
         f.tree.Expand(f.root, c.rootExpanded ? TreeExpand::Expand : TreeExpand::Collapse);
         f.tree.Expand(f.drives, c.drivesExpanded ? TreeExpand::Expand : TreeExpand::Collapse);
         f.tree.SetItemHidden(f.drives, c.drivesHidden);
@@ -176,7 +176,7 @@ TEST(TreeView, DisplayedMeansNotHiddenAndEveryAncestorExpanded) {
         EXPECT_EQ(f.tree.IsItemDisplayed(f.axis), c.displayed) << c.what;
         EXPECT_EQ(f.tree.ItemRect(f.axis, false).isEmpty(), !c.displayed) << c.what;
     }
-    Fixture f;
+    TreeFixture f;
     f.tree.Expand(f.drives, TreeExpand::Toggle);
     EXPECT_FALSE(f.tree.IsExpanded(f.drives));
     f.tree.Expand(f.drives, TreeExpand::Toggle);
@@ -184,7 +184,7 @@ TEST(TreeView, DisplayedMeansNotHiddenAndEveryAncestorExpanded) {
 }
 
 TEST(TreeView, SelectionReportsTheNewAndThePreviousItem) {
-    Fixture f;
+    TreeFixture f;
     ASSERT_TRUE(ShowActive(f.tree));
     f.tree.SelectItem(f.axis);
     QTest::mouseClick(f.tree.viewport(), Qt::LeftButton, {}, LabelCentre(f.tree, f.projects));
@@ -197,7 +197,7 @@ TEST(TreeView, SelectionReportsTheNewAndThePreviousItem) {
 }
 
 TEST(TreeView, HitTestTellsStateBoxIconAndLabelApart) {
-    Fixture f;
+    TreeFixture f;
     QPixmap square(16, 16);
     square.fill(Qt::red);
     Resources::RegisterPixmap(30002, square);
@@ -256,7 +256,7 @@ std::vector<std::string> Drops(const std::vector<std::string>& log) {
 }
 
 TEST(TreeView, LabelEditAcceptedRefusedAndCancelled) {
-    Fixture f;
+    TreeFixture f;
     ASSERT_TRUE(ShowActive(f.tree));
 
     // Accepted, with the handler's own spelling shown.
@@ -294,7 +294,7 @@ TEST(TreeView, LabelEditAcceptedRefusedAndCancelled) {
 }
 
 TEST(TreeView, SecondClickOnTheSelectedLabelSchedulesAnEditThatADoubleClickCancels) {
-    Fixture f;
+    TreeFixture f;
     ASSERT_TRUE(ShowActive(f.tree));
     f.tree.SelectItem(f.axis);
     f.tree.handleDblClk = true;
@@ -310,7 +310,7 @@ TEST(TreeView, SecondClickOnTheSelectedLabelSchedulesAnEditThatADoubleClickCance
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.tree.IsEditingLabel(); }, 3000));
 
     // A click on an item that was not selected only selects it.
-    Fixture g;
+    TreeFixture g;
     ASSERT_TRUE(ShowActive(g.tree));
     g.tree.SelectItem(g.axis);
     QTest::mouseClick(g.tree.viewport(), Qt::LeftButton, {}, LabelCentre(g.tree, g.bank));
@@ -330,7 +330,7 @@ Qt::CursorShape OverrideShape() {
 }
 
 TEST(TreeView, DragFollowsTheTargetAndCtrlBetweenMoveAndCopy) {
-    Fixture f;
+    TreeFixture f;
     ASSERT_TRUE(ShowActive(f.tree));
     // The parent offers itself when the cursor is over its child; plain drops move, Ctrl copies.
     f.tree.offerer = f.drives;
@@ -380,7 +380,7 @@ TEST(TreeView, DropDecisionFollowsTheTargetsTwoFlags) {
         {true, false, true, DragCursor::Move, "move Projects to Drives"},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        TreeFixture f;
         ASSERT_TRUE(ShowActive(f.tree));
         f.tree.offerer = f.drives;
         f.tree.offer = {f.drives, c.copyPlain, c.copyWithCtrl};
@@ -393,7 +393,7 @@ TEST(TreeView, DropDecisionFollowsTheTargetsTwoFlags) {
 }
 
 TEST(TreeView, DragWithoutTargetOrWithAVanishedItemDropsNothing) {
-    Fixture f;
+    TreeFixture f;
     ASSERT_TRUE(ShowActive(f.tree));
     StartDrag(f.tree, f.axis, LabelCentre(f.tree, f.projects)); // nobody offers a target
     SendMouse(f.tree.viewport(), QEvent::MouseButtonRelease, LabelCentre(f.tree, f.projects), Qt::LeftButton,
@@ -419,7 +419,7 @@ TEST(TreeView, DragWithoutTargetOrWithAVanishedItemDropsNothing) {
 }
 
 TEST(TreeView, ContextMenuGoesToTheItemUnderTheMouseOrTheSelectedOne) {
-    Fixture f;
+    TreeFixture f;
     ASSERT_TRUE(ShowActive(f.tree));
     f.tree.SelectItem(f.bank);
     f.tree.log.clear();
@@ -441,7 +441,7 @@ TEST(TreeView, ContextMenuGoesToTheItemUnderTheMouseOrTheSelectedOne) {
 }
 
 TEST(TreeView, KeysAndDoubleClicksReachTheTypedHandlersFirst) {
-    Fixture f;
+    TreeFixture f;
     ASSERT_TRUE(ShowActive(f.tree));
     f.tree.SelectItem(f.drives);
     f.tree.log.clear();
@@ -467,7 +467,7 @@ TEST(TreeView, KeysAndDoubleClicksReachTheTypedHandlersFirst) {
 }
 
 TEST(TreeView, AFailingHandlerIsReportedAndStaysInside) {
-    Fixture f;
+    TreeFixture f;
     ASSERT_TRUE(ShowActive(f.tree));
     std::vector<std::string> reports;
     ExceptionReporter previous =

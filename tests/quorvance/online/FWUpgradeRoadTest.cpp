@@ -15,7 +15,7 @@ using platform::core::IDCANCEL;
 using platform::core::ModalKind;
 using wiresim::Started;
 using wiresim::TarvikDriveSim;
-using D = ZRFWUpgrade;
+using Upgrade = ZRFWUpgrade;
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST_F(FWUpgradeRoad, DriveMenuOpensTheDialogWhileDrivesAreOnLine) {
     script.ExpectMenu(ID_UPGRADE_FIRMWARE);
     script.Expect(ModalKind::Dialog, "Firmware Upgrade",
                   platform::ui::PressDialogButton(IDCANCEL, [](platform::ui::Dialog& d) {
-                      EXPECT_EQ(d.TemplateId(), D::IDD);
-                      EXPECT_EQ(d.GetItems(D::IDC_DRIVES), std::vector<std::string>{"Axis 5"});
+                      EXPECT_EQ(d.TemplateId(), Upgrade::IDD);
+                      EXPECT_EQ(d.GetItems(Upgrade::IDC_DRIVES), std::vector<std::string>{"Axis 5"});
                   }));
     ZRWorkspaceView* tree = App().GetWorkspaceView();
     tree->SelectItem(node->GetNode());

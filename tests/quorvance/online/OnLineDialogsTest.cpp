@@ -26,7 +26,7 @@ using platform::core::IDOK;
 using platform::core::ModalKind;
 using platform::ui::Dialog;
 using platform::ui::PressDialogButton;
-using D = ZRRescanDlg;
+using Rescan = ZRRescanDlg;
 
 // The dialog as it opens at the baud rate; the fill inspects it and the button ends it. The
 // messages are those the fill's actions bring up.
@@ -63,12 +63,12 @@ TEST(RescanOptions, BaudRateGreysTheFamiliesThatCannotTalkAtIt) {
         ZROnLine root;
         root.GetScanSettings().scanZelna = 0;
         RunRescanDialog(root, c.baud, IDCANCEL, [&](Dialog& d) {
-            EXPECT_EQ(d.GetCheck(D::IDC_TARVIK), c.tarvik ? 1 : 0);
-            EXPECT_EQ(d.IsItemEnabled(D::IDC_TARVIK), c.tarvik);
-            EXPECT_EQ(d.GetCheck(D::IDC_FENWA), c.fenwa ? 1 : 0);
-            EXPECT_EQ(d.IsItemEnabled(D::IDC_FENWA), c.fenwa);
-            EXPECT_EQ(d.GetItemText(D::IDC_TARVIK_FROM), "0");
-            EXPECT_EQ(d.GetItemText(D::IDC_MERRIX_TO), "10");
+            EXPECT_EQ(d.GetCheck(Rescan::IDC_TARVIK), c.tarvik ? 1 : 0);
+            EXPECT_EQ(d.IsItemEnabled(Rescan::IDC_TARVIK), c.tarvik);
+            EXPECT_EQ(d.GetCheck(Rescan::IDC_FENWA), c.fenwa ? 1 : 0);
+            EXPECT_EQ(d.IsItemEnabled(Rescan::IDC_FENWA), c.fenwa);
+            EXPECT_EQ(d.GetItemText(Rescan::IDC_TARVIK_FROM), "0");
+            EXPECT_EQ(d.GetItemText(Rescan::IDC_MERRIX_TO), "10");
         });
         // Cancel keeps what the root had.
         EXPECT_EQ(root.GetScanSettings().scanTarvik, 1);
@@ -85,15 +85,15 @@ TEST(RescanOptions, ZelnaAndFenwaExcludeEachOtherAndNodesStayInRangeWhenSaved) {
     RunRescanDialog(
         root, 38400, IDOK,
         [](Dialog& d) {
-            Click(d, D::IDC_FENWA);
-            EXPECT_EQ(d.GetCheck(D::IDC_ZELNA), 0);
-            Click(d, D::IDC_ZELNA);
-            EXPECT_EQ(d.GetCheck(D::IDC_FENWA), 0);
+            Click(d, Rescan::IDC_FENWA);
+            EXPECT_EQ(d.GetCheck(Rescan::IDC_ZELNA), 0);
+            Click(d, Rescan::IDC_ZELNA);
+            EXPECT_EQ(d.GetCheck(Rescan::IDC_FENWA), 0);
             // Node 300 would reach the drives as node 44: refused, the dialog stays open.
-            d.SetItemText(D::IDC_TARVIK_TO, "300");
+            d.SetItemText(Rescan::IDC_TARVIK_TO, "300");
             d.ClickButton(IDOK);
             EXPECT_FALSE(d.IsEnded());
-            d.SetItemText(D::IDC_TARVIK_TO, "254");
+            d.SetItemText(Rescan::IDC_TARVIK_TO, "254");
         },
         {"Enter a whole number from 0 to 254."});
     EXPECT_EQ(root.GetScanSettings().tarvikTo, 254);

@@ -32,7 +32,7 @@ using platform::core::IDOK;
 using platform::core::ModalKind;
 using wiresim::Started;
 using wiresim::TarvikDriveSim;
-using D = ZRFWUpgrade;
+using Upgrade = ZRFWUpgrade;
 
 // The node of a placeholder: its download is the test's.
 class FakeBrokenNode : public ZRBrokenNodeMgr {
@@ -140,9 +140,9 @@ protected:
         return dialog.DoModal();
     }
     static void BeginLoad(UpgradeDialog& d, const std::string& file, int selection = 0) {
-        d.SetSelection(D::IDC_DRIVES, selection);
-        d.SetItemText(D::IDC_FILE_NAME, file);
-        EXPECT_TRUE(d.ClickButton(D::IDC_BEGIN_LOAD));
+        d.SetSelection(Upgrade::IDC_DRIVES, selection);
+        d.SetItemText(Upgrade::IDC_FILE_NAME, file);
+        EXPECT_TRUE(d.ClickButton(Upgrade::IDC_BEGIN_LOAD));
     }
     ZRNodeMgr* NodeOf(ZRObject* drive) {
         ZRTreeItem* item = m_pRootNode->FindChild(static_cast<ZRMvcModel*>(drive));
@@ -174,8 +174,8 @@ TEST(FWUpgradeRule, ZelnaImageSizeFollowsTheDriveVersion) {
 TEST_F(FWUpgrade, WithNoDriveOnLineThereIsNothingToUpgrade) {
     ModalScript script;
     Run(script, [](UpgradeDialog& d) {
-        EXPECT_TRUE(d.GetItems(D::IDC_DRIVES).empty());
-        EXPECT_FALSE(d.IsItemEnabled(D::IDC_CANCEL_LOAD));
+        EXPECT_TRUE(d.GetItems(Upgrade::IDC_DRIVES).empty());
+        EXPECT_FALSE(d.IsItemEnabled(Upgrade::IDC_CANCEL_LOAD));
         BeginLoad(d, "/nowhere.hex", -1);
     });
     script.ExpectMessage("No drives to upgrade", IDOK);
@@ -205,8 +205,8 @@ TEST_F(FWUpgrade, RefusesMissingChoicesAndFilesBeforeTouchingTheDrive) {
     };
     ModalScript script;
     Run(script, [&](UpgradeDialog& d) {
-        EXPECT_EQ(d.GetItems(D::IDC_DRIVES), (std::vector<std::string>{"1 - <Unnamed Drive>", "Axis 2"}));
-        EXPECT_EQ(d.GetSelection(D::IDC_DRIVES), 0);
+        EXPECT_EQ(d.GetItems(Upgrade::IDC_DRIVES), (std::vector<std::string>{"1 - <Unnamed Drive>", "Axis 2"}));
+        EXPECT_EQ(d.GetSelection(Upgrade::IDC_DRIVES), 0);
         for (const Case& c : cases)
             BeginLoad(d, c.file, c.selection);
         EXPECT_EQ(d.GetEntries(), (std::vector<ZRObject*>{unnamed, named}));
@@ -242,12 +242,12 @@ TEST_F(FWUpgrade, OpenWindowsAreClosedOnlyWhenTheUserAgrees) {
         EXPECT_EQ(downloads, 0);
         BeginLoad(d, m_File);
         EXPECT_EQ(downloads, 1);
-        EXPECT_EQ(d.GetItemText(D::IDC_STATUS), "Firmware upgrade complete!");
+        EXPECT_EQ(d.GetItemText(Upgrade::IDC_STATUS), "Firmware upgrade complete!");
         ZRObject* back = m_Root->FindDrive(1);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->GetClass(), tarvik::kStandardDriveType);
         EXPECT_EQ(d.GetEntries(), std::vector<ZRObject*>{back});
-        EXPECT_EQ(d.GetSelection(D::IDC_DRIVES), 0);
+        EXPECT_EQ(d.GetSelection(Upgrade::IDC_DRIVES), 0);
     });
     script.Expect(ModalKind::MessageBox, question, [](platform::core::ModalRequest& r) {
         EXPECT_EQ(r.flags & platform::core::MB_TYPEMASK, platform::core::MB_OKCANCEL);
@@ -270,22 +270,22 @@ TEST_F(FWUpgrade, LoadShowsProgressCancelReachesTheNodeAndTheDriveComesBack) {
         std::string firstLine;
         std::getline(file, firstLine);
         EXPECT_EQ(firstLine, "S00600004844521B");
-        EXPECT_EQ(dialog->GetItemText(D::IDC_STATUS), "Firmware load in progress...");
-        EXPECT_EQ(dialog->GetItems(D::IDC_DRIVES), std::vector<std::string>{"1 - <Unnamed Drive>"});
+        EXPECT_EQ(dialog->GetItemText(Upgrade::IDC_STATUS), "Firmware load in progress...");
+        EXPECT_EQ(dialog->GetItems(Upgrade::IDC_DRIVES), std::vector<std::string>{"1 - <Unnamed Drive>"});
         EXPECT_EQ(dialog->GetEntries(), std::vector<ZRObject*>{node.GetModel()});
-        EXPECT_TRUE(dialog->IsTimerRunning(D::kProgressTimer));
-        EXPECT_FALSE(dialog->IsItemEnabled(D::IDC_BEGIN_LOAD));
+        EXPECT_TRUE(dialog->IsTimerRunning(Upgrade::kProgressTimer));
+        EXPECT_FALSE(dialog->IsItemEnabled(Upgrade::IDC_BEGIN_LOAD));
         EXPECT_FALSE(dialog->IsItemEnabled(IDCANCEL));
-        EXPECT_TRUE(dialog->IsItemEnabled(D::IDC_CANCEL_LOAD));
+        EXPECT_TRUE(dialog->IsItemEnabled(Upgrade::IDC_CANCEL_LOAD));
         node.SetProgress(40);
-        dialog->OnTimer(D::kProgressTimer);
-        EXPECT_EQ(dialog->GetPos(D::IDC_PROGRESS), 40);
+        dialog->OnTimer(Upgrade::kProgressTimer);
+        EXPECT_EQ(dialog->GetPos(Upgrade::IDC_PROGRESS), 40);
         // Close and Escape do nothing now.
         EXPECT_FALSE(dialog->ClickButton(IDCANCEL));
         static_cast<QDialog*>(dialog)->reject();
         EXPECT_FALSE(dialog->IsEnded());
         // The user's click waits in the queue until the node pumps.
-        QMetaObject::invokeMethod(dialog->Item(D::IDC_CANCEL_LOAD), "click", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(dialog->Item(Upgrade::IDC_CANCEL_LOAD), "click", Qt::QueuedConnection);
         for (int round = 0; round < 100 && !node.IsCancelled(); ++round)
             node.PumpMessages();
         cancelled = node.IsCancelled();
@@ -298,12 +298,12 @@ TEST_F(FWUpgrade, LoadShowsProgressCancelReachesTheNodeAndTheDriveComesBack) {
         dialog = &d;
         BeginLoad(d, m_File);
         EXPECT_TRUE(cancelled);
-        EXPECT_EQ(d.GetPos(D::IDC_PROGRESS), 55);
-        EXPECT_FALSE(d.IsTimerRunning(D::kProgressTimer));
-        EXPECT_EQ(d.GetItemText(D::IDC_STATUS), "Firmware upgrade did not complete!");
-        EXPECT_TRUE(d.IsItemEnabled(D::IDC_BEGIN_LOAD));
+        EXPECT_EQ(d.GetPos(Upgrade::IDC_PROGRESS), 55);
+        EXPECT_FALSE(d.IsTimerRunning(Upgrade::kProgressTimer));
+        EXPECT_EQ(d.GetItemText(Upgrade::IDC_STATUS), "Firmware upgrade did not complete!");
+        EXPECT_TRUE(d.IsItemEnabled(Upgrade::IDC_BEGIN_LOAD));
         EXPECT_TRUE(d.IsItemEnabled(IDCANCEL));
-        EXPECT_FALSE(d.IsItemEnabled(D::IDC_CANCEL_LOAD));
+        EXPECT_FALSE(d.IsItemEnabled(Upgrade::IDC_CANCEL_LOAD));
         ZRObject* back = m_Root->FindDrive(1);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(d.GetEntries(), std::vector<ZRObject*>{back});
@@ -335,14 +335,14 @@ TEST_F(FWUpgrade, PlaceholderIsLoadedDirectlyAndComesBackAsADrive) {
                                         "f \x80.hex");
     ModalScript script;
     Run(script, [&](UpgradeDialog& d) {
-        EXPECT_EQ(d.GetItems(D::IDC_DRIVES)[1], "2 - Main Firmware Checksum Error!");
+        EXPECT_EQ(d.GetItems(Upgrade::IDC_DRIVES)[1], "2 - Main Firmware Checksum Error!");
         BeginLoad(d, file, 1);
-        EXPECT_EQ(d.GetItemText(D::IDC_STATUS), "Firmware upgrade complete!");
+        EXPECT_EQ(d.GetItemText(Upgrade::IDC_STATUS), "Firmware upgrade complete!");
         ZRObject* back = m_Root->FindDrive(2);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->GetClass(), tarvik::kStandardDriveType);
         EXPECT_EQ(d.GetEntries()[1], back);
-        EXPECT_EQ(d.GetSelection(D::IDC_DRIVES), 1);
+        EXPECT_EQ(d.GetSelection(Upgrade::IDC_DRIVES), 1);
     });
     Open();
 }
@@ -374,11 +374,11 @@ TEST_F(FWUpgrade, DriveThatDoesNotComeBackLeavesTheListAndTheWorkspace) {
             const std::vector<ZRObject*> before = d.GetEntries();
             const auto index = std::find(before.begin(), before.end(), drive) - before.begin();
             BeginLoad(d, m_File, static_cast<int>(index));
-            EXPECT_EQ(d.GetItemText(D::IDC_STATUS), "Failed to connect with drive.");
+            EXPECT_EQ(d.GetItemText(Upgrade::IDC_STATUS), "Failed to connect with drive.");
             EXPECT_EQ(d.GetEntries().size(), before.size() - 1);
             EXPECT_EQ(d.GetEntries(),
                       std::vector<ZRObject*>(m_Root->GetChildren().begin(), m_Root->GetChildren().end()));
-            EXPECT_EQ(d.GetItems(D::IDC_DRIVES).size(), d.GetEntries().size());
+            EXPECT_EQ(d.GetItems(Upgrade::IDC_DRIVES).size(), d.GetEntries().size());
         });
         if (way == Way::TooNew)
             script.ExpectMessage("Firmware on node 2 is too new", IDOK);
@@ -399,8 +399,8 @@ TEST_F(FWUpgrade, PlaceholderWithoutADownloadNodeLeavesTheList) {
     Run(script, [&](UpgradeDialog& d) {
         BeginLoad(d, m_File);
         EXPECT_TRUE(d.GetEntries().empty());
-        EXPECT_EQ(d.GetSelection(D::IDC_DRIVES), -1);
-        EXPECT_TRUE(d.IsItemEnabled(D::IDC_BEGIN_LOAD));
+        EXPECT_EQ(d.GetSelection(Upgrade::IDC_DRIVES), -1);
+        EXPECT_TRUE(d.IsItemEnabled(Upgrade::IDC_BEGIN_LOAD));
     });
     script.ExpectMessage("Problem finding drive.", IDOK);
     Open();

@@ -1,20 +1,12 @@
 #include "tests/support/wire/CommandDriveSim.h"
 
+#include "tests/support/wire/SimHex.h"
+
 #include <cstdio>
 
 namespace wiresim {
 
 using namespace symbol;
-
-namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
 
 CommandDriveSim::CommandDriveSim(Family family, std::set<uint8_t> nodes)
     : m_family(family), m_nodes(std::move(nodes)) {}
@@ -152,8 +144,8 @@ void CommandDriveSim::OnFrame(const std::string& frame) {
     CommandRequest request;
     request.frame = frame;
     size_t colon = frame.rfind(':');
-    int high = frame.size() > 2 ? HexValue(frame[1]) : -1;
-    int low = frame.size() > 2 ? HexValue(frame[2]) : -1;
+    int high = frame.size() > 2 ? UpperHexValue(frame[1]) : -1;
+    int low = frame.size() > 2 ? UpperHexValue(frame[2]) : -1;
     if (colon == std::string::npos || colon < 3 || colon + 3 != frame.size() || high < 0 || low < 0) {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);

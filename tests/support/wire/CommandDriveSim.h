@@ -4,6 +4,8 @@
 
 #include "tests/support/wire/PtySimulator.h"
 
+#include "wirelink/AsciiControl.h"
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -14,10 +16,7 @@
 
 namespace wiresim {
 
-namespace symbol {
-constexpr uint8_t STX = 0x02, ETX = 0x03, ACK = 0x06, SI = 0x0F, NAK = 0x15, CAN = 0x18, GS = 0x1D, RS = 0x1E,
-                  US = 0x1F;
-}
+namespace symbol = ::ascii;
 
 struct CommandAnswer {
     enum class Kind { Status, Text, Silent, Raw };

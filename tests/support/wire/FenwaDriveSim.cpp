@@ -30,7 +30,7 @@ int NumberOf(const std::string& text) {
 }
 
 // The value of hexadecimal digits, or -1 when there are none or one is no digit.
-long HexValue(const std::string& text) {
+long HexNumber(const std::string& text) {
     if (text.empty())
         return -1;
     long value = 0;
@@ -150,13 +150,13 @@ std::optional<CommandAnswer> FenwaDriveSim::Boot(Drive& drive, const std::string
         return CommandAnswer::Status(US);
     if (command.rfind("FU3", 0) == 0) {
         const std::string record = command.substr(3);
-        const long address = record.size() >= 7 ? HexValue(record.substr(0, 5)) : -1;
-        const long count = record.size() >= 7 ? HexValue(record.substr(5, 2)) : -1;
+        const long address = record.size() >= 7 ? HexNumber(record.substr(0, 5)) : -1;
+        const long count = record.size() >= 7 ? HexNumber(record.substr(5, 2)) : -1;
         const std::string data = record.size() >= 7 ? record.substr(7) : std::string();
         if (address < 0 || count < 0 || data.size() != static_cast<size_t>(2 * count))
             return CommandAnswer::Status(RS);
         for (long i = 0; i < count; ++i) {
-            const long byte = HexValue(data.substr(static_cast<size_t>(2 * i), 2));
+            const long byte = HexNumber(data.substr(static_cast<size_t>(2 * i), 2));
             if (byte < 0)
                 return CommandAnswer::Status(RS);
             drive.received[static_cast<uint32_t>(address + i)] = static_cast<uint8_t>(byte);

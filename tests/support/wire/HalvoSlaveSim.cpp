@@ -1,12 +1,14 @@
 #include "tests/support/wire/HalvoSlaveSim.h"
 
+#include "wirelink/AsciiControl.h"
+
 #include <algorithm>
 
 namespace wiresim {
 
+using namespace ascii;
+
 namespace {
-constexpr uint8_t DLE = 0x10, SOH = 0x01, STX = 0x02, ETX = 0x03, EOT = 0x04, ENQ = 0x05, ACK = 0x06,
-                  NAK = 0x15;
 constexpr uint8_t ABORT = 0x0F;
 
 uint8_t Negated(unsigned sum) {

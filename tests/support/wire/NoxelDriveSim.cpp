@@ -1,19 +1,11 @@
 #include "tests/support/wire/NoxelDriveSim.h"
 
+#include "tests/support/wire/SimHex.h"
+
 #include <cctype>
 #include <cstdio>
 
 namespace wiresim {
-
-namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
 
 NoxelDriveSim::NoxelDriveSim(std::set<uint8_t> nodes) : m_nodes(std::move(nodes)) {}
 
@@ -98,7 +90,7 @@ void NoxelDriveSim::OnLine(const std::string& line) {
     std::string inner = line.substr(1, line.size() - 4);
     if (Checksum(inner) != line.substr(line.size() - 3, 2))
         return;
-    int high = HexValue(line[1]), low = HexValue(line[2]);
+    int high = UpperHexValue(line[1]), low = UpperHexValue(line[2]);
     if (high < 0 || low < 0)
         return;
     uint8_t node = static_cast<uint8_t>(high * 16 + low);

@@ -1,12 +1,13 @@
 #include "tests/support/wire/TarvikAutotunePlay.h"
+#include "tests/support/wire/TarvikParameters.h"
 
 namespace wiresim {
 
+using namespace tarvikparam;
+
 namespace {
 constexpr int kP = 31, kI = 32, kD = 33;
-constexpr int kOperatingMode = 36;
 constexpr uint32_t kAutotuningMode = 19;
-constexpr int kEnableState = 107;
 } // namespace
 
 void TarvikAutotunePlay::SetRunReads(int reads) {

@@ -1,12 +1,16 @@
 #include "tests/support/wire/TarvikBootPlay.h"
+#include "tests/support/wire/TarvikParameters.h"
+
+#include "tests/support/wire/SimHex.h"
 
 #include "tests/support/wire/TarvikDriveSim.h"
 
 namespace wiresim {
 
+using namespace tarvikparam;
+
 namespace {
 
-constexpr int kProductType = 0;
 constexpr int kFirmwareVersion = 2;
 constexpr int kResetDrive = 106;
 constexpr int kUpgradeModeOld = 212;
@@ -27,16 +31,6 @@ int UpgradeParameter(const TarvikSimValues& drive) {
     return Version(drive) >= kFirstNewVersion ? kUpgradeModeNew : kUpgradeModeOld;
 }
 
-bool ParseHex(const std::string& text, uint32_t& value) {
-    value = 0;
-    for (char c : text) {
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0)
-            return false;
-        value = value << 4 | static_cast<uint32_t>(digit);
-    }
-    return !text.empty();
-}
 
 } // namespace
 
@@ -67,13 +61,13 @@ std::optional<NoxelAnswer> TarvikBootPlay::Take(uint8_t node, TarvikSimValues& d
             return TarvikRefusal(TarvikDriveSim::kInvalidState);
         // Address (8 digits), byte count (2) and the data.
         uint32_t address = 0, count = 0;
-        if (rest.size() < 12 || !ParseHex(rest.substr(0, 8), address) ||
-            !ParseHex(rest.substr(8, 2), count) || rest.size() != 10 + 2 * count)
+        if (rest.size() < 12 || !ParseUpperHex(rest.substr(0, 8), address) ||
+            !ParseUpperHex(rest.substr(8, 2), count) || rest.size() != 10 + 2 * count)
             return TarvikRefusal(TarvikDriveSim::kInvalidData);
         Image bytes;
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t byte = 0;
-            if (!ParseHex(rest.substr(10 + 2 * i, 2), byte))
+            if (!ParseUpperHex(rest.substr(10 + 2 * i, 2), byte))
                 return TarvikRefusal(TarvikDriveSim::kInvalidData);
             bytes[address + i] = static_cast<uint8_t>(byte);
         }

@@ -1,4 +1,7 @@
 #include "tests/support/wire/TarvikDriveSim.h"
+#include "tests/support/wire/TarvikParameters.h"
+
+#include "tests/support/wire/SimHex.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,15 +9,14 @@
 
 namespace wiresim {
 
+using namespace tarvikparam;
+
 namespace {
 
-using Kind = TarvikParameter::Kind;
+using ParamKind = TarvikParameter::Kind;
 
-constexpr int kEnableState = 107;
 constexpr int kInputFunctionStates = 186;
 constexpr int kDriveStatus = 207;
-constexpr int kFaultState = 117;
-constexpr int kFaultStatus = 116;
 constexpr int kDriveName = 6;
 constexpr uint32_t kEnableInput = 0x80000000u; // bit 31 of 186
 constexpr uint32_t kEnabledBit = 0x00800000u;  // bit 23 of 207
@@ -59,25 +61,7 @@ bool Contains(std::span<const int> list, int n) {
     return false;
 }
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
-// The whole text as one number; false when a character is not an upper-case hex digit.
-bool ParseHex(std::string_view text, uint32_t& value) {
-    value = 0;
-    for (char c : text) {
-        int digit = Hex(c);
-        if (digit < 0)
-            return false;
-        value = value << 4 | static_cast<uint32_t>(digit);
-    }
-    return !text.empty();
-}
 
 std::string HexDigits(uint32_t value, int digits) {
     char buffer[16];
@@ -98,9 +82,9 @@ uint32_t Mask(int size) {
 }
 
 uint32_t InitialBits(const TarvikParameter& p) {
-    if (p.kind == Kind::Float)
+    if (p.kind == ParamKind::Float)
         return std::bit_cast<uint32_t>(static_cast<float>(p.initial));
-    if (p.kind == Kind::Signed)
+    if (p.kind == ParamKind::Signed)
         return static_cast<uint32_t>(static_cast<int64_t>(p.initial)) & Mask(p.size);
     return static_cast<uint32_t>(static_cast<int64_t>(p.initial));
 }
@@ -108,9 +92,9 @@ uint32_t InitialBits(const TarvikParameter& p) {
 // The value of a number's bits, for the range check.
 double Decode(const TarvikParameter& p, uint32_t bits) {
     switch (p.kind) {
-    case Kind::Float:
+    case ParamKind::Float:
         return std::bit_cast<float>(bits);
-    case Kind::Signed: {
+    case ParamKind::Signed: {
         const int shift = 32 - p.size * 8;
         return static_cast<int32_t>(bits << shift) >> shift;
     }
@@ -166,9 +150,9 @@ void TarvikDriveSim::Initialise(uint8_t node, Drive& drive) {
     drive.numbers.clear();
     drive.texts.clear();
     for (const TarvikParameter& p : TarvikParameters()) {
-        if (p.kind == Kind::Text)
+        if (p.kind == ParamKind::Text)
             drive.texts[p.number] = p.text;
-        else if (p.kind != Kind::Service && p.kind != Kind::Samples)
+        else if (p.kind != ParamKind::Service && p.kind != ParamKind::Samples)
             for (int i = 0; i < p.entries; ++i)
                 drive.numbers[Key(p.number, i)] = InitialBits(p);
     }
@@ -252,7 +236,7 @@ NoxelAnswer TarvikDriveSim::Answer(uint8_t node, const std::string& text) {
     Drive& drive = m_drives[node];
     NoxelAnswer answer;
     uint32_t parameter = 0;
-    const bool known = text.size() >= 3 && ParseHex(std::string_view(text).substr(0, 3), parameter);
+    const bool known = text.size() >= 3 && ParseUpperHex(std::string_view(text).substr(0, 3), parameter);
     auto refusal = std::find_if(drive.refusals.begin(), drive.refusals.end(), [&](const auto& r) {
         return r.second < 0 || (known && static_cast<uint32_t>(r.second) == parameter);
     });
@@ -275,8 +259,8 @@ NoxelAnswer TarvikDriveSim::Answer(uint8_t node, const std::string& text) {
 
 NoxelAnswer TarvikDriveSim::Handle(uint8_t node, Drive& drive, const std::string& text) {
     uint32_t number = 0, function = 0;
-    if (text.size() < 4 || !ParseHex(std::string_view(text).substr(0, 3), number) ||
-        !ParseHex(std::string_view(text).substr(3, 1), function))
+    if (text.size() < 4 || !ParseUpperHex(std::string_view(text).substr(0, 3), number) ||
+        !ParseUpperHex(std::string_view(text).substr(3, 1), function))
         return Refusal(kInvalidData);
     const TarvikParameter* p = FindTarvikParameter(static_cast<int>(number));
     if (!p)
@@ -322,9 +306,9 @@ NoxelAnswer TarvikDriveSim::Table(uint8_t node, Drive& drive, const TarvikParame
 NoxelAnswer TarvikDriveSim::Read(const Drive& drive, const TarvikParameter& p,
                                  const std::string& rest) const {
     uint32_t index = 0;
-    if (!rest.empty() && (rest.size() != 2 || !ParseHex(rest, index)))
+    if (!rest.empty() && (rest.size() != 2 || !ParseUpperHex(rest, index)))
         return Refusal(kInvalidData);
-    if (p.kind == Kind::Samples) {
+    if (p.kind == ParamKind::Samples) {
         // Eight blocks a channel, each 128 characters of a slow ramp.
         if (index >= p.entries)
             return Refusal(kInvalidIndex);
@@ -336,7 +320,7 @@ NoxelAnswer TarvikDriveSim::Read(const Drive& drive, const TarvikParameter& p,
     }
     if (index >= p.entries)
         return Refusal(kInvalidIndex);
-    if (p.kind == Kind::Text) {
+    if (p.kind == ParamKind::Text) {
         std::string data;
         for (unsigned char c : drive.texts.at(p.number))
             data += HexDigits(c, 2);
@@ -346,13 +330,13 @@ NoxelAnswer TarvikDriveSim::Read(const Drive& drive, const TarvikParameter& p,
 }
 
 NoxelAnswer TarvikDriveSim::Write(Drive& drive, const TarvikParameter& p, const std::string& rest) {
-    if (p.kind == Kind::Text) {
+    if (p.kind == ParamKind::Text) {
         if (rest.size() % 2 || rest.size() > static_cast<size_t>(p.size) * 2)
             return Refusal(kInvalidData);
         std::string value;
         for (size_t i = 0; i < rest.size(); i += 2) {
             uint32_t c = 0;
-            if (!ParseHex(std::string_view(rest).substr(i, 2), c))
+            if (!ParseUpperHex(std::string_view(rest).substr(i, 2), c))
                 return Refusal(kInvalidData);
             value.push_back(static_cast<char>(c));
         }
@@ -363,11 +347,11 @@ NoxelAnswer TarvikDriveSim::Write(Drive& drive, const TarvikParameter& p, const 
     uint32_t index = 0, bits = 0;
     std::string_view data = rest;
     if (rest.size() == digits + 2) {
-        if (!ParseHex(data.substr(0, 2), index))
+        if (!ParseUpperHex(data.substr(0, 2), index))
             return Refusal(kInvalidData);
         data.remove_prefix(2);
     }
-    if (data.size() != digits || !ParseHex(data, bits))
+    if (data.size() != digits || !ParseUpperHex(data, bits))
         return Refusal(kInvalidData);
     if (index >= p.entries)
         return Refusal(kInvalidIndex);
@@ -383,7 +367,7 @@ NoxelAnswer TarvikDriveSim::Write(Drive& drive, const TarvikParameter& p, const 
 NoxelAnswer TarvikDriveSim::Command(uint8_t node, Drive& drive, const TarvikParameter& p,
                                     const std::string& text) {
     const std::string rest = text.substr(4);
-    if (p.kind != Kind::Service) {
+    if (p.kind != ParamKind::Service) {
         NoxelAnswer answer = Write(drive, p, rest);
         if (!answer.driveError && p.number == kEnableState)
             SetEnabled(drive, drive.numbers[Key(kEnableState, 0)] == 1);

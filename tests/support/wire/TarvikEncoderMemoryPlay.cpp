@@ -1,4 +1,5 @@
 #include "tests/support/wire/TarvikEncoderMemoryPlay.h"
+#include "tests/support/wire/TarvikParameters.h"
 
 #include "tests/support/wire/TarvikDriveSim.h"
 
@@ -6,11 +7,10 @@
 
 namespace wiresim {
 
+using namespace tarvikparam;
+
 namespace {
 
-constexpr int kOperatingMode = 36;
-constexpr int kHostControlMode = 97;
-constexpr int kEnableState = 107;
 constexpr int kWriteMemory = 389;
 constexpr int kMemoryState = 391;
 constexpr int kConfigureMemory = 393;

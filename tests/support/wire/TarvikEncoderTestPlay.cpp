@@ -1,12 +1,14 @@
 #include "tests/support/wire/TarvikEncoderTestPlay.h"
+#include "tests/support/wire/TarvikParameters.h"
 
 #include <cstdlib>
 
 namespace wiresim {
 
+using namespace tarvikparam;
+
 namespace {
 
-constexpr int kHostControlMode = 97;
 constexpr uint32_t kCommutationMode = 8;
 constexpr uint32_t kLastDiagnosticsMode = 12;
 constexpr int kInvalidState = 2;

@@ -1,4 +1,5 @@
 #include "tests/support/wire/TarvikFaultPlay.h"
+#include "tests/support/wire/TarvikParameters.h"
 
 #include "tests/support/wire/TarvikDriveSim.h"
 
@@ -6,10 +7,10 @@
 
 namespace wiresim {
 
+using namespace tarvikparam;
+
 namespace {
 
-constexpr int kFaultStatus = 116;
-constexpr int kFaultState = 117;
 constexpr int kTimeInService = 154;
 constexpr int kResetServiceClock = 155;
 constexpr int kFaultHistory = 156;

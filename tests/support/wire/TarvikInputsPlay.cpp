@@ -1,10 +1,12 @@
 #include "tests/support/wire/TarvikInputsPlay.h"
+#include "tests/support/wire/TarvikParameters.h"
 
 namespace wiresim {
 
+using namespace tarvikparam;
+
 namespace {
 
-constexpr int kProductType = 0;
 constexpr int kResetService = 106;
 constexpr int kInputStates = 118;
 constexpr int kDisableOptionCard = 260;

@@ -7,6 +7,12 @@
 
 namespace wiresim {
 
+// Parameter numbers that the simulated drive and its plays use by name.
+namespace tarvikparam {
+inline constexpr int kProductType = 0, kOperatingMode = 36, kHostControlMode = 97, kEnableState = 107,
+                     kFaultStatus = 116, kFaultState = 117;
+} // namespace tarvikparam
+
 struct TarvikParameter {
     enum class Kind : uint8_t {
         Unsigned,

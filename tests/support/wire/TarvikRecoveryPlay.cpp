@@ -6,7 +6,7 @@ namespace wiresim {
 
 namespace {
 constexpr int kRestartParameter = 0x10A;
-constexpr int kCommand = 1;
+constexpr int kCommandParameter = 1;
 } // namespace
 
 TarvikRecoveryPlay::TarvikRecoveryPlay(const PtySimulator& line) : m_line(line) {}
@@ -53,7 +53,7 @@ std::optional<NoxelAnswer> TarvikRecoveryPlay::Take(uint8_t node, TarvikSimValue
         return std::nullopt;
     if (!Listening())
         return NoxelAnswer{{}, false, true};
-    if (parameter == kRestartParameter && function == kCommand) {
+    if (parameter == kRestartParameter && function == kCommandParameter) {
         // Acknowledged; then the drive restarts on its new settings and is gone from this node.
         ++m_restarts;
         m_powered = false;
