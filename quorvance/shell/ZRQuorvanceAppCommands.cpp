@@ -36,9 +36,12 @@
 #include "quorvance/shell/ZRTipOfDay.h"
 #include "quorvance/shell/ZRWebView.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 using platform::core::Format;
@@ -79,6 +82,25 @@ void ZRQuorvanceApp::UpdateMotionCmdsBar() {
 
 // ---- Help
 
+namespace {
+
+// Over the middle of the main window and whole on its screen, however the main window lies.
+void PlaceHelpWindow(QWidget& help, QWidget* main) {
+    QScreen* screen = main ? main->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), help.size());
+    const QSize size = help.size().boundedTo(area.size());
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(main && main->isVisible() ? main->frameGeometry().center() : area.center());
+    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - size.width()));
+    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - size.height()));
+    help.resize(size);
+    help.move(place.topLeft());
+}
+
+} // namespace
+
 void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
     ZRGlobalDataMgr* global = ZRGlobalDataMgr::Instance();
     if (global && global->m_HelpTopicOverride != 0)
@@ -98,6 +120,9 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
             m_pHelpWindow->setWindowTitle(QStringLiteral("Quorvance Help"));
             m_pHelpWindow->resize(640, 480);
         }
+        // An open window stays where the user put it; a closed one opens in view again.
+        if (!m_pHelpWindow->isVisible())
+            PlaceHelpWindow(*m_pHelpWindow, GetMainWindow());
         if (platform::core::FileSystem::Exists(page)) {
             m_pHelpWindow->setSource(QUrl::fromLocalFile(platform::ui::ToQString(page)));
             m_HelpResult = 1;
@@ -273,7 +298,8 @@ const platform::ui::CommandTable* ZRQuorvanceApp::Commands() const {
         Row(ID_RECOVER_COMMUNICATIONS, &ZRRecoverComm::RunCommand),
         Row(ID_RESCAN_OPTIONS, &ZRQuorvanceApp::OnRescanOptions),
         Row(ID_SERIAL_PORT, &ZRQuorvanceApp::OnSerialPort),
-        Row(ID_DISABLE_ALL, [](ZRQuorvanceApp& app) { app.m_pOnLine->DisableAllDrives(); },
+        Row(
+            ID_DISABLE_ALL, [](ZRQuorvanceApp& app) { app.m_pOnLine->DisableAllDrives(); },
             [](const ZRQuorvanceApp& app, State& state) { state.enabled = app.OnLineDriveCount() > 0; }),
         Row(ID_INSERT_PROJECT, &ZRQuorvanceApp::OnInsertProject, projectOpen),
         Row(ID_TIP_OF_THE_DAY, [](ZRQuorvanceApp& app) { app.ShowTipOfDay(true); }),
