@@ -90,11 +90,13 @@ void PlaceHelpWindow(QWidget& help, QWidget* main) {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), help.size());
-    const QSize size = help.size().boundedTo(area.size());
-    QRect place(QPoint(0, 0), size);
+    // The window manager's frame, once the window has been shown with one.
+    const QSize frame = help.frameGeometry().size() - help.size();
+    const QSize size = help.size().boundedTo(area.size() - frame);
+    QRect place(QPoint(0, 0), size + frame);
     place.moveCenter(main && main->isVisible() ? main->frameGeometry().center() : area.center());
-    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - size.width()));
-    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - size.height()));
+    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
     help.resize(size);
     help.move(place.topLeft());
 }

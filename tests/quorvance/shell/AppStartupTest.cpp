@@ -298,14 +298,14 @@ TEST_F(AppStartup, TheHelpWindowOpensOverTheMainWindowWholeOnTheScreen) {
     StartEmpty();
     QWidget* main = App().GetMainWindow();
     const QRect area = main->screen()->availableGeometry();
-    main->setGeometry(QRect(area.topLeft() + QPoint(20, 20), area.size() / 2));
+    main->setGeometry(QRect(area.topLeft() + QPoint(10, 10), area.size() * 0.9));
     main->show();
     platform::ui::ShowHelp(4243, platform::ui::HELP_CONTEXT);
     auto browsers = main->findChildren<QTextBrowser*>();
     ASSERT_EQ(browsers.size(), 1);
     QWidget* help = browsers[0];
     EXPECT_TRUE(help->isVisible());
-    EXPECT_TRUE(area.contains(help->frameGeometry())) << help->x() << "," << help->y();
+    ASSERT_TRUE(area.contains(help->frameGeometry())) << help->x() << "," << help->y();
     EXPECT_LE((help->frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 4);
 
     // Closed, then asked for again over a main window half off the screen: it opens on the screen.
