@@ -54,7 +54,7 @@ TEST(ZRNoxelChannelOptionList, TheTreeLeavesOutWhatASercosDriveLacksAndAddsTheEn
         size_t currentSignals;
         std::vector<std::string> inputs;
     };
-    const std::vector<std::string> full{"Drive Status",     "Operation Mode", "Position Signals",
+    const std::vector<std::string> full{"Drive Status",     "Operation Mode",  "Position Signals",
                                         "Velocity Signals", "Current Signals", "Encoders",
                                         "Digital Inputs",   "Digital Outputs", "Faults"};
     const std::vector<std::string> inputs{"Input 1 State", "Input 2 State", "Input 3 State", "Input 4 State",
@@ -65,7 +65,8 @@ TEST(ZRNoxelChannelOptionList, TheTreeLeavesOutWhatASercosDriveLacksAndAddsTheEn
         {"sercos",
          true,
          false,
-         {"Drive Status", "Position Signals", "Velocity Signals", "Current Signals", "Encoders", "Digital Inputs"},
+         {"Drive Status", "Position Signals", "Velocity Signals", "Current Signals", "Encoders",
+          "Digital Inputs"},
          8,
          {"Drive Enable (if assigned)", "Home Sensor", "Registration Sensor 1", "Registration Sensor 2",
           "Positive Overtravel", "Negative Overtravel"}},
@@ -184,6 +185,18 @@ TEST_F(NoxelScope, AChosenSignalSetsTheDataParameterScaleAndLegend) {
     EXPECT_EQ(scope->GetChannelDataAttribute(1)->GetAttribute(), 0);
     EXPECT_EQ(scope->GetChannelLegend(1), "Unassigned");
     EXPECT_FALSE(scope->ReadChannel(1));
+}
+
+// The plot's time zero: the trigger position's share of the screen (stored in 127ths), none on a
+// drive whose firmware has no trigger position.
+TEST_F(NoxelScope, TheTriggerPositionPutsTimeZeroOnTheScreen) {
+    ZRUlongAttribute* position = scope->GetTriggerPosition();
+    for (uint32_t stored : {0u, 127u}) {
+        ASSERT_TRUE(position->SetInternalValue(stored));
+        EXPECT_NEAR(scope->GetTriggerPercent(), stored * 100.0 / 127.0, 1e-9) << stored;
+    }
+    position->SetSupported(false);
+    EXPECT_EQ(scope->GetTriggerPercent(), 0.0);
 }
 
 TEST_F(NoxelScope, ScaleTypeAndTriggerSourceShowTheRowsThatApply) {
