@@ -300,8 +300,7 @@ const platform::ui::CommandTable* ZRQuorvanceApp::Commands() const {
         Row(ID_RECOVER_COMMUNICATIONS, &ZRRecoverComm::RunCommand),
         Row(ID_RESCAN_OPTIONS, &ZRQuorvanceApp::OnRescanOptions),
         Row(ID_SERIAL_PORT, &ZRQuorvanceApp::OnSerialPort),
-        Row(
-            ID_DISABLE_ALL, [](ZRQuorvanceApp& app) { app.m_pOnLine->DisableAllDrives(); },
+        Row(ID_DISABLE_ALL, [](ZRQuorvanceApp& app) { app.m_pOnLine->DisableAllDrives(); },
             [](const ZRQuorvanceApp& app, State& state) { state.enabled = app.OnLineDriveCount() > 0; }),
         Row(ID_INSERT_PROJECT, &ZRQuorvanceApp::OnInsertProject, projectOpen),
         Row(ID_TIP_OF_THE_DAY, [](ZRQuorvanceApp& app) { app.ShowTipOfDay(true); }),

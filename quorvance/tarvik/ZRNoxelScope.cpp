@@ -8,18 +8,18 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRLongOptions.h"
-#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUnits.h"
-#include "kitbase/model/ZRUpdate.h"
 #include "kitbase/model/ZRValAttribute.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUpdate.h"
 #include "platform/core/Text.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikBlockTables.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRNoxelChannelOptionList.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
 
 #include <charconv>
 
@@ -38,16 +38,14 @@ constexpr const char* kNoText = "No string represention of channel data";
 int32_t DataId(ZRChannelOption* option, int channel) {
     if (!option)
         return 0;
-    return AttributeId(option->Is16BitData() ? kScopeData16 : kScopeData32,
-                       TarvikChannelData::kBlocks * channel);
+    return AttributeId(option->Is16BitData() ? kScopeData16 : kScopeData32, TarvikChannelData::kBlocks * channel);
 }
 
 } // namespace
 
 // ---- channel data
 
-TarvikChannelData::TarvikChannelData(ZRDevice*& device, int channel)
-    : ZRAttribute(device), m_Channel(channel) {
+TarvikChannelData::TarvikChannelData(ZRDevice*& device, int channel) : ZRAttribute(device), m_Channel(channel) {
     SetWritable(false);
 }
 
@@ -243,8 +241,8 @@ void ZRNoxelScope::Init() {
     GetArmTrigger()->Define(AttributeId(kScopeArmTrigger));
 
     for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
-             m_pSamplePeriod.get(), m_pSamplesPerDivision.get(), m_pTriggerMode.get(),
-             m_pTriggerThreshold.get(), m_pTriggerSource.get(), m_pTriggerPosition.get()})
+             m_pSamplePeriod.get(), m_pSamplesPerDivision.get(), m_pTriggerMode.get(), m_pTriggerThreshold.get(),
+             m_pTriggerSource.get(), m_pTriggerPosition.get()})
         AddProperty(a);
     AddStatus(m_pTriggerStatus.get());
     SetArmed(false);
@@ -376,8 +374,7 @@ ZRChannelOptionList* ZRNoxelScope::GetChannelOptionList() {
         const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
         const bool sercosSwitch = app && app->IsSercosMode();
         const bool engineering = app && app->IsEngineeringMode();
-        m_pOptionList =
-            std::make_unique<ZRNoxelChannelOptionList>(drive, sercosDrive && !sercosSwitch, engineering);
+        m_pOptionList = std::make_unique<ZRNoxelChannelOptionList>(drive, sercosDrive && !sercosSwitch, engineering);
     }
     return m_pOptionList.get();
 }

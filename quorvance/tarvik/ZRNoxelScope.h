@@ -80,9 +80,7 @@ public:
 
     std::string GetChannelLegend(int channel) override;
     ZRChannelOption* GetChannelOption(int channel) const;
-    TarvikChannelData* GetChannelDataAttribute(int channel) const {
-        return m_Channels.at(channel).data.get();
-    }
+    TarvikChannelData* GetChannelDataAttribute(int channel) const { return m_Channels.at(channel).data.get(); }
 
     ZRUlongAttribute* GetInputSignal(int channel) const { return m_Channels.at(channel).inputSignal.get(); }
     ZRIndexSelection* GetScaleType(int channel) const { return GetChnScaleType(channel); }

@@ -1,8 +1,8 @@
 // The channel chooser: its tree of signal lists, ticking one signal, the answer on OK, the item
 // rectangles and the include files it gives the test harness.
 #include "support/ModalScript.h"
-#include "support/TempDir.h"
 #include "support/model/ScopedPage.h"
+#include "support/TempDir.h"
 #include "support/ui/TreeClicks.h"
 #include "support/ui/UiTestApp.h"
 

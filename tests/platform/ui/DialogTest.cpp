@@ -193,19 +193,17 @@ TEST(Dialog, WideEnoughForItsTitleAndItsLinesUnwrapped) {
 // under the other, under a short title.
 TEST(Dialog, LinesWithoutAnIdStayUnwrapped) {
     TestApp();
-    Dialog dialog(
-        100, "Step",
-        {ControlSpec::Static(-1, "If you wish to proceed, click Next and all existing on-line drives will"),
-         ControlSpec::Static(-1, "be removed from the workspace, otherwise click Cancel."),
-         ControlSpec::DefaultButton(IDOK, "OK")});
+    Dialog dialog(100, "Step",
+                  {ControlSpec::Static(-1, "If you wish to proceed, click Next and all existing on-line drives will"),
+                   ControlSpec::Static(-1, "be removed from the workspace, otherwise click Cancel."),
+                   ControlSpec::DefaultButton(IDOK, "OK")});
     ModalScript script;
-    script.Expect(
-        ModalKind::Dialog, "Step", PressDialogButton(IDOK, [&](Dialog& d) {
-            d.show();
-            for (QLabel* text : d.findChildren<QLabel*>())
-                EXPECT_LT(text->heightForWidth(text->width()), 2 * text->fontMetrics().lineSpacing())
-                    << text->text().toStdString();
-        }));
+    script.Expect(ModalKind::Dialog, "Step", PressDialogButton(IDOK, [&](Dialog& d) {
+                      d.show();
+                      for (QLabel* text : d.findChildren<QLabel*>())
+                          EXPECT_LT(text->heightForWidth(text->width()), 2 * text->fontMetrics().lineSpacing())
+                              << text->text().toStdString();
+                  }));
     EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
@@ -301,8 +299,8 @@ TEST(QtModalHook, FileDialogReturnsModelNamesAndRefusesOthersByName) {
         } else if (files) {
             EXPECT_EQ(files->directory().dirName(), QString::fromUtf8("M\xC3\xBCller"));
             const QString name = QString::fromUtf8(step++ == 0 ? "\xE6\x97\xA5\xE6\x9C\xAC.qdb"
-                                                               : "Pr\xC3\xBC"
-                                                                 "fstand \xE2\x82\xAC.qdb");
+                                                                 : "Pr\xC3\xBC"
+                                                                   "fstand \xE2\x82\xAC.qdb");
             // Typed into the name field as a user does: selectFile alone can lose to the dialog's
             // directory model, which re-selects the earlier name once it has loaded the folder.
             if (auto* edit = files->findChild<QLineEdit*>("fileNameEdit"))

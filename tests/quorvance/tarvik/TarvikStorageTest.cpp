@@ -211,14 +211,13 @@ TEST(TarvikParameterTable, IsSortedAndUnique) {
 // A play sees a request before the table and hears of every write the table took.
 class EchoPlay : public wiresim::TarvikSimPlay {
 public:
-    std::optional<wiresim::NoxelAnswer> Take(uint8_t, wiresim::TarvikSimValues& drive, int parameter,
-                                             int function, const std::string&) override {
+    std::optional<wiresim::NoxelAnswer> Take(uint8_t, wiresim::TarvikSimValues& drive, int parameter, int function,
+                                             const std::string&) override {
         if (parameter != 2 || function != 0)
             return std::nullopt;
         return wiresim::NoxelAnswer{wiresim::TarvikHex(drive.Get(14, 1) & 0xFFFF, 4)};
     }
-    void After(uint8_t node, wiresim::TarvikSimValues&, int parameter, int function,
-               const std::string&) override {
+    void After(uint8_t node, wiresim::TarvikSimValues&, int parameter, int function, const std::string&) override {
         writes.push_back(node * 1000 + parameter * 10 + function);
     }
     std::vector<int> writes;

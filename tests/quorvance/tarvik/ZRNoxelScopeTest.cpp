@@ -54,7 +54,7 @@ TEST(ZRNoxelChannelOptionList, TheTreeLeavesOutWhatASercosDriveLacksAndAddsTheEn
         size_t currentSignals;
         std::vector<std::string> inputs;
     };
-    const std::vector<std::string> full{"Drive Status",     "Operation Mode",  "Position Signals",
+    const std::vector<std::string> full{"Drive Status",     "Operation Mode", "Position Signals",
                                         "Velocity Signals", "Current Signals", "Encoders",
                                         "Digital Inputs",   "Digital Outputs", "Faults"};
     const std::vector<std::string> inputs{"Input 1 State", "Input 2 State", "Input 3 State", "Input 4 State",
@@ -65,8 +65,7 @@ TEST(ZRNoxelChannelOptionList, TheTreeLeavesOutWhatASercosDriveLacksAndAddsTheEn
         {"sercos",
          true,
          false,
-         {"Drive Status", "Position Signals", "Velocity Signals", "Current Signals", "Encoders",
-          "Digital Inputs"},
+         {"Drive Status", "Position Signals", "Velocity Signals", "Current Signals", "Encoders", "Digital Inputs"},
          8,
          {"Drive Enable (if assigned)", "Home Sensor", "Registration Sensor 1", "Registration Sensor 2",
           "Positive Overtravel", "Negative Overtravel"}},
