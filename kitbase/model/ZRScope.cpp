@@ -52,6 +52,10 @@ int ZRScope::GetNumDataPoints() {
 
 void ZRScope::Idle() {}
 
+double ZRScope::GetTriggerPercent() {
+    return 0.0;
+}
+
 std::string ZRScope::GetScaleType(int channel) {
     ZRIndexSelection* selection = GetChnScaleType(channel);
     return selection ? selection->GetAsString() : std::string();
@@ -123,6 +127,12 @@ ZRScopeAxis ZRScopeAxes::Fit(int channel, const std::string& scaleType, int scal
     if (channel >= 0 && channel < ZRScope::kMaxChannels)
         m_Axes[static_cast<size_t>(channel)] = axis;
     return axis;
+}
+
+double ScopeFirstSampleTime(double percent, int count, double dt) {
+    if (!(percent > 0.0 && percent <= 100.0) || count <= 0)
+        return 0.0;
+    return -std::round(percent / 100.0 * count) * dt;
 }
 
 std::string FormatScopeLabel(const std::string& legend, double step, const std::string& units) {

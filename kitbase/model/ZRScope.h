@@ -55,6 +55,9 @@ public:
     virtual std::string GetScaleType(int channel);
     // Samples per horizontal grid division.
     virtual int GetTimeDivision() = 0;
+    // Where the trigger lies on the screen, in percent from its left edge: the samples before it
+    // were taken before the trigger. 0 for a scope without a trigger position.
+    virtual double GetTriggerPercent();
 
     ZRCommand* GetArmTrigger() const { return m_pArmTrigger.get(); }
     int GetChannelsNum() const { return m_ChannelCount; }
@@ -111,6 +114,10 @@ public:
 private:
     std::array<std::optional<ZRScopeAxis>, ZRScope::kMaxChannels> m_Axes;
 };
+
+// The time of the first of count samples dt ms apart, with the trigger (time zero) on the sample
+// nearest to percent of the screen; 0 for a percentage outside 0 to 100.
+double ScopeFirstSampleTime(double percent, int count, double dt);
 
 // The channel's label under the plot: "Channel A: 250 rpm/grid".
 std::string FormatScopeLabel(const std::string& legend, double step, const std::string& units);

@@ -42,6 +42,8 @@ void ZRChannelSetup::InitTree() {
         m_pTree->scrollToTop();
         m_pTree->Expand(first, platform::ui::TreeExpand::Expand);
     }
+    if (auto* tree = dynamic_cast<ZRSetupTree*>(m_pTree))
+        tree->FitWidthToItems();
 }
 
 void ZRChannelSetup::AddOptionList(TreeItem parent, ZRChannelOptionList* list) {

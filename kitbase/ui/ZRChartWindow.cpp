@@ -118,7 +118,7 @@ QAbstractButton* ZRChartWindow::Item(int id) const {
 // ---- plotting
 
 ZRChartWindow::TraceRange ZRChartWindow::PlotTrace(int k, int channel, int count, double dt,
-                                                   ZRSwatchButton* swatch) {
+                                                   ZRSwatchButton* swatch, double firstTime) {
     ZRGraph* graph = m_pChart->GetGraph();
     ZRGraphDisplay* display = graph->GetDisplay(k);
     if (!display) {
@@ -128,12 +128,14 @@ ZRChartWindow::TraceRange ZRChartWindow::PlotTrace(int k, int channel, int count
     display->SetDataGroup(k);
     display->SetChannel(channel);
     display->SetYLabels(m_YLabels);
+    display->SetOwnsTop(k == 0);
     display->SetLabelColorCtrl(swatch);
 
     const QColor colour = swatch ? swatch->GetColour() : QColor(Qt::black);
     TraceRange range;
-    double t = 0.0;
-    for (int i = 0; i < count; ++i, t += dt) {
+    range.firstTime = range.lastTime = firstTime;
+    for (int i = 0; i < count; ++i) {
+        const double t = firstTime + i * dt;
         const double v = m_Samples[static_cast<size_t>(i)];
         graph->AddPoint(k, t, v, colour);
         if (i == 0 || v < range.lowest)
@@ -146,11 +148,12 @@ ZRChartWindow::TraceRange ZRChartWindow::PlotTrace(int k, int channel, int count
 }
 
 void ZRChartWindow::PlaceAxis(int k, double dt, double timeDivision, const TraceRange& range,
-                              const ZRScopeAxis& axis) {
+                              const ZRScopeAxis& axis, const std::string& units) {
     ZRGraphDisplay* display = m_pChart->GetGraph()->GetDisplay(k);
     display->SetTimeBetweenDivisions(dt * timeDivision);
-    display->SetXRange(0.0, range.lastTime + dt);
+    display->SetXRange(range.firstTime, range.lastTime + dt);
     display->SetYRange(axis.minimum, axis.maximum);
+    display->SetUnits(units);
 }
 
 void ZRChartWindow::FinishPlot(int plotted, int channels) {

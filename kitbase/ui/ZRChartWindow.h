@@ -61,15 +61,20 @@ protected:
     // parent; the check box "Show Commands" mirrors it. Called once, from the derived constructor.
     void SetServices(QWidget* services);
 
-    // One channel's trace as display k, in the colour of its swatch, at dt ms per sample; answers
-    // the range of the samples for the axis.
+    // One channel's trace as display k, in the colour of its swatch, at dt ms per sample from
+    // firstTime (negative for samples before the trigger); answers the range of the samples for the
+    // axis.
     struct TraceRange {
         double lowest = 0.0;
         double highest = 0.0;
+        double firstTime = 0.0;
         double lastTime = 0.0;
     };
-    TraceRange PlotTrace(int k, int channel, int count, double dt, ZRSwatchButton* swatch);
-    void PlaceAxis(int k, double dt, double timeDivision, const TraceRange& range, const ZRScopeAxis& axis);
+    TraceRange PlotTrace(int k, int channel, int count, double dt, ZRSwatchButton* swatch,
+                         double firstTime = 0.0);
+    // The display's time and value ranges; its vertical labels carry the units.
+    void PlaceAxis(int k, double dt, double timeDivision, const TraceRange& range, const ZRScopeAxis& axis,
+                   const std::string& units);
     // Drops displays k >= plotted left over from a pass with more channels (channels at most), then
     // redraws.
     void FinishPlot(int plotted, int channels);

@@ -105,14 +105,16 @@ void ZRGraphDisplay::LayOutTimeLabels() {
     if (!(step > 0.0) || std::fabs(span) / step > kMaxTimeLabels)
         step = std::fabs(span);
     double low = std::min(m_XMin, m_XMax);
-    double high = std::max(m_XMin, m_XMax) + step * 1e-9;
-    for (int i = 0; i <= kMaxTimeLabels; ++i) {
-        double value = low + i * step;
-        if (value > high)
-            break;
+    double high = std::max(m_XMin, m_XMax);
+    // Divisions are counted from time zero (the trigger), wherever it lies on the screen.
+    const double slack = step * 1e-9;
+    for (double k = std::ceil((low - slack) / step); k * step <= high + slack; k += 1.0) {
+        double value = k * step;
         if (std::fabs(value) < step * 0.0001)
             value = 0.0;
         m_TimeLabels.push_back({value, platform::ui::ToQString(platform::core::Format(" %g ms ", value))});
+        if (m_TimeLabels.size() > static_cast<size_t>(kMaxTimeLabels))
+            break;
     }
 }
 
@@ -140,6 +142,8 @@ void ZRGraphDisplay::DrawScatterLabels(QCPPainter* painter) {
 
     m_pYScale->SetChannel(m_Channel);
     m_pYScale->SetYLabels(m_YLabels);
+    m_pYScale->SetUnits(platform::core::Trim(m_Units));
+    m_pYScale->SetOwnsTop(m_bOwnsTop);
     m_pYScale->CreateLabels(m_YMin, m_YMax, plot.height(), metrics.height());
     QColor colour = Qt::black;
     if (m_pLabelColor) {
@@ -156,7 +160,10 @@ void ZRGraphDisplay::DrawScatterLabels(QCPPainter* painter) {
         QString text = platform::ui::ToQString(label.text);
         int width = metrics.horizontalAdvance(text);
         need = std::max(need, width + kLabelGap);
-        QRectF box(plot.left() - kLabelGap - width, y - metrics.height() / 2.0, width, metrics.height());
+        // Kept within the plot's height: the bottom label must not sit on the first time label.
+        const double top =
+            std::max(plot.top(), std::min(y - metrics.height() / 2.0, plot.bottom() - metrics.height()));
+        QRectF box(plot.left() - kLabelGap - width, top, width, metrics.height());
         painter->setPen(colour);
         painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
     }

@@ -3,6 +3,8 @@
 #include <qcustomplot.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class ZRGraph;
@@ -10,7 +12,8 @@ class ZROscilloscopeScale;
 class ZRSwatchButton;
 
 // One x-y display of a chart, over the whole plot area: it draws one data group and its own grid
-// and labels the oscilloscope's way (times under the plot, the channel's scale at the left).
+// and labels the oscilloscope's way (times under the plot on divisions counted from time zero, the
+// channel's scale with its units at the left).
 class ZRGraphDisplay : public QCPLayerable {
 public:
     struct TimeLabel {
@@ -28,6 +31,10 @@ public:
     // Not owned; the labels take its colour.
     void SetLabelColorCtrl(ZRSwatchButton* swatch) { m_pLabelColor = swatch; }
     void SetYLabels(int yLabels) { m_YLabels = yLabels; }
+    // The channel's units, printed with its vertical labels.
+    void SetUnits(std::string units) { m_Units = std::move(units); }
+    // The first plotted display of the chart labels the top of the axis by default.
+    void SetOwnsTop(bool ownsTop) { m_bOwnsTop = ownsTop; }
 
     void SetDataGroup(int group) { m_DataGroup = group; }
     int GetDataGroup() const { return m_DataGroup; }
@@ -53,6 +60,8 @@ private:
     void LayOutTimeLabels();
 
     int m_YLabels = -1;
+    std::string m_Units;
+    bool m_bOwnsTop = false;
     ZRSwatchButton* m_pLabelColor = nullptr;
     int m_Channel = 0;
     double m_TimeBetweenDivisions = 0.0;

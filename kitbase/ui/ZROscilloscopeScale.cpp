@@ -20,7 +20,8 @@ bool ZROscilloscopeScale::CarriesText(int index, int channel, int yLabels) {
 
 void ZROscilloscopeScale::CreateLabels(double minimum, double maximum, double axisLength, double textHeight) {
     double range = maximum - minimum;
-    if (!(std::fabs(range) > kEmptyRange)) {
+    // A reversed range has nothing to label either.
+    if (!(std::fabs(range) > kEmptyRange) || !(range > 0.0)) {
         m_Labels.clear();
         return;
     }
@@ -36,16 +37,24 @@ void ZROscilloscopeScale::CreateLabels(double minimum, double maximum, double ax
         step *= 10.0;
 
     m_Labels.clear();
-    // Values are counted from the minimum rather than summed, and the far end carries no label even
-    // when rounding leaves the last value a hair below it.
-    double end = maximum - step * 1e-9;
+    // Values are counted from the minimum rather than summed; the far end is labelled at the
+    // maximum itself, even when rounding leaves the last step a hair off it.
+    const double end = maximum - step * 1e-6;
     for (int i = 0; i < kMaxLabels; ++i) {
         double value = minimum + i * step;
-        if (!(value < end))
-            break;
+        const bool top = !(value < end);
+        if (top)
+            value = maximum;
         if (std::fabs(value) < step * 0.0001)
             value = 0.0;
-        std::string text = CarriesText(i, m_Channel, m_YLabels) ? platform::core::Format(" %g ", value) : "";
+        const bool carries = top ? (m_YLabels < 0 ? m_bOwnsTop : m_Channel == m_YLabels)
+                                 : CarriesText(i, m_Channel, m_YLabels);
+        std::string text;
+        if (carries)
+            text = m_Units.empty() ? platform::core::Format(" %g ", value)
+                                   : platform::core::Format(" %g %s ", value, m_Units.c_str());
         m_Labels.push_back({value, std::move(text)});
+        if (top)
+            break;
     }
 }

@@ -85,6 +85,8 @@ void ZRPropertiesGrid::OnInitialUpdate() {
         SetReadOnly(0, col, true);
         FitColWidth(col);
     }
+    // A wide window goes to the names and values rather than staying empty.
+    SetFillColumns({1, 2});
     if (!m_bOffLine && !m_bObserving) {
         ZRIdleController::Instance()->AddObserver(this);
         m_bObserving = true;

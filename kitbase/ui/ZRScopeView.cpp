@@ -133,11 +133,12 @@ void ZRScopeView::PlotData(bool collect) {
         }
         const int k = plotted++;
         scope.GetChannelData(c, m_Samples);
-        const TraceRange range = PlotTrace(k, c, n, dt, m_pServicesView->GetLabelColorCtrl(c));
+        const TraceRange range = PlotTrace(k, c, n, dt, m_pServicesView->GetLabelColorCtrl(c),
+                                           ScopeFirstSampleTime(scope.GetTriggerPercent(), n, dt));
         const ZRScopeAxis axis =
             axes.Fit(c, scope.GetScaleType(c), ScaleTypeValue(scope, c), scope.GetChannelScale(c),
                      scope.GetChannelOffset(c), range.lowest, range.highest);
-        PlaceAxis(k, dt, scope.GetTimeDivision(), range, axis);
+        PlaceAxis(k, dt, scope.GetTimeDivision(), range, axis, scope.GetChannelUnits(c));
         m_pServicesView->SetLabelText(
             c, FormatScopeLabel(scope.GetChannelLegend(c), axis.step, scope.GetChannelUnits(c)));
     }

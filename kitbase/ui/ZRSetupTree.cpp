@@ -3,14 +3,30 @@
 #include "kitbase/model/ZRTest.h"
 #include "kitbase/ui/ZRKitImages.h"
 
+#include "platform/ui/Dialog.h"
+
+#include <QHeaderView>
 #include <QLayout>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include <ostream>
 #include <utility>
 
+namespace {
+// Beyond this the tree scrolls sideways rather than making the dialog wider than a screen.
+constexpr int kMaxFittedWidth = 640;
+} // namespace
+
 ZRSetupTree::ZRSetupTree(QWidget* parent, std::function<void(const QPoint&)> onClick)
     : TreeView(parent), m_onClick(std::move(onClick)) {
     SetImageList(ZRKitImages::kSetupTreeImages);
+    // Names are never cut: the column is as wide as its widest item, and the tree scrolls.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextElideMode(Qt::ElideNone);
 }
 
 void ZRSetupTree::Replace(QWidget* control) {
@@ -19,6 +35,15 @@ void ZRSetupTree::Replace(QWidget* control) {
     if (QLayout* layout = parentWidget() ? parentWidget()->layout() : nullptr)
         delete layout->replaceWidget(control, this);
     control->hide();
+    if (auto* dialog = dynamic_cast<platform::ui::Dialog*>(parentWidget()))
+        dialog->SetGrowing(this);
+}
+
+void ZRSetupTree::FitWidthToItems() {
+    if (m_BaseWidth < 0)
+        m_BaseWidth = minimumWidth();
+    const int needed = sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    setMinimumWidth(std::max(m_BaseWidth, std::min(needed, kMaxFittedWidth)));
 }
 
 bool ZRSetupTree::OnLButtonDown(unsigned, const QPoint& point) {

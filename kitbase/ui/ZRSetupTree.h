@@ -17,8 +17,11 @@ public:
 
     ZRSetupTree(QWidget* parent, std::function<void(const QPoint&)> onClick);
 
-    // Stands in the dialog's layout where the control stood; the control is hidden.
+    // Stands in the dialog's layout where the control stood, and grows with the dialog; the control
+    // is hidden.
     void Replace(QWidget* control);
+    // Wide enough to show the widest item's text whole, up to a limit beyond which it scrolls.
+    void FitWidthToItems();
     bool OnLButtonDown(unsigned flags, const QPoint& point) override;
 
     // The item whose tick box is at the point of the viewport; null off every tick box.
@@ -36,4 +39,5 @@ public:
 
 private:
     std::function<void(const QPoint&)> m_onClick;
+    int m_BaseWidth = -1; // the minimum width before the first fit
 };

@@ -146,6 +146,8 @@ void Dialog::Build() {
     m_built = true;
     auto* outer = new QVBoxLayout(this);
     auto* body = new QGridLayout;
+    m_outer = outer;
+    m_body = body;
     auto* buttons = new QHBoxLayout;
     outer->addLayout(body);
     outer->addStretch(1);
@@ -284,6 +286,70 @@ void Dialog::Build() {
         body->addWidget(pendingLabel, row - 1, 0, 1, 2);
     }
     body->setColumnStretch(1, 1);
+    LinkMnemonics();
+}
+
+void Dialog::SetGrowing(QWidget* control) {
+    if (!m_body || !control)
+        return;
+    const int index = m_body->indexOf(control);
+    if (index < 0)
+        return;
+    int row = 0, col = 0, rows = 0, cols = 0;
+    m_body->getItemPosition(index, &row, &col, &rows, &cols);
+    m_body->setRowStretch(row, 1);
+    // The controls take the room the stretch under them kept before.
+    m_outer->setStretch(0, 1);
+    m_outer->setStretch(1, 0);
+}
+
+namespace {
+
+// A single '&' marks the next character as the label's access key; "&&" is a literal '&'.
+bool HasMnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+QString WithoutMnemonics(const QString& text) {
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+bool TakesFocus(ControlKind kind) {
+    return kind != ControlKind::Static && kind != ControlKind::Progress;
+}
+
+} // namespace
+
+// A label's access key moves the focus to the next control that takes it, as the label's place in
+// the table says. Without a control to lead to, the text shows without the markers ("&&" as '&').
+void Dialog::LinkMnemonics() {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        auto* label =
+            m_entries[i].kind == ControlKind::Static ? qobject_cast<QLabel*>(m_entries[i].widget) : nullptr;
+        if (!label || label->buddy() || !label->text().contains(QLatin1Char('&')))
+            continue;
+        QWidget* target = nullptr;
+        for (size_t j = i + 1; j < m_entries.size() && !target && HasMnemonic(label->text()); ++j)
+            if (TakesFocus(m_entries[j].kind))
+                target = m_entries[j].widget;
+        if (target)
+            label->setBuddy(target);
+        else
+            label->setText(WithoutMnemonics(label->text()));
+    }
 }
 
 void Dialog::Initialise() {
@@ -297,23 +363,27 @@ void Dialog::Initialise() {
 // Every text shows in full at the current font: a wrapping label is as wide as its longest line (up
 // to a readable measure, beyond which it wraps), and the dialog is wide enough for its title beside
 // the window manager's icon and buttons.
-void Dialog::FitToText() {
+void Dialog::FitLabel(QLabel& label) {
     constexpr int kMeasureChars = 70;
-    constexpr int kTitleBarExtras = 140; // icon and three buttons of a common title bar
-    const QFontMetrics metrics(font());
+    if (!label.wordWrap())
+        return;
+    const QFontMetrics metrics(label.font());
     const int measure = metrics.averageCharWidth() * kMeasureChars;
+    int longest = 0;
+    for (const QString& line : label.text().split(QLatin1Char('\n')))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    // Rounding in the label's own text layout needs a pixel or two beyond the measured advance.
+    const QMargins margins = label.contentsMargins();
+    label.setMinimumWidth(std::min(longest, measure) + margins.left() + margins.right() + 2 * label.margin() +
+                          2);
+}
+
+void Dialog::FitToText() {
+    constexpr int kTitleBarExtras = 140; // icon and three buttons of a common title bar
+    m_fitted = true;
     // Every label, the texts without a control id too.
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (!label->wordWrap())
-            continue;
-        int longest = 0;
-        for (const QString& line : label->text().split(QLatin1Char('\n')))
-            longest = std::max(longest, metrics.horizontalAdvance(line));
-        // Rounding in the label's own text layout needs a pixel or two beyond the measured advance.
-        const QMargins margins = label->contentsMargins();
-        label->setMinimumWidth(std::min(longest, measure) + margins.left() + margins.right() + 2 * label->margin() +
-                               2);
-    }
+    for (QLabel* label : findChildren<QLabel*>())
+        FitLabel(*label);
     if (!isWindow())
         return;
     QFont titleFont = font();
@@ -451,9 +521,12 @@ QWidget* Dialog::Item(int id) const {
 void Dialog::SetItemText(int id, const std::string& text) {
     QWidget* w = Item(id);
     QString t = ToQString(text);
-    if (auto* label = qobject_cast<QLabel*>(w))
+    if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(t);
-    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        // A text set after the dialog was fitted needs the room for its lines too.
+        if (m_fitted)
+            FitLabel(*label);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(t);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(t);

@@ -6,6 +6,10 @@
 
 #include <QDialog>
 
+class QGridLayout;
+class QLabel;
+class QVBoxLayout;
+
 #include <functional>
 #include <map>
 #include <string>
@@ -171,6 +175,9 @@ public:
     // its choice replaces it. Answers false when cancelled or when the edit is disabled.
     bool BrowseFile(int id);
     void SetButtonHandler(int id, std::function<void()> handler);
+    // The control (one the layout holds, such as a tree put in a control's place) takes whatever the
+    // dialog gains when the user makes it larger.
+    void SetGrowing(QWidget* control);
 
     // The toolkit's modal loop; the installed modal hook calls it.
     int ExecModal();
@@ -198,8 +205,11 @@ private:
     // The widget the layout holds for the control.
     QWidget* Outer(int id) const;
     void Build();
+    void LinkMnemonics();
     void Initialise();
     void FitToText();
+    // A wrapping label as wide as its longest line, up to a readable measure.
+    static void FitLabel(QLabel& label);
     void Changed(int id);
 
     int m_templateId;
@@ -207,7 +217,10 @@ private:
     std::vector<ControlSpec> m_specs;
     std::vector<Entry> m_entries;
     std::map<int, std::function<void()>> m_handlers;
+    QVBoxLayout* m_outer = nullptr;
+    QGridLayout* m_body = nullptr;
     bool m_built = false;
+    bool m_fitted = false;
     bool m_created = false;
     bool m_ended = false;
     bool m_loading = false;

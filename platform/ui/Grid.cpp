@@ -383,6 +383,37 @@ void Grid::ApplyColWidth(int col) {
     if (width > 0)
         setColumnWidth(col, width);
     m_applying = applying;
+    ApplyFill();
+}
+
+void Grid::SetFillColumns(std::vector<int> cols) {
+    m_fillCols = std::move(cols);
+    for (int c = 0; c <= m_cols; ++c)
+        ApplyColWidth(c);
+}
+
+void Grid::ApplyFill() {
+    std::vector<int> shown;
+    for (int col : m_fillCols)
+        if (col >= 0 && col <= m_cols && ColWidth(col) > 0)
+            shown.push_back(col);
+    if (shown.empty())
+        return;
+    int used = 0;
+    for (int c = 0; c <= m_cols; ++c)
+        used += ColWidth(c);
+    const int spare = std::max(viewport()->width() - used, 0);
+    const int count = static_cast<int>(shown.size());
+    bool applying = m_applying;
+    m_applying = true;
+    for (int i = 0; i < count; ++i)
+        setColumnWidth(shown[static_cast<size_t>(i)],
+                       ColWidth(shown[static_cast<size_t>(i)]) + spare / count + (i < spare % count ? 1 : 0));
+    m_applying = applying;
+}
+
+int Grid::ShownColWidth(int col) const {
+    return col < 0 || col > m_cols || isColumnHidden(col) ? 0 : columnWidth(col);
 }
 
 void Grid::SetDefaultRowHeight(int height) {
@@ -1035,11 +1066,14 @@ void Grid::scrollContentsBy(int dx, int dy) {
 
 void Grid::updateGeometries() {
     QTableView::updateGeometries();
+    // The viewport's width changes when a scroll bar comes or goes.
+    ApplyFill();
     PlaceEditor();
 }
 
 void Grid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+    ApplyFill();
     PlaceEditor();
 }
 

@@ -64,6 +64,11 @@ public:
     void SetColWidth(int col, int width);
     int ColWidth(int col) const;
     void FitColWidth(int col);
+    // On the screen these columns share whatever width the viewport has beyond all columns, so the
+    // grid fills it; ColWidth keeps answering the widths set or fitted, which the contents need.
+    void SetFillColumns(std::vector<int> cols);
+    // The width a column has on the screen.
+    int ShownColWidth(int col) const;
 
     // ---- The current cell and its control.
     // Moves the current cell as the user would: an edited cell is validated and stored first.
@@ -159,6 +164,7 @@ private:
     void ApplyLayout();
     void ApplyRowHeight(int row);
     void ApplyColWidth(int col);
+    void ApplyFill();
     bool Enterable(int row, int col, int& outRow, int& outCol) const;
     bool CommitEdit();
     void StoreControl();
@@ -181,6 +187,7 @@ private:
     std::vector<Cell> m_cells;  // (m_rows + 1) x (m_cols + 1)
     std::vector<int> m_heights; // per row, -1 for the default
     std::vector<int> m_widths;  // per column, -1 for the default
+    std::vector<int> m_fillCols;
     std::map<int, CellStyle> m_columnDefaults;
     int m_defaultHeight = 20;
     int m_defaultWidth = 64;

@@ -85,7 +85,7 @@ void StxFaultDetailView::PlotData() {
         const TraceRange range = PlotTrace(k, c, n, dt, m_pServicesView->GetLabelColorCtrl(c));
         const ZRScopeAxis axis = axes.Fit(c, f.GetScaleTypeText(c), f.GetScaleType(c), f.GetChannelScale(c),
                                           f.GetChannelOffset(c), range.lowest, range.highest);
-        PlaceAxis(k, dt, f.GetSamplesPerDivision(), range, axis);
+        PlaceAxis(k, dt, f.GetSamplesPerDivision(), range, axis, f.GetChannelUnits(c));
         m_pServicesView->SetLabelText(c,
                                       FormatScopeLabel(f.GetChannelName(c), axis.step, f.GetChannelUnits(c)));
     }

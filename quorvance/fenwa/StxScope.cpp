@@ -479,6 +479,14 @@ double StxScope::GetMsecPerSample() {
     return m_pSamplePeriod->GetValue();
 }
 
+double StxScope::GetTriggerPercent() {
+    // A drive whose firmware has no trigger position captures from the trigger on.
+    if (!m_pTriggerPosition->IsSupported())
+        return 0.0;
+    double percent = m_pTriggerPosition->GetInternalValue();
+    return m_pTriggerPosition->ScaleValue(percent) ? percent : 0.0;
+}
+
 int StxScope::GetTimeDivision() {
     return static_cast<int>(m_pSamplesPerDivision->GetValue());
 }

@@ -61,6 +61,7 @@ public:
     bool IsDataReady() override;
     bool ReadChannel(int channel) override;
     int GetTimeDivision() override;
+    double GetTriggerPercent() override;
 
     ZRChannelOptionList* GetTriggerOptionList();
     // Stops a running capture and arms it again when the current settings arm it differently.

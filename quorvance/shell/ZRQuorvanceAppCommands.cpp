@@ -36,9 +36,12 @@
 #include "quorvance/shell/ZRTipOfDay.h"
 #include "quorvance/shell/ZRWebView.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 using platform::core::Format;
@@ -79,6 +82,27 @@ void ZRQuorvanceApp::UpdateMotionCmdsBar() {
 
 // ---- Help
 
+namespace {
+
+// Over the middle of the main window and whole on its screen, however the main window lies.
+void PlaceHelpWindow(QWidget& help, QWidget* main) {
+    QScreen* screen = main ? main->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), help.size());
+    // The window manager's frame, once the window has been shown with one.
+    const QSize frame = help.frameGeometry().size() - help.size();
+    const QSize size = help.size().boundedTo(area.size() - frame);
+    QRect place(QPoint(0, 0), size + frame);
+    place.moveCenter(main && main->isVisible() ? main->frameGeometry().center() : area.center());
+    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
+    help.resize(size);
+    help.move(place.topLeft());
+}
+
+} // namespace
+
 void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
     ZRGlobalDataMgr* global = ZRGlobalDataMgr::Instance();
     if (global && global->m_HelpTopicOverride != 0)
@@ -98,6 +122,9 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
             m_pHelpWindow->setWindowTitle(QStringLiteral("Quorvance Help"));
             m_pHelpWindow->resize(640, 480);
         }
+        // An open window stays where the user put it; a closed one opens in view again.
+        if (!m_pHelpWindow->isVisible())
+            PlaceHelpWindow(*m_pHelpWindow, GetMainWindow());
         if (platform::core::FileSystem::Exists(page)) {
             m_pHelpWindow->setSource(QUrl::fromLocalFile(platform::ui::ToQString(page)));
             m_HelpResult = 1;

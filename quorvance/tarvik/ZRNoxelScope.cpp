@@ -412,6 +412,14 @@ bool ZRNoxelScope::ReadChannel(int channel) {
     return ch.read;
 }
 
+double ZRNoxelScope::GetTriggerPercent() {
+    // A drive whose firmware has no trigger position captures from the trigger on.
+    if (!m_pTriggerPosition->IsSupported())
+        return 0.0;
+    double percent = m_pTriggerPosition->GetInternalValue();
+    return m_pTriggerPosition->ScaleValue(percent) ? percent : 0.0;
+}
+
 int ZRNoxelScope::GetTimeDivision() {
     return m_pSamplesPerDivision->GetInternalValue();
 }

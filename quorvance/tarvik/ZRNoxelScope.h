@@ -76,6 +76,7 @@ public:
     bool IsDataReady() override;
     bool ReadChannel(int channel) override;
     int GetTimeDivision() override;
+    double GetTriggerPercent() override;
 
     std::string GetChannelLegend(int channel) override;
     ZRChannelOption* GetChannelOption(int channel) const;

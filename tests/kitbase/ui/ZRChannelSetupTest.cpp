@@ -169,6 +169,34 @@ TEST(ZRChannelSetup, AtMostOneSignalIsTickedAndOkAnswersIt) {
     EXPECT_EQ(cancelled.GetOption(), nullptr);
 }
 
+// Long signal names show whole when the picker opens, and the tree takes what the dialog gains.
+TEST(ZRChannelSetup, NamesShowWholeAndTheTreeGrowsWithTheDialog) {
+    TestApp();
+    Signals s;
+    ZRChannelOption longName{50, nullptr, nullptr, true, false};
+    longName.SetName("Position Feedback - Auxiliary Encoder After The Gear Ratio (User Units)");
+    s.top.AddOption(&longName);
+    ZRChannelSetup setup(&s.top);
+    ModalScript script;
+    script.Expect(ModalKind::Dialog, "Channel Setup", PressDialogButton(IDCANCEL, [&](Dialog& d) {
+                      Show(d);
+                      TreeView& tree = TreeOf(d);
+                      TreeItem item = At(tree, {"Signals", longName.GetName().c_str()});
+                      const QRect text = tree.ItemRect(item, true);
+                      const int needed =
+                          tree.fontMetrics().horizontalAdvance(QString::fromStdString(longName.GetName()));
+                      EXPECT_GE(text.width(), needed);
+                      EXPECT_LE(text.right(), tree.viewport()->width());
+
+                      const QSize before = tree.size();
+                      d.resize(d.size() + QSize(200, 150));
+                      QApplication::processEvents();
+                      EXPECT_GE(tree.width(), before.width() + 190);
+                      EXPECT_GE(tree.height(), before.height() + 140);
+                  }));
+    EXPECT_EQ(setup.DoModal(), IDCANCEL);
+}
+
 // ---- the test harness
 
 TEST(ZRChannelSetup, HarnessFindsTheTextRectangleOfAPathFirstMatchWinning) {

@@ -44,6 +44,7 @@ struct Chart {
         display.SetDataGroup(k);
         display.SetChannel(k);
         display.SetLabelColorCtrl(swatches[size_t(k)].get());
+        display.SetOwnsTop(k == 0);
         // A flat trace at its own height, (k + 1) fifths up, so no trace hides another.
         for (int i = 0; i < 128; ++i)
             graph.AddPoint(k, i * 0.5, low + (high - low) * (k + 1) / 5, swatches[size_t(k)]->GetColour());
@@ -118,14 +119,16 @@ TEST(ZRGraphDisplay, EachChannelLabelsItsOwnGridLineInItsColour) {
     ASSERT_EQ(times.size(), 9u);
     EXPECT_EQ(times.front().text, " 0 ms ");
     EXPECT_EQ(times.back().text, " 64 ms ");
-    EXPECT_EQ(Texts(*chart.graph.GetDisplay(2)), (std::vector<std::string>{"", "", " 60 ", ""}));
+    EXPECT_EQ(Texts(*chart.graph.GetDisplay(2)), (std::vector<std::string>{"", "", " 60 ", "", ""}));
+    // The first display ends the range at the top.
+    EXPECT_EQ(Texts(*chart.graph.GetDisplay(0)), (std::vector<std::string>{" 0 ", "", "", "", " 40 "}));
 
-    for (int line = 0; line < 4; ++line) {
+    for (int line = 0; line < 5; ++line) {
         int y = plot.bottom() - line * plot.height() / 4;
         QRect band(0, y - h / 2, plot.left(), h);
         for (int c = 0; c < 4; ++c) {
             int pixels = Count(image, band, kColours[size_t(c)]);
-            EXPECT_EQ(pixels > 0, c == line) << "line " << line << " colour " << c;
+            EXPECT_EQ(pixels > 0, c == line % 4) << "line " << line << " colour " << c;
         }
     }
     for (int c = 0; c < 4; ++c)
@@ -135,8 +138,9 @@ TEST(ZRGraphDisplay, EachChannelLabelsItsOwnGridLineInItsColour) {
     for (int k = 0; k < 4; ++k)
         chart.graph.GetDisplay(k)->SetYLabels(1);
     image = chart.Draw();
-    EXPECT_EQ(Texts(*chart.graph.GetDisplay(1)), (std::vector<std::string>{" 0 ", " 20 ", " 40 ", " 60 "}));
-    EXPECT_EQ(Texts(*chart.graph.GetDisplay(0)), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(Texts(*chart.graph.GetDisplay(1)),
+              (std::vector<std::string>{" 0 ", " 20 ", " 40 ", " 60 ", " 80 "}));
+    EXPECT_EQ(Texts(*chart.graph.GetDisplay(0)), (std::vector<std::string>{"", "", "", "", ""}));
     QRect margin(0, plot.top() - h, plot.left(), plot.height() + 2 * h);
     EXPECT_GT(Count(image, margin, kColours[1]), 0);
     for (int c : {0, 2, 3})
@@ -158,4 +162,41 @@ TEST(ZRGraphDisplay, WideLabelsWidenTheMarginOfEveryDisplay) {
     EXPECT_GE(chart.graph.GetBarWidth(), width);
     // One plot area for all displays, moved in far enough for the widest label.
     EXPECT_EQ(chart.graph.GetPlotRect().left(), chart.graph.GetBarWidth());
+}
+
+TEST(ZRGraphDisplay, TheAxisShowsItsRangeInItsUnitsClearOfTheTimeLabels) {
+    Chart chart;
+    ZRGraphDisplay& display = chart.Plot(0, -2600, 2600);
+    display.SetUnits("RPM");
+    QImage image = chart.Draw();
+    EXPECT_EQ(Texts(display), (std::vector<std::string>{" -2600 RPM ", "", "", "", " 2600 RPM "}));
+    QRect plot = chart.graph.GetPlotRect();
+    int h = QFontMetrics(chart.graph.font()).height();
+    // Both ends are printed inside the plot's height: the bottom value above the bottom edge, where
+    // the first time label cannot meet it, the top value below the top edge.
+    EXPECT_GT(Count(image, QRect(0, plot.bottom() - h, plot.left(), h), kColours[0]), 0);
+    EXPECT_GT(Count(image, QRect(0, plot.top(), plot.left(), h), kColours[0]), 0);
+    EXPECT_EQ(Count(image, QRect(0, plot.bottom() + 1, plot.left(), 2 * h), kColours[0]), 0);
+    EXPECT_EQ(Count(image, QRect(0, 0, plot.left(), plot.top()), kColours[0]), 0);
+}
+
+TEST(ZRGraphDisplay, TimeDivisionsAreCountedFromTimeZero) {
+    struct Case {
+        double from, to;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {-16, 16, {" -16 ms ", " -8 ms ", " 0 ms ", " 8 ms ", " 16 ms "}},
+        {-6.4, 25.6, {" 0 ms ", " 8 ms ", " 16 ms ", " 24 ms "}},
+        {0, 32, {" 0 ms ", " 8 ms ", " 16 ms ", " 24 ms ", " 32 ms "}},
+    };
+    Chart chart;
+    ZRGraphDisplay& display = chart.Plot(0, 0, 40);
+    for (const Case& c : cases) {
+        display.SetXRange(c.from, c.to);
+        chart.Draw();
+        std::vector<std::string> texts;
+        for (const auto& label : display.GetTimeLabels())
+            texts.push_back(label.text.toStdString());
+        EXPECT_EQ(texts, c.texts) << c.from;
+    }
 }

@@ -29,36 +29,100 @@ TEST(ZROscilloscopeScale, LabelsFourDivisionsForTheChannelsThatOwnThem) {
         const char* what;
         double minimum, maximum, axis;
         int channel, yLabels;
+        bool ownsTop;
+        const char* units;
         std::vector<double> values;
         std::vector<std::string> texts;
     } cases[] = {
-        {"default: A on the first line", 0, 200, 300, 0, -1, {0, 50, 100, 150}, {" 0 ", "", "", ""}},
-        {"default: C on the third line", 0, 200, 300, 2, -1, {0, 50, 100, 150}, {"", "", " 100 ", ""}},
-        {"default: no fifth line", 0, 200, 300, 4, -1, {0, 50, 100, 150}, {"", "", "", ""}},
+        {"default: A on the first line",
+         0,
+         200,
+         300,
+         0,
+         -1,
+         false,
+         "",
+         {0, 50, 100, 150, 200},
+         {" 0 ", "", "", "", ""}},
+        {"default: C on the third line",
+         0,
+         200,
+         300,
+         2,
+         -1,
+         false,
+         "",
+         {0, 50, 100, 150, 200},
+         {"", "", " 100 ", "", ""}},
+        {"default: no fifth channel",
+         0,
+         200,
+         300,
+         4,
+         -1,
+         false,
+         "",
+         {0, 50, 100, 150, 200},
+         {"", "", "", "", ""}},
+        {"default: the first display ends the range",
+         0,
+         200,
+         300,
+         1,
+         -1,
+         true,
+         "",
+         {0, 50, 100, 150, 200},
+         {"", " 50 ", "", "", " 200 "}},
         {"chosen channel labels every line",
          0,
          200,
          300,
          1,
          1,
-         {0, 50, 100, 150},
-         {" 0 ", " 50 ", " 100 ", " 150 "}},
-        {"other channels stay blank", 0, 200, 300, 0, 1, {0, 50, 100, 150}, {"", "", "", ""}},
+         false,
+         "",
+         {0, 50, 100, 150, 200},
+         {" 0 ", " 50 ", " 100 ", " 150 ", " 200 "}},
+        {"other channels stay blank, the top too",
+         0,
+         200,
+         300,
+         0,
+         1,
+         true,
+         "",
+         {0, 50, 100, 150, 200},
+         {"", "", "", "", ""}},
+        {"values carry the units",
+         -2600,
+         2600,
+         300,
+         0,
+         0,
+         false,
+         "RPM",
+         {-2600, -1300, 0, 1300, 2600},
+         {" -2600 RPM ", " -1300 RPM ", " 0 RPM ", " 1300 RPM ", " 2600 RPM "}},
         {"rounding noise prints as 0",
          -0.3,
          0.1,
          300,
          0,
          0,
-         {-0.3, -0.2, -0.1, 0},
-         {" -0.3 ", " -0.2 ", " -0.1 ", " 0 "}},
-        {"axis too short for four: one step", 0, 200, 14, 0, -1, {0}, {" 0 "}},
-        {"reversed range: nothing to label", 200, 0, 300, 0, 0, {}, {}},
+         false,
+         "",
+         {-0.3, -0.2, -0.1, 0, 0.1},
+         {" -0.3 ", " -0.2 ", " -0.1 ", " 0 ", " 0.1 "}},
+        {"axis too short for four: one step", 0, 200, 14, 0, -1, true, "", {0, 200}, {" 0 ", " 200 "}},
+        {"reversed range: nothing to label", 200, 0, 300, 0, 0, true, "", {}, {}},
     };
     for (const Case& c : cases) {
         ZROscilloscopeScale scale;
         scale.SetChannel(c.channel);
         scale.SetYLabels(c.yLabels);
+        scale.SetOwnsTop(c.ownsTop);
+        scale.SetUnits(c.units);
         scale.CreateLabels(c.minimum, c.maximum, c.axis, 12);
         std::vector<double> values = Values(scale);
         ASSERT_EQ(values.size(), c.values.size()) << c.what;
@@ -72,9 +136,9 @@ TEST(ZROscilloscopeScale, EmptyRangeClearsAndCollapsedAxisKeepsLabels) {
     ZROscilloscopeScale scale;
     scale.SetChannel(0);
     scale.CreateLabels(0, 200, 300, 12);
-    ASSERT_EQ(scale.GetLabels().size(), 4u);
+    ASSERT_EQ(scale.GetLabels().size(), 5u);
     scale.CreateLabels(0, 100, 0.5, 12); // not laid out yet: what was there stays
-    EXPECT_EQ(Values(scale), (std::vector<double>{0, 50, 100, 150}));
+    EXPECT_EQ(Values(scale), (std::vector<double>{0, 50, 100, 150, 200}));
     scale.CreateLabels(5, 5 + 1e-15, 300, 12);
     EXPECT_TRUE(scale.GetLabels().empty());
 }

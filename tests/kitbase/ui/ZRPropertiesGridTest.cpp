@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,43 @@ TEST_F(PropertiesGrid, LayoutWritesTheHeaderNumbersTheRowsAndInitializesEachOnce
     }
     EXPECT_GE(grid->ColWidth(2), 72);
     EXPECT_EQ(grid->DefaultRowHeight(), 18);
+}
+
+// A wide window is filled by the name and value columns on the screen, while the widths the
+// contents need (which the window's panes share out by) stay as fitted.
+TEST_F(PropertiesGrid, ColumnsFillTheWidthButNeverShrinkBelowTheirContents) {
+    Make(3);
+    grid->resize(120, 300);
+    grid->UpdateRows();
+    ASSERT_TRUE(ShowActive(*grid));
+    std::array<int, 4> fitted{};
+    for (int c = 0; c <= 3; ++c)
+        fitted[size_t(c)] = grid->ColWidth(c);
+    auto shown = [&] {
+        int sum = 0;
+        for (int c = 0; c <= 3; ++c)
+            sum += grid->ShownColWidth(c);
+        return sum;
+    };
+    ASSERT_GT(shown(), grid->viewport()->width()) << "the narrow window must be too narrow";
+
+    for (int width : {900, 1400}) {
+        grid->resize(width, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), grid->viewport()->width()) << width;
+        EXPECT_GT(grid->ShownColWidth(1), fitted[1]) << width;
+        EXPECT_GT(grid->ShownColWidth(2), fitted[2]) << width;
+        EXPECT_EQ(grid->ShownColWidth(3), fitted[3]) << width;
+        for (int c = 0; c <= 3; ++c)
+            EXPECT_EQ(grid->ColWidth(c), fitted[size_t(c)]) << width << " column " << c;
+    }
+    // Rows laid out again in a wide window fill it at once.
+    grid->UpdateRows();
+    EXPECT_EQ(shown(), grid->viewport()->width());
+    grid->resize(120, 300);
+    QApplication::processEvents();
+    for (int c = 0; c <= 3; ++c)
+        EXPECT_EQ(grid->ShownColWidth(c), fitted[size_t(c)]) << c;
 }
 
 TEST_F(PropertiesGrid, BackupRevertAndFormatBaseReachEveryRowInOrder) {

@@ -103,6 +103,7 @@ public:
         return true;
     }
     int GetTimeDivision() override { return 16; }
+    double GetTriggerPercent() override { return triggerPercent; }
 
     // Channel c runs from low to high over the capture, or stays at low.
     float Sample(int c, int i) const {
@@ -121,6 +122,7 @@ public:
     std::array<double, 4> scale{};
     int points = 128;
     double msPerSample = 0.5;
+    double triggerPercent = 0;
     bool captureComplete = false;
     int arms = 0, idles = 0, polls = 0, dataCalls = 0;
 };
@@ -250,16 +252,42 @@ TEST_F(ZRScopeViewTest, EachChannelGetsTheAxisOfItsScaleType) {
         std::vector<double> values;
         for (const auto& label : display.GetYScale()->GetLabels())
             values.push_back(label.value);
-        ASSERT_EQ(values.size(), 4u) << k;
+        ASSERT_EQ(values.size(), 5u) << k;
         std::sort(values.begin(), values.end());
         EXPECT_DOUBLE_EQ(values[0], lowest[k]) << k;
-        EXPECT_DOUBLE_EQ(values[3], lowest[k] + 3 * step[k]) << k;
+        EXPECT_DOUBLE_EQ(values[4], lowest[k] + 4 * step[k]) << k;
         // Time lines every 16 samples of 0.5 ms, to the end of the capture.
         const auto& times = display.GetTimeLabels();
         ASSERT_GE(times.size(), 2u);
         EXPECT_DOUBLE_EQ(times[1].value, 8.0);
         EXPECT_DOUBLE_EQ(times.back().value, 64.0);
     }
+}
+
+TEST_F(ZRScopeViewTest, TheTimeAxisPutsZeroAtTheTriggerAndTheValuesCarryTheUnits) {
+    Capture({0});
+    scope.range = {{{-3.7, 33}, {0, 0}, {0, 0}, {0, 0}}};
+    // A quarter of the 128 samples (0.5 ms apart) come before the trigger.
+    scope.triggerPercent = 25;
+    view->SetObject(&scope);
+    view->PlotData(false);
+    Draw();
+    ZRGraphDisplay& display = *Graph().GetDisplay(0);
+    EXPECT_DOUBLE_EQ(Graph().GetGroup(0).front().x, -16.0);
+    EXPECT_DOUBLE_EQ(Graph().GetGroup(0).back().x, 47.5);
+    std::vector<double> times;
+    for (const auto& label : display.GetTimeLabels())
+        times.push_back(label.value);
+    EXPECT_EQ(times, (std::vector<double>{-16, -8, 0, 8, 16, 24, 32, 40, 48}));
+    std::vector<std::string> texts;
+    for (const auto& label : display.GetYScale()->GetLabels())
+        texts.push_back(label.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{" -11 rpm ", "", "", "", " 33 rpm "}));
+
+    // Without a trigger position the capture starts at zero.
+    scope.triggerPercent = 0;
+    view->PlotData(false);
+    EXPECT_DOUBLE_EQ(Graph().GetGroup(0).front().x, 0.0);
 }
 
 TEST_F(ZRScopeViewTest, ValueChangesReplotButAnOffLineScopeIsNeverPolled) {
@@ -408,7 +436,7 @@ TEST_F(ZRScopeViewTest, TwoChannelScopeLabelsTheAxisWithTheChosenChannel) {
     // Only channel B's display prints its values, on every grid line.
     for (int k : {0, 1}) {
         const auto& labels = Graph().GetDisplay(k)->GetYScale()->GetLabels();
-        ASSERT_EQ(labels.size(), 4u);
+        ASSERT_EQ(labels.size(), 5u);
         for (const auto& label : labels)
             EXPECT_EQ(label.text.empty(), k == 0);
     }

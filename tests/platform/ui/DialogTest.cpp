@@ -207,6 +207,49 @@ TEST(Dialog, LinesWithoutAnIdStayUnwrapped) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
+// A label's '&' marks its access key and is never shown: the key moves the focus to the control the
+// label leads to, even across a label between them; "&&" shows one '&'.
+TEST(Dialog, LabelAccessKeysLeadToTheNextControlAndShowNoMarker) {
+    TestApp();
+    Dialog dialog(100, "Host Command",
+                  {ControlSpec::Static(1, "&Command"), ControlSpec::Static(2, ":"), ControlSpec::Edit(3),
+                   ControlSpec::Static(4, "&Name"), ControlSpec::Edit(5), ControlSpec::Static(6, "R&&D only"),
+                   ControlSpec::Static(7, "&Last words"), ControlSpec::Static(8, "&&")});
+    dialog.Create();
+    struct Case {
+        int label;
+        int buddy; // 0: none
+        const char* shown;
+    } cases[] = {{1, 3, "&Command"}, {2, 3, ":"},          {4, 5, "&Name"},
+                 {6, 0, "R&D only"}, {7, 0, "Last words"}, {8, 0, "&"}};
+    for (const Case& c : cases) {
+        auto* label = qobject_cast<QLabel*>(dialog.Item(c.label));
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_EQ(label->buddy(), c.buddy ? dialog.Item(c.buddy) : nullptr) << c.label;
+        EXPECT_EQ(label->text().toStdString(), c.shown) << c.label;
+    }
+    dialog.DestroyWindow();
+}
+
+// A wizard page sets its label when it is entered, long after the dialog was fitted to its texts:
+// the label beside its field still shows each line whole.
+TEST(Dialog, ATextSetLaterKeepsItsLinesWhole) {
+    TestApp();
+    Dialog dialog(100, "Value",
+                  {ControlSpec::Static(1, {}), ControlSpec::Edit(2), ControlSpec::Static(3, {}),
+                   ControlSpec::DefaultButton(IDOK, "OK")});
+    dialog.Create();
+    const std::string text =
+        "To configure Analog Velocity Operation you\nneed to enter the desired velocity scale:";
+    dialog.SetItemText(1, text);
+    dialog.adjustSize();
+    QApplication::processEvents();
+    auto* label = qobject_cast<QLabel*>(dialog.Item(1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->heightForWidth(label->width()), 3 * label->fontMetrics().lineSpacing());
+    dialog.DestroyWindow();
+}
+
 TEST(CommonDialogs, FileDialogGoesThroughTheHookWithItsDefaultExtension) {
     TestApp();
     ModalScript script;

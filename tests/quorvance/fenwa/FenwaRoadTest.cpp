@@ -243,7 +243,7 @@ TEST_F(FenwaRoad, EditsAreWrittenAndStoredAndARefusalTellsThePartsTextAndKeepsTh
     Click(m_Node->GetPropsView(), "Save Parameters");
     EXPECT_EQ(fenwa.Stores(2), stores + 1);
     const std::vector<std::string> sent = Sent();
-    const auto store = std::find(sent.begin(), sent.end(), "STR00D00000001");
+    const auto store = std::find(sent.begin(), sent.end(), "STR00D00000002");
     ASSERT_NE(store, sent.end()) << ::testing::PrintToString(sent);
     EXPECT_EQ(std::count(store + 1, sent.end(), "STR"), 3) << "two BSY, then TOK";
 
@@ -259,7 +259,7 @@ TEST_F(FenwaRoad, EditsAreWrittenAndStoredAndARefusalTellsThePartsTextAndKeepsTh
         {"Initial Current Bias", "50", "CHP196", wiresim::symbol::RS, false, "Data value out of range",
          "-20"},
         {"Up to Speed", "30", "CHP1F7", wiresim::symbol::US, false, "Command not supported by drive", "20"},
-        {"Drive Address", "7", "", 0, true, "Command disabled when drive is enabled.", "1"},
+        {"Drive Address", "7", "", 0, true, "Command disabled when drive is enabled.", "2"},
     };
     OpenGroup("Communications");
     for (const auto& r : refusals) {
@@ -278,7 +278,7 @@ TEST_F(FenwaRoad, EditsAreWrittenAndStoredAndARefusalTellsThePartsTextAndKeepsTh
         EXPECT_EQ(ValueOf(r.caption), r.shown);
     }
     EXPECT_EQ(fenwa.Parameter(2, kUpToSpeed), "0014");
-    EXPECT_EQ(fenwa.Parameter(2, 0x00D), "0001");
+    EXPECT_EQ(fenwa.Parameter(2, 0x00D), "0002");
 
     // Closing the window makes the drive keep its values for the next power-up.
     fenwa.SetEnabled(2, false);
@@ -355,7 +355,7 @@ TEST_F(FenwaRoad, ASwitchToOrFromDualCurrentControlAsksOnceForAReset) {
     }
     EXPECT_EQ(fenwa.Parameter(2, kOperationModes), "000B");
     sent = Sent();
-    const auto store = std::find(sent.begin(), sent.end(), "STR00D00000001");
+    const auto store = std::find(sent.begin(), sent.end(), "STR00D00000002");
     EXPECT_NE(store, sent.end());
     EXPECT_NE(std::find(store, sent.end(), "HWR"), sent.end());
 }

@@ -17,8 +17,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -80,40 +78,11 @@ TEST_F(FenwaShot, ScopeWindowWithACapturedTrace) {
     Shoot(target);
 }
 
-// The drive's capture around a fault: the speed falls away, the current command kicks, the bus
-// voltage climbs and the phase current swings. Fifty "%04X" samples a channel.
-std::string Capture(int channel) {
-    std::string text;
-    for (int k = 0; k < 50; ++k) {
-        const double t = k - 30.0; // the fault at sample 30
-        double v = 0.0;
-        switch (channel) {
-        case 1:
-            v = t < 0 ? 1500.0 + 40.0 * std::sin(k * 0.7) : 1500.0 * std::exp(-t / 6.0);
-            break;
-        case 2:
-            v = t < 0 ? 300.0 + 60.0 * std::sin(k * 0.7 + 1.0) : 900.0 * std::exp(-t / 3.0) * std::cos(t);
-            break;
-        case 3:
-            v = t < 0 ? 320.0 + 3.0 * std::sin(k * 1.3) : 320.0 + 80.0 * (1.0 - std::exp(-t / 2.0));
-            break;
-        default:
-            v = 4000.0 * std::sin(k * 0.45) * (t < 0 ? 1.0 : std::exp(-t / 5.0));
-            break;
-        }
-        char token[8];
-        std::snprintf(token, sizeof token, "%04X", static_cast<unsigned>(std::lround(v)) & 0xFFFFu);
-        text += (k ? "&" : "") + std::string(token);
-    }
-    return text;
-}
-
 TEST_F(FenwaShot, FaultDetailWindowWithItsCapture) {
     const char* target = Target();
     if (!target)
         GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
-    for (int channel = 1; channel <= 4; ++channel)
-        m_Drive.SetCapture(1, channel, Capture(channel));
+    // The capture the simulated drive keeps of its last fault.
     FenwaNodeMgr* drive = ScanDrive();
     ASSERT_NE(drive, nullptr);
     auto* node = BlockNode<FenwaFaultsNodeMgr>(drive, "Faults");

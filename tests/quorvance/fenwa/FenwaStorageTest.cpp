@@ -27,6 +27,17 @@ const char kLost[] = "Communications have been lost with node 1";
 
 using FenwaStorageTest = FenwaLine;
 
+// A simulated drive's address is the node it answers at, until the address is written.
+TEST_F(FenwaStorageTest, TheDriveReportsTheNodeItIsTalkedToAtAsItsAddress) {
+    uint32_t address = 0;
+    FenwaStorage second(comm, 2);
+    ASSERT_TRUE(second.ReadUlong(0, 0, kDriveAddress, address, 4));
+    EXPECT_EQ(address, 2u);
+    ASSERT_TRUE(second.WriteUlong(0, 0, kDriveAddress, 9, 4));
+    ASSERT_TRUE(second.ReadUlong(0, 0, kDriveAddress, address, 4));
+    EXPECT_EQ(address, 9u);
+}
+
 TEST_F(FenwaStorageTest, RequestTextsByClassAndWhatTheDriveKeeps) {
     uint32_t u = 0;
     int32_t l = 0;

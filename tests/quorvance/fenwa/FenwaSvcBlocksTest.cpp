@@ -436,6 +436,7 @@ TEST_F(FenwaSvcBlocks, ScopeSettingsAreFieldsOfItsTwoParameters) {
     scope->Refresh();
     EXPECT_EQ(scope->GetTriggerThreshold()->GetInternalValue(), -100);
     EXPECT_EQ(scope->GetTriggerPosition()->GetValue(), 30);
+    EXPECT_DOUBLE_EQ(scope->GetTriggerPercent(), 30.0) << "time zero of the plot";
     EXPECT_EQ(scope->GetTriggerMode()->GetAsString(), "Rising Edge");
     EXPECT_EQ(scope->GetTriggerSource()->GetValue(), 2);
     EXPECT_EQ(scope->GetSamplesPerDivision()->GetValue(), 16);

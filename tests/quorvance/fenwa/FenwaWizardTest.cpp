@@ -20,6 +20,8 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -233,6 +235,11 @@ TEST_F(FenwaWizardTest, BackKeepsTheUsersChoicesAndABadValueKeepsThePage) {
         platform::ui::PropertyPage* value = sheet.GetActivePage();
         EXPECT_EQ(value->GetItemText(IDC_FENWA_WIZARD_UNITS), "% motor rated continuous current/Volt");
         EXPECT_EQ(value->GetItemText(IDC_FENWA_WIZARD_VALUE), "33.3");
+        // The label's two lines show whole beside the field, not a word a line.
+        QApplication::processEvents();
+        auto* label = qobject_cast<QLabel*>(value->Item(IDC_FENWA_WIZARD_LABEL));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(label->heightForWidth(label->width()), 3 * label->fontMetrics().lineSpacing());
 
         value->SetItemText(IDC_FENWA_WIZARD_VALUE, "200");
         modals.ExpectMessage("Current Scale", IDOK);

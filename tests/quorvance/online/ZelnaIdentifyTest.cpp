@@ -130,6 +130,7 @@ TEST_F(ZelnaIdentify, AScanFindsTheFenwaAndTheZelnaDriveOnOneLine) {
 }
 
 TEST_F(ZelnaIdentify, GoodFirmwareBringsTheDriveWhoseParametersGoOverTheWire) {
+    m_Link.baudRate = 19200;
     m_Root->Init();
     zelna.SetVersion(3, "3.1");
     ZRObject* found = nullptr;
@@ -148,6 +149,13 @@ TEST_F(ZelnaIdentify, GoodFirmwareBringsTheDriveWhoseParametersGoOverTheWire) {
     EXPECT_EQ(zelna.ExtendedParameter(3, 5), "12345");
     ASSERT_TRUE(drive->GetAttribute("Velocity Scale")->SetInternalAsString("2"));
     EXPECT_EQ(zelna.Parameter(3, 954), "40000000");
+
+    // The simulated drive reports the line it is talked to with, though it hears it as a guest.
+    ASSERT_TRUE(drive->GetAttribute("Drive Address")->Refresh(true));
+    EXPECT_EQ(drive->GetAttribute("Drive Address")->GetAsString(), "3");
+    ASSERT_TRUE(drive->GetAttribute("Serial Port Cfg")->Refresh(true));
+    EXPECT_EQ(drive->GetAttribute("Baudrate")->GetAsString(), "19200 bps");
+    EXPECT_EQ(drive->GetAttribute("Frame Format")->GetAsString(), "8 Data, No Parity, 1 Stop bit");
 
     // "Save Parameters" stores with the class-5 write of parameter 7.
     const int stores = zelna.Stores(3);

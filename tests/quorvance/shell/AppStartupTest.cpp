@@ -13,6 +13,7 @@
 #include "quorvance/shell/ZRTipOfDay.h"
 
 #include "quorvance/shell/ZRRecentFileList.h"
+#include <QScreen>
 #include <QTextBrowser>
 
 #include <filesystem>
@@ -289,6 +290,30 @@ TEST_F(AppStartup, HelpOpensTheTopicPageOrSaysItIsMissing) {
     platform::ui::ShowHelp(1110, platform::ui::HELP_CONTEXT);
     ZRGlobalDataMgr::Instance()->m_HelpTopicOverride = 0;
     EXPECT_TRUE(browsers[0]->toPlainText().contains("There is no help page for topic 4242."));
+}
+
+// The help window opens over the middle of the main window, and whole on the screen even when the
+// main window reaches past its edge.
+TEST_F(AppStartup, TheHelpWindowOpensOverTheMainWindowWholeOnTheScreen) {
+    StartEmpty();
+    QWidget* main = App().GetMainWindow();
+    const QRect area = main->screen()->availableGeometry();
+    main->setGeometry(QRect(area.topLeft() + QPoint(10, 10), area.size() * 0.9));
+    main->show();
+    platform::ui::ShowHelp(4243, platform::ui::HELP_CONTEXT);
+    auto browsers = main->findChildren<QTextBrowser*>();
+    ASSERT_EQ(browsers.size(), 1);
+    QWidget* help = browsers[0];
+    EXPECT_TRUE(help->isVisible());
+    ASSERT_TRUE(area.contains(help->frameGeometry())) << help->x() << "," << help->y();
+    EXPECT_LE((help->frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 4);
+
+    // Closed, then asked for again over a main window half off the screen: it opens on the screen.
+    help->close();
+    main->move(area.right() - main->width() / 2, area.bottom() - main->height() / 2);
+    platform::ui::ShowHelp(4243, platform::ui::HELP_CONTEXT);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(area.contains(help->frameGeometry())) << help->x() << "," << help->y();
 }
 
 TEST_F(AppStartup, AMissingHelpPageNamesTheTopicNotTheInstallPath) {

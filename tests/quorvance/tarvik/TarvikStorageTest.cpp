@@ -6,6 +6,7 @@
 #include "tests/support/model/ReasonRecorder.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/TarvikDriveSim.h"
+#include "tests/support/wire/TarvikLinePlay.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/NoxelComm.h"
@@ -73,6 +74,38 @@ private:
 
 using TarvikStorageTest = LineFixture<TarvikDriveSim>;
 using TarvikStorageReplyTest = LineFixture<wiresim::NoxelDriveSim>;
+
+// A simulated drive reports the settings of the line it is talked to on, until they are written
+// (or set by hand); a factory reset returns them to the line's.
+TEST_F(TarvikStorageTest, TheDriveReportsTheLineItIsTalkedToWith) {
+    constexpr int kBaud = 80, kFrame = 81, kAddress = 82;
+    auto read = [&](TarvikStorage& on, int parameter) {
+        uint32_t value = 0;
+        EXPECT_TRUE(on.ReadUlong(0, 0, Id(parameter), value, 1)) << parameter;
+        return value;
+    };
+    // 38400 baud ("38400" is choice 5), 8 data bits without parity (choice 2), node 1.
+    EXPECT_EQ(read(*storage, kBaud), 5u);
+    EXPECT_EQ(read(*storage, kFrame), 2u);
+    EXPECT_EQ(read(*storage, kAddress), 1u);
+    TarvikStorage second(NoxelComm::Instance(), 2);
+    EXPECT_EQ(read(second, kAddress), 2u);
+    port.Init(sim.Path(), 9600);
+    EXPECT_EQ(read(*storage, kBaud), 3u);
+    EXPECT_EQ(read(*storage, kFrame), 2u);
+    // A pseudo-terminal keeps no parity: the other frame formats by the play's own mapping.
+    EXPECT_EQ(wiresim::TarvikLinePlay::FrameIndex(7, 'E'), 0);
+    EXPECT_EQ(wiresim::TarvikLinePlay::FrameIndex(8, 'O'), 4);
+    EXPECT_EQ(wiresim::TarvikLinePlay::BaudIndex(57600), -1);
+
+    ASSERT_TRUE(storage->WriteUlong(0, 0, Id(kBaud), 1, 1));
+    sim.SetValue(1, kAddress, 0, 9);
+    EXPECT_EQ(read(*storage, kBaud), 1u);
+    EXPECT_EQ(read(*storage, kAddress), 9u);
+    sim.Reset(1);
+    EXPECT_EQ(read(*storage, kBaud), 3u);
+    EXPECT_EQ(read(*storage, kAddress), 1u);
+}
 
 TEST_F(TarvikStorageTest, RequestTextsAndWhatTheDriveHolds) {
     uint32_t u = 0;

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -54,6 +55,10 @@ protected:
 TEST_F(HostCommand, TheMenuShowsOneTerminalThatStaysAfterClose) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Title(), "Tarvik Host Command");
+    // "&Command" is an access key to the command field, not a text with an ampersand in it.
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text().contains(QLatin1Char('&')))
+            EXPECT_EQ(label->buddy(), Command()) << label->text().toStdString();
     EXPECT_TRUE(dialog->ClickButton(D::IDC_CLOSE));
     EXPECT_FALSE(dialog->isVisible());
     MenuAction(ID_TARVIK_HOST_COMMANDS)->trigger();

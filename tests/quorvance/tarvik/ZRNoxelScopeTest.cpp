@@ -186,6 +186,18 @@ TEST_F(NoxelScope, AChosenSignalSetsTheDataParameterScaleAndLegend) {
     EXPECT_FALSE(scope->ReadChannel(1));
 }
 
+// The plot's time zero: the trigger position's share of the screen (stored in 127ths), none on a
+// drive whose firmware has no trigger position.
+TEST_F(NoxelScope, TheTriggerPositionPutsTimeZeroOnTheScreen) {
+    ZRUlongAttribute* position = scope->GetTriggerPosition();
+    for (uint32_t stored : {0u, 127u}) {
+        ASSERT_TRUE(position->SetInternalValue(stored));
+        EXPECT_NEAR(scope->GetTriggerPercent(), stored * 100.0 / 127.0, 1e-9) << stored;
+    }
+    position->SetSupported(false);
+    EXPECT_EQ(scope->GetTriggerPercent(), 0.0);
+}
+
 TEST_F(NoxelScope, ScaleTypeAndTriggerSourceShowTheRowsThatApply) {
     ZRLongAttribute* threshold = scope->GetTriggerThreshold();
     scope->GetTriggerSource()->SetValue(209); // digital

@@ -46,6 +46,20 @@ ZRError ErrorOf(const std::function<void()>& operation) {
 
 using ZelnaStorageTest = ZelnaLine;
 
+// A simulated drive reports its node as its address, and the line's baud rate (38400: digit 3)
+// and frame format (8 data bits, no parity: digit 0) in "Serial Port Cfg" (digits 2 and 3).
+TEST_F(ZelnaStorageTest, TheDriveReportsTheLineItIsTalkedToWith) {
+    uint32_t address = 0;
+    std::string cfg;
+    ASSERT_TRUE(storage->ReadUlong(0, 0, kDriveAddress, address, 4));
+    EXPECT_EQ(address, 1u);
+    ASSERT_TRUE(storage->ReadString(0, 0, Id(kParameter, 9), cfg));
+    EXPECT_EQ(cfg, "0003");
+    port.Init(sim.Path(), 19200);
+    ASSERT_TRUE(storage->ReadString(0, 0, Id(kParameter, 9), cfg));
+    EXPECT_EQ(cfg, "0002");
+}
+
 TEST_F(ZelnaStorageTest, RequestTextsByClassInDecimalAndWhatTheDriveKeeps) {
     uint32_t u = 0;
     int32_t l = 0;

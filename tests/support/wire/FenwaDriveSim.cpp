@@ -75,6 +75,16 @@ void FenwaDriveSim::Reset(StxDrive& drive) {
         drive.monitors[m.number] = m.initial;
 }
 
+void FenwaDriveSim::ReportLine(StxDrive& drive, uint8_t node, int number) {
+    // "Drive Address": the node it answers at.
+    constexpr int kDriveAddress = 0x00D;
+    if (number == kDriveAddress) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04X", node);
+        drive.parameters[number] = text;
+    }
+}
+
 const char* FenwaDriveSim::FamilyControlMode(long operationMode) const {
     return operationMode == 11 ? " D" : nullptr;
 }

@@ -138,6 +138,9 @@ PtySimulator::~PtySimulator() {
 }
 
 bool PtySimulator::ReadLineSettings(LineSettings& line) const {
+    // A guest's drives hear its host's line.
+    if (m_host)
+        return m_host->ReadLineSettings(line);
     termios tio{};
     if (::tcgetattr(m_slave, &tio) != 0)
         return false;

@@ -16,8 +16,46 @@ StxDriveSim::~StxDriveSim() = default;
 
 void StxDriveSim::ResetAll(const std::set<uint8_t>& nodes) {
     std::lock_guard lock(m_mutex);
-    for (uint8_t node : nodes)
-        Reset(DriveOf(node));
+    for (uint8_t node : nodes) {
+        StxDrive& drive = DriveOf(node);
+        ResetDrive(drive);
+        // A drive keeps the capture of its last fault, so the fault-detail window has one to show.
+        for (int channel = 1; channel <= kCaptureChannels; ++channel)
+            drive.captures[channel] = FaultCapture(channel);
+    }
+}
+
+std::string StxDriveSim::FaultCapture(int channel) {
+    // The speed falls away, the current command kicks, the bus voltage climbs and the phase
+    // current swings; fifty "%04X" samples, the fault at sample 30.
+    std::string text;
+    for (int k = 0; k < 50; ++k) {
+        const double t = k - 30.0;
+        double v = 0.0;
+        switch (channel) {
+        case 1:
+            v = t < 0 ? 1500.0 + 40.0 * std::sin(k * 0.7) : 1500.0 * std::exp(-t / 6.0);
+            break;
+        case 2:
+            v = t < 0 ? 300.0 + 60.0 * std::sin(k * 0.7 + 1.0) : 900.0 * std::exp(-t / 3.0) * std::cos(t);
+            break;
+        case 3:
+            v = t < 0 ? 320.0 + 3.0 * std::sin(k * 1.3) : 320.0 + 80.0 * (1.0 - std::exp(-t / 2.0));
+            break;
+        default:
+            v = 4000.0 * std::sin(k * 0.45) * (t < 0 ? 1.0 : std::exp(-t / 5.0));
+            break;
+        }
+        char token[8];
+        std::snprintf(token, sizeof token, "%04X", static_cast<unsigned>(std::lround(v)) & 0xFFFFu);
+        text += (k ? "&" : "") + std::string(token);
+    }
+    return text;
+}
+
+void StxDriveSim::ResetDrive(StxDrive& drive) {
+    Reset(drive);
+    drive.kept.clear();
 }
 
 long StxDriveSim::NumberValue(const std::string& text) const {
@@ -67,7 +105,9 @@ std::string StxDriveSim::Parameter(uint8_t node, int number) const {
 
 void StxDriveSim::SetParameter(uint8_t node, int number, const std::string& text) {
     std::lock_guard lock(m_mutex);
-    DriveOf(node).parameters[number] = text;
+    StxDrive& drive = DriveOf(node);
+    drive.parameters[number] = text;
+    drive.kept.insert(number);
 }
 
 std::string StxDriveSim::Monitor(uint8_t node, int number) const {
@@ -154,7 +194,7 @@ int StxDriveSim::Stores(uint8_t node) const {
 
 void StxDriveSim::FactoryReset(uint8_t node) {
     std::lock_guard lock(m_mutex);
-    Reset(DriveOf(node));
+    ResetDrive(DriveOf(node));
 }
 
 void StxDriveSim::StartLong(StxDrive& drive, const std::string& head, int busy) const {
@@ -240,8 +280,10 @@ CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
     if (!drive.pending.empty() && command == drive.pending)
         return Poll(drive, command);
     if (head == "SET" || head == "MDM") {
-        const std::map<int, std::string>& values = head == "SET" ? drive.parameters : drive.monitors;
         const long number = NumberValue(rest);
+        if (head == "SET" && number >= 0 && !drive.kept.count(static_cast<int>(number)))
+            ReportLine(drive, request.node, static_cast<int>(number));
+        const std::map<int, std::string>& values = head == "SET" ? drive.parameters : drive.monitors;
         auto it = number < 0 ? values.end() : values.find(static_cast<int>(number));
         if (it == values.end())
             return CommandAnswer::Status(US);
@@ -253,11 +295,14 @@ CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
     }
     if (head == "CHP") {
         const uint8_t refusal = Take(drive, rest);
+        if (!refusal)
+            drive.kept.insert(static_cast<int>(NumberValue(rest.substr(0, 3))));
         return CommandAnswer::Status(refusal ? refusal : ACK);
     }
     if (head == "STR") {
         if (const uint8_t refusal = Take(drive, rest))
             return CommandAnswer::Status(refusal);
+        drive.kept.insert(static_cast<int>(NumberValue(rest.substr(0, 3))));
         StartLong(drive, head, m_busyPolls);
         return CommandAnswer::Status(ACK);
     }
@@ -265,7 +310,7 @@ CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
     if (head == "ETC" && rest.size() == 2 && NumberValue(rest) == 12) {
         if (drive.enabled)
             return CommandAnswer::Status(GS);
-        Reset(drive);
+        ResetDrive(drive);
         StartLong(drive, head, m_busyPolls);
         return CommandAnswer::Status(ACK);
     }

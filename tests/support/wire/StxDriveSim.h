@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
     void SetFaultHistory(uint8_t node, const std::string& text);
     // The "DIE000n" reply of capture channel 1 to 4: samples joined by "&".
     void SetCapture(uint8_t node, int channel, const std::string& text);
+    // The capture every drive starts with: "&"-separated samples of channel 1 to 4 around a fault.
+    static constexpr int kCaptureChannels = 4;
+    static std::string FaultCapture(int channel);
     // The offset and service commands ("TAT03", "TMN02", "ETC0F" ...) the node took, in order.
     std::vector<std::string> Services(uint8_t node) const;
     // Fault clears ("RST") the node took; each one sets the status back to "RDY".
@@ -112,6 +116,8 @@ protected:
         int scopeStops = 0;
         bool scopeArmed = false;
         int scopeBusy = 0;
+        // Parameters written or set by hand since the last reset: the drive reports them as stored.
+        std::set<int> kept;
         // A stored write or reset the drive is working on; its polls count down.
         std::string pending;
         int pendingBusy = 0;
@@ -133,6 +139,10 @@ protected:
     virtual const char* FamilyControlMode(long operationMode) const = 0;
     // A long command's last poll, before "TOK".
     virtual void Completed(StxDrive&, const std::string&) {}
+    // Before a read of a parameter nobody wrote since the last reset: the family puts the line
+    // settings the drive is talked to with (its address, baud rate, frame format) where its table
+    // keeps them.
+    virtual void ReportLine(StxDrive&, uint8_t /*node*/, int /*number*/) {}
 
     CommandAnswer Answer(const CommandRequest& request) override;
     // The value of digits in the family's notation, or -1 when there are none or one is no digit.
@@ -150,6 +160,8 @@ protected:
     void SetDigitalIoSignal(int signal) { m_digitalIoSignal = signal; }
 
 private:
+    // Power-up values, nothing kept.
+    void ResetDrive(StxDrive& drive);
     CommandAnswer Poll(StxDrive& drive, const std::string& command);
     CommandAnswer Scope(StxDrive& drive, const std::string& rest);
 

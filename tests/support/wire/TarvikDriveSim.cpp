@@ -182,6 +182,8 @@ std::string TarvikDriveSim::Text(uint8_t node, int parameter) const {
 void TarvikDriveSim::SetValue(uint8_t node, int parameter, int index, uint32_t bits) {
     std::lock_guard lock(m_mutex);
     m_drives[node].numbers[Key(parameter, index)] = bits;
+    for (const auto& play : m_plays)
+        play->SetByHand(node, parameter);
 }
 
 void TarvikDriveSim::SetText(uint8_t node, int parameter, const std::string& text) {

@@ -32,7 +32,10 @@ public:
     virtual std::optional<NoxelAnswer> Take(uint8_t node, TarvikSimValues& drive, int parameter, int function,
                                             const std::string& rest) = 0;
     // After the table took a command or a write without refusing it.
-    virtual void After(uint8_t, TarvikSimValues&, int /*parameter*/, int /*function*/, const std::string& /*rest*/) {}
+    virtual void After(uint8_t, TarvikSimValues&, int /*parameter*/, int /*function*/,
+                       const std::string& /*rest*/) {}
+    // A number set by hand (a test, or the simulator's set command), outside any request.
+    virtual void SetByHand(uint8_t /*node*/, int /*parameter*/) {}
     // Every value back to its initial state (factory reset, or a node made anew).
     virtual void Reset(uint8_t /*node*/) {}
 };

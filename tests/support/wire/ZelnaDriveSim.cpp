@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 namespace wiresim {
 
@@ -67,6 +69,27 @@ void ZelnaDriveSim::Reset(StxDrive& stx) {
         drive.extended[p.row.number] = p.initial;
     for (const ZelnaMonitor& m : ZelnaMonitors())
         drive.monitors[m.number] = m.initial;
+}
+
+void ZelnaDriveSim::ReportLine(StxDrive& drive, uint8_t node, int number) {
+    constexpr int kDriveAddress = 7, kSerialPortCfg = 9;
+    // "Serial Port Cfg": method, protocol, then the frame format and the baud rate as digits.
+    constexpr size_t kFrameFormat = 2, kBaudrate = 3;
+    if (number == kDriveAddress) {
+        drive.parameters[number] = std::to_string(node);
+        return;
+    }
+    LineSettings line;
+    std::string& cfg = drive.parameters[kSerialPortCfg];
+    if (number != kSerialPortCfg || cfg.size() != 4 || !ReadLineSettings(line))
+        return;
+    constexpr int kBauds[] = {9600, 14400, 19200, 38400, 56000, 57600};
+    for (size_t i = 0; i < std::size(kBauds); ++i)
+        if (kBauds[i] == line.baud)
+            cfg[kBaudrate] = static_cast<char>('0' + i);
+    // One stop bit: "8 Data, No Parity", "8 Data, Even Parity", "8 Data, Odd Parity".
+    if (line.dataBits == 8)
+        cfg[kFrameFormat] = line.parity == 'E' ? '1' : line.parity == 'O' ? '2' : '0';
 }
 
 std::string ZelnaDriveSim::ExtendedParameter(uint8_t node, int number) const {
