@@ -23,11 +23,21 @@ ZRMonitorNodeMgr::ZRMonitorNodeMgr(ZRObject* monitor, ZRTreeItem* item, ZRWorksp
                                    std::string setupName)
     : ZRNodeMgr(item, monitor, view), m_SetupName(std::move(setupName)) {}
 
+namespace {
+
+// The view and its frame no longer reach the node.
+void Detach(ZRMonitorView* view, platform::core::Observer* node) {
+    view->RemoveObserver(node);
+    view->SetController(nullptr);
+    if (auto* frame = dynamic_cast<CSizableChildFrame*>(platform::ui::ChildFrame::FrameOf(view)))
+        frame->SetController(nullptr);
+}
+
+} // namespace
+
 ZRMonitorNodeMgr::~ZRMonitorNodeMgr() {
-    for (ZRMonitorView* view : m_MonitorViews) {
-        view->RemoveObserver(this);
-        view->SetController(nullptr);
-    }
+    for (ZRMonitorView* view : m_MonitorViews)
+        Detach(view, this);
 }
 
 void ZRMonitorNodeMgr::Initialize() {
@@ -92,14 +102,11 @@ bool ZRMonitorNodeMgr::CloseWindows() {
     // Emptied first: the frames go after the current event, and nothing may reach this node then.
     const std::vector<ZRMonitorView*> views = std::exchange(m_MonitorViews, {});
     for (ZRMonitorView* view : views) {
-        view->RemoveObserver(this);
-        view->SetController(nullptr);
-        if (auto* frame = dynamic_cast<CSizableChildFrame*>(platform::ui::ChildFrame::FrameOf(view))) {
-            frame->SetController(nullptr);
+        Detach(view, this);
+        if (platform::ui::ChildFrame* frame = platform::ui::ChildFrame::FrameOf(view))
             frame->Destroy();
-        } else {
+        else
             view->deleteLater();
-        }
     }
     return ZRNodeMgr::CloseWindows();
 }

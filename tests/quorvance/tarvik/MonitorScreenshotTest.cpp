@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kBusVoltage = 139;
+constexpr int kBusVoltage = 139, kVelocityFeedback = 133, kCurrentFeedback = 141;
 
 class TarvikMonitorShot : public DriveShot {
 protected:
@@ -22,6 +22,8 @@ TEST_F(TarvikMonitorShot, MonitorWindowWithLiveSignals) {
     if (!target)
         GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
     m_Drive.SetValue(1, kBusVoltage, 0, 325);
+    m_Drive.SetValue(1, kVelocityFeedback, 0, 20000);
+    m_Drive.SetValue(1, kCurrentFeedback, 0, 150);
     ZRNodeMgr* drive =
         ScanDrive(m_Drive.Path(),
                   "ScanFenwa=0\nScanZelna=0\nScanMerrix=0\nScanTarvik=1\nTarvikNodeFrom=1\nTarvikNodeTo=1\n");
@@ -29,10 +31,11 @@ TEST_F(TarvikMonitorShot, MonitorWindowWithLiveSignals) {
     ASSERT_NO_FATAL_FAILURE(OpenMonitor(drive, {{"Drive Status", "Bus Voltage"},
                                                 {"Drive Status", "Drive Temperature"},
                                                 {"Drive Status", "Fault State"},
-                                                {"Position Signals", "Position Error"},
-                                                {"Velocity Signals", "Velocity Command"},
+                                                {"Position Signals", "Position - Error"},
+                                                {"Velocity Signals", "Velocity - Command"},
+                                                {"Velocity Signals", "Velocity - Motor Feedback"},
                                                 {"Velocity Signals", "In Speed Window"},
-                                                {"Current Signals", "Current Feedback"},
+                                                {"Current Signals", "Current - Feedback"},
                                                 {"Digital Inputs", "Input 1 State"},
                                                 {"Digital Inputs", "Input 2 State"}}));
     Shoot(target);
