@@ -14,6 +14,7 @@
 #include "kitbase/ui/ZRPropertyGroup.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/CommandIds.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -23,6 +24,7 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPoint>
 #include <QPointer>
@@ -34,6 +36,8 @@
 namespace {
 
 using namespace tarvik;
+using platform::ui::ids::ID_EDIT_CLEAR;
+using platform::ui::ids::ID_FILE_CLOSE;
 
 // The drive's bus voltage reading.
 constexpr int kBusVoltage = 139;
@@ -115,8 +119,10 @@ TEST_F(MonitorNode, AWindowThatClosesLeavesTheListAndClosingTheNodesWindowsClose
     for (ZRMonitorView* view : views)
         frames.emplace_back(platform::ui::ChildFrame::FrameOf(view));
 
-    // The user closes one.
-    ASSERT_TRUE(frames[1]->close());
+    // The window's Close button.
+    auto* close = dynamic_cast<QAbstractButton*>(views[1]->Item(ID_FILE_CLOSE));
+    ASSERT_NE(close, nullptr);
+    close->click();
     Settle();
     EXPECT_TRUE(frames[1].isNull());
     EXPECT_EQ(node->GetMonitorViews(), (std::vector<ZRMonitorView*>{views[0], views[2]}));
@@ -128,10 +134,31 @@ TEST_F(MonitorNode, AWindowThatClosesLeavesTheListAndClosingTheNodesWindowsClose
     EXPECT_TRUE(frames[0].isNull());
     EXPECT_TRUE(frames[2].isNull());
 
-    // A window left open goes with the project.
+    // A window left open goes with its drive...
     node->DefaultAction();
     Settle();
-    QPointer<QWidget> last(platform::ui::ChildFrame::FrameOf(node->GetMonitorViews().front()));
+    QPointer<QWidget> left(platform::ui::ChildFrame::FrameOf(node->GetMonitorViews().front()));
+    ZRNodeMgr* driveNode = NodeUnder(Shell().GetOffLineItem(), drive);
+    {
+        ModalScript script;
+        script.ExpectMessage(
+            "Warning: This will permanently delete this drive and all its contents. Continue?",
+            platform::core::IDOK);
+        ASSERT_TRUE(driveNode->OnCommand(ID_EDIT_CLEAR));
+    }
+    Settle();
+    EXPECT_TRUE(left.isNull());
+    EXPECT_TRUE(Shell().GetOffLineRoot()->GetChildren().empty());
+
+    // ... and with the project.
+    AddDrive(kStandardDriveType, "Axis 2");
+    ZRNodeMgr* second = NodeUnder(Shell().GetOffLineItem(), Shell().GetOffLineRoot()->GetChildren().front());
+    ASSERT_NE(second, nullptr);
+    ZRMonitorNodeMgr* monitor = MonitorNodeOf(*second);
+    ASSERT_NE(monitor, nullptr);
+    monitor->DefaultAction();
+    Settle();
+    QPointer<QWidget> last(platform::ui::ChildFrame::FrameOf(monitor->GetMonitorViews().front()));
     ModalScript script;
     script.ExpectMessage("Save changes to Unsaved?", platform::core::IDNO);
     ASSERT_TRUE(App().CloseDatabase());
