@@ -1,9 +1,10 @@
-// The monitor of a Zelna drive in a project: its tree (every group of the drive's signals, the
+// The monitor of a Zelna drive: its tree (every group of the drive's signals, the
 // mode-configuration sub-groups among them), the properties window's "Setup..." over that tree,
 // and the monitor window its node opens, off line and on a drive on line.
 #include "../shell/MonitorWindow.h"
 #include "../shell/ProjectFixture.h"
 
+#include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRMonitorSetup.h"
@@ -125,6 +126,25 @@ TEST_F(ZelnaMonitor, TreeHoldsEverySignalAndTheModeConfigurationSubGroups) {
                   {"Preset", {"Preset Select 0", "Preset Select 1", "Preset Select 2", "Preset Direction"}},
                   {"Homing", {"Home Sensor", "Start Homing", "Stop Homing", "Axis Homed"}},
                   {"Indexing", indexing}}));
+}
+
+// In the position modes the flag is "Within Position Window"; a node built then still shows it.
+TEST(ZelnaMonitorTree, TheRenamedStatusFlagKeepsItsRowsInEveryMode) {
+    ZelnaDrive drive;
+    drive.Init();
+    ZRAttribute* flag = drive.GetAttribute("Within Speed Window");
+    ASSERT_NE(flag, nullptr);
+    for (int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(drive.GetCurrentOperatingMode()->SetValue(mode));
+        EXPECT_EQ(flag->GetName(), mode == 1 ? "Within Speed Window" : "Within Position Window");
+        ZelnaNodeMgr node(&drive, nullptr, nullptr);
+        node.Initialize();
+        EXPECT_EQ(node.GetStatuses().GetProperties().at(1), flag);
+        ZRPropertyGroup* velocity = GroupNamed(*node.GetMonitorTree(), "Velocity Signals");
+        ASSERT_NE(velocity, nullptr);
+        EXPECT_EQ(velocity->GetProperties().at(3), flag);
+    }
 }
 
 // "Setup..." of the drive's properties offers the whole tree (it read freed memory before).
