@@ -195,6 +195,7 @@ void Grid::Restructure(int rows, int cols, const std::vector<int>* rowOrder) {
 }
 
 void Grid::ApplyLayout() {
+    ++m_layoutPasses;
     m_applying = true;
     clearSpans();
     for (int r = 0; r <= m_rows; ++r)
@@ -317,20 +318,27 @@ void Grid::SetCovered(int row, int col, int toRow, int toCol) {
         return;
     toRow = std::clamp(toRow, row, m_rows);
     toCol = std::clamp(toCol, col, m_cols);
-    // Cells the new range touches lose their own covers.
-    for (int r = 1; r <= m_rows; ++r)
-        for (int c = 0; c <= m_cols; ++c) {
+    // Cells the new range touches lose their own covers. Only a cover that starts at most
+    // m_maxCoverRows - 1 rows above can reach into the range, and only those spans change: a grid
+    // whose rows are covered one after another stays linear.
+    m_applying = true;
+    for (int r = std::max(1, row - m_maxCoverRows + 1); r <= toRow; ++r)
+        for (int c = 0; c <= toCol; ++c) {
             Cell* cell = At(r, c);
             bool overlaps =
                 r <= toRow && r + cell->coverRows - 1 >= row && c <= toCol && c + cell->coverCols - 1 >= col;
-            if (overlaps && (cell->coverRows > 1 || cell->coverCols > 1))
+            if (overlaps && (cell->coverRows > 1 || cell->coverCols > 1)) {
                 cell->coverRows = cell->coverCols = 1;
+                setSpan(r - 1, c, 1, 1);
+            }
         }
     Cell* top = At(row, col);
     top->coverRows = toRow - row + 1;
     top->coverCols = toCol - col + 1;
     m_maxCoverRows = std::max(m_maxCoverRows, top->coverRows);
-    ApplyLayout();
+    if (top->coverRows > 1 || top->coverCols > 1)
+        setSpan(row - 1, col, top->coverRows, top->coverCols);
+    m_applying = false;
     PlaceEditor();
 }
 

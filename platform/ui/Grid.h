@@ -54,6 +54,9 @@ public:
     void SetCovered(int row, int col, int toRow, int toCol);
     // The covered range a cell belongs to (the cell itself when it is not covered).
     void CoveredRange(int row, int col, int& top, int& left, int& bottom, int& right) const;
+    // How often every row, column and span was laid out again (a resize of the grid's store does
+    // that); covering cells never does.
+    int LayoutPasses() const { return m_layoutPasses; }
 
     // ---- Heights and widths. A row of height 0 (or column of width 0) is hidden.
     void SetDefaultRowHeight(int height);
@@ -205,6 +208,7 @@ private:
     bool m_pressActed = false;
     bool m_applying = false;
     int m_maxCoverRows = 1;
+    int m_layoutPasses = 0;
 
     std::map<int, std::unique_ptr<CellControl>> m_controls;
 };

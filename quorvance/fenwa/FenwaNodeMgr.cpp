@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/fenwa/FenwaAnalog.h"
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDrive.h"
@@ -27,6 +29,7 @@
 #include "quorvance/fenwa/FenwaWizardPresets.h"
 #include "quorvance/fenwa/FenwaWizardReset.h"
 #include "quorvance/fenwa/FenwaWizardValue.h"
+#include "quorvance/fenwa/StxTuning.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
@@ -86,10 +89,13 @@ constexpr const char* kStatuses[] = {"Current Operating Mode", "In Speed Window"
                                      "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
 
 using fenwa::kAnalogInType, fenwa::kTuningType, fenwa::kMotorType, fenwa::kServiceInfoType;
+using Tuning = StxTuning;
+template <auto Getter> constexpr StxNodeMgr::Pick kTuning = &StxNodeMgr::One<Tuning, Getter>;
+template <auto Getter> constexpr StxNodeMgr::Pick kAnalog = &StxNodeMgr::One<FenwaAnalog, Getter>;
 const StxNodeMgr::MonitorGroup kMonitor[] = {
     {"Drive Status",
-     {{kAnalogInType, "Analog Command - Velocity"},
-      {kAnalogInType, "Analog Command - Current"},
+     {{kAnalogInType, nullptr, kAnalog<&FenwaAnalog::GetAnalogCommandVelocity>},
+      {kAnalogInType, nullptr, kAnalog<&FenwaAnalog::GetAnalogCommandCurrent>},
       {0, "Bus Voltage"},
       {0, "Enabled"},
       {0, "Commutation Angle"},
@@ -99,35 +105,35 @@ const StxNodeMgr::MonitorGroup kMonitor[] = {
       {0, "Current Operating Mode"},
       {0, "Drive Utilization"}}},
     {"Position Signals",
-     {{kTuningType, "Motor Feedback Position"},
-      {kTuningType, "Master Position"},
-      {kTuningType, "Follower Position"},
-      {kTuningType, "Error"},
+     {{kTuningType, nullptr, kTuning<&Tuning::GetMotorFeedbackPosition>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetMasterPosition>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetFollowerPosition>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetPositionError>},
       {0, "Position Command Count Frequency"},
       {0, "Negative Overtravel"},
       {0, "Positive Overtravel"}}},
-    // The velocity error is the second "Error" of the tuning block.
     {"Velocity Signals",
-     {{kTuningType, "Command Velocity"},
-      {kTuningType, "Feedback Velocity"},
-      {kTuningType, "Error", 0, 1},
+     {{kTuningType, nullptr, kTuning<&Tuning::GetCommandVelocity>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetFeedbackVelocity>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetVelocityError>},
       {0, "In Speed Window"},
       {0, "Up to Speed"}}},
     {"Current Signals",
-     {{kTuningType, "Command Current"},
-      {kTuningType, "Feedback Current"},
-      {kTuningType, "U Phase Current"},
-      {kTuningType, "V Phase Current"},
-      {kTuningType, "W Phase Current"}}},
-    {"Encoder Signals", {{fenwa::kEncoderType, nullptr, fenwa::attr::kHallStates}}},
-    {"Digital Inputs", {{fenwa::kDigInType, nullptr, fenwa::attr::kIoStatus}}},
-    {"Digital Outputs", {{fenwa::kDigOutType, nullptr, fenwa::attr::kIoStatus}}},
+     {{kTuningType, nullptr, kTuning<&Tuning::GetCommandCurrent>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetFeedbackCurrent>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetUPhaseCurrent>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetVPhaseCurrent>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetWPhaseCurrent>}}},
+    {"Encoder Signals", {{fenwa::kEncoderType, nullptr, &StxNodeMgr::HallStates}}},
+    // The seven input and three output states are the blocks' statuses.
+    {"Digital Inputs", {{fenwa::kDigInType}}},
+    {"Digital Outputs", {{fenwa::kDigOutType}}},
     {"Power Status",
      {{0, "Shunt Power Limit Ratio"},
       {0, "Instantaneous shunt power"},
       {0, "Output power limit ratio"},
       {0, "Instantaneous output power"}}},
-    {"Faults", {{fenwa::kFaultsType, nullptr}}},
+    {"Faults", {{fenwa::kFaultsType, nullptr, &StxNodeMgr::FaultFlags}}},
 };
 
 constexpr StxNodeMgr::CommandRowSpec kCommandRows[] = {
@@ -150,7 +156,8 @@ const StxNodeMgr::Shape kShape{fenwa::kDriveType,
                                kStatuses,
                                kMonitor,
                                kCommandRows,
-                               fenwa::attr::kVelocityCommand};
+                               fenwa::attr::kVelocityCommand,
+                               "MonitorFenwa"};
 
 FenwaJog::Command CommandOf(const FenwaCommand& command) {
     return {command.GetCommandText(), command.GetData(), command.GetSendMode()};

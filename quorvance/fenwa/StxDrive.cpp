@@ -92,6 +92,12 @@ ZRAttribute* StxDrive::GetAttribute(const std::string& name) const {
     return nullptr;
 }
 
+ZRAttribute* StxDrive::GetRenamedFlag(const std::string& firstName) const {
+    if (!m_Table.renamedFlag || firstName != m_Table.renamedFlag)
+        return nullptr;
+    return Find(m_Table.renamedFlag, stx::ParamKind::Bool);
+}
+
 ZRAttribute* StxDrive::Find(const char* name, stx::ParamKind kind) const {
     for (size_t i = 0; i < m_Attributes.size(); ++i)
         if (m_Table.rows[i].kind == kind && m_Table.rows[i].name &&

@@ -90,6 +90,9 @@ public:
 
     // The drive's attributes as its rows define them: the first of the name, or null.
     ZRAttribute* GetAttribute(const std::string& name) const;
+    // The status flag whose name follows "Current Operating Mode", found by the name it starts
+    // with (null for a drive without one), whatever it is called now.
+    ZRAttribute* GetRenamedFlag(const std::string& firstName) const;
     ZRIndexSelection* GetOperationModes() const { return m_pOperationModes; }
     ZRIndexSelection* GetDisplayedUnits() const { return m_pDisplayedUnits; }
     ZRIndexSelection* GetControlMode() const { return m_pControlMode; }

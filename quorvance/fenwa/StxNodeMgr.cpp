@@ -1,5 +1,6 @@
 #include "quorvance/fenwa/StxNodeMgr.h"
 
+#include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRObject.h"
@@ -18,6 +19,9 @@
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/fenwa/StxDrive.h"
+#include "quorvance/fenwa/StxEncoder.h"
+#include "quorvance/fenwa/StxFaults.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZRPlainDriveNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
@@ -64,6 +68,10 @@ StxNodeMgr::StxNodeMgr(ZRObject* drive, ZRTreeItem* item, ZRWorkspaceView* view,
 ZRAttribute* StxNodeMgr::Named(ZRObject* object, const std::string& name, bool status) {
     if (!object)
         return nullptr;
+    // Renamed in some modes: a lookup by its current name would lose it.
+    if (auto* drive = dynamic_cast<StxDrive*>(object))
+        if (ZRAttribute* flag = drive->GetRenamedFlag(name))
+            return flag;
     // A status flag may share its name with a parameter ("Up to Speed"): a status looks at the
     // status list and the fields before the parameters.
     ZRObject::AttributeList* lists[] = {&object->GetProperties(), &object->GetStatus(),
@@ -88,6 +96,22 @@ std::vector<ZRAttribute*> StxNodeMgr::WithId(ZRObject* object, int32_t id) {
                 std::find(found.begin(), found.end(), attribute) == found.end())
                 found.push_back(attribute);
     return found;
+}
+
+std::vector<ZRAttribute*> StxNodeMgr::HallStates(ZRObject* encoder) {
+    std::vector<ZRAttribute*> states;
+    if (auto* block = dynamic_cast<StxEncoder*>(encoder))
+        for (int i = 0; i < StxEncoder::kHallCount; ++i)
+            states.push_back(block->GetHallState(i));
+    return states;
+}
+
+std::vector<ZRAttribute*> StxNodeMgr::FaultFlags(ZRObject* faults) {
+    std::vector<ZRAttribute*> flags;
+    if (auto* block = dynamic_cast<StxFaults*>(faults))
+        for (const auto& flag : block->GetFaultFlags())
+            flags.push_back(flag.get());
+    return flags;
 }
 
 ZRObject* StxNodeMgr::Find(ZRObject* object, int32_t type) {
@@ -141,7 +165,8 @@ void StxNodeMgr::AddBlockNodes() {
                                  if (make)
                                      return make(object, item, m_pTree);
                                  if (monitor)
-                                     return std::make_unique<ZRMonitorNodeMgr>(object, item, m_pTree);
+                                     return std::make_unique<ZRMonitorNodeMgr>(object, item, m_pTree,
+                                                                               m_Shape.monitorSetupName);
                                  return std::make_unique<ZRPlainDriveNodeMgr>(item, object, m_pTree);
                              });
     }
@@ -171,22 +196,18 @@ ZRPropertyGroup* StxNodeMgr::GetMonitorTree() {
         return ZRNodeMgr::GetMonitorTree();
     ZRObject* d = m_pDriveObject;
     if (!m_pMonitorGroup) {
-        auto membersOf = [d](std::initializer_list<Monitored> list) {
+        auto membersOf = [d](const std::vector<Monitored>& list) {
             std::vector<ZRAttribute*> members;
             for (const Monitored& m : list) {
                 ZRObject* object = m.block ? Find(d, m.block) : d;
+                if (!object)
+                    continue;
                 if (m.name) {
-                    // Statuses of one name are told apart by their place ("Error").
-                    int seen = 0;
-                    ZRAttribute* found = m.nth ? nullptr : Named(object, m.name, true);
-                    for (ZRAttribute* a : m.nth&& object ? object->GetStatus() : ZRObject::AttributeList{})
-                        if (a && a->GetName() == m.name && seen++ == m.nth)
-                            found = a;
-                    members.push_back(found);
-                } else if (m.id) {
-                    for (ZRAttribute* a : WithId(object, m.id))
+                    members.push_back(Named(object, m.name, true));
+                } else if (m.pick) {
+                    for (ZRAttribute* a : m.pick(object))
                         members.push_back(a);
-                } else if (object) {
+                } else {
                     for (ZRAttribute* a : object->GetStatus())
                         members.push_back(a);
                 }

@@ -3,7 +3,6 @@
 #include "kitbase/ui/ZRNodeMgr.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <utility>
 #include <vector>
@@ -26,23 +25,25 @@ public:
         const char* name;
         bool onMotor = false;
     };
-    // A collapsed property group of the drive's attributes.
+    // A collapsed property group of the drive's attributes. The tables outlive every function, so
+    // they own their lists.
     struct Group {
         const char* name;
-        std::initializer_list<const char*> rows;
+        std::vector<const char*> rows;
     };
-    // A monitor member: a status of the block of that type (0: the drive) by name (the nth of that
-    // name), or every attribute of the block with the id, or (no name, no id) all its statuses.
+    // The attributes of a block that no list of it holds, from the block's own accessors.
+    using Pick = std::vector<ZRAttribute*> (*)(ZRObject* block);
+    // A monitor member of the block of that type (0: the drive): the status of that name (the
+    // drive's renamed status flag by its first name), or what pick gives, or (neither) all its statuses.
     struct Monitored {
         int32_t block;
-        const char* name;
-        int32_t id = 0;
-        int nth = 0;
+        const char* name = nullptr;
+        Pick pick = nullptr;
     };
     struct MonitorGroup {
         const char* name;
-        std::initializer_list<Monitored> members;
-        std::initializer_list<std::pair<const char*, std::initializer_list<Monitored>>> subGroups = {};
+        std::vector<Monitored> members;
+        std::vector<std::pair<const char*, std::vector<Monitored>>> subGroups = {};
     };
     using CommandRowSpec = std::pair<const char*, unsigned>;
     // What tells the families' drive nodes apart.
@@ -61,6 +62,8 @@ public:
         std::span<const MonitorGroup> monitor;
         std::span<const CommandRowSpec> commandRows;
         int32_t velocityCommandId; // the panel's edit row
+        // The settings value of the monitor window's set-up.
+        const char* monitorSetupName;
     };
 
     static constexpr const char* kOffline = "The Drive is Offline.";
@@ -79,10 +82,26 @@ public:
     CSizableChildFrame* GetPanelFrame() const { return m_pPanelFrame; }
     ZRPropertiesView* GetPanelView() const { return m_pPanelView; }
 
-    // An attribute of the object by its name: statuses first when asked for a status.
+    // An attribute of the object by its name: statuses first when asked for a status. A drive's
+    // status flag that follows the operating mode is found by its first name under any of its names.
     static ZRAttribute* Named(ZRObject* object, const std::string& name, bool status = false);
     // Every attribute of the object with the id, in its lists' order.
     static std::vector<ZRAttribute*> WithId(ZRObject* object, int32_t id);
+
+    // Monitor picks: the attribute one accessor of the block gives, or the list another gives.
+    template <class Block, auto Getter> static std::vector<ZRAttribute*> One(ZRObject* block) {
+        auto* of = dynamic_cast<Block*>(block);
+        ZRAttribute* attribute = of ? (of->*Getter)() : nullptr;
+        return attribute ? std::vector<ZRAttribute*>{attribute} : std::vector<ZRAttribute*>{};
+    }
+    template <class Block, auto Getter> static std::vector<ZRAttribute*> All(ZRObject* block) {
+        auto* of = dynamic_cast<Block*>(block);
+        return of ? std::vector<ZRAttribute*>((of->*Getter)()) : std::vector<ZRAttribute*>{};
+    }
+    // The encoder block's three hall-sensor states.
+    static std::vector<ZRAttribute*> HallStates(ZRObject* encoder);
+    // The faults block's fault flags, in its table's order.
+    static std::vector<ZRAttribute*> FaultFlags(ZRObject* faults);
     // The first object of the type in the subtree.
     static ZRObject* Find(ZRObject* object, int32_t type);
 

@@ -11,6 +11,9 @@ class ZRDrive;
 // Building the monitor trees of the drive nodes.
 namespace tarvik {
 
+// The settings value of a Tarvik drive's monitor set-up.
+inline constexpr const char* kMonitorSetupName = "MonitorTarvik";
+
 // One member of a monitor group; an engineering member appears only with the "eng" switch.
 struct MonitorMember {
     MonitorMember(ZRAttribute* a, bool engineering = false) : attribute(a), eng(engineering) {}
@@ -27,7 +30,8 @@ public:
     explicit MonitorTreeBuilder(bool engineering) : m_bEngineering(engineering) {}
 
     // Appends a named group of the members (null ones left out) to the parent and hands it back.
-    ZRPropertyGroup& Group(ZRPropertyGroup& parent, const char* name, const std::vector<MonitorMember>& members = {}) {
+    ZRPropertyGroup& Group(ZRPropertyGroup& parent, const char* name,
+                           const std::vector<MonitorMember>& members = {}) {
         auto group = std::make_unique<ZRPropertyGroup>();
         group->SetName(name);
         for (const MonitorMember& member : members)

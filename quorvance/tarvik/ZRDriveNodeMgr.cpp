@@ -25,6 +25,7 @@
 #include "quorvance/shell/ZRReportView.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/tarvik/TarvikMonitorTree.h"
 #include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/TarvikSercosSwitch.h"
 #include "quorvance/tarvik/ZRDrive.h"
@@ -179,12 +180,12 @@ void ZRDriveNodeMgr::AddBlockNodes() {
         // The monitor's node is the drive's own until the family registers one.
         if (!make && block.type != tarvik::kMonitorType)
             continue;
-        tarvik::AddBlockNode(*m_pTree, m_pNode, block.text, block.image,
-                             [&](ZRTreeItem* item) -> std::unique_ptr<ZRNodeMgr> {
-                                 if (make)
-                                     return make(object, item, m_pTree);
-                                 return std::make_unique<ZRMonitorNodeMgr>(object, item, m_pTree);
-                             });
+        tarvik::AddBlockNode(
+            *m_pTree, m_pNode, block.text, block.image, [&](ZRTreeItem* item) -> std::unique_ptr<ZRNodeMgr> {
+                if (make)
+                    return make(object, item, m_pTree);
+                return std::make_unique<ZRMonitorNodeMgr>(object, item, m_pTree, tarvik::kMonitorSetupName);
+            });
     }
 }
 

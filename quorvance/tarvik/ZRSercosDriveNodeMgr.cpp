@@ -192,7 +192,8 @@ void ZRSercosDriveNodeMgr::AddBlockNodes() {
                 if (block.object == d.GetFaults())
                     return std::make_unique<ZRFaultsNodeMgr>(d.GetFaults(), item, m_pTree, true);
                 if (block.object == d.GetMonitor())
-                    return std::make_unique<ZRMonitorNodeMgr>(block.object, item, m_pTree);
+                    return std::make_unique<ZRMonitorNodeMgr>(block.object, item, m_pTree,
+                                                              tarvik::kMonitorSetupName);
                 if (ZRNodeMaker make = families.FindNode(block.object->GetClass()))
                     return make(block.object, item, m_pTree);
                 return nullptr;

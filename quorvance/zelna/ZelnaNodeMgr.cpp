@@ -1,20 +1,25 @@
 #include "quorvance/zelna/ZelnaNodeMgr.h"
 
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/StxTuning.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaDigIn.h"
+#include "quorvance/zelna/ZelnaDigOut.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaWizard.h"
@@ -87,10 +92,13 @@ const StxNodeMgr::Group kGroups[] = {
 constexpr const char* kStatuses[] = {"Current Operating Mode", "Within Speed Window", "Up to Speed",
                                      "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
 
+using Tuning = StxTuning;
+template <auto Getter> constexpr StxNodeMgr::Pick kTuning = &StxNodeMgr::One<Tuning, Getter>;
+template <auto Getter> constexpr StxNodeMgr::Pick kAnalog = &StxNodeMgr::One<ZelnaAnalog, Getter>;
 const StxNodeMgr::MonitorGroup kMonitor[] = {
     {"Drive Status",
-     {{kAnalogInType, "Analog Command - Velocity"},
-      {kAnalogInType, "Analog Command - Current"},
+     {{kAnalogInType, nullptr, kAnalog<&ZelnaAnalog::GetVelocityCommand>},
+      {kAnalogInType, nullptr, kAnalog<&ZelnaAnalog::GetCurrentCommand>},
       {0, "Bus Voltage"},
       {0, "Enabled"},
       {0, "Commutation Angle"},
@@ -103,40 +111,39 @@ const StxNodeMgr::MonitorGroup kMonitor[] = {
       {0, "Drive Utilization"},
       {0, "Brake State"}}},
     {"Position Signals",
-     {{kTuningType, "Motor Feedback Position"},
-      {kTuningType, "Master Position"},
-      {kTuningType, "Follower Position"},
-      {kTuningType, "Error"},
+     {{kTuningType, nullptr, kTuning<&Tuning::GetMotorFeedbackPosition>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetMasterPosition>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetFollowerPosition>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetPositionError>},
       {0, "Position Command Count Frequency"},
       {0, "Negative Overtravel"},
       {0, "Positive Overtravel"},
       {0, "Absolute Position Valid"},
       {0, "Within Near Window"}}},
-    // The velocity error is the second "Error" of the tuning block.
     {"Velocity Signals",
-     {{kTuningType, "Command Velocity"},
-      {kTuningType, "Feedback Velocity"},
-      {kTuningType, "Error", 0, 1},
+     {{kTuningType, nullptr, kTuning<&Tuning::GetCommandVelocity>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetFeedbackVelocity>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetVelocityError>},
       {0, "Within Speed Window"},
       {0, "Up to Speed"},
       {0, "Velocity Limited"},
       {0, "Integrator Inhibit"}}},
     {"Current Signals",
-     {{kTuningType, "Command Current"},
-      {kTuningType, "Feedback Current"},
-      {kTuningType, "U Phase Current"},
-      {kTuningType, "V Phase Current"},
-      {kTuningType, "W Phase Current"},
+     {{kTuningType, nullptr, kTuning<&Tuning::GetCommandCurrent>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetFeedbackCurrent>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetUPhaseCurrent>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetVPhaseCurrent>},
+      {kTuningType, nullptr, kTuning<&Tuning::GetWPhaseCurrent>},
       {0, "Current Limited"},
       {0, "Current Limit: Negative"},
       {0, "Current Limit: Positive"}}},
-    {"Encoder Signals", {{kEncoderType, nullptr, fenwa::attr::kHallStates}}},
-    // The input states and "Fault State", the output states: the blocks'
-    // statuses.
-    {"Digital Inputs", {{kDigInType, nullptr}}},
-    {"Digital Outputs", {{kDigOutType, nullptr}}},
+    {"Encoder Signals", {{kEncoderType, nullptr, &StxNodeMgr::HallStates}}},
+    // The ten input states, then "Fault State"; the six output states.
+    {"Digital Inputs", {{kDigInType, nullptr, &StxNodeMgr::All<ZelnaDigIn, &ZelnaDigIn::GetInputStates>}}},
+    {"Digital Outputs",
+     {{kDigOutType, nullptr, &StxNodeMgr::All<ZelnaDigOut, &ZelnaDigOut::GetOutputStates>}}},
     {"Power Status", {{0, "Shunt Power Limit Ratio"}, {0, "Instantaneous shunt power"}}},
-    {"Faults", {{kFaultsType, nullptr}}},
+    {"Faults", {{kFaultsType, nullptr, &StxNodeMgr::FaultFlags}}},
     {"Mode Configuration",
      {},
      {{"Preset",
@@ -183,7 +190,8 @@ const StxNodeMgr::Shape kShape{kDriveType,
                                kStatuses,
                                kMonitor,
                                kCommandRows,
-                               fenwa::attr::kVelocityCommand};
+                               fenwa::attr::kVelocityCommand,
+                               "MonitorZelna"};
 
 bool EngineeringMode() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();

@@ -154,6 +154,40 @@ TEST_F(ZRMonitorViewTest, LinesThatNoLongerResolveAddNoRows) {
     EXPECT_EQ(Shown(*view), (Names{"[Motor]", "Speed", "[Loop]", "Gain"}));
 }
 
+// Lines that alternate between two groups give every line a header row of its own. The file kept
+// here once took half a minute to load: each header laid the whole grid out again.
+TEST_F(ZRMonitorViewTest, AlternatingSetupLoadsWithoutLayingTheGridOutPerHeader) {
+    ZRMonitorView* view = Open();
+    std::ifstream in(std::string(QV_TEST_DATA) + "/monitor/alternating-2500.mnr", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    WriteSetup("Alternating", text.str());
+    StoreDefault("Alternating");
+    ZRPropertiesGrid& grid = *view->GetGrid();
+    const int passes = grid.LayoutPasses();
+    view->OnDisplayRows();
+
+    ASSERT_EQ(grid.RowCount(), 5000);
+    // Emptied and sized once.
+    EXPECT_LE(grid.LayoutPasses() - passes, 2);
+    const Names shown = Shown(*view);
+    EXPECT_EQ(Names(shown.begin(), shown.begin() + 6),
+              (Names{"[Motor]", "Current", "[Inner]", "Peak", "[Motor]", "Current"}));
+    EXPECT_EQ(shown.back(), "Peak");
+    // Every header still spans its row, and no value cell is covered.
+    for (int row : {1, 3, 2501, 4999}) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        grid.CoveredRange(row, 2, top, left, bottom, right);
+        EXPECT_EQ(std::vector<int>({top, left, bottom, right}), std::vector<int>({row, 1, row, 3})) << row;
+        grid.CoveredRange(row + 1, 2, top, left, bottom, right);
+        EXPECT_EQ(std::vector<int>({top, left, bottom, right}), std::vector<int>({row + 1, 2, row + 1, 2}))
+            << row + 1;
+    }
+    EXPECT_EQ(grid.rowSpan(2, 1), 1);
+    EXPECT_EQ(grid.columnSpan(2, 1), 3);
+}
+
 TEST_F(ZRMonitorViewTest, CorruptOrOutOfRangeSetupsAreRefusedAndChangeNothing) {
     ZRMonitorView* view = Open();
     WriteSetup("Good", kGood);

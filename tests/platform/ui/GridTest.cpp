@@ -375,6 +375,35 @@ TEST_F(GridTest, NavigationSkipsHiddenRowsAndEntersCoveredCellsAtTheirStart) {
     EXPECT_FALSE(grid.CellRect(2, 1).isEmpty());
 }
 
+// Covering changes only the spans it touches; what the view spans always matches the store, and a
+// later change of the grid's size keeps the covers.
+TEST_F(GridTest, CoversReplaceWhatTheyOverlapAndKeepTheViewsSpansInStep) {
+    const auto span = [&](int row, int col) {
+        return std::make_pair(grid.rowSpan(row - 1, col), grid.columnSpan(row - 1, col));
+    };
+    const int passes = grid.LayoutPasses();
+    grid.SetCovered(2, 1, 3, 3);
+    grid.SetCovered(5, 1, 5, 2);
+    EXPECT_EQ(span(2, 1), std::make_pair(2, 3));
+    EXPECT_EQ(span(5, 1), std::make_pair(1, 2));
+    // Overlapping the first range drops it whole; the other stays.
+    grid.SetCovered(3, 2, 4, 2);
+    EXPECT_EQ(span(2, 1), std::make_pair(1, 1));
+    EXPECT_EQ(span(3, 2), std::make_pair(2, 1));
+    EXPECT_EQ(span(5, 1), std::make_pair(1, 2));
+    int top, left, bottom, right;
+    grid.CoveredRange(2, 3, top, left, bottom, right);
+    EXPECT_EQ(std::vector<int>({top, left, bottom, right}), std::vector<int>({2, 3, 2, 3}));
+    // The same cell twice uncovers.
+    grid.SetCovered(3, 2, 3, 2);
+    EXPECT_EQ(span(3, 2), std::make_pair(1, 1));
+    EXPECT_EQ(grid.LayoutPasses(), passes);
+
+    grid.SetRowCount(grid.RowCount() + 1);
+    EXPECT_EQ(span(5, 1), std::make_pair(1, 2));
+    EXPECT_EQ(span(3, 2), std::make_pair(1, 1));
+}
+
 TEST_F(GridTest, MovedRowsTakeTheirCellsAndHeights) {
     grid.SetRowHeight(3, 33);
     ASSERT_TRUE(grid.SetCurrentCell(2, 1));

@@ -1,5 +1,5 @@
 // Not a check: pictures of an on-line Fenwa drive for docs/screenshots (tools/screenshots): its
-// properties, its oscilloscope with a captured trace and its fault-detail window.
+// properties, its oscilloscope with a captured trace, its fault-detail window and its monitor.
 #include "tests/quorvance/shell/DriveShot.h"
 
 #include "kitbase/ui/KitbaseIds.h"
@@ -91,6 +91,29 @@ TEST_F(FenwaShot, FaultDetailWindowWithItsCapture) {
     ASSERT_TRUE(RunEventsUntil(
         [&] { return node->GetFaultDetailFrame() && node->GetFaultDetailFrame()->isVisible(); }, 30s));
     node->GetFaultDetailFrame()->showMaximized();
+    Shoot(target);
+}
+
+// The monitor window opened from the tree with a set-up of signals of each kind, read live.
+TEST_F(FenwaShot, MonitorWindowWithLiveSignals) {
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    m_Drive.SetMonitor(1, 0x16, "04D2"); // feedback current
+    FenwaNodeMgr* drive = ScanDrive();
+    ASSERT_NE(drive, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenMonitor(drive, {{"Drive Status", "Bus Voltage"},
+                                                {"Drive Status", "Current Operating Mode"},
+                                                {"Drive Status", "Analog Command - Velocity"},
+                                                {"Velocity Signals", "Command Velocity"},
+                                                {"Velocity Signals", "Feedback Velocity"},
+                                                {"Velocity Signals", "Error"},
+                                                {"Current Signals", "Feedback Current"},
+                                                {"Encoder Signals", "S1"},
+                                                {"Encoder Signals", "S2"},
+                                                {"Encoder Signals", "S3"},
+                                                {"Digital Inputs", "Input 1 State"},
+                                                {"Digital Inputs", "Input 2 State"}}));
     Shoot(target);
 }
 

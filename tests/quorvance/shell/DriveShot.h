@@ -5,6 +5,7 @@
 #pragma once
 
 #include "FrameFixture.h"
+#include "MonitorWindow.h"
 #include "tests/quorvance/online/RunEvents.h"
 
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -92,6 +93,19 @@ protected:
             if (auto* group = dynamic_cast<ZRGroupRow*>(row.get()))
                 if (group->IsCollapsed() && groups.count(grid->Value(group->GetRow(), 1)))
                     group->OnClicked(0);
+    }
+
+    // The drive's monitor window opened from its node, filled by a default set-up of the members
+    // (group, signal) and as large as the document area.
+    void OpenMonitor(ZRNodeMgr* drive, const std::vector<std::pair<std::string, std::string>>& members) {
+        ZRMonitorNodeMgr* monitor = MonitorNodeOf(*drive);
+        ASSERT_NE(monitor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StoreDefaultSetup(*monitor, "Commissioning", members));
+        drive->GetTree()->Expand(drive->GetNode(), platform::ui::TreeExpand::Expand);
+        drive->GetTree()->SelectItem(monitor->GetNode());
+        ZRMonitorView* view = OpenMonitorWindow(*monitor);
+        ASSERT_NE(view, nullptr);
+        platform::ui::ChildFrame::FrameOf(view)->showMaximized();
     }
 
     // Painted, with the values read.

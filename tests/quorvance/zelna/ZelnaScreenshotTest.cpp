@@ -1,5 +1,5 @@
 // Not a check: pictures of an on-line Zelna drive for docs/screenshots (tools/screenshots): its
-// properties, its indexing control panel and its oscilloscope with a snapshot.
+// properties, its indexing control panel, its oscilloscope with a snapshot and its monitor.
 #include "tests/quorvance/shell/DriveShot.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
@@ -105,6 +105,29 @@ TEST_F(ZelnaShot, ScopeWindowWithASnapshot) {
                   }));
     QTest::mouseClick(snap, Qt::LeftButton);
     EXPECT_TRUE(shot) << "the snapshot did not open";
+}
+
+// The monitor window opened from the tree with a set-up of signals of each kind, read live.
+TEST_F(ZelnaShot, MonitorWindowWithLiveSignals) {
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    m_Drive.SetMonitor(1, 0x16, "1234"); // feedback current
+    ZelnaNodeMgr* drive = ScanDrive();
+    ASSERT_NE(drive, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenMonitor(drive, {{"Drive Status", "Bus Voltage"},
+                                                {"Drive Status", "Current Operating Mode"},
+                                                {"Drive Status", "Brake State"},
+                                                {"Position Signals", "Motor Feedback Position"},
+                                                {"Position Signals", "Error"},
+                                                {"Velocity Signals", "Feedback Velocity"},
+                                                {"Current Signals", "Feedback Current"},
+                                                {"Encoder Signals", "Hall State:S1"},
+                                                {"Encoder Signals", "Hall State:S2"},
+                                                {"Encoder Signals", "Hall State:S3"},
+                                                {"Digital Inputs", "Fault State"},
+                                                {"Mode Configuration*Indexing", "In Motion"}}));
+    Shoot(target);
 }
 
 } // namespace
