@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
@@ -25,6 +26,30 @@ namespace {
     throw DbError(DbErrc::Io, context + ": " + core::ErrnoText(code));
 }
 
+constexpr uint32_t kBusyPauseMs = 20;
+constexpr int kBusyWaits = 100;
+
+bool DefaultBusyWait(int waits) {
+    if (waits >= kBusyWaits)
+        return false;
+    core::Sleep(kBusyPauseMs);
+    return true;
+}
+
+BusyWait& CurrentBusyWait() {
+    static BusyWait wait = DefaultBusyWait;
+    return wait;
+}
+
+// Called by the engine inside a statement: nothing may be thrown through it.
+int OnBusy(void*, int waits) {
+    try {
+        return CurrentBusyWait()(waits) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 bool SyncPath(const std::string& path, int flags) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0)
@@ -34,6 +59,10 @@ bool SyncPath(const std::string& path, int flags) {
     return ok;
 }
 } // namespace
+
+void SetBusyWait(BusyWait wait) {
+    CurrentBusyWait() = wait ? std::move(wait) : BusyWait(DefaultBusyWait);
+}
 
 Database::Database() = default;
 
@@ -48,6 +77,8 @@ void Database::Create(const std::string& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(FileSystem::SystemName(path).c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_busy_handler(db, &OnBusy, nullptr);
     if (rc != SQLITE_OK) {
         std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
@@ -63,6 +94,7 @@ void Database::Open(const std::string& path, bool readOnly) {
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(FileSystem::SystemName(path).c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
+        sqlite3_busy_handler(db, &OnBusy, nullptr);
         // The header is read lazily: look at the schema now so a foreign file fails here.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/db/Value.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,6 +18,13 @@ namespace platform::db {
 class Recordset;
 class Statement;
 struct TableDef;
+
+// Another program (a second copy of this one, any SQLite tool) may hold a lock on a file for a
+// moment. A connection that meets it asks this wait with the number of waits so far; true tries
+// again, false gives up with DbErrc::Busy. The default waits a little and gives up after about two
+// seconds. An empty function puts the default back.
+using BusyWait = std::function<bool(int waits)>;
+void SetBusyWait(BusyWait wait);
 
 // File names are model text (code page 1252), like every name above the platform layer.
 class Database {

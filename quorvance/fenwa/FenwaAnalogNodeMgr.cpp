@@ -1,6 +1,8 @@
 #include "quorvance/fenwa/FenwaAnalogNodeMgr.h"
 
 #include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRLongAttribute.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/Menu.h"
@@ -15,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The readings of the analog inputs.
-constexpr int32_t kAnalogCommandVelocity = fenwa::Id(fenwa::cls::kMonitor, 0x014);
-constexpr int32_t kAnalogCommandCurrent = fenwa::Id(fenwa::cls::kMonitor, 0x015);
 
 // The object's attribute with that id, or else that name, from any of its lists; null when none.
 ZRAttribute* FindAttribute(ZRObject* object, int32_t id, const std::string& name) {
@@ -48,13 +46,15 @@ void FenwaAnalogNodeMgr::Initialize() {
     if (!m_pBlock)
         return;
     m_Properties.SetName("Analog");
-    // The block lists exactly the four settings, in the group's order.
+    // The block lists the four settings in the group's order, after its name.
     for (ZRAttribute* setting : m_pBlock->GetProperties())
-        m_Properties.AddProperty(setting);
+        if (setting != &m_pBlock->GetName())
+            m_Properties.AddProperty(setting);
     FenwaDrive* drive = DriveOf(m_pBlock);
     ZRObject* tuning = drive ? drive->GetTuning() : nullptr;
-    for (ZRAttribute* reading : {FindAttribute(m_pBlock, kAnalogCommandVelocity, {}),
-                                 FindAttribute(m_pBlock, kAnalogCommandCurrent, {}),
+    // The two readings are in none of the block's lists.
+    for (ZRAttribute* reading : {static_cast<ZRAttribute*>(m_pBlock->GetAnalogCommandVelocity()),
+                                 static_cast<ZRAttribute*>(m_pBlock->GetAnalogCommandCurrent()),
                                  FindAttribute(tuning, fenwa::attr::kNone, "Command Velocity"),
                                  FindAttribute(tuning, fenwa::attr::kNone, "Command Current")})
         if (reading)

@@ -34,7 +34,7 @@ FenwaBrokenDrive::FenwaBrokenDrive()
 
 FenwaBrokenDrive::~FenwaBrokenDrive() = default;
 
-FenwaBrokenDrive::Record FenwaBrokenDrive::ParseRecord(const std::string& line, uint32_t& base) {
+FenwaBrokenDrive::Record FenwaBrokenDrive::ParseRecord(const std::string& line) {
     if (line.size() > kMaxLine || !CheckLine(line))
         InvalidFile();
     const unsigned count = ByteAt(line, 1);
@@ -49,19 +49,18 @@ FenwaBrokenDrive::Record FenwaBrokenDrive::ParseRecord(const std::string& line, 
     case 0x00: {
         if (count == 0)
             return record;
-        const uint32_t start = base + address;
-        if (start + count - 1 > kLastAddress)
+        // Wide enough that no address can wrap back into range.
+        if (uint64_t{address} + count - 1 > kLastAddress)
             InvalidFile();
-        // Without an address base the address goes as the file has it.
-        record.address = base == 0 ? "0" + line.substr(3, 4) : platform::core::Format("%05X", start);
+        // The boot loader places the records by their own four digits.
+        record.address = "0" + line.substr(3, 4);
         record.send = true;
         return record;
     }
-    case 0x02: // segment base: the value times 16
-    case 0x04: // linear base: the upper 16 bits
+    case 0x02: // extended addresses: the boot loader does not take them
+    case 0x04:
         if (count != 2)
             InvalidFile();
-        base = (ByteAt(line, 9) << 8 | ByteAt(line, 11)) << (type == 0x02 ? 4 : 16);
         return record;
     case 0x01: // end of file
     case 0x03: // start addresses: nothing to write
@@ -75,20 +74,18 @@ FenwaBrokenDrive::Record FenwaBrokenDrive::ParseRecord(const std::string& line, 
 void FenwaBrokenDrive::CheckFile(std::istream& file) {
     file.clear();
     file.seekg(0);
-    uint32_t base = 0;
     std::string line;
     while (ReadLine(file, line))
-        ParseRecord(line, base);
+        ParseRecord(line);
     file.clear();
     file.seekg(0);
-    m_Base = 0;
 }
 
 bool FenwaBrokenDrive::ProcessLine(std::istream& file) {
     std::string line;
     if (!ReadLine(file, line))
         return true;
-    const Record record = ParseRecord(line, m_Base);
+    const Record record = ParseRecord(line);
     if (record.send)
         SendLine(record.address, record.count, record.data);
     return false;

@@ -37,10 +37,6 @@ private:
         std::string data;
         bool send = false;
     };
-    // The record of the line, with the address base of the records before it; "Invalid File"
-    // when a transfer must refuse it.
-    Record ParseRecord(const std::string& line, uint32_t& base);
-
-    // The address base that the file's extended-address records set, during a transfer.
-    uint32_t m_Base = 0;
+    // The record of the line; "Invalid File" when a transfer must refuse it.
+    Record ParseRecord(const std::string& line);
 };

@@ -228,7 +228,6 @@ constexpr ZRNodeEntry kNodes[] = {
 
 constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::Insert, 3, ID_INSERT_FENWA, "&Fenwa Drive"},
-    {ZRFamilyMenu::Tools, 2, ID_FENWA_HOST_COMMANDS, "&Fenwa Host Commands...\tCtrl+Shift+F11"},
     {ZRFamilyMenu::OffLineRoot, 2, ID_INSERT_FENWA, "Insert &Fenwa"},
 };
 
@@ -242,6 +241,10 @@ constexpr ZRRootCommandEntry kRootCommands[] = {
 
 constexpr ZRAppCommandEntry kAppCommands[] = {
     {ID_FENWA_HOST_COMMANDS, [] { FenwaHostCmnd::ShowShared(); }},
+};
+// The terminal is in no menu: only its key opens it.
+constexpr ZRShortcutEntry kTerminalKeys[] = {
+    {ID_FENWA_HOST_COMMANDS, "Ctrl+Shift+F11", [] { FenwaHostCmnd::ShowShared(); }},
 };
 
 } // namespace
@@ -258,5 +261,6 @@ void RegisterFenwa(ZRFamilyRegistry& families) {
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
     families.AddAppCommands(kAppCommands);
+    families.AddShortcuts(kTerminalKeys);
     FenwaAnalogOut::SetChannelListMaker(&MakeChannelList);
 }

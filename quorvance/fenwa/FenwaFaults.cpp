@@ -28,6 +28,7 @@ constexpr StxFaults::Spec kSpec{
     .followingErrorInitial = 20480,
     .acLineLossDelay = fenwa::attr::kAcLineLossFaultDelay,
     .samplePeriodInitial = 5.0,
+    .samplePeriodMax = 99,
     .hexHistoryCodes = false,
     .makeCommand = &MakeCommand,
     .makeChannelList = &MakeChannelList,

@@ -20,6 +20,7 @@
 #include "quorvance/fenwa/StxCommand.h"
 #include "quorvance/fenwa/StxDevice.h"
 #include "quorvance/fenwa/StxDeviceDrive.h"
+#include "quorvance/fenwa/StxMotor.h"
 #include "quorvance/fenwa/StxParamRows.h"
 #include "quorvance/tarvik/ZRMonitor.h"
 #include "wirelink/WireClock.h"
@@ -64,9 +65,9 @@ void StxDrive::ResetDrive(bool confirm) {
     ResetCommand().Execute(true);
     constexpr uint32_t kResetWaitMs = 3000;
     WireClock::Get().Sleep(kResetWaitMs);
-    // The motor block re-reads what the reset may have changed.
-    if (m_Blocks[Motor])
-        m_Blocks[Motor]->Refresh();
+    // The motor block re-reads the values the reset may have changed, not its whole block.
+    if (auto* motor = dynamic_cast<StxMotor*>(m_Blocks[Motor]))
+        motor->RefreshMotorAttributes();
 }
 
 void StxDrive::StopObserving() {

@@ -22,6 +22,7 @@
 #include "quorvance/fenwa/StxFault.h"
 #include "quorvance/fenwa/StxStorage.h"
 
+#include <cctype>
 #include <cstring>
 
 using block::Bind;
@@ -70,12 +71,15 @@ int32_t CaptureValue(const std::string& piece) {
 std::string StxFaults::HistoryCode(const std::string& piece) const {
     if (!m_Spec.hexHistoryCodes)
         return "E" + piece;
-    // One or two hexadecimal digits, written back with two; anything else matches no row.
+    // The number is read from the first one or two hexadecimal digits, whatever follows them, and
+    // written back with two; a piece without a leading digit matches no row.
     const std::string text = platform::core::Trim(piece);
-    if (text.empty() || text.size() > 2 ||
-        text.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+    size_t digits = 0;
+    while (digits < 2 && digits < text.size() && std::isxdigit(static_cast<unsigned char>(text[digits])))
+        ++digits;
+    if (digits == 0)
         return {};
-    return Format("E%02X", static_cast<unsigned>(std::stoul(text, nullptr, 16)));
+    return Format("E%02X", static_cast<unsigned>(std::stoul(text.substr(0, digits), nullptr, 16)));
 }
 
 StxFaults::StxFaults(const Spec& spec) : m_Spec(spec) {
@@ -160,7 +164,7 @@ void StxFaults::Init() {
     // Fifths of a millisecond on the drive.
     Bind(*m_pSamplePeriod, this, kSamplePeriodId, "Sample Period");
     m_pSamplePeriod->SetUnits("ms");
-    block::StoredRange(*m_pSamplePeriod, 1, 99);
+    block::StoredRange(*m_pSamplePeriod, 1, m_Spec.samplePeriodMax);
     m_pSamplePeriod->SetPrecision(1);
     m_pSamplePeriod->SetScale(5.0);
     m_pSamplePeriod->SetValue(m_Spec.samplePeriodInitial);

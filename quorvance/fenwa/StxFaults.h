@@ -89,7 +89,9 @@ public:
         double followingErrorInitial; // stored
         int32_t acLineLossDelay;
         double samplePeriodInitial; // ms
-        // A history entry is a number read as one or two hexadecimal digits (else: the code's digits).
+        uint32_t samplePeriodMax;   // stored, fifths of a millisecond
+        // A history entry is a number read from its first one or two hexadecimal digits (else: the
+        // code's digits).
         bool hexHistoryCodes;
         std::unique_ptr<StxCommand> (*makeCommand)(ZRDevice*& device);
         std::unique_ptr<ZRChannelOptionList> (*makeChannelList)(ZRObject* block);

@@ -285,8 +285,10 @@ void StxMotor::LoadCommutationOptions() {
             m_pCommutationRS->Open();
             for (m_pCommutationRS->MoveFirst(); !m_pCommutationRS->IsEOF(); m_pCommutationRS->MoveNext())
                 options->Add(m_pCommutationRS->m_CommutationID, m_pCommutationRS->m_CommutationName);
-        } catch (const platform::db::DbError&) {
-            // A catalogue without the table offers no commutation kinds.
+        } catch (const platform::db::DbError& error) {
+            // A catalogue without the table offers no commutation kinds; a busy one is said.
+            if (error.Code() == platform::db::DbErrc::Busy)
+                ZRGlobalDataMgr::ReportMotorDBError(error);
         }
         if (m_pCommutationRS->IsOpen())
             m_pCommutationRS->Close();

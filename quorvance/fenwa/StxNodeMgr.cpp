@@ -183,7 +183,7 @@ void StxNodeMgr::BuildPropertyGroups() {
     for (const Group& group : m_Shape.groups) {
         std::vector<ZRAttribute*> members;
         for (const char* row : group.rows)
-            members.push_back(Named(d, row));
+            members.push_back(GroupMember(d, row));
         AddGroup(m_Properties, group.name, members, true);
     }
     for (const char* status : m_Shape.statuses)

@@ -117,6 +117,8 @@ protected:
     virtual ZRObject* GetMonitorObject() const = 0;
     // The panel's command rows, in order.
     virtual std::vector<CommandRowSpec> PanelRows() const = 0;
+    // A row of a property group: the drive's attribute of that name unless the family shows another.
+    virtual ZRAttribute* GroupMember(ZRObject* drive, const char* name) const { return Named(drive, name); }
     // After the panel opened; before it closes or goes (once).
     virtual void OnPanelOpened() {}
     virtual void OnPanelClosing() {}

@@ -166,6 +166,13 @@ std::string ZRGlobalDataMgr::UserMotorDBPath() {
     return platform::core::JoinPath(platform::core::UserDataDir(), "Motors.mdb");
 }
 
+void ZRGlobalDataMgr::ReportMotorDBError(const platform::db::DbError& error) {
+    std::string text = error.what();
+    if (error.Code() == platform::db::DbErrc::Busy)
+        text = "The motor database is in use by another program. Try again in a moment.\n(" + text + ")";
+    platform::core::MessageBox(text.substr(0, 200));
+}
+
 platform::db::Database& ZRGlobalDataMgr::GetWritableMotorDB() {
     using platform::core::FileSystem;
     using platform::db::DbErrc;

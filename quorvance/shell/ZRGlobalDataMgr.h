@@ -11,7 +11,8 @@ class WorkFileLock;
 }
 namespace platform::db {
 class Database;
-}
+class DbError;
+} // namespace platform::db
 class ZRFactory;
 class ZRWebView;
 
@@ -61,6 +62,9 @@ public:
     // whole into one file. DbError when neither can be written.
     platform::db::Database& GetWritableMotorDB();
     static std::string UserMotorDBPath();
+    // Shows a failed read of the motor database: a catalogue another program holds past the
+    // engine's short wait is named as such, any other failure by its own text.
+    static void ReportMotorDBError(const platform::db::DbError& error);
     // The master object factory, installed as the objects' factory by Init.
     ZRFactory* GetFactory() const { return m_pFactory.get(); }
     // Where start-up puts the print helper's file ("editor.html").

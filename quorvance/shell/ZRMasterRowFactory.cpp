@@ -19,8 +19,10 @@
 #include "kitbase/ui/ZRProgressRow.h"
 #include "kitbase/ui/ZRSpinRow.h"
 #include "kitbase/ui/ZRStringChoiceRow.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/CommonDialogs.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRVersionRow.h"
 
 namespace {
@@ -59,8 +61,13 @@ std::unique_ptr<ZRGridRow> ZRMasterRowFactory::MakeMotorRow(ZRAttribute* attribu
                                                             const std::string& filter) {
     auto row = std::make_unique<ZRStringChoiceRow>(attribute, nullptr);
     // A copy: later changes to the catalogue leave an open row as it is.
-    ZRMotorOptions options(attribute->GetObject(), recordset, filter);
-    row->SetOptions(options.GetStrings());
+    try {
+        ZRMotorOptions options(attribute->GetObject(), recordset, filter);
+        row->SetOptions(options.GetStrings());
+    } catch (const platform::db::DbError& error) {
+        // The row still shows the model it holds.
+        ZRGlobalDataMgr::ReportMotorDBError(error);
+    }
     return row;
 }
 

@@ -8,30 +8,44 @@
 
 #include <QListWidget>
 
+#include <iterator>
+
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::ui::ControlSpec;
 
 namespace {
+// The catalogue's model texts: series and kind ("S" standard, "I" indexing), the power rating of
+// the size code, then the option codes.
+constexpr const char* kSeries = "QT2";
+constexpr const char* kRatings[] = {"003", "006", "010", "015", "020", "030",
+                                    "045", "060", "080", "110", "150"};
+constexpr int kIndexingFlag = 0x01;
+constexpr int kDeviceNetFlag = 0x10;
+constexpr int kSercosFlag = 0x20;
+
 std::vector<ZRNewDriveTypeDlg::Model> MakeModels() {
     // Four groups of the same eleven power ratings: standard, indexing, and both with DeviceNet.
-    static const char* const kRatings[] = {"003", "006", "010", "015", "020", "030",
-                                           "045", "060", "080", "110", "150"};
-    struct Group {
-        const char* prefix;
-        const char* suffix;
-        int productType;
-    };
-    static const Group kGroups[] = {
-        {"QT2S-", "", 0x0E}, {"QT2I-", "", 0x0D}, {"QT2S-", "-DN", 0x1E}, {"QT2I-", "-DN", 0x1D}};
+    static const int kGroups[] = {0x0E, 0x0D, 0x1E, 0x1D};
     std::vector<ZRNewDriveTypeDlg::Model> models;
-    for (const Group& group : kGroups)
-        for (int code = 0; code < 11; ++code)
-            models.push_back(
-                {std::string(group.prefix) + kRatings[code] + group.suffix, group.productType, code});
+    for (int productType : kGroups)
+        for (int code = 0; code < static_cast<int>(std::size(kRatings)); ++code)
+            models.push_back({ZRNewDriveTypeDlg::ModelText(code, productType), productType, code});
     return models;
 }
 } // namespace
+
+std::string ZRNewDriveTypeDlg::ModelText(int modelCode, int productType) {
+    std::string text = std::string(kSeries) + ((productType & kIndexingFlag) ? "I-" : "S-");
+    // A code beyond the catalogue names no rating.
+    if (modelCode >= 0 && modelCode < static_cast<int>(std::size(kRatings)))
+        text += kRatings[modelCode];
+    if (productType & kDeviceNetFlag)
+        text += "-DN";
+    if (productType & kSercosFlag)
+        text += "-SE";
+    return text;
+}
 
 const std::vector<ZRNewDriveTypeDlg::Model>& ZRNewDriveTypeDlg::GetModels() {
     static const std::vector<Model> models = MakeModels();

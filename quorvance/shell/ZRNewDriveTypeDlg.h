@@ -16,6 +16,9 @@ public:
         int modelCode;   // power rating, 0 to 10
     };
     static const std::vector<Model>& GetModels();
+    // The catalogue's text of a model: its power rating code and the option flags of its product
+    // type (indexing, DeviceNet, SERCOS). Every Tarvik model text comes from here.
+    static std::string ModelText(int modelCode, int productType);
 
     explicit ZRNewDriveTypeDlg(QWidget* parent = nullptr);
 

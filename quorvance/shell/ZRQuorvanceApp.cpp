@@ -248,9 +248,15 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
 
     if (auto* app = platform::ui::Application::Instance())
         app->SetIdleHandler([this](long count) { return OnIdle(count); });
+    // The scan runs one node per idle tick from here on, as a Rescan would.
+    StartOnLineScan();
     // From here on off-line drives' windows are the user's own doing and get their full panes.
     data->SetStartUpComplete();
     return true;
+}
+
+void ZRQuorvanceApp::StartOnLineScan() {
+    m_pOnLine->Refresh();
 }
 
 bool ZRQuorvanceApp::InitUserInterface() {

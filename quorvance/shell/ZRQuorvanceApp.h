@@ -163,6 +163,8 @@ protected:
     virtual ZRNodeMgr* CreateRootNodeMgr(bool onLine, TreeItem item, ZRWorkspaceView* view);
     // The start-up dialog's choice: -1 cancelled, 0 last file, 1 open existing, 2 new.
     virtual int RunInitFileDialog(const std::string& lastFile);
+    // The last step of start-up: the on-line root's first scan of the line.
+    virtual void StartOnLineScan();
 
 private:
     bool InitUserInterface();

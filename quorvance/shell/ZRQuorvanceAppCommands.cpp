@@ -225,9 +225,8 @@ void ZRQuorvanceApp::OnSerialPort() {
 }
 
 void ZRQuorvanceApp::OnUpgradeFirmware() {
-    // Pop-up menus run their commands without asking the state: nothing to load without a drive.
-    if (OnLineDriveCount() == 0)
-        return;
+    // Reached without a drive (a pop-up menu runs its commands without asking the state), the
+    // dialog opens with an empty list and says there is nothing to upgrade.
     ZRFWUpgrade dialog(m_pOnLine.get(), GetOnLineNodeMgr(), m_pMainFrame.get());
     dialog.DoModal();
 }

@@ -136,6 +136,8 @@ TarvikUnitSubjects TarvikUnitSubjects::Of(ZRObject* object) {
 namespace {
 
 constexpr int32_t kMaxLong = 2147483647;
+// The drive keeps 16 characters of a unit label.
+constexpr int kUnitLabelLength = 16;
 constexpr double kMinUserFactor = ZRDrive::kMinUserFactor;
 constexpr double kMaxUserFactor = ZRDrive::kMaxUserFactor;
 
@@ -301,6 +303,7 @@ void ZRDrive::DefineAttributes() {
         factor.SetValue(1.0F);
         SetRange(factor, kMinUserFactor, kMaxUserFactor);
         text(label, Id(labelParam), labelName, labelText);
+        label.SetLengthValidation(std::make_unique<ZRValStringLength>(kUnitLabelLength, 0));
     };
     userUnits(m_VelocityScaleValue, 9, "Velocity Scale", "Counts/sec per User Units", m_VelocityLabel, 10,
               "Velocity Label", "Counts/sec");
@@ -425,13 +428,15 @@ ZRDrive::ZRDrive(int32_t type)
       m_PosnCompare2Polarity(GetDevice(), 1, -1), m_PosnCompare2Type(GetDevice()),
       m_DisplayedUnits(GetDevice()), m_VelocityPrecision(GetDevice(), 1), m_PositionPrecision(GetDevice(), 1),
       m_AccelerationPrecision(GetDevice(), 1), m_CurrentPrecision(GetDevice(), 1),
-      m_VelocityScaleValue(GetDevice()), m_VelocityLabel(GetDevice(), 0, NoPadding, ' '),
-      m_PositionScaleValue(GetDevice()), m_PositionLabel(GetDevice(), 0, NoPadding, ' '),
-      m_AccelerationScaleValue(GetDevice()), m_AccelerationLabel(GetDevice(), 0, NoPadding, ' '),
+      m_VelocityScaleValue(GetDevice()), m_VelocityLabel(GetDevice(), kUnitLabelLength, NoPadding, ' '),
+      m_PositionScaleValue(GetDevice()), m_PositionLabel(GetDevice(), kUnitLabelLength, NoPadding, ' '),
+      m_AccelerationScaleValue(GetDevice()),
+      m_AccelerationLabel(GetDevice(), kUnitLabelLength, NoPadding, ' '),
       m_CurrentLabel(GetDevice(), 0, NoPadding, ' '), m_AuxVelocityScaleValue(GetDevice()),
-      m_AuxVelocityLabel(GetDevice(), 0, NoPadding, ' '), m_AuxPositionScaleValue(GetDevice()),
-      m_AuxPositionLabel(GetDevice(), 0, NoPadding, ' '), m_AuxAccelerationScaleValue(GetDevice()),
-      m_AuxAccelerationLabel(GetDevice(), 0, NoPadding, ' '), m_Acceleration(GetDevice(), 4),
+      m_AuxVelocityLabel(GetDevice(), kUnitLabelLength, NoPadding, ' '), m_AuxPositionScaleValue(GetDevice()),
+      m_AuxPositionLabel(GetDevice(), kUnitLabelLength, NoPadding, ' '),
+      m_AuxAccelerationScaleValue(GetDevice()),
+      m_AuxAccelerationLabel(GetDevice(), kUnitLabelLength, NoPadding, ' '), m_Acceleration(GetDevice(), 4),
       m_VelocityCommand(GetDevice(), 4), m_CurrentCommand(GetDevice(), 2), m_HostControlMode(GetDevice()),
       m_DriveEnabled(GetDevice(), 4, 23), m_EnableActive(GetDevice(), 4, 31),
       m_InPosition(GetDevice(), 4, 16), m_InPositionWindow(GetDevice(), 4, 17),

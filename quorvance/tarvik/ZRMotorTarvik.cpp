@@ -269,14 +269,20 @@ void ZRMotorTarvik::BindDriveScales() {
 void ZRMotorTarvik::LoadCommutationOptions() {
     auto options = std::make_unique<ZRLongOptions>(this, 1);
     if (m_pCommutationRS->GetDatabase()) {
-        m_pCommutationRS->Open();
-        if (!m_pCommutationRS->IsEOF()) {
-            m_pCommutationRS->MoveLast();
-            m_pCommutationRS->MoveFirst();
+        try {
+            m_pCommutationRS->Open();
+            if (!m_pCommutationRS->IsEOF()) {
+                m_pCommutationRS->MoveLast();
+                m_pCommutationRS->MoveFirst();
+            }
+            for (; !m_pCommutationRS->IsEOF(); m_pCommutationRS->MoveNext())
+                options->Add(m_pCommutationRS->m_CommutationID, m_pCommutationRS->m_CommutationName);
+        } catch (const platform::db::DbError& error) {
+            // The drive is made all the same; its motor offers no commutation kinds this time.
+            ZRGlobalDataMgr::ReportMotorDBError(error);
         }
-        for (; !m_pCommutationRS->IsEOF(); m_pCommutationRS->MoveNext())
-            options->Add(m_pCommutationRS->m_CommutationID, m_pCommutationRS->m_CommutationName);
-        m_pCommutationRS->Close();
+        if (m_pCommutationRS->IsOpen())
+            m_pCommutationRS->Close();
     }
     m_pCommutation->SetOptions(std::move(options));
     m_pCommutation->SetAsString("Sinusoidal");
@@ -379,8 +385,9 @@ void ZRMotorTarvik::LoadModel() {
     if (!m_pMotorRS->GetDatabase())
         return;
     const std::string model = m_pMotorModel->GetAsString();
-    m_pMotorRS->Open();
     try {
+        // Inside: a catalogue another program holds is reported like any failed read.
+        m_pMotorRS->Open();
         // The model text is the user's (or a file's): bound, never pasted into the condition.
         if (!m_pMotorRS->FindFirst("Motor.Model = ?", {model})) {
             m_pMotorRS->Close();
@@ -408,9 +415,7 @@ void ZRMotorTarvik::LoadModel() {
         }
         WriteModelRow();
     } catch (const platform::db::DbError& error) {
-        std::string text = error.what();
-        if (!text.empty())
-            platform::core::MessageBox(text.substr(0, 200));
+        ZRGlobalDataMgr::ReportMotorDBError(error);
     }
     if (m_pMotorRS->IsOpen())
         m_pMotorRS->Close();

@@ -10,6 +10,7 @@
 #include "kitbase/model/ZRUlongOptions.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "platform/core/Modal.h"
+#include "quorvance/shell/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikSelection.h"
@@ -17,6 +18,7 @@
 #include "quorvance/tarvik/ZRTimeFormat.h"
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 using namespace tarvik;
@@ -43,18 +45,6 @@ constexpr Channel kChannels[ZRServiceInfo::kChannelCount] = {
 
 const char* const kDriveSizes[] = {"0.5",   "1",     "2",      "3",      "7.5",   "15",
                                    "3(HV)", "5(HV)", "10(HV)", "15(HV)", "22(HV)"};
-
-// Catalogue texts of the model number: prefix, size code, option codes.
-const char* const kModelPrefix = "TVK-";
-const char* const kSizeCodes[] = {"005",  "010",  "020",  "030",  "075", "150",
-                                  "H030", "H050", "H100", "H150", "H220"};
-const char* const kIndexingCode = "-IX";
-const char* const kDeviceNetCode = "-DN";
-const char* const kSercosCode = "-SE";
-
-constexpr uint32_t kIndexingBit = 0x01;
-constexpr uint32_t kDeviceNetBit = 0x10;
-constexpr uint32_t kSercosBit = 0x20;
 
 constexpr double kUnitScale = 16384; // a scale of 1.000
 constexpr double kScaleMin = 13107;
@@ -189,16 +179,10 @@ void ZRServiceInfo::Init() {
 }
 
 std::string ZRServiceInfo::MakeDriveModel(uint32_t size, uint32_t productType) {
-    std::string model = kModelPrefix;
-    if (size < std::size(kSizeCodes))
-        model += kSizeCodes[size];
-    if (productType & kIndexingBit)
-        model += kIndexingCode;
-    if (productType & kDeviceNetBit)
-        model += kDeviceNetCode;
-    if (productType & kSercosBit)
-        model += kSercosCode;
-    return model;
+    // The catalogue "Insert > Tarvik Drive" offers; its options are in the low byte.
+    const int code =
+        size <= static_cast<uint32_t>(std::numeric_limits<int>::max()) ? static_cast<int>(size) : -1;
+    return ZRNewDriveTypeDlg::ModelText(code, static_cast<int>(productType & 0xFF));
 }
 
 void ZRServiceInfo::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {

@@ -1,6 +1,7 @@
 #include "quorvance/zelna/ZelnaAnalogNodeMgr.h"
 
 #include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/Menu.h"
@@ -57,7 +58,8 @@ void ZelnaAnalogNodeMgr::Initialize() {
         return;
     m_Properties.SetName(kind.label);
     for (ZRAttribute* setting : block->GetProperties())
-        m_Properties.AddProperty(setting);
+        if (setting != &block->GetName())
+            m_Properties.AddProperty(setting);
     ZelnaDrive* drive = zelna::DriveOf(block);
     ZRObject* tuning = drive ? drive->GetTuning() : nullptr;
     for (ZRAttribute* reading : {block->GetVelocityCommand(), block->GetCurrentCommand(),

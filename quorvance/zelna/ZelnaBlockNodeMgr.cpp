@@ -1,6 +1,7 @@
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
 
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/shell/QuorvanceIds.h"
@@ -62,8 +63,10 @@ void ZelnaBlockNodeMgr::Initialize() {
     if (!block)
         return;
     m_Properties.SetName(m_Kind.label);
+    // The block's name is the program's, not a setting of the drive.
     for (ZRAttribute* setting : block->GetProperties())
-        m_Properties.AddProperty(setting);
+        if (setting != &block->GetName())
+            m_Properties.AddProperty(setting);
     m_Statuses.SetName(m_Kind.label);
     for (ZRAttribute* status : block->GetStatus())
         m_Statuses.AddProperty(status);

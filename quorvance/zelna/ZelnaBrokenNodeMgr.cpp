@@ -39,5 +39,6 @@ void ZelnaBrokenNodeMgr::UpgradeRaw(std::istream& file, const std::string&) {
     // user about the lost link.
     if (!m_pDrive->Answers())
         throw std::runtime_error("Comm Loss");
-    platform::core::MessageBox("Firmware download finished successfully.");
+    platform::core::MessageBox("Firmware download finished successfully.", {},
+                               platform::core::MB_OK | platform::core::MB_ICONINFORMATION);
 }

@@ -197,7 +197,6 @@ constexpr ZRObjectEntry kObjects[] = {
 
 constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::Insert, 4, ID_INSERT_ZELNA, "&Zelna Drive"},
-    {ZRFamilyMenu::Tools, 3, ID_ZELNA_HOST_COMMANDS, "&Zelna Host Commands..."},
     {ZRFamilyMenu::OffLineRoot, 1, ID_INSERT_ZELNA, "Insert &Zelna"},
 };
 
@@ -229,7 +228,8 @@ constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_ZELNA, [](ZROffLineDBNodeMgr& root) { root.NewZelnaDrive(); }},
 };
 
-// The terminal opens from its key directly: a node's own use of the same id never catches it.
+// The terminal is in no menu and opens from its key directly: a node's own use of the same id
+// never catches it.
 constexpr ZRAppCommandEntry kTerminalCommands[] = {
     {ID_ZELNA_HOST_COMMANDS, [] { ZelnaHostCmnd::ShowShared(); }},
 };

@@ -28,6 +28,7 @@ constexpr StxFaults::Spec kSpec{
     .followingErrorInitial = 99999,
     .acLineLossDelay = zelna::attr::kAcLineLossFaultDelay,
     .samplePeriodInitial = 1.0,
+    .samplePeriodMax = 100,
     .hexHistoryCodes = true,
     .makeCommand = &MakeCommand,
     .makeChannelList = &MakeChannelList,

@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRLongAttribute.h"
+#include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MainWindow.h"
@@ -226,6 +227,19 @@ void ZelnaNodeMgr::RegisterDriveMenu() {
                                         MenuItem(ID_ZELNA_FACTORY_RESET, "Reset to &Factory Settings"),
                                         MenuItem(ID_ZELNA_SAVE_PARAMETERS, "&Save Parameters"),
                                         MenuItem(ID_ZELNA_SETUP_WIZARD, "Setup &Wizard...")})}));
+}
+
+// The drive's "Acceleration" and "Deceleration" are the raw values it takes (no limit is
+// 2147483647); the group shows their mirrors in the display units.
+ZRAttribute* ZelnaNodeMgr::GroupMember(ZRObject* drive, const char* name) const {
+    if (auto* zelna = dynamic_cast<ZelnaDrive*>(drive)) {
+        const std::string row = name;
+        if (row == "Acceleration")
+            return zelna->GetAccelerationMirror();
+        if (row == "Deceleration")
+            return zelna->GetDecelerationMirror();
+    }
+    return StxNodeMgr::GroupMember(drive, name);
 }
 
 ZRObject* ZelnaNodeMgr::GetMonitorObject() const {

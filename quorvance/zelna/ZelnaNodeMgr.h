@@ -44,6 +44,7 @@ protected:
     std::vector<CommandRowSpec> PanelRows() const override;
     // JOG0 when the drive is enabled, then "SVROF"; nothing off line.
     void OnPanelClosing() override;
+    ZRAttribute* GroupMember(ZRObject* drive, const char* name) const override;
 
 private:
     bool IsDriveEnabled() const;

@@ -79,6 +79,44 @@ TEST(Database, EngineFailuresArriveAsTheLayersOwnKinds) {
               DbErrc::ReadOnly);
 }
 
+// Another program's lock is waited out as long as the wait says, then reported as Busy; nothing
+// else happens to the reader.
+TEST(Database, ALockedFileIsWaitedForThenReportedAsBusy) {
+    TempDir dir;
+    Database db;
+    db.Create(dir.File("a.db"));
+    db.CreateTable(Items());
+    db.Execute("INSERT INTO Items (Id, Name) VALUES (1, 'x')");
+    Database holder;
+    holder.Open(dir.File("a.db"));
+    struct Restore {
+        ~Restore() { SetBusyWait({}); }
+    } restore;
+
+    // Released while the reader waits: the read goes through.
+    holder.Execute("BEGIN EXCLUSIVE");
+    std::vector<int> waits;
+    SetBusyWait([&](int n) {
+        waits.push_back(n);
+        holder.Execute("COMMIT");
+        return true;
+    });
+    EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items")), 1);
+    EXPECT_EQ(waits, std::vector<int>{0});
+
+    // Held past the wait: Busy, and the reader works again once the lock is gone.
+    holder.Execute("BEGIN EXCLUSIVE");
+    waits.clear();
+    SetBusyWait([&](int n) {
+        waits.push_back(n);
+        return n < 2;
+    });
+    EXPECT_EQ(ErrorCode([&] { db.QueryValue("SELECT count(*) FROM Items"); }), DbErrc::Busy);
+    EXPECT_EQ(waits, (std::vector<int>{0, 1, 2}));
+    holder.Execute("COMMIT");
+    EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items")), 1);
+}
+
 TEST(Database, ParametersAreNeverSqlAndTextIsUtf8OnDisk) {
     TempDir dir;
     Database db;

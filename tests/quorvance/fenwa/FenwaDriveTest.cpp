@@ -250,6 +250,19 @@ TEST_F(FenwaDriveLine, ResetIsRefusedWhileTheEnableInputIsOn) {
     EXPECT_NE(std::find(sent.begin(), sent.end(), "HWR"), sent.end());
 }
 
+// After the reset the motor block re-reads its five key values, not the whole block.
+TEST_F(FenwaDriveLine, AResetReReadsTheFiveMotorValues) {
+    Attach();
+    enableInput.SetValue("0000");
+    Sent();
+    drive->ResetDrive(false);
+    const Strings sent = Sent();
+    const auto reset = std::find(sent.begin(), sent.end(), "HWR");
+    ASSERT_NE(reset, sent.end());
+    const Strings after(reset + 1, sent.end());
+    EXPECT_EQ(after.size(), 5u) << testing::PrintToString(after);
+}
+
 TEST_F(FenwaDriveLine, SaveParametersSendsTheStoreCommandAndReadsSoftEnable) {
     Attach();
     drive->SaveParameters();

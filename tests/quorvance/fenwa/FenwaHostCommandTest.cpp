@@ -30,9 +30,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartFrame(false, false));
         port.Init(sim.Path(), 38400);
         FenwaComm::Instance()->Init(&port);
-        QAction* action = MenuAction(ID_FENWA_HOST_COMMANDS);
+        QAction* action = Key();
         ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(IsEnabled(ID_FENWA_HOST_COMMANDS));
         action->trigger();
         dialog = FenwaHostCmnd::ShowShared();
         ASSERT_NE(dialog, nullptr);
@@ -40,6 +39,13 @@ protected:
     void TearDown() override {
         FenwaComm::DestroyInstance();
         FrameFixture::TearDown();
+    }
+    // The main window's action of the key.
+    QAction* Key() {
+        for (QAction* action : Frame()->actions())
+            if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+Shift+F11")))
+                return action;
+        return nullptr;
     }
     QLineEdit* Command() { return qobject_cast<QLineEdit*>(dialog->Item(D::IDC_COMMAND)); }
     QListWidget* History() { return qobject_cast<QListWidget*>(dialog->Item(D::IDC_HISTORY)); }
@@ -67,11 +73,12 @@ protected:
 TEST_F(FenwaHostCommand, TheShortcutShowsOneTerminalThatStaysAfterClose) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Title(), "Fenwa Host Command");
-    EXPECT_EQ(MenuAction(ID_FENWA_HOST_COMMANDS)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F11")));
+    // In no menu: the key is the way in.
+    EXPECT_EQ(MenuAction(ID_FENWA_HOST_COMMANDS), nullptr);
     Send("01ABCD");
     EXPECT_TRUE(dialog->ClickButton(D::IDC_CLOSE));
     EXPECT_FALSE(dialog->isVisible());
-    MenuAction(ID_FENWA_HOST_COMMANDS)->trigger();
+    Key()->trigger();
     EXPECT_EQ(FenwaHostCmnd::ShowShared(), dialog);
     EXPECT_TRUE(dialog->isVisible());
     // The history and the fields survive.

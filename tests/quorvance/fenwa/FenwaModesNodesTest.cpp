@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZRPropertyGroup.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/fenwa/FenwaAnalog.h"
 #include "quorvance/fenwa/FenwaAnalogNodeMgr.h"
@@ -38,6 +39,18 @@ public:
 };
 
 // Opens the protected command rows of a node kind.
+// The names of a node kind's protected property group, and of its statuses.
+template <class Node> struct GroupsOf : Node {
+    static std::vector<std::string> Names(ZRPropertyGroup& group) {
+        std::vector<std::string> names;
+        for (ZRAttribute* a : group.GetProperties())
+            names.push_back(a->GetName());
+        return names;
+    }
+    static std::vector<std::string> Properties(Node& node) { return Names(node.*(&GroupsOf::m_Properties)); }
+    static std::vector<std::string> Statuses(Node& node) { return Names(node.GetStatuses()); }
+};
+
 template <class Node> struct RowsOf : Node {
     static std::vector<std::string> Captions(Node& node) {
         std::list<std::unique_ptr<ZRGridRow>> rows;
@@ -147,6 +160,14 @@ TEST_F(FenwaModesNodes, BlockNodesShowTheirGroupsTitlesAndMenus) {
                                         "Increase Velocity Input Offset", "Decrease Velocity Input Offset",
                                         "Increase Current Input Offset", "Decrease Current Input Offset",
                                         "Save Parameters"}));
+    // The four settings without the block's name; the two live readings of the inputs first.
+    EXPECT_EQ(GroupsOf<FenwaAnalogNodeMgr>::Properties(*analog),
+              (std::vector<std::string>{"Velocity Scale", "Current Scale", "Velocity Command Offset",
+                                        "Current Command Offset"}));
+    EXPECT_EQ(GroupsOf<FenwaAnalogNodeMgr>::Statuses(*analog),
+              (std::vector<std::string>{"Analog Command - Velocity", "Analog Command - Current",
+                                        "Command Velocity", "Command Current"}));
+    EXPECT_EQ(GroupsOf<FenwaPresetNodeMgr>::Properties(*preset).front(), "Preset Velocity 1");
     // Off line the offset commands are not offered.
     EXPECT_FALSE(Enabled(*analog, ID_REMOVE_CURRENT_OFFSET));
     EXPECT_FALSE(Enabled(*analog, ID_DECREASE_CURRENT_OFFSET));

@@ -181,6 +181,24 @@ protected:
     FenwaMotor motor;
 };
 
+// A catalogue another program holds past the engine's wait is said, and the block is made all
+// the same.
+TEST(FenwaMotorCatalogue, ABusyCatalogueIsReportedAndTheBlockStillMade) {
+    Catalogue catalogue;
+    platform::db::Database holder;
+    holder.Open(catalogue.Db()->GetPath());
+    struct Restore {
+        ~Restore() { platform::db::SetBusyWait({}); }
+    } restore;
+    platform::db::SetBusyWait([](int) { return false; });
+    holder.Execute("BEGIN EXCLUSIVE");
+    ModalScript script;
+    script.ExpectMessage("The motor database is in use by another program.", platform::core::IDOK);
+    FenwaMotor motor;
+    EXPECT_NO_THROW(motor.Init());
+    holder.Execute("COMMIT");
+}
+
 TEST_F(FenwaMotorOffLine, AModelTextWithAQuoteIsAPlainValue) {
     ZRGlobalDataMgr::Instance()->GetWritableMotorDB().Execute(
         "INSERT INTO Motor (MotorID, Model, StandardMotor, TypeID, Resistance, Inductance, "

@@ -36,6 +36,9 @@ public:
 
     bool m_bFrameworkWantsIdle = false;
     std::vector<long> m_FrameworkRounds;
+    // The start-up scan would open the serial port of the machine: only tests that give a line
+    // ask for it.
+    bool m_bScanAtStartUp = false;
 
 protected:
     ZRNodeMgr* CreateRootNodeMgr(bool onLine, TreeItem item, ZRWorkspaceView* view) override {
@@ -46,6 +49,10 @@ protected:
     bool FrameworkIdle(long count) override {
         m_FrameworkRounds.push_back(count);
         return m_bFrameworkWantsIdle;
+    }
+    void StartOnLineScan() override {
+        if (m_bScanAtStartUp)
+            ZRQuorvanceApp::StartOnLineScan();
     }
 };
 

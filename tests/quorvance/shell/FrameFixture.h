@@ -38,9 +38,11 @@ protected:
 class FrameFixture : public AppFixture {
 protected:
     // Starts with the start-up dialog cancelled, or choosing "Create new file".
-    void StartFrame(bool newProject = false, bool realRoot = false) {
+    // With scanAtStartUp the program scans the line of its settings as start-up ends.
+    void StartFrame(bool newProject = false, bool realRoot = false, bool scanAtStartUp = false) {
         auto app = std::make_unique<FrameApp>();
         app->m_bRealRoot = realRoot;
+        app->m_bScanAtStartUp = scanAtStartUp;
         m_pApp = std::move(app);
         ModalScript script;
         if (newProject)

@@ -211,9 +211,11 @@ TEST_F(ZRMainFrameTest, FamiliesListTheirInsertAndToolsItems) {
     EXPECT_EQ(menus["&Insert"], (std::vector<unsigned>{ID_INSERT_PROJECT, 0, ID_INSERT_TARVIK,
                                                        ID_INSERT_MERRIX, ID_INSERT_FENWA, ID_INSERT_ZELNA}));
     const std::vector<unsigned>& tools = menus["&Tools"];
-    const std::vector<unsigned> hostCommands{
-        0, ID_TARVIK_HOST_COMMANDS, ID_FENWA_HOST_COMMANDS, ID_ZELNA_HOST_COMMANDS, 0, ID_DISABLE_ALL};
+    // The Fenwa and Zelna terminals are in no menu; their keys open them.
+    const std::vector<unsigned> hostCommands{0, ID_TARVIK_HOST_COMMANDS, 0, ID_DISABLE_ALL};
     EXPECT_NE(std::search(tools.begin(), tools.end(), hostCommands.begin(), hostCommands.end()), tools.end());
+    for (unsigned id : {ID_FENWA_HOST_COMMANDS, ID_ZELNA_HOST_COMMANDS})
+        EXPECT_EQ(MenuAction(id), nullptr) << id;
 
     // The off-line root's pop-up lists the families in its own order.
     const std::vector<platform::ui::MenuItem>* rootMenu = platform::ui::FindMenu(IDR_OFFLINE_ROOT_MENU);

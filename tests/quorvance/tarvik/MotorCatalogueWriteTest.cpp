@@ -9,9 +9,11 @@
 #include "kitbase/model/ZRRotaryMotorRS.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "kitbase/ui/ZRGridRow.h"
 #include "platform/core/Directories.h"
 #include "platform/db/Database.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRMotorTarvik.h"
@@ -205,6 +207,50 @@ TEST_F(MotorCatalogue, AKnownOldCodeSelectsItsCatalogueModel) {
     EXPECT_EQ(motor.GetMotorModel()->GetAsString(), "QV-R 40-1 A");
     EXPECT_EQ(motor.GetMotorFlag()->GetAsString(), "Standard");
     EXPECT_NEAR(motor.GetResistance()->GetValue(), 14.2, 1.0 / 256);
+}
+
+// A second copy of the program adding a custom motor holds the catalogue for a moment: the readers
+// wait for it as long as the engine's wait says, then report it, and the drive is made all the same.
+TEST_F(MotorCatalogue, ACatalogueAnotherProgramHoldsIsReportedAndNothingEscapes) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    platform::db::Database holder;
+    holder.Open((install / "Motors.mdb").string());
+    struct Restore {
+        ~Restore() { platform::db::SetBusyWait({}); }
+    } restore;
+    int waits = 0;
+    platform::db::SetBusyWait([&](int n) {
+        ++waits;
+        return n < 2;
+    });
+    const std::string busy = "The motor database is in use by another program.";
+
+    holder.Execute("BEGIN EXCLUSIVE");
+    {
+        ModalScript script;
+        script.ExpectMessage(busy, platform::core::IDOK);
+        drive = std::make_unique<ZRDrive>(tarvik::kStandardDriveType);
+        EXPECT_NO_THROW(drive->Init());
+    }
+    EXPECT_EQ(waits, 3);
+    ZRMotorTarvik& motor = *drive->GetMotor();
+    {
+        // The model row and a model chosen while the catalogue is held.
+        ModalScript script;
+        script.ExpectMessage(busy, platform::core::IDOK).ExpectMessage(busy, platform::core::IDOK);
+        EXPECT_NO_THROW(
+            EXPECT_NE(ZRMasterRowFactory::Instance()->CreateRow(motor.GetMotorModel(), false), nullptr));
+        EXPECT_NO_THROW(motor.GetMotorModel()->SetAsString("QV-R 40-1 A"));
+    }
+    holder.Execute("COMMIT");
+
+    // Once the other program is done, the catalogue reads as before.
+    auto other = std::make_unique<ZRDrive>(tarvik::kStandardDriveType);
+    other->Init();
+    ModalScript script;
+    script.ExpectMessage("Auto Motor Iden will be disabled.", platform::core::IDOK);
+    other->GetMotor()->GetMotorModel()->SetAsString("QV-R 40-1 A");
+    EXPECT_EQ(other->GetMotor()->GetMotorFlag()->GetAsString(), "Standard");
 }
 
 } // namespace

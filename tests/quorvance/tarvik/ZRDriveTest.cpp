@@ -3,9 +3,9 @@
 #include "TarvikBlockFixture.h"
 
 #include "kitbase/model/DBStorage.h"
-#include "support/model/ProjectDb.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZROptions.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongOptions.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -17,8 +17,10 @@
 #include "quorvance/tarvik/ZROperMode.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
 #include "quorvance/tarvik/ZRVelocityScale.h"
+#include "support/model/ProjectDb.h"
 
 #include "support/ModalScript.h"
+#include "support/model/FakeStorage.h"
 #include "support/model/TestDevice.h"
 
 #include <algorithm>
@@ -130,6 +132,32 @@ TEST_F(TarvikDrive, CompareTypesRenameTheCompareRowAndShowItsMaximum) {
         EXPECT_EQ(drive->GetPosnCompare1Max()->IsHidden(), !c.maxShown);
         EXPECT_EQ(drive->GetPosnCompare2Max()->IsHidden(), !c.maxShown);
     }
+}
+
+// The drive keeps 16 characters of each unit label: the grid refuses a longer one, and one that
+// came from elsewhere (a file, a project) is never sent whole.
+TEST_F(TarvikDrive, UnitLabelsHoldAtMost16Characters) {
+    auto drive = NewDrive(kStandardDriveType);
+    FakeStorage storage;
+    TestDevice device(&storage, true);
+    drive->DoSetDevice(&device);
+    drive->SetInstance(1);
+    for (ZRStringAttribute* label :
+         {drive->GetVelocityLabel(), drive->GetPositionLabel(), drive->GetAccelerationLabel(),
+          drive->GetAuxEncoderVelocityLabel(), drive->GetAuxEncoderPositionLabel(),
+          drive->GetAuxEncoderAccelerationLabel()}) {
+        EXPECT_EQ(label->GetMaxLength(), 16) << label->GetName();
+        EXPECT_TRUE(label->Validate("Sixteen chars ok")) << label->GetName();
+        {
+            ModalScript script;
+            script.ExpectMessage("Cannot be more than 16 characters", IDOK);
+            EXPECT_FALSE(label->Validate("Twenty-six characters long")) << label->GetName();
+        }
+        ASSERT_TRUE(label->SetAsString("Twenty-six characters long")) << label->GetName();
+        const FakeStorage::Key key{drive->GetClass(), drive->GetInstance(), label->GetAttribute()};
+        EXPECT_EQ(storage.strings[key], "Twenty-six chara") << label->GetName();
+    }
+    drive->DoSetDevice(nullptr);
 }
 
 TEST_F(TarvikDrive, SingleTurnAbsoluteSwapsRolloverAndSizeForTheirComputedCopies) {

@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "quorvance/shell/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
 #include "quorvance/tarvik/ZRTimeFormat.h"
 
@@ -48,7 +49,7 @@ TEST_F(ZRServiceInfoTest, AnOffLineSizeChangeRewritesProductTypeAndModelAndWarns
     script.ExpectMessage(kSizeWarning, IDOK);
     ASSERT_TRUE(info->GetDriveSize()->SetAsString("15"));
     EXPECT_EQ(drive.productType->GetInternalValue(), 0x0500001Eu);
-    EXPECT_EQ(info->GetDriveModel()->GetValue(), ZRServiceInfo::MakeDriveModel(5, 0x1E));
+    EXPECT_EQ(info->GetDriveModel()->GetValue(), "QT2S-030-DN");
 }
 
 TEST_F(ZRServiceInfoTest, AnOnLineSizeChangeWritesOnlyTheSize) {
@@ -58,17 +59,19 @@ TEST_F(ZRServiceInfoTest, AnOnLineSizeChangeWritesOnlyTheSize) {
     EXPECT_EQ(info->GetDriveModel()->GetValue(), "");
 }
 
-TEST(ZRServiceInfoModel, TheModelTextIsPrefixSizeAndOptionsInOrder) {
-    const std::string plain = ZRServiceInfo::MakeDriveModel(1, 0);
-    EXPECT_FALSE(plain.empty());
-    // Each option code is appended in turn; an unknown size leaves its code out.
-    const std::string indexing = ZRServiceInfo::MakeDriveModel(1, 0x01);
-    const std::string all = ZRServiceInfo::MakeDriveModel(1, 0x31);
-    EXPECT_EQ(indexing.rfind(plain, 0), 0u);
-    EXPECT_EQ(all.rfind(indexing, 0), 0u);
-    EXPECT_GT(all.size(), indexing.size());
-    EXPECT_LT(ZRServiceInfo::MakeDriveModel(11, 0).size(), plain.size());
-    EXPECT_NE(ZRServiceInfo::MakeDriveModel(0, 0), ZRServiceInfo::MakeDriveModel(6, 0));
+// A size change names the model as "Insert > Tarvik Drive" does, for each of its models; SERCOS
+// comes last and a size beyond the catalogue names no rating.
+TEST(ZRServiceInfoModel, TheModelTextIsTheInsertCatalogues) {
+    const std::vector<ZRNewDriveTypeDlg::Model>& models = ZRNewDriveTypeDlg::GetModels();
+    ASSERT_EQ(models.size(), 44u);
+    for (const ZRNewDriveTypeDlg::Model& model : models)
+        EXPECT_EQ(ZRServiceInfo::MakeDriveModel(static_cast<uint32_t>(model.modelCode),
+                                                static_cast<uint32_t>(model.productType)),
+                  model.text);
+    EXPECT_EQ(ZRServiceInfo::MakeDriveModel(2, 0x0E), "QT2S-010");
+    EXPECT_EQ(ZRServiceInfo::MakeDriveModel(10, 0x3D), "QT2I-150-DN-SE");
+    EXPECT_EQ(ZRServiceInfo::MakeDriveModel(11, 0x0E), "QT2S-");
+    EXPECT_EQ(ZRServiceInfo::MakeDriveModel(0xFFFFFFFFu, 0x0E), "QT2S-");
 }
 
 TEST_F(ZRServiceInfoTest, APasteTakesOnlySizeAndModelAndNothingOnLine) {

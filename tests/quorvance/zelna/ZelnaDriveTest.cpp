@@ -9,10 +9,12 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "kitbase/ui/ZRPropertyGroup.h"
 #include "quorvance/tarvik/ZRMonitor.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/zelna/ZelnaNodeMgr.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/model/FakeStorage.h"
 #include "tests/support/model/TestDevice.h"
@@ -177,6 +179,27 @@ TEST_F(ZelnaDriveModel, InactiveLimitsWriteNoLimitAndReadingItBackSwitchesThemOf
     ASSERT_TRUE(drive->GetDecelerationMirror()->SetInternalAsString("83334"));
     EXPECT_EQ(Stored(attr::kDeceleration), 83334);
     EXPECT_EQ(drive->GetDecelerationTime()->GetInternalValue(), 100u);
+}
+
+// The drive node's "Acceleration Limits" group shows the values in the display units, never the
+// drive's raw 202 and 203 (41667, or 2147483647 without a limit).
+TEST_F(ZelnaDriveModel, TheAccelerationGroupShowsTheDisplayValues) {
+    ZelnaNodeMgr node(drive.get(), nullptr, nullptr);
+    node.Initialize();
+    struct Open : ZelnaNodeMgr {
+        static ZRPropertyGroup& Properties(ZelnaNodeMgr& n) { return n.*(&Open::m_Properties); }
+    };
+    ZRPropertyGroup* group = nullptr;
+    for (ZRPropertyGroup* g : Open::Properties(node).GetGroups())
+        if (g->GetName() == "Acceleration Limits")
+            group = g;
+    ASSERT_NE(group, nullptr);
+    const std::vector<ZRAttribute*> expected{drive->GetAccelerationLimits(), drive->GetAccelerationMirror(),
+                                             drive->GetAccelerationTime(),   drive->GetDecelerationMirror(),
+                                             drive->GetDecelerationTime(),   &Param("S-Curve Time")};
+    EXPECT_EQ(group->GetProperties(), expected);
+    EXPECT_NE(drive->GetAccelerationMirror()->GetAsString(), "41667");
+    EXPECT_FALSE(drive->GetAccelerationMirror()->GetUnits().empty());
 }
 
 TEST_F(ZelnaDriveModel, OverrideInputSwitchesTheCurrentOperatingMode) {

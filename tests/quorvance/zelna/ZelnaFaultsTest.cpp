@@ -22,6 +22,7 @@
 #include "quorvance/zelna/ZelnaFaults.h"
 #include "quorvance/zelna/ZelnaFaultsNodeMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "support/ModalScript.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -72,8 +73,9 @@ protected:
 };
 
 TEST_F(ZelnaFaultsTest, HistoryEntriesAreHexadecimalNumbersOfTheZelnaTable) {
-    // 7 is E07, which the table lacks; 73 is E73; a piece that is no number names no fault.
-    sim.SetFaultHistory(1, "7&73&zz");
+    // 7 is E07, which the table lacks; 73 is E73, and so is 731 (the first two digits); a piece
+    // that is no number names no fault.
+    sim.SetFaultHistory(1, "7&73&zz&731");
     node->DoCommand(ID_FAULT_HISTORY);
     EXPECT_EQ(Sent(), Strings{"EHY*"});
     const QList<ZRReportView*> reports = main.findChildren<ZRReportView*>();
@@ -81,7 +83,20 @@ TEST_F(ZelnaFaultsTest, HistoryEntriesAreHexadecimalNumbersOfTheZelnaTable) {
     EXPECT_EQ(reports[0]->GetText(), "(Most recent fault is listed first.)\n\n"
                                      "           No Fault\n"
                                      "12      Home Search Failed\n"
-                                     "           No Fault\n");
+                                     "           No Fault\n"
+                                     "12      Home Search Failed\n");
+}
+
+// The capture's sample period reaches 20.0 ms on a Zelna drive (19.8 ms is the Fenwa limit).
+TEST_F(ZelnaFaultsTest, SamplePeriodTakesUpTo20Ms) {
+    ZRUlongAttribute* period = faults->GetSamplePeriodAttribute();
+    EXPECT_EQ(period->GetAsString(), "1.0");
+    EXPECT_TRUE(period->SetAsString("20.0"));
+    EXPECT_EQ(period->GetInternalValue(), 100u);
+    ModalScript script;
+    script.ExpectMessage("", platform::core::IDOK);
+    EXPECT_FALSE(period->SetAsString("20.2"));
+    EXPECT_EQ(period->GetInternalValue(), 100u);
 }
 
 TEST_F(ZelnaFaultsTest, OnlyZelnaCodesLightAFlag) {

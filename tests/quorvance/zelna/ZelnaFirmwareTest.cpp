@@ -106,8 +106,14 @@ TEST_F(ZelnaFirmware, EveryLineGoesUnframedAsTheFileHasIt) {
         Sent();
         {
             ModalScript script;
-            script.ExpectMessage(kFinished, IDOK);
+            unsigned flags = 0;
+            script.Expect(platform::core::ModalKind::MessageBox, kFinished,
+                          [&](platform::core::ModalRequest& r) {
+                              flags = r.flags;
+                              return IDOK;
+                          });
             EXPECT_TRUE(Download(c.file)) << c.what;
+            EXPECT_EQ(flags & platform::core::MB_ICONMASK, platform::core::MB_ICONINFORMATION) << c.what;
         }
         EXPECT_EQ(sim.RawLines(kNode), WithCrLf(c.lines)) << c.what;
         EXPECT_EQ(Sent(), (std::vector<std::string>{"SET702", "EFU", "ETC14", "LIV"})) << c.what;

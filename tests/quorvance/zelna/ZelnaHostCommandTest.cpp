@@ -102,9 +102,10 @@ TEST_F(ZelnaHostCommand, TheKeyOpensTheTerminalWithItsPresetHistory) {
     EXPECT_EQ(dialog->GetItemText(D::IDC_NODE), "01");
     EXPECT_EQ(dialog->GetItemText(D::IDC_COMMAND), "#SET");
     EXPECT_EQ(dialog->GetItemText(D::IDC_COMMAND_CHECKSUM), Sum("01#SET:"));
-    // The Tools item runs it directly too.
+    // In no menu: the key opens it again.
+    EXPECT_EQ(MenuAction(ID_ZELNA_HOST_COMMANDS), nullptr);
     EXPECT_TRUE(dialog->ClickButton(D::IDC_CLOSE));
-    MenuAction(ID_ZELNA_HOST_COMMANDS)->trigger();
+    Key()->trigger();
     EXPECT_EQ(claimer.claimed, 0);
     EXPECT_TRUE(dialog->isVisible());
     Frame()->SetCommandTargets({&Shell()});

@@ -7,6 +7,7 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZRPropertyGroup.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/tarvik/TarvikCommands.h"
@@ -31,6 +32,7 @@ using platform::core::IDOK;
 
 // Opens the protected command rows of the node.
 struct Rows : ZelnaAnalogNodeMgr {
+    static ZRPropertyGroup& Properties(ZelnaAnalogNodeMgr& node) { return node.*(&Rows::m_Properties); }
     static std::vector<std::string> Captions(ZelnaAnalogNodeMgr& node) {
         std::list<std::unique_ptr<ZRGridRow>> rows;
         (node.*(&Rows::BuildCommandRows))(rows);
@@ -127,6 +129,10 @@ TEST_F(ZelnaIoOnLine, TheAnalogNodeOffersTheOffsetRemovalsAndStillRunsTheSteps) 
               (std::vector<std::string>{"Remove Velocity Input Offset", "Remove Current Input Offset",
                                         "Save Parameters"}));
     EXPECT_EQ(node->GetStatuses().GetProperties().size(), 4u);
+    // The settings only: the block's name is no row.
+    const std::vector<ZRAttribute*>& settings = Rows::Properties(*node).GetProperties();
+    ASSERT_FALSE(settings.empty());
+    EXPECT_EQ(std::find(settings.begin(), settings.end(), &block->GetName()), settings.end());
     EXPECT_FALSE(Enabled(*node, ID_INCREASE_VELOCITY_OFFSET)) << "off line";
 
     block->SetDevice(&device);

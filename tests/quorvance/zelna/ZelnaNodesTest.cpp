@@ -154,8 +154,13 @@ TEST_F(ZelnaNodes, BlockNodesCarryTheirShapeByType) {
 
 TEST_F(ZelnaNodes, SaveParametersStoresOnlyOnLine) {
     ZRTreeItem* item = view.InsertItem("Preset", nullptr);
+    Block(kPresetType)->Init();
+    ASSERT_EQ(Block(kPresetType)->GetProperties().front(), &Block(kPresetType)->GetName());
     ZelnaPresetNodeMgr preset(Block(kPresetType), item, &view);
     preset.Initialize();
+    // The block's name is no row of its grid.
+    for (ZRAttribute* row : Open<ZelnaPresetNodeMgr>::Group(preset).GetProperties())
+        EXPECT_NE(row, &Block(kPresetType)->GetName());
     preset.DoCommand(ID_ZELNA_SAVE_PARAMETERS);
     EXPECT_EQ(device.savePowerUpCalls, 1);
     device.SetOffLine(true);

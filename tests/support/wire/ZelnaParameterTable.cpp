@@ -86,6 +86,8 @@ const StxParameter kZelnaRows[] = {
     // The service information's switches.
     {307, "AQB Swap", Kind::Word, 0, 1, "0", false},
     {605, "Dynamic Brake Circuit Protection", Kind::Word, 0, 1, "0", false},
+    // The fault capture's sample period reaches 20.0 ms (stored 100) here, and starts at 1.0 ms.
+    {606, "Fault Capture Sample Period", Kind::Word, 1, 100, "5", false},
     // The tuning parameters the scope window shows beside its traces.
     {100, "Velocity Regulator Response Level", Kind::Word, 1, 150, "50", false},
     {106, "Kp", Kind::Word, 0, 700, "20", false},
