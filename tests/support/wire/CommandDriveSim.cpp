@@ -194,6 +194,7 @@ void CommandDriveSim::OnFrame(const std::string& frame) {
             Send(&fault->second, 1);
             return;
         case Fault::BadChecksum:
+        case Fault::OtherNode:
             break;
         }
     }
@@ -205,7 +206,9 @@ void CommandDriveSim::OnFrame(const std::string& frame) {
         Send(&answer.status, 1);
         return;
     case CommandAnswer::Kind::Text:
-        Send(Frame(request.node, answer.text, !(fault && fault->first == Fault::BadChecksum)));
+        Send(Frame(fault && fault->first == Fault::OtherNode ? static_cast<uint8_t>(request.node + 1)
+                                                             : request.node,
+                   answer.text, !(fault && fault->first == Fault::BadChecksum)));
         return;
     case CommandAnswer::Kind::Raw:
         Send(answer.text);
