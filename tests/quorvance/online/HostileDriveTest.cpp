@@ -386,6 +386,46 @@ TEST_P(FamilyDrive, RetryingAfterGarbledRepliesSavesAWholeCopy) {
     ExpectWholeCopySaved(onLine, GetParam());
 }
 
+// The Save command with no project copies every drive first: after a copy the user cancelled,
+// it saves nothing.
+TEST_P(FamilyDrive, TheSaveCommandSavesNothingAfterAnIncompleteCopy) {
+    auto line = Line(GetParam());
+    FakeClock fast{50};
+    ASSERT_NE(Scan(*line, GetParam()), nullptr);
+    line->SetHostile(Hostile::Corrupt);
+    User user([this](const ModalRequest& r) {
+        if (r.text.find("All online drives will be copied") != std::string::npos)
+            return int(IDOK);
+        return GivesUp(r, WorkFile("copied"));
+    });
+    EXPECT_FALSE(App().OnFileSave());
+    EXPECT_EQ(user.saves, 0) << user.Shown();
+    EXPECT_TRUE(App().GetOffLineRoot()->GetChildren().empty());
+    EXPECT_FALSE(Saved());
+}
+
+// A drive silent once, or garbling one reply: the protocol's own retries take it, nobody is asked,
+// and the saved copy is the drive's.
+TEST_P(FamilyDrive, ASilenceOnceIsRetriedUnseenAndTheCopyIsWhole) {
+    auto line = Line(GetParam());
+    FakeClock fast{50};
+    ZRObject* drive = Scan(*line, GetParam());
+    ASSERT_NE(drive, nullptr);
+    const DriveValues onLine = Copied(*drive);
+    ZRNodeMgr* node = OnLineNode(drive);
+    ASSERT_NE(node, nullptr);
+
+    line->SetHostile(Hostile::Silent, 1, 1);
+    {
+        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        node->OnCommand(ID_COPY_TO_OFFLINE);
+        EXPECT_EQ(line->HostileCount(), 1);
+        EXPECT_EQ(user.boxes.size(), 0u) << user.Shown();
+        EXPECT_EQ(user.saves, 1);
+    }
+    ExpectWholeCopySaved(onLine, GetParam());
+}
+
 // Identifying a drive that talks a byte at a time takes many exchanges in one idle tick; the
 // window is served throughout and the scan still finds the drive.
 TEST_P(FamilyDrive, AScanOfASlowDriveKeepsTheWindowServed) {
