@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -42,9 +43,20 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
+// The top-level widget an input event is for: the system hands it to the native window first.
+QWidget* WindowOf(QObject* receiver) {
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        return widget->window();
+    if (auto* native = qobject_cast<QWindow*>(receiver)) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == native)
+                return top;
+    }
+    return nullptr;
+}
+
 bool Allowed(QObject* receiver) {
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    QWidget* window = widget ? widget->window() : nullptr;
+    QWidget* window = WindowOf(receiver);
     if (window && window == QApplication::activeModalWidget())
         return true;
     return window && std::any_of(g_allowed.begin(), g_allowed.end(),

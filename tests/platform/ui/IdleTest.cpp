@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -160,9 +161,9 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     counter.count = &frameClicks;
     frame.installEventFilter(&counter);
     QObject::connect(&stop, &QPushButton::clicked, [&] { ++stops; });
-    auto click = [](QWidget* target) {
+    auto click = [](QWindow* target) {
         const QPointF at(2, 2);
-        const QPointF global = target->mapToGlobal(at);
+        const QPointF global = target->mapToGlobal(at.toPoint());
         QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global,
                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
@@ -175,8 +176,9 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     wait.start();
     while (wait.elapsed() < 5) {
     }
-    click(&stop);
-    click(&frame);
+    // As the system delivers a click: to the native window, which hands it to the widget.
+    click(stop.windowHandle());
+    click(frame.windowHandle());
     QMetaObject::invokeMethod(
         qApp,
         [&] {
