@@ -27,6 +27,22 @@ const char kCommandBadResponse[] = "Bad response from the drive";
     throw ZRCommError(ZRCommError::ProtocolError, kCommandBadResponse);
 }
 
+// Whether a frame carries the node's two digits: a well-formed frame another drive sent is no
+// answer to this request, and its values are not this drive's.
+bool FromNode(const std::string& frame, short node) {
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    const int stn = node & 0xFF;
+    return frame.size() > 2 && digit(frame[1]) == stn >> 4 && digit(frame[2]) == (stn & 0x0F);
+}
+
 // The text between start and the first ':', or nothing when the colon comes first or is missing.
 std::string_view Field(const std::string& frame, size_t start) {
     size_t colon = frame.find(':');
@@ -230,6 +246,8 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
     for (;;) {
         Try why;
         uint16_t result = RunFrame();
+        if (result == Ack && !FromNode(m_text, node))
+            ThrowBadResponse();
         if (result == Ack) {
             bool polled = m_text.find("BSY") != std::string::npos || m_text.find("TOK") != std::string::npos;
             reply.assign(Field(m_text, polled ? 4 : 7));
@@ -275,6 +293,8 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
     for (;;) {
         Try why;
         uint16_t result = RunFrame();
+        if (result == Ack && !FromNode(m_text, node))
+            ThrowBadResponse();
         if (result == Ack) {
             std::string_view state = Field(m_text, 4);
             if (state == "BSY") {

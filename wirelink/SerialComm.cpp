@@ -161,6 +161,7 @@ bool SerialComm::ReadByte(unsigned char& byte) {
     if (ReadRaw(byte))
         return true;
     WireClock::Get().WaitReadable(m_fd, m_pause);
+    WireClock::Waiting();
     return false;
 }
 
@@ -207,5 +208,6 @@ void SerialComm::Purge(bool full) {
         if (static_cast<int32_t>(now - last) > static_cast<int32_t>(kPurgeSilenceMs))
             return;
         clock.WaitReadable(m_fd, m_pause);
+        WireClock::Waiting();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 
+#include <atomic>
 #include <poll.h>
 
 namespace {
@@ -23,4 +24,32 @@ WireClock* WireClock::s_current = &g_system;
 
 void WireClock::Install(WireClock* clock) {
     s_current = clock ? clock : &g_system;
+}
+
+namespace {
+std::atomic<WireClock::WaitHook> g_hook{nullptr};
+// Per thread: a worker's waits must not use up the user-interface thread's pulses.
+thread_local uint32_t t_lastPulse = 0;
+} // namespace
+
+void WireClock::SetWaitHook(WaitHook hook) {
+    g_hook = hook;
+}
+
+WireClock::WaitHook WireClock::GetWaitHook() {
+    return g_hook;
+}
+
+void WireClock::Waiting() {
+    WaitHook hook = g_hook;
+    if (!hook)
+        return;
+    const uint32_t now = Get().Now();
+    const uint32_t last = t_lastPulse;
+    // Signed difference: the clock wraps, and a test clock may start anywhere.
+    const int32_t since = static_cast<int32_t>(now - last);
+    if (since >= 0 && since < static_cast<int32_t>(kPulseMs))
+        return;
+    t_lastPulse = now;
+    hook();
 }

@@ -20,6 +20,16 @@ public:
     // nullptr puts the system's clock back.
     static void Install(WireClock* clock);
 
+    // What a thread does while it waits for the line, at most every kPulseMs of this clock: the user
+    // interface lends its event pump here, so its windows stay alive through a blocking exchange.
+    // The hook runs on whichever thread waits and must know its own thread.
+    using WaitHook = void (*)();
+    static constexpr uint32_t kPulseMs = 50;
+    static void SetWaitHook(WaitHook hook);
+    static WaitHook GetWaitHook();
+    // Called by the link on every wait for the line.
+    static void Waiting();
+
 private:
     static WireClock* s_current;
 };

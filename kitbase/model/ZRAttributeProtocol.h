@@ -3,6 +3,7 @@
 // The kinds' shared storage protocol; include only where an attribute kind is implemented.
 
 #include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRCopyRun.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
@@ -34,17 +35,33 @@ ZRAttribute::ReadOutcome ZRAttribute::ReadCandidate(T& candidate, const T& curre
                                                     const char* question) {
     if (!IsReadValid() || !HasId())
         return ReadOutcome::Done;
+    // A copy that has failed reads nothing more: its result is dropped.
+    if (ZRCopyRun::Stopped())
+        return ReadOutcome::Failed;
     ZRStorage* storage = GetStorage();
-    try {
-        return storage && read(*storage, candidate) ? ReadOutcome::Done : ReadOutcome::Failed;
-    } catch (const ZRError& error) {
-        if (!IsOffLine()) {
-            AskKeepReading(error, question);
+    for (;;) {
+        try {
+            if (storage && read(*storage, candidate))
+                return ReadOutcome::Done;
+            // A storage that lost its drive has told the user already.
+            if (ZRCopyRun* run = ZRCopyRun::Current(); run && storage && storage->IsBroken())
+                run->LinkLost();
             return ReadOutcome::Failed;
+        } catch (const ZRError& error) {
+            if (!IsOffLine()) {
+                // A copy asks once for the whole drive, not once per parameter.
+                if (ZRCopyRun* run = ZRCopyRun::Current()) {
+                    if (run->AskRetry(WithName(error.GetMessage())))
+                        continue;
+                    return ReadOutcome::Failed;
+                }
+                AskKeepReading(error, question);
+                return ReadOutcome::Failed;
+            }
+            Save();
+            candidate = current;
+            return ReadOutcome::SavedMissing;
         }
-        Save();
-        candidate = current;
-        return ReadOutcome::SavedMissing;
     }
 }
 

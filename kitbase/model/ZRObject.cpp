@@ -3,6 +3,7 @@
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRCopyRun.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRFactory.h"
@@ -445,17 +446,22 @@ void ZRObject::Copy(ZRObject* source, bool withChildren) {
     AttributeList& mine = GetProperties();
     AttributeList& theirs = source->GetProperties();
     const size_t count = std::min(mine.size(), theirs.size());
+    ZRProgress* progress = ZRProgress::Instance();
     for (size_t i = 0; i < count; ++i) {
-        theirs[i]->Refresh(false);
+        // A Cancel clicked during the last exchange is asked about here, between two exchanges.
+        if (progress->IsMeterOpen() && progress->IsCancelled())
+            return;
+        // A value that could not be read is not passed on as if it had been.
+        if (!theirs[i]->Refresh(false) && ZRCopyRun::Stopped())
+            return;
         mine[i]->SetAsString(theirs[i]->GetAsString());
     }
-    if (!withChildren)
+    if (!withChildren || ZRCopyRun::Stopped())
         return;
 
     RemoveChildren();
     Notify(ZRUpdate::ChildRemoved);
 
-    ZRProgress* progress = ZRProgress::Instance();
     bool reportedUnknown = false;
     const ObjectList sources = source->GetChildren();
     for (ZRObject* sourceChild : sources) {

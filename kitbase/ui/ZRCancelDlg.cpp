@@ -9,7 +9,10 @@ ZRCancelDlg::ZRCancelDlg(const std::string& message, const std::string& caption,
     : Dialog(IDD, caption,
              {ControlSpec::Button(platform::core::IDCANCEL, "Cancel"), ControlSpec::Static(IDC_MESSAGE, {})},
              parent),
-      m_Caption(caption), m_Message(message) {}
+      m_Caption(caption), m_Message(message) {
+    // Its Cancel only notes the wish, so it may be clicked while a slow exchange waits on the line.
+    platform::ui::AllowInputWhileBusy(this, true);
+}
 
 int ZRCancelDlg::Cancel() {
     platform::ui::PumpEvents();

@@ -5,6 +5,7 @@
 
 #include "kitbase/model/ZRCleanup.h"
 #include "kitbase/model/ZRClipboard.h"
+#include "kitbase/model/ZRCopyRun.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRFactory.h"
@@ -238,10 +239,11 @@ bool ZRNodeMgr::Copy() {
     ShowProgressMeter(object, nullptr);
     ZRProgress* progress = ZRProgress::Instance();
     ZRCleanup cleanup(progress);
+    ZRCopyRun run;
     try {
         copy->Init();
         copy->Copy(object, true);
-        if (progress->IsCancelled())
+        if (progress->IsCancelled() || run.HasFailed())
             return false;
         int32_t count = 0;
         if (!object->DoGetTransCount(count))
@@ -290,11 +292,13 @@ bool ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
     ShowProgressMeter(source, parent);
     ZRProgress* progress = ZRProgress::Instance();
     ZRCleanup cleanup(progress);
+    // A copy that could not read its source whole is dropped, never added as if it were whole.
+    ZRCopyRun run;
     ZRObject* child = nullptr;
     try {
         copy->Init();
         copy->Copy(source, true);
-        if (progress->IsCancelled())
+        if (progress->IsCancelled() || run.HasFailed())
             return false;
         copy->GetName().SetValue(name);
         child = copy.get();
@@ -338,13 +342,14 @@ bool ZRNodeMgr::Overwrite(ZRObject* source) {
         return false;
     ShowProgressMeter(source, object);
     ZRCleanup cleanup(ZRProgress::Instance());
+    ZRCopyRun run;
     try {
         object->Copy(source, true);
     } catch (const ZRError& error) {
         Box(error.GetComboMessage());
         return false;
     }
-    return true;
+    return !run.HasFailed();
 }
 
 bool ZRNodeMgr::Delete() {

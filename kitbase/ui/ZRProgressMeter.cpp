@@ -54,6 +54,7 @@ ZRProgressMeter::ZRProgressMeter(ZRProgress* model, const std::string& text, boo
     if (m_pModel)
         m_pModel->AddObserver(this);
     Create();
+    platform::ui::AllowInputWhileBusy(this, true);
 }
 
 ZRProgressMeter::~ZRProgressMeter() {
@@ -97,6 +98,12 @@ void ZRProgressMeter::OnCancel() {
     // Escape and the window's close box come here too; a transfer that may not be stopped ignores them.
     if (!m_bCancellable || !m_pModel)
         return;
+    // Clicked while an exchange waits on the line: the question comes once the line is free, so
+    // nothing its box lets through can start another exchange in the middle of that one.
+    if (platform::ui::IsBusyPumping()) {
+        platform::ui::PostLater(this, [this] { OnCancel(); });
+        return;
+    }
     m_bBusy = true;
     struct Reset {
         bool& busy;

@@ -1,6 +1,7 @@
 #include "kitbase/ui/ZRScanning.h"
 
 #include "platform/core/Modal.h"
+#include "platform/ui/Events.h"
 
 using platform::ui::ControlSpec;
 
@@ -9,7 +10,10 @@ ZRScanning::ZRScanning(QWidget* parent)
              {ControlSpec::Button(platform::core::IDCANCEL, "Stop Scanning"),
               ControlSpec::Static(IDC_STATUS, "Scanning serial port for attached controllers"),
               ControlSpec::Progress(IDC_PROGRESS)},
-             parent) {}
+             parent) {
+    // The scan's exchanges may be slow: Stop must still get through while one waits on the line.
+    platform::ui::AllowInputWhileBusy(this, true);
+}
 
 void ZRScanning::OnCancel() {
     m_bCancel = true;

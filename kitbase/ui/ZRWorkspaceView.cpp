@@ -9,6 +9,7 @@
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Command.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 
@@ -51,7 +52,8 @@ void ZRWorkspaceView::DisposeLater(std::unique_ptr<ZRNodeMgr> node) {
     if (!node)
         return;
     if (m_Disposed.empty())
-        QMetaObject::invokeMethod(this, &ZRWorkspaceView::DisposePending, Qt::QueuedConnection);
+        // Never inside an exchange: a manager's windows may stop a motion on their way out.
+        platform::ui::PostLater(this, [this] { DisposePending(); });
     m_Disposed.push_back(std::move(node));
 }
 

@@ -2,6 +2,11 @@
 // processing out of pumps and modal interactions.
 #pragma once
 
+#include <functional>
+
+class QObject;
+class QWidget;
+
 namespace platform::ui {
 
 enum class PumpMode { All, ExcludeUserInput };
@@ -10,6 +15,19 @@ enum class PumpMode { All, ExcludeUserInput };
 // pump (pumps never nest) or when there is no application.
 bool PumpEvents(PumpMode mode = PumpMode::All);
 bool IsPumping();
+
+// Handles the waiting events while a blocking exchange waits on the line, so windows repaint and the
+// windows that let the user stop the work (AllowInputWhileBusy) take clicks. Timers and idle wait,
+// and so does input to every other window, so nothing handled here can start another exchange
+// underneath the one in progress. Refused like PumpEvents inside another pump.
+bool PumpWhileBusy();
+bool IsBusyPumping();
+// A window (a progress meter, a scan's box) whose input gets through while the line is busy. Its
+// handlers must only note what the user asked; questions go through PostLater.
+void AllowInputWhileBusy(QWidget* window, bool allow);
+// Runs work on the user-interface thread after the current event, never inside PumpWhileBusy: work
+// that could talk to a drive waits until the line is free. Dropped when context goes first.
+void PostLater(QObject* context, std::function<void()> work);
 
 // Marks a modal interaction for its lifetime; idle processing does not run meanwhile.
 class ModalScope {

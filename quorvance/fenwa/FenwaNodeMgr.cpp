@@ -9,6 +9,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
@@ -318,8 +319,7 @@ void FenwaNodeMgr::StartJog() {
                                         CommandOf(m_pDrive->GetServoOffCommand()), [this, post] {
                                             // From the jog thread: the report waits for the user-interface
                                             // thread.
-                                            QMetaObject::invokeMethod(
-                                                post, [this] { OnJogFailed(); }, Qt::QueuedConnection);
+                                            platform::ui::PostLater(post, [this] { OnJogFailed(); });
                                         });
     m_JogState = JogHold;
     m_pJog->Start();

@@ -331,8 +331,9 @@ void StxNodeMgr::OnCopyToOffline() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     if (!app || !IsOnLine())
         return;
-    app->CopyOnLineToOffLine(m_pDriveObject);
-    app->SaveDatabase();
+    // An incomplete copy was dropped and the user told; there is nothing new to save.
+    if (app->CopyOnLineToOffLine(m_pDriveObject))
+        app->SaveDatabase();
 }
 
 void StxNodeMgr::OnDriveReport() {

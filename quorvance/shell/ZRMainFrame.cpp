@@ -13,6 +13,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DockBar.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/Menu.h"
@@ -24,6 +25,7 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "wirelink/WireClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QStatusBar>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #ifndef QT_NO_SESSIONMANAGER
@@ -302,6 +305,16 @@ std::unique_ptr<ZRMainFrame> ZRMainFrame::Create() {
     return frame;
 }
 
+namespace {
+// A drive that answers slowly blocks this thread for up to its exchange's time-out: the windows
+// keep painting meanwhile, and the progress meter's Cancel and the scan's Stop stay usable.
+void PumpWhileOnLine() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        platform::ui::PumpWhileBusy();
+}
+} // namespace
+
 ZRMainFrame::ZRMainFrame(QWidget* parent) : MainWindow(parent) {
     setObjectName(QStringLiteral("MainFrame"));
 }
@@ -310,6 +323,8 @@ ZRMainFrame::~ZRMainFrame() {
     if (m_pStyledTabs)
         m_pStyledTabs->setStyle(nullptr);
     ZRProgressMeter::RemoveHost();
+    if (WireClock::GetWaitHook() == &PumpWhileOnLine)
+        WireClock::SetWaitHook(nullptr);
 }
 
 // ---- Creation
@@ -323,6 +338,7 @@ int ZRMainFrame::OnCreate() {
     if (!CreateMotionBar())
         return -1;
     ZRProgressMeter::InstallHost();
+    WireClock::SetWaitHook(&PumpWhileOnLine);
 
     LoadToolbarState();
     m_bWorkbookMode = true;

@@ -379,12 +379,14 @@ bool ZRQuorvanceApp::OnFileSave() {
         data->m_HelpTopicOverride = 0;
         if (answer != IDOK)
             return false;
-        CopyOnLineToOffLine(nullptr);
+        // A drive that could not be copied whole stops the save: the user has been told.
+        if (!CopyOnLineToOffLine(nullptr))
+            return false;
     } else if (OnLineDriveCount() > 0) {
         ZRChoicesNoshow prompt("Message3", "Do you want to copy on-line data to offline before saving?",
                                ID_PROJECT_SAVE);
-        if (prompt.DoModal() == IDYES)
-            CopyOnLineToOffLine(nullptr);
+        if (prompt.DoModal() == IDYES && !CopyOnLineToOffLine(nullptr))
+            return false;
     }
     return SaveDatabase();
 }
@@ -443,17 +445,20 @@ bool ZRQuorvanceApp::SaveAsDatabase() {
     return true;
 }
 
-void ZRQuorvanceApp::CopyOnLineToOffLine(ZRObject* drive) {
+bool ZRQuorvanceApp::CopyOnLineToOffLine(ZRObject* drive) {
     if (!IsDatabaseOpen())
         NewDatabase();
     ZRNodeMgr* manager = GetOffLineNodeMgr();
     if (!IsDatabaseOpen() || !manager)
-        return;
+        return false;
     // A copy may change the list of on-line drives (a lost link), so walk a snapshot.
     std::vector<ZRObject*> drives = m_pOnLine->GetChildren();
+    bool whole = true;
     for (ZRObject* child : drives) {
         if (!child || (drive && child != drive))
             continue;
-        manager->CopyObject(child->GetName().GetAsString(), child);
+        if (!manager->CopyObject(child->GetName().GetAsString(), child))
+            whole = false;
     }
+    return whole;
 }

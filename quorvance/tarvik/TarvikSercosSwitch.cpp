@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRStorage.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -98,7 +99,8 @@ void PostSercosSwitch(ZRObject* drive, bool activate) {
     QObject* target = QCoreApplication::instance();
     if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance(); app && app->GetMainWindow())
         target = app->GetMainWindow();
-    QTimer::singleShot(0, target, [root, drive, activate] {
+    // Not inside an exchange the event arrived in: the switch talks to the drive itself.
+    platform::ui::PostLater(target, [root, drive, activate] {
         // The drive may have gone (link lost, rescan) before the command arrives.
         if (!root->GetChildren().Contains(drive))
             return;

@@ -428,8 +428,9 @@ void ZRDriveNodeMgr::OnCopyToOffline() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     if (!app || !m_pDrive)
         return;
-    app->CopyOnLineToOffLine(m_pDrive);
-    app->SaveDatabase();
+    // An incomplete copy was dropped and the user told; there is nothing new to save.
+    if (app->CopyOnLineToOffLine(m_pDrive))
+        app->SaveDatabase();
 }
 
 void ZRDriveNodeMgr::OnPaste() {

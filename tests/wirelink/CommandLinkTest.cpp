@@ -228,6 +228,23 @@ TEST_P(CommandLinkTest, BadTextReplies) {
     }
 }
 
+// A well-formed reply framed by another node carries that drive's values, not the asked one's.
+TEST_P(CommandLinkTest, AReplyFramedForAnotherNodeIsABadResponse) {
+    MakeActive();
+    AnswerWith(CommandAnswer::Text("#MV 1234"));
+    std::string reply = "old";
+    drive.Misbehave(Fault::OtherNode);
+    EXPECT_COMM_ERROR(Response(1, "MV", reply), ZRCommError::ProtocolError, "Bad response from the drive");
+    EXPECT_EQ(reply, "old");
+    EXPECT_EQ(Response(1, "MV", reply), 0);
+    EXPECT_EQ(reply, "1234");
+
+    drive.SetHandler(nullptr);
+    drive.SetLongCommand("SV", 1);
+    drive.Misbehave(Fault::OtherNode, 2); // the acknowledgement is a status byte: the poll's reply
+    EXPECT_COMM_ERROR(UntilTok(1, "SV", "0042"), ZRCommError::ProtocolError, "Bad response from the drive");
+}
+
 TEST_P(CommandLinkTest, StatusByteWhereATextReplyWasExpected) {
     struct Case {
         uint8_t status;

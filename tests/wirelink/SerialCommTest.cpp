@@ -1,9 +1,10 @@
-#include "tests/support/wire/FakeClock.h"
 #include "WireTest.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include "tests/support/wire/PtySimulator.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/TimedByteReader.h"
+#include "wirelink/WireClock.h"
 
 #include <atomic>
 #include <cerrno>
@@ -84,6 +85,31 @@ TEST(SerialComm, CarriesBytesBothWaysAndNeverBlocksOnRead) {
     }));
     // Raw: no translation of CR, no flow-control characters swallowed.
     EXPECT_EQ(got, std::string(reinterpret_cast<const char*>(hello), sizeof hello));
+}
+
+// A thread waiting for the line lends the wait to the hook (the user interface's pump), at most
+// once per pulse of the line's clock, so a pump never costs the line more than that.
+TEST(SerialComm, WaitingForTheLineRunsTheWaitHookOncePerPulse) {
+    static int calls = 0;
+    calls = 0;
+    Line line;
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    FakeClock clock(1);
+    // Far from any pulse an earlier test's clock may have left on this thread.
+    clock.Advance(1234567);
+    WireClock::SetWaitHook([] { ++calls; });
+    struct Unhook {
+        ~Unhook() { WireClock::SetWaitHook(nullptr); }
+    } unhook;
+    unsigned char byte;
+    EXPECT_FALSE(port.ReadByte(byte));
+    EXPECT_EQ(calls, 1);
+    WireClock::Waiting();
+    EXPECT_EQ(calls, 1);
+    clock.Advance(WireClock::kPulseMs);
+    EXPECT_FALSE(port.ReadByte(byte));
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(SerialComm, WriteDeliversEveryByteOfALongBuffer) {

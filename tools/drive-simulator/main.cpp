@@ -92,6 +92,51 @@ bool Number(const std::string& text, long& value) {
     return !text.empty() && *end == 0;
 }
 
+// The line itself, the same for every family.
+const char kLineHelp[] =
+    "The line, whatever the family:\n"
+    "  line corrupt|half|silent [EVERY]  spoil every EVERY-th answer (1: all): one byte changed,\n"
+    "                                    half a frame, or nothing\n"
+    "  line late MS [EVERY]              answer MS ms late\n"
+    "  line slow US                      pause US microseconds before each byte (0: full speed)\n"
+    "  line calm                         answer soundly again\n";
+
+// One "line ..." command; false when the line is none of it.
+bool RunLineCommand(wiresim::PtySimulator& sim, const std::string& line) {
+    std::istringstream in(line);
+    std::string word, how;
+    in >> word >> how;
+    if (word != "line")
+        return false;
+    using Hostile = wiresim::PtySimulator::Hostile;
+    std::vector<long> n;
+    for (std::string arg; in >> arg;) {
+        long value = 0;
+        if (!Number(arg, value) || value < 0) {
+            n.clear();
+            how.clear();
+            break;
+        }
+        n.push_back(value);
+    }
+    auto every = [&](size_t at) { return n.size() > at ? static_cast<int>(n[at]) : 1; };
+    if ((how == "corrupt" || how == "half" || how == "silent") && n.size() <= 1)
+        sim.SetHostile(how == "corrupt" ? Hostile::Corrupt
+                       : how == "half"  ? Hostile::HalfFrame
+                                        : Hostile::Silent,
+                       -1, every(0));
+    else if (how == "late" && (n.size() == 1 || n.size() == 2))
+        sim.SetHostile(Hostile::Late, -1, every(1), std::chrono::milliseconds(n[0]));
+    else if (how == "slow" && n.size() == 1)
+        sim.SetByteDelay(std::chrono::microseconds(n[0]));
+    else if (how == "calm" && n.empty())
+        sim.Calm();
+    else
+        std::printf("%s", kLineHelp);
+    std::fflush(stdout);
+    return true;
+}
+
 // One command line for the simulated Tarvik drives; false to stop.
 bool RunCommand(wiresim::TarvikDriveSim& sim, const std::string& line) {
     using wiresim::TarvikParameter;
@@ -349,6 +394,10 @@ int main(int argc, char** argv) {
         for (std::string line; !g_stop && std::getline(std::cin, line);) {
             std::string word;
             std::istringstream(line) >> word;
+            if (RunLineCommand(*sim, line))
+                continue;
+            if (word == "help")
+                std::printf("%s", kLineHelp);
             if (fenwa && RunStxCommand(*fenwa, "fenwa-", nullptr, line))
                 continue;
             if (zelna && RunStxCommand(*zelna, "zelna-", zelna, line))

@@ -5,8 +5,13 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/IdlePacer.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -130,6 +135,79 @@ TEST(PumpEvents, DoesNotNestAndHandlesQueuedWork) {
     EXPECT_FALSE(innerResult);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_FALSE(IsPumping());
+}
+
+// While an exchange waits on the line, what is pumped can never start another exchange: timers
+// and input to ordinary windows wait, posted work and input to a window that lets the user stop
+// the work get through, and PostLater work waits until the line is free.
+TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
+    TestApp();
+    QWidget frame;
+    QPushButton stop("Stop");
+    frame.show();
+    stop.show();
+    AllowInputWhileBusy(&stop, true);
+    int frameClicks = 0, stops = 0, timers = 0, posted = 0;
+    bool laterWasBusy = true;
+    int later = 0;
+    struct Counter : QObject {
+        int* count = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &frameClicks;
+    frame.installEventFilter(&counter);
+    QObject::connect(&stop, &QPushButton::clicked, [&] { ++stops; });
+    auto click = [](QWindow* target) {
+        const QPointF at(2, 2);
+        const QPointF global = target->mapToGlobal(at.toPoint());
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++timers; });
+    timer.start(1);
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 5) {
+    }
+    // As the system delivers a click: to the native window, which hands it to the widget.
+    click(stop.windowHandle());
+    click(frame.windowHandle());
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            ++posted;
+            EXPECT_TRUE(IsBusyPumping());
+            EXPECT_FALSE(PumpEvents()); // pumps never nest
+        },
+        Qt::QueuedConnection);
+    PostLater(&frame, [&] {
+        ++later;
+        laterWasBusy = IsBusyPumping();
+    });
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_FALSE(IsBusyPumping());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(frameClicks, 0);
+    EXPECT_EQ(timers, 0);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(later, 0);
+
+    // Once the line is free, the deferred work runs, and so do timers.
+    for (int i = 0; i < 200 && (later == 0 || timers == 0); ++i) {
+        PumpEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(later, 1);
+    EXPECT_FALSE(laterWasBusy);
+    EXPECT_GT(timers, 0);
+    AllowInputWhileBusy(&stop, false);
 }
 
 } // namespace

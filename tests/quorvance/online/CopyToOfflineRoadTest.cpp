@@ -4,8 +4,11 @@
 #include "quorvance/shell/FrameFixture.h"
 
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRGearAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
+#include "kitbase/model/ZRLongAttribute.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/tarvik/TarvikAnalog.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
@@ -13,10 +16,10 @@
 #include "quorvance/tarvik/ZRFollower.h"
 #include "quorvance/tarvik/ZROperMode.h"
 #include "quorvance/tarvik/ZRPreset.h"
-#include "quorvance/tarvik/TarvikAnalog.h"
-#include "kitbase/model/ZRGearAttribute.h"
-#include "kitbase/model/ZRLongAttribute.h"
+#include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/TarvikDriveSim.h"
+
+#include <filesystem>
 
 using platform::core::IDOK;
 using platform::core::ModalKind;
@@ -154,7 +157,7 @@ TEST_F(CopyToOfflineRoad, MotionSettingsEditedOnLineReachTheDriveAndTheSavedProj
     EXPECT_EQ(static_cast<int32_t>(line.Value(1, 91, 2)), velocity.GetInternalValue());
     ASSERT_NE(current.GetInternalValue(), 0);
     EXPECT_EQ(line.Value(1, 92, 5) & 0xFFFF, static_cast<uint32_t>(current.GetInternalValue()) & 0xFFFF);
-    EXPECT_EQ(line.Value(1, 27, 1), 3u);                // master
+    EXPECT_EQ(line.Value(1, 27, 1), 3u);               // master
     EXPECT_EQ(line.Value(1, 26, 1) & 0xFFFF, 0xFFFEu); // follower -2 in 16 bits
     ASSERT_LT(offset.GetInternalValue(), 0);
     EXPECT_EQ(line.Value(1, 71, 0) & 0xFFFF, static_cast<uint32_t>(offset.GetInternalValue()) & 0xFFFF);
@@ -196,3 +199,42 @@ TEST_F(CopyToOfflineRoad, MotionSettingsEditedOnLineReachTheDriveAndTheSavedProj
     EXPECT_EQ(shown(*saved->GetFollower()->GetPreset(1)), "3:-2");
     EXPECT_EQ(shown(*saved->GetAnalog()->GetVelocityOffset()), offset.GetAsString());
 }
+
+namespace {
+
+// The cable comes out after 0, 3 or 30 replies of "Copy to Offline and Save": the storage asks
+// once whether to retry and reports the loss; no copy holding values the drive never sent is
+// added, and nothing is saved.
+class PulledCable : public CopyToOfflineRoad, public testing::WithParamInterface<int> {};
+
+TEST_P(PulledCable, DuringTheCopyLeavesNothingAddedOrSaved) {
+    Started<TarvikDriveSim> line(std::set<uint8_t>{1});
+    FakeClock fast{50};
+    line.SetText(1, 6, "Axis 7");
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    ZRDrive* drive = nullptr;
+    {
+        ModalScript script;
+        ExpectDriveAdded(script, "Axis 7");
+        drive = ScanNodeOne(line);
+    }
+    ASSERT_NE(drive, nullptr);
+    auto* node = dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
+    ASSERT_NE(node, nullptr);
+
+    line.PullCable(GetParam());
+    {
+        ModalScript script;
+        script.ExpectMessage("Communications have been lost with the drive, Retry?",
+                             platform::core::IDCANCEL);
+        script.ExpectMessage("Communications have been lost with node 1", IDOK);
+        node->OnCommand(ID_COPY_TO_OFFLINE);
+    }
+    ASSERT_TRUE(App().IsDatabaseOpen());
+    EXPECT_TRUE(App().GetOffLineRoot()->GetChildren().empty());
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("copied.qdb")));
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterReplies, PulledCable, testing::Values(0, 3, 30));
+
+} // namespace

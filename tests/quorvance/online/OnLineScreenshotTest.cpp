@@ -6,8 +6,10 @@
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZRPreset.h"
+#include "wirelink/WireClock.h"
 
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -42,13 +44,15 @@ TEST_F(OnLineShot, IndexingControlPanelAndPresets) {
     }
     ASSERT_NE(presets, nullptr) << "no presets node under the drive";
     DoubleClick(presets);
-    ASSERT_TRUE(RunEventsUntil([&] { return presets->GetPropsFrame() && presets->GetPropsFrame()->isVisible(); },
-                               std::chrono::seconds(30)))
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return presets->GetPropsFrame() && presets->GetPropsFrame()->isVisible(); },
+                       std::chrono::seconds(30)))
         << "the presets' properties window did not open";
     Shoot("online-presets.png");
     driveNode->DoCommand(ID_INDEXING_PANEL);
-    ASSERT_TRUE(RunEventsUntil([&] { return driveNode->GetModeFrame() && driveNode->GetModeFrame()->isVisible(); },
-                               std::chrono::seconds(30)))
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return driveNode->GetModeFrame() && driveNode->GetModeFrame()->isVisible(); },
+                       std::chrono::seconds(30)))
         << "the indexing control panel did not open";
     Shoot();
 }
@@ -69,6 +73,38 @@ TEST_F(OnLineShot, MotorWindow) {
                                std::chrono::seconds(30)))
         << "the motor's properties window did not open";
     Shoot();
+}
+
+// "Copy to Offline and Save" of a drive that answers late: the picture is taken while an exchange
+// waits, with the progress meter and the main window painted.
+TEST_F(OnLineShot, CopyOfALateDriveWithItsMeter) {
+    ZRNodeMgr* drive = ScanOneDrive(kStandardDrive, "QUORVANCE_SCREENSHOT_COPY");
+    if (!drive || !OwnDrive())
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT_COPY and run under an X server";
+    // The first 30 replies come 0.4 s late.
+    OwnDrive()->SetHostile(wiresim::PtySimulator::Hostile::Late, 30, 1, std::chrono::milliseconds(400));
+    static std::function<void()> s_shot;
+    static WireClock::WaitHook s_inner = WireClock::GetWaitHook();
+    int pulses = 0;
+    s_shot = [&] {
+        // After some replies, inside a wait: the meter has moved and the window is served.
+        if (++pulses == 60)
+            Shoot({}, false);
+    };
+    WireClock::SetWaitHook([] {
+        s_inner();
+        s_shot();
+    });
+    struct Unhook {
+        ~Unhook() { WireClock::SetWaitHook(s_inner); }
+    } unhook;
+    ModalScript script;
+    script.Expect(platform::core::ModalKind::SaveFile, {}, [this](platform::core::ModalRequest& r) {
+        r.value = WorkFile("late");
+        return int(platform::core::IDOK);
+    });
+    drive->OnCommand(ID_COPY_TO_OFFLINE);
+    EXPECT_GE(pulses, 60);
 }
 
 } // namespace

@@ -88,8 +88,10 @@ protected:
                            m_tree->ItemRect(node->GetNode(), true).center());
     }
     // Painted, with the values read: the picture asked for, or another of that name beside it.
-    void Shoot(const std::string& besideTarget = {}) {
-        QTest::qWait(1500);
+    // Inside an exchange nothing may wait for events: the picture is taken as the screen is.
+    void Shoot(const std::string& besideTarget = {}, bool settle = true) {
+        if (settle)
+            QTest::qWait(1500);
         const QPixmap shot = m_screen->grabWindow(0);
         const std::string path =
             besideTarget.empty() ? m_target
@@ -98,6 +100,10 @@ protected:
     }
 
     ZRWorkspaceView* m_tree = nullptr;
+
+protected:
+    // The drive the test serves itself, when no port was given.
+    wiresim::TarvikDriveSim* OwnDrive() { return m_ownDrive ? &*m_ownDrive : nullptr; }
 
 private:
     std::optional<wiresim::Started<wiresim::TarvikDriveSim>> m_ownDrive;

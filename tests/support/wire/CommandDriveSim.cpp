@@ -186,6 +186,7 @@ void CommandDriveSim::OnFrame(const std::string& frame) {
             Send(&fault->second, 1);
             return;
         case Fault::BadChecksum:
+        case Fault::OtherNode:
             break;
         }
     }
@@ -197,7 +198,9 @@ void CommandDriveSim::OnFrame(const std::string& frame) {
         Send(&answer.status, 1);
         return;
     case CommandAnswer::Kind::Text:
-        Send(Frame(request.node, answer.text, !(fault && fault->first == Fault::BadChecksum)));
+        Send(Frame(fault && fault->first == Fault::OtherNode ? static_cast<uint8_t>(request.node + 1)
+                                                             : request.node,
+                   answer.text, !(fault && fault->first == Fault::BadChecksum)));
         return;
     case CommandAnswer::Kind::Raw:
         Send(answer.text);

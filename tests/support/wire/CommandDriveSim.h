@@ -46,6 +46,7 @@ public:
         BadChecksum, // its next text reply carries a wrong checksum
         ShortFrame,  // a 9-character frame ending in ETX
         Status,      // a status byte of the test's choice (MisbehaveStatus)
+        OtherNode,   // its next text reply is framed for the next node number
     };
     // A handler that returns nothing leaves the request to the built-in behaviour.
     using Handler = std::function<std::optional<CommandAnswer>(const CommandRequest&)>;

@@ -207,10 +207,66 @@ bool PtySimulator::WaitWritable() {
     return !m_stop;
 }
 
+void PtySimulator::SetHostile(Hostile how, int times, int every, std::chrono::microseconds late) {
+    std::lock_guard lock(m_hostileMutex);
+    m_hostile = how;
+    m_hostileLeft = times;
+    m_hostileEvery = every > 0 ? every : 1;
+    m_lateUs = late.count();
+    m_answers = 0;
+}
+
+void PtySimulator::Calm() {
+    std::lock_guard lock(m_hostileMutex);
+    m_hostileLeft = 0;
+}
+
+namespace {
+// A pause of the drive that is line time, counted as it passes so waiting clocks move meanwhile.
+void LinePause(int64_t us, const std::atomic<bool>& stop) {
+    constexpr int64_t kSliceUs = 500;
+    while (us > 0 && !stop) {
+        const int64_t slice = std::min(us, kSliceUs);
+        std::this_thread::sleep_for(std::chrono::microseconds(slice));
+        {
+            std::lock_guard lock(Line().mutex);
+            Line().counted += slice;
+        }
+        us -= slice;
+    }
+}
+} // namespace
+
 void PtySimulator::Send(const uint8_t* data, size_t length) {
     if (m_host) {
         m_host->Send(data, length);
         return;
+    }
+    std::string spoilt;
+    {
+        std::lock_guard lock(m_hostileMutex);
+        const bool due = m_hostileLeft != 0 && m_answers++ % m_hostileEvery == 0;
+        if (due) {
+            if (m_hostileLeft > 0)
+                --m_hostileLeft;
+            ++m_hostileDone;
+            switch (m_hostile) {
+            case Hostile::Silent:
+                return;
+            case Hostile::Corrupt:
+                spoilt.assign(reinterpret_cast<const char*>(data), length);
+                if (!spoilt.empty())
+                    spoilt[spoilt.size() / 2] = static_cast<char>(spoilt[spoilt.size() / 2] ^ 0x01);
+                data = reinterpret_cast<const uint8_t*>(spoilt.data());
+                break;
+            case Hostile::HalfFrame:
+                length /= 2;
+                break;
+            case Hostile::Late:
+                LinePause(m_lateUs, m_stop);
+                break;
+            }
+        }
     }
     const int64_t delay = m_byteDelayUs;
     while (length > 0 && !m_stop) {

@@ -42,6 +42,21 @@ public:
 
     // A slow talker: each byte of an answer is preceded by this pause.
     void SetByteDelay(std::chrono::microseconds delay) { m_byteDelayUs = delay.count(); }
+
+    // A hostile line, the same for every family: what happens to an answer on its way out.
+    enum class Hostile {
+        Silent,    // it is lost
+        Corrupt,   // one byte in its middle changes, so its checksum no longer adds up
+        HalfFrame, // only its first half arrives
+        Late,      // it leaves after the late pause (SetHostile's late)
+    };
+    // Every `every`-th answer from now on is treated so, `times` times (-1: until Calm). Answers
+    // are counted per simulator, guests' included.
+    void SetHostile(Hostile how, int times = -1, int every = 1,
+                    std::chrono::microseconds late = std::chrono::microseconds(0));
+    void Calm();
+    // Answers the hostile line has spoilt so far.
+    int HostileCount() const { return m_hostileDone; }
     // Sends byte every interval, forever, until StopStream (a line that never goes quiet).
     void StartStream(uint8_t byte, std::chrono::microseconds interval);
     void StopStream() { m_streamIntervalUs = 0; }
@@ -112,6 +127,14 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<int64_t> m_byteDelayUs{0};
+    // The hostile line: its treatment, answers left to spoil, period, pause and counts.
+    std::mutex m_hostileMutex;
+    Hostile m_hostile = Hostile::Silent;
+    int m_hostileLeft = 0;
+    int m_hostileEvery = 1;
+    int64_t m_lateUs = 0;
+    int m_answers = 0;
+    std::atomic<int> m_hostileDone{0};
     std::atomic<int64_t> m_streamIntervalUs{0};
     std::atomic<uint8_t> m_streamByte{0};
     std::atomic<size_t> m_bytesSent{0};

@@ -1,0 +1,58 @@
+#include "kitbase/model/ZRCopyRun.h"
+
+#include "kitbase/model/ZRProgress.h"
+#include "platform/core/Modal.h"
+
+namespace {
+// The outermost run of the user-interface thread; copies run on that thread only.
+ZRCopyRun* g_pRun = nullptr;
+} // namespace
+
+ZRCopyRun::ZRCopyRun() {
+    if (g_pRun)
+        m_pOuter = g_pRun;
+    else
+        g_pRun = this;
+}
+
+ZRCopyRun::~ZRCopyRun() {
+    if (g_pRun == this)
+        g_pRun = nullptr;
+}
+
+ZRCopyRun* ZRCopyRun::Current() {
+    return g_pRun;
+}
+
+bool ZRCopyRun::Stopped() {
+    return g_pRun && g_pRun->m_bFailed;
+}
+
+bool ZRCopyRun::AskRetry(const std::string& reason) {
+    if (m_pOuter)
+        return m_pOuter->AskRetry(reason);
+    if (m_bFailed)
+        return false;
+    if (platform::core::MessageBox(reason + "\nThe copy is incomplete. Retry?", {},
+                                   platform::core::MB_RETRYCANCEL) == platform::core::IDRETRY)
+        return true;
+    Fail();
+    return false;
+}
+
+void ZRCopyRun::LinkLost() {
+    if (m_pOuter)
+        m_pOuter->LinkLost();
+    else
+        Fail();
+}
+
+bool ZRCopyRun::HasFailed() const {
+    return m_pOuter ? m_pOuter->HasFailed() : m_bFailed;
+}
+
+void ZRCopyRun::Fail() {
+    m_bFailed = true;
+    // Every copy step polls the cancel flag, and the copy's owner drops what was made.
+    ZRProgress::Instance()->SetCancelled(true);
+}
