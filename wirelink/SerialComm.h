@@ -1,6 +1,7 @@
 // The serial port of the drive line: raw mode, reads that never block, whole-buffer writes.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 class SerialComm {
@@ -28,11 +29,20 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
 
+    // The line's lock. Every protocol and terminal on the port holds it from the first byte of an
+    // exchange out to its last byte in, so exchanges of different drives, families and threads never
+    // interleave on the one medium. Recursive: an exchange may be built of smaller ones.
+    using LineLock = std::unique_lock<std::recursive_mutex>;
+    LineLock Lock() { return LineLock(m_line); }
+    // The port's lock, or none when there is no port (the exchange then fails before any byte).
+    static LineLock Lock(SerialComm* port) { return port ? port->Lock() : LineLock(); }
+
 private:
     // One read without the pause: 1 byte, or 0 when nothing was waiting.
     int ReadRaw(unsigned char& byte);
     void Configure(int baud, unsigned char parity, unsigned char byteSize);
 
+    std::recursive_mutex m_line;
     int m_fd = -1;
     unsigned char m_buffer = 0;
     int m_lastCount = 0;
