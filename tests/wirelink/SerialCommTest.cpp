@@ -1,5 +1,5 @@
-#include "tests/support/wire/FakeClock.h"
 #include "WireTest.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include "tests/support/wire/PtySimulator.h"
 #include "wirelink/SerialComm.h"
@@ -203,7 +203,8 @@ TEST(SerialComm, PurgeGivesUpOnALineThatNeverGoesQuiet) {
     SerialComm port;
     port.Init(line.Path(), 38400);
     line.StartStream('~', std::chrono::milliseconds(1));
-    ASSERT_TRUE(WaitFor([&] { return line.BytesSent() > 3; }));
+    // The stream waits for its reader: one byte is all that comes before the purge reads.
+    ASSERT_TRUE(WaitFor([&] { return line.BytesSent() > 0; }));
 
     // A loaded machine that holds this thread back moves line time on; keep slack for it.
     FakeClock clock(4);
