@@ -298,14 +298,14 @@ void FenwaNodeMgr::SetJogState(int state) {
     // A failure ended the jog thread and was reported; the panel's next command starts it again.
     if (!m_pJog && GetPanelFrame())
         StartJog();
-    if (!m_pJog)
-        return;
     m_JogState = state;
-    m_pJog->SetState(static_cast<FenwaJog::State>(state));
+    if (m_pJog)
+        m_pJog->SetState(static_cast<FenwaJog::State>(state));
 }
 
 void FenwaNodeMgr::StartJog() {
-    if (!IsOnLine() || m_JogState != JogStopped || m_pJog)
+    // Whatever state the rows left without a thread, a new one starts in Hold.
+    if (!IsOnLine() || m_pJog)
         return;
     auto* storage = dynamic_cast<FenwaStorage*>(m_pDrive->GetDevice()->GetStorage());
     // A lost drive takes no commands until its Retry brought it back.

@@ -185,7 +185,6 @@ TEST_F(FenwaJogPanel, ARefusedJogIsReportedAndThePanelJogsAgain) {
     // A row pressed with the panel closed starts nothing.
     node->DoCommand(ID_FENWA_JOG_FORWARD);
     EXPECT_FALSE(node->IsJogging());
-    EXPECT_EQ(node->GetJogState(), FenwaNodeMgr::JogStopped);
 }
 
 TEST_F(FenwaJogPanel, RemovingTheDriveWhileJoggingStopsTheThreadFirst) {
