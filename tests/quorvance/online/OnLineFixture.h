@@ -7,6 +7,7 @@
 #include "quorvance/online/ZROnLine.h"
 #include "support/ModalScript.h"
 #include "support/ui/UiTestApp.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -49,6 +50,9 @@ protected:
         return RunIdleUntil([this] { return !m_Root->IsScanning(); });
     }
 
+    // The link's time-outs count line time, so a simulator the busy machine runs late never makes
+    // its drive look silent (a fixture may put a faster clock over it).
+    FakeClock m_LineTime{1};
     ZRLinkSettings m_Link;
     std::unique_ptr<ZROnLine> m_Root;
 };

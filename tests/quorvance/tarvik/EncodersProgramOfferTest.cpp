@@ -10,6 +10,7 @@
 #include "quorvance/shell/AppFixture.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRMotorTarvik.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ protected:
     }
 
     Started<TarvikDriveSim> line{std::set<uint8_t>{1}};
+    // The link's time-outs count line time, not the busy machine's.
+    FakeClock lineTime{1};
     ZRLinkSettings link;
     std::unique_ptr<ZROnLine> root = std::make_unique<ZROnLine>();
     std::unique_ptr<ZRWorkspaceView> view = std::make_unique<ZRWorkspaceView>();
@@ -54,18 +57,20 @@ protected:
 TEST_F(EncodersNodeInTheProgram, ProgrammingIsOfferedWithTheBlobSwitchWhileAutoMotorIdenIsEnabled) {
     for (bool blob : {false, true}) {
         SCOPED_TRACE(blob);
-        ASSERT_NO_FATAL_FAILURE(StartWith(blob ? std::vector<std::string>{"/Blob"} : std::vector<std::string>{}));
+        ASSERT_NO_FATAL_FAILURE(
+            StartWith(blob ? std::vector<std::string>{"/Blob"} : std::vector<std::string>{}));
         root->SetLinkSettingsSource([this] { return link; });
         ZRScanSettings& scan = root->GetScanSettings();
         scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
         {
             // The on-line root's notice on the first drive it finds.
             ModalScript script;
-            script.Expect(platform::core::ModalKind::Dialog, "Information", [](platform::core::ModalRequest& r) {
-                auto* dialog = static_cast<platform::ui::Dialog*>(r.dialog);
-                dialog->ClickButton(platform::core::IDOK);
-                return dialog->Result();
-            });
+            script.Expect(platform::core::ModalKind::Dialog, "Information",
+                          [](platform::core::ModalRequest& r) {
+                              auto* dialog = static_cast<platform::ui::Dialog*>(r.dialog);
+                              dialog->ClickButton(platform::core::IDOK);
+                              return dialog->Result();
+                          });
             ASSERT_NO_FATAL_FAILURE(ScanEncoders(*root, link, *view, line, driveNode, node));
         }
 
