@@ -22,8 +22,8 @@ namespace {
 
 class FWUpgradeRoad : public FrameFixture {
 protected:
-    // The link's time-outs count line time, not the busy machine's.
-    FakeClock lineTime{1};
+    // The link's time-outs count line time, not the busy machine's, twenty times as fast.
+    FakeClock lineTime{20};
 };
 
 } // namespace

@@ -51,8 +51,8 @@ protected:
     }
 
     // The link's time-outs count line time, so a simulator the busy machine runs late never makes
-    // its drive look silent (a fixture may put a faster clock over it).
-    FakeClock m_LineTime{1};
+    // its drive look silent; silences of seconds pass twenty times as fast.
+    FakeClock m_LineTime{20};
     ZRLinkSettings m_Link;
     std::unique_ptr<ZROnLine> m_Root;
 };

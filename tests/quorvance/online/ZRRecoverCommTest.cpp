@@ -42,8 +42,8 @@ constexpr const char* kComplete =
 
 class RecoverComm : public FrameFixture {
 protected:
-    // The link's time-outs count line time, not the busy machine's.
-    FakeClock lineTime{1};
+    // The link's time-outs count line time, not the busy machine's, twenty times as fast.
+    FakeClock lineTime{20};
 
     // The program on the line at 19200 8N1, with the drive of node 1 on line and the drive at the
     // recovery node lost and powered down.
