@@ -46,6 +46,19 @@ protected:
         TestApp().SetIdleHandler(nullptr);
         return finished;
     }
+    // Runs the idle controller for the given number of rounds from the real event loop, however
+    // long the busy machine makes them take (at most the limit).
+    bool RunIdleRounds(int rounds, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        int done = 0;
+        TestApp().SetIdlePace(1);
+        TestApp().SetIdleHandler([&done](long) {
+            ++done;
+            return ZRIdleController::Instance()->DoIdle() != 0;
+        });
+        const bool finished = RunEventsUntil([&] { return done >= rounds; }, limit);
+        TestApp().SetIdleHandler(nullptr);
+        return finished;
+    }
     bool ScanToEnd() {
         return RunIdleUntil([this] { return !m_Root->IsScanning(); });
     }
