@@ -242,9 +242,9 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
     if (length > kMaxSent)
         throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
     CheckPort();
+    const SerialComm::LineLock line = m_port->Lock();
     if (!IsNodeActive(node))
         throw ZRCommError(ZRCommError::NodeInactive, platform::core::Format("Node %d is not Active", node));
-    const SerialComm::LineLock line = m_port->Lock();
     m_reader.Setup(m_port, kExchangeTotal, kExchangeGap);
     BuildMessage(node, data, length);
     SendAndGetAck(node);

@@ -1,5 +1,5 @@
-#include "WireTest.h"
 #include "tests/support/wire/FakeClock.h"
+#include "WireTest.h"
 
 #include "tests/support/wire/PtySimulator.h"
 #include "wirelink/SerialComm.h"
@@ -203,7 +203,7 @@ TEST(SerialComm, PurgeGivesUpOnALineThatNeverGoesQuiet) {
     SerialComm port;
     port.Init(line.Path(), 38400);
     line.StartStream('~', std::chrono::milliseconds(1));
-    // The stream waits for its reader: one byte is all that comes before the purge reads.
+    // The stream runs on line time, which no wait counts yet: one byte comes before the purge reads.
     ASSERT_TRUE(WaitFor([&] { return line.BytesSent() > 0; }));
 
     // A loaded machine that holds this thread back moves line time on; keep slack for it.

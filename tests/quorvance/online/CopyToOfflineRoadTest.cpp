@@ -4,11 +4,8 @@
 #include "quorvance/shell/FrameFixture.h"
 
 #include "kitbase/model/ZRDevice.h"
-#include "kitbase/model/ZRGearAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
-#include "kitbase/model/ZRLongAttribute.h"
 #include "quorvance/online/ZROnLine.h"
-#include "quorvance/tarvik/TarvikAnalog.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
@@ -16,6 +13,9 @@
 #include "quorvance/tarvik/ZRFollower.h"
 #include "quorvance/tarvik/ZROperMode.h"
 #include "quorvance/tarvik/ZRPreset.h"
+#include "quorvance/tarvik/TarvikAnalog.h"
+#include "kitbase/model/ZRGearAttribute.h"
+#include "kitbase/model/ZRLongAttribute.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 
@@ -158,7 +158,7 @@ TEST_F(CopyToOfflineRoad, MotionSettingsEditedOnLineReachTheDriveAndTheSavedProj
     EXPECT_EQ(static_cast<int32_t>(line.Value(1, 91, 2)), velocity.GetInternalValue());
     ASSERT_NE(current.GetInternalValue(), 0);
     EXPECT_EQ(line.Value(1, 92, 5) & 0xFFFF, static_cast<uint32_t>(current.GetInternalValue()) & 0xFFFF);
-    EXPECT_EQ(line.Value(1, 27, 1), 3u);               // master
+    EXPECT_EQ(line.Value(1, 27, 1), 3u);                // master
     EXPECT_EQ(line.Value(1, 26, 1) & 0xFFFF, 0xFFFEu); // follower -2 in 16 bits
     ASSERT_LT(offset.GetInternalValue(), 0);
     EXPECT_EQ(line.Value(1, 71, 0) & 0xFFFF, static_cast<uint32_t>(offset.GetInternalValue()) & 0xFFFF);

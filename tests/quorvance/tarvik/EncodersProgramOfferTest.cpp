@@ -57,20 +57,18 @@ protected:
 TEST_F(EncodersNodeInTheProgram, ProgrammingIsOfferedWithTheBlobSwitchWhileAutoMotorIdenIsEnabled) {
     for (bool blob : {false, true}) {
         SCOPED_TRACE(blob);
-        ASSERT_NO_FATAL_FAILURE(
-            StartWith(blob ? std::vector<std::string>{"/Blob"} : std::vector<std::string>{}));
+        ASSERT_NO_FATAL_FAILURE(StartWith(blob ? std::vector<std::string>{"/Blob"} : std::vector<std::string>{}));
         root->SetLinkSettingsSource([this] { return link; });
         ZRScanSettings& scan = root->GetScanSettings();
         scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
         {
             // The on-line root's notice on the first drive it finds.
             ModalScript script;
-            script.Expect(platform::core::ModalKind::Dialog, "Information",
-                          [](platform::core::ModalRequest& r) {
-                              auto* dialog = static_cast<platform::ui::Dialog*>(r.dialog);
-                              dialog->ClickButton(platform::core::IDOK);
-                              return dialog->Result();
-                          });
+            script.Expect(platform::core::ModalKind::Dialog, "Information", [](platform::core::ModalRequest& r) {
+                auto* dialog = static_cast<platform::ui::Dialog*>(r.dialog);
+                dialog->ClickButton(platform::core::IDOK);
+                return dialog->Result();
+            });
             ASSERT_NO_FATAL_FAILURE(ScanEncoders(*root, link, *view, line, driveNode, node));
         }
 
