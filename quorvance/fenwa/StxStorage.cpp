@@ -73,22 +73,19 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
         t_lostCode = 0;
     for (int attempt = 1;; ++attempt) {
         int code = 0;
-        if (IsBroken())
-            return false;
-        // Outside the line's lock: the windows that watch these may let events through.
-        if (attempt == 1) {
-            ZREye::Instance()->Increment();
-            // The progress model belongs to the user-interface thread.
-            if (!t_quiet)
-                ZRProgress::Instance()->Increment(1.0);
-        }
-        if (mode < Ack || mode > LastMode())
-            return true;
         {
+            // The drive cannot be marked lost between this check and the exchange.
             const auto line = HoldLine();
-            // The other thread may have lost the drive while this one waited for the line.
             if (IsBroken())
                 return false;
+            if (attempt == 1) {
+                ZREye::Instance()->Increment();
+                // The progress model belongs to the user-interface thread.
+                if (!t_quiet)
+                    ZRProgress::Instance()->Increment(1.0);
+            }
+            if (mode < Ack || mode > LastMode())
+                return true;
             try {
                 Exchange(command, data, reply, mode);
                 return true;
