@@ -232,6 +232,7 @@ int CommandLink::StatusTries(short node, bool totalIsSilence) {
 }
 
 int CommandLink::AckExchange(short node, std::string_view command) {
+    const SerialComm::LineLock line = SerialComm::Lock(m_port);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
@@ -239,6 +240,7 @@ int CommandLink::AckExchange(short node, std::string_view command) {
 }
 
 int CommandLink::ResponseExchange(short node, std::string_view command, std::string& reply) {
+    const SerialComm::LineLock line = SerialComm::Lock(m_port);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
@@ -280,6 +282,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
 }
 
 int CommandLink::UntilTokExchange(short node, std::string_view command, std::string_view data) {
+    const SerialComm::LineLock line = SerialComm::Lock(m_port);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command, data);
     WriteMessage(true);
@@ -323,6 +326,7 @@ void CommandLink::RawExchange(short node, std::string_view text) {
     if (text.size() > kMaxCommand)
         throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
     CheckNode(node);
+    const SerialComm::LineLock line = SerialComm::Lock(m_port);
     m_reader.Setup(m_port, kTotal, kGap);
     std::memcpy(m_frame, text.data(), text.size());
     m_frameLength = static_cast<unsigned short>(text.size());
@@ -332,6 +336,7 @@ void CommandLink::RawExchange(short node, std::string_view text) {
 void CommandLink::RefreshNode(short node) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
+    const SerialComm::LineLock line = m_port->Lock();
     short stn = static_cast<short>(node & 0xFF);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(stn, "LIV");
@@ -356,6 +361,7 @@ void CommandLink::RefreshNode(short node) {
 void CommandLink::DumbTerminalMsg(short node, std::string_view text, std::string& reply) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
+    const SerialComm::LineLock line = m_port->Lock();
     std::string frame;
     frame.reserve(text.size() + 8);
     frame.push_back(static_cast<char>(STX));

@@ -245,6 +245,7 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
     if (length > kMaxSent)
         throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
     CheckPort();
+    const SerialComm::LineLock line = m_port->Lock();
     if (!IsNodeActive(node))
         throw ZRCommError(ZRCommError::NodeInactive, platform::core::Format("Node %d is not Active", node));
     m_reader.Setup(m_port, kExchangeTotal, kExchangeGap);
@@ -254,6 +255,8 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
 
 void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, unsigned short length,
                                unsigned char* reply, unsigned short& replyLength) {
+    // The message and the polls for its reply are one exchange.
+    const SerialComm::LineLock line = SerialComm::Lock(m_port);
     try {
         SendAMessage(node, data, length);
         GetResponse(node, reply, replyLength);
@@ -304,13 +307,17 @@ void HalvoMaster::RefreshNode(short node) {
     if (stn == 255)
         ThrowInvalidNode(stn);
     CheckPort();
+    const SerialComm::LineLock line = m_port->Lock();
     m_reader.Setup(m_port, kRefreshTotal, kProbeGap);
     Probe(stn);
 }
 
 void HalvoMaster::PollAll() {
     CheckPort();
-    m_reader.Setup(m_port, kExchangeTotal, kProbeGap);
-    for (int node = 1; node <= 254; ++node)
+    // Each probe is an exchange of its own: another thread may use the line between two.
+    for (int node = 1; node <= 254; ++node) {
+        const SerialComm::LineLock line = m_port->Lock();
+        m_reader.Setup(m_port, kExchangeTotal, kProbeGap);
         Probe(static_cast<unsigned char>(node));
+    }
 }

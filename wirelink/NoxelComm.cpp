@@ -119,6 +119,7 @@ void NoxelComm::ExchgMessage(unsigned char node, const unsigned char* text, unsi
         throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
+    const SerialComm::LineLock line = m_port->Lock();
     BuildMessage(node, text, length);
     SendAndGetRsp(node, reply, replyLength, driveError, timeout);
 }
@@ -180,6 +181,8 @@ void NoxelComm::ParseResponse(const unsigned char* bytes, int count, unsigned ch
 void NoxelComm::RefreshNode(unsigned char node) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
+    // The node's flag changes under the line's lock, as every exchange's does.
+    const SerialComm::LineLock line = m_port->Lock();
     static const unsigned char probe[] = {'0', '0', '1', '0'};
     unsigned char reply[NoxelReplyParser::kMaxLine];
     unsigned short replyLength = 0;
@@ -203,6 +206,7 @@ void NoxelComm::DumbTerminalMsg(unsigned char node, const unsigned char* text, u
         std::memcpy(reply, kNotInitialized, sizeof kNotInitialized);
         return;
     }
+    const SerialComm::LineLock line = m_port->Lock();
     BuildMessage(node, text, length);
     SetTimeouts(timeout);
     WriteMessage();

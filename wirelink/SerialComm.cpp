@@ -53,6 +53,8 @@ void SerialComm::Init(const std::string& name, int baud) {
 }
 
 void SerialComm::Init(const std::string& name, int baud, unsigned char parity, unsigned char byteSize) {
+    // Never under another thread's exchange.
+    const LineLock line = Lock();
     Close();
     int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -129,6 +131,7 @@ void SerialComm::Configure(int baud, unsigned char parity, unsigned char byteSiz
 }
 
 void SerialComm::Close() {
+    const LineLock line = Lock();
     if (m_fd < 0)
         return;
     int err = errno;

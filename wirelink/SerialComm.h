@@ -1,6 +1,7 @@
 // The serial port of the drive line: raw mode, reads that never block, whole-buffer writes.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 class SerialComm {
@@ -13,7 +14,7 @@ public:
 
     // parity: 0 none, 1 odd, 2 even, 3 mark, 4 space; byteSize 5-8; always one stop bit.
     // Raises ZRCommError 2 when the device cannot be opened and 3 when it cannot be set up;
-    // either way the port is left closed.
+    // either way the port is left closed. Init and Close wait for an exchange in progress.
     void Init(const std::string& name, int baud, unsigned char parity, unsigned char byteSize);
     void Init(const std::string& name, int baud);
     void Close();
@@ -28,11 +29,20 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
 
+    // The line's lock. Every protocol and terminal on the port holds it from the first byte of an
+    // exchange out to its last byte in, so exchanges of different drives, families and threads never
+    // interleave on the one medium. Recursive: an exchange may be built of smaller ones.
+    using LineLock = std::unique_lock<std::recursive_mutex>;
+    LineLock Lock() { return LineLock(m_line); }
+    // The port's lock, or none when there is no port (the exchange then fails before any byte).
+    static LineLock Lock(SerialComm* port) { return port ? port->Lock() : LineLock(); }
+
 private:
     // One read without the pause: 1 byte, or 0 when nothing was waiting.
     int ReadRaw(unsigned char& byte);
     void Configure(int baud, unsigned char parity, unsigned char byteSize);
 
+    std::recursive_mutex m_line;
     int m_fd = -1;
     unsigned char m_buffer = 0;
     int m_lastCount = 0;

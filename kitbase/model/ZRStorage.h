@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRMvcModel.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,7 @@ public:
     static std::string ExtractString(const uint8_t*& p, const uint8_t* end = nullptr);
 
 private:
-    bool m_bBroken = false;
+    // Atomic: a worker thread's exchange reads it while the user-interface thread may set it.
+    std::atomic<bool> m_bBroken{false};
     std::string m_BaseDir;
 };

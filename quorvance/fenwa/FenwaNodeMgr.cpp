@@ -303,16 +303,21 @@ bool FenwaNodeMgr::IsJogging() const {
 }
 
 void FenwaNodeMgr::SetJogState(int state) {
+    // A failure ended the jog thread and was reported; the panel's next command starts it again.
+    if (!m_pJog && GetPanelFrame())
+        StartJog();
     m_JogState = state;
     if (m_pJog)
         m_pJog->SetState(static_cast<FenwaJog::State>(state));
 }
 
 void FenwaNodeMgr::StartJog() {
-    if (!IsOnLine() || m_JogState != JogStopped || m_pJog)
+    // Whatever state the rows left without a thread, a new one starts in Hold.
+    if (!IsOnLine() || m_pJog)
         return;
     auto* storage = dynamic_cast<FenwaStorage*>(m_pDrive->GetDevice()->GetStorage());
-    if (!storage)
+    // A lost drive takes no commands until its Retry brought it back.
+    if (!storage || storage->IsBroken())
         return;
     QObject* post = m_pPost.get();
     m_pJog = std::make_unique<FenwaJog>(*storage, CommandOf(m_pDrive->GetJogCommand()),

@@ -7,6 +7,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "wirelink/CommandLink.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <bit>
@@ -49,14 +50,13 @@ void StxStorage::NoCommand() {
     Fail(2, "Command not supported by drive");
 }
 
-bool StxStorage::Lost() {
-    std::lock_guard lock(ExchangeLock());
-    return IsBroken();
+std::unique_lock<std::recursive_mutex> StxStorage::HoldLine() const {
+    return SerialComm::Lock(m_pLink->GetCommObject());
 }
 
 bool StxStorage::SendCommand(const std::string& command, const std::string& data, std::string& reply,
                              int mode) {
-    return Send(command, data, reply, mode, false);
+    return Send(command, data, reply, mode);
 }
 
 bool StxStorage::ExecuteCommand(const std::string& command, const std::string& data,
@@ -64,21 +64,18 @@ bool StxStorage::ExecuteCommand(const std::string& command, const std::string& d
     std::string local;
     std::string& out = reply ? *reply : local;
     if (mode == UntilTok)
-        return Send(command, data, out, mode, true);
-    return Send(command + suffix, {}, out, mode, true);
+        return Send(command, data, out, mode);
+    return Send(command + suffix, {}, out, mode);
 }
 
-bool StxStorage::Send(const std::string& command, const std::string& data, std::string& reply, int mode,
-                      bool wholeCommand) {
+bool StxStorage::Send(const std::string& command, const std::string& data, std::string& reply, int mode) {
     if (t_quiet)
         t_lostCode = 0;
     for (int attempt = 1;; ++attempt) {
         int code = 0;
         {
-            std::unique_lock<std::recursive_mutex> commandLock;
-            if (wholeCommand)
-                commandLock = std::unique_lock(m_commandLock);
-            std::lock_guard lock(ExchangeLock());
+            // The drive cannot be marked lost between this check and the exchange.
+            const auto line = HoldLine();
             if (IsBroken())
                 return false;
             if (attempt == 1) {
@@ -96,7 +93,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 code = e.GetError();
             }
         }
-        // Both locks are free here: the other thread may go on while the user reads.
+        // The line is free here: the other thread may go on while the user reads.
         if (t_quiet) {
             t_lostCode = code;
             return false;
@@ -111,14 +108,12 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
 bool StxStorage::AskRetry(int& code) {
     if (code != ZRCommError::NodeInactive && code != ZRCommError::NoResponse)
         return false;
-    {
-        std::lock_guard lock(ExchangeLock());
-        SetBroken(true);
-    }
+    SetBroken(true);
     if (platform::core::MessageBox("Communications have been lost with the drive, Retry?", {},
                                    platform::core::MB_RETRYCANCEL) != platform::core::IDRETRY)
         return false;
-    std::lock_guard lock(ExchangeLock());
+    // The probe and the node's flag it leaves are read as one.
+    const auto line = HoldLine();
     try {
         m_pLink->RefreshNode(GetNode());
     } catch (const ZRCommError& e) {
@@ -135,7 +130,7 @@ bool StxStorage::AskRetry(int& code) {
 }
 
 void StxStorage::ReportLoss(int code) {
-    if (Lost())
+    if (IsBroken())
         return;
     if (AskRetry(code))
         return;
@@ -145,10 +140,7 @@ void StxStorage::ReportLoss(int code) {
 void StxStorage::ReportCommError(int code) {
     if (code == ZRCommError::ProtocolError)
         Fail(0, "An improperly formatted message was sent to the drive. \nNotify technical support.");
-    {
-        std::lock_guard lock(ExchangeLock());
-        SetBroken(true);
-    }
+    SetBroken(true);
     Notify(ZRUpdate::ValueChanged);
     ShowLinkLost(code);
 }
@@ -245,7 +237,7 @@ int64_t StxStorage::ParseDecimal(const std::string& reply, int64_t low, int64_t 
 }
 
 bool StxStorage::ReadBool(int32_t cls, int32_t instance, int32_t attribute, bool& value) {
-    if (Lost())
+    if (IsBroken())
         return false;
     int32_t number = 0;
     if (!ReadLong(cls, instance, attribute, number, 1))
@@ -255,7 +247,7 @@ bool StxStorage::ReadBool(int32_t cls, int32_t instance, int32_t attribute, bool
 }
 
 bool StxStorage::ReadFloat(int32_t, int32_t, int32_t attribute, float& value) {
-    if (Lost())
+    if (IsBroken())
         return false;
     std::string reply;
     if (!Read(attribute, ReadKind::Float, reply))
@@ -266,7 +258,7 @@ bool StxStorage::ReadFloat(int32_t, int32_t, int32_t attribute, float& value) {
 }
 
 bool StxStorage::ReadLong(int32_t, int32_t, int32_t attribute, int32_t& value, int) {
-    if (Lost())
+    if (IsBroken())
         return false;
     std::string reply;
     if (!Read(attribute, ReadKind::Number, reply))
@@ -277,7 +269,7 @@ bool StxStorage::ReadLong(int32_t, int32_t, int32_t attribute, int32_t& value, i
 }
 
 bool StxStorage::ReadString(int32_t, int32_t, int32_t attribute, std::string& value) {
-    if (Lost())
+    if (IsBroken())
         return false;
     std::string reply;
     if (!Read(attribute, ReadKind::Text, reply))
@@ -287,7 +279,7 @@ bool StxStorage::ReadString(int32_t, int32_t, int32_t attribute, std::string& va
 }
 
 bool StxStorage::ReadUlong(int32_t, int32_t, int32_t attribute, uint32_t& value, int) {
-    if (Lost())
+    if (IsBroken())
         return false;
     std::string reply;
     if (!Read(attribute, ReadKind::Number, reply))
@@ -304,25 +296,25 @@ bool StxStorage::Write(int32_t attribute, const std::string& value) {
 }
 
 bool StxStorage::WriteBool(int32_t cls, int32_t instance, int32_t attribute, bool value) {
-    if (Lost())
+    if (IsBroken())
         return false;
     return WriteLong(cls, instance, attribute, value ? 1 : 0, 1);
 }
 
 bool StxStorage::WriteFloat(int32_t, int32_t, int32_t attribute, float value) {
-    if (Lost())
+    if (IsBroken())
         return false;
     return Write(attribute, FloatText(value));
 }
 
 bool StxStorage::WriteLong(int32_t, int32_t, int32_t attribute, int32_t value, int size) {
-    if (Lost())
+    if (IsBroken())
         return false;
     return Write(attribute, LongText(value, size));
 }
 
 bool StxStorage::WriteString(int32_t, int32_t, int32_t attribute, const std::string& value) {
-    if (Lost())
+    if (IsBroken())
         return false;
     // A control character would end or restart the frame on the line, and the drive's reply stops
     // at the first ':': neither could be read back as written.
@@ -334,7 +326,7 @@ bool StxStorage::WriteString(int32_t, int32_t, int32_t attribute, const std::str
 }
 
 bool StxStorage::WriteUlong(int32_t, int32_t, int32_t attribute, uint32_t value, int size) {
-    if (Lost())
+    if (IsBroken())
         return false;
     return Write(attribute, UlongText(value, size));
 }

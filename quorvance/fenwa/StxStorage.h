@@ -18,11 +18,11 @@ class CommandLink;
 // node and repeats the exchange once); when it stays lost the storage is broken for good, tells its
 // observers (reason 0) and answers false to everything from then on.
 //
-// Two threads may use it: the user-interface thread and a jog thread. Whole drive commands are
-// serialised by the command lock, every exchange by the family's exchange lock (one for all drives
-// of a family: they share the protocol object and its buffers), always taken in that order.
-// No question or message is ever shown while either lock is held, so a thread waiting for the
-// other never waits on a message box; a jog thread runs quiet (QuietThread) and shows none.
+// Two threads may use it: the user-interface thread and a jog thread. Each try of an exchange
+// holds the line's lock (SerialComm::Lock), which every protocol on the port takes, so it also
+// keeps the family's protocol object and its buffers to one thread. No question or message is
+// ever shown while the line is held, so a thread waiting for the other never waits on a message
+// box; a jog thread runs quiet (QuietThread) and shows none.
 class StxStorage : public ZROnLineStorage {
 public:
     // The ways one exchange is made; Raw (unframed text, no reply) only where the family has it.
@@ -118,8 +118,6 @@ protected:
             break;
         }
     }
-    // The family's lock around every exchange.
-    virtual std::recursive_mutex& ExchangeLock() const = 0;
     // The highest send mode the family has; a higher one makes no exchange.
     virtual int LastMode() const = 0;
     // The read command of the attribute for the kind asked; raises "Command not supported by drive"
@@ -143,15 +141,12 @@ protected:
     [[noreturn]] static void Fail(int32_t code, const char* message);
 
 private:
-    // The broken flag, read under the exchange lock: the other thread may be setting it.
-    bool Lost();
+    // The line's lock, or none without a port (the exchange then fails before any byte).
+    std::unique_lock<std::recursive_mutex> HoldLine() const;
     bool Read(int32_t attribute, ReadKind kind, std::string& reply);
     bool Write(int32_t attribute, const std::string& value);
-    // The exchange with one Retry, the locks held for each try only; wholeCommand takes the command
-    // lock as well.
-    bool Send(const std::string& command, const std::string& data, std::string& reply, int mode,
-              bool wholeCommand);
+    // The exchange with one Retry, the line held for each try only.
+    bool Send(const std::string& command, const std::string& data, std::string& reply, int mode);
 
     CommandLink* m_pLink;
-    std::recursive_mutex m_commandLock;
 };

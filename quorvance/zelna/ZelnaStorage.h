@@ -20,7 +20,6 @@ public:
 
 protected:
     void Exchange(const std::string& command, const std::string& data, std::string& reply, int mode) override;
-    std::recursive_mutex& ExchangeLock() const override { return s_exchangeLock; }
     int LastMode() const override { return Raw; }
     std::string ReadCommand(int32_t attribute, ReadKind kind) const override;
     WriteCommand MakeWrite(int32_t attribute, const std::string& value) const override;
@@ -32,6 +31,4 @@ protected:
 
 private:
     ZelnaComm* m_pComm;
-    // One for every Zelna storage: the drives share the link object and its buffers.
-    static inline std::recursive_mutex s_exchangeLock;
 };

@@ -229,7 +229,8 @@ TEST(SerialComm, PurgeGivesUpOnALineThatNeverGoesQuiet) {
     SerialComm port;
     port.Init(line.Path(), 38400);
     line.StartStream('~', std::chrono::milliseconds(1));
-    ASSERT_TRUE(WaitFor([&] { return line.BytesSent() > 3; }));
+    // The stream runs on line time, which no wait counts yet: one byte comes before the purge reads.
+    ASSERT_TRUE(WaitFor([&] { return line.BytesSent() > 0; }));
 
     // A loaded machine that holds this thread back moves line time on; keep slack for it.
     FakeClock clock(4);

@@ -54,14 +54,28 @@ TEST(IdlePacer, ActivityRestartsTheCount) {
     EXPECT_EQ(pacer.Count(), 0);
 }
 
+// The loop runs until an idle round calls Done(), however long a busy machine makes that take; the
+// limit only keeps a broken loop from hanging the test. No polling timer: timers are activity.
 class IdleLoop : public testing::Test {
 protected:
     ~IdleLoop() override { TestApp().SetIdleHandler(nullptr); }
-    void Run(int ms) {
+    bool RunUntilDone(int limitMs = 10000) {
         QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        m_loop = &loop;
+        QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
         loop.exec();
+        m_loop = nullptr;
+        return m_done;
     }
+    void Done() {
+        m_done = true;
+        if (m_loop)
+            m_loop->quit();
+    }
+
+private:
+    QEventLoop* m_loop = nullptr;
+    bool m_done = false;
 };
 
 TEST_F(IdleLoop, IdleRunsWhileAskedAndAgainAfterActivity) {
@@ -69,35 +83,44 @@ TEST_F(IdleLoop, IdleRunsWhileAskedAndAgainAfterActivity) {
     TestApp().SetIdlePace(2);
     TestApp().SetIdleHandler([&](long count) {
         counts.push_back(count);
+        // Satisfied after the fourth round: some activity later on brings idle back.
+        if (counts.size() == 4)
+            QTimer::singleShot(20, [] {});
+        if (counts.size() == 8)
+            Done();
         return count < 3;
     });
-    QTimer::singleShot(60, [] {}); // some activity later on
-    Run(150);
-    ASSERT_GE(counts.size(), 8u);
-    EXPECT_EQ(std::vector<long>(counts.begin(), counts.begin() + 8),
-              (std::vector<long>{0, 1, 2, 3, 0, 1, 2, 3}));
+    ASSERT_TRUE(RunUntilDone());
+    EXPECT_EQ(counts, (std::vector<long>{0, 1, 2, 3, 0, 1, 2, 3}));
 }
 
 TEST_F(IdleLoop, IdleIsPacedNotSpun) {
     int calls = 0;
+    QElapsedTimer clock;
     TestApp().SetIdlePace(10);
     TestApp().SetIdleHandler([&](long) {
-        ++calls;
+        if (calls++ == 0)
+            clock.start();
+        if (calls == 6)
+            Done();
         return true;
     });
-    Run(100);
-    EXPECT_GE(calls, 2);
-    EXPECT_LE(calls, 15);
+    ASSERT_TRUE(RunUntilDone());
+    // Paced: rounds come the pace apart (a timer's millisecond rounding aside), however fast the
+    // machine; a slow one only spaces them further.
+    EXPECT_GE(clock.elapsed(), 9 * (calls - 1));
 }
 
 TEST_F(IdleLoop, NoIdleInsideNestedLoopsOrPumps) {
-    bool nested = false;
-    int insideCalls = 0, calls = 0;
+    bool nested = false, pumped = false;
+    int insideCalls = 0, callsAfter = 0;
     TestApp().SetIdlePace(1);
     TestApp().SetIdleHandler([&](long) {
-        ++calls;
         if (nested || IsPumping())
             ++insideCalls;
+        // Rounds go on once both are over.
+        if (pumped && ++callsAfter == 3)
+            Done();
         return true;
     });
     QTimer::singleShot(10, [&] {
@@ -106,16 +129,16 @@ TEST_F(IdleLoop, NoIdleInsideNestedLoopsOrPumps) {
         QTimer::singleShot(40, &inner, &QEventLoop::quit);
         inner.exec();
         nested = false;
+        QTimer::singleShot(20, [&] {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 30)
+                PumpEvents();
+            pumped = true;
+        });
     });
-    QTimer::singleShot(70, [&] {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 30)
-            PumpEvents();
-    });
-    Run(150);
+    ASSERT_TRUE(RunUntilDone());
     EXPECT_EQ(insideCalls, 0);
-    EXPECT_GT(calls, 3);
 }
 
 TEST(PumpEvents, DoesNotNestAndHandlesQueuedWork) {

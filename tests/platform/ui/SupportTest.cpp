@@ -48,19 +48,25 @@ TEST(TimerOwner, TicksByIdUntilKilled) {
     class Ticker : public TimerOwner {
     public:
         std::vector<int> ticks;
+        QEventLoop* loop = nullptr;
 
     protected:
         void OnTimer(int id) override {
             ticks.push_back(id);
-            if (ticks.size() == 3)
+            if (ticks.size() == 3) {
                 KillTimer(id);
+                // Some periods more, on the test's own clock, in which a running timer would tick.
+                QTimer::singleShot(30, loop, &QEventLoop::quit);
+            }
         }
     } ticker;
+    QEventLoop loop;
+    ticker.loop = &loop;
     EXPECT_TRUE(ticker.SetTimer(7, 5));
     EXPECT_TRUE(ticker.IsTimerRunning(7));
     EXPECT_FALSE(ticker.KillTimer(8));
-    QEventLoop loop;
-    QTimer::singleShot(120, &loop, &QEventLoop::quit);
+    // However long a busy machine makes the ticks take; the limit only keeps a test from hanging.
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(ticker.ticks, (std::vector<int>{7, 7, 7}));
     EXPECT_FALSE(ticker.IsTimerRunning(7));

@@ -138,6 +138,55 @@ TEST_F(FenwaJogPanel, ADriveThatStopsAnsweringEndsTheJogAndIsReportedOnTheUserIn
     ASSERT_TRUE(RunIdleUntil([&] { return m_Root->FindDrive(2) == nullptr; }, 5s));
 }
 
+TEST_F(FenwaJogPanel, ARefusedJogIsReportedAndThePanelJogsAgain) {
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    // The drive refuses the first "JOG+" and logs the jog commands as JogLog does.
+    std::mutex lock;
+    std::vector<std::string> sent;
+    bool refused = false;
+    fenwa.SetHandler([&](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
+        if (r.node != 2 || (r.command.rfind("JOG", 0) != 0 && r.command != "SVROF"))
+            return std::nullopt;
+        std::lock_guard guard(lock);
+        sent.push_back(r.command);
+        if (r.command == "JOG+" && !refused) {
+            refused = true;
+            return wiresim::CommandAnswer::Status(wiresim::symbol::RS);
+        }
+        return std::nullopt;
+    });
+    auto count = [&](const std::string& command) {
+        std::lock_guard guard(lock);
+        return std::count(sent.begin(), sent.end(), command);
+    };
+    node->DoCommand(ID_FENWA_VELOCITY_PANEL);
+    ASSERT_TRUE(node->IsJogging());
+    {
+        ModalScript script;
+        script.ExpectMessage("Data value out of range", IDOK);
+        node->DoCommand(ID_FENWA_JOG_FORWARD);
+        ASSERT_TRUE(Until([&] { return script.Remaining() == 0; }));
+    }
+    EXPECT_FALSE(node->IsJogging());
+    EXPECT_EQ(count("SVROF"), 1) << "the failed jog ended with its last words";
+    ASSERT_NE(node->GetPanelFrame(), nullptr);
+
+    // The panel's rows work again: forward, then reverse, on a new thread.
+    node->DoCommand(ID_FENWA_JOG_FORWARD);
+    EXPECT_TRUE(node->IsJogging());
+    EXPECT_EQ(node->GetJogState(), FenwaNodeMgr::JogForward);
+    ASSERT_TRUE(Until([&] { return count("JOG+") >= 2; }));
+    node->DoCommand(ID_FENWA_JOG_REVERSE);
+    ASSERT_TRUE(Until([&] { return count("JOG-") >= 1; }));
+    node->GetPanelFrame()->close();
+    EXPECT_FALSE(node->IsJogging());
+    EXPECT_EQ(count("SVROF"), 2);
+    // A row pressed with the panel closed starts nothing.
+    node->DoCommand(ID_FENWA_JOG_FORWARD);
+    EXPECT_FALSE(node->IsJogging());
+}
+
 TEST_F(FenwaJogPanel, RemovingTheDriveWhileJoggingStopsTheThreadFirst) {
     FenwaNodeMgr* node = ScanFenwa();
     ASSERT_NE(node, nullptr);

@@ -323,7 +323,7 @@ TEST_F(FenwaRoad, ALostCableAsksToRetryRetryGoesOnAndCancelTakesTheDriveOutOfThe
 TEST_F(FenwaRoad, ASwitchToOrFromDualCurrentControlAsksOnceForAReset) {
     ASSERT_NO_FATAL_FAILURE(OpenDrive());
     const std::string prompt = "The drive must be reset to make your change take effect. Reset drive now?";
-    const auto idle = [&] { RunIdleUntil([] { return false; }, 300ms); };
+    const auto idle = [&] { EXPECT_TRUE(RunIdleRounds(20)); };
     // Other edits ask nothing (a modal the script does not expect fails the test).
     {
         ModalScript none;

@@ -30,6 +30,9 @@ namespace {
 
 class CopyToOfflineRoad : public FrameFixture {
 protected:
+    // The link's time-outs count line time, not the busy machine's, twenty times as fast.
+    FakeClock lineTime{20};
+
     // Scans node 1 of the line, one idle tick at a time, as the program's idle loop does.
     ZRDrive* ScanNodeOne(TarvikDriveSim& line) {
         ZROnLine* online = App().GetOnLine();

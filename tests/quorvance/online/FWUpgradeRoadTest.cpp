@@ -6,6 +6,7 @@
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZRFWUpgrade.h"
 #include "quorvance/online/ZROnLine.h"
+#include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 
 #include <QApplication>
@@ -19,7 +20,11 @@ using Upgrade = ZRFWUpgrade;
 
 namespace {
 
-class FWUpgradeRoad : public FrameFixture {};
+class FWUpgradeRoad : public FrameFixture {
+protected:
+    // The link's time-outs count line time, not the busy machine's, twenty times as fast.
+    FakeClock lineTime{20};
+};
 
 } // namespace
 

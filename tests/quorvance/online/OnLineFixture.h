@@ -7,6 +7,7 @@
 #include "quorvance/online/ZROnLine.h"
 #include "support/ModalScript.h"
 #include "support/ui/UiTestApp.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -45,10 +46,26 @@ protected:
         TestApp().SetIdleHandler(nullptr);
         return finished;
     }
+    // Runs the idle controller for the given number of rounds from the real event loop, however
+    // long the busy machine makes them take (at most the limit).
+    bool RunIdleRounds(int rounds, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        int done = 0;
+        TestApp().SetIdlePace(1);
+        TestApp().SetIdleHandler([&done](long) {
+            ++done;
+            return ZRIdleController::Instance()->DoIdle() != 0;
+        });
+        const bool finished = RunEventsUntil([&] { return done >= rounds; }, limit);
+        TestApp().SetIdleHandler(nullptr);
+        return finished;
+    }
     bool ScanToEnd() {
         return RunIdleUntil([this] { return !m_Root->IsScanning(); });
     }
 
+    // The link's time-outs count line time, so a simulator the busy machine runs late never makes
+    // its drive look silent; silences of seconds pass twenty times as fast.
+    FakeClock m_LineTime{20};
     ZRLinkSettings m_Link;
     std::unique_ptr<ZROnLine> m_Root;
 };

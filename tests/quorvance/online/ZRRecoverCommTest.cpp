@@ -12,6 +12,7 @@
 #include "quorvance/online/ZRRCScanning.h"
 #include "quorvance/online/ZRRecoverComm.h"
 #include "quorvance/tarvik/TarvikIds.h"
+#include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 #include "tests/support/wire/TarvikRecoveryPlay.h"
 
@@ -41,6 +42,9 @@ constexpr const char* kComplete =
 
 class RecoverComm : public FrameFixture {
 protected:
+    // The link's time-outs count line time, not the busy machine's, twenty times as fast.
+    FakeClock lineTime{20};
+
     // The program on the line at 19200 8N1, with the drive of node 1 on line and the drive at the
     // recovery node lost and powered down.
     void StartOn(TarvikDriveSim& line) {

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -167,11 +168,19 @@ std::vector<QAction*> CommandActions(ZRMainFrame& frame) {
     return actions;
 }
 
-// Runs the event loop until it has been idle once.
-void RunUntilIdle() {
+// Runs the event loop, idle rounds included, until done() holds, however long a busy machine makes
+// that take; the limit only keeps a broken test from hanging. Whether done.
+bool RunUntil(const std::function<bool()>& done) {
     QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
+    return done();
 }
 
 TEST_F(ZRMainFrameTest, EveryMenuAndToolBarCommandRunsOrIsDisabled) {
@@ -235,14 +244,10 @@ TEST_F(ZRMainFrameTest, ShortcutsAndButtonsFollowTheStateWithoutOpeningAMenu) {
         if (platform::ui::CommandId(*action) == ID_PROJECT_SAVE)
             saveButton = action;
     ASSERT_NE(saveButton, nullptr);
-    RunUntilIdle();
-    EXPECT_FALSE(save->isEnabled());
-    EXPECT_FALSE(saveButton->isEnabled());
+    EXPECT_TRUE(RunUntil([&] { return !save->isEnabled() && !saveButton->isEnabled(); }));
 
     App().NewDatabase();
-    RunUntilIdle();
-    EXPECT_TRUE(save->isEnabled());
-    EXPECT_TRUE(saveButton->isEnabled());
+    EXPECT_TRUE(RunUntil([&] { return save->isEnabled() && saveButton->isEnabled(); }));
 }
 
 TEST_F(ZRMainFrameTest, BarListShowsChosenBarsAndOpensCustomize) {

@@ -10,6 +10,7 @@
 #include "quorvance/shell/AppFixture.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRMotorTarvik.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ protected:
     }
 
     Started<TarvikDriveSim> line{std::set<uint8_t>{1}};
+    // The link's time-outs count line time, not the busy machine's, twenty times as fast.
+    FakeClock lineTime{20};
     ZRLinkSettings link;
     std::unique_ptr<ZROnLine> root = std::make_unique<ZROnLine>();
     std::unique_ptr<ZRWorkspaceView> view = std::make_unique<ZRWorkspaceView>();

@@ -69,7 +69,7 @@ void CountWait(int64_t beginUs, int64_t lengthUs, bool input) {
     const int64_t end = std::min(now, beginUs + std::max(lengthUs, kWakeSlackUs));
     int64_t from = std::max(beginUs, line.countedUntil);
     for (const PtySimulator* sim : line.running) {
-        if (sim->Busy(now))
+        if (sim->Busy(line.counted))
             return;
         // Read after Busy: a simulator that finished meanwhile shows its new time.
         from = std::max(from, sim->m_idleSinceUs.load());
@@ -80,12 +80,12 @@ void CountWait(int64_t beginUs, int64_t lengthUs, bool input) {
     }
 }
 
-bool PtySimulator::Busy(int64_t nowUs) const {
+bool PtySimulator::Busy(int64_t lineUs) const {
     // Input first: the thread marks itself working before it takes any.
     if (Readable(m_master) || m_working)
         return true;
     const int64_t due = m_streamDueUs;
-    return due != 0 && nowUs > due;
+    return due >= 0 && lineUs >= due;
 }
 
 void PtySimulator::AddGuest(PtySimulator& guest) {
@@ -102,7 +102,7 @@ void PtySimulator::Settle() const {
         return;
     // Bounded, so a simulator that stopped answering cannot hang a test.
     const int64_t until = NowUs() + 5'000'000;
-    while (Busy(NowUs()) && NowUs() < until)
+    while (Busy(LineTimeUs()) && NowUs() < until)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
@@ -292,17 +292,19 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
 void PtySimulator::Run() {
     m_runner = std::this_thread::get_id();
     uint8_t buffer[512];
-    int64_t nextStream = 0;
+    // The line time of the stream's next byte; -1 without a stream.
+    int64_t nextStream = -1;
     while (!m_stop) {
         int timeout = -1;
         const int64_t interval = m_streamIntervalUs;
         if (interval > 0) {
-            if (nextStream == 0)
-                nextStream = NowUs();
-            int64_t wait = nextStream - NowUs();
+            if (nextStream < 0)
+                nextStream = LineTimeUs();
+            // Line time never runs faster than real time: the byte is not due before this.
+            int64_t wait = nextStream - LineTimeUs();
             timeout = wait > 0 ? static_cast<int>((wait + 999) / 1000) : 0;
         } else {
-            nextStream = 0;
+            nextStream = -1;
         }
         m_streamDueUs = nextStream;
         if (m_working) {
@@ -333,16 +335,16 @@ void PtySimulator::Run() {
                     guest->OnInput(buffer, static_cast<size_t>(n));
             }
         }
-        if (interval > 0 && m_streamIntervalUs > 0 && NowUs() >= nextStream) {
+        if (interval > 0 && m_streamIntervalUs > 0 && LineTimeUs() >= nextStream) {
             uint8_t byte = m_streamByte;
             // A stream is noise: drop what the line cannot take instead of blocking.
             if (::write(m_master, &byte, 1) == 1) {
                 Landed();
                 ++m_bytesSent;
             }
-            // A late byte froze the test clocks until now; catching up in a burst would crowd more
-            // bytes into the line time than the interval allows.
-            nextStream = std::max(nextStream, NowUs()) + interval;
+            // The interval is line time: a reader the machine holds back, or a late simulator,
+            // finds no burst of bytes that took no line time (a due byte froze the clocks).
+            nextStream = LineTimeUs() + interval;
         }
     }
 }

@@ -57,7 +57,9 @@ public:
     void Calm();
     // Answers the hostile line has spoilt so far.
     int HostileCount() const { return m_hostileDone; }
-    // Sends byte every interval, forever, until StopStream (a line that never goes quiet).
+    // Sends byte every interval of line time, forever, until StopStream (a line that never goes
+    // quiet). Line time moves only while the code under test waits on the line, so a reader the
+    // machine holds back finds one byte waiting, not a burst.
     void StartStream(uint8_t byte, std::chrono::microseconds interval);
     void StopStream() { m_streamIntervalUs = 0; }
     // Bytes written to the line so far.
@@ -114,7 +116,7 @@ private:
     bool WaitWritable();
     // Has input not yet taken (bytes still on their way included), is working on some, or owes a
     // byte of its stream.
-    bool Busy(int64_t nowUs) const;
+    bool Busy(int64_t lineUs) const;
     void Settle() const;
     // Waits until what was written has reached the far side, so it is there for the code under
     // test to read before this simulator counts as idle.
@@ -143,7 +145,8 @@ private:
     std::atomic<std::thread::id> m_runner{};
     // When the simulator last finished working.
     std::atomic<int64_t> m_idleSinceUs{0};
-    std::atomic<int64_t> m_streamDueUs{0};
+    // Line time at which the stream owes its next byte; -1 without a stream.
+    std::atomic<int64_t> m_streamDueUs{-1};
     std::string m_received;
     std::vector<PtySimulator*> m_guests;
     PtySimulator* m_host = nullptr;
