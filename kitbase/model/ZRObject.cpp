@@ -554,7 +554,11 @@ bool ZRObject::Import(std::istream& in) {
     if (!ReadLine(in, line))
         return corrupted();
     while (Head(line) == "BeginChild") {
-        int32_t cls = static_cast<int32_t>(std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10));
+        // A child line without its class is damaged: there is nothing to make.
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            return corrupted();
+        int32_t cls = static_cast<int32_t>(std::strtol(line.c_str() + colon + 1, nullptr, 10));
         ZRObject* child = GetChild(cls);
         // A failed child has already reported.
         if (!(child ? child->Import(in) : ImportScrap(in)))

@@ -362,6 +362,9 @@ TEST_F(ZRObjectTest, CorruptedTextsAreRefusedWithOneMessage) {
         "BeginChildren:\nEndChildren:\nEndChildren:\n",
         "BeginAttributes:\nEndAttributes:\nBeginChildren:\nBeginChild:-5\nBeginAttributes:\n",
         "BeginAttributes:\nEndAttributes:\nBeginChildren:\nEnd\n",
+        // A child line without the colon before its class, around a child that is whole.
+        "BeginAttributes:\nEndAttributes:\nBeginChildren:\nBeginChild\nBeginAttributes:\nEndAttributes:\n"
+        "BeginChildren:\nEndChildren:\nEndChild:\nEndChildren:\n",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
