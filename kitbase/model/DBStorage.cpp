@@ -152,7 +152,9 @@ void DBStorage::RequireOpen() const {
 void DBStorage::OpenDB(const std::string& path) {
     Close();
     FileSystem::TryRemove(m_TmpName);
-    std::string full = FileSystem::FullPath(path);
+    // Saves go to the file the link leads to now, not over the link.
+    std::string full = FileSystem::ResolvedPath(path);
+    platform::core::RemoveSaveLeftovers(full);
     if (FileSystem::Exists(full)) {
         try {
             FileSystem::Copy(full, m_TmpName);
@@ -311,7 +313,7 @@ void DBStorage::SaveDB() {
 
 void DBStorage::SaveDBAs(const std::string& path) {
     RequireOpen();
-    std::string full = FileSystem::FullPath(path);
+    std::string full = FileSystem::ResolvedPath(path);
     if (!FileSystem::Exists(full)) {
         if (!EnsureDirectory(FileSystem::Directory(full)))
             throw ZRError(0, kNoRepositoryDir);

@@ -76,7 +76,8 @@ public:
     // Opens the user's project through a fresh working copy. A file that exists must be a
     // project database (all seven tables with their columns, undamaged) and must have been copied
     // whole; otherwise a ZRError says why and nothing is opened. A file that does not exist yet
-    // is made at the first save.
+    // is made at the first save. A symbolic link is followed: its target becomes the file name, so
+    // saves change the file that was opened. Temporaries that earlier saves of it left are removed.
     void OpenDB(const std::string& path);
     // Checks, without opening it, that an existing file is a project database that OpenDB would
     // accept; throws the ZRError that OpenDB would throw.
@@ -86,8 +87,8 @@ public:
     // Opens the working copy, creating it with the tables when there is none.
     void OpenTmpDB();
     void SaveDB();
-    // Writes the project to path and makes it the file name. A failed save leaves the old file,
-    // the file name and the open working copy as they were.
+    // Writes the project to path (to its target when it is a symbolic link) and makes it the file
+    // name. A failed save leaves the old file, the file name and the open working copy as they were.
     void SaveDBAs(const std::string& path);
     void Close();
     // Closes the database and deletes the user's file.

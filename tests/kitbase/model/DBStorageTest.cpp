@@ -542,3 +542,44 @@ TEST_F(DBStorageTest, BadStoredNumbersFailTheirReadInsteadOfReadingAsAnotherValu
     EXPECT_TRUE(db->ReadLong(-181, 1, 3, l, 4));
     EXPECT_EQ(l, 12);
 }
+
+TEST_F(DBStorageTest, AProjectOpenedThroughALinkIsSavedIntoTheFileItLeadsTo) {
+    const std::string target = SavedProject("Real.qdb");
+    std::filesystem::create_directories(dir.Path() / "links");
+    std::filesystem::create_symlink("../Real.qdb", dir.Path() / "links/Plant.qdb");
+    auto db = NewStorage();
+    db->OpenDB(dir.File("links/Plant.qdb"));
+    EXPECT_EQ(db->GetFileName(), target);
+    db->WriteLong(-181, 1, 10, 42, 4);
+    db->SaveDB();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "links/Plant.qdb"));
+    EXPECT_EQ(Count(target, "SELECT Value FROM Integers WHERE Attribute = 10"), 42);
+
+    // Save As onto a link writes the file it leads to as well.
+    std::filesystem::create_symlink("Real.qdb", dir.Path() / "Alias.qdb");
+    db->WriteLong(-181, 1, 10, 43, 4);
+    db->SaveDBAs(dir.File("Alias.qdb"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "Alias.qdb"));
+    EXPECT_EQ(db->GetFileName(), target);
+    EXPECT_EQ(Count(target, "SELECT Value FROM Integers WHERE Attribute = 10"), 43);
+}
+
+TEST_F(DBStorageTest, OpenAndSaveRemoveEmptyTemporariesThatEarlierSavesLeft) {
+    const std::string target = SavedProject("Target.qdb");
+    auto leave = [&](const std::string& suffix, const std::string& text = "") {
+        std::ofstream(target + suffix) << text;
+    };
+    // Empty ones of the save's own pattern go; a written file that no save recorded stays, and
+    // so do other names.
+    leave(".a1B2c3");
+    leave(".Notes1", "the user's");
+    leave(".old");
+    auto db = NewStorage();
+    db->OpenDB(target);
+    EXPECT_FALSE(FileSystem::Exists(target + ".a1B2c3"));
+    leave(".Zz9Yy8");
+    db->SaveDB();
+    EXPECT_FALSE(FileSystem::Exists(target + ".Zz9Yy8"));
+    EXPECT_EQ(FileSystem::List(dir.Path().string(), "Target.qdb*"),
+              (std::vector<std::string>{"Target.qdb", "Target.qdb.Notes1", "Target.qdb.old"}));
+}
