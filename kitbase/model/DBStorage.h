@@ -109,8 +109,9 @@ public:
     // Parent-to-child links (attribute -1 rows).
     bool AddChild(int32_t cls, int32_t instance, int32_t childId);
     bool RemoveChild(int32_t cls, int32_t instance, int32_t childId);
-    // Appends the child object ids of the object, in the order they were linked.
-    bool GetChildren(int32_t cls, int32_t instance, Ids& ids);
+    // Appends the child object ids of the object, in the order they were linked. Links whose value
+    // is no object id (null, or not a 32-bit whole number) are left out and counted in unreadable.
+    bool GetChildren(int32_t cls, int32_t instance, Ids& ids, size_t* unreadable = nullptr);
     // Whether the object links to the child object id (one lookup, where GetChildren reads every link).
     bool HasChild(int32_t cls, int32_t instance, int32_t childId);
 
@@ -125,7 +126,8 @@ private:
     // Finds a numeric value that is there and not null, or raises "Data doesn't exist".
     void FindNumber(platform::db::Recordset& rs, int32_t cls, int32_t instance, int32_t attribute);
     template <class RS, class T>
-    void WriteValue(RS* recordset, int32_t cls, int32_t instance, int32_t attribute, const T& value);
+    void WriteValue(RS* recordset, const char* table, int32_t cls, int32_t instance, int32_t attribute,
+                    const T& value);
     static void CheckProjectDatabase(platform::db::Database& db, const std::string& shownName);
     void CreateSchema();
     bool FindFile(const std::string& path);

@@ -541,6 +541,23 @@ TEST_F(DBStorageTest, BadStoredNumbersFailTheirReadInsteadOfReadingAsAnotherValu
     db->WriteLong(-181, 1, 3, 12, 4);
     EXPECT_TRUE(db->ReadLong(-181, 1, 3, l, 4));
     EXPECT_EQ(l, 12);
+    // Also over one that its member cannot hold: the write replaces it instead of failing on it.
+    db->WriteLong(-181, 1, 1, 13, 4);
+    db->WriteLong(-181, 1, 2, 14, 4);
+    db->WriteFloat(-181, 1, 1, 2.5f);
+    db->WriteFloat(-181, 1, 3, 3.5f);
+    db->WriteBool(-181, 1, 1, false);
+    EXPECT_TRUE(db->ReadLong(-181, 1, 1, l, 4));
+    EXPECT_EQ(l, 13);
+    EXPECT_TRUE(db->ReadLong(-181, 1, 2, l, 4));
+    EXPECT_EQ(l, 14);
+    EXPECT_TRUE(db->ReadFloat(-181, 1, 1, f));
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_TRUE(db->ReadFloat(-181, 1, 3, f));
+    EXPECT_EQ(f, 3.5f);
+    EXPECT_TRUE(db->ReadBool(-181, 1, 1, b));
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(db->IsModified());
 }
 
 TEST_F(DBStorageTest, AProjectOpenedThroughALinkIsSavedIntoTheFileItLeadsTo) {
