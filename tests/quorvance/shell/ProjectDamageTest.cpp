@@ -5,6 +5,7 @@
 // QUORVANCE_DAMAGE_SEEDS, which the sanitizer run sets); the worst cases are kept as fixtures.
 #include "ProjectFixture.h"
 
+#include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRGearAttribute.h"
 #include "platform/core/Text.h"
 #include "platform/db/Database.h"
@@ -262,8 +263,9 @@ protected:
         fs::copy_file(Base(), path, fs::copy_options::overwrite_existing);
         return path;
     }
-    // Opens the file as a user would and closes it without saving: whatever it holds, the file is
-    // never written. Answers the texts shown.
+    // Opens the file as a user would, reads every value of the tree as the property windows do,
+    // and closes it without saving: whatever it holds, the file is never written. Answers the
+    // texts shown.
     std::vector<std::string> OpenDamaged(const std::string& path, bool* opened = nullptr) {
         const std::string before = Bytes(path);
         AnswerEverything answers;
@@ -271,10 +273,17 @@ protected:
         if (opened)
             *opened = ok;
         EXPECT_EQ(ok, App().IsDatabaseOpen());
+        if (ok)
+            ReadAll(*App().GetOffLineRoot());
         EXPECT_TRUE(Bytes(path) == before) << "the damaged file was written while open";
         EXPECT_TRUE(App().CloseDatabase());
         EXPECT_TRUE(Bytes(path) == before) << "the damaged file was written when closed";
         return answers.texts;
+    }
+    static void ReadAll(ZRObject& object) {
+        object.Refresh();
+        for (ZRObject* child : object.GetChildren())
+            ReadAll(*child);
     }
     void Damage(const std::string& path, const std::string& sql) {
         platform::db::Database db;
@@ -286,7 +295,7 @@ protected:
 int SeedCount() {
     const char* text = std::getenv("QUORVANCE_DAMAGE_SEEDS");
     const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 6;
+    return n > 0 ? n : 12;
 }
 
 TEST_F(ProjectDamage, TheBaseProjectOpensCleanly) {
@@ -299,6 +308,8 @@ TEST_F(ProjectDamage, TheBaseProjectOpensCleanly) {
     EXPECT_EQ(classes, (std::vector<int32_t>{tarvik::kStandardDriveType, tarvik::kIndexingDriveType,
                                              fenwa::kDriveType, zelna::kDriveType}));
     EXPECT_GT(TreeBelow(*Shell().Root()).size(), 40u);
+    ReadAll(*App().GetOffLineRoot());
+    EXPECT_FALSE(App().GetProjectStorage()->IsModified());
     EXPECT_TRUE(App().CloseDatabase());
     EXPECT_EQ(answers.texts, std::vector<std::string>{});
 }
