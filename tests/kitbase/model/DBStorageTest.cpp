@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::core::FileSystem;
@@ -599,4 +602,54 @@ TEST_F(DBStorageTest, OpenAndSaveRemoveEmptyTemporariesThatEarlierSavesLeft) {
     EXPECT_FALSE(FileSystem::Exists(target + ".Zz9Yy8"));
     EXPECT_EQ(FileSystem::List(dir.Path().string(), "Target.qdb*"),
               (std::vector<std::string>{"Target.qdb", "Target.qdb.Notes1", "Target.qdb.old"}));
+}
+
+TEST_F(DBStorageTest, ASaveKilledAtAnyPointLeavesAWholeProjectAndTheNextOpenClearsWhatItLeft) {
+    const std::string target = SavedProject("Killed.qdb");
+    // How long one save takes here, so the kills land all over the saves.
+    std::chrono::microseconds save{};
+    {
+        auto db = NewStorage();
+        db->OpenDB(target);
+        db->WriteLong(-181, 1, 10, 0, 4);
+        const auto start = std::chrono::steady_clock::now();
+        db->SaveDB();
+        save =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    }
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            try {
+                auto db = NewStorage();
+                db->OpenDB(target);
+                (void)!::write(ready[1], "r", 1);
+                for (int32_t i = 1;; ++i) {
+                    db->WriteLong(-181, 1, 10, i, 4);
+                    db->SaveDB();
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(save * round / 4);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+
+        // The old project or a newer one, whole.
+        EXPECT_EQ(Count(target, "SELECT count(*) FROM Objects"), 1);
+        auto db = NewStorage();
+        db->OpenDB(target);
+        EXPECT_EQ(FileSystem::List(dir.Path().string(), "Killed.qdb*"),
+                  std::vector<std::string>{"Killed.qdb"});
+    }
 }
