@@ -87,6 +87,11 @@ std::string_view Head(const std::string& line) {
     return std::string_view(line).substr(0, colon);
 }
 
+// A child line carries its class after the colon; one without the colon is damaged.
+bool IsDamagedChildLine(const std::string& line) {
+    return Head(line) == "BeginChild" && line.find(':') == std::string::npos;
+}
+
 // The object's own part plus each child's subtree; false as soon as any part cannot be told.
 bool SumOverTree(ZRObject& object, int32_t& sum, bool (ZRObject::*own)(int32_t&),
                  bool (ZRObject::*subtree)(int32_t&)) {
@@ -622,11 +627,9 @@ bool ZRObject::Import(std::istream& in) {
     if (!ReadLine(in, line))
         return corrupted();
     while (Head(line) == "BeginChild") {
-        // A child line without its class is damaged: there is nothing to make.
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos)
+        if (IsDamagedChildLine(line))
             return corrupted();
-        int32_t cls = static_cast<int32_t>(std::strtol(line.c_str() + colon + 1, nullptr, 10));
+        int32_t cls = static_cast<int32_t>(std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10));
         ZRObject* child = GetChild(cls);
         // A failed child has already reported.
         if (!(child ? child->Import(in) : ImportScrap(in)))
@@ -659,7 +662,7 @@ bool ZRObject::ImportScrap(std::istream& in) {
         } while (line != "EndAttributes:");
         if (!ReadLine(in, line) || line != "BeginChildren:")
             return corrupted();
-        if (!ReadLine(in, line))
+        if (!ReadLine(in, line) || IsDamagedChildLine(line))
             return corrupted();
         if (Head(line) == "BeginChild") {
             if (++depth > kMaxScrapDepth)
@@ -675,7 +678,7 @@ bool ZRObject::ImportScrap(std::istream& in) {
             --depth;
             if (!ReadLine(in, line) || Head(line) != "EndChild")
                 return corrupted();
-            if (!ReadLine(in, line))
+            if (!ReadLine(in, line) || IsDamagedChildLine(line))
                 return corrupted();
             if (Head(line) == "BeginChild") {
                 ++depth;
