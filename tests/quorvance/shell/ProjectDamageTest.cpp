@@ -65,10 +65,6 @@ public:
             return IDOK;
         }
     }
-    bool Saw(const std::string& text) const {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
-
     std::vector<std::string> texts;
 
 private:
@@ -324,8 +320,9 @@ TEST_F(ProjectDamage, CyclesAndForeignClassesAreSkippedWithOneMessage) {
         std::string sql;
     } cases[] = {
         {"every drive its own child", "INSERT INTO Integers SELECT Object, -1, Object FROM (" + drives + ")"},
-        {"every drive the parent of the root", "INSERT INTO Integers SELECT d.Object, -1, r.Object FROM (" +
-                                                   drives + ") d, Objects r WHERE r.Class = -181"},
+        {"every drive the parent of the root",
+         "INSERT INTO Integers SELECT d.Object, -1, r.Object FROM (" + drives +
+             ") d, Objects r WHERE r.Class = " + std::to_string(kOffLineRootType)},
         {"every block the parent of its parent",
          "INSERT INTO Integers SELECT Value, -1, Object FROM Integers WHERE Attribute = -1"},
         {"every link doubled", "INSERT INTO Integers SELECT * FROM Integers WHERE Attribute = -1"},
@@ -373,13 +370,15 @@ TEST_F(ProjectDamage, AGearRatioThatIsNoWordOpensWithoutEndlessRereading) {
     for (const char* value : {"'abc'", "4294967296", "1.5", "x'0102'"}) {
         for (int32_t attribute : {follower, master}) {
             SCOPED_TRACE(std::string(value) + " in " + std::to_string(attribute));
-            const std::string path = Copy("gear.qdb");
+            const std::string path = Copy("base.qdb");
             Damage(path, "UPDATE Integers SET Value = " + std::string(value) +
                              " WHERE Attribute = " + std::to_string(attribute) +
                              " AND Object IN (SELECT Object FROM Objects WHERE Class = " +
                              std::to_string(tarvik::kFollowerType) + ")");
             bool opened = false;
-            OpenDamaged(path, &opened);
+            // The value read off line is stored over the bad one without a word; only the
+            // question about saving that change comes.
+            EXPECT_EQ(OpenDamaged(path, &opened), std::vector<std::string>{"Save changes to base.qdb?"});
             EXPECT_TRUE(opened);
         }
     }
