@@ -19,6 +19,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/TableDef.h"
 
+#include <type_traits>
+
 using platform::core::FileSystem;
 using platform::core::Format;
 using platform::db::ColumnType;
@@ -152,7 +154,9 @@ void DBStorage::RequireOpen() const {
 void DBStorage::OpenDB(const std::string& path) {
     Close();
     FileSystem::TryRemove(m_TmpName);
-    std::string full = FileSystem::FullPath(path);
+    // Saves go to the file the link leads to now, not over the link.
+    std::string full = FileSystem::ResolvedPath(path);
+    platform::core::RemoveSaveLeftovers(full);
     if (FileSystem::Exists(full)) {
         try {
             FileSystem::Copy(full, m_TmpName);
@@ -311,7 +315,7 @@ void DBStorage::SaveDB() {
 
 void DBStorage::SaveDBAs(const std::string& path) {
     RequireOpen();
-    std::string full = FileSystem::FullPath(path);
+    std::string full = FileSystem::ResolvedPath(path);
     if (!FileSystem::Exists(full)) {
         if (!EnsureDirectory(FileSystem::Directory(full)))
             throw ZRError(0, kNoRepositoryDir);
@@ -480,12 +484,30 @@ void DBStorage::FindNumber(platform::db::Recordset& rs, int32_t cls, int32_t ins
 }
 
 template <class RS, class T>
-void DBStorage::WriteValue(RS* recordset, int32_t cls, int32_t instance, int32_t attribute, const T& value) {
+void DBStorage::WriteValue(RS* recordset, const char* table, int32_t cls, int32_t instance, int32_t attribute,
+                           const T& value) {
     RequireOpen();
     RS& rs = *recordset;
     int32_t id = ObjectIdOf(cls, instance);
     Engine([&] {
-        if (rs.FindFirst(kByValue, {id, attribute})) {
+        bool found = false;
+        try {
+            found = rs.FindFirst(kByValue, {id, attribute});
+        } catch (const DbError& e) {
+            // The row holds what its number member cannot take (damage from outside): a write
+            // does not need the old value, so it replaces it; reading it first would fail forever.
+            if constexpr (std::is_arithmetic_v<T>) {
+                if (e.Code() == DbErrc::Mismatch) {
+                    const std::string t = platform::db::Database::QuoteName(table);
+                    m_pDatabase->Execute("UPDATE " + t + " SET Value = ? WHERE rowid = (SELECT rowid FROM " +
+                                             t + " WHERE Object = ? AND Attribute = ? LIMIT 1)",
+                                         {value, id, attribute});
+                    return;
+                }
+            }
+            throw;
+        }
+        if (found) {
             rs.Edit();
         } else {
             rs.AddNew();
@@ -510,7 +532,7 @@ bool DBStorage::ReadLong(int32_t cls, int32_t instance, int32_t attribute, int32
 }
 
 bool DBStorage::WriteLong(int32_t cls, int32_t instance, int32_t attribute, int32_t value, int) {
-    WriteValue(m_pIntegers.get(), cls, instance, attribute, value);
+    WriteValue(m_pIntegers.get(), "Integers", cls, instance, attribute, value);
     return true;
 }
 
@@ -532,7 +554,7 @@ bool DBStorage::ReadFloat(int32_t cls, int32_t instance, int32_t attribute, floa
 }
 
 bool DBStorage::WriteFloat(int32_t cls, int32_t instance, int32_t attribute, float value) {
-    WriteValue(m_pFloats.get(), cls, instance, attribute, value);
+    WriteValue(m_pFloats.get(), "Floats", cls, instance, attribute, value);
     return true;
 }
 
@@ -543,7 +565,7 @@ bool DBStorage::ReadBool(int32_t cls, int32_t instance, int32_t attribute, bool&
 }
 
 bool DBStorage::WriteBool(int32_t cls, int32_t instance, int32_t attribute, bool value) {
-    WriteValue(m_pBooleans.get(), cls, instance, attribute, value);
+    WriteValue(m_pBooleans.get(), "Booleans", cls, instance, attribute, value);
     return true;
 }
 
@@ -556,7 +578,7 @@ bool DBStorage::ReadString(int32_t cls, int32_t instance, int32_t attribute, std
 }
 
 bool DBStorage::WriteString(int32_t cls, int32_t instance, int32_t attribute, const std::string& value) {
-    WriteValue(m_pStrings.get(), cls, instance, attribute, value);
+    WriteValue(m_pStrings.get(), "Strings", cls, instance, attribute, value);
     return true;
 }
 
@@ -569,7 +591,7 @@ bool DBStorage::ReadBinary(int32_t cls, int32_t instance, int32_t attribute, Byt
 }
 
 bool DBStorage::WriteBinary(int32_t cls, int32_t instance, int32_t attribute, const Bytes& value) {
-    WriteValue(m_pBinary.get(), cls, instance, attribute, value);
+    WriteValue(m_pBinary.get(), "Binary", cls, instance, attribute, value);
     return true;
 }
 
@@ -625,16 +647,37 @@ bool DBStorage::HasChild(int32_t cls, int32_t instance, int32_t childId) {
     return Engine([&] { return m_pIntegers->FindFirst(kByLink, {parent, kLinkAttribute, childId}); });
 }
 
-bool DBStorage::GetChildren(int32_t cls, int32_t instance, Ids& ids) {
+bool DBStorage::GetChildren(int32_t cls, int32_t instance, Ids& ids, size_t* unreadable) {
     RequireOpen();
     int32_t parent = 0;
     if (!FindInstance(cls, instance, parent))
         throw ZRError(0, "Parent object does not exist");
+    size_t bad = 0;
     Engine([&] {
-        for (bool found = m_pIntegers->FindFirst(kByValue, {parent, kLinkAttribute}); found;
-             found = m_pIntegers->FindNext(kByValue))
+        for (bool first = true;; first = false) {
+            bool found = false;
+            try {
+                found = first ? m_pIntegers->FindFirst(kByValue, {parent, kLinkAttribute})
+                              : m_pIntegers->FindNext(kByValue);
+            } catch (const DbError& e) {
+                // A link whose value is no object id (damage from outside) names no child; the
+                // links after it still count.
+                if (e.Code() != DbErrc::Mismatch)
+                    throw;
+                ++bad;
+                continue;
+            }
+            if (!found)
+                break;
+            if (platform::db::IsNull(m_pIntegers->GetFieldValue("Value"))) {
+                ++bad;
+                continue;
+            }
             ids.push_back(static_cast<uint32_t>(m_pIntegers->m_Value));
+        }
     });
+    if (unreadable)
+        *unreadable = bad;
     return true;
 }
 

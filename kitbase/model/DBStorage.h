@@ -76,7 +76,8 @@ public:
     // Opens the user's project through a fresh working copy. A file that exists must be a
     // project database (all seven tables with their columns, undamaged) and must have been copied
     // whole; otherwise a ZRError says why and nothing is opened. A file that does not exist yet
-    // is made at the first save.
+    // is made at the first save. A symbolic link is followed: its target becomes the file name, so
+    // saves change the file that was opened. Temporaries that earlier saves of it left are removed.
     void OpenDB(const std::string& path);
     // Checks, without opening it, that an existing file is a project database that OpenDB would
     // accept; throws the ZRError that OpenDB would throw.
@@ -86,8 +87,8 @@ public:
     // Opens the working copy, creating it with the tables when there is none.
     void OpenTmpDB();
     void SaveDB();
-    // Writes the project to path and makes it the file name. A failed save leaves the old file,
-    // the file name and the open working copy as they were.
+    // Writes the project to path (to its target when it is a symbolic link) and makes it the file
+    // name. A failed save leaves the old file, the file name and the open working copy as they were.
     void SaveDBAs(const std::string& path);
     void Close();
     // Closes the database and deletes the user's file.
@@ -108,8 +109,9 @@ public:
     // Parent-to-child links (attribute -1 rows).
     bool AddChild(int32_t cls, int32_t instance, int32_t childId);
     bool RemoveChild(int32_t cls, int32_t instance, int32_t childId);
-    // Appends the child object ids of the object, in the order they were linked.
-    bool GetChildren(int32_t cls, int32_t instance, Ids& ids);
+    // Appends the child object ids of the object, in the order they were linked. Links whose value
+    // is no object id (null, or not a 32-bit whole number) are left out and counted in unreadable.
+    bool GetChildren(int32_t cls, int32_t instance, Ids& ids, size_t* unreadable = nullptr);
     // Whether the object links to the child object id (one lookup, where GetChildren reads every link).
     bool HasChild(int32_t cls, int32_t instance, int32_t childId);
 
@@ -124,7 +126,8 @@ private:
     // Finds a numeric value that is there and not null, or raises "Data doesn't exist".
     void FindNumber(platform::db::Recordset& rs, int32_t cls, int32_t instance, int32_t attribute);
     template <class RS, class T>
-    void WriteValue(RS* recordset, int32_t cls, int32_t instance, int32_t attribute, const T& value);
+    void WriteValue(RS* recordset, const char* table, int32_t cls, int32_t instance, int32_t attribute,
+                    const T& value);
     static void CheckProjectDatabase(platform::db::Database& db, const std::string& shownName);
     void CreateSchema();
     bool FindFile(const std::string& path);

@@ -107,20 +107,37 @@ bool ZRGearAttribute::WriteHalves(int32_t word) {
                                  static_cast<uint32_t>(word) & 0xFFFF, 2))
             return false;
         if (!storage->WriteLong(GetClassId(), GetInstance(), GetAttribute(), FollowerOf(word), 2)) {
-            Refresh(true);
+            ReRead();
             return false;
         }
     } catch (const ZRError& error) {
         ShowNamed(error.GetMessage());
-        Refresh(true);
+        ReRead();
         return false;
     }
     return true;
 }
 
+void ZRGearAttribute::ReRead() {
+    // Off line a failed read saves, and a failed save reads again: once is enough.
+    if (m_bReReading)
+        return;
+    m_bReReading = true;
+    try {
+        Refresh(true);
+    } catch (...) {
+        m_bReReading = false;
+        throw;
+    }
+    m_bReReading = false;
+}
+
 bool ZRGearAttribute::Save() {
     if (!IsWriteValid() || !HasId())
         return true;
+    // A read that fails while re-reading after a failed write does not try that write again.
+    if (m_bReReading)
+        return false;
     int32_t follower = FollowerOf(m_Value);
     int32_t master = MasterOf(m_Value);
     if (follower == 0)

@@ -32,7 +32,10 @@ public:
 private:
     // Both halves written; on failure the attribute re-reads what the drive holds.
     bool WriteHalves(int32_t word);
+    // Shows what the storage holds after a failed write, without starting another write.
+    void ReRead();
 
     int32_t m_Value = -9999;
     int32_t m_MasterId = -1;
+    bool m_bReReading = false;
 };

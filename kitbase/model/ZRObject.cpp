@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <typeinfo>
+#include <utility>
 
 ZRFactory* ZRObject::m_pFactory = nullptr;
 int32_t ZRObject::s_NameAttributeID = -1;
@@ -51,10 +53,44 @@ ZRStorage* StorageOf(ZRDevice* device) {
 
 using platform::core::ReadLine;
 
+// The stored objects bound by one attach of a project's tree, from the outermost Attach on an
+// off-line device to its end.
+struct AttachSession {
+    // Each stored object (class, instance) with the object bound to it.
+    std::map<std::pair<int32_t, int32_t>, const ZRObject*> attached;
+    bool reported = false;
+};
+AttachSession* s_pSession = nullptr;
+
+class SessionScope {
+public:
+    explicit SessionScope(bool offLine) {
+        if (offLine && !s_pSession) {
+            s_pSession = &m_Session;
+            m_bOwner = true;
+        }
+    }
+    ~SessionScope() {
+        if (m_bOwner)
+            s_pSession = nullptr;
+    }
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+
+private:
+    AttachSession m_Session;
+    bool m_bOwner = false;
+};
+
 // The part of a line before its first colon.
 std::string_view Head(const std::string& line) {
     size_t colon = line.find(':');
     return std::string_view(line).substr(0, colon);
+}
+
+// A child line carries its class after the colon; one without the colon is damaged.
+bool IsDamagedChildLine(const std::string& line) {
+    return Head(line) == "BeginChild" && line.find(':') == std::string::npos;
 }
 
 // The object's own part plus each child's subtree; false as soon as any part cannot be told.
@@ -304,7 +340,20 @@ void ZRObject::SetPropertiesUnsupported() {
     }
 }
 
+bool ZRObject::IsAttachedNow(int32_t cls, int32_t instance) {
+    return s_pSession && s_pSession->attached.count({cls, instance}) != 0;
+}
+
+void ZRObject::ReportSkippedNow() {
+    if (s_pSession && s_pSession->reported)
+        return;
+    if (s_pSession)
+        s_pSession->reported = true;
+    Show(kCorruptedData);
+}
+
 void ZRObject::Attach(ZRDevice* device, int32_t instance) {
+    SessionScope session(device->IsOffLine());
     m_pDevice = device;
     m_Instance = instance;
     bool unsupported = false;
@@ -313,6 +362,19 @@ void ZRObject::Attach(ZRDevice* device, int32_t instance) {
         unsupported = true;
     }
     if (device->IsOffLine()) {
+        if (m_Instance > 0) {
+            auto [bound, fresh] = s_pSession->attached.try_emplace({m_Class, m_Instance}, this);
+            // Bound to this object already (a parent stored again re-attaches its children):
+            // everything was read then.
+            if (!fresh && bound->second == this)
+                return;
+            // Callers skip a stored object that another object holds; one that comes anyway is
+            // refused rather than walked a second time.
+            if (!fresh) {
+                m_Instance = 0;
+                throw ZRError(0, kCorruptedData);
+            }
+        }
         if (m_Instance != -1) {
             UpdatePropertiesOffline();
             m_pName->Refresh(false);
@@ -346,7 +408,10 @@ void ZRObject::AttachDBChildren() {
     if (!db)
         return;
     ZRStorage::Ids links;
-    db->GetChildren(m_Class, m_Instance, links);
+    size_t unreadable = 0;
+    db->GetChildren(m_Class, m_Instance, links, &unreadable);
+    if (unreadable)
+        ReportSkippedNow();
     bool reportedUnknown = false;
     for (uint32_t link : links) {
         int32_t id = static_cast<int32_t>(link);
@@ -356,7 +421,15 @@ void ZRObject::AttachDBChildren() {
             db->FindObject(id, cls, instance);
         } catch (const ZRError&) {
             Show(kCorruptedData);
-            db->RemoveChild(m_Class, m_Instance, id);
+            try {
+                db->RemoveChild(m_Class, m_Instance, id);
+            } catch (const ZRError&) {
+                // Gone already: the same dangling link twice.
+            }
+            continue;
+        }
+        if (IsAttachedNow(cls, instance)) {
+            ReportSkippedNow();
             continue;
         }
         std::unique_ptr<ZRObject> made = MakeObject(cls);
@@ -560,6 +633,8 @@ bool ZRObject::Import(std::istream& in) {
     if (!ReadLine(in, line))
         return corrupted();
     while (Head(line) == "BeginChild") {
+        if (IsDamagedChildLine(line))
+            return corrupted();
         int32_t cls = static_cast<int32_t>(std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10));
         ZRObject* child = GetChild(cls);
         // A failed child has already reported.
@@ -593,7 +668,7 @@ bool ZRObject::ImportScrap(std::istream& in) {
         } while (line != "EndAttributes:");
         if (!ReadLine(in, line) || line != "BeginChildren:")
             return corrupted();
-        if (!ReadLine(in, line))
+        if (!ReadLine(in, line) || IsDamagedChildLine(line))
             return corrupted();
         if (Head(line) == "BeginChild") {
             if (++depth > kMaxScrapDepth)
@@ -609,7 +684,7 @@ bool ZRObject::ImportScrap(std::istream& in) {
             --depth;
             if (!ReadLine(in, line) || Head(line) != "EndChild")
                 return corrupted();
-            if (!ReadLine(in, line))
+            if (!ReadLine(in, line) || IsDamagedChildLine(line))
                 return corrupted();
             if (Head(line) == "BeginChild") {
                 ++depth;

@@ -81,6 +81,12 @@ public:
     // Attaches the child where it exists in the device's storage, else creates it there; off line
     // also records the parent-to-child link.
     void StoreChild(ZRObject* child);
+    // While a project's objects are being attached: whether the stored object of the class and
+    // instance is bound already. Reaching it again is damage (a link that makes an object its own
+    // ancestor, two links or two rows for one object) and is skipped, or it would never end.
+    static bool IsAttachedNow(int32_t cls, int32_t instance);
+    // Says once per attach of a project that stored objects were skipped as damaged.
+    static void ReportSkippedNow();
     // The first child whose name is exactly the text.
     ZRObject* FindChild(const std::string& name);
     // This object and all its descendants.

@@ -15,7 +15,10 @@ void AttachStoredBlocks(ZRObject& parent, const std::function<ZRObject*(int32_t 
     if (!db || parent.GetClass() == -1 || parent.GetInstance() == -1)
         return;
     ZRStorage::Ids links;
-    db->GetChildren(parent.GetClass(), parent.GetInstance(), links);
+    size_t unreadable = 0;
+    db->GetChildren(parent.GetClass(), parent.GetInstance(), links, &unreadable);
+    if (unreadable)
+        ZRObject::ReportSkippedNow();
     links.resize(std::min(links.size(), maxLinks));
     for (const auto value : links) {
         const auto link = static_cast<int32_t>(value);
@@ -26,7 +29,15 @@ void AttachStoredBlocks(ZRObject& parent, const std::function<ZRObject*(int32_t 
                 continue;
         } catch (const ZRError&) {
             platform::core::MessageBox("Corrupted project database. Data may have been lost.");
-            db->RemoveChild(parent.GetClass(), parent.GetInstance(), link);
+            try {
+                db->RemoveChild(parent.GetClass(), parent.GetInstance(), link);
+            } catch (const ZRError&) {
+                // Gone already: the same dangling link twice.
+            }
+            continue;
+        }
+        if (ZRObject::IsAttachedNow(cls, instance)) {
+            ZRObject::ReportSkippedNow();
             continue;
         }
         if (ZRObject* block = blockOf(cls))

@@ -309,6 +309,25 @@ std::string FileSystem::FullPath(const std::string& path) {
     return s;
 }
 
+std::string FileSystem::ResolvedPath(const std::string& path) {
+    const std::string full = FullPath(path);
+    fs::path current(SystemName(full));
+    // As many links as the system itself follows.
+    for (int hop = 0;; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(current, ec))
+            break;
+        fs::path next = fs::read_symlink(current, ec);
+        if (ec || hop == 40)
+            return full;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    std::string resolved;
+    if (!ModelName(current.string(), resolved))
+        return full;
+    return FullPath(resolved);
+}
+
 std::string FileSystem::Directory(const std::string& path) {
     return fs::path(path).parent_path().string();
 }

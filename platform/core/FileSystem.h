@@ -55,6 +55,10 @@ public:
 
     // Absolute and normalised; the path need not exist.
     static std::string FullPath(const std::string& path);
+    // The full path of the file a symbolic link leads to, following link after link; any other
+    // path (a missing one included) comes back as FullPath gives it. A loop or a target whose name
+    // the model cannot hold also leaves the path as it was.
+    static std::string ResolvedPath(const std::string& path);
     // "/a/b/name.ext" -> "/a/b", "name.ext", "name", "ext".
     static std::string Directory(const std::string& path);
     static std::string FileName(const std::string& path);

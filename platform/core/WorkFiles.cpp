@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -58,6 +59,34 @@ bool IsSaveTemporary(const std::string& path) {
         if (!std::isalnum(static_cast<unsigned char>(name[i])))
             return false;
     return true;
+}
+
+// The name of a save's temporary of the target's file name: the name, '.', six letters or digits.
+bool IsTemporaryOf(const std::string& name, const std::string& targetName) {
+    return name.size() == targetName.size() + 7 && StartsWith(name, targetName) && IsSaveTemporary(name);
+}
+
+std::string RandomSuffix() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 generator{std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32)};
+    std::string suffix(6, '0');
+    for (char& c : suffix)
+        c = alphabet[generator() % (sizeof alphabet - 1)];
+    return suffix;
+}
+
+// The note of a record someone holds, read without taking the lock.
+std::string ReadHeldNote(const std::string& lockPath) {
+    std::string text;
+    int fd = ::open(SysPath(lockPath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    if (n > 0)
+        text.assign(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
 }
 
 // What a crashed holder of the name left behind, removed while its lock is held.
@@ -112,8 +141,8 @@ bool WorkFileLock::TryLock(const std::string& lockPath) {
         // a file nobody else can find, and must lock the one that is there now.
         struct stat held {
         }, named{};
-        if (::fstat(fd, &held) == 0 && ::stat(SysPath(lockPath).c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
+        if (::fstat(fd, &held) == 0 && ::stat(SysPath(lockPath).c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             m_fd = fd;
             m_path = lockPath;
             return true;
@@ -175,6 +204,101 @@ PendingTemporary::PendingTemporary(const std::string& path) {
 
 PendingTemporary::~PendingTemporary() {
     m_lock.Unlock(true);
+}
+
+SaveTemporary::SaveTemporary(const std::string& target, unsigned mode) {
+    const std::string sysTarget = SysPath(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string suffix = "." + RandomSuffix();
+        const std::string sysPath = sysTarget + suffix;
+        struct stat st {};
+        if (::lstat(sysPath.c_str(), &st) == 0)
+            continue;
+        // Recorded first: a crash between making the file and recording it would leave it unnamed.
+        auto pending = std::make_unique<PendingTemporary>(target + suffix);
+        int fd = ::open(sysPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            SystemError::ThrowErrno("Cannot create " + target + suffix);
+        }
+        ::fchmod(fd, static_cast<mode_t>(mode));
+        // Just made, so nobody else holds it.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        m_pending = std::move(pending);
+        m_path = target + suffix;
+        m_sysPath = sysPath;
+        m_fd = fd;
+        m_owned = true;
+        return;
+    }
+    throw SystemError(EEXIST, "Cannot create a temporary beside " + target);
+}
+
+SaveTemporary::~SaveTemporary() {
+    if (m_owned)
+        ::unlink(m_sysPath.c_str());
+    if (m_fd >= 0)
+        ::close(m_fd);
+    // The record goes last, after the file it names.
+}
+
+void RemoveSaveLeftovers(const std::string& target) {
+    try {
+        const std::string full = FileSystem::FullPath(target);
+        const std::string dir = FileSystem::Directory(full);
+        const std::string targetName = FileSystem::FileName(full);
+        auto isOurs = [&](const std::string& path) {
+            return FileSystem::Directory(path) == dir &&
+                   IsTemporaryOf(FileSystem::FileName(path), targetName);
+        };
+        // Records of saves: a held one names a running save's temporary; one nobody holds is a
+        // crashed save's, whose temporary beside this target goes with it.
+        std::set<std::string> running;
+        const std::string data = UserDataDir();
+        std::error_code ec;
+        for (fs::directory_iterator it(SysPath(data), ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name;
+            if (!FileSystem::ModelName(it->path().filename().string(), name) ||
+                !EndsWith(name, kLockSuffix) ||
+                !NumberedName(name.substr(0, name.size() - (sizeof kLockSuffix - 1)), "save"))
+                continue;
+            const std::string lockPath = JoinPath(data, name);
+            WorkFileLock lock;
+            if (!lock.TryLock(lockPath)) {
+                running.insert(ReadHeldNote(lockPath));
+                continue;
+            }
+            const std::string noted = lock.ReadNote();
+            if (noted.empty() || isOurs(noted)) {
+                if (!noted.empty())
+                    RemoveWithCompanions(noted);
+                lock.Unlock(true);
+            }
+        }
+        for (fs::directory_iterator it(SysPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name;
+            if (!FileSystem::ModelName(it->path().filename().string(), name) ||
+                !IsTemporaryOf(name, targetName))
+                continue;
+            const std::string path = JoinPath(dir, name);
+            if (running.count(path))
+                continue;
+            // Only an empty regular file: anything with contents that no record names is left alone.
+            int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat held {
+            }, named{};
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                held.st_size == 0 && ::lstat(it->path().c_str(), &named) == 0 &&
+                named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+                ::unlink(it->path().c_str());
+            ::close(fd);
+        }
+    } catch (...) {
+        // A clean-up only: the next save or start tries again.
+    }
 }
 
 void RemoveStaleWorkFiles() {

@@ -4,6 +4,7 @@
 // clean-up at start-up removes what crashed copies left and never what a running copy holds.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace platform::core {
@@ -52,6 +53,37 @@ public:
 private:
     WorkFileLock m_lock;
 };
+
+// The temporary a save writes beside its target ("<target>.XXXXXX", six letters or digits) and then
+// renames over it. Its name is recorded before the file is made, so a crash at any point leaves no
+// temporary that no record names, and the file is held (flock) while it lives, so a clean-up never
+// takes a running save's. Removed with the object unless Release says the name is gone.
+class SaveTemporary {
+public:
+    // Makes the empty file with the mode bits; raises SystemError when it cannot.
+    SaveTemporary(const std::string& target, unsigned mode);
+    ~SaveTemporary();
+    SaveTemporary(const SaveTemporary&) = delete;
+    SaveTemporary& operator=(const SaveTemporary&) = delete;
+
+    // The model name and the system's name of the file.
+    const std::string& Path() const { return m_path; }
+    const std::string& SystemPath() const { return m_sysPath; }
+    // The file was renamed away: nothing to remove.
+    void Release() { m_owned = false; }
+
+private:
+    std::unique_ptr<PendingTemporary> m_pending;
+    std::string m_path;
+    std::string m_sysPath;
+    int m_fd = -1;
+    bool m_owned = false;
+};
+
+// Removes what saves of the target left beside it: files of the save temporaries' pattern that are
+// empty (a crash right after making one) or that the record of a copy no longer running names, and
+// that no running save holds. Nothing else is touched. Never raises.
+void RemoveSaveLeftovers(const std::string& target);
 
 // Removes the working copies, "Temp%d" directories and recorded temporaries that no running copy
 // holds. Never raises: what cannot be removed now is tried again at the next start.

@@ -277,40 +277,33 @@ void Database::CompactInto(const std::string& target) {
         throw DbError(DbErrc::Misuse, "Cannot compact the database while a transaction is open");
     std::string full = FileSystem::FullPath(target);
     std::string dir = FileSystem::Directory(full);
-    // The temporary is made, synced and renamed under the system's name; the engine is given the
-    // same name through a text parameter, which it receives as UTF-8, the system's form.
-    const std::string sysFull = FileSystem::SystemName(full);
-    std::string sysTmp = sysFull + ".XXXXXX";
-    int fd = ::mkstemp(sysTmp.data());
-    if (fd < 0)
-        ThrowIo(errno, "Cannot write in " + dir);
-    const std::string tmp = full + sysTmp.substr(sysFull.size());
-    struct stat st {};
+    // What earlier saves of this file left beside it goes first.
+    core::RemoveSaveLeftovers(full);
     mode_t mode;
-    if (::stat(sysFull.c_str(), &st) == 0) {
+    struct stat st {};
+    if (::stat(FileSystem::SystemName(full).c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ::fchmod(fd, mode);
-    ::close(fd);
-
-    // Recorded so that a save cut short by a crash leaves no temporary behind for long.
-    core::PendingTemporary pending(tmp);
+    // The temporary is made, synced and renamed under the system's name; the engine is given the
+    // same name through a text parameter, which it receives as UTF-8, the system's form.
+    std::unique_ptr<core::SaveTemporary> tmp;
     try {
-        // An engine statement that is still stepping would block the copy.
-        ResetBusyStatements();
-        Execute("VACUUM INTO ?", {tmp});
-        if (!SyncPath(sysTmp, O_RDWR))
-            ThrowIo(errno, "Cannot write " + tmp);
-        if (::rename(sysTmp.c_str(), sysFull.c_str()) != 0)
-            ThrowIo(errno, "Cannot replace " + full);
-    } catch (...) {
-        ::unlink(sysTmp.c_str());
-        throw;
+        tmp = std::make_unique<core::SaveTemporary>(full, mode);
+    } catch (const core::SystemError& e) {
+        ThrowIo(e.Code(), "Cannot write in " + dir);
     }
+    // An engine statement that is still stepping would block the copy.
+    ResetBusyStatements();
+    Execute("VACUUM INTO ?", {tmp->Path()});
+    if (!SyncPath(tmp->SystemPath(), O_RDWR))
+        ThrowIo(errno, "Cannot write " + tmp->Path());
+    if (::rename(tmp->SystemPath().c_str(), FileSystem::SystemName(full).c_str()) != 0)
+        ThrowIo(errno, "Cannot replace " + full);
+    tmp->Release();
     SyncPath(dir.empty() ? "." : FileSystem::SystemName(dir), O_RDONLY | O_DIRECTORY);
 }
 

@@ -25,6 +25,7 @@
 #include "quorvance/shell/ZRRecentFileList.h"
 
 #include <exception>
+#include <optional>
 
 using platform::core::FileSystem;
 using platform::core::Format;
@@ -180,6 +181,7 @@ bool ZRQuorvanceApp::AttachDatabase(std::unique_ptr<DBStorage> storage) {
     m_pStorage = std::move(storage);
     m_pOffLineDevice->SetStorage(m_pStorage.get());
     m_pOffLineDevice->SetOffLine(true);
+    std::optional<std::string> failure;
     try {
         std::unique_ptr<ZRObject> root = CreateOffLineRoot();
         root->Init();
@@ -190,8 +192,14 @@ bool ZRQuorvanceApp::AttachDatabase(std::unique_ptr<DBStorage> storage) {
         if (!name.empty() && name != m_pOffLineRoot->GetName().GetAsString())
             m_pOffLineRoot->GetName().SetAsString(name);
     } catch (const ZRError& e) {
+        failure = e.GetComboMessage();
+    } catch (const std::exception& e) {
+        // Whatever a damaged file made fail.
+        failure = Truncated(e.what(), 500);
+    }
+    if (failure) {
         // Nothing half-attached stays behind.
-        ShowMessage(e.GetComboMessage());
+        ShowMessage(*failure);
         m_pOffLineRoot.reset();
         m_pStorage.reset();
         m_pOffLineDevice->SetStorage(nullptr);

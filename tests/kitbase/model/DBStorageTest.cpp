@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::core::FileSystem;
@@ -541,4 +544,112 @@ TEST_F(DBStorageTest, BadStoredNumbersFailTheirReadInsteadOfReadingAsAnotherValu
     db->WriteLong(-181, 1, 3, 12, 4);
     EXPECT_TRUE(db->ReadLong(-181, 1, 3, l, 4));
     EXPECT_EQ(l, 12);
+    // Also over one that its member cannot hold: the write replaces it instead of failing on it.
+    db->WriteLong(-181, 1, 1, 13, 4);
+    db->WriteLong(-181, 1, 2, 14, 4);
+    db->WriteFloat(-181, 1, 1, 2.5f);
+    db->WriteFloat(-181, 1, 3, 3.5f);
+    db->WriteBool(-181, 1, 1, false);
+    EXPECT_TRUE(db->ReadLong(-181, 1, 1, l, 4));
+    EXPECT_EQ(l, 13);
+    EXPECT_TRUE(db->ReadLong(-181, 1, 2, l, 4));
+    EXPECT_EQ(l, 14);
+    EXPECT_TRUE(db->ReadFloat(-181, 1, 1, f));
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_TRUE(db->ReadFloat(-181, 1, 3, f));
+    EXPECT_EQ(f, 3.5f);
+    EXPECT_TRUE(db->ReadBool(-181, 1, 1, b));
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(db->IsModified());
+}
+
+TEST_F(DBStorageTest, AProjectOpenedThroughALinkIsSavedIntoTheFileItLeadsTo) {
+    const std::string target = SavedProject("Real.qdb");
+    std::filesystem::create_directories(dir.Path() / "links");
+    std::filesystem::create_symlink("../Real.qdb", dir.Path() / "links/Plant.qdb");
+    auto db = NewStorage();
+    db->OpenDB(dir.File("links/Plant.qdb"));
+    EXPECT_EQ(db->GetFileName(), target);
+    db->WriteLong(-181, 1, 10, 42, 4);
+    db->SaveDB();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "links/Plant.qdb"));
+    EXPECT_EQ(Count(target, "SELECT Value FROM Integers WHERE Attribute = 10"), 42);
+
+    // Save As onto a link writes the file it leads to as well.
+    std::filesystem::create_symlink("Real.qdb", dir.Path() / "Alias.qdb");
+    db->WriteLong(-181, 1, 10, 43, 4);
+    db->SaveDBAs(dir.File("Alias.qdb"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "Alias.qdb"));
+    EXPECT_EQ(db->GetFileName(), target);
+    EXPECT_EQ(Count(target, "SELECT Value FROM Integers WHERE Attribute = 10"), 43);
+}
+
+TEST_F(DBStorageTest, OpenAndSaveRemoveEmptyTemporariesThatEarlierSavesLeft) {
+    const std::string target = SavedProject("Target.qdb");
+    auto leave = [&](const std::string& suffix, const std::string& text = "") {
+        std::ofstream(target + suffix) << text;
+    };
+    // Empty ones of the save's own pattern go; a written file that no save recorded stays, and
+    // so do other names.
+    leave(".a1B2c3");
+    leave(".Notes1", "the user's");
+    leave(".old");
+    auto db = NewStorage();
+    db->OpenDB(target);
+    EXPECT_FALSE(FileSystem::Exists(target + ".a1B2c3"));
+    leave(".Zz9Yy8");
+    db->SaveDB();
+    EXPECT_FALSE(FileSystem::Exists(target + ".Zz9Yy8"));
+    EXPECT_EQ(FileSystem::List(dir.Path().string(), "Target.qdb*"),
+              (std::vector<std::string>{"Target.qdb", "Target.qdb.Notes1", "Target.qdb.old"}));
+}
+
+TEST_F(DBStorageTest, ASaveKilledAtAnyPointLeavesAWholeProjectAndTheNextOpenClearsWhatItLeft) {
+    const std::string target = SavedProject("Killed.qdb");
+    // How long one save takes here, so the kills land all over the saves.
+    std::chrono::microseconds save{};
+    {
+        auto db = NewStorage();
+        db->OpenDB(target);
+        db->WriteLong(-181, 1, 10, 0, 4);
+        const auto start = std::chrono::steady_clock::now();
+        db->SaveDB();
+        save =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    }
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            try {
+                auto db = NewStorage();
+                db->OpenDB(target);
+                (void)!::write(ready[1], "r", 1);
+                for (int32_t i = 1;; ++i) {
+                    db->WriteLong(-181, 1, 10, i, 4);
+                    db->SaveDB();
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(save * round / 4);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+
+        // The old project or a newer one, whole.
+        EXPECT_EQ(Count(target, "SELECT count(*) FROM Objects"), 1);
+        auto db = NewStorage();
+        db->OpenDB(target);
+        EXPECT_EQ(FileSystem::List(dir.Path().string(), "Killed.qdb*"),
+                  std::vector<std::string>{"Killed.qdb"});
+    }
 }

@@ -181,6 +181,29 @@ TEST(ZRGearAttribute, FailedFollowerWriteShowsWhatTheDriveHolds) {
     EXPECT_EQ(a.GetAsString(), "7:4"); // the master half went through
 }
 
+TEST(ZRGearAttribute, AStoreThatNeitherReadsNorWritesEndsAfterOneMessage) {
+    // Off line a failed read saves, and a failed save reads again: without a bound the two called
+    // each other until the stack ran out.
+    AttributeOwner owner;
+    owner.storage.requireObjects = true; // the object has no row: every read and write fails
+    ZRGearAttribute a(owner.object.GetDevice());
+    a.SetObject(&owner.object);
+    a.Define(kMasterId, kId);
+    a.SetName("Ratio");
+    {
+        ModalScript script;
+        script.ExpectMessage("Ratio: Object doesn't exist", IDOK);
+        a.Refresh(false);
+    }
+    {
+        ModalScript script;
+        script.ExpectMessage("Ratio: Object doesn't exist", IDOK);
+        EXPECT_FALSE(a.SetAsString("3:4"));
+    }
+    // The word the first save mended, not the refused one.
+    EXPECT_EQ(a.GetAsString(), "1:-1");
+}
+
 TEST(ZR3232Attribute, StoresFloorAndFraction) {
     AttributeOwner owner;
     ZR3232Attribute a(owner.object.GetDevice());

@@ -95,6 +95,32 @@ TEST_F(ZRObjectProjectTest, ALinkToAMissingObjectIsReportedAndRemoved) {
     EXPECT_EQ(Links(TestObject::kClass, 1).size(), 1u);
 }
 
+TEST_F(ZRObjectProjectTest, LinksThatCloseACycleAreSkippedWithOneMessage) {
+    {
+        auto root = StoredRoot({101});
+        root->GetChildren()[0]->GetChild(TestObject::kClass);
+    }
+    int32_t rootId = 0, childId = 0;
+    ASSERT_TRUE(db->FindInstance(TestObject::kClass, 1, rootId));
+    ASSERT_TRUE(db->FindInstance(101, 1, childId));
+    // The child its own child, the grandchild the parent of the root and of the child.
+    db->AddChild(101, 1, childId);
+    db->AddChild(TestObject::kClass, 2, rootId);
+    db->AddChild(TestObject::kClass, 2, childId);
+
+    ModalScript script;
+    script.ExpectMessage(kCorruptedData, IDOK);
+    auto root = Reattach();
+    ASSERT_EQ(root->GetChildren().size(), 1u);
+    ZRObject* child = root->GetChildren()[0];
+    ASSERT_EQ(child->GetChildren().size(), 1u);
+    EXPECT_EQ(child->GetChildren()[0]->GetInstance(), 2);
+    EXPECT_TRUE(child->GetChildren()[0]->GetChildren().empty());
+    // The rows stay as they were.
+    EXPECT_EQ(Links(101, 1).size(), 2u);
+    EXPECT_EQ(Links(TestObject::kClass, 2).size(), 2u);
+}
+
 TEST_F(ZRObjectProjectTest, LinksFollowMovesAndStayWhenTheChildHasNoRow) {
     auto root = StoredRoot({101, 101});
     ZRObject* from = root->GetChildren()[0];

@@ -362,6 +362,13 @@ TEST_F(ZRObjectTest, CorruptedTextsAreRefusedWithOneMessage) {
         "BeginChildren:\nEndChildren:\nEndChildren:\n",
         "BeginAttributes:\nEndAttributes:\nBeginChildren:\nBeginChild:-5\nBeginAttributes:\n",
         "BeginAttributes:\nEndAttributes:\nBeginChildren:\nEnd\n",
+        // A child line without the colon before its class, around a child that is whole, also
+        // inside a child of an unknown class, which is skipped.
+        "BeginAttributes:\nEndAttributes:\nBeginChildren:\nBeginChild\nBeginAttributes:\nEndAttributes:\n"
+        "BeginChildren:\nEndChildren:\nEndChild:\nEndChildren:\n",
+        "BeginAttributes:\nEndAttributes:\nBeginChildren:\nBeginChild:-5\nBeginAttributes:\nEndAttributes:\n"
+        "BeginChildren:\nBeginChild\nBeginAttributes:\nEndAttributes:\nBeginChildren:\nEndChildren:\n"
+        "EndChild:\nEndChildren:\nEndChild:\nEndChildren:\n",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

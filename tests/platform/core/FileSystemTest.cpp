@@ -103,6 +103,33 @@ TEST(FileSystem, PathParts) {
     EXPECT_EQ(FileSystem::FullPath("rel/f"), FileSystem::CurrentDirectory() + "/rel/f");
 }
 
+TEST(FileSystem, ResolvedPathFollowsLinksToTheFileTheyLeadTo) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directories(dir.Path() / "real");
+    FileSystem::WriteAll(dir.File("real/Plant.qdb"), {'d', 'b'});
+    fs::create_symlink("real/Plant.qdb", dir.Path() / "relative.qdb");
+    fs::create_symlink(dir.Path() / "relative.qdb", dir.Path() / "chain.qdb");
+    fs::create_symlink("missing.qdb", dir.Path() / "dangling.qdb");
+    fs::create_symlink("loop2.qdb", dir.Path() / "loop1.qdb");
+    fs::create_symlink("loop1.qdb", dir.Path() / "loop2.qdb");
+    // A link named in the model's form, leading to a name outside ASCII.
+    FileSystem::WriteAll(dir.File("Müller.qdb"), {'d', 'b'});
+    fs::create_symlink("MÃ¼ller.qdb", dir.Path() / "umlaut.qdb");
+
+    const struct {
+        const char* path;
+        std::string resolved;
+    } cases[] = {
+        {"relative.qdb", dir.File("real/Plant.qdb")},   {"chain.qdb", dir.File("real/Plant.qdb")},
+        {"dangling.qdb", dir.File("missing.qdb")},      {"loop1.qdb", dir.File("loop1.qdb")},
+        {"real/Plant.qdb", dir.File("real/Plant.qdb")}, {"real/../new.qdb", dir.File("new.qdb")},
+        {"umlaut.qdb", dir.File("Müller.qdb")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileSystem::ResolvedPath(dir.File(c.path)), c.resolved) << c.path;
+}
+
 // Model names are code page 1252; on disk the same names are UTF-8.
 TEST(FileSystem, NonAsciiNamesReachTheDiskAsUtf8) {
     TempDir dir;

@@ -167,3 +167,80 @@ TEST_F(WorkFilesTest, ManyCrashesNeverUseTheNumbersUp) {
     WorkFileLock more;
     EXPECT_EQ(ClaimWorkFile("Temp%d", more, 1), "");
 }
+
+TEST_F(WorkFilesTest, ASaveTemporaryIsRecordedBeforeItIsMadeAndHeldWhileItLives) {
+    const std::string target = dir.File("Plant.qdb");
+    std::string path;
+    {
+        SaveTemporary temporary(target, 0640);
+        path = temporary.Path();
+        ASSERT_EQ(path.size(), target.size() + 7);
+        EXPECT_EQ(path.compare(0, target.size() + 1, target + "."), 0);
+        EXPECT_EQ(fs::file_size(path), 0u);
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        // Named by a record, and held: neither clean-up takes it, nor does another process get it.
+        std::ifstream record(Data("save0.lock"));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(record), {}), path);
+        RemoveSaveLeftovers(target);
+        RemoveStaleWorkFiles();
+        EXPECT_TRUE(fs::exists(path));
+        OtherProcess other(path);
+        EXPECT_FALSE(other.Locked());
+    }
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::is_empty(data));
+
+    // Renamed over its target, it is the target's now.
+    {
+        SaveTemporary temporary(target, 0644);
+        fs::rename(temporary.Path(), target);
+        temporary.Release();
+    }
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_TRUE(fs::is_empty(data));
+}
+
+TEST_F(WorkFilesTest, SaveLeftoversBesideTheTargetGoAndNothingElse) {
+    const std::string target = dir.File("Plant.qdb");
+    std::ofstream(target) << "project";
+    auto empty = [](const std::string& path) { std::ofstream(path).flush(); };
+    // A save that is running, held by its record.
+    empty(target + ".Rr8Tt9");
+    PendingTemporary running(target + ".Rr8Tt9");
+    // Left by crashed saves: an empty temporary nobody recorded, and a written one whose record
+    // was let go by the crash.
+    empty(target + ".a1B2c3");
+    Touch(target + ".Qq1Ww2");
+    {
+        WorkFileLock record;
+        ASSERT_EQ(ClaimWorkFile("save%d", record), Data("save1"));
+        record.WriteNote(target + ".Qq1Ww2");
+    }
+    // Not leftovers: written and unrecorded, another project's, other names, a directory, a link,
+    // and a running save's temporary held by a lock on the file.
+    Touch(target + ".backup");
+    empty(dir.File("Other.qdb.a1B2c3"));
+    for (const char* name : {".a1B2c", ".a1B2c3d", ".a1-2c3", "a1B2c3"})
+        empty(target + name);
+    fs::create_directory(target + ".Dd4Ee5");
+    empty(dir.File("elsewhere"));
+    fs::create_symlink(dir.File("elsewhere"), target + ".Ll6Mm7");
+    empty(target + ".Hh5Jj6");
+    OtherProcess saving(target + ".Hh5Jj6");
+    ASSERT_TRUE(saving.Locked());
+
+    RemoveSaveLeftovers(target);
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Other.qdb.a1B2c3", "Plant.qdb", "Plant.qdb.Dd4Ee5",
+                                              "Plant.qdb.Hh5Jj6", "Plant.qdb.Ll6Mm7", "Plant.qdb.Rr8Tt9",
+                                              "Plant.qdb.a1-2c3", "Plant.qdb.a1B2c", "Plant.qdb.a1B2c3d",
+                                              "Plant.qdb.backup", "Plant.qdba1B2c3", "elsewhere", "xdg"}));
+    // The crashed save's record went with its temporary; the running one's stays.
+    EXPECT_FALSE(fs::exists(Data("save1.lock")));
+    EXPECT_TRUE(fs::exists(Data("save0.lock")));
+}

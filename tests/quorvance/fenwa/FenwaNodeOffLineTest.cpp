@@ -254,14 +254,10 @@ TEST_F(FenwaOffLine, ADamagedProjectOpensAndKeepsEverythingElse) {
     FenwaDrive* reopened = DriveNamed("Axis 1");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(TreeBelow(*NodeOf(reopened)), kBlockTree);
-    DriveValues after;
-    {
-        // The bad number fails its own read only.
-        ModalScript script;
-        script.ExpectMessage("Speed Window: The field [Value] holds \"wide\", which is not a 32-bit integer",
-                             IDOK);
-        after = ValuesOf(*reopened);
-    }
+    // The bad number fails its own read only. Off line that read stores the value the attribute
+    // holds over it, without a word, so the number is readable (and editable) again.
+    DriveValues after = ValuesOf(*reopened);
+    EXPECT_TRUE(reopened->GetAttribute("Speed Window")->Refresh(true));
     EXPECT_EQ(after["Axis 1/Drive Address#" +
                     std::to_string(reopened->GetAttribute("Drive Address")->GetAttribute())],
               "9");

@@ -177,6 +177,20 @@ TEST_F(ProjectFile, SaveAsNamesTheProjectAndRemembersItAsTheLastFile) {
     EXPECT_EQ(App().GetOffLineRoot()->GetName().GetAsString(), "first.qdb");
 }
 
+TEST_F(ProjectFile, AProjectOpenedThroughALinkIsSavedIntoTheFileItLeadsTo) {
+    fs::create_directories(Work() / "projects");
+    MakeProject(WorkFile("projects/plant.qdb"));
+    fs::create_symlink("projects/plant.qdb", Work() / "current.qdb");
+    ASSERT_TRUE(App().OpenProjectFile(WorkFile("current.qdb")));
+    // The user's name for it is what the program remembers.
+    EXPECT_EQ(App().GetProjectPath(), WorkFile("current.qdb"));
+    Change("saved through the link");
+    EXPECT_TRUE(App().OnFileSave());
+    EXPECT_TRUE(fs::is_symlink(Work() / "current.qdb"));
+    EXPECT_EQ(StoredString(WorkFile("projects/plant.qdb"), -181, 1, 7), "saved through the link");
+    EXPECT_EQ(StoredString(WorkFile("current.qdb"), -181, 1, 7), "saved through the link");
+}
+
 TEST_F(ProjectFile, OpenAddsARecentFileAndReopeningTheOpenFileAsksFirst) {
     MakeProject(WorkFile("plant.qdb"));
     {
