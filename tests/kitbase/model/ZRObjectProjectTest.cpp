@@ -109,7 +109,7 @@ TEST_F(ZRObjectProjectTest, LinksThatCloseACycleAreSkippedWithOneMessage) {
     db->AddChild(TestObject::kClass, 2, childId);
 
     ModalScript script;
-    script.ExpectMessage(kCorruptedData, IDOK);
+    script.ExpectMessage(kCorruptedProject, IDOK);
     auto root = Reattach();
     ASSERT_EQ(root->GetChildren().size(), 1u);
     ZRObject* child = root->GetChildren()[0];
