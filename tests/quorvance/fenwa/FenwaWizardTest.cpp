@@ -346,8 +346,8 @@ TEST_F(FenwaWizardTest, TheMotorIsIdentifiedOrChosenFromTheCatalogue) {
         EXPECT_EQ(fenwa.Parameter(2, kPrm001), c.prm001After);
     }
 
-    // The catalogue's motors, each once however often the page is shown; the one chosen goes to
-    // the drive.
+    // The catalogue's motors, each once however often the page is shown. The page starts on the
+    // drive's own motor, which Next leaves alone; another one chosen goes to the drive.
     ModalScript modals;
     Run(modals, [&](FenwaWizard& sheet) {
         Next(sheet);
@@ -357,13 +357,37 @@ TEST_F(FenwaWizardTest, TheMotorIsIdentifiedOrChosenFromTheCatalogue) {
         const std::vector<std::string> motors = page->GetItems(IDC_FENWA_WIZARD_MOTORS);
         ASSERT_GT(motors.size(), 2u);
         EXPECT_EQ(std::set<std::string>(motors.begin(), motors.end()).size(), motors.size());
-        EXPECT_EQ(page->GetSelection(IDC_FENWA_WIZARD_MOTORS), 0);
+        const auto own = std::find(motors.begin(), motors.end(), kIdentified);
+        ASSERT_NE(own, motors.end());
+        ASSERT_NE(own, motors.begin()) << "the catalogue's first motor would prove nothing";
+        EXPECT_EQ(page->GetSelection(IDC_FENWA_WIZARD_MOTORS), int(own - motors.begin()));
+        Sent();
+        EXPECT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTOTUNE);
+        for (const std::string& command : Sent())
+            EXPECT_NE(command.rfind("CHP", 0), 0u)
+                << "nothing the user did not change is written: " << command;
+        EXPECT_EQ(fenwa.Parameter(2, kPrm001), "0000");
+
+        ASSERT_EQ(Back(sheet), IDD_FENWA_WIZARD_MOTOR);
         ASSERT_EQ(Back(sheet), IDD_FENWA_WIZARD_VALUE);
         ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MOTOR);
         EXPECT_EQ(page->GetItems(IDC_FENWA_WIZARD_MOTORS), motors);
+        page->SetSelection(IDC_FENWA_WIZARD_MOTORS, 0);
         EXPECT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTOTUNE);
         // The drive pads its text parameters with blanks.
         EXPECT_EQ(fenwa.Parameter(2, kMotorModel).rfind(motors.front() + " ", 0), 0u);
+        sheet.ClickButton(IDCANCEL);
+    });
+
+    // A drive whose motor the catalogue does not hold starts with no choice, and keeps its motor.
+    fenwa.SetParameter(2, kMotorModel, "Special 7");
+    Run(modals, [&](FenwaWizard& sheet) {
+        Next(sheet);
+        Next(sheet);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MOTOR);
+        EXPECT_EQ(sheet.GetActivePage()->GetSelection(IDC_FENWA_WIZARD_MOTORS), -1);
+        EXPECT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTOTUNE);
+        EXPECT_EQ(fenwa.Parameter(2, kMotorModel).rfind("Special 7", 0), 0u);
         sheet.ClickButton(IDCANCEL);
     });
 }
