@@ -15,7 +15,9 @@
 #include "platform/core/Text.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HelpRequest.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Text.h"
@@ -27,6 +29,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 using namespace platform::ui::ids;
 
@@ -44,6 +47,7 @@ std::string FillTitle(const std::string& format, ZRStringAttribute* attribute) {
 } // namespace
 
 ZRMonitorRowFactory* ZRNodeMgr::s_pRowFactory = nullptr;
+ZRNodeMgr* ZRNodeMgr::s_pCommandMenuNode = nullptr;
 short ZRNodeMgr::s_Indent = 0;
 platform::core::FileSystem* ZRNodeMgr::pFS = &s_FileSystem;
 
@@ -56,6 +60,9 @@ ZRNodeMgr::ZRNodeMgr(ZRTreeItem* item, ZRObject* object, ZRWorkspaceView* view)
 }
 
 ZRNodeMgr::~ZRNodeMgr() {
+    // The main window's command items must not lead to a node that is gone.
+    if (s_pCommandMenuNode == this)
+        GettingFocus(false);
     // Everything still held is alive: each of them announces its end, and the node lets go then.
     if (m_pModel) {
         ForgetAll(m_pModel);
@@ -354,8 +361,45 @@ void ZRNodeMgr::GettingFocus(bool gaining) {
         // Later: the command being run may be one of these items.
         items[i]->deleteLater();
     }
-    if (gaining && m_MenuId)
-        PopulateCommandMenu(commands, m_MenuId, m_SubMenu);
+    s_pCommandMenuNode = nullptr;
+    if (!gaining || !m_MenuId)
+        return;
+    PopulateCommandMenu(commands, m_MenuId, m_SubMenu);
+    s_pCommandMenuNode = this;
+    // The node's items go to the node first, as its context menu's do, wherever the focus is when
+    // one is picked; what it does not take goes the main window's road. Their states come from the
+    // same road, after the main window's own update of the menu.
+    auto* window = dynamic_cast<platform::ui::MainWindow*>(main);
+    auto router = std::make_shared<platform::ui::CommandRouter>([window] {
+        std::vector<platform::ui::CommandTarget*> chain;
+        if (s_pCommandMenuNode)
+            chain.push_back(s_pCommandMenuNode);
+        if (window)
+            for (platform::ui::CommandTarget* target : window->CommandChain())
+                if (target != s_pCommandMenuNode)
+                    chain.push_back(target);
+        return chain;
+    });
+    const QList<QAction*> added = commands->actions();
+    for (qsizetype i = 2; i < added.size(); ++i)
+        RouteToNode(*commands, *added[i], router);
+}
+
+void ZRNodeMgr::RouteToNode(QMenu& menu, QAction& action,
+                            const std::shared_ptr<platform::ui::CommandRouter>& router) {
+    if (QMenu* sub = action.menu()) {
+        for (QAction* item : sub->actions())
+            RouteToNode(*sub, *item, router);
+        return;
+    }
+    if (platform::ui::CommandId(action) == 0)
+        return;
+    QObject::connect(&action, &QAction::triggered, &action, [router, a = &action] {
+        platform::ui::Guard("command", [&] { router->Execute(platform::ui::CommandId(*a)); });
+    });
+    QObject::connect(&menu, &QMenu::aboutToShow, &action, [router, a = &action] {
+        platform::ui::Guard("menu update", [&] { router->UpdateAction(*a); });
+    });
 }
 
 void ZRNodeMgr::PopulateCommandMenu(QMenu* target, unsigned int menuId, int position) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -149,6 +150,8 @@ public:
     void GettingFocus(bool gaining);
     // Appends the items of the "Commands" sub-menu found in sub-menu `position` of the menu resource.
     void PopulateCommandMenu(QMenu* target, unsigned int menuId, int position);
+    // The node whose items fill the main window's "&Commands" menu, if any.
+    static ZRNodeMgr* CommandMenuNode() { return s_pCommandMenuNode; }
 
     // Writes the node's object to the path, or to a file the user picks when path is null.
     void Export(const char* path);
@@ -159,6 +162,7 @@ public:
     bool ShowProgressMeter(ZRObject* source, ZRObject* target);
 
     static ZRMonitorRowFactory* s_pRowFactory;
+    static ZRNodeMgr* s_pCommandMenuNode;
     // Indentation of report lines, in characters.
     static short s_Indent;
     static platform::core::FileSystem* pFS;
@@ -252,6 +256,11 @@ protected:
     bool m_bHasCommands = false;
 
 private:
+    // Runs the main window's item (or the items of its sub-menu) through the router and takes its
+    // state from it each time the menu opens.
+    static void RouteToNode(QMenu& menu, QAction& action,
+                            const std::shared_ptr<platform::ui::CommandRouter>& router);
+
     // Tells the object's device that a property window of the node closed.
     void SavePowerUpValues();
     void DropMainView();
