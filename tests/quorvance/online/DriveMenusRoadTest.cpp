@@ -5,6 +5,7 @@
 
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/ui/CommandIds.h"
@@ -197,6 +198,26 @@ TEST_F(DriveMenusRoad, TheCommandsMenuReachesTheSelectedDrive) {
     panel->trigger();
     EXPECT_TRUE(onLine[2]->IsWindowOpen());
     EXPECT_FALSE(onLine[1]->IsWindowOpen());
+}
+
+TEST_F(DriveMenusRoad, OffLineDrivesShowNoStatusValues) {
+    for (platform::ui::TreeItem parent : {App().GetOnLineItem(), Shell().Root()->GetNode()}) {
+        const bool offLine = parent != App().GetOnLineItem();
+        for (ZRNodeMgr* node : Nodes(parent)) {
+            SCOPED_TRACE(testing::Message()
+                         << node->GetModel()->GetClass() << (offLine ? " off line" : " on line"));
+            node->ShowProperties();
+            ZRPropertiesView* view = node->GetPropsView();
+            ASSERT_NE(view, nullptr);
+            ZRPropertiesGrid* status = view->m_pStatusGrid;
+            ASSERT_NE(status, nullptr);
+            EXPECT_GT(status->GetRows().size(), 3u);
+            EXPECT_GT(status->ColWidth(1), 0) << "the names stay";
+            EXPECT_EQ(status->ColWidth(2) == 0, offLine);
+            EXPECT_EQ(status->ColWidth(3) == 0, offLine);
+            EXPECT_GT(view->m_pPropertiesGrid->ColWidth(2), 0) << "the parameters keep their values";
+        }
+    }
 }
 
 } // namespace
