@@ -249,11 +249,38 @@ TEST_F(FenwaWizardTest, BackKeepsTheUsersChoicesAndABadValueKeepsThePage) {
         ASSERT_EQ(Back(sheet), IDD_FENWA_WIZARD_RESET);
         ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MODE);
         EXPECT_EQ(mode->GetController(), IDC_FENWA_WIZARD_OTHER) << "going forward starts afresh";
-        EXPECT_EQ(mode->GetMode(), IDC_FENWA_WIZARD_ANALOG_VELOCITY);
+        EXPECT_EQ(mode->GetMode(), IDC_FENWA_WIZARD_ANALOG_CURRENT) << "from the mode the drive is in";
         EXPECT_TRUE(mode->IsItemEnabled(IDC_FENWA_WIZARD_AUX_ENCODER));
         sheet.ClickButton(IDCANCEL);
         EXPECT_EQ(sheet.Result(), IDCANCEL);
     });
+}
+
+TEST_F(FenwaWizardTest, NextThroughEveryPageChangesNothingInTheDrive) {
+    // A drive as it comes: identification on, no motor found, analog velocity at its own scale.
+    fenwa.SetParameter(2, kMotorModel, "Default Motor");
+    fenwa.SetParameter(2, kVelocityScale, "0190");
+    const int stores = fenwa.Stores(2);
+    ModalScript modals;
+    Run(modals, [&](FenwaWizard& sheet) {
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MODE);
+        EXPECT_EQ(Active<FenwaWizardMode>(sheet)->GetMode(), IDC_FENWA_WIZARD_ANALOG_VELOCITY);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_VALUE);
+        EXPECT_EQ(sheet.GetActivePage()->GetItemText(IDC_FENWA_WIZARD_VALUE), "40")
+            << "the drive's own scale";
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MOTOR);
+        EXPECT_EQ(sheet.GetActivePage()->GetSelection(IDC_FENWA_WIZARD_MOTORS), -1);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTOTUNE);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_FINISH);
+        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZFINISH));
+    });
+    for (const std::string& command : Sent())
+        EXPECT_NE(command.rfind("CHP", 0), 0u) << command;
+    EXPECT_EQ(fenwa.Parameter(2, kPrm001), "0001");
+    EXPECT_EQ(fenwa.Parameter(2, kMotorModel).rfind("Default Motor", 0), 0u);
+    EXPECT_EQ(fenwa.Parameter(2, kOperationModes), "0002");
+    EXPECT_EQ(fenwa.Parameter(2, kVelocityScale), "0190");
+    EXPECT_EQ(fenwa.Stores(2), stores + 1) << "Finish still saves the parameters";
 }
 
 TEST_F(FenwaWizardTest, EachControllerOffersItsModesAndPicksItsDefault) {
@@ -325,11 +352,11 @@ TEST_F(FenwaWizardTest, TheMotorIsIdentifiedOrChosenFromTheCatalogue) {
         const char* prm001;
         const char* model;
         int page;
-        const char* prm001After; // the default motor switches identification off
+        const char* prm001After; // nothing the user did not choose is written
     };
     const Case cases[] = {
         {"0001", kIdentified, IDD_FENWA_WIZARD_AUTO_MOTOR, "0001"},
-        {"0001", "Default Motor", IDD_FENWA_WIZARD_MOTOR, "0000"},
+        {"0001", "Default Motor", IDD_FENWA_WIZARD_MOTOR, "0001"},
         {"0000", kIdentified, IDD_FENWA_WIZARD_MOTOR, "0000"},
     };
     for (const Case& c : cases) {
