@@ -283,6 +283,29 @@ TEST_F(FenwaWizardTest, NextThroughEveryPageChangesNothingInTheDrive) {
     EXPECT_EQ(fenwa.Stores(2), stores + 1) << "Finish still saves the parameters";
 }
 
+TEST_F(FenwaWizardTest, APresetDriveKeepsItsInputsWhenNextIsAllTheUserPresses) {
+    fenwa.SetParameter(2, kOperationModes, "0007");
+    fenwa.SetParameter(2, kPresetInputs, "7654");
+    ModalScript modals;
+    Run(modals, [&](FenwaWizard& sheet) {
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MODE);
+        EXPECT_EQ(Active<FenwaWizardMode>(sheet)->GetMode(), IDC_FENWA_WIZARD_PRESET_VELOCITY);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_PRESETS);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_INPUTS);
+        auto* inputs = Active<FenwaWizardInputs>(sheet);
+        ASSERT_NE(inputs, nullptr);
+        const char* shown[] = {"Input 5", "Input 6", "Input 7", "Input 4"};
+        for (int f = 0; f < 4; ++f)
+            EXPECT_EQ(inputs->GetSelection(f)->GetAsString(), shown[f]) << f;
+        Sent();
+        EXPECT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTO_MOTOR);
+        for (const std::string& command : Sent())
+            EXPECT_NE(command.rfind("CHP", 0), 0u) << command;
+        sheet.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(fenwa.Parameter(2, kPresetInputs), "7654");
+}
+
 TEST_F(FenwaWizardTest, EachControllerOffersItsModesAndPicksItsDefault) {
     const int all[] = {IDC_FENWA_WIZARD_ANALOG_VELOCITY, IDC_FENWA_WIZARD_ANALOG_CURRENT,
                        IDC_FENWA_WIZARD_PRESET_VELOCITY, IDC_FENWA_WIZARD_STEP_DIRECTION,
