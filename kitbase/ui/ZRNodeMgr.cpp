@@ -26,16 +26,22 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace platform::ui::ids;
 
 namespace {
 
 platform::core::FileSystem s_FileSystem;
+
+// The node whose items follow the first two of the main window's "&Commands" menu, and those items.
+ZRNodeMgr* s_pCommandMenuNode = nullptr;
+std::vector<QPointer<QAction>> s_CommandMenuItems;
 
 constexpr unsigned kEnterKey = 13;
 
@@ -47,7 +53,6 @@ std::string FillTitle(const std::string& format, ZRStringAttribute* attribute) {
 } // namespace
 
 ZRMonitorRowFactory* ZRNodeMgr::s_pRowFactory = nullptr;
-ZRNodeMgr* ZRNodeMgr::s_pCommandMenuNode = nullptr;
 short ZRNodeMgr::s_Indent = 0;
 platform::core::FileSystem* ZRNodeMgr::pFS = &s_FileSystem;
 
@@ -60,9 +65,15 @@ ZRNodeMgr::ZRNodeMgr(ZRTreeItem* item, ZRObject* object, ZRWorkspaceView* view)
 }
 
 ZRNodeMgr::~ZRNodeMgr() {
-    // The main window's command items must not lead to a node that is gone.
-    if (s_pCommandMenuNode == this)
-        GettingFocus(false);
+    // The main window's command items must not lead to a node that is gone; the window itself may
+    // be going, so only the items are touched.
+    if (s_pCommandMenuNode == this) {
+        s_pCommandMenuNode = nullptr;
+        for (QPointer<QAction>& item : s_CommandMenuItems)
+            if (item)
+                item->deleteLater();
+        s_CommandMenuItems.clear();
+    }
     // Everything still held is alive: each of them announces its end, and the node lets go then.
     if (m_pModel) {
         ForgetAll(m_pModel);
@@ -362,6 +373,7 @@ void ZRNodeMgr::GettingFocus(bool gaining) {
         items[i]->deleteLater();
     }
     s_pCommandMenuNode = nullptr;
+    s_CommandMenuItems.clear();
     if (!gaining || !m_MenuId)
         return;
     PopulateCommandMenu(commands, m_MenuId, m_SubMenu);
@@ -381,8 +393,10 @@ void ZRNodeMgr::GettingFocus(bool gaining) {
         return chain;
     });
     const QList<QAction*> added = commands->actions();
-    for (qsizetype i = 2; i < added.size(); ++i)
+    for (qsizetype i = 2; i < added.size(); ++i) {
+        s_CommandMenuItems.emplace_back(added[i]);
         RouteToNode(*commands, *added[i], router);
+    }
 }
 
 void ZRNodeMgr::RouteToNode(QMenu& menu, QAction& action,

@@ -150,8 +150,6 @@ public:
     void GettingFocus(bool gaining);
     // Appends the items of the "Commands" sub-menu found in sub-menu `position` of the menu resource.
     void PopulateCommandMenu(QMenu* target, unsigned int menuId, int position);
-    // The node whose items fill the main window's "&Commands" menu, if any.
-    static ZRNodeMgr* CommandMenuNode() { return s_pCommandMenuNode; }
 
     // Writes the node's object to the path, or to a file the user picks when path is null.
     void Export(const char* path);
@@ -162,7 +160,6 @@ public:
     bool ShowProgressMeter(ZRObject* source, ZRObject* target);
 
     static ZRMonitorRowFactory* s_pRowFactory;
-    static ZRNodeMgr* s_pCommandMenuNode;
     // Indentation of report lines, in characters.
     static short s_Indent;
     static platform::core::FileSystem* pFS;

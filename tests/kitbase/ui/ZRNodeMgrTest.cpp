@@ -340,6 +340,7 @@ TEST_F(ZRNodeMgrMenuTest, TheCommandsMenuRunsItsItemsOnTheNodeWhereverTheFocusIs
     node->GettingFocus(true);
     std::unique_ptr<ZRObject> removed = tree.root->RemoveChild(a);
     ASSERT_EQ(tree.Node("Root?A"), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(commands->actions().size(), 2);
 }
 
