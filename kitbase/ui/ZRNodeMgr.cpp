@@ -42,6 +42,23 @@ platform::core::FileSystem s_FileSystem;
 // The node whose items follow the first two of the main window's "&Commands" menu, and those items.
 ZRNodeMgr* s_pCommandMenuNode = nullptr;
 std::vector<QPointer<QAction>> s_CommandMenuItems;
+constexpr const char* kRoutedToNode = "routedToNode";
+
+// The road of every item of the "&Commands" menu: the node that filled it first, as its pop-up
+// menu's items go, wherever the focus is when one is picked; then the main window's road.
+const platform::ui::CommandRouter& NodeRouter() {
+    static const platform::ui::CommandRouter router([] {
+        std::vector<platform::ui::CommandTarget*> chain;
+        if (s_pCommandMenuNode)
+            chain.push_back(s_pCommandMenuNode);
+        if (auto* window = dynamic_cast<platform::ui::MainWindow*>(platform::ui::GetMainWindow()))
+            for (platform::ui::CommandTarget* target : window->CommandChain())
+                if (target != s_pCommandMenuNode)
+                    chain.push_back(target);
+        return chain;
+    });
+    return router;
+}
 
 constexpr unsigned kEnterKey = 13;
 
@@ -374,45 +391,37 @@ void ZRNodeMgr::GettingFocus(bool gaining) {
     }
     s_pCommandMenuNode = nullptr;
     s_CommandMenuItems.clear();
+    // The menu's own items (Properties) go the same road as the node's.
+    for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), 2); ++i)
+        RouteToNode(*commands, *items[i]);
     if (!gaining || !m_MenuId)
         return;
     PopulateCommandMenu(commands, m_MenuId, m_SubMenu);
     s_pCommandMenuNode = this;
-    // The node's items go to the node first, as its context menu's do, wherever the focus is when
-    // one is picked; what it does not take goes the main window's road. Their states come from the
-    // same road, after the main window's own update of the menu.
-    auto* window = dynamic_cast<platform::ui::MainWindow*>(main);
-    auto router = std::make_shared<platform::ui::CommandRouter>([window] {
-        std::vector<platform::ui::CommandTarget*> chain;
-        if (s_pCommandMenuNode)
-            chain.push_back(s_pCommandMenuNode);
-        if (window)
-            for (platform::ui::CommandTarget* target : window->CommandChain())
-                if (target != s_pCommandMenuNode)
-                    chain.push_back(target);
-        return chain;
-    });
     const QList<QAction*> added = commands->actions();
     for (qsizetype i = 2; i < added.size(); ++i) {
         s_CommandMenuItems.emplace_back(added[i]);
-        RouteToNode(*commands, *added[i], router);
+        RouteToNode(*commands, *added[i]);
     }
 }
 
-void ZRNodeMgr::RouteToNode(QMenu& menu, QAction& action,
-                            const std::shared_ptr<platform::ui::CommandRouter>& router) {
+void ZRNodeMgr::RouteToNode(QMenu& menu, QAction& action) {
     if (QMenu* sub = action.menu()) {
         for (QAction* item : sub->actions())
-            RouteToNode(*sub, *item, router);
+            RouteToNode(*sub, *item);
         return;
     }
-    if (platform::ui::CommandId(action) == 0)
+    if (platform::ui::CommandId(action) == 0 || action.property(kRoutedToNode).toBool())
         return;
-    QObject::connect(&action, &QAction::triggered, &action, [router, a = &action] {
-        platform::ui::Guard("command", [&] { router->Execute(platform::ui::CommandId(*a)); });
+    action.setProperty(kRoutedToNode, true);
+    // Instead of the main window's road, which it may have been given.
+    QObject::disconnect(&action, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(&action, &QAction::triggered, &action, [a = &action] {
+        platform::ui::Guard("command", [&] { NodeRouter().Execute(platform::ui::CommandId(*a)); });
     });
-    QObject::connect(&menu, &QMenu::aboutToShow, &action, [router, a = &action] {
-        platform::ui::Guard("menu update", [&] { router->UpdateAction(*a); });
+    // After the main window's own update of the menu.
+    QObject::connect(&menu, &QMenu::aboutToShow, &action, [a = &action] {
+        platform::ui::Guard("menu update", [&] { NodeRouter().UpdateAction(*a); });
     });
 }
 

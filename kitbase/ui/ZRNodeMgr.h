@@ -253,10 +253,9 @@ protected:
     bool m_bHasCommands = false;
 
 private:
-    // Runs the main window's item (or the items of its sub-menu) through the router and takes its
-    // state from it each time the menu opens.
-    static void RouteToNode(QMenu& menu, QAction& action,
-                            const std::shared_ptr<platform::ui::CommandRouter>& router);
+    // Runs the main window's item (or the items of its sub-menu) on the node that filled the menu
+    // first, and takes its state from that road each time the menu opens.
+    static void RouteToNode(QMenu& menu, QAction& action);
 
     // Tells the object's device that a property window of the node closed.
     void SavePowerUpValues();

@@ -192,6 +192,19 @@ TEST_F(DriveMenusRoad, TheCommandsMenuReachesTheSelectedDrive) {
     EXPECT_TRUE(wizard);
 
     tree->SelectItem(onLine[2]->GetNode());
+    // The menu's own Properties... as well, however the focus lies.
+    Frame()->setFocus();
+    QMenu* commands = nullptr;
+    for (QAction* top : Frame()->menuBar()->actions())
+        if (top->text() == QStringLiteral("&Commands"))
+            commands = top->menu();
+    ASSERT_NE(commands, nullptr);
+    emit commands->aboutToShow();
+    ASSERT_NE(MenuAction(ID_PROPERTIES), nullptr);
+    EXPECT_TRUE(MenuAction(ID_PROPERTIES)->isEnabled());
+    MenuAction(ID_PROPERTIES)->trigger();
+    EXPECT_NE(onLine[2]->GetPropsView(), nullptr);
+
     QAction* panel = MenuAction(ID_ZELNA_VELOCITY_PANEL);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(MenuAction(ID_FENWA_VELOCITY_PANEL), nullptr) << "the Fenwa drive's items left with it";
