@@ -1,7 +1,10 @@
 #include "kitbase/ui/ZRCommandRow.h"
 
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "platform/ui/CellStyle.h"
+#include "platform/ui/Colour.h"
 #include "platform/ui/Grid.h"
 
 ZRCommandRow::ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr* owner)
@@ -13,20 +16,33 @@ void ZRCommandRow::SetRow(int row) {
         return;
     GetGrid()->SetControl(row, 1, platform::ui::CellControlId::PushButton);
     GetGrid()->SetValue(row, 1, m_Caption);
+    if (IsRefused()) {
+        GetGrid()->SetReadOnly(row, 1, true);
+        GetGrid()->SetTextColour(row, 1, platform::ui::Colour::System(platform::ui::Colour::GrayText));
+    }
+}
+
+bool ZRCommandRow::IsRefused() {
+    ZRObject* model = m_pOwner ? m_pOwner->GetModel() : nullptr;
+    ZRDevice* device = model ? model->GetDevice() : nullptr;
+    if (!device || !device->IsOffLine())
+        return false;
+    platform::ui::CommandState state;
+    return m_pOwner->OnUpdateCommand(m_Command, state) && !state.enabled;
 }
 
 void ZRCommandRow::OnClickedButton(unsigned long) {
-    if (m_pOwner)
+    if (m_pOwner && !IsRefused())
         m_pOwner->DoCommand(m_Command);
 }
 
 void ZRCommandRow::OnLButtonDown(unsigned long) {
-    if (m_pOwner)
+    if (m_pOwner && !IsRefused())
         m_pOwner->DoCommand2(m_Command, 0);
 }
 
 void ZRCommandRow::OnLButtonUp(unsigned long) {
-    if (m_pOwner)
+    if (m_pOwner && !IsRefused())
         m_pOwner->DoCommand2(m_Command, 1);
 }
 

@@ -7,7 +7,8 @@
 class ZRNodeMgr;
 
 // A push button in column 1 that runs a command of its node manager: a click sends DoCommand, a
-// press and a release (the services grid) DoCommand2 with 0 and 1.
+// press and a release (the services grid) DoCommand2 with 0 and 1. Off line, a command its owner
+// disables stays grey and does nothing.
 class ZRCommandRow : public ZRGridRow {
 public:
     // The owner is not owned; a click needs one.
@@ -27,6 +28,10 @@ public:
     ZRNodeMgr* GetOwner() const { return m_pOwner; }
 
 private:
+    // Off line, a command the owner's update rule disables is greyed and does nothing: an off-line
+    // drive has nothing to run it on. On line the rules are not asked, as they may read the drive.
+    bool IsRefused();
+
     std::string m_Caption;
     unsigned int m_Command;
     ZRNodeMgr* m_pOwner;

@@ -15,7 +15,9 @@
 #include "platform/core/Text.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HelpRequest.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Text.h"
@@ -24,15 +26,39 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace platform::ui::ids;
 
 namespace {
 
 platform::core::FileSystem s_FileSystem;
+
+// The node whose items follow the first two of the main window's "&Commands" menu, and those items.
+ZRNodeMgr* s_pCommandMenuNode = nullptr;
+std::vector<QPointer<QAction>> s_CommandMenuItems;
+constexpr const char* kRoutedToNode = "routedToNode";
+
+// The road of every item of the "&Commands" menu: the node that filled it first, as its pop-up
+// menu's items go, wherever the focus is when one is picked; then the main window's road.
+const platform::ui::CommandRouter& NodeRouter() {
+    static const platform::ui::CommandRouter router([] {
+        std::vector<platform::ui::CommandTarget*> chain;
+        if (s_pCommandMenuNode)
+            chain.push_back(s_pCommandMenuNode);
+        if (auto* window = dynamic_cast<platform::ui::MainWindow*>(platform::ui::GetMainWindow()))
+            for (platform::ui::CommandTarget* target : window->CommandChain())
+                if (target != s_pCommandMenuNode)
+                    chain.push_back(target);
+        return chain;
+    });
+    return router;
+}
 
 constexpr unsigned kEnterKey = 13;
 
@@ -56,6 +82,15 @@ ZRNodeMgr::ZRNodeMgr(ZRTreeItem* item, ZRObject* object, ZRWorkspaceView* view)
 }
 
 ZRNodeMgr::~ZRNodeMgr() {
+    // The main window's command items must not lead to a node that is gone; the window itself may
+    // be going, so only the items are touched.
+    if (s_pCommandMenuNode == this) {
+        s_pCommandMenuNode = nullptr;
+        for (QPointer<QAction>& item : s_CommandMenuItems)
+            if (item)
+                item->deleteLater();
+        s_CommandMenuItems.clear();
+    }
     // Everything still held is alive: each of them announces its end, and the node lets go then.
     if (m_pModel) {
         ForgetAll(m_pModel);
@@ -354,8 +389,40 @@ void ZRNodeMgr::GettingFocus(bool gaining) {
         // Later: the command being run may be one of these items.
         items[i]->deleteLater();
     }
-    if (gaining && m_MenuId)
-        PopulateCommandMenu(commands, m_MenuId, m_SubMenu);
+    s_pCommandMenuNode = nullptr;
+    s_CommandMenuItems.clear();
+    // The menu's own items (Properties) go the same road as the node's.
+    for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), 2); ++i)
+        RouteToNode(*commands, *items[i]);
+    if (!gaining || !m_MenuId)
+        return;
+    PopulateCommandMenu(commands, m_MenuId, m_SubMenu);
+    s_pCommandMenuNode = this;
+    const QList<QAction*> added = commands->actions();
+    for (qsizetype i = 2; i < added.size(); ++i) {
+        s_CommandMenuItems.emplace_back(added[i]);
+        RouteToNode(*commands, *added[i]);
+    }
+}
+
+void ZRNodeMgr::RouteToNode(QMenu& menu, QAction& action) {
+    if (QMenu* sub = action.menu()) {
+        for (QAction* item : sub->actions())
+            RouteToNode(*sub, *item);
+        return;
+    }
+    if (platform::ui::CommandId(action) == 0 || action.property(kRoutedToNode).toBool())
+        return;
+    action.setProperty(kRoutedToNode, true);
+    // Instead of the main window's road, which it may have been given.
+    QObject::disconnect(&action, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(&action, &QAction::triggered, &action, [a = &action] {
+        platform::ui::Guard("command", [&] { NodeRouter().Execute(platform::ui::CommandId(*a)); });
+    });
+    // After the main window's own update of the menu.
+    QObject::connect(&menu, &QMenu::aboutToShow, &action, [a = &action] {
+        platform::ui::Guard("menu update", [&] { NodeRouter().UpdateAction(*a); });
+    });
 }
 
 void ZRNodeMgr::PopulateCommandMenu(QMenu* target, unsigned int menuId, int position) {

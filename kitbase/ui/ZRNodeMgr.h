@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -252,6 +253,10 @@ protected:
     bool m_bHasCommands = false;
 
 private:
+    // Runs the main window's item (or the items of its sub-menu) on the node that filled the menu
+    // first, and takes its state from that road each time the menu opens.
+    static void RouteToNode(QMenu& menu, QAction& action);
+
     // Tells the object's device that a property window of the node closed.
     void SavePowerUpValues();
     void DropMainView();

@@ -91,6 +91,7 @@ void ZRPropertiesGrid::OnInitialUpdate() {
         ZRIdleController::Instance()->AddObserver(this);
         m_bObserving = true;
     }
+    HideStatusValues();
 }
 
 void ZRPropertiesGrid::UpdateRows() {
@@ -115,6 +116,15 @@ void ZRPropertiesGrid::UpdateRows() {
         row->AdjustRowHeight();
     if (ColWidth(2) < kMinValueWidth)
         SetColWidth(2, kMinValueWidth);
+    HideStatusValues();
+}
+
+void ZRPropertiesGrid::HideStatusValues() {
+    // The states of a drive off line are no drive's: its status rows keep their names only.
+    if (!m_bAlwaysRefresh || !m_bOffLine)
+        return;
+    SetColWidth(2, 0);
+    SetColWidth(3, 0);
 }
 
 void ZRPropertiesGrid::Backup() {
@@ -139,6 +149,7 @@ void ZRPropertiesGrid::SetOffLine(bool offLine) {
         ZRIdleController::Instance()->RemoveObserver(this);
         m_bObserving = false;
     }
+    HideStatusValues();
 }
 
 void ZRPropertiesGrid::SetPanes(QWidget* next, QWidget* previous) {

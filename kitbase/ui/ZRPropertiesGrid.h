@@ -80,6 +80,8 @@ protected:
     virtual bool IsFrameClosing() const;
 
 private:
+    // An always-refreshed (status) grid of an off-line object shows neither values nor units.
+    void HideStatusValues();
     void RefreshTick();
     void FocusPane(QWidget* pane);
 

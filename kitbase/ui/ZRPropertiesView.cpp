@@ -356,6 +356,10 @@ void ZRPropertiesView::resizeEvent(QResizeEvent* event) {
 void ZRPropertiesView::OnSize(int cx, int cy) {
     if (!m_bInitialized || !m_pMainPane)
         return;
+    // A size with no room for the panes is no layout to keep: the document area shrinks the windows
+    // of the tabs it hides to nothing, and they come back as they were.
+    if (cx - 4 <= 0 || cy - 42 <= 0)
+        return;
     // -1: the splitter has not had its first layout from the contents.
     const int column = m_pInnerSplitter && m_bLaidOut ? m_pInnerSplitter->PaneSize(0) : -1;
     const int row = m_pOuterSplitter && m_bLaidOut ? m_pOuterSplitter->PaneSize(0) : -1;

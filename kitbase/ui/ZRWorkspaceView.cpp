@@ -323,12 +323,24 @@ void ZRWorkspaceView::OnItemContextMenu(TreeItem item, const QPoint& screenPoint
                     chain.push_back(target);
         return chain;
     });
+    // The items take their states from the same road, as the menu bar's do when they open.
+    UpdateMenu(*menu, router);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const unsigned id = platform::ui::TrackPopupMenu(*menu, screenPoint);
     QApplication::restoreOverrideCursor();
     m_pContextMenu.reset();
-    if (id)
+    // A disabled item cannot be picked.
+    if (id && router.Query(id).enabled)
         router.Execute(id);
+}
+
+void ZRWorkspaceView::UpdateMenu(QMenu& menu, const platform::ui::CommandRouter& router) {
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu())
+            UpdateMenu(*sub, router);
+        else
+            router.UpdateAction(*action);
+    }
 }
 
 // ---- Tree notifications

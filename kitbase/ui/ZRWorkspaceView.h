@@ -98,6 +98,7 @@ protected:
     void OnItemContextMenu(platform::ui::TreeItem item, const QPoint& screenPoint) override;
 
 private:
+    static void UpdateMenu(QMenu& menu, const platform::ui::CommandRouter& router);
     // The manager a message goes to first, or null (none, or the view is closing).
     ZRNodeMgr* SelectedTarget() const;
     ZRNodeMgr* TargetAt(const QPoint& point) const;

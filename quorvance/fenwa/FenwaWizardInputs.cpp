@@ -16,6 +16,27 @@ static_assert(fenwa::attr::kInputAssignment1 + kPresetAssignment == 0x007);
 FenwaWizardInputs::FenwaWizardInputs()
     : StxWizardInputs(IDD_FENWA_WIZARD_INPUTS, "Fenwa Setup Wizard - Operating Parameters", kInputs) {}
 
+bool FenwaWizardInputs::DriveChoice(Choice& choice) {
+    auto* drive = dynamic_cast<FenwaDrive*>(Drive());
+    FenwaDigIn* inputs = drive ? drive->GetDigIn() : nullptr;
+    ZRStringAttribute* presets = inputs ? inputs->GetAssignment(kPresetAssignment) : nullptr;
+    if (!presets)
+        return false;
+    presets->Refresh(false);
+    const std::string assignment = presets->GetAsString();
+    if (assignment.size() != 4)
+        return false;
+    // The drive's order: Preset Select 3, 2, 1, then Preset Direction.
+    const int order[] = {2, 1, 0, 3};
+    for (size_t i = 0; i < 4; ++i) {
+        const int input = assignment[i] - '0';
+        if (input < 1 || input > kInputs)
+            return false;
+        choice[static_cast<size_t>(order[i])] = input;
+    }
+    return true;
+}
+
 bool FenwaWizardInputs::Assign(const Choice& choice) {
     // The drive's order: Preset Select 3, 2, 1, then Preset Direction; one digit each.
     std::string assignment;

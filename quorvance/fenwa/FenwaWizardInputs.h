@@ -9,4 +9,5 @@ public:
 
 protected:
     bool Assign(const Choice& choice) override;
+    bool DriveChoice(Choice& choice) override;
 };

@@ -252,7 +252,9 @@ const platform::ui::CommandTable* StxNodeMgr::Commands() const {
          Row(ID_EDIT_PASTE, &StxNodeMgr::OnPaste, &StxNodeMgr::OnUpdatePaste),
          Row(ID_EXPORT, &StxNodeMgr::OnExport),
          Row(ID_COPY_TO_OFFLINE, &StxNodeMgr::OnCopyToOffline, &StxNodeMgr::OnUpdateOnLine),
-         Row(ID_DRIVE_REPORT, &StxNodeMgr::OnDriveReport)},
+         Row(ID_DRIVE_REPORT, &StxNodeMgr::OnDriveReport),
+         // The application loads the firmware; the node only says whether its drive can take one.
+         Row(ID_UPGRADE_FIRMWARE, nullptr, &StxNodeMgr::OnUpdateOnLine)},
         &TailCommands()};
     return &table;
 }

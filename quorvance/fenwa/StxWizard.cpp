@@ -51,10 +51,10 @@ int StxWizard::MotorDecision() {
         return m_Pages.motor;
     // Read as the drive has it: a model read back is taken as it is, never looked up.
     motor->RefreshMotorAttributes();
-    if (motor->GetMotorModel()->GetAsString() == kDefaultMotor) {
-        identify->SetAsString("Disabled");
+    // A drive that found no motor of its own gets one chosen; the identification stays as the drive
+    // has it until a motor is chosen, which sets it by the motor's encoder.
+    if (motor->GetMotorModel()->GetAsString() == kDefaultMotor)
         return m_Pages.motor;
-    }
     return m_Pages.autoMotor;
 }
 

@@ -68,6 +68,12 @@ bool StxWizardInputs::OnInitDialog() {
 
 bool StxWizardInputs::OnSetActive() {
     SetButtons(platform::ui::PSWIZB_BACK | platform::ui::PSWIZB_NEXT);
+    Choice own{};
+    if (EnteredForward() && DriveChoice(own)) {
+        for (int f = 0; f < kFunctions; ++f)
+            m_Selections[static_cast<size_t>(f)]->SetAsString(
+                platform::core::Format("Input %d", own[static_cast<size_t>(f)]));
+    }
     return StxWizardPage::OnSetActive();
 }
 
@@ -83,6 +89,10 @@ int StxWizardInputs::OnWizardNext() {
     }
     if (duplicate)
         platform::core::MessageBox("Can't use one input for multiple functions");
+    // The drive's own choice is not written again.
+    Choice own{};
+    if (!duplicate && DriveChoice(own) && own == choice)
+        return LeaveForMotor();
     if (!MayAssign() || duplicate || !Assign(choice))
         return -1;
     return LeaveForMotor();

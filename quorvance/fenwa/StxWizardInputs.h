@@ -10,8 +10,9 @@ class ZRDevice;
 class ZRIndexSelection;
 class ZRPropertiesGrid;
 
-// Which digital inputs select the preset velocity and its direction. The choices live on the page
-// until Next hands them to the family, which writes them to the drive.
+// Which digital inputs select the preset velocity and its direction. The page starts from the
+// drive's own choice; the choices live on the page until Next hands them to the family, which
+// writes them to the drive when they are another.
 class StxWizardInputs : public StxWizardPage {
 public:
     static constexpr int kFunctions = 4;
@@ -35,6 +36,8 @@ protected:
     virtual bool MayAssign() { return true; }
     // Writes the choice to the drive; false when the drive refused it (and said so).
     virtual bool Assign(const Choice& choice) = 0;
+    // The drive's own choice, read from it; false when it has none the page can show.
+    virtual bool DriveChoice(Choice& choice) = 0;
 
 private:
     // The selections reach no drive.

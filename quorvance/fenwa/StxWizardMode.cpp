@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 
 using platform::ui::ControlSpec;
 
@@ -36,6 +37,12 @@ const Controller kControllerModes[] = {
      {IDC_FENWA_WIZARD_ANALOG_VELOCITY, IDC_FENWA_WIZARD_ANALOG_CURRENT, IDC_FENWA_WIZARD_PRESET_VELOCITY,
       IDC_FENWA_WIZARD_STEP_DIRECTION, IDC_FENWA_WIZARD_STEP_UP_DOWN, IDC_FENWA_WIZARD_AUX_ENCODER}},
 };
+
+// The kind of a command type, without the variant after its first '.' (a Zelna follower's logic or
+// encoder multiplier, which a later page chooses).
+std::string KindOf(const std::string& commandType) {
+    return commandType.substr(0, commandType.find('.'));
+}
 
 int Checked(const StxWizardMode& page, std::initializer_list<int> ids) {
     for (int id : ids)
@@ -77,9 +84,36 @@ int StxWizardMode::GetMode() const {
 
 bool StxWizardMode::OnSetActive() {
     SetButtons(platform::ui::PSWIZB_BACK | platform::ui::PSWIZB_NEXT);
-    if (EnteredForward())
+    if (EnteredForward()) {
         SelectController(IDC_FENWA_WIZARD_OTHER);
+        // The page starts from the mode the drive is in.
+        if (const ModeWrite* own = DriveMode())
+            SetCheck(own->button, 1);
+    }
     return StxWizardPage::OnSetActive();
+}
+
+const StxWizardMode::ModeWrite* StxWizardMode::DriveMode() const {
+    StxWizard* wizard = Wizard();
+    StxDrive* drive = Drive();
+    ZRIndexSelection* modes = drive ? drive->GetOperationModes() : nullptr;
+    if (!wizard || !modes)
+        return nullptr;
+    modes->Refresh(false);
+    const std::string mode = modes->GetAsString();
+    for (const ModeWrite& write : m_Writes) {
+        if (mode != write.operationModes)
+            continue;
+        if (!write.commandType)
+            return &write;
+        ZRAttribute* commandType = wizard->GetCommandType();
+        if (!commandType)
+            continue;
+        commandType->Refresh(false);
+        if (KindOf(commandType->GetAsString()) == KindOf(write.commandType))
+            return &write;
+    }
+    return nullptr;
 }
 
 void StxWizardMode::SelectController(int controller) {
@@ -120,12 +154,14 @@ int StxWizardMode::OnWizardNext() {
         return -1;
     }
     // A write the drive refuses has told the user why: the pages after it would set up a mode the
-    // drive is not in.
-    if (!drive->GetOperationModes()->SetAsString(mode->operationModes))
+    // drive is not in. What the drive holds already is not written again.
+    ZRIndexSelection* modes = drive->GetOperationModes();
+    if (modes->GetAsString() != mode->operationModes && !modes->SetAsString(mode->operationModes))
         return -1;
     if (mode->commandType) {
         ZRAttribute* commandType = wizard->GetCommandType();
-        if (commandType && !commandType->SetAsString(mode->commandType))
+        if (commandType && KindOf(commandType->GetAsString()) != KindOf(mode->commandType) &&
+            !commandType->SetAsString(mode->commandType))
             return -1;
     }
     return Leave(mode->next);

@@ -6,7 +6,8 @@
 #include <string>
 
 // The controller the drive works with and the drive's operation mode. A controller offers only the
-// modes it can command; Next writes the mode (and a follower's command type) to the drive.
+// modes it can command. The page starts from the drive's mode; Next writes the mode (and a
+// follower's command type) to the drive when it is another.
 class StxWizardMode : public StxWizardPage {
 public:
     // What a mode button writes and where it leads.
@@ -34,6 +35,8 @@ protected:
 private:
     // Checks the controller, its default mode, and enables the modes it supports.
     void SelectController(int controller);
+    // The mode button of the drive's operation mode (and follower command type), or null.
+    const ModeWrite* DriveMode() const;
 
     std::span<const ModeWrite> m_Writes;
 };

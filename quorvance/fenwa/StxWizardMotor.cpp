@@ -10,6 +10,7 @@
 #include "quorvance/fenwa/StxMotor.h"
 #include "quorvance/fenwa/StxWizard.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,23 @@ bool StxWizardMotor::OnSetActive() {
         }
     }
     SetItems(IDC_FENWA_WIZARD_MOTORS, names);
-    SetSelection(IDC_FENWA_WIZARD_MOTORS, names.empty() ? -1 : 0);
+    // The page starts on the drive's own motor; one the catalogue does not hold selects nothing.
+    int selected = -1;
+    if (motor) {
+        motor->RefreshMotorAttributes();
+        const auto own = std::find(names.begin(), names.end(), DriveMotor(*motor));
+        if (own != names.end())
+            selected = static_cast<int>(own - names.begin());
+    }
+    SetSelection(IDC_FENWA_WIZARD_MOTORS, selected);
     return StxWizardPage::OnSetActive();
+}
+
+std::string StxWizardMotor::DriveMotor(StxMotor& motor) {
+    // The drive pads its text parameters with blanks.
+    std::string model = motor.GetMotorModel()->GetAsString();
+    model.erase(model.find_last_not_of(' ') + 1);
+    return model;
 }
 
 int StxWizardMotor::OnWizardNext() {
@@ -43,8 +59,10 @@ int StxWizardMotor::OnWizardNext() {
     const std::vector<std::string> names = GetItems(IDC_FENWA_WIZARD_MOTORS);
     StxWizard* wizard = Wizard();
     StxMotor* motor = wizard ? wizard->GetMotor() : nullptr;
-    // An empty catalogue leaves the drive's motor as it is.
+    // Without a choice, or with the drive's own motor chosen, the drive's motor stays as it is:
+    // writing it would set the identification and the motor data anew.
     if (motor && selected >= 0 && selected < static_cast<int>(names.size()) &&
+        names[static_cast<size_t>(selected)] != DriveMotor(*motor) &&
         !motor->GetMotorModel()->SetAsString(names[static_cast<size_t>(selected)]))
         return -1;
     return wizard ? Leave(wizard->GetPages().autotune) : -1;

@@ -51,11 +51,16 @@ bool StxWizardValue::OnSetActive() {
     SetButtons(platform::ui::PSWIZB_BACK | platform::ui::PSWIZB_NEXT);
     StxWizard* wizard = Wizard();
     if (EnteredForward() && wizard) {
-        // Label, units and the value offered.
+        // Label, units and the value offered: the drive's own, else the usual one.
         const auto show = [this](const char* label, const std::string& units, const char* value) {
             SetItemText(IDC_FENWA_WIZARD_LABEL, label);
             SetItemText(IDC_FENWA_WIZARD_UNITS, units);
-            SetItemText(IDC_FENWA_WIZARD_VALUE, value);
+            std::string offered;
+            if (ZRAttribute* target = Target()) {
+                target->Refresh(false);
+                offered = target->GetAsString();
+            }
+            SetItemText(IDC_FENWA_WIZARD_VALUE, offered.empty() ? value : offered);
         };
         switch (KindOfMode()) {
         case Kind::AnalogVelocity:
@@ -95,8 +100,9 @@ ZRAttribute* StxWizardValue::Target() const {
 int StxWizardValue::OnWizardNext() {
     const std::string text = GetItemText(IDC_FENWA_WIZARD_VALUE);
     if (ZRAttribute* target = Target()) {
-        // Both tell the user what went wrong; the page stays for another value.
-        if (!target->Validate(text) || !target->SetAsString(text))
+        // Both tell the user what went wrong; the page stays for another value. The drive's own
+        // value is not written again.
+        if (text != target->GetAsString() && (!target->Validate(text) || !target->SetAsString(text)))
             return -1;
     } else {
         platform::core::MessageBox(kProgrammersError);

@@ -279,6 +279,8 @@ const platform::ui::CommandTable* ZRDriveNodeMgr::Commands() const {
          Row(ID_SERCOS_ACTIVATION, &ZRDriveNodeMgr::OnSercosActivation, &ZRDriveNodeMgr::OnUpdateOnLine),
          Row(ID_DRIVE_REPORT, &ZRDriveNodeMgr::OnDriveReport), Row(ID_EXPORT, &ZRDriveNodeMgr::OnExport),
          Row(ID_COPY_TO_OFFLINE, &ZRDriveNodeMgr::OnCopyToOffline, &ZRDriveNodeMgr::OnUpdateOnLine),
+         // The application loads the firmware; the node only says whether its drive can take one.
+         Row(ID_UPGRADE_FIRMWARE, nullptr, &ZRDriveNodeMgr::OnUpdateOnLine),
          Row(ID_EDIT_COPY, &ZRDriveNodeMgr::OnCopy),
          Row(ID_EDIT_CUT, &ZRDriveNodeMgr::OnCut, &ZRDriveNodeMgr::OnUpdateOffLine),
          Row(ID_EDIT_CLEAR, &ZRDriveNodeMgr::OnDelete, &ZRDriveNodeMgr::OnUpdateOffLine),

@@ -27,6 +27,30 @@ bool ZelnaWizardInputs::MayAssign() {
     return true;
 }
 
+bool ZelnaWizardInputs::DriveChoice(Choice& choice) {
+    auto* drive = dynamic_cast<ZelnaDrive*>(Drive());
+    ZelnaDigIn* inputs = drive ? drive->GetDigIn() : nullptr;
+    if (!inputs)
+        return false;
+    Choice found{};
+    for (int n = 1; n <= ZelnaDigIn::kInputs; ++n) {
+        ZRIndexSelection* input = inputs->GetInput(n);
+        if (!input)
+            continue;
+        input->Refresh(false);
+        const std::string function = input->GetAsString();
+        for (int f = 0; f < kFunctions; ++f)
+            if (function == kFunctionNames[f] && !found[static_cast<size_t>(f)])
+                found[static_cast<size_t>(f)] = n;
+    }
+    // Only a choice of all four is one the page can show.
+    for (int input : found)
+        if (!input)
+            return false;
+    choice = found;
+    return true;
+}
+
 bool ZelnaWizardInputs::Assign(const Choice& choice) {
     auto* drive = dynamic_cast<ZelnaDrive*>(Drive());
     ZelnaDigIn* inputs = drive ? drive->GetDigIn() : nullptr;

@@ -11,4 +11,5 @@ public:
 protected:
     bool MayAssign() override;
     bool Assign(const Choice& choice) override;
+    bool DriveChoice(Choice& choice) override;
 };

@@ -65,7 +65,11 @@ bool ZelnaWizardSelect::OnSetActive() {
             SetItemText(IDC_FENWA_WIZARD_UNITS, {});
             SetItems(IDC_ZELNA_WIZARD_SELECT,
                      std::vector<std::string>(group->types.begin(), group->types.end()));
-            SetSelection(IDC_ZELNA_WIZARD_SELECT, 0);
+            // The drive's own choice first.
+            const std::string own = Wizard()->GetCommandType()->GetAsString();
+            const auto at = std::find(group->types.begin(), group->types.end(), own);
+            SetSelection(IDC_ZELNA_WIZARD_SELECT,
+                         at == group->types.end() ? 0 : static_cast<int>(at - group->types.begin()));
         } else {
             platform::core::MessageBox(kProgrammersError);
         }
@@ -78,8 +82,11 @@ int ZelnaWizardSelect::OnWizardNext() {
     if (const Group* group = GroupOf(wizard)) {
         const int chosen = GetSelection(IDC_ZELNA_WIZARD_SELECT);
         const int entry = chosen > 0 && chosen < static_cast<int>(group->types.size()) ? chosen : 0;
-        // A refused write has told the user why; the page stays for another choice.
-        if (!wizard->GetCommandType()->SetAsString(group->types.begin()[entry]))
+        // A refused write has told the user why; the page stays for another choice. The drive's own
+        // choice is not written again.
+        ZRAttribute* commandType = wizard->GetCommandType();
+        const char* type = group->types.begin()[entry];
+        if (commandType->GetAsString() != type && !commandType->SetAsString(type))
             return -1;
     } else {
         platform::core::MessageBox(kProgrammersError);

@@ -305,6 +305,45 @@ TEST_F(ZRNodeMgrMenuTest, FocusFillsTheCommandsMenuAndLosingItEmptiesIt) {
     EXPECT_EQ(Texts(*commands), (std::vector<std::string>{"First", "Second"}));
 }
 
+TEST_F(ZRNodeMgrMenuTest, TheCommandsMenuRunsItsItemsOnTheNodeWhereverTheFocusIs) {
+    using platform::ui::MenuItem;
+    constexpr unsigned kOwnMenu = 40901;
+    platform::ui::RegisterMenu(
+        kOwnMenu, {MenuItem("Node", {MenuItem("Commands", {MenuItem(TestNodeMgr::kOwnCommand, "Own"),
+                                                           MenuItem(ID_ENABLE_DRIVE, "Enable")})})});
+    TestObject* a = tree.AddChild("A");
+    ASSERT_NE(a, nullptr);
+    TestNodeMgr* node = tree.Node("Root?A");
+    ASSERT_NE(node, nullptr);
+    node->SetMenu(kOwnMenu, 0);
+    node->GettingFocus(true);
+    ASSERT_EQ(commands->actions().size(), 4);
+    QAction* own = commands->actions()[2];
+    QAction* enable = commands->actions()[3];
+
+    // Nothing in the main window's road knows the node: the item still reaches it.
+    emit commands->aboutToShow();
+    EXPECT_TRUE(own->isEnabled());
+    EXPECT_FALSE(enable->isEnabled()) << "the drive is off line";
+    own->trigger();
+    EXPECT_EQ(node->ownCommands, 1);
+    EXPECT_EQ(tree.rootNode->ownCommands, 0);
+
+    // Another node taking the menu takes its items along.
+    tree.rootNode->SetMenu(kOwnMenu, 0);
+    tree.rootNode->GettingFocus(true);
+    commands->actions()[2]->trigger();
+    EXPECT_EQ(tree.rootNode->ownCommands, 1);
+    EXPECT_EQ(node->ownCommands, 1);
+
+    // A node that goes leaves no items behind that would lead to it.
+    node->GettingFocus(true);
+    std::unique_ptr<ZRObject> removed = tree.root->RemoveChild(a);
+    ASSERT_EQ(tree.Node("Root?A"), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(commands->actions().size(), 2);
+}
+
 TEST_F(ZRNodeMgrMenuTest, ContextMenuIsTheSubMenuOfTheResource) {
     TestNodeMgr& node = *tree.rootNode;
     std::unique_ptr<QMenu> holder;

@@ -14,6 +14,7 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRServicesGrid.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Splitter.h"
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QMdiArea>
 #include <QPointer>
 #include <QStyle>
 #include <QTest>
@@ -186,6 +188,69 @@ TEST_F(ZRPropertiesViewTest, ShowBoxesCollapseAndRestoreTheirPanes) {
     showCommands->click();
     EXPECT_EQ(inner->PaneSize(0), column);
     EXPECT_TRUE(showCommands->isChecked());
+}
+
+TEST_F(ZRPropertiesViewTest, SwitchingWorkbookTabsKeepsEachWindowsPanes) {
+    main.SetWorkbookMode(true);
+    ASSERT_NE(tree.AddChild("A"), nullptr);
+    TestNodeMgr* other = tree.Node("Root?A");
+    ASSERT_NE(other, nullptr);
+    other->SetHasCommands(true);
+    other->commandRows = {{"Stop", 41002}};
+    node->ShowProperties();
+    other->ShowProperties();
+    std::vector<ZRPropertiesView*> views{node->GetPropsView(), other->GetPropsView()};
+    ASSERT_NE(views[0], nullptr);
+    ASSERT_NE(views[1], nullptr);
+    QCoreApplication::processEvents();
+    // The second window's status pane is hidden by the user; the first keeps all three.
+    views[1]->Item(IDC_SHOW_STATUS)->click();
+    QCoreApplication::processEvents();
+
+    struct Panes {
+        int row, status, column, commands;
+        bool showStatus, showCommands;
+        bool operator==(const Panes&) const = default;
+    };
+    const auto panes = [](ZRPropertiesView* view) {
+        return Panes{view->GetOuterSplitter()->PaneSize(0),    view->GetOuterSplitter()->PaneSize(1),
+                     view->GetInnerSplitter()->PaneSize(0),    view->GetInnerSplitter()->PaneSize(1),
+                     view->Item(IDC_SHOW_STATUS)->isChecked(), view->Item(IDC_SHOW_COMMANDS)->isChecked()};
+    };
+    QMdiArea* area = main.findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    std::vector<Panes> before;
+    for (ZRPropertiesView* view : views) {
+        area->setActiveSubWindow(platform::ui::ChildFrame::FrameOf(view));
+        QCoreApplication::processEvents();
+        before.push_back(panes(view));
+        EXPECT_GT(before.back().row, 0);
+        EXPECT_GT(before.back().column, 0);
+        EXPECT_TRUE(before.back().showCommands);
+    }
+    EXPECT_TRUE(before[0].showStatus);
+    EXPECT_FALSE(before[1].showStatus);
+
+    // Ctrl+Tab, and a click on the other tab, back and forth.
+    for (int round = 0; round < 4; ++round) {
+        if (round % 2)
+            area->activateNextSubWindow();
+        else
+            area->setActiveSubWindow(area->subWindowList()[size_t(round / 2) % 2]);
+        QCoreApplication::processEvents();
+        for (size_t i = 0; i < views.size(); ++i) {
+            if (area->activeSubWindow() != platform::ui::ChildFrame::FrameOf(views[i]))
+                continue;
+            SCOPED_TRACE(testing::Message() << "round " << round << " window " << i);
+            const Panes now = panes(views[i]);
+            EXPECT_EQ(now.row, before[i].row);
+            EXPECT_EQ(now.status, before[i].status);
+            EXPECT_EQ(now.column, before[i].column);
+            EXPECT_EQ(now.commands, before[i].commands);
+            EXPECT_EQ(now.showStatus, before[i].showStatus);
+            EXPECT_EQ(now.showCommands, before[i].showCommands);
+        }
+    }
 }
 
 TEST_F(ZRPropertiesViewTest, RevertPutsBackTheValuesOfTheOpening) {

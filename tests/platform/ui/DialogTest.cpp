@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace platform::ui;
 using namespace platform::core;
@@ -128,10 +130,24 @@ TEST(Dialog, ControlsByIdAndModelessUse) {
     EXPECT_FALSE(box.isVisible());
 }
 
+// Acts once a modal is up: a modal reads what is waiting, due timers included, before it shows.
+void WhenModal(std::function<void()> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        if (!QApplication::activeModalWidget())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act();
+    });
+    timer->start();
+}
+
 TEST(QtModalHook, ShowsRealMessageBoxesAndDialogs) {
     TestApp();
     ModalHook* previous = InstallQtModalHook();
-    QTimer::singleShot(0, [] {
+    WhenModal([] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), "Reset drive now?");
@@ -140,7 +156,7 @@ TEST(QtModalHook, ShowsRealMessageBoxesAndDialogs) {
     EXPECT_EQ(MessageBox("Reset drive now?", "", MB_YESNO | MB_ICONQUESTION), IDNO);
 
     EntryDialog dialog;
-    QTimer::singleShot(0, [&] {
+    WhenModal([&] {
         EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
         dialog.SetItemText(1012, "typed");
         dialog.ClickButton(IDOK);
@@ -157,7 +173,7 @@ TEST(QtModalHook, MessageBoxShowsTheIconItsFlagsAskFor) {
     for (unsigned icon : {unsigned(MB_ICONERROR), unsigned(MB_ICONQUESTION), unsigned(MB_ICONWARNING),
                           unsigned(MB_ICONINFORMATION), 0u}) {
         QImage shown;
-        QTimer::singleShot(0, [&] {
+        WhenModal([&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->text(), "Drive \"Axis 1\" is not responding.");
@@ -168,6 +184,43 @@ TEST(QtModalHook, MessageBoxShowsTheIconItsFlagsAskFor) {
         EXPECT_EQ(shown.isNull(), icon == 0) << icon;
     }
     SetModalHook(previous);
+}
+
+// Keys typed while the program was busy, which reach their window only after a question has opened
+// over it, go to that window once the question is answered: a Return that ends a cell's edit is
+// not lost.
+TEST(QtModalHook, KeysTypedBeforeAQuestionReachTheirWindowAfterIt) {
+    TestApp();
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    int returns = 0;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&] { ++returns; });
+
+    // Typed into the window before the question opens; read while it is up.
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QCoreApplication::postEvent(window.windowHandle(),
+                                    new QKeyEvent(type, Qt::Key_7, Qt::NoModifier, "7"));
+        QCoreApplication::postEvent(window.windowHandle(),
+                                    new QKeyEvent(type, Qt::Key_Return, Qt::NoModifier, "\r"));
+    }
+    ModalHook* previous = InstallQtModalHook();
+    WhenModal([] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Retry)->click();
+    });
+    EXPECT_EQ(MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL),
+              IDRETRY);
+    SetModalHook(previous);
+    EXPECT_EQ(edit->text(), "") << "nothing reaches the window while the question is up";
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "7");
+    EXPECT_EQ(returns, 1);
 }
 
 TEST(Dialog, WideEnoughForItsTitleAndItsLinesUnwrapped) {
@@ -193,17 +246,19 @@ TEST(Dialog, WideEnoughForItsTitleAndItsLinesUnwrapped) {
 // under the other, under a short title.
 TEST(Dialog, LinesWithoutAnIdStayUnwrapped) {
     TestApp();
-    Dialog dialog(100, "Step",
-                  {ControlSpec::Static(-1, "If you wish to proceed, click Next and all existing on-line drives will"),
-                   ControlSpec::Static(-1, "be removed from the workspace, otherwise click Cancel."),
-                   ControlSpec::DefaultButton(IDOK, "OK")});
+    Dialog dialog(
+        100, "Step",
+        {ControlSpec::Static(-1, "If you wish to proceed, click Next and all existing on-line drives will"),
+         ControlSpec::Static(-1, "be removed from the workspace, otherwise click Cancel."),
+         ControlSpec::DefaultButton(IDOK, "OK")});
     ModalScript script;
-    script.Expect(ModalKind::Dialog, "Step", PressDialogButton(IDOK, [&](Dialog& d) {
-                      d.show();
-                      for (QLabel* text : d.findChildren<QLabel*>())
-                          EXPECT_LT(text->heightForWidth(text->width()), 2 * text->fontMetrics().lineSpacing())
-                              << text->text().toStdString();
-                  }));
+    script.Expect(
+        ModalKind::Dialog, "Step", PressDialogButton(IDOK, [&](Dialog& d) {
+            d.show();
+            for (QLabel* text : d.findChildren<QLabel*>())
+                EXPECT_LT(text->heightForWidth(text->width()), 2 * text->fontMetrics().lineSpacing())
+                    << text->text().toStdString();
+        }));
     EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
@@ -299,8 +354,8 @@ TEST(QtModalHook, FileDialogReturnsModelNamesAndRefusesOthersByName) {
         } else if (files) {
             EXPECT_EQ(files->directory().dirName(), QString::fromUtf8("M\xC3\xBCller"));
             const QString name = QString::fromUtf8(step++ == 0 ? "\xE6\x97\xA5\xE6\x9C\xAC.qdb"
-                                                                 : "Pr\xC3\xBC"
-                                                                   "fstand \xE2\x82\xAC.qdb");
+                                                               : "Pr\xC3\xBC"
+                                                                 "fstand \xE2\x82\xAC.qdb");
             // Typed into the name field as a user does: selectFile alone can lose to the dialog's
             // directory model, which re-selects the earlier name once it has loaded the folder.
             if (auto* edit = files->findChild<QLineEdit*>("fileNameEdit"))

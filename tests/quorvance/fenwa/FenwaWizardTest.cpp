@@ -256,11 +256,61 @@ TEST_F(FenwaWizardTest, BackKeepsTheUsersChoicesAndABadValueKeepsThePage) {
         ASSERT_EQ(Back(sheet), IDD_FENWA_WIZARD_RESET);
         ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MODE);
         EXPECT_EQ(mode->GetController(), IDC_FENWA_WIZARD_OTHER) << "going forward starts afresh";
-        EXPECT_EQ(mode->GetMode(), IDC_FENWA_WIZARD_ANALOG_VELOCITY);
+        EXPECT_EQ(mode->GetMode(), IDC_FENWA_WIZARD_ANALOG_CURRENT) << "from the mode the drive is in";
         EXPECT_TRUE(mode->IsItemEnabled(IDC_FENWA_WIZARD_AUX_ENCODER));
         sheet.ClickButton(IDCANCEL);
         EXPECT_EQ(sheet.Result(), IDCANCEL);
     });
+}
+
+TEST_F(FenwaWizardTest, NextThroughEveryPageChangesNothingInTheDrive) {
+    // A drive as it comes: identification on, no motor found, analog velocity at its own scale.
+    fenwa.SetParameter(2, kMotorModel, "Default Motor");
+    fenwa.SetParameter(2, kVelocityScale, "0190");
+    const int stores = fenwa.Stores(2);
+    ModalScript modals;
+    Run(modals, [&](FenwaWizard& sheet) {
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MODE);
+        EXPECT_EQ(Active<FenwaWizardMode>(sheet)->GetMode(), IDC_FENWA_WIZARD_ANALOG_VELOCITY);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_VALUE);
+        EXPECT_EQ(sheet.GetActivePage()->GetItemText(IDC_FENWA_WIZARD_VALUE), "40")
+            << "the drive's own scale";
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MOTOR);
+        EXPECT_EQ(sheet.GetActivePage()->GetSelection(IDC_FENWA_WIZARD_MOTORS), -1);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTOTUNE);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_FINISH);
+        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZFINISH));
+    });
+    for (const std::string& command : Sent())
+        EXPECT_NE(command.rfind("CHP", 0), 0u) << command;
+    EXPECT_EQ(fenwa.Parameter(2, kPrm001), "0001");
+    EXPECT_EQ(fenwa.Parameter(2, kMotorModel).rfind("Default Motor", 0), 0u);
+    EXPECT_EQ(fenwa.Parameter(2, kOperationModes), "0002");
+    EXPECT_EQ(fenwa.Parameter(2, kVelocityScale), "0190");
+    EXPECT_EQ(fenwa.Stores(2), stores + 1) << "Finish still saves the parameters";
+}
+
+TEST_F(FenwaWizardTest, APresetDriveKeepsItsInputsWhenNextIsAllTheUserPresses) {
+    fenwa.SetParameter(2, kOperationModes, "0007");
+    fenwa.SetParameter(2, kPresetInputs, "7654");
+    ModalScript modals;
+    Run(modals, [&](FenwaWizard& sheet) {
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MODE);
+        EXPECT_EQ(Active<FenwaWizardMode>(sheet)->GetMode(), IDC_FENWA_WIZARD_PRESET_VELOCITY);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_PRESETS);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_INPUTS);
+        auto* inputs = Active<FenwaWizardInputs>(sheet);
+        ASSERT_NE(inputs, nullptr);
+        const char* shown[] = {"Input 5", "Input 6", "Input 7", "Input 4"};
+        for (int f = 0; f < 4; ++f)
+            EXPECT_EQ(inputs->GetSelection(f)->GetAsString(), shown[f]) << f;
+        Sent();
+        EXPECT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTO_MOTOR);
+        for (const std::string& command : Sent())
+            EXPECT_NE(command.rfind("CHP", 0), 0u) << command;
+        sheet.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(fenwa.Parameter(2, kPresetInputs), "7654");
 }
 
 TEST_F(FenwaWizardTest, EachControllerOffersItsModesAndPicksItsDefault) {
@@ -332,11 +382,11 @@ TEST_F(FenwaWizardTest, TheMotorIsIdentifiedOrChosenFromTheCatalogue) {
         const char* prm001;
         const char* model;
         int page;
-        const char* prm001After; // the default motor switches identification off
+        const char* prm001After; // nothing the user did not choose is written
     };
     const Case cases[] = {
         {"0001", kIdentified, IDD_FENWA_WIZARD_AUTO_MOTOR, "0001"},
-        {"0001", "Default Motor", IDD_FENWA_WIZARD_MOTOR, "0000"},
+        {"0001", "Default Motor", IDD_FENWA_WIZARD_MOTOR, "0001"},
         {"0000", kIdentified, IDD_FENWA_WIZARD_MOTOR, "0000"},
     };
     for (const Case& c : cases) {
@@ -353,8 +403,8 @@ TEST_F(FenwaWizardTest, TheMotorIsIdentifiedOrChosenFromTheCatalogue) {
         EXPECT_EQ(fenwa.Parameter(2, kPrm001), c.prm001After);
     }
 
-    // The catalogue's motors, each once however often the page is shown; the one chosen goes to
-    // the drive.
+    // The catalogue's motors, each once however often the page is shown. The page starts on the
+    // drive's own motor, which Next leaves alone; another one chosen goes to the drive.
     ModalScript modals;
     Run(modals, [&](FenwaWizard& sheet) {
         Next(sheet);
@@ -364,13 +414,37 @@ TEST_F(FenwaWizardTest, TheMotorIsIdentifiedOrChosenFromTheCatalogue) {
         const std::vector<std::string> motors = page->GetItems(IDC_FENWA_WIZARD_MOTORS);
         ASSERT_GT(motors.size(), 2u);
         EXPECT_EQ(std::set<std::string>(motors.begin(), motors.end()).size(), motors.size());
-        EXPECT_EQ(page->GetSelection(IDC_FENWA_WIZARD_MOTORS), 0);
+        const auto own = std::find(motors.begin(), motors.end(), kIdentified);
+        ASSERT_NE(own, motors.end());
+        ASSERT_NE(own, motors.begin()) << "the catalogue's first motor would prove nothing";
+        EXPECT_EQ(page->GetSelection(IDC_FENWA_WIZARD_MOTORS), int(own - motors.begin()));
+        Sent();
+        EXPECT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTOTUNE);
+        for (const std::string& command : Sent())
+            EXPECT_NE(command.rfind("CHP", 0), 0u)
+                << "nothing the user did not change is written: " << command;
+        EXPECT_EQ(fenwa.Parameter(2, kPrm001), "0000");
+
+        ASSERT_EQ(Back(sheet), IDD_FENWA_WIZARD_MOTOR);
         ASSERT_EQ(Back(sheet), IDD_FENWA_WIZARD_VALUE);
         ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MOTOR);
         EXPECT_EQ(page->GetItems(IDC_FENWA_WIZARD_MOTORS), motors);
+        page->SetSelection(IDC_FENWA_WIZARD_MOTORS, 0);
         EXPECT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTOTUNE);
         // The drive pads its text parameters with blanks.
         EXPECT_EQ(fenwa.Parameter(2, kMotorModel).rfind(motors.front() + " ", 0), 0u);
+        sheet.ClickButton(IDCANCEL);
+    });
+
+    // A drive whose motor the catalogue does not hold starts with no choice, and keeps its motor.
+    fenwa.SetParameter(2, kMotorModel, "Special 7");
+    Run(modals, [&](FenwaWizard& sheet) {
+        Next(sheet);
+        Next(sheet);
+        ASSERT_EQ(Next(sheet), IDD_FENWA_WIZARD_MOTOR);
+        EXPECT_EQ(sheet.GetActivePage()->GetSelection(IDC_FENWA_WIZARD_MOTORS), -1);
+        EXPECT_EQ(Next(sheet), IDD_FENWA_WIZARD_AUTOTUNE);
+        EXPECT_EQ(fenwa.Parameter(2, kMotorModel).rfind("Special 7", 0), 0u);
         sheet.ClickButton(IDCANCEL);
     });
 }

@@ -6,6 +6,8 @@
 #include "../online/OnLineFixture.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/ZRAttributeRow.h"
+#include "kitbase/ui/ZRGroupRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
@@ -13,11 +15,14 @@
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
+
+#include <QTest>
 
 #include <chrono>
 #include <memory>
@@ -152,6 +157,76 @@ TEST_F(ZelnaRoad, ALostCableAsksToRetryAndCancelTakesOnlyTheZelnaDriveOut) {
     EXPECT_EQ(m_Root->FindDrive(3), nullptr);
     EXPECT_NE(m_Root->FindDrive(1), nullptr);
     EXPECT_NE(m_Root->FindDrive(2), nullptr);
+}
+
+TEST_F(ZelnaRoad, ALimitTypedInThePropertiesWhileTheCableIsOutAsksToRetryAndIsNeverShownAsWritten) {
+    ZelnaNodeMgr* node = ZelnaNode();
+    ASSERT_NE(node, nullptr);
+    zelna.SetExtendedParameter(3, 5, "250000");
+    struct Rows {
+        Rows() { ZRNodeMgr::SetFactory(ZRMasterRowFactory::Instance()); }
+        ~Rows() { ZRNodeMgr::SetFactory(nullptr); }
+    } rows;
+    node->ShowProperties();
+    ZRPropertiesView* view = node->GetPropsView();
+    ASSERT_NE(view, nullptr);
+    platform::ui::ChildFrame::FrameOf(view)->resize(900, 1200);
+    QCoreApplication::processEvents();
+    ZRPropertiesGrid* grid = view->m_pPropertiesGrid;
+    ZRAttribute* limit = node->GetDrive()->GetAttribute("Positive Software Limit");
+    ASSERT_NE(limit, nullptr);
+    ZRAttributeRow* row = nullptr;
+    for (const auto& each : grid->GetRows()) {
+        auto* group = dynamic_cast<ZRGroupRow*>(each.get());
+        if (!group || group->GetStaticHeader()->GetHeaderName() != "Position Limits")
+            continue;
+        if (group->IsCollapsed())
+            group->OnClicked(0);
+        for (ZRGridRow* member : group->GetRows())
+            if (auto* attributeRow = dynamic_cast<ZRAttributeRow*>(member);
+                attributeRow && attributeRow->GetAttribute() == limit)
+                row = attributeRow;
+    }
+    ASSERT_NE(row, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->Value(row->GetRow(), 2), "250000");
+    const std::string question = "Communications have been lost with the drive, Retry?";
+    // Types the text into the limit's value cell and presses Return, as a user does.
+    const auto type = [&](const std::string& text) {
+        grid->window()->activateWindow();
+        ASSERT_TRUE(grid->SetCurrentCell(row->GetRow(), 2));
+        ASSERT_TRUE(grid->ActivateCurrentCell());
+        QWidget* editor = grid->ActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keys, QString::fromStdString(text));
+        QTest::keyClick(keys, Qt::Key_Return);
+    };
+    {
+        // The cable is back when the user answers Retry: the typed value reaches the drive.
+        ModalScript script;
+        script.Expect(ModalKind::MessageBox, question, [&](ModalRequest&) {
+            zelna.PlugCable();
+            return IDRETRY;
+        });
+        zelna.PullCable();
+        ASSERT_NO_FATAL_FAILURE(type("123"));
+    }
+    EXPECT_EQ(zelna.ExtendedParameter(3, 5), "123");
+    EXPECT_EQ(grid->Value(row->GetRow(), 2), "123");
+
+    // Cancel: the drive goes, and the grid never shows the value it did not take.
+    ModalScript script;
+    script.ExpectMessage(question, IDCANCEL)
+        .ExpectMessage("Communications have been lost with node 3", IDOK)
+        .ExpectMessage("Removing drive", IDOK);
+    zelna.PullCable();
+    ASSERT_NO_FATAL_FAILURE(type("7"));
+    EXPECT_EQ(zelna.ExtendedParameter(3, 5), "123");
+    EXPECT_EQ(limit->GetAsString(), "123");
+    EXPECT_EQ(grid->Value(row->GetRow(), 2), "123");
+    ASSERT_TRUE(RunIdleUntil([&] { return m_Root->FindDrive(3) == nullptr; }, 20s));
 }
 
 TEST_F(ZelnaRoad, ClosingTheVelocityPanelStopsAndDisablesAndAFactoryResetNeedsTheDrivesConsent) {

@@ -184,6 +184,8 @@ TEST_F(ZelnaWizardTest, EveryPathEndsInFinishWithItsChoicesInTheDrive) {
          {333, 336, 338, 335, 337, 332, 334},
          "Preset Velocity/None"},
     };
+    ZelnaOperMode* modes = m_Drive->GetOperMode();
+    const std::string ownScale = Read(modes->GetAnalog()->GetAttribute("Velocity Scale"));
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.name);
         const int stores = zelna.Stores(2);
@@ -198,7 +200,7 @@ TEST_F(ZelnaWizardTest, EveryPathEndsInFinishWithItsChoicesInTheDrive) {
             switch (walk.path) {
             case Value:
                 EXPECT_EQ(page->GetItemText(IDC_FENWA_WIZARD_UNITS), "Strokes/Volt");
-                EXPECT_EQ(page->GetItemText(IDC_FENWA_WIZARD_VALUE), "500");
+                EXPECT_EQ(page->GetItemText(IDC_FENWA_WIZARD_VALUE), ownScale) << "the drive's own scale";
                 page->SetItemText(IDC_FENWA_WIZARD_VALUE, "750");
                 break;
             case Select:
@@ -227,7 +229,6 @@ TEST_F(ZelnaWizardTest, EveryPathEndsInFinishWithItsChoicesInTheDrive) {
         EXPECT_EQ(Read(m_Drive->GetOperationModes()), walk.operationModes);
         EXPECT_EQ(zelna.Stores(2), stores + 1) << "Finish saves the parameters";
     }
-    ZelnaOperMode* modes = m_Drive->GetOperMode();
     EXPECT_EQ(Read(modes->GetAnalog()->GetAttribute("Velocity Scale")), "750.000");
     EXPECT_EQ(Read(CommandType()), "Auxiliary Encoder. x4");
     ZelnaDigIn* in = m_Drive->GetDigIn();
@@ -235,6 +236,32 @@ TEST_F(ZelnaWizardTest, EveryPathEndsInFinishWithItsChoicesInTheDrive) {
     for (int n = 8; n <= 10; ++n)
         EXPECT_EQ(Read(in->GetInput(n)), functions[n - 8]) << n;
     EXPECT_EQ(Read(in->GetInput(5)), functions[3]) << "the direction's default input";
+}
+
+TEST_F(ZelnaWizardTest, NextThroughEveryPageChangesNothingInTheDrive) {
+    // A step follower with negative logic: the pages start from it and write none of it again.
+    ASSERT_TRUE(m_Drive->GetOperationModes()->SetAsString("Follower/None"));
+    ASSERT_TRUE(CommandType()->SetAsString("Step/Direction. Negative Logic"));
+    const int stores = zelna.Stores(2);
+    Sent();
+    ModalScript modals;
+    Run(modals, [&](ZelnaWizard& sheet) {
+        ASSERT_EQ(Next(sheet), IDD_ZELNA_WIZARD_MODE);
+        auto* mode = dynamic_cast<ZelnaWizardMode*>(sheet.GetActivePage());
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->GetMode(), IDC_FENWA_WIZARD_STEP_DIRECTION);
+        ASSERT_EQ(Next(sheet), IDD_ZELNA_WIZARD_SELECT);
+        EXPECT_EQ(sheet.GetActivePage()->GetSelection(IDC_ZELNA_WIZARD_SELECT), 1);
+        ASSERT_EQ(Next(sheet), IDD_ZELNA_WIZARD_MOTOR);
+        ASSERT_EQ(Next(sheet), IDD_ZELNA_WIZARD_AUTOTUNE);
+        ASSERT_EQ(Next(sheet), IDD_ZELNA_WIZARD_FINISH);
+        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZFINISH));
+    });
+    for (const std::string& command : Sent())
+        EXPECT_TRUE(command.rfind("CHP", 0) != 0 && command.rfind("XHP", 0) != 0) << command;
+    EXPECT_EQ(Read(m_Drive->GetOperationModes()), "Follower/None");
+    EXPECT_EQ(Read(CommandType()), "Step/Direction. Negative Logic");
+    EXPECT_EQ(zelna.Stores(2), stores + 1) << "Finish still saves the parameters";
 }
 
 TEST_F(ZelnaWizardTest, AStepFollowerChoosesItsLogic) {

@@ -1,0 +1,236 @@
+// The drive menus of the running program with a drive of each family on line and off line: the
+// node's pop-up offers the on-line commands only on line, and the main window's Commands menu runs
+// the selected node's commands as its pop-up does.
+#include "quorvance/shell/FrameFixture.h"
+
+#include "kitbase/model/ZRIdleController.h"
+#include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRServicesGrid.h"
+#include "platform/ui/CommandIds.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/online/OnlineCommands.h"
+#include "quorvance/online/ZROnLine.h"
+#include "quorvance/shell/ZRNewDriveTypeDlg.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
+using platform::core::ModalKind;
+using platform::core::ModalRequest;
+using namespace platform::ui::ids;
+
+class DriveMenusRoad : public FrameFixture {
+protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        WriteSettings(
+            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+        ZROnLine* online = App().GetOnLine();
+        online->SetLinkSettingsSource([path = line.Path()] {
+            ZRLinkSettings link;
+            link.port = path;
+            return link;
+        });
+        ZRScanSettings& scan = online->GetScanSettings();
+        scan.scanMerrix = 0;
+        scan.scanTarvik = scan.scanFenwa = scan.scanZelna = 1;
+        scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = 1;
+        scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = 3;
+        online->Refresh();
+        for (int tick = 0; tick < 20 && online->IsScanning(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        ASSERT_FALSE(online->IsScanning());
+        ASSERT_EQ(App().GetWorkspaceView()->Children(App().GetOnLineItem()).size(), 3u);
+
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Select New Drive", platform::ui::PressDialogButton(IDOK));
+        MenuAction(ID_INSERT_TARVIK)->trigger();
+        MenuAction(ID_INSERT_FENWA)->trigger();
+        MenuAction(ID_INSERT_ZELNA)->trigger();
+        ASSERT_EQ(App().GetOffLineRoot()->GetChildren().size(), 3u);
+    }
+    // The drive nodes under the tree item, in the tree's order.
+    std::vector<ZRNodeMgr*> Nodes(platform::ui::TreeItem parent) {
+        std::vector<ZRNodeMgr*> nodes;
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        for (ZRTreeItem* item : view->Children(parent))
+            nodes.push_back(view->NodeOf(item));
+        return nodes;
+    }
+    // Whether each item of the node's pop-up menu is enabled, by command id.
+    std::map<unsigned, bool> PopupStates(ZRNodeMgr& node) {
+        std::map<unsigned, bool> states;
+        std::function<void(QMenu&)> collect = [&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (action->menu())
+                    collect(*action->menu());
+                else if (unsigned id = platform::ui::CommandId(*action))
+                    states[id] = action->isEnabled();
+            }
+        };
+        ModalScript script;
+        script.Expect(ModalKind::PopupMenu, {}, [&](ModalRequest& request) {
+            collect(*static_cast<QMenu*>(request.dialog));
+            return 0;
+        });
+        ZRWorkspaceView* tree = App().GetWorkspaceView();
+        tree->SelectItem(node.GetNode());
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
+        QApplication::sendEvent(tree, &key);
+        return states;
+    }
+
+    // Tarvik at node 1, Fenwa at 2, Zelna at 3.
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{1}, std::set<uint8_t>{2},
+                                                 std::set<uint8_t>{3}};
+    FakeClock fast{20};
+};
+
+TEST_F(DriveMenusRoad, OnLineCommandsAreOfferedOnlyOnLine) {
+    const std::vector<ZRNodeMgr*> onLine = Nodes(App().GetOnLineItem());
+    const std::vector<ZRNodeMgr*> offLine = Nodes(Shell().Root()->GetNode());
+    ASSERT_EQ(onLine.size(), 3u);
+    ASSERT_EQ(offLine.size(), 3u);
+    // Per family, in the order of the trees: Tarvik, Fenwa, Zelna.
+    const std::vector<std::vector<unsigned>> onLineOnly{
+        {ID_ENABLE_DRIVE, ID_COPY_TO_OFFLINE, ID_UPGRADE_FIRMWARE, ID_CLEAR_FAULTS, ID_RESET_DRIVE,
+         ID_FACTORY_RESET},
+        {ID_COPY_TO_OFFLINE, ID_UPGRADE_FIRMWARE, ID_FENWA_SAVE_PARAMETERS, ID_FENWA_VELOCITY_PANEL,
+         ID_FENWA_FACTORY_RESET, ID_RESET_DRIVE},
+        {ID_COPY_TO_OFFLINE, ID_UPGRADE_FIRMWARE, ID_ZELNA_SAVE_PARAMETERS, ID_ZELNA_VELOCITY_PANEL,
+         ID_ZELNA_FACTORY_RESET, ID_RESET_DRIVE},
+    };
+    std::vector<ZRNodeMgr*> offLineByFamily(3);
+    for (ZRNodeMgr* node : offLine)
+        for (size_t family = 0; family < 3; ++family)
+            if (node->GetModel()->GetClass() == onLine[family]->GetModel()->GetClass())
+                offLineByFamily[family] = node;
+    for (size_t family = 0; family < 3; ++family) {
+        SCOPED_TRACE(family);
+        ASSERT_NE(offLineByFamily[family], nullptr);
+        const std::map<unsigned, bool> on = PopupStates(*onLine[family]);
+        const std::map<unsigned, bool> off = PopupStates(*offLineByFamily[family]);
+        for (unsigned id : onLineOnly[family]) {
+            ASSERT_EQ(on.count(id), 1u) << id;
+            EXPECT_TRUE(on.at(id)) << id;
+            EXPECT_FALSE(off.at(id)) << id;
+        }
+        for (unsigned id : {unsigned(ID_EDIT_COPY), unsigned(ID_EXPORT), unsigned(ID_PROPERTIES)}) {
+            EXPECT_TRUE(on.at(id)) << id;
+            EXPECT_TRUE(off.at(id)) << id;
+        }
+        EXPECT_TRUE(off.at(ID_EDIT_CLEAR));
+        EXPECT_FALSE(on.at(ID_EDIT_CLEAR));
+    }
+
+    // A disabled item picked anyway does nothing.
+    {
+        ModalScript script;
+        script.ExpectMenu(ID_FENWA_FACTORY_RESET);
+        ZRWorkspaceView* tree = App().GetWorkspaceView();
+        tree->SelectItem(offLineByFamily[1]->GetNode());
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
+        QApplication::sendEvent(tree, &key);
+    }
+
+    // Nor do the command rows of the off-line drives' property windows; the rest still work.
+    for (size_t family = 0; family < 3; ++family) {
+        SCOPED_TRACE(family);
+        ZRNodeMgr* node = offLineByFamily[family];
+        node->ShowProperties();
+        ZRPropertiesView* view = node->GetPropsView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->m_pServicesGrid, nullptr);
+        const size_t frames = Frame()->ChildFrames().size();
+        int refused = 0;
+        for (const auto& row : view->m_pServicesGrid->GetRows()) {
+            auto* command = dynamic_cast<ZRCommandRow*>(row.get());
+            if (!command)
+                continue;
+            platform::ui::CommandState state;
+            if (!node->OnUpdateCommand(command->GetCommand(), state) || state.enabled)
+                continue;
+            ++refused;
+            EXPECT_TRUE(view->m_pServicesGrid->IsReadOnly(command->GetRow(), 1)) << command->GetCaption();
+            command->OnClickedButton(1); // a message box here fails the test
+        }
+        EXPECT_GE(refused, 2);
+        EXPECT_EQ(Frame()->ChildFrames().size(), frames) << "no panel opened";
+    }
+}
+
+TEST_F(DriveMenusRoad, TheCommandsMenuReachesTheSelectedDrive) {
+    const std::vector<ZRNodeMgr*> onLine = Nodes(App().GetOnLineItem());
+    ASSERT_EQ(onLine.size(), 3u);
+    ZRWorkspaceView* tree = App().GetWorkspaceView();
+
+    tree->SelectItem(onLine[1]->GetNode());
+    ASSERT_NE(MenuAction(ID_FENWA_SETUP_WIZARD), nullptr);
+    bool wizard = false;
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Fenwa Setup Wizard", [&](ModalRequest&) {
+            wizard = true;
+            return int(IDCANCEL);
+        });
+        MenuAction(ID_FENWA_SETUP_WIZARD)->trigger();
+    }
+    EXPECT_TRUE(wizard);
+
+    tree->SelectItem(onLine[2]->GetNode());
+    // The menu's own Properties... as well, however the focus lies.
+    Frame()->setFocus();
+    QMenu* commands = nullptr;
+    for (QAction* top : Frame()->menuBar()->actions())
+        if (top->text() == QStringLiteral("&Commands"))
+            commands = top->menu();
+    ASSERT_NE(commands, nullptr);
+    emit commands->aboutToShow();
+    ASSERT_NE(MenuAction(ID_PROPERTIES), nullptr);
+    EXPECT_TRUE(MenuAction(ID_PROPERTIES)->isEnabled());
+    MenuAction(ID_PROPERTIES)->trigger();
+    EXPECT_NE(onLine[2]->GetPropsView(), nullptr);
+
+    QAction* panel = MenuAction(ID_ZELNA_VELOCITY_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(MenuAction(ID_FENWA_VELOCITY_PANEL), nullptr) << "the Fenwa drive's items left with it";
+    panel->trigger();
+    EXPECT_TRUE(onLine[2]->IsWindowOpen());
+    EXPECT_FALSE(onLine[1]->IsWindowOpen());
+}
+
+TEST_F(DriveMenusRoad, OffLineDrivesShowNoStatusValues) {
+    for (platform::ui::TreeItem parent : {App().GetOnLineItem(), Shell().Root()->GetNode()}) {
+        const bool offLine = parent != App().GetOnLineItem();
+        for (ZRNodeMgr* node : Nodes(parent)) {
+            SCOPED_TRACE(testing::Message()
+                         << node->GetModel()->GetClass() << (offLine ? " off line" : " on line"));
+            node->ShowProperties();
+            ZRPropertiesView* view = node->GetPropsView();
+            ASSERT_NE(view, nullptr);
+            ZRPropertiesGrid* status = view->m_pStatusGrid;
+            ASSERT_NE(status, nullptr);
+            EXPECT_GT(status->GetRows().size(), 3u);
+            EXPECT_GT(status->ColWidth(1), 0) << "the names stay";
+            EXPECT_EQ(status->ColWidth(2) == 0, offLine);
+            EXPECT_EQ(status->ColWidth(3) == 0, offLine);
+            EXPECT_GT(view->m_pPropertiesGrid->ColWidth(2), 0) << "the parameters keep their values";
+        }
+    }
+}
+
+} // namespace
