@@ -4,6 +4,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRAsStringRow.h"
@@ -227,11 +228,17 @@ bool ZRDriveNodeMgr::ActivateModeWindow(long mode) {
 }
 
 bool ZRDriveNodeMgr::CanClose(CSizableChildFrame* frame) {
-    if (frame && frame == m_pModeFrame && IsOnLine()) {
-        m_pDrive->GetDevice()->Disable();
-        platform::core::MessageBox(
-            "The drive will be software disabled. Click the enable button on the toolbar to reenable.");
-        ForgetModeWindow();
+    if (!frame || frame != m_pModeFrame)
+        return true;
+    // Forgotten on and off line: the frame goes, whoever closes it.
+    ForgetModeWindow();
+    if (IsOnLine()) {
+        ZRDevice* device = m_pDrive->GetDevice();
+        device->Disable();
+        // A drive whose link is gone heard nothing: it is leaving the workspace, not being disabled.
+        if (ZRStorage* storage = device->GetStorage(); !storage || !storage->IsBroken())
+            platform::core::MessageBox(
+                "The drive will be software disabled. Click the enable button on the toolbar to reenable.");
         WriteHostMode(kModeNormal);
     }
     return true;

@@ -1,0 +1,91 @@
+// The Fenwa velocity control panel closed by Window > Close All: the jog ends as on the panel's own
+// Close, with JOG0 and SVROF on the wire, and the panel opens again afterwards.
+#include "../online/RunEvents.h"
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/shell/QuorvanceIds.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint8_t kNode = 2;
+
+class FenwaWindowsClose : public ProjectFixture {
+protected:
+    FenwaNodeMgr* ScanFenwa() {
+        ZRObject* drive = ScanNode(line.Path(), kNode, [](ZRScanSettings& scan) {
+            scan.scanFenwa = 1;
+            scan.fenwaFrom = scan.fenwaTo = kNode;
+        });
+        return drive ? dynamic_cast<FenwaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive)) : nullptr;
+    }
+    // The drive's jog and servo commands since the last call.
+    std::vector<std::string> Motion() {
+        std::vector<std::string> texts;
+        const std::vector<wiresim::CommandRequest> requests = line.Fenwa().Requests();
+        for (size_t i = m_Seen; i < requests.size(); ++i)
+            if (requests[i].node == kNode &&
+                (requests[i].command.starts_with("JOG") || requests[i].command.starts_with("SVRO")))
+                texts.push_back(requests[i].command);
+        m_Seen = requests.size();
+        return texts;
+    }
+    void CloseAll() {
+        ASSERT_TRUE(IsEnabled(ID_CLOSE_ALL));
+        MenuAction(ID_CLOSE_ALL)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{kNode}};
+    FakeClock fast{20};
+
+private:
+    size_t m_Seen = 0;
+};
+
+} // namespace
+
+TEST_F(FenwaWindowsClose, CloseAllEndsTheJogWithJog0AndServoOffAndThePanelOpensAgain) {
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    line.Fenwa().SetEnabled(kNode, true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        node->DoCommand(ID_FENWA_VELOCITY_PANEL);
+        ASSERT_TRUE(node->IsJogging());
+        node->DoCommand(ID_FENWA_JOG_FORWARD);
+        std::vector<std::string> jogged;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                for (const std::string& sent : Motion())
+                    jogged.push_back(sent);
+                return !jogged.empty() && jogged.back() == "JOG+";
+            },
+            10s));
+        CloseAll();
+        // The close waited for the thread: its last words are on the wire.
+        EXPECT_FALSE(node->IsJogging());
+        EXPECT_EQ(node->GetPanelFrame(), nullptr);
+        EXPECT_EQ(node->GetPanelView(), nullptr);
+        const std::vector<std::string> sent = Motion();
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent[sent.size() - 2], "JOG0");
+        EXPECT_EQ(sent.back(), "SVROF");
+        EXPECT_FALSE(line.Fenwa().Enabled(kNode));
+        line.Fenwa().SetEnabled(kNode, true);
+    }
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
