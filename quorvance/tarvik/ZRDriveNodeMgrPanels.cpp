@@ -232,13 +232,13 @@ bool ZRDriveNodeMgr::CanClose(CSizableChildFrame* frame) {
         return true;
     // Forgotten on and off line: the frame goes, whoever closes it.
     ForgetModeWindow();
-    if (IsOnLine()) {
-        ZRDevice* device = m_pDrive->GetDevice();
+    // Nothing reaches a drive whose link is gone: it is leaving the workspace.
+    ZRDevice* device = m_pDrive->GetDevice();
+    ZRStorage* storage = device ? device->GetStorage() : nullptr;
+    if (IsOnLine() && storage && !storage->IsBroken()) {
         device->Disable();
-        // A drive whose link is gone heard nothing: it is leaving the workspace, not being disabled.
-        if (ZRStorage* storage = device->GetStorage(); !storage || !storage->IsBroken())
-            platform::core::MessageBox(
-                "The drive will be software disabled. Click the enable button on the toolbar to reenable.");
+        platform::core::MessageBox(
+            "The drive will be software disabled. Click the enable button on the toolbar to reenable.");
         WriteHostMode(kModeNormal);
     }
     return true;

@@ -162,7 +162,7 @@ TEST_F(DriveWindowsClose, CloseAllDisablesTheDriveOfAnEnabledPanelAndReturnsItTo
     }
 }
 
-TEST_F(DriveWindowsClose, DriveLeavingWithItsScopeOpenAndCapturingTakesTheWindowAlong) {
+TEST_F(DriveWindowsClose, DriveLeavingWithItsScopeCapturingTakesItsWindowsAlong) {
     Started<TarvikDriveSim> line(std::set<uint8_t>{kNode});
     FakeClock fast{20};
     ZRDriveNodeMgr* node = ScanDrive(line);
@@ -181,7 +181,13 @@ TEST_F(DriveWindowsClose, DriveLeavingWithItsScopeOpenAndCapturingTakesTheWindow
     for (int tick = 0; tick < 50 && play->Captures(kNode) < 2; ++tick)
         ZRIdleController::Instance()->DoIdle();
     ASSERT_GE(play->Captures(kNode), 2);
+    // Its property sheet and velocity panel are open too.
+    node->ShowProperties();
+    ASSERT_NE(node->GetPropsView(), nullptr);
+    node->DoCommand(ID_VELOCITY_PANEL);
+    ASSERT_TRUE(Open(*node, ZRDriveNodeMgr::kModeVelocityPanel));
 
+    // Nothing reaches a drive whose link is gone: it leaves without the disabling notice.
     line.PullCable();
     {
         ModalScript script;
@@ -197,4 +203,51 @@ TEST_F(DriveWindowsClose, DriveLeavingWithItsScopeOpenAndCapturingTakesTheWindow
     // Idle work after the drive went reaches nothing of it.
     for (int tick = 0; tick < 5; ++tick)
         ZRIdleController::Instance()->DoIdle();
+}
+
+TEST_F(DriveWindowsClose, ARescanAndLeavingTheProgramDisableTheDriveOfAnEnabledPanel) {
+    Started<TarvikDriveSim> line(std::set<uint8_t>{kNode});
+    ZRDriveNodeMgr* node = ScanDrive(line);
+    ASSERT_NE(node, nullptr);
+    line.SetValue(kNode, param::kInputFunctionStates, 0, kEnableInput);
+    const auto openEnabledPanel = [&](ZRDriveNodeMgr& drive) {
+        drive.DoCommand(ID_VELOCITY_PANEL);
+        ASSERT_TRUE(Open(drive, ZRDriveNodeMgr::kModeVelocityPanel));
+        drive.DoCommand(ID_PANEL_ENABLE_DRIVE);
+        ASSERT_EQ(line.Value(kNode, param::kEnableState), 1u);
+        ASSERT_EQ(line.Value(kNode, kHostControlMode), 1u);
+    };
+    ASSERT_NO_FATAL_FAILURE(openEnabledPanel(*node));
+
+    // The rescan takes the drive out of the workspace, its panel first.
+    ZROnLine* onLine = App().GetOnLine();
+    {
+        ModalScript script;
+        script.ExpectMessage(kDisabledNotice, IDOK);
+        ExpectDriveAdded(script, "Axis 1");
+        onLine->Refresh();
+        EXPECT_TRUE(onLine->GetChildren().empty());
+        EXPECT_EQ(line.Value(kNode, param::kEnableState), 0u);
+        EXPECT_EQ(line.Value(kNode, kHostControlMode), 0u);
+        for (int tick = 0; tick < 10 && onLine->IsScanning(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+    ZRObject* found = onLine->FindDrive(kNode);
+    ASSERT_NE(found, nullptr);
+    node = dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(App().GetOnLineItem(), found));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetModeView(), nullptr);
+
+    // Leaving the program closes the panel as its own Close does.
+    ASSERT_NO_FATAL_FAILURE(openEnabledPanel(*node));
+    {
+        ModalScript script;
+        script.ExpectMessage(kDisabledNotice, IDOK);
+        App().ExitInstance();
+        m_pApp.reset();
+    }
+    EXPECT_EQ(line.Value(kNode, param::kEnableState), 0u);
+    EXPECT_EQ(line.Value(kNode, kHostControlMode), 0u);
 }
