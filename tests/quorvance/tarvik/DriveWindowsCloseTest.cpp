@@ -240,14 +240,18 @@ TEST_F(DriveWindowsClose, ARescanAndLeavingTheProgramDisableTheDriveOfAnEnabledP
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetModeView(), nullptr);
 
-    // Leaving the program closes the panel as its own Close does.
+    // Leaving the program closes the panel as its own Close does, while the main window still shows.
     ASSERT_NO_FATAL_FAILURE(openEnabledPanel(*node));
     {
         ModalScript script;
-        script.ExpectMessage(kDisabledNotice, IDOK);
-        App().ExitInstance();
-        m_pApp.reset();
+        script.Expect(platform::core::ModalKind::MessageBox, kDisabledNotice,
+                      [this](platform::core::ModalRequest&) {
+                          EXPECT_TRUE(Frame()->isVisible());
+                          return IDOK;
+                      });
+        ASSERT_TRUE(Frame()->close());
     }
     EXPECT_EQ(line.Value(kNode, param::kEnableState), 0u);
     EXPECT_EQ(line.Value(kNode, kHostControlMode), 0u);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
