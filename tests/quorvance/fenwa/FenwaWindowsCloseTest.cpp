@@ -1,11 +1,17 @@
-// The Fenwa velocity control panel closed by Window > Close All: the jog ends as on the panel's own
-// Close, with JOG0 and SVROF on the wire, and the panel opens again afterwards.
+// Windows of a Fenwa drive closed every way but their own Close: Window > Close All ends the velocity
+// control panel's jog as the panel's own Close does, with JOG0 and SVROF on the wire, and a drive
+// leaving the workspace takes its capturing oscilloscope along.
 #include "../online/RunEvents.h"
 #include "../shell/ProjectFixture.h"
 
+#include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRScopeView.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/fenwa/FenwaScope.h"
+#include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
@@ -20,6 +26,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
 
 constexpr uint8_t kNode = 2;
 
@@ -88,4 +96,38 @@ TEST_F(FenwaWindowsClose, CloseAllEndsTheJogWithJog0AndServoOffAndThePanelOpensA
         line.Fenwa().SetEnabled(kNode, true);
     }
     EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
+
+TEST_F(FenwaWindowsClose, ADriveLeavingWithItsScopeCapturingTakesTheWindowAlong) {
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    FenwaScopeNodeMgr* scopeNode = nullptr;
+    for (ZRNodeMgr* below : NodesBelow(*node))
+        if (auto* found = dynamic_cast<FenwaScopeNodeMgr*>(below))
+            scopeNode = found;
+    ASSERT_NE(scopeNode, nullptr);
+    auto* scope = dynamic_cast<FenwaScope*>(scopeNode->GetModel());
+    ASSERT_NE(scope, nullptr);
+    scopeNode->DefaultAction();
+    ASSERT_NE(scopeNode->GetScopeView(), nullptr);
+    line.Fenwa().SetScopePolls(0);
+    scopeNode->DoCommand(IDC_RUN_CONTINUOUS);
+    for (int tick = 0; tick < 50 && !scope->ChannelValid(0); ++tick)
+        ZRIdleController::Instance()->DoIdle();
+    ASSERT_TRUE(scope->ChannelValid(0));
+
+    line.Fenwa().PullCable();
+    {
+        ModalScript script;
+        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+            .ExpectMessage("Communications have been lost with node 2", IDOK)
+            .ExpectMessage("Removing drive", IDOK);
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+    }
+    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+    for (int tick = 0; tick < 5; ++tick)
+        ZRIdleController::Instance()->DoIdle();
 }
