@@ -1,7 +1,9 @@
 // The Zelna velocity panel and Indexing Control Panel closed by Window > Close All: the drive hears
-// what the panel's own Close sends (JOG0 when enabled, then SVROF), and the panels open again.
+// what the panel's own Close sends (JOG0 when enabled, then SVROF), and the panels open again. A
+// drive whose link is lost leaves with both panels, asking nothing more.
 #include "../shell/ProjectFixture.h"
 
+#include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/shell/QuorvanceIds.h"
@@ -21,6 +23,8 @@
 namespace {
 
 using Strings = std::vector<std::string>;
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
 
 constexpr uint8_t kNode = 3;
 
@@ -98,5 +102,30 @@ TEST_F(ZelnaWindowsClose, CloseAllStopsAndDisablesWhatEitherPanelStarted) {
         EXPECT_EQ(Motion(), Strings{"SVROF"});
         EXPECT_FALSE(line.Zelna().Enabled(kNode));
     }
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
+
+TEST_F(ZelnaWindowsClose, ADriveWhoseLinkIsLostLeavesWithBothPanelsAndNothingMoreToAsk) {
+    ZelnaNodeMgr* node = ScanZelna();
+    ASSERT_NE(node, nullptr);
+    ZelnaIndexNodeMgr* index = IndexNode(*node);
+    ASSERT_NE(index, nullptr);
+    line.Zelna().SetEnabled(kNode, true);
+    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+    index->DoCommand(ID_INDEXING_PANEL);
+    ASSERT_NE(index->GetPanelFrame(), nullptr);
+
+    line.Zelna().PullCable();
+    {
+        ModalScript script;
+        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+            .ExpectMessage("Communications have been lost with node 3", IDOK)
+            .ExpectMessage("Removing drive", IDOK);
+        node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+    }
+    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
