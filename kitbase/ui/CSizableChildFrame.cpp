@@ -6,6 +6,7 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DockBar.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/HelpRequest.h"
 
 #include <QCloseEvent>
@@ -103,9 +104,18 @@ void CSizableChildFrame::SetClosing(bool closing) {
 }
 
 void CSizableChildFrame::closeEvent(QCloseEvent* event) {
+    // A close the program forces (Close All, the node or its drive going away) cannot be refused,
+    // but the controller hears of it as of the user's close, so that what the window started stops.
+    if (IsDestroying() && m_pController)
+        platform::ui::Guard("CanClose", [&] { m_pController->CanClose(this); });
     SetClosing(true);
     ChildFrame::closeEvent(event);
     // A refused close leaves the frame working: its grids validate and write again.
-    if (!event->isAccepted())
+    if (!event->isAccepted()) {
         SetClosing(false);
+        return;
+    }
+    // The frame itself goes after the current event, and its node may go before it.
+    m_pController = nullptr;
+    SetOwner(nullptr);
 }

@@ -7,8 +7,9 @@ class ZRNodeMgr;
 
 // The child frame of every node window. It knows the node manager whose views it holds (its
 // controller, not owned): the node's commands reach that manager while the frame is active, the
-// manager may refuse the close, and activating the frame tells the manager, which fills the
-// "&Commands" menu.
+// manager may refuse the user's close and hears of a close it cannot refuse (Destroy) the same way,
+// and activating the frame tells the manager, which fills the "&Commands" menu. A closed frame
+// forgets its controller.
 class CSizableChildFrame : public platform::ui::ChildFrame, public ZRCloseQuery {
 public:
     explicit CSizableChildFrame(QWidget* parent = nullptr);

@@ -640,25 +640,41 @@ void ZRNodeMgr::SizeAndShowView(ZRPropertiesView* view, float height, float widt
 }
 
 bool ZRNodeMgr::CloseWindows() {
-    // Each entry is dropped here rather than on the view's reason Destroying: frames go later, after the
-    // current event, and the loops must end now.
+    // A frame goes after the current event, and with it its view's end (reason Destroying): too late
+    // for a node or a drive that goes now. So the node hears of each view's end as its frame closes;
+    // that drops the entry, and the loops end now.
     if (m_pPropsFrame || m_pPropsView) {
         ZRPropertiesView* view = m_pPropsView;
-        DropMainView();
         CloseView(view);
+        if (view && view == m_pPropsView)
+            ViewClosed(ModelOf(view));
+        if (view == m_pPropsView)
+            DropMainView();
         m_pPropsFrame = nullptr;
     }
     while (!m_PropsViews.empty()) {
         ZRPropertiesView* view = m_PropsViews.front();
-        DropPropsView(0);
         CloseView(view);
+        if (!m_PropsViews.empty() && m_PropsViews.front() == view)
+            ViewClosed(ModelOf(view));
+        if (!m_PropsViews.empty() && m_PropsViews.front() == view)
+            DropPropsView(0);
     }
     while (!m_Views.empty()) {
         QWidget* view = m_Views.front();
-        DropSimpleView(0);
+        ZRMvcModel* model = m_ViewModels.front();
         CloseView(view);
+        if (model && !m_Views.empty() && m_Views.front() == view)
+            ViewClosed(model);
+        if (!m_Views.empty() && m_Views.front() == view)
+            DropSimpleView(0);
     }
     return true;
+}
+
+void ZRNodeMgr::ViewClosed(ZRMvcModel* model) {
+    ZRUpdate update(ZRUpdate::Destroying);
+    OnUpdate(model, &update);
 }
 
 void ZRNodeMgr::SavePowerUpValues() {

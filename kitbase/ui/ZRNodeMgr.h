@@ -259,6 +259,9 @@ private:
 
     // Tells the object's device that a property window of the node closed.
     void SavePowerUpValues();
+    // What the view's model announces when the view goes (reason Destroying), told to this node as
+    // its frame closes.
+    void ViewClosed(ZRMvcModel* model);
     void DropMainView();
     void DropPropsView(size_t index);
     void DropSimpleView(size_t index);

@@ -29,6 +29,8 @@ public:
     // Reason IdleTick: plots a completed capture; reason ValueChanged from the scope: plots again.
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void Replot() override { PlotData(false); }
+    // Lets go of the scope and the idle ticks: the scope may go before the window.
+    void OnCloseFrame() override { SetObject(nullptr); }
 
     // Saves the samples of the plotted channels as tab-separated text.
     void OnSaveData() override;

@@ -71,18 +71,31 @@ void ChildFrame::SetActiveView(View* view, bool notify) {
         Guard("OnActivateView", [&] { view->OnActivateView(true, view, old); });
 }
 
-void ChildFrame::SendInitialUpdate() {
-    QWidget* top = widget();
-    if (!top)
-        return;
+namespace {
+
+// The views of the frame's widget, outer ones first.
+std::vector<View*> ViewsIn(QWidget* top) {
     std::vector<View*> views;
+    if (!top)
+        return views;
     if (auto* view = dynamic_cast<View*>(top))
         views.push_back(view);
     for (QWidget* child : top->findChildren<QWidget*>()) // depth first, parents before children
         if (auto* view = dynamic_cast<View*>(child))
             views.push_back(view);
-    for (View* view : views)
+    return views;
+}
+
+} // namespace
+
+void ChildFrame::SendInitialUpdate() {
+    for (View* view : ViewsIn(widget()))
         Guard("OnInitialUpdate", [&] { view->OnInitialUpdate(); });
+}
+
+void ChildFrame::SendCloseFrame() {
+    for (View* view : ViewsIn(widget()))
+        Guard("OnCloseFrame", [&] { view->OnCloseFrame(); });
 }
 
 ChildFrame* ChildFrame::FrameOf(QWidget* widget) {
@@ -160,6 +173,8 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        SendCloseFrame();
 }
 
 void ChildFrame::StateChanged(Qt::WindowStates oldState, Qt::WindowStates newState) {

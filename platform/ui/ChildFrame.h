@@ -38,6 +38,8 @@ public:
     void SetActiveView(View* view, bool notify = true);
     // OnInitialUpdate to every view in the frame, outer ones first.
     void SendInitialUpdate();
+    // OnCloseFrame to every view in the frame, outer ones first.
+    void SendCloseFrame();
     // The frame that holds the widget, or null.
     static ChildFrame* FrameOf(QWidget* widget);
 
@@ -60,6 +62,8 @@ public:
 
     // Closes and deletes the frame without asking CanClose (its document is going away).
     void Destroy();
+    // Set from Destroy on: the close under way cannot be refused.
+    bool IsDestroying() const { return m_destroying; }
 
 protected:
     // Asked before the frame closes at the user's request; false keeps it open.

@@ -10,6 +10,7 @@ namespace platform::ui {
 void View::OnInitialUpdate() {}
 void View::OnActivateView(bool, View*, View*) {}
 void View::OnActivateFrame(bool, ChildFrame*) {}
+void View::OnCloseFrame() {}
 
 View* ViewOf(QWidget* widget) {
     for (QWidget* w = widget; w; w = w->parentWidget())

@@ -19,6 +19,9 @@ public:
     virtual void OnActivateView(bool activate, View* activated, View* deactivated);
     // The frame around the view became active or inactive (null frame: the view is not in one).
     virtual void OnActivateFrame(bool active, ChildFrame* frame);
+    // The frame closed. It and the view are deleted after the current event, and what the view
+    // shows may go before that: the view lets go of it now.
+    virtual void OnCloseFrame();
 };
 
 // The view a widget belongs to: the widget itself or its nearest ancestor that is a view.

@@ -21,6 +21,8 @@ public:
     void PlotData();
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void Replot() override { PlotData(); }
+    // Lets go of the block, which may go before the window.
+    void OnCloseFrame() override { SetObject(nullptr); }
 
     // Writes every captured channel as tab-separated text; a file that cannot be written is reported.
     void OnSaveData() override;

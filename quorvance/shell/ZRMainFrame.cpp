@@ -595,6 +595,10 @@ bool ZRMainFrame::OnClose() {
         if (!app->SaveModifiedProject())
             return false;
     }
+    // The program goes: the on-line drives' windows close now, while the frame still shows, and
+    // stop what they started as Close All does.
+    if (ZRNodeMgr* onLineRoot = app ? app->GetOnLineNodeMgr() : nullptr)
+        onLineRoot->DoCloseWindows();
     if (app)
         if (ZROnLine* onLine = app->GetOnLine())
             onLine->DisableSoftwareEnabledDrives();

@@ -23,8 +23,8 @@ public:
     // Stops observing "Host Control Mode" while the drive is still there.
     ~ZRDriveNodeMgr() override;
 
-    // Always true; closing the open control panel of an on-line drive first disables the drive and
-    // returns it to mode 0.
+    // Always true. The open control panel is forgotten however it closes; for an on-line drive the
+    // drive is first disabled and returned to mode 0.
     bool CanClose(CSizableChildFrame* frame) override;
     void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
     void DoCommand(unsigned int id) override;

@@ -4,6 +4,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRAsStringRow.h"
@@ -227,11 +228,17 @@ bool ZRDriveNodeMgr::ActivateModeWindow(long mode) {
 }
 
 bool ZRDriveNodeMgr::CanClose(CSizableChildFrame* frame) {
-    if (frame && frame == m_pModeFrame && IsOnLine()) {
-        m_pDrive->GetDevice()->Disable();
+    if (!frame || frame != m_pModeFrame)
+        return true;
+    // Forgotten on and off line: the frame goes, whoever closes it.
+    ForgetModeWindow();
+    // Nothing reaches a drive whose link is gone: it is leaving the workspace.
+    ZRDevice* device = m_pDrive->GetDevice();
+    ZRStorage* storage = device ? device->GetStorage() : nullptr;
+    if (IsOnLine() && storage && !storage->IsBroken()) {
+        device->Disable();
         platform::core::MessageBox(
             "The drive will be software disabled. Click the enable button on the toolbar to reenable.");
-        ForgetModeWindow();
         WriteHostMode(kModeNormal);
     }
     return true;

@@ -96,7 +96,8 @@ void TestNodeMgr::DoCommand(unsigned int id) {
     doCommands.push_back(id);
 }
 
-bool TestNodeMgr::CanClose(CSizableChildFrame*) {
+bool TestNodeMgr::CanClose(CSizableChildFrame* frame) {
+    closeAsked.push_back(frame);
     return canClose;
 }
 

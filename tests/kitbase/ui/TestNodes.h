@@ -122,6 +122,7 @@ public:
     int propsDocs = 0;
     std::vector<unsigned> doCommands;
     std::vector<int> reasons;
+    std::vector<CSizableChildFrame*> closeAsked;
 
     // Managers alive and made, over all instances.
     static int s_Live;

@@ -29,6 +29,7 @@
 #include <QPoint>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -492,6 +493,25 @@ TEST_F(ZRNodeMgrWindowTest, ClosingWindowsTellsTheDeviceOncePerPropertyView) {
     EXPECT_EQ(tree.device.savePowerUpCalls, 2);
     delete second;
     delete plain;
+}
+
+TEST_F(ZRNodeMgrWindowTest, ClosingTheNodesWindowsTellsTheControllerAndEndsEachViewAtOnce) {
+    node->ShowProperties();
+    CSizableChildFrame* frame = node->GetPropsFrame();
+    ASSERT_NE(frame, nullptr);
+    // The node's windows go with it: a refusal cannot keep them, but the controller is told.
+    node->canClose = false;
+    node->reasons.clear();
+    EXPECT_TRUE(node->DoCloseWindows());
+    EXPECT_EQ(node->closeAsked, std::vector<CSizableChildFrame*>{frame});
+    EXPECT_FALSE(node->IsWindowOpen());
+    // The view's end reached the node before the frame is deleted; the frame forgot the node.
+    EXPECT_EQ(std::count(node->reasons.begin(), node->reasons.end(), int(ZRUpdate::Destroying)), 1);
+    EXPECT_EQ(frame->GetController(), nullptr);
+    EXPECT_EQ(tree.device.savePowerUpCalls, 1);
+    FlushDeletes();
+    EXPECT_EQ(tree.device.savePowerUpCalls, 1);
+    EXPECT_EQ(node->closeAsked.size(), 1u);
 }
 
 TEST_F(ZRNodeMgrWindowTest, IconsAreFoundFromTheLastView) {

@@ -49,6 +49,7 @@ public:
     void OnActivateFrame(bool active, ChildFrame*) override {
         g_log.push_back((active ? "frame on " : "frame off ") + m_handles.name);
     }
+    void OnCloseFrame() override { g_log.push_back("closed " + m_handles.name); }
 
 private:
     Handles m_handles;
@@ -141,6 +142,32 @@ TEST(ChildFrame, ClosingAsksTheFrameAndARefusalKeepsItOpen) {
     Frame* last = f.Open("last", new TestView("view", {}));
     last->ActivateFrame();
     delete last;
+    EXPECT_TRUE(f.main.ChildFrames().empty());
+}
+
+TEST(ChildFrame, EveryViewHearsAnAcceptedCloseAtOnceAndARefusedOneNotAtAll) {
+    Fixture f;
+    ASSERT_TRUE(ShowActive(f.main));
+    const auto closed = [] {
+        std::vector<std::string> lines;
+        std::copy_if(g_log.begin(), g_log.end(), std::back_inserter(lines),
+                     [](const std::string& line) { return line.rfind("closed", 0) == 0; });
+        g_log.clear();
+        return lines;
+    };
+    auto* outer = new TestView("outer", {});
+    new TestView("inner", {}, outer);
+    Frame* frame = f.Open("props", outer);
+    frame->allowClose = false;
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(closed().empty());
+    // Heard before the frame and its views are deleted, whether the user closes or the program.
+    frame->allowClose = true;
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(closed(), (std::vector<std::string>{"closed outer", "closed inner"}));
+    f.Open("doomed", new TestView("view", {}))->Destroy();
+    EXPECT_EQ(closed(), std::vector<std::string>{"closed view"});
+    DeleteClosed();
     EXPECT_TRUE(f.main.ChildFrames().empty());
 }
 

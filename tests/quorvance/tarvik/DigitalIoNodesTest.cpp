@@ -133,6 +133,13 @@ TEST_F(DigitalIoNodes, OverrideWindowTakesOutputsOverAndItsClosingGivesThemBack)
     node->DoCommand(ID_OVERRIDE_OUTPUTS);
     ASSERT_NE(node->GetOverrideView(), nullptr);
     EXPECT_TRUE(block->GetModeRequest(2)->GetValue());
+
+    // Closed with the node's windows (Close All, the drive leaving), it gives the outputs back too.
+    node->CloseWindows();
+    EXPECT_EQ(node->GetOverrideView(), nullptr);
+    EXPECT_EQ(line.Value(1, kOutputOverride), 0x0000u);
+    EXPECT_FALSE(block->GetModeRequest(2)->GetValue());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(DigitalIoNodes, InputsSwitchedOnTheDriveShowAndReportsListTheFunctions) {

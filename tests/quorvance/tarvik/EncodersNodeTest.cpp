@@ -213,6 +213,8 @@ TEST_F(EncodersNode, ADriveFoundInADiagnosticsModeGetsItsWindowBack) {
     EXPECT_EQ(Caption(view), driveNode->GetDrive()->GetName().GetValue() + " - Auxiliary Feedback Diagnostics");
     EXPECT_EQ(Captions(view->m_pPropertiesGrid->GetRows()), std::vector<std::string>{"Test Distance"});
     EXPECT_EQ(driveNode->GetModeFrame()->GetHelpTopic(), 1129u);
+    CloseWindowsOf(*driveNode);
+    EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
 TEST_F(EncodersNode, AStartTheDriveRefusesSaysSoAndAsksNothingMore) {
@@ -237,6 +239,8 @@ TEST_F(EncodersNode, AStartTheDriveRefusesSaysSoAndAsksNothingMore) {
     }
     EXPECT_EQ(line.Value(1, TarvikEncoderTestPlay::kTestControl), 0u);
     EXPECT_EQ(Shown(node->GetEncoders()->GetTestStatus()), "Idle");
+    CloseWindowsOf(*driveNode);
+    EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
 TEST_F(EncodersNode, FirmwareWithoutTheEncoderTestsOffersNoDiagnostics) {

@@ -127,6 +127,14 @@ TEST_F(AnalogNodes, OverrideWindowOpensOnceAndItsClosingEndsTheOverride) {
     EXPECT_FALSE(output->GetOverrideMode()->GetValue());
     EXPECT_EQ(node->GetOverrideFrame(), nullptr);
     EXPECT_FALSE(node->FindIcon(273, index));
+
+    // Closed with the node's windows (Close All, the drive leaving), it ends the override too.
+    node->DoCommand(ID_OVERRIDE_OUTPUT);
+    ASSERT_TRUE(output->GetOverrideMode()->GetValue());
+    node->CloseWindows();
+    EXPECT_FALSE(output->GetOverrideMode()->GetValue());
+    EXPECT_EQ(node->GetOverrideFrame(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,14 @@ protected:
         return nodes.size() == 1 ? nodes[0] : nullptr;
     }
     template <class Node> Node* ChildOf(ZRNodeMgr& parent) { return ChildNodeOf<Node>(*m_View, parent); }
+    // Closes the drive's windows as Close All does, while the line still answers: a window that
+    // holds the drive in a mode disables it and puts it back to normal, and says so.
+    static void CloseWindowsOf(ZRDriveNodeMgr& drive) {
+        ModalScript script;
+        script.ExpectMessage("The drive will be software disabled.", platform::core::IDOK);
+        drive.DoCloseWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     std::unique_ptr<ZRWorkspaceView> m_View = std::make_unique<ZRWorkspaceView>();
     ZRTreeItem* m_RootItem = nullptr;

@@ -139,6 +139,8 @@ TEST_F(TuningNodeOnLine, AutotuneRunsToItsEndAndTheNewGainsShowInItsWindow) {
     EXPECT_FALSE(tuning->GetAutotuneFailed()->GetValue());
     EXPECT_EQ(line.Value(1, param::kEnableState), 0u);
     EXPECT_EQ(play->Runs(1), 1);
+    CloseWindowsOf(*m_Drive);
+    EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
 // "Stop Autotune" disables the drive in the middle of the run, which then ends as failed.
@@ -161,6 +163,8 @@ TEST_F(TuningNodeOnLine, StoppedAutotuneEndsAsFailedAndKeepsTheGains) {
     }));
     EXPECT_FALSE(tuning->GetAutotuneComplete()->GetValue());
     EXPECT_EQ(line.Value(1, 31), 200u);
+    CloseWindowsOf(*m_Drive);
+    EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
 TEST_F(TuningNodeOnLine, AutotuneNeedsTheEnableInputWhileManualTuningOnlyWarns) {
@@ -194,6 +198,8 @@ TEST_F(TuningNodeOnLine, AutotuneNeedsTheEnableInputWhileManualTuningOnlyWarns) 
     EXPECT_EQ(line.Value(1, param::kEnableState), 1u);
     node->DoCommand(ID_STOP_TUNING);
     EXPECT_EQ(line.Value(1, param::kEnableState), 0u);
+    CloseWindowsOf(*m_Drive);
+    EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
 const std::string kWarning = "WARNING -- Excessive tuning step profile values may cause uncontrolled motion.";
@@ -286,6 +292,8 @@ TEST_F(TuningNodeOnLine, GainsTypedInTheWindowReachTheDriveAndTheDrivesOwnShowUp
         return grid->Value(RowOf(grid, "P"), 2) == "333";
     }));
     EXPECT_EQ(node->GetTuning()->GetP()->GetInternalValue(), 333u);
+    CloseWindowsOf(*m_Drive);
+    EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
 TEST_F(TuningNodeOnLine, CommandsNeedTheDriveOnLineAndStartAutotuneAlwaysAnswers) {

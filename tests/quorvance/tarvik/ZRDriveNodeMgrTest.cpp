@@ -91,6 +91,8 @@ TEST_F(DriveNodeOnLine, DriveFoundInCurrentPanelModeGetsItsPanelBack) {
     ZRPropertiesView* view = node->GetModeView();
     node->DoCommand(ID_CURRENT_PANEL);
     EXPECT_EQ(node->GetModeView(), view);
+    CloseWindowsOf(*node);
+    EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
 TEST_F(DriveNodeOnLine, SecondPanelAsksToCloseTheFirstAndADeclinedEnabledQuestionLeavesModeNormal) {

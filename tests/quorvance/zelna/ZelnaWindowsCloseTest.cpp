@@ -1,0 +1,131 @@
+// The Zelna velocity panel and Indexing Control Panel closed by Window > Close All: the drive hears
+// what the panel's own Close sends (JOG0 when enabled, then SVROF), and the panels open again. A
+// drive whose link is lost leaves with both panels, asking nothing more.
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRIdleController.h"
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaIndexNodeMgr.h"
+#include "quorvance/zelna/ZelnaNodeMgr.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <QCoreApplication>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
+
+constexpr uint8_t kNode = 3;
+
+class ZelnaWindowsClose : public ProjectFixture {
+protected:
+    ZelnaNodeMgr* ScanZelna() {
+        ZRObject* drive = ScanNode(line.Path(), kNode, [](ZRScanSettings& scan) {
+            scan.scanZelna = 1;
+            scan.zelnaFrom = scan.zelnaTo = kNode;
+        });
+        return drive ? dynamic_cast<ZelnaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive)) : nullptr;
+    }
+    ZelnaIndexNodeMgr* IndexNode(ZRNodeMgr& drive) {
+        for (ZRNodeMgr* node : NodesBelow(drive))
+            if (auto* index = dynamic_cast<ZelnaIndexNodeMgr*>(node))
+                return index;
+        return nullptr;
+    }
+    // The drive's jog, servo and index commands since the last call.
+    Strings Motion() {
+        Strings texts;
+        const std::vector<wiresim::CommandRequest> requests = line.Zelna().Requests();
+        for (size_t i = m_Seen; i < requests.size(); ++i) {
+            const std::string& command = requests[i].command;
+            if (requests[i].node == kNode &&
+                (command.starts_with("JOG") || command.starts_with("SVRO") || command.starts_with("XCE")))
+                texts.push_back(command);
+        }
+        m_Seen = requests.size();
+        return texts;
+    }
+    void CloseAll() {
+        ASSERT_TRUE(IsEnabled(ID_CLOSE_ALL));
+        MenuAction(ID_CLOSE_ALL)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{kNode}};
+    FakeClock fast{20};
+
+private:
+    size_t m_Seen = 0;
+};
+
+} // namespace
+
+TEST_F(ZelnaWindowsClose, CloseAllStopsAndDisablesWhatEitherPanelStarted) {
+    ZelnaNodeMgr* node = ScanZelna();
+    ASSERT_NE(node, nullptr);
+    ZelnaIndexNodeMgr* index = IndexNode(*node);
+    ASSERT_NE(index, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Velocity panel, jogging forward on an enabled drive.
+        line.Zelna().SetEnabled(kNode, true);
+        ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+        ASSERT_NE(node->GetPanelView(), nullptr);
+        node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
+        EXPECT_EQ(Motion(), Strings{"JOG+"});
+        CloseAll();
+        EXPECT_EQ(node->GetPanelView(), nullptr);
+        EXPECT_EQ(Motion(), (Strings{"JOG0", "SVROF"}));
+        EXPECT_FALSE(line.Zelna().Enabled(kNode));
+
+        // Indexing Control Panel, an index started on an enabled drive.
+        index->DoCommand(ID_INDEXING_PANEL);
+        ASSERT_NE(index->GetPanelFrame(), nullptr);
+        index->DoCommand(ID_PANEL_ENABLE_DRIVE);
+        ASSERT_TRUE(line.Zelna().Enabled(kNode));
+        index->DoCommand(ID_START_INDEX);
+        Motion();
+        CloseAll();
+        EXPECT_EQ(index->GetPanelFrame(), nullptr);
+        EXPECT_EQ(Motion(), Strings{"SVROF"});
+        EXPECT_FALSE(line.Zelna().Enabled(kNode));
+    }
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
+
+TEST_F(ZelnaWindowsClose, ADriveWhoseLinkIsLostLeavesWithBothPanelsAndNothingMoreToAsk) {
+    ZelnaNodeMgr* node = ScanZelna();
+    ASSERT_NE(node, nullptr);
+    ZelnaIndexNodeMgr* index = IndexNode(*node);
+    ASSERT_NE(index, nullptr);
+    line.Zelna().SetEnabled(kNode, true);
+    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+    index->DoCommand(ID_INDEXING_PANEL);
+    ASSERT_NE(index->GetPanelFrame(), nullptr);
+
+    line.Zelna().PullCable();
+    {
+        ModalScript script;
+        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+            .ExpectMessage("Communications have been lost with node 3", IDOK)
+            .ExpectMessage("Removing drive", IDOK);
+        node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+    }
+    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
