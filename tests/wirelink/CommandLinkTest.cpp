@@ -13,6 +13,8 @@
 
 #include <atomic>
 
+namespace unit_CommandLinkTest {
+
 namespace {
 
 using wiresim::CommandAnswer;
@@ -417,3 +419,5 @@ TEST(WirelinkSingletons, MadeOnFirstUseAndForgottenWhenDeleted) {
 }
 
 } // namespace
+
+} // namespace unit_CommandLinkTest

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <optional>
 
+namespace unit_HalvoMasterTest {
+
 namespace {
 
 using wiresim::Bytes;
@@ -257,3 +259,5 @@ TEST_F(QuerinTest, TransactionNumberMovesOnAfterAFailure) {
 }
 
 } // namespace
+
+} // namespace unit_HalvoMasterTest

@@ -10,6 +10,8 @@
 #include <future>
 #include <optional>
 
+namespace unit_NoxelCommTest {
+
 namespace {
 
 using wiresim::NoxelAnswer;
@@ -275,3 +277,5 @@ TEST_F(NoxelCommTest, TerminalMessageToASilentDrive) {
 }
 
 } // namespace
+
+} // namespace unit_NoxelCommTest

@@ -15,6 +15,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace unit_SerialCommTest {
+
 namespace {
 
 // A line that only listens, or echoes what it hears.
@@ -340,3 +342,5 @@ TEST_F(TimedByteReaderTest, PushedBackValueComesFirstEvenAfterTheTotalTimeOut) {
 }
 
 } // namespace
+
+} // namespace unit_SerialCommTest

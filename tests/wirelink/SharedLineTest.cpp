@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <future>
 
+namespace unit_SharedLineTest {
+
 namespace {
 
 constexpr uint8_t kTarvik = 1, kFenwa = 2, kZelna = 3;
@@ -115,3 +117,5 @@ TEST_F(SharedLineTest, TheLineLockHoldsOffOtherThreadsAndNests) {
 }
 
 } // namespace
+
+} // namespace unit_SharedLineTest

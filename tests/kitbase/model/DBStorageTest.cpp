@@ -23,6 +23,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace unit_DBStorageTest {
+
 using platform::core::FileSystem;
 using platform::db::Database;
 using platform::db::ToInt64;
@@ -653,3 +655,5 @@ TEST_F(DBStorageTest, ASaveKilledAtAnyPointLeavesAWholeProjectAndTheNextOpenClea
                   std::vector<std::string>{"Killed.qdb"});
     }
 }
+
+} // namespace unit_DBStorageTest

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <map>
 
+namespace unit_MotorDatabaseTest {
+
 using platform::core::Format;
 
 namespace {
@@ -343,3 +345,5 @@ TEST(MotorDatabaseCustomMotor, AddingAMotorOnAClosedSetOrWithATakenNameFails) {
     motors.CancelUpdate();
     EXPECT_EQ(Count(db, "SELECT count(*) FROM Motor WHERE MotorID = 500"), 0);
 }
+
+} // namespace unit_MotorDatabaseTest

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <set>
 
+namespace unit_MotorOptionsTest {
+
 namespace {
 
 using Models = std::set<std::string>;
@@ -149,3 +151,5 @@ TEST_F(MotorOptions, DatabaseErrorsPassThroughAndLeaveTheRecordsetClosed) {
     EXPECT_THROW(ZRMotorOptions(&object, &rs, "NoSuchColumn = 1"), platform::db::DbError);
     EXPECT_FALSE(rs.IsOpen());
 }
+
+} // namespace unit_MotorOptionsTest

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRAttributeKindsTest {
+
 using platform::core::IDNO;
 using platform::core::IDOK;
 
@@ -300,3 +302,5 @@ TEST(ZR3232Attribute, RefreshAndSaveFailures) {
     EXPECT_FALSE(a.SetAsString("3.75"));
     EXPECT_EQ(a.GetAsString(), "2.5");
 }
+
+} // namespace unit_ZRAttributeKindsTest

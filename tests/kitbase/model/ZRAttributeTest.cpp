@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+namespace unit_ZRAttributeTest {
+
 using platform::core::IDNO;
 using platform::core::IDOK;
 using platform::core::IDYES;
@@ -281,3 +283,5 @@ TEST(ZRHidingUpdateMgr, LeavesWatchedAttributeWhenDestroyedAndForgetsItWhenItGoe
     watched.reset();
     EXPECT_EQ(manager.GetWatched(), nullptr);
 }
+
+} // namespace unit_ZRAttributeTest

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+namespace unit_ZRCommandTest {
+
 namespace {
 
 TEST(ZRError, ComboMessageAddsTheCodeOnlyWhenThereIsOne) {
@@ -238,3 +240,5 @@ TEST_F(ZRCommandTest, SetEnabledAlwaysAnnouncesIt) {
 }
 
 } // namespace
+
+} // namespace unit_ZRCommandTest

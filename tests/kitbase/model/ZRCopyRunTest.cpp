@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRCopyRunTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -133,3 +135,5 @@ TEST_F(ZRCopyRunTest, ASingleReadStillAsksAboutItsParameter) {
 }
 
 } // namespace
+
+} // namespace unit_ZRCopyRunTest

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace unit_ZRIndexSelectionTest {
+
 using platform::core::IDNO;
 using platform::core::IDOK;
 
@@ -315,3 +317,5 @@ TEST(ZRIndexedName, ForgetsASelectionThatGoes) {
     }
     EXPECT_EQ(names.GetSelection(), nullptr);
 }
+
+} // namespace unit_ZRIndexSelectionTest

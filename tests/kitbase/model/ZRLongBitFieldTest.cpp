@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRLongBitFieldTest {
+
 using platform::core::IDOK;
 
 namespace {
@@ -91,3 +93,5 @@ TEST(ZRLongBitField, TextsAndTheRangeOfTheDataSize) {
     EXPECT_TRUE(loose.SetInternalAsFormattedString("200", 2));
     EXPECT_EQ(loose.GetAsString(), "200");
 }
+
+} // namespace unit_ZRLongBitFieldTest

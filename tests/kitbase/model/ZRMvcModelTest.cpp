@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRMvcModelTest {
+
 namespace {
 // Records the reasons it is told, in a log shared with other observers, and can act on a message.
 struct Recorder : platform::core::Observer {
@@ -168,3 +170,5 @@ TEST(ZRIdleController, AnswersWhetherSubscribersRemain) {
     ZRIdleController::DestroyInstance();
     EXPECT_EQ(ZRIdleController::m_pInstance, nullptr);
 }
+
+} // namespace unit_ZRMvcModelTest

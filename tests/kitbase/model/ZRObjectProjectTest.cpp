@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+namespace unit_ZRObjectProjectTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -148,3 +150,5 @@ TEST_F(ZRObjectProjectTest, LinksFollowMovesAndStayWhenTheChildHasNoRow) {
 }
 
 } // namespace
+
+} // namespace unit_ZRObjectProjectTest

@@ -18,6 +18,8 @@
 
 #include <sstream>
 
+namespace unit_ZRObjectTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -567,3 +569,5 @@ TEST_F(ZRObjectTest, CopyReportsAFailedChildAndGoesOn) {
 }
 
 } // namespace
+
+} // namespace unit_ZRObjectTest

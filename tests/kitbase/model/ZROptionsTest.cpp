@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace unit_ZROptionsTest {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -230,3 +232,5 @@ TEST(ZROptions, BackupChoices) {
         EXPECT_EQ(index, c.to) << c.kind << c.from;
     }
 }
+
+} // namespace unit_ZROptionsTest

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace unit_ZRScopeChannelsTest {
+
 namespace {
 
 struct CountedOption : ZRChannelOption {
@@ -101,3 +103,5 @@ TEST(ZRChannelScale, DividesRawSamplesByTheFactor) {
     EXPECT_EQ(short_, (std::vector<float>{312.5f, -62.5f, 0.0f}));
     EXPECT_EQ(drive.asked, 1);
 }
+
+} // namespace unit_ZRScopeChannelsTest

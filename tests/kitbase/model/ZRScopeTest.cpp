@@ -16,6 +16,8 @@
 #include <array>
 #include <cmath>
 
+namespace unit_ZRScopeTest {
+
 namespace {
 
 // A family scope in miniature. The "drive" is a few fields: the signal chosen per channel (0 for
@@ -264,3 +266,5 @@ TEST(ZRScopeAxes, ChannelLabelNamesTheGridStep) {
     EXPECT_EQ(FormatScopeLabel("Current", 1e-05, "A"), "Current: 1e-05 A/grid");
     EXPECT_EQ(FormatScopeLabel("Position", 1234567, "counts"), "Position: 1.23457e+06 counts/grid");
 }
+
+} // namespace unit_ZRScopeTest

@@ -13,6 +13,8 @@
 
 #include <deque>
 
+namespace unit_ZRSingletonsTest {
+
 namespace {
 
 using platform::core::IDNO;
@@ -193,3 +195,5 @@ TEST(ZREye, CountsTicksAndLetsItsWindowThrough) {
 }
 
 } // namespace
+
+} // namespace unit_ZRSingletonsTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRSpinStepperTest {
+
 TEST(ZRSpinStepper, AbsentSettingsMeanNoLimitsStepOneAndGeneralFormat) {
     ZRSpinStepper spin;
     spin.ReadSettings("", "", "", "", "", "");
@@ -49,3 +51,5 @@ TEST(ZRSpinStepper, WrapNeedsTheOtherLimit) {
     EXPECT_EQ(spin.Step("10", true), "10.0");
     EXPECT_EQ(spin.Step("-100", false), "-100.5");
 }
+
+} // namespace unit_ZRSpinStepperTest

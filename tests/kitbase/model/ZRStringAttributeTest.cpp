@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace unit_ZRStringAttributeTest {
+
 namespace {
 constexpr int32_t kStringId = 7;
 } // namespace
@@ -146,3 +148,5 @@ TEST(ZRAttributeField, ForgetsACompositeThatIsGone) {
     EXPECT_FALSE(value.SetInternalValue(3));
     EXPECT_EQ(value.GetInternalValue(), 0u);
 }
+
+} // namespace unit_ZRStringAttributeTest

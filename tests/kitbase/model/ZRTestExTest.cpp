@@ -21,6 +21,8 @@
 #include <optional>
 #include <sstream>
 
+namespace unit_ZRTestExTest {
+
 namespace fs = std::filesystem;
 using platform::core::IDNO;
 using platform::core::IDOK;
@@ -275,3 +277,5 @@ TEST_F(ZRTestExTest, MessageBoxesAnswerFromTheQueueWhileTheRegistryExists) {
 }
 
 } // namespace
+
+} // namespace unit_ZRTestExTest

@@ -16,6 +16,8 @@
 #include <optional>
 #include <sstream>
 
+namespace unit_ZRTestFilesTest {
+
 namespace fs = std::filesystem;
 using platform::core::JoinPath;
 
@@ -118,3 +120,5 @@ TEST_F(ZRTestFilesTest, ReportFileDifferencesLogsTheDifferingLines) {
 }
 
 } // namespace
+
+} // namespace unit_ZRTestFilesTest

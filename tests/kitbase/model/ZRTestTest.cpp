@@ -10,6 +10,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace unit_ZRTestTest {
+
 namespace {
 
 // Parallel test processes must not share a page.
@@ -85,3 +87,5 @@ TEST(ZRTest, InstanceUsesThePageNameGivenBeforeItIsMade) {
 }
 
 } // namespace
+
+} // namespace unit_ZRTestTest

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace unit_ZRUnitsScaleFormatTest {
+
 namespace {
 
 struct Reasons : platform::core::Observer {
@@ -112,3 +114,5 @@ TEST(ZRFormat, NotifiesOnEverySetAndWhenDestroyed) {
     EXPECT_EQ(r.seen,
               (std::vector<int>{ZRUpdate::ValueChanged, ZRUpdate::ValueChanged, ZRUpdate::Destroying}));
 }
+
+} // namespace unit_ZRUnitsScaleFormatTest

@@ -13,6 +13,8 @@
 
 #include <climits>
 
+namespace unit_ZRValAttributeTest {
+
 using platform::core::IDOK;
 
 namespace {
@@ -335,3 +337,5 @@ TEST(ZRValAttribute, OutlivesItsScaleAndUnits) {
     EXPECT_TRUE(s.a.SetAsString("1.5"));
     EXPECT_EQ(s.owner.Long(kValId), 15);
 }
+
+} // namespace unit_ZRValAttributeTest

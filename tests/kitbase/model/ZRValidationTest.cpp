@@ -12,6 +12,8 @@
 
 #include <cfloat>
 
+namespace unit_ZRValidationTest {
+
 namespace {
 
 struct ValidationOutcome {
@@ -169,3 +171,5 @@ TEST(ZRValUniqueName, ComparesWithSiblingsOfTheSameClassExactly) {
     folder.GetName().SetAsString("Axis");
     Expect(folder.GetName(), orphan, {{"Axis", true, ""}});
 }
+
+} // namespace unit_ZRValidationTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_CGridControlFactoryTest {
+
 TEST(CGridControlFactory, MakesTheSystemsDropDownsAndTheStandardSetForTheOtherIds) {
     using namespace platform::ui;
     CGridControlFactory factory;
@@ -39,3 +41,5 @@ TEST(CGridControlFactory, TheCheckListStoresOnlyThePlaceholderFromItsText) {
     EXPECT_EQ(control.Value(style), "Skip");
     EXPECT_FALSE(control.StoresOnCommit());
 }
+
+} // namespace unit_CGridControlFactoryTest

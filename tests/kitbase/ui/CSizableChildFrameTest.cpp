@@ -19,6 +19,8 @@
 
 #include <vector>
 
+namespace unit_CSizableChildFrameTest {
+
 using namespace platform::ui::ids;
 
 namespace {
@@ -178,3 +180,5 @@ TEST_F(CSizableChildFrameTest, HelpUsesTheFrameTopicOrTheContents) {
 }
 
 } // namespace
+
+} // namespace unit_CSizableChildFrameTest

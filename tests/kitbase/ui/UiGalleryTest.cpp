@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+namespace unit_UiGalleryTest {
+
 namespace {
 
 // The tool is built beside this test program; UI_GALLERY names another one.
@@ -76,3 +78,5 @@ TEST(UiGallery, DrawsEveryPageAlone) {
         EXPECT_GT(Colours(image), 8u);
     }
 }
+
+} // namespace unit_UiGalleryTest

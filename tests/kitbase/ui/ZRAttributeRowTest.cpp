@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace unit_ZRAttributeRowTest {
+
 using platform::ui::Colour;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(AttributeRowTest, SetAttributeRebuildsTheCellsAndMovesTheObservation) {
     EXPECT_TRUE(first->GetObservers().empty());
     EXPECT_TRUE(second->GetObservers().empty());
 }
+
+} // namespace unit_ZRAttributeRowTest

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace unit_ZRButtonTest {
+
 using platform::core::IDOK;
 
 namespace {
@@ -201,3 +203,5 @@ TEST(ZRBoundButtons, OutliveTheirModels) {
 }
 
 } // namespace
+
+} // namespace unit_ZRButtonTest

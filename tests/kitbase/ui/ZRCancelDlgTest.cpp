@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace unit_ZRCancelDlgTest {
+
 using platform::core::IDCANCEL;
 
 namespace {
@@ -55,3 +57,5 @@ TEST(ZRScanning, ShowsTheScanAndStops) {
 }
 
 } // namespace
+
+} // namespace unit_ZRCancelDlgTest

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace unit_ZRChannelHeaderTest {
+
 using platform::core::IDOK;
 using platform::core::ModalKind;
 using platform::ui::Dialog;
@@ -118,3 +120,5 @@ TEST_F(ZRChannelHeaderTest, TheChoosersAnswerWrittenIntoTheChannelNamesTheRow) {
 }
 
 } // namespace
+
+} // namespace unit_ZRChannelHeaderTest

@@ -25,6 +25,8 @@
 #include <memory>
 #include <sstream>
 
+namespace unit_ZRChannelSetupTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::ModalKind;
@@ -291,3 +293,5 @@ TEST(ZRChannelSetup, IncludeFilesNumberEveryLeafAndEmptyListDepthFirst) {
 }
 
 } // namespace
+
+} // namespace unit_ZRChannelSetupTest

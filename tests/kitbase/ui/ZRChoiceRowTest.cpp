@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QListWidget>
 
+namespace unit_ZRChoiceRowTest {
+
 namespace CellControlId = platform::ui::CellControlId;
 
 namespace {
@@ -162,3 +164,5 @@ TEST_F(ChoiceRowTest, CheckListSummarisesTheBitsAndWritesEveryTick) {
     EXPECT_EQ(faults.GetValue(), 2 | 8);
     EXPECT_EQ(grid->Value(1, 2), "10");
 }
+
+} // namespace unit_ZRChoiceRowTest

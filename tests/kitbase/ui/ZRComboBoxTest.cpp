@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace unit_ZRComboBoxTest {
+
 namespace {
 
 class ComboBox : public testing::Test {
@@ -72,3 +74,5 @@ TEST_F(ComboBox, OpeningSelectsTheEntryOfTheValueAndEscapeTakesNothing) {
     EXPECT_EQ(grid.Value(1, 2), "1");
     EXPECT_TRUE(grid.IsCurrentCell(1, 3));
 }
+
+} // namespace unit_ZRComboBoxTest

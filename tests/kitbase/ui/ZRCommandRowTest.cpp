@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRCommandRowTest {
+
 namespace {
 
 class CommandLog : public ZRNodeMgr {
@@ -53,3 +55,5 @@ TEST(ZRCommandRow, AButtonClickRunsTheCommandAndPressAndReleaseSendZeroAndOne) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 1).center());
     EXPECT_EQ(owner.calls.size(), 3u);
 }
+
+} // namespace unit_ZRCommandRowTest

@@ -3,6 +3,8 @@
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/ui/ZREditRow.h"
 
+namespace unit_ZREditRowTest {
+
 using platform::core::IDOK;
 
 namespace {
@@ -106,3 +108,5 @@ TEST_F(EditRowTest, RevertWritesTheBackupUnlessTheRowNeverLoaded) {
     EXPECT_EQ(storage.Calls("WriteLong"), 0);
     EXPECT_EQ(speed.GetInternalValue(), 40);
 }
+
+} // namespace unit_ZREditRowTest

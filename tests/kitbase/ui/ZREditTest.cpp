@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace unit_ZREditTest {
+
 using platform::core::IDOK;
 
 namespace {
@@ -135,3 +137,5 @@ TEST(ZRBoundTexts, OutliveTheirModels) {
 }
 
 } // namespace
+
+} // namespace unit_ZREditTest

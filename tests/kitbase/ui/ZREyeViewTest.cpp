@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+namespace unit_ZREyeViewTest {
+
 namespace {
 
 constexpr unsigned long kRed = 0x0000FF; // 0x00BBGGRR
@@ -135,3 +137,5 @@ TEST(ZREyeView, TicksOnItsTimerAndWhileTheCallerBlocks) {
 }
 
 } // namespace
+
+} // namespace unit_ZREyeViewTest

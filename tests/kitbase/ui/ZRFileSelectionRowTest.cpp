@@ -3,6 +3,8 @@
 #include "kitbase/ui/ZRFileSelectionRow.h"
 #include "platform/ui/Guard.h"
 
+namespace unit_ZRFileSelectionRowTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::ModalKind;
@@ -65,3 +67,5 @@ TEST_F(FileSelectionRowTest, WriteErrorOfTheChosenPathIsShown) {
     ClickButton(2);
     EXPECT_TRUE(escaped.empty());
 }
+
+} // namespace unit_ZRFileSelectionRowTest

@@ -14,6 +14,8 @@
 #include <array>
 #include <memory>
 
+namespace unit_ZRGraphTest {
+
 namespace {
 
 const std::array<QColor, 4> kColours = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 160, 0),
@@ -200,3 +202,5 @@ TEST(ZRGraphDisplay, TimeDivisionsAreCountedFromTimeZero) {
         EXPECT_EQ(texts, c.texts) << c.from;
     }
 }
+
+} // namespace unit_ZRGraphTest

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRGroupRowTest {
+
 namespace {
 
 class Member : public ZRGridRow {
@@ -128,3 +130,5 @@ TEST(GroupRowLayout, MembersOfTheLastLayoutAreNotTouchedBeforeTheirTurn) {
     EXPECT_GT(grid.RowHeight(5), 0);
     EXPECT_GT(grid.RowHeight(6), 0);
 }
+
+} // namespace unit_ZRGroupRowTest

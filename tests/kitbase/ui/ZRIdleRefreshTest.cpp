@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace unit_ZRIdleRefreshTest {
+
 namespace {
 
 // Rows of 20 pixels stacked from y = -top; a height of 0 hides a row (it takes no space).
@@ -96,3 +98,5 @@ TEST(ZRIdleRefresh, RowsWithoutRectangleAreSkippedAtThePassStartAndEndItLater) {
     EXPECT_TRUE(wrapped);
     EXPECT_EQ(cursor, order.begin());
 }
+
+} // namespace unit_ZRIdleRefreshTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRLabelRowTest {
+
 TEST(ZRLabelRow, ACaptionSpansTheRowBoldAndWrappedAndGetsTheHeightItNeeds) {
     ZRPropertiesGrid grid;
     grid.SetOffLine(true);
@@ -28,3 +30,5 @@ TEST(ZRLabelRow, ACaptionSpansTheRowBoldAndWrappedAndGetsTheHeightItNeeds) {
     grid.GetRows().back()->SetRow(2);
     EXPECT_GT(grid.RowHeight(2), 2 * grid.RowHeight(1));
 }
+
+} // namespace unit_ZRLabelRowTest

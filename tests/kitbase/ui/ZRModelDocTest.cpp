@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
+namespace unit_ZRModelDocTest {
+
 namespace {
 
 class CountedModel : public ZRMvcModel {
@@ -64,3 +66,5 @@ TEST(ZRWorkspaceDoc, ClosingTheWorkspaceTogglesItsBarAndKeepsTheWindow) {
     EXPECT_FALSE(doc.CanCloseFrame(frame));
     EXPECT_TRUE(bar->isVisible());
 }
+
+} // namespace unit_ZRModelDocTest

@@ -9,6 +9,8 @@
 #include <list>
 #include <unistd.h>
 
+namespace unit_ZRMonitorSetupTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::ModalKind;
@@ -213,3 +215,5 @@ TEST_F(ZRMonitorSetupTest, HarnessWritesIncludeFilesAndItemRectangles) {
 }
 
 } // namespace
+
+} // namespace unit_ZRMonitorSetupTest

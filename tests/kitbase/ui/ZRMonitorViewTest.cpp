@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace unit_ZRMonitorViewTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDOK;
@@ -397,3 +399,5 @@ TEST_F(ZRMonitorViewTest, HarnessQueriesGoThroughTheBoundedPageOnly) {
 }
 
 } // namespace
+
+} // namespace unit_ZRMonitorViewTest

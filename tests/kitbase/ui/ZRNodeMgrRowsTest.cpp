@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRNodeMgrRowsTest {
+
 namespace {
 
 ZRPropertyGroup* SubGroup(ZRPropertyGroup& parent, const char* name) {
@@ -257,3 +259,5 @@ TEST(ZRNodeMgrTreeRowsTest, ReportAndMonitorGroupWalkTheSubtree) {
 }
 
 } // namespace
+
+} // namespace unit_ZRNodeMgrRowsTest

@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+namespace unit_ZRNodeMgrTest {
+
 using namespace platform::ui::ids;
 
 namespace {
@@ -535,3 +537,5 @@ TEST_F(ZRNodeMgrWindowTest, IconsAreFoundFromTheLastView) {
 }
 
 } // namespace
+
+} // namespace unit_ZRNodeMgrTest

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRNodeMgrTransferTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -432,3 +434,5 @@ TEST_F(ZRNodeMgrDropTest, OnLineMoveOutOfTheReplacedNamesakeEndsWithTheCopy) {
 }
 
 } // namespace
+
+} // namespace unit_ZRNodeMgrTransferTest

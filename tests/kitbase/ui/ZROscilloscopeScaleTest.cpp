@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZROscilloscopeScaleTest {
+
 namespace {
 
 std::vector<double> Values(const ZROscilloscopeScale& scale) {
@@ -142,3 +144,5 @@ TEST(ZROscilloscopeScale, EmptyRangeClearsAndCollapsedAxisKeepsLabels) {
     scale.CreateLabels(5, 5 + 1e-15, 300, 12);
     EXPECT_TRUE(scale.GetLabels().empty());
 }
+
+} // namespace unit_ZROscilloscopeScaleTest

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace unit_ZRProgressMeterTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDYES;
@@ -119,3 +121,5 @@ TEST_F(ZRProgressMeterTest, WithoutCancelTheUserCannotStopIt) {
 }
 
 } // namespace
+
+} // namespace unit_ZRProgressMeterTest

@@ -5,6 +5,8 @@
 #include "kitbase/ui/ZRAsStringRow.h"
 #include "kitbase/ui/ZRProgressRow.h"
 
+namespace unit_ZRProgressRowTest {
+
 namespace CellAttribute = platform::ui::CellAttribute;
 
 TEST_F(AttributeRowTest, ProgressRowShowsTheRoundedPercentage) {
@@ -32,3 +34,5 @@ TEST_F(AttributeRowTest, AsStringRowFollowsTheGridsFormatBase) {
     EXPECT_EQ(grid->Value(1, 2), mask.GetFormattedString(2));
     EXPECT_NE(grid->Value(1, 2), "10");
 }
+
+} // namespace unit_ZRProgressRowTest

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRPropertiesGridTest {
+
 using namespace platform::ui::ids;
 
 namespace {
@@ -371,3 +373,5 @@ TEST_F(PropertiesGrid, AnEmptyGridPassesTheFocusToItsNeighbourPane) {
     EXPECT_TRUE(next->hasFocus());
     grid.release();
 }
+
+} // namespace unit_ZRPropertiesGridTest

@@ -36,6 +36,8 @@
 #include <cstring>
 #include <string>
 
+namespace unit_ZRPropertiesViewTest {
+
 using namespace platform::ui::ids;
 
 namespace {
@@ -456,3 +458,5 @@ TEST_F(ZRPropertiesViewTest, SetupRunsTheMonitorSetupOverTheStatusRows) {
 }
 
 } // namespace
+
+} // namespace unit_ZRPropertiesViewTest

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace unit_ZRRowHeaderTest {
+
 namespace {
 
 class RowHeader : public testing::Test {
@@ -133,3 +135,5 @@ TEST_F(RowHeader, DynamicHeaderShowsAnotherAttributesValueAndOutlivesIt) {
     header.Refresh();
     EXPECT_EQ(grid.Value(2, 1), "Slow");
 }
+
+} // namespace unit_ZRRowHeaderTest

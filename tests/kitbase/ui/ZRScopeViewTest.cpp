@@ -47,6 +47,8 @@
 #include <memory>
 #include <sstream>
 
+namespace unit_ZRScopeViewTest {
+
 using namespace platform::ui::ids;
 
 using platform::core::IDCANCEL;
@@ -556,3 +558,5 @@ TEST_F(ZRScopeViewTest, AFirstLayoutTooSmallStillGivesEveryPaneRoomLater) {
         EXPECT_GT(view->GetOuterSplitter()->PaneSize(1), 0) << first.width() << "x" << first.height();
     }
 }
+
+} // namespace unit_ZRScopeViewTest

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRServicesGridTest {
+
 using namespace platform::ui::ids;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(ZRServicesGrid, WithoutRowsOrCollapsedItPassesTheFocusOn) {
 }
 
 } // namespace
+
+} // namespace unit_ZRServicesGridTest

@@ -8,6 +8,8 @@
 
 #include <QToolButton>
 
+namespace unit_ZRSpinRowTest {
+
 namespace CellAttribute = platform::ui::CellAttribute;
 
 namespace {
@@ -87,3 +89,5 @@ TEST_F(SpinRowTest, SpinRowsShareOneHeight) {
     grid->UpdateRows();
     EXPECT_EQ(grid->RowHeight(2), 0);
 }
+
+} // namespace unit_ZRSpinRowTest

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace unit_ZRStringEntryTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::ModalKind;
@@ -78,3 +80,5 @@ TEST(ZRStringEntry, TextTheAttributeRefusesKeepsTheDialogOpen) {
 }
 
 } // namespace
+
+} // namespace unit_ZRStringEntryTest

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace unit_ZRSwatchButtonTest {
+
 using platform::core::ModalKind;
 using platform::core::ModalRequest;
 
@@ -36,3 +38,5 @@ TEST(ZRSwatchButton, ClickOffersTheColourDialogAndCancelKeepsTheColour) {
     QImage image = swatch.grab().toImage();
     EXPECT_EQ(QColor(image.pixel(8, 8)), QColor(0x20, 0x40, 0x80));
 }
+
+} // namespace unit_ZRSwatchButtonTest

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace unit_ZRTabViewTest {
+
 namespace {
 
 class ZRTabViewTest : public testing::Test {
@@ -119,3 +121,5 @@ TEST(ZRTabButton, HandsTheFocusToItsTargetOrKeepsIt) {
 }
 
 } // namespace
+
+} // namespace unit_ZRTabViewTest

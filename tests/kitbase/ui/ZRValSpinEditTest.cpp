@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace unit_ZRValSpinEditTest {
+
 namespace {
 
 // A spin cell in column 2 that logs the arrow clicks the grid passes on.
@@ -52,3 +54,5 @@ TEST(ZRValSpinEdit, ThePropertyGridsSpinStepsByTheCellsIncrementWithItsPrecision
     EXPECT_EQ(grid.ControlText(), "0");
     EXPECT_EQ(row->clicks, (std::vector<std::string>{"10.00@2", "0@2"}));
 }
+
+} // namespace unit_ZRValSpinEditTest

@@ -33,6 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace unit_ZRWorkspaceViewTest {
+
 namespace {
 
 using platform::ui::DragCursor;
@@ -373,3 +375,5 @@ TEST_F(ZRWorkspaceViewTest, DeletedNodeHandedOverGoesAfterTheCurrentEventOrWithT
 }
 
 } // namespace
+
+} // namespace unit_ZRWorkspaceViewTest

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace unit_FileSystemTest {
+
 using platform::core::FileSystem;
 using platform::core::SystemError;
 
@@ -178,3 +180,5 @@ TEST(FileSystem, NonAsciiNamesReachTheDiskAsUtf8) {
     FileSystem::RemoveTree(folder);
     EXPECT_FALSE(std::filesystem::exists(onDisk));
 }
+
+} // namespace unit_FileSystemTest

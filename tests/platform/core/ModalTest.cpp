@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ModalTest {
+
 using namespace platform::core;
 
 TEST(Modal, ScriptAnswersInOrderAndRecordsTexts) {
@@ -30,3 +32,5 @@ TEST(Modal, UnscriptedOrMismatchedModalThrows) {
     EXPECT_EQ(UnexpectedModal::Count(), before + 3);
     UnexpectedModal::Acknowledge(3);
 }
+
+} // namespace unit_ModalTest

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_OwnedListTest {
+
 namespace {
 
 using platform::core::OwnedList;
@@ -54,3 +56,5 @@ TEST(OwnedList, ClearDeletesInOrderAfterEmptyingTheList) {
 }
 
 } // namespace
+
+} // namespace unit_OwnedListTest

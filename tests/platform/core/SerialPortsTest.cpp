@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace unit_SerialPortsTest {
+
 namespace fs = std::filesystem;
 using platform::core::SerialPorts;
 
@@ -90,3 +92,5 @@ TEST(SerialPorts, AMachineWithoutPortsHasNoFirstPort) {
     m.Port("ttyUSB0", "pci0/usb1/1-1/1-1:1.0/ttyUSB0");
     EXPECT_EQ(SerialPorts::First(m.Root().string()), "/dev/ttyUSB0");
 }
+
+} // namespace unit_SerialPortsTest

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace unit_SettingsTest {
+
 using platform::core::FileSystem;
 using platform::core::Settings;
 using platform::core::SystemError;
@@ -186,3 +188,5 @@ TEST(Settings, UserKeyLivesInTheConfigDirectory) {
     u.WriteString("Serial Port", "Port", "/dev/ttyS0");
     EXPECT_EQ(Settings::User().ReadString("Serial Port", "Port"), "/dev/ttyS0");
 }
+
+} // namespace unit_SettingsTest

@@ -8,6 +8,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace unit_SharedMemoryTest {
+
 using platform::core::SharedMemory;
 
 namespace {
@@ -102,3 +104,5 @@ TEST(SharedMemory, ReportsABlockThatCannotBeMade) {
 }
 
 } // namespace
+
+} // namespace unit_SharedMemoryTest

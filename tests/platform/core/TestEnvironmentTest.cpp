@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace unit_TestEnvironmentTest {
+
 TEST(TestEnvironment, EveryVariableReachesTheTests) {
     auto value = [](const char* name) {
         const char* v = std::getenv(name);
@@ -20,3 +22,5 @@ TEST(TestEnvironment, EveryVariableReachesTheTests) {
     EXPECT_TRUE(
         std::filesystem::exists(std::filesystem::path(value("QUORVANCE_INSTALL_DIR")) / "Motors.mdb"));
 }
+
+} // namespace unit_TestEnvironmentTest

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+namespace unit_TextTest {
+
 using namespace platform::core;
 
 TEST(Text, FormatUsesPointAndGrowsPastSmallBuffer) {
@@ -81,3 +83,5 @@ TEST(Text, ReadLineAcceptsLfAndCrLf) {
         lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three"}));
 }
+
+} // namespace unit_TextTest

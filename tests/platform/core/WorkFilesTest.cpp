@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace unit_WorkFilesTest {
+
 namespace fs = std::filesystem;
 using namespace platform::core;
 
@@ -244,3 +246,5 @@ TEST_F(WorkFilesTest, SaveLeftoversBesideTheTargetGoAndNothingElse) {
     EXPECT_FALSE(fs::exists(Data("save1.lock")));
     EXPECT_TRUE(fs::exists(Data("save0.lock")));
 }
+
+} // namespace unit_WorkFilesTest

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 
+namespace unit_DatabaseTest {
+
 using namespace platform::db;
 using platform::core::FileSystem;
 
@@ -234,3 +236,5 @@ TEST(Database, NonAsciiNamesCreateOpenAndCompactTheSameFile) {
                                                "fstand \xE2\x82\xAC.qdb",
                                                "work \xE2\x82\xAC.db"}));
 }
+
+} // namespace unit_DatabaseTest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_RecordsetTest {
+
 using namespace platform::db;
 
 namespace {
@@ -334,3 +336,5 @@ TEST_F(RecordsetTest, TypedReadsRefuseValuesTheMemberCannotHold) {
         }
     }
 }
+
+} // namespace unit_RecordsetTest

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ChildFrameTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -260,3 +262,5 @@ TEST(ChildFrame, ShowStatesAndMinimumTrackingSize) {
 }
 
 } // namespace
+
+} // namespace unit_ChildFrameTest

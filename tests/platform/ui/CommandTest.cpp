@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+namespace unit_CommandTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -172,3 +174,5 @@ TEST(PopupMenu, ScriptChoosesTheCommandAndSeesTheItems) {
     EXPECT_EQ(platform::ui::TrackPopupMenu(menu, QPoint(5, 5)), 42501u);
     EXPECT_NE(script.Seen().front().find("Locate"), std::string::npos);
 }
+
+} // namespace unit_CommandTest

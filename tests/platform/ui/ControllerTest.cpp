@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace unit_ControllerTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -94,3 +96,5 @@ TEST(HelpRequest, TopicZeroAsksForTheContents) {
 }
 
 } // namespace
+
+} // namespace unit_ControllerTest

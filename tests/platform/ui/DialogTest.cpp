@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace unit_DialogTest {
+
 using namespace platform::ui;
 using namespace platform::core;
 
@@ -444,3 +446,5 @@ TEST(Dialog, FileEditBrowsesFromItsTextWithItsFilter) {
 }
 
 } // namespace
+
+} // namespace unit_DialogTest

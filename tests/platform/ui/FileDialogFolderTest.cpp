@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace unit_FileDialogFolderTest {
+
 using namespace platform::ui;
 namespace fs = std::filesystem;
 
@@ -60,3 +62,5 @@ TEST(FileDialogFolder, IsTheProgramsFolderElseDocumentsElseHomeNeverTheCurrentOn
 }
 
 } // namespace
+
+} // namespace unit_FileDialogFolderTest

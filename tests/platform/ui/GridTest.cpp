@@ -15,6 +15,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace unit_GridTest {
+
 using namespace platform::ui;
 using platform::core::Format;
 
@@ -481,3 +483,5 @@ TEST_F(GridTest, TextComboTakesTypedText) {
 }
 
 } // namespace
+
+} // namespace unit_GridTest

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace unit_IdleTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -255,3 +257,5 @@ TEST(EventBoundary, AnExceptionLeavingAHandlerIsReportedAndTheLoopGoesOn) {
 }
 
 } // namespace
+
+} // namespace unit_IdleTest

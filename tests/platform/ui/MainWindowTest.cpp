@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_MainWindowTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -120,3 +122,5 @@ TEST(MainWindow, ADockedViewWithTheFocusTakesCommandsBeforeTheChildFrames) {
 }
 
 } // namespace
+
+} // namespace unit_MainWindowTest

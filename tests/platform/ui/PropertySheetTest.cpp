@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_PropertySheetTest {
+
 using namespace platform::ui;
 using namespace platform::core;
 
@@ -115,3 +117,5 @@ TEST(PropertySheet, CancelReachesEveryBuiltPageAndNoOther) {
     EXPECT_EQ(w.sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(w.log, (std::vector<std::string>{"101 cancel", "102 cancel"}));
 }
+
+} // namespace unit_PropertySheetTest

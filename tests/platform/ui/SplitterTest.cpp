@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace unit_SplitterTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(Splitter, APaneThatNeverHadASizeComesBackWithAFairShare) {
 }
 
 } // namespace
+
+} // namespace unit_SplitterTest

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace unit_SupportTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(TimerOwner, TicksByIdUntilKilled) {
 }
 
 } // namespace
+
+} // namespace unit_SupportTest

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace unit_TabViewTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(TabView, TabFontAndPagesThatOutliveTheView) {
 }
 
 } // namespace
+
+} // namespace unit_TabViewTest

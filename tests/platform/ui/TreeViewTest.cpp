@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_TreeViewTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -481,3 +483,5 @@ TEST(TreeView, AFailingHandlerIsReportedAndStaysInside) {
 }
 
 } // namespace
+
+} // namespace unit_TreeViewTest

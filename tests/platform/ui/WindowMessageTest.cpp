@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_WindowMessageTest {
+
 using namespace platform::ui;
 
 namespace {
@@ -90,3 +92,5 @@ TEST(WindowMessage, EventsBecomeTypedCallsWithTheirFlags) {
 }
 
 } // namespace
+
+} // namespace unit_WindowMessageTest

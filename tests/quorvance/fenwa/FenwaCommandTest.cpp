@@ -8,6 +8,8 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/model/ReasonRecorder.h"
 
+namespace unit_FenwaCommandTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -165,3 +167,5 @@ TEST_F(FenwaCommandTest, DeviceEnablesAndSavesThroughItsDrive) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaCommandTest

@@ -24,6 +24,8 @@
 #include <memory>
 #include <set>
 
+namespace unit_FenwaDriveProjectTest {
+
 namespace {
 
 using namespace fenwa;
@@ -196,3 +198,5 @@ TEST(FenwaDriveCopy, CopiesAnotherFenwaDriveAndNothingElse) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaDriveProjectTest

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+namespace unit_FenwaDriveTableTest {
+
 namespace {
 
 using namespace fenwa;
@@ -180,3 +182,5 @@ TEST_F(FenwaDriveTableOnLine, EveryParameterReadsAndTakesItsValueBack) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaDriveTableTest

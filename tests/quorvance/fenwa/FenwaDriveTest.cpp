@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace unit_FenwaDriveTest {
+
 namespace {
 
 using platform::core::IDNO;
@@ -277,3 +279,5 @@ TEST_F(FenwaDriveLine, SaveParametersSendsTheStoreCommandAndReadsSoftEnable) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaDriveTest

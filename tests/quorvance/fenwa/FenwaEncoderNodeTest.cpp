@@ -38,6 +38,8 @@
 #include <numeric>
 #include <optional>
 
+namespace unit_FenwaEncoderNodeTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -364,3 +366,5 @@ TEST_F(FenwaEncoderBlob, ProgrammingIsOfferedOnlyWithTheSwitchOnLineWhileTheDriv
 }
 
 } // namespace
+
+} // namespace unit_FenwaEncoderNodeTest

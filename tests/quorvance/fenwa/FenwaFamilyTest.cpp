@@ -1,5 +1,7 @@
 #include "quorvance/RowRuleCases.h"
 
+namespace unit_FenwaFamilyTest {
+
 using Kind = ZRRowKind;
 
 TEST(FenwaRowRules, BlocksAreKeyedByIdAndSomeByName) {
@@ -35,3 +37,5 @@ TEST(FenwaRowRules, FaultStateLampIsLitWhileTheInputIsOff) {
     EXPECT_EQ(plain.kind, Kind::Bool);
     EXPECT_FALSE(plain.extra & kRowBitmaps);
 }
+
+} // namespace unit_FenwaFamilyTest

@@ -37,6 +37,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace unit_FenwaFaultsNodeTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -212,3 +214,5 @@ TEST_F(FenwaFaultsNodeTest, FaultDetailUploadsPlotsAndSavesTheCapture) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaFaultsNodeTest

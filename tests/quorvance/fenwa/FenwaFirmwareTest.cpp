@@ -21,6 +21,8 @@
 #include <functional>
 #include <sstream>
 
+namespace unit_FenwaFirmwareTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -380,3 +382,5 @@ TEST_F(FenwaScan, UpgradeDialogLoadsFenwaDrives) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaFirmwareTest

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace unit_FenwaHostCommandTest {
+
 namespace {
 
 using D = FenwaHostCmnd;
@@ -189,3 +191,5 @@ TEST_F(FenwaHostCommand, ShortRepliesAndFailuresShowWhatCame) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaHostCommandTest

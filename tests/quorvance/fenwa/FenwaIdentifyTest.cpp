@@ -15,6 +15,8 @@
 #include <optional>
 #include <sstream>
 
+namespace unit_FenwaIdentifyTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -135,3 +137,5 @@ TEST_F(FenwaScan, ADriveNotTakenInIsFreedByTheNextIdentification) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaIdentifyTest

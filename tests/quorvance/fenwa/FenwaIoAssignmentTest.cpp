@@ -15,6 +15,8 @@
 #include "support/ModalScript.h"
 #include "support/model/ReasonRecorder.h"
 
+namespace unit_FenwaIoAssignmentTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -202,3 +204,5 @@ TEST_F(FenwaOutputs, ParametersSelectTheOutputs) {
     }
     EXPECT_EQ(out.GetUpdateMgr().GetCurrentText().substr(4, 4), "0000");
 }
+
+} // namespace unit_FenwaIoAssignmentTest

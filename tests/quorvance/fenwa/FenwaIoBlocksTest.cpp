@@ -26,6 +26,8 @@
 
 #include <functional>
 
+namespace unit_FenwaIoBlocksTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -380,3 +382,5 @@ TEST(FenwaIoBlocks, AnOutputsScaleTakesTheScaleAndUnitsOfItsSignal) {
     FenwaAnalogOut::SetChannelListMaker(previous);
     s_pSignals = nullptr;
 }
+
+} // namespace unit_FenwaIoBlocksTest

@@ -48,6 +48,8 @@
 
 #include <functional>
 
+namespace unit_FenwaIoNodesTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -396,3 +398,5 @@ TEST_F(FenwaIoNodes, AnalogOutputSignalsAreChosenByNameAndReported) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaIoNodesTest

@@ -27,6 +27,8 @@
 #include "support/ModalScript.h"
 #include "support/ui/UiTestApp.h"
 
+namespace unit_FenwaModesNodesTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -222,3 +224,5 @@ TEST_F(FenwaModesNodes, OffsetCommandsRunTheAnalogBlocksCommandsAndAPairRunsInFu
 }
 
 } // namespace
+
+} // namespace unit_FenwaModesNodesTest

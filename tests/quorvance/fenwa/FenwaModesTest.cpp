@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace unit_FenwaModesTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -263,3 +265,5 @@ TEST_F(FenwaGearRatio, ATextThatIsNoRatioIsRefused) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaModesTest

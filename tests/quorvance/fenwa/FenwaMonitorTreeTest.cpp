@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_FenwaMonitorTreeTest {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -166,3 +168,5 @@ TEST_F(FenwaMonitorWindow, OpensFromTheNodeAndShowsTheDrivesValuesAsTheyChange) 
 }
 
 } // namespace
+
+} // namespace unit_FenwaMonitorTreeTest

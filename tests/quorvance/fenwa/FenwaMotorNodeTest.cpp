@@ -33,6 +33,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace unit_FenwaMotorNodeTest {
+
 namespace {
 
 class FenwaMotorNode : public ::testing::Test {
@@ -157,3 +159,5 @@ TEST_F(FenwaMotorNode, RefreshDataCopiesTheCatalogueAgainUnlessTheDriveIdentifie
 }
 
 } // namespace
+
+} // namespace unit_FenwaMotorNodeTest

@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace unit_FenwaMotorTest {
+
 namespace {
 
 constexpr const char* kSmartEncoder =
@@ -301,3 +303,5 @@ TEST_F(FenwaMotorOffLine, ValuesSurviveTheProjectDatabase) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaMotorTest

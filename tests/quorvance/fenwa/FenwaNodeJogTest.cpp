@@ -10,6 +10,8 @@
 #include <chrono>
 #include <mutex>
 
+namespace unit_FenwaNodeJogTest {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -203,3 +205,5 @@ TEST_F(FenwaJogPanel, RemovingTheDriveWhileJoggingStopsTheThreadFirst) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaNodeJogTest

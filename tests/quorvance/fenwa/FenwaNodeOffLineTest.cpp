@@ -39,6 +39,8 @@
 #include <set>
 #include <vector>
 
+namespace unit_FenwaNodeOffLineTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -405,3 +407,5 @@ TEST_F(FenwaOffLine, CopyToOfflineAndSaveGivesAnEqualDriveInTheSavedProject) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaNodeOffLineTest

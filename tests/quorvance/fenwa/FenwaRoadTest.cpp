@@ -36,6 +36,8 @@
 #include <mutex>
 #include <optional>
 
+namespace unit_FenwaRoadTest {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -449,3 +451,5 @@ TEST_F(FenwaRoad, AnAnalogOutputsScaleTakesTheScaleAndUnitsOfItsSignal) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaRoadTest

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace unit_FenwaScalesTest {
+
 namespace {
 
 using namespace fenwa;
@@ -192,3 +194,5 @@ TEST_F(FenwaScales, WithoutInputsTheFactorIsOneAndTheUnitsEmpty) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaScalesTest

@@ -33,6 +33,8 @@
 #include <functional>
 #include <optional>
 
+namespace unit_FenwaScopeNodeTest {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -367,3 +369,5 @@ TEST_F(FenwaScopeNodeTest, TokensAreSignedByWidthAndScaled) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaScopeNodeTest

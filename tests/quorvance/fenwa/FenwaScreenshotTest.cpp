@@ -20,6 +20,8 @@
 #include <set>
 #include <string>
 
+namespace unit_FenwaScreenshotTest {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -118,3 +120,5 @@ TEST_F(FenwaShot, MonitorWindowWithLiveSignals) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaScreenshotTest

@@ -34,6 +34,8 @@
 
 #include <set>
 
+namespace unit_FenwaServiceInfoNodeTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -351,3 +353,5 @@ TEST(FenwaServiceInfoCopy, ACopiedDriveKeepsItsOwnServiceInformation) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaServiceInfoNodeTest

@@ -12,6 +12,8 @@
 #include <bit>
 #include <thread>
 
+namespace unit_FenwaStorageTest {
+
 namespace {
 
 using fenwa::Id;
@@ -459,3 +461,5 @@ TEST(FenwaBesideTarvik, BothFamiliesAnswerOnOneLine) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaStorageTest

@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace unit_FenwaSvcBlocksTest {
+
 namespace {
 
 using namespace fenwa::attr;
@@ -487,3 +489,5 @@ TEST(FenwaChannelOptions, MasksChooseTheSignals) {
     EXPECT_EQ(factor, 1000.0);
     EXPECT_EQ(current->GetScaleObject()->GetPrecision(), 3);
 }
+
+} // namespace unit_FenwaSvcBlocksTest

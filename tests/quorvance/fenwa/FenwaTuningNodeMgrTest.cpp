@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QMenu>
 
+namespace unit_FenwaTuningNodeMgrTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -190,3 +192,5 @@ TEST_F(FenwaTuningNodeTest, MenuCommandAndRowCopyTheSameGains) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaTuningNodeMgrTest

@@ -19,6 +19,8 @@
 
 #include <filesystem>
 
+namespace unit_FenwaTuningTest {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -235,3 +237,5 @@ TEST_F(FenwaTuningTest, AProjectKeepsTheValues) {
 }
 
 } // namespace
+
+} // namespace unit_FenwaTuningTest

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_FenwaWindowsCloseTest {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -131,3 +133,5 @@ TEST_F(FenwaWindowsClose, ADriveLeavingWithItsScopeCapturingTakesTheWindowAlong)
     for (int tick = 0; tick < 5; ++tick)
         ZRIdleController::Instance()->DoIdle();
 }
+
+} // namespace unit_FenwaWindowsCloseTest

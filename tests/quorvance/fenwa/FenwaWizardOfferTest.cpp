@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_FenwaWizardOfferTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -103,3 +105,5 @@ TEST_F(FenwaWizardOffer, AskedOnceForTheFenwaDriveYesRunsTheWizardAndATickedNoSi
 }
 
 } // namespace
+
+} // namespace unit_FenwaWizardOfferTest

@@ -30,6 +30,8 @@
 #include <optional>
 #include <set>
 
+namespace unit_FenwaWizardTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -528,3 +530,5 @@ TEST_F(FenwaWizardTest, TheNodeOffersTheWizardWhoseFirstPageResetsToFactorySetti
 }
 
 } // namespace
+
+} // namespace unit_FenwaWizardTest

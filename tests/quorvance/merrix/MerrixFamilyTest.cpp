@@ -1,5 +1,7 @@
 #include "quorvance/RowRuleCases.h"
 
+namespace unit_MerrixFamilyTest {
+
 using Kind = ZRRowKind;
 
 TEST(MerrixRowRules, ObjectsAreKeyedByTheWholeId) {
@@ -28,3 +30,5 @@ TEST(MerrixRowRules, ObjectsAreKeyedByTheWholeId) {
     };
     ExpectRows(cases);
 }
+
+} // namespace unit_MerrixFamilyTest

@@ -21,6 +21,8 @@
 
 #include <filesystem>
 
+namespace unit_CopyToOfflineRoadTest {
+
 using platform::core::IDOK;
 using platform::core::ModalKind;
 using wiresim::Started;
@@ -241,3 +243,5 @@ TEST_P(PulledCable, DuringTheCopyLeavesNothingAddedOrSaved) {
 INSTANTIATE_TEST_SUITE_P(AfterReplies, PulledCable, testing::Values(0, 3, 30));
 
 } // namespace
+
+} // namespace unit_CopyToOfflineRoadTest

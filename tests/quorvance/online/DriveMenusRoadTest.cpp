@@ -24,6 +24,8 @@
 #include <map>
 #include <set>
 
+namespace unit_DriveMenusRoadTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -234,3 +236,5 @@ TEST_F(DriveMenusRoad, OffLineDrivesShowNoStatusValues) {
 }
 
 } // namespace
+
+} // namespace unit_DriveMenusRoadTest

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 
+namespace unit_FWUpgradeRoadTest {
+
 using platform::core::IDCANCEL;
 using platform::core::ModalKind;
 using wiresim::Started;
@@ -70,3 +72,5 @@ TEST_F(FWUpgradeRoad, DriveMenuOpensTheDialogWhileDrivesAreOnLine) {
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
     QApplication::sendEvent(tree, &key);
 }
+
+} // namespace unit_FWUpgradeRoadTest

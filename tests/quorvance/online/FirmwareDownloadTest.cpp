@@ -31,6 +31,8 @@
 #include <functional>
 #include <sstream>
 
+namespace unit_FirmwareDownloadTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -494,3 +496,5 @@ TEST_F(FirmwareRoad, UpgradeDialogLoadsAPlaceholderThroughItsNode) {
     EXPECT_NE(rootNode->FindChild(static_cast<ZRMvcModel*>(drive)), nullptr);
     view.OnDestroy();
 }
+
+} // namespace unit_FirmwareDownloadTest

@@ -29,6 +29,8 @@
 #include <functional>
 #include <set>
 
+namespace unit_HostileDriveTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -630,3 +632,5 @@ INSTANTIATE_TEST_SUITE_P(Families, SlowDrive,
 INSTANTIATE_TEST_SUITE_P(Families, FamilyDrive, testing::ValuesIn(kFamilies), FamilyName);
 
 } // namespace
+
+} // namespace unit_HostileDriveTest

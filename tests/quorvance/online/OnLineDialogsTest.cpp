@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_OnLineDialogsTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -162,3 +164,5 @@ TEST(CommSetup, ListsThePortsFoundAndTakesATypedPath) {
     EXPECT_EQ(listed, (std::vector<std::string>{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
                                                 "/dev/ttyS0", "/dev/ttyUSB0"}));
 }
+
+} // namespace unit_OnLineDialogsTest

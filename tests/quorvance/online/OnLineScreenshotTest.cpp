@@ -11,6 +11,8 @@
 #include <chrono>
 #include <functional>
 
+namespace unit_OnLineScreenshotTest {
+
 namespace {
 
 constexpr uint32_t kStandardDrive = 0x0E, kIndexingDrive = 0x0D;
@@ -108,3 +110,5 @@ TEST_F(OnLineShot, CopyOfALateDriveWithItsMeter) {
 }
 
 } // namespace
+
+} // namespace unit_OnLineScreenshotTest

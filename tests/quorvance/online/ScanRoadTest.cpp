@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace unit_ScanRoadTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -179,3 +181,5 @@ TEST_F(ScanRoad, FoundDriveIsListedUnderOnLineDrivesAndLeavesTheTreeWithItsDrive
     EXPECT_TRUE(view.Children(item).empty());
     view.OnDestroy();
 }
+
+} // namespace unit_ScanRoadTest

@@ -15,6 +15,8 @@
 
 #include <chrono>
 
+namespace unit_ScopeScreenshotTest {
+
 namespace {
 
 using ScopeScreenshot = OnLineShot;
@@ -54,3 +56,5 @@ TEST_F(ScopeScreenshot, ScopeWindowWithACapturedTrace) {
 }
 
 } // namespace
+
+} // namespace unit_ScopeScreenshotTest

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 
+namespace unit_SharedLineTest {
+
 namespace {
 
 constexpr uint8_t kTarvik = 1, kFenwa = 2, kZelna = 3;
@@ -116,3 +118,5 @@ TEST_F(SharedLine, AJogThreadAndOtherFamiliesExchangesNeverInterleave) {
 }
 
 } // namespace
+
+} // namespace unit_SharedLineTest

@@ -8,6 +8,8 @@
 #include "quorvance/online/ZROnLine.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 
+namespace unit_StartUpScanTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -57,3 +59,5 @@ TEST_F(StartUpScan, UpgradeFirmwareWithoutADriveSaysThereIsNoneToUpgrade) {
 }
 
 } // namespace
+
+} // namespace unit_StartUpScanTest

@@ -25,6 +25,8 @@
 #include <functional>
 #include <string>
 
+namespace unit_ZRFWUpgradeTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -407,3 +409,5 @@ TEST_F(FWUpgrade, PlaceholderWithoutADownloadNodeLeavesTheList) {
     ASSERT_NE(m_Root->FindDrive(1), nullptr);
     EXPECT_EQ(m_Root->FindDrive(1)->GetClass(), tarvik::kBrokenDriveType);
 }
+
+} // namespace unit_ZRFWUpgradeTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZROnLineStorageTest {
+
 TEST(ZROnLineStorage, FaultTextsByNumber) {
     const struct {
         int number;
@@ -25,3 +27,5 @@ TEST(ZROnLineStorage, FaultTextsByNumber) {
     for (const auto& c : cases)
         EXPECT_EQ(ZROnLineStorage::GetFaultText(c.number), c.text) << c.number;
 }
+
+} // namespace unit_ZROnLineStorageTest

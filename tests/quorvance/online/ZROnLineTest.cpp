@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace unit_ZROnLineTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -186,3 +188,5 @@ TEST_F(OnLineRoot, LostLinkRemovesTheDriveOnceOnTheNextTickAndClosesTheLastLink)
     // No Zelna drive on line: nothing to ask when the program closes.
     m_Root->DisableSoftwareEnabledDrives();
 }
+
+} // namespace unit_ZROnLineTest

@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+namespace unit_ZRRecoverCommTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -268,3 +270,5 @@ TEST_F(RecoverComm, GoingBackLetsGoOfTheFoundDriveSoCancelDeletesNothingTwice) {
     EXPECT_TRUE(Root()->GetChildren().empty());
     ExpectOldSettings(line);
 }
+
+} // namespace unit_ZRRecoverCommTest

@@ -11,6 +11,8 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+namespace unit_ZelnaIdentifyTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -164,3 +166,5 @@ TEST_F(ZelnaIdentify, GoodFirmwareBringsTheDriveWhoseParametersGoOverTheWire) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaIdentifyTest

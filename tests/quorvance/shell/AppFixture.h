@@ -30,7 +30,7 @@ public:
     int m_Saves = 0;
 };
 
-class TestApp : public ZRQuorvanceApp {
+class ProgramTestApp : public ZRQuorvanceApp {
 public:
     TestRootMgr* RootMgr() const { return dynamic_cast<TestRootMgr*>(GetOffLineNodeMgr()); }
 
@@ -107,7 +107,7 @@ protected:
 
     // Starts the application; the start-up dialog is answered with Cancel unless the script says more.
     bool Start(const std::vector<std::string>& args = {}) {
-        m_pApp = std::make_unique<TestApp>();
+        m_pApp = std::make_unique<ProgramTestApp>();
         return m_pApp->InitInstance(args);
     }
     static void ExpectStartDialog(ModalScript& script, int button, int choice = 0) {
@@ -128,10 +128,10 @@ protected:
         ASSERT_TRUE(Start());
     }
 
-    TestApp& App() { return *m_pApp; }
+    ProgramTestApp& App() { return *m_pApp; }
 
     TempDir m_Root;
-    std::unique_ptr<TestApp> m_pApp;
+    std::unique_ptr<ProgramTestApp> m_pApp;
 
 private:
     static std::string Env(const char* name) {

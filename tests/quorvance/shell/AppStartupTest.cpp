@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace unit_AppStartupTest {
+
 namespace fs = std::filesystem;
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
@@ -329,3 +331,5 @@ TEST_F(AppStartup, AMissingHelpPageNamesTheTopicNotTheInstallPath) {
         EXPECT_EQ(browsers[0]->toPlainText().toStdString(), text);
     }
 }
+
+} // namespace unit_AppStartupTest

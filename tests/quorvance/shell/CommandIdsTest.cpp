@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_CommandIdsTest {
+
 namespace {
 
 // Every header of named ids, of every layer and family.
@@ -51,3 +53,5 @@ TEST(CommandIds, EachNameAndEachNumberOfAKindIsDeclaredOnce) {
 }
 
 } // namespace
+
+} // namespace unit_CommandIdsTest

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_CommandLineTest {
+
 namespace {
 
 struct Case {
@@ -88,3 +90,5 @@ TEST(CommandLine, SystemArgumentsBecomeModelTextOrAreRefusedByName) {
     EXPECT_EQ(refused, bad[2]);
     EXPECT_EQ(ZRCommandLineInfo::RefusedArgumentText(refused).rfind("/tmp/??.qdb\n", 0), 0u);
 }
+
+} // namespace unit_CommandLineTest

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class FrameApp : public TestApp {
+class FrameApp : public ProgramTestApp {
 public:
     ZRMainFrame* Frame() const { return dynamic_cast<ZRMainFrame*>(GetMainWindow()); }
     ZROffLineDBNodeMgr* Root() const { return dynamic_cast<ZROffLineDBNodeMgr*>(GetOffLineNodeMgr()); }
@@ -31,7 +31,7 @@ protected:
     ZRNodeMgr* CreateRootNodeMgr(bool onLine, TreeItem item, ZRWorkspaceView* view) override {
         if (!onLine && m_bRealRoot)
             return new ZROffLineDBNodeMgr(item, GetOffLineRoot(), view);
-        return TestApp::CreateRootNodeMgr(onLine, item, view);
+        return ProgramTestApp::CreateRootNodeMgr(onLine, item, view);
     }
 };
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace unit_GlobalDataMgrTest {
+
 namespace fs = std::filesystem;
 
 using GlobalDataMgr = AppFixture;
@@ -132,3 +134,5 @@ TEST_F(GlobalDataMgr, TypeNames) {
     EXPECT_EQ(ZRGlobalDataMgr::GetTypeName(1), "Jog");
     EXPECT_EQ(ZRGlobalDataMgr::GetTypeName(25), "Sequencer Frame");
 }
+
+} // namespace unit_GlobalDataMgrTest

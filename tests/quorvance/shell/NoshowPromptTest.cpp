@@ -4,6 +4,8 @@
 #include "quorvance/shell/ZRChoicesNoshow.h"
 #include "quorvance/shell/ZRMessageNoshow.h"
 
+namespace unit_NoshowPromptTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDOK;
@@ -90,3 +92,5 @@ TEST_F(NoshowPrompt, DriveAddedMessageNamesTheDrive) {
     });
     App().ShowDriveAddedMessage("Axis 1");
 }
+
+} // namespace unit_NoshowPromptTest

@@ -23,6 +23,8 @@
 #include <iterator>
 #include <random>
 
+namespace unit_ProjectDamageTest {
+
 using platform::core::ModalKind;
 using platform::core::ModalRequest;
 namespace fs = std::filesystem;
@@ -411,3 +413,5 @@ TEST_F(ProjectDamage, RandomDamageNeverCrashesHangsOrWritesTheFile) {
 }
 
 } // namespace
+
+} // namespace unit_ProjectDamageTest

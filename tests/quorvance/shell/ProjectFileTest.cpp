@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace unit_ProjectFileTest {
+
 using namespace platform::ui::ids;
 
 namespace fs = std::filesystem;
@@ -411,3 +413,5 @@ TEST_F(RealRoot, FollowsTheProjectRoad) {
     }
     EXPECT_TRUE(fs::exists(WorkFile("road.qdb")));
 }
+
+} // namespace unit_ProjectFileTest

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace unit_ProjectRoadTest {
+
 using platform::core::IDOK;
 using platform::core::ModalKind;
 
@@ -110,3 +112,5 @@ TEST_F(ProjectRoad, NonAsciiNamesWalkExportImportSaveAsSaveAndOpen) {
 }
 
 } // namespace
+
+} // namespace unit_ProjectRoadTest

@@ -10,6 +10,8 @@
 #include "quorvance/tarvik/ZRServiceInfo.h"
 #include "quorvance/tarvik/ZRTuning.h"
 
+namespace unit_TarvikOffLineRoadTest {
+
 using platform::core::IDOK;
 using platform::core::ModalKind;
 using platform::ui::Dialog;
@@ -87,3 +89,5 @@ TEST_F(TarvikOffLineRoad, InsertEditSaveCloseReopenKeepsEveryValue) {
 }
 
 } // namespace
+
+} // namespace unit_TarvikOffLineRoadTest

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 
+namespace unit_TarvikParImportRoadTest {
+
 using platform::core::IDOK;
 using platform::core::ModalKind;
 
@@ -141,3 +143,5 @@ TEST_F(TarvikParImportRoad, DamagedOrRefusedFilesLeaveTheProjectAsItWas) {
 }
 
 } // namespace
+
+} // namespace unit_TarvikParImportRoadTest

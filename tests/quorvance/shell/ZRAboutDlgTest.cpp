@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRAboutDlgTest {
+
 using platform::core::IDOK;
 using platform::core::ModalKind;
 
@@ -23,3 +25,5 @@ TEST(ZRAboutDlg, ShowsTheCallersTextsUnderItsCaption) {
                   }));
     EXPECT_EQ(about.DoModal(), IDOK);
 }
+
+} // namespace unit_ZRAboutDlgTest

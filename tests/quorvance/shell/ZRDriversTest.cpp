@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace unit_ZRDriversTest {
+
 using platform::core::IDOK;
 using platform::core::ModalKind;
 using platform::ui::Dialog;
@@ -114,3 +116,5 @@ TEST_F(ZRDriversTest, ADriverFileMustNotExceed400000Bytes) {
     accepted.ExpectFile(ModalKind::OpenFile, tooBig);
     again.DoModal();
 }
+
+} // namespace unit_ZRDriversTest

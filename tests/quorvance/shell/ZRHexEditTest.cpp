@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace unit_ZRHexEditTest {
+
 TEST(ZRHexEdit, OnlyHexDigitsAndBackspaceAreTyped) {
     TestApp();
     QLineEdit edit;
@@ -21,3 +23,5 @@ TEST(ZRHexEdit, OnlyHexDigitsAndBackspaceAreTyped) {
     EXPECT_EQ(edit.text().toStdString(), "c1aF9f");
     EXPECT_FALSE(filter.Attach(nullptr));
 }
+
+} // namespace unit_ZRHexEditTest

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+namespace unit_ZRHtmlPrintTest {
+
 namespace {
 
 std::string Repeat(const std::string& line, int n) {
@@ -86,3 +88,5 @@ TEST(ZRHtmlPrint, WriteHtmlReplacesTheWholeFile) {
 }
 
 } // namespace
+
+} // namespace unit_ZRHtmlPrintTest

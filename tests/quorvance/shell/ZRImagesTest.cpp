@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 
+namespace unit_ZRImagesTest {
+
 using platform::ui::Resources;
 
 namespace {
@@ -117,3 +119,5 @@ TEST_F(ZRImagesTest, ScreenshotsOfTheMenus) {
 }
 
 } // namespace
+
+} // namespace unit_ZRImagesTest

@@ -38,6 +38,8 @@
 #include <map>
 #include <utility>
 
+namespace unit_ZRMainFrameTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDOK;
@@ -439,3 +441,5 @@ TEST_F(ZRMainFrameTest, ScreenshotOfTheRunningProgram) {
 }
 
 } // namespace
+
+} // namespace unit_ZRMainFrameTest

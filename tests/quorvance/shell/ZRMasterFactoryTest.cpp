@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRMasterFactoryTest {
+
 TEST(ZRMasterFactory, OffLineRootFolderIsMadeWithTheAskedIdAndNotInitialised) {
     ZRMasterFactory factory;
     std::unique_ptr<ZRObject> root = factory.CreateObject(-181);
@@ -40,3 +42,5 @@ TEST(ZRMasterFactory, MakesWhatAFamilyRegistered) {
     }
     EXPECT_EQ(factory.CreateObject(-181), nullptr); // not registered here
 }
+
+} // namespace unit_ZRMasterFactoryTest

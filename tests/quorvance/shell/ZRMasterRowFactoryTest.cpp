@@ -29,6 +29,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
+namespace unit_ZRMasterRowFactoryTest {
+
 namespace {
 
 class ZRMasterRowFactoryRows : public testing::Test {
@@ -149,3 +151,5 @@ TEST(ZRFamilyRegistry, TheProgramsFamiliesRegisterEachOwnerOnce) {
         EXPECT_NE(families.FindRowRule(owner).owner, 0) << owner;
     EXPECT_EQ(families.FindRowRule(-164).owner, 0); // the oscilloscope takes the unlisted rule
 }
+
+} // namespace unit_ZRMasterRowFactoryTest

@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace unit_ZRNewDriveTypeDlgTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::ModalKind;
@@ -93,3 +95,5 @@ TEST(ZRNewDriveTypeDlg, SelfTestAnswersWithTheModelOfTheTestSettings) {
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     }
 }
+
+} // namespace unit_ZRNewDriveTypeDlgTest

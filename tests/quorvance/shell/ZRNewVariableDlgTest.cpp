@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRNewVariableDlgTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::ModalKind;
@@ -89,3 +91,5 @@ TEST(ZRNewVariableDlg, SelfTestAnswerOfTheWrongTypeIsReportedAndTheUserAsked) {
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.missing;
     }
 }
+
+} // namespace unit_ZRNewVariableDlgTest

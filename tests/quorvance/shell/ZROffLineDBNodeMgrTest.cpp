@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace unit_ZROffLineDBNodeMgrTest {
+
 using namespace platform::ui::ids;
 
 using platform::core::IDNO;
@@ -229,3 +231,5 @@ TEST_F(ZROffLineRootTest, ImportsExchangeFilesAndTheProjectTemplate) {
 }
 
 } // namespace
+
+} // namespace unit_ZROffLineDBNodeMgrTest

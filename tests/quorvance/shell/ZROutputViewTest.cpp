@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace unit_ZROutputViewTest {
+
 using namespace platform::ui::ids;
 
 namespace {
@@ -105,3 +107,5 @@ TEST(ZROutputView, CommandsAndClosingItsBar) {
 }
 
 } // namespace
+
+} // namespace unit_ZROutputViewTest

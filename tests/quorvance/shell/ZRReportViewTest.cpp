@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 
+namespace unit_ZRReportViewTest {
+
 using namespace platform::ui::ids;
 
 using platform::core::IDCANCEL;
@@ -169,3 +171,5 @@ TEST_F(ZRReportViewTest, PrintViewDoesNothingWithoutAPage) {
 }
 
 } // namespace
+
+} // namespace unit_ZRReportViewTest

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace unit_ZRSnapShotTest {
+
 using platform::core::IDOK;
 using platform::core::ModalKind;
 using platform::ui::Dialog;
@@ -107,3 +109,5 @@ TEST(ZRSnapShot, ChartAxesScalesColoursAndCursorReadOut) {
                   }));
     EXPECT_EQ(snap.DoModal(), IDOK);
 }
+
+} // namespace unit_ZRSnapShotTest

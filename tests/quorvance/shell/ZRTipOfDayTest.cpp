@@ -9,6 +9,8 @@
 
 #include <fstream>
 
+namespace unit_ZRTipOfDayTest {
+
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::ModalKind;
@@ -87,3 +89,5 @@ TEST_F(ZRTipOfDayTest, AMissingFileSaysSo) {
     tips.DoModal();
     EXPECT_EQ(tips.GetCurrentTip(), 0);
 }
+
+} // namespace unit_ZRTipOfDayTest

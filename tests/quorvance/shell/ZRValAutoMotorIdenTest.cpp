@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRValAutoMotorIdenTest {
+
 namespace {
 constexpr const char* kRefusal =
     "Auto Motor Iden: Can't disable Auto Motor Iden when a motor with SRS/SRM or "
@@ -66,3 +68,5 @@ TEST_F(ZRValAutoMotorIdenTest, OtherEncodersOrIdentificationOffPass) {
     Set("SKS/SKM", false);
     EXPECT_TRUE(autoIden.Validate("Enabled"));
 }
+
+} // namespace unit_ZRValAutoMotorIdenTest

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRValEnableInputTest {
+
 namespace {
 constexpr const char* kQuestion = "Removing \"Drive Enable\" from selections. If this is the only input with "
                                   "this\nselection, this will cause the drive to ALWAYS be hardware enabled.";
@@ -79,3 +81,5 @@ TEST_F(ZRValEnableInputTest, ATextThatIsNotANumberIsAnInternalError) {
     EXPECT_FALSE(Check("Drive Enable"));
     EXPECT_EQ(lastMessage, "Internal error processing selections");
 }
+
+} // namespace unit_ZRValEnableInputTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRValFileNameLengthTest {
+
 TEST(ZRValFileNameLength, MeasuresTheNameWithoutTheExpectedExtension) {
     struct {
         const char* extension;
@@ -31,3 +33,5 @@ TEST(ZRValFileNameLength, MeasuresTheNameWithoutTheExpectedExtension) {
         EXPECT_EQ(message, c.message) << c.text;
     }
 }
+
+} // namespace unit_ZRValFileNameLengthTest

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace unit_ZRVersionRowTest {
+
 TEST(ZRVersionRow, ShowsTheThreeLowBytesOfTheTruncatedValue) {
     struct {
         double value;
@@ -76,3 +78,5 @@ TEST_F(ZRVersionRowGrid, ReadOnlyTextThatFollowsTheValueOnRefreshOnly) {
     row->Refresh(true);
     EXPECT_EQ(grid->Value(r, 2), "3.0.0");
 }
+
+} // namespace unit_ZRVersionRowTest

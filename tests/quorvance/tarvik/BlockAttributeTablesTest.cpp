@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace unit_BlockAttributeTablesTest {
+
 namespace {
 
 using tarvik::AttributeId;
@@ -200,3 +202,5 @@ TEST(TarvikBlockTables, FirmwareWindowsDecideWhatANewerDriveOffers) {
 }
 
 } // namespace
+
+} // namespace unit_BlockAttributeTablesTest

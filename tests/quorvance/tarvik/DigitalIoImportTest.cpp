@@ -14,6 +14,8 @@
 
 #include <array>
 
+namespace unit_DigitalIoImportTest {
+
 namespace {
 
 constexpr uint16_t kOlbra = 1;
@@ -130,3 +132,5 @@ TEST_F(DigitalIoImport, OutputsTakeTheFileAndOneOfThemCarriesReady) {
 }
 
 } // namespace
+
+} // namespace unit_DigitalIoImportTest

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_DigitalIoNodesTest {
+
 namespace {
 
 using wiresim::Started;
@@ -320,3 +322,5 @@ TEST_F(DigitalIoNodes, SercosDriveShowsItsReducedNodeAndSwitchesBackToNormal) {
 }
 
 } // namespace
+
+} // namespace unit_DigitalIoNodesTest

@@ -29,6 +29,8 @@
 #include <memory>
 #include <string>
 
+namespace unit_DriveWindowsCloseTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -255,3 +257,5 @@ TEST_F(DriveWindowsClose, ARescanAndLeavingTheProgramDisableTheDriveOfAnEnabledP
     EXPECT_EQ(line.Value(kNode, kHostControlMode), 0u);
     EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
+
+} // namespace unit_DriveWindowsCloseTest

@@ -35,6 +35,8 @@
 
 #include <ctime>
 
+namespace unit_EncoderProgrammingTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -333,3 +335,5 @@ TEST_F(EncoderProgramming, CancellingTheEnablePromptPutsTheHostModeBack) {
 }
 
 } // namespace
+
+} // namespace unit_EncoderProgrammingTest

@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace unit_EncodersImportTest {
+
 namespace {
 
 using EncodersImport = TarvikBlockFixture;
@@ -55,3 +57,5 @@ TEST_F(EncodersImport, TheOlderOutputSettingChoosesTheDividerAndAlwaysGatesTheMa
 }
 
 } // namespace
+
+} // namespace unit_EncodersImportTest

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_EncodersNodeTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -255,3 +257,5 @@ TEST_F(EncodersNode, FirmwareWithoutTheEncoderTestsOffersNoDiagnostics) {
 }
 
 } // namespace
+
+} // namespace unit_EncodersNodeTest

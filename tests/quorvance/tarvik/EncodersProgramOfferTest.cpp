@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_EncodersProgramOfferTest {
+
 namespace {
 
 using wiresim::Started;
@@ -96,3 +98,5 @@ TEST_F(EncodersNodeInTheProgram, ProgrammingIsOfferedWithTheBlobSwitchWhileAutoM
 }
 
 } // namespace
+
+} // namespace unit_EncodersProgramOfferTest

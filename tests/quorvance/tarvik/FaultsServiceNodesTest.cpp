@@ -39,6 +39,8 @@
 #include <algorithm>
 #include <sstream>
 
+namespace unit_FaultsServiceNodesTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -328,3 +330,5 @@ TEST_F(FaultsServiceNodes, ServiceCommandsResetClockAndHistoryOrAskTheDriveNode)
 }
 
 } // namespace
+
+} // namespace unit_FaultsServiceNodesTest

@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace unit_FaultsServiceProjectTest {
+
 namespace {
 
 using namespace tarvik;
@@ -286,3 +288,5 @@ TEST_F(FaultsServiceImport, TheDriveSizeIsTakenFromTheFileOrTheConversionEnds) {
 }
 
 } // namespace
+
+} // namespace unit_FaultsServiceProjectTest

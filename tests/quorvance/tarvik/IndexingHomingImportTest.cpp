@@ -17,6 +17,8 @@
 
 #include <string>
 
+namespace unit_IndexingHomingImportTest {
+
 namespace {
 
 class IndexingHomingImport : public TarvikBlockFixture {
@@ -171,3 +173,5 @@ TEST_F(IndexingHomingImport, AStoredChoiceNoOptionHasKeepsTheSelection) {
 }
 
 } // namespace
+
+} // namespace unit_IndexingHomingImportTest

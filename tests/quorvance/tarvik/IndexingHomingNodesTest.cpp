@@ -40,6 +40,8 @@
 
 #include <algorithm>
 
+namespace unit_IndexingHomingNodesTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -300,3 +302,5 @@ TEST_F(IndexingHomingNodes, TheIndexingControlPanelsRowsRunTheIndexingNodesComma
 }
 
 } // namespace
+
+} // namespace unit_IndexingHomingNodesTest

@@ -33,6 +33,8 @@
 #include <fstream>
 #include <set>
 
+namespace unit_MonitorNodeTest {
+
 namespace {
 
 using namespace tarvik;
@@ -233,3 +235,5 @@ TEST_F(MonitorWindowOnLine, OpensFromTheNodeAndShowsTheDrivesValuesAsTheyChange)
 }
 
 } // namespace
+
+} // namespace unit_MonitorNodeTest

@@ -7,6 +7,8 @@
 
 #include <set>
 
+namespace unit_MonitorScreenshotTest {
+
 namespace {
 
 constexpr int kBusVoltage = 139, kVelocityFeedback = 133, kCurrentFeedback = 141;
@@ -42,3 +44,5 @@ TEST_F(TarvikMonitorShot, MonitorWindowWithLiveSignals) {
 }
 
 } // namespace
+
+} // namespace unit_MonitorScreenshotTest

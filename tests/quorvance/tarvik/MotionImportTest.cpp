@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace unit_MotionImportTest {
+
 namespace {
 
 using namespace tarvik;
@@ -133,3 +135,5 @@ TEST_F(MotionImport, DamagedRatiosAndHugeSlewLimitsAreRefusedWithAWarning) {
 }
 
 } // namespace
+
+} // namespace unit_MotionImportTest

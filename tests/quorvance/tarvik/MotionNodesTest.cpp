@@ -28,6 +28,8 @@
 
 #include <QPoint>
 
+namespace unit_MotionNodesTest {
+
 namespace {
 
 using namespace tarvik;
@@ -206,3 +208,5 @@ TEST_F(MotionNodes, BlockNodesOpenTheirPropertiesFromMenuAndDoubleClick) {
 }
 
 } // namespace
+
+} // namespace unit_MotionNodesTest

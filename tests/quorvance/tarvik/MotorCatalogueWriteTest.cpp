@@ -27,6 +27,8 @@
 #include <memory>
 #include <optional>
 
+namespace unit_MotorCatalogueWriteTest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -254,3 +256,5 @@ TEST_F(MotorCatalogue, ACatalogueAnotherProgramHoldsIsReportedAndNothingEscapes)
 }
 
 } // namespace
+
+} // namespace unit_MotorCatalogueWriteTest

@@ -29,6 +29,8 @@
 
 #include <memory>
 
+namespace unit_MotorNodeTest {
+
 namespace {
 
 using wiresim::Started;
@@ -201,3 +203,5 @@ TEST_F(MotorNode, UnderASercosDriveOnlyRefreshDataIsOffered) {
 }
 
 } // namespace
+
+} // namespace unit_MotorNodeTest

@@ -16,6 +16,8 @@
 
 #include "support/TempDir.h"
 
+namespace unit_TarvikAnalogConvertTest {
+
 namespace {
 
 const std::string kVelocityMax =
@@ -171,3 +173,5 @@ TEST_F(TarvikAnalogConvert, NoFileConvertsNothing) {
 }
 
 } // namespace
+
+} // namespace unit_TarvikAnalogConvertTest

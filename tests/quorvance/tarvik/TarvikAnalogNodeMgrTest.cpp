@@ -26,6 +26,8 @@
 
 #include <memory>
 
+namespace unit_TarvikAnalogNodeMgrTest {
+
 namespace {
 
 using wiresim::Started;
@@ -138,3 +140,5 @@ TEST_F(AnalogNodes, OverrideWindowOpensOnceAndItsClosingEndsTheOverride) {
 }
 
 } // namespace
+
+} // namespace unit_TarvikAnalogNodeMgrTest

@@ -28,6 +28,8 @@
 #include <functional>
 #include <sstream>
 
+namespace unit_TarvikBlocksTest {
+
 namespace {
 
 using Maker = std::function<std::unique_ptr<ZRObject>()>;
@@ -452,3 +454,5 @@ TEST_F(TarvikIoBlocks, CopyTakesOnlyABlockOfTheSameClass) {
     EXPECT_EQ(motor->GetMotorType()->GetAsString(), "Rotary");
     EXPECT_EQ(out.GetSignal()->GetAsString(), "Unassigned");
 }
+
+} // namespace unit_TarvikBlocksTest

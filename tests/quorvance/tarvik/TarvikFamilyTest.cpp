@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace unit_TarvikFamilyTest {
+
 using Kind = ZRRowKind;
 
 TEST(TarvikRowRules, BlocksAreKeyedByTheParameterNumber) {
@@ -120,3 +122,5 @@ TEST(TarvikRowFactory, FirmwareVersionsShowAsTheTarvikVersionRow) {
     version.Define(TarvikId(149));
     EXPECT_FALSE(isTarvikVersion(&version));
 }
+
+} // namespace unit_TarvikFamilyTest

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace unit_TarvikNodeSupportTest {
+
 namespace {
 
 // Says when it goes.
@@ -104,3 +106,5 @@ TEST(TarvikNodeSupport, OffLineWindowsGetTheirPanesOnceStartUpIsComplete) {
 }
 
 } // namespace
+
+} // namespace unit_TarvikNodeSupportTest

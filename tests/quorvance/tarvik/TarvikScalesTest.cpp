@@ -43,6 +43,8 @@
 #include <utility>
 #include <vector>
 
+namespace unit_TarvikScalesTest {
+
 namespace {
 
 std::unique_ptr<ZRIndexSelection> Selection(ZRDevice*& device, std::vector<std::pair<uint32_t, std::string>> options) {
@@ -442,3 +444,5 @@ TEST_F(TarvikScales, ScopeChannelScalesPassOnTheUnitSystemChanges) {
     double factor = 0;
     EXPECT_FALSE(position->GetScaleFactor(factor));
 }
+
+} // namespace unit_TarvikScalesTest

@@ -16,6 +16,8 @@
 #include <bit>
 #include <functional>
 
+namespace unit_TarvikStorageTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -505,3 +507,5 @@ TEST_F(TarvikStorageReplyTest, MalformedRepliesAreRefused) {
 }
 
 } // namespace
+
+} // namespace unit_TarvikStorageTest

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+namespace unit_TuningImportTest {
+
 namespace {
 
 using namespace tarvik;
@@ -166,3 +168,5 @@ TEST_F(TuningImport, ManualVelocityStepIsCountedInMotorLinesAndHeldInRange) {
 }
 
 } // namespace
+
+} // namespace unit_TuningImportTest

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_TuningNodeOffLineTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -278,3 +280,5 @@ TEST_F(TuningNodeApp, CurrentRegulatorGainsComeOnlyWithTheEngineeringSwitch) {
 }
 
 } // namespace
+
+} // namespace unit_TuningNodeOffLineTest

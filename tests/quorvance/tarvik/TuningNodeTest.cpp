@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_TuningNodeTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -351,3 +353,5 @@ TEST_F(TuningNodeOnLine, DriveThatStopsAnsweringDuringAutotuneLeavesWithItsWindo
 }
 
 } // namespace
+
+} // namespace unit_TuningNodeTest

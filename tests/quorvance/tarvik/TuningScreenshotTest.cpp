@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+namespace unit_TuningScreenshotTest {
+
 namespace {
 
 using TuningScreenshot = OnLineShot;
@@ -43,3 +45,5 @@ TEST_F(TuningScreenshot, AutotuningWindowAfterARun) {
 }
 
 } // namespace
+
+} // namespace unit_TuningScreenshotTest

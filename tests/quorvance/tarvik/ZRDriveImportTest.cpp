@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRDriveImportTest {
+
 namespace {
 
 using namespace tarvik;
@@ -311,3 +313,5 @@ TEST_F(DriveImport, ValuesWithoutAUsableDivisorKeepTheirDefaults) {
 }
 
 } // namespace
+
+} // namespace unit_ZRDriveImportTest

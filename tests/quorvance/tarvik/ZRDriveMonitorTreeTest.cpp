@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRDriveMonitorTreeTest {
+
 namespace {
 
 using namespace tarvik;
@@ -245,3 +247,5 @@ TEST_F(DriveMonitorTreeApp, EngineeringEntriesComeOnlyWithTheSwitch) {
 }
 
 } // namespace
+
+} // namespace unit_ZRDriveMonitorTreeTest

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRDriveNodeMgrOffLineTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -251,3 +253,5 @@ TEST_F(DriveNodeOffLine, DeleteAsksThenTheDriveLeavesTreeAndProject) {
 }
 
 } // namespace
+
+} // namespace unit_ZRDriveNodeMgrOffLineTest

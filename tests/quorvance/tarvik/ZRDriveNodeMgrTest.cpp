@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRDriveNodeMgrTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -255,3 +257,5 @@ TEST_F(DriveNodeOnLine, SercosCapableDriveTakesTheSercosSubMenu) {
 }
 
 } // namespace
+
+} // namespace unit_ZRDriveNodeMgrTest

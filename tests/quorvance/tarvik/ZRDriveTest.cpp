@@ -27,6 +27,8 @@
 #include <map>
 #include <filesystem>
 
+namespace unit_ZRDriveTest {
+
 namespace {
 
 using namespace tarvik;
@@ -314,3 +316,5 @@ TEST_F(TarvikDriveProject, ABrokenChildLinkIsReportedAndRemovedAndTheOthersAttac
 }
 
 } // namespace
+
+} // namespace unit_ZRDriveTest

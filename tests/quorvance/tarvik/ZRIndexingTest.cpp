@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRIndexingTest {
+
 namespace {
 
 class ZRIndexingTest : public testing::Test {
@@ -103,3 +105,5 @@ TEST_F(ZRIndexingTest, CopyTakesEveryIndexAndStopsAtAnIndexOnCancel) {
 }
 
 } // namespace
+
+} // namespace unit_ZRIndexingTest

@@ -11,6 +11,8 @@
 #include "support/model/FakeStorage.h"
 #include "support/model/TestDevice.h"
 
+namespace unit_ZRMotorTarvikTest {
+
 namespace {
 
 constexpr const char* kNoSmartEncoder =
@@ -128,3 +130,5 @@ TEST_F(MotorBlock, AnEncoderKindTheOptionsDoNotHoldLeavesNoValidChoiceAndTheRest
     EXPECT_NEAR(block->GetResistance()->GetValue(), 1.6, 1.0 / 256);
     EXPECT_EQ(block->GetSinusoidalStartup()->GetAsString(), "Serial");
 }
+
+} // namespace unit_ZRMotorTarvikTest

@@ -4,6 +4,8 @@
 
 #include "tests/support/ModalScript.h"
 
+namespace unit_ZRNoxelDeviceTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -104,3 +106,5 @@ TEST_F(ZRNoxelDeviceTest, ABrokenStorageStopsTheSequenceAndCountsAsDisabled) {
 }
 
 } // namespace
+
+} // namespace unit_ZRNoxelDeviceTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRNoxelFolderTest {
+
 TEST(ZRNoxelFolder, KeepsItsNameUnderItsOwnId) {
     ZRNoxelFolder folder;
     folder.Init();
@@ -12,3 +14,5 @@ TEST(ZRNoxelFolder, KeepsItsNameUnderItsOwnId) {
     // Built as a plain folder: its owner gives it the off-line root's id.
     EXPECT_EQ(folder.GetClass(), kFolderType);
 }
+
+} // namespace unit_ZRNoxelFolderTest

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QTest>
 
+namespace unit_ZRNoxelHostCmndTest {
+
 namespace {
 
 using D = ZRNoxelHostCmnd;
@@ -122,3 +124,5 @@ TEST_F(HostCommand, FailuresShowInTheResponseAndTheHistoryKeepsEveryCommand) {
 }
 
 } // namespace
+
+} // namespace unit_ZRNoxelHostCmndTest

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZRNoxelScopeTest {
+
 namespace {
 
 std::vector<std::string> Names(const ZRChannelOptionList& list) {
@@ -215,3 +217,5 @@ TEST_F(NoxelScope, ScaleTypeAndTriggerSourceShowTheRowsThatApply) {
 }
 
 } // namespace
+
+} // namespace unit_ZRNoxelScopeTest

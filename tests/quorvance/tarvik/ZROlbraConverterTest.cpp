@@ -14,6 +14,8 @@
 #include <random>
 #include <sstream>
 
+namespace unit_ZROlbraConverterTest {
+
 namespace {
 
 using T = ZROlbraType;
@@ -398,3 +400,5 @@ TEST_F(ZROlbraConverterTest, TheLogCollectsLinesInOrder) {
 }
 
 } // namespace
+
+} // namespace unit_ZROlbraConverterTest

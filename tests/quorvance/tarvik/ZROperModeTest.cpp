@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace unit_ZROperModeTest {
+
 namespace {
 
 using namespace tarvik;
@@ -248,3 +250,5 @@ TEST_F(TarvikBlocksProject, ExtraAndBrokenChildLinksAreHandled) {
 }
 
 } // namespace
+
+} // namespace unit_ZROperModeTest

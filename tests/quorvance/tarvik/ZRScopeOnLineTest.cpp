@@ -46,6 +46,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace unit_ZRScopeOnLineTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -384,3 +386,5 @@ TEST_F(ScopeOnLine, CaptureCommandsNeedTheDriveOnLine) {
 }
 
 } // namespace
+
+} // namespace unit_ZRScopeOnLineTest

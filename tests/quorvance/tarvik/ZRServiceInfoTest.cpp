@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZRServiceInfoTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -124,3 +126,5 @@ TEST_F(ZRServiceInfoTest, TimeInServiceCountsTenMinuteUnitsAsHoursAndMinutes) {
 }
 
 } // namespace
+
+} // namespace unit_ZRServiceInfoTest

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace unit_ZRVersionRowTarvikTest {
+
 TEST(ZRVersionRowTarvik, MajorAndTwoDigitMinor) {
     struct {
         double value;
@@ -64,3 +66,5 @@ TEST(ZRMonitor, NamedMonitorAndHoldsTheDrivesResetCommand) {
     EXPECT_EQ(monitor.GetName().GetValue(), "Monitor");
     EXPECT_EQ(monitor.GetResetPeaks(), nullptr);
 }
+
+} // namespace unit_ZRVersionRowTarvikTest

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+namespace unit_ZelnaAnalogOutTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -104,3 +106,5 @@ TEST_F(ZelnaAnalogOutputs, ASignalRowNamesTheSignalOfTheOutputsList) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaAnalogOutTest

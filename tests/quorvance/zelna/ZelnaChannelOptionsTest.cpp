@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace unit_ZelnaChannelOptionsTest {
+
 namespace {
 
 enum class Form { General, ScopeChannels };
@@ -132,3 +134,5 @@ TEST(ZelnaChannelOptions, MotionSignalsTakeTheDrivesScalesAndUnits) {
         EXPECT_EQ(list.FindOption(id)->GetUnitsObject(), velocity.units);
     }
 }
+
+} // namespace unit_ZelnaChannelOptionsTest

@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+namespace unit_ZelnaDriveProjectTest {
+
 namespace {
 
 using namespace zelna;
@@ -171,3 +173,5 @@ TEST(ZelnaOperModeBlock, FindsItsFiveChildrenByClass) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaDriveProjectTest

@@ -17,6 +17,8 @@
 #include <set>
 #include <string>
 
+namespace unit_ZelnaDriveTableTest {
+
 namespace {
 
 using namespace zelna;
@@ -180,3 +182,5 @@ TEST_F(ZelnaDriveParams, FaultCodesOfTheStatusesAreTheZelnaTable) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaDriveTableTest

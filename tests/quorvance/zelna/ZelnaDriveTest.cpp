@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+namespace unit_ZelnaDriveTest {
+
 namespace {
 
 using namespace zelna;
@@ -292,3 +294,5 @@ TEST_F(ZelnaDriveModel, ResetIsRefusedOffLineAndWhileTheDriveIsEnabled) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaDriveTest

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZelnaEncoderTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -104,3 +106,5 @@ TEST_F(ZelnaEncoderNode, AProgrammingRunWritesTheEightyBytesOverTheLine) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaEncoderTest

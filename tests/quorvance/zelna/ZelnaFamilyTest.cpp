@@ -1,5 +1,7 @@
 #include "quorvance/RowRuleCases.h"
 
+namespace unit_ZelnaFamilyTest {
+
 using Kind = ZRRowKind;
 
 TEST(ZelnaRowRules, BlocksAreKeyedByIdAndSomeByName) {
@@ -24,3 +26,5 @@ TEST(ZelnaRowRules, DriveStatusLampsCarryTheirImages) {
     EXPECT_TRUE(lamp.extra & kRowBitmaps);
     EXPECT_EQ(lamp.falseBitmap, 19703u);
 }
+
+} // namespace unit_ZelnaFamilyTest

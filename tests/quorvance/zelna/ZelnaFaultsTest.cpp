@@ -27,6 +27,8 @@
 
 #include <QCoreApplication>
 
+namespace unit_ZelnaFaultsTest {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -145,3 +147,5 @@ TEST_F(ZelnaFaultsTest, FaultDetailIsTheNodesOwnCommandAndDrawsInTheZelnaColours
 }
 
 } // namespace
+
+} // namespace unit_ZelnaFaultsTest

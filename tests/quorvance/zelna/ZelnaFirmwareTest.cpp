@@ -20,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace unit_ZelnaFirmwareTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -299,3 +301,5 @@ TEST_F(ZelnaFirmwareRoad, UpgradeDialogLoadsABootModeDrive) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaFirmwareTest

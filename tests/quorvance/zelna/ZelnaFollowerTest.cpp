@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace unit_ZelnaFollowerTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -100,3 +102,5 @@ TEST_F(ZelnaFollowerRatio, TheGridTakesWholeNumbersAndWritesTheCounts) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaFollowerTest

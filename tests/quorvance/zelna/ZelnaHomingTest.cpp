@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZelnaHomingTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -79,3 +81,5 @@ TEST_F(ZelnaHomingOnLine, TheNodeShowsTheSettingsInItsOwnOrder) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaHomingTest

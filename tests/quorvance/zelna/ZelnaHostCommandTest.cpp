@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QTest>
 
+namespace unit_ZelnaHostCommandTest {
+
 namespace {
 
 using D = ZelnaHostCmnd;
@@ -191,3 +193,5 @@ TEST_F(ZelnaHostCommand, RepliesShowWithoutTheirFraming) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaHostCommandTest

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZelnaIndexNodeTest {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -130,3 +132,5 @@ TEST_F(ZelnaIndexNode, OffLineThePanelHasOnlyTheIndexNumberAndNothingIsSent) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaIndexNodeTest

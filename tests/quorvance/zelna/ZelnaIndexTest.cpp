@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace unit_ZelnaIndexTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -78,3 +80,5 @@ TEST(ZelnaIndexBlock, RampTimesFollowOnlyTheirOwnIndex) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaIndexTest

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZelnaIoAssignmentTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -170,3 +172,5 @@ TEST_F(ZelnaIoAssignment, BrakeDelaysTakeUpToTenSeconds) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaIoAssignmentTest

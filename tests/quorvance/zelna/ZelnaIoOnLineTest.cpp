@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZelnaIoOnLineTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -153,3 +155,5 @@ TEST_F(ZelnaIoOnLine, TheAnalogNodeOffersTheOffsetRemovalsAndStillRunsTheSteps) 
 }
 
 } // namespace
+
+} // namespace unit_ZelnaIoOnLineTest

@@ -28,6 +28,8 @@
 
 #include <set>
 
+namespace unit_ZelnaMonitorTest {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -225,3 +227,5 @@ TEST_F(ZelnaMonitorWindow, OpensFromTheNodeAndShowsTheDrivesValuesAsTheyChange) 
 }
 
 } // namespace
+
+} // namespace unit_ZelnaMonitorTest

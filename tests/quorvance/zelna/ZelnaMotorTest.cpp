@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace unit_ZelnaMotorTest {
+
 namespace {
 
 constexpr const char* kSmartEncoder =
@@ -164,3 +166,5 @@ TEST_F(ZelnaMotorTest, TheStartSwitchesChooseWhichMotorsAreOffered) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaMotorTest

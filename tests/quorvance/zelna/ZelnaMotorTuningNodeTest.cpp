@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+namespace unit_ZelnaMotorTuningNodeTest {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -171,3 +173,5 @@ TEST_F(ZelnaMotorTuningNodes, TheUnofferedCopyCommandCopiesToThe2ndGainsLikeItsM
 }
 
 } // namespace
+
+} // namespace unit_ZelnaMotorTuningNodeTest

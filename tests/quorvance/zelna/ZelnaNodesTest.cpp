@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unit_ZelnaNodesTest {
+
 namespace {
 
 using namespace zelna;
@@ -169,3 +171,5 @@ TEST_F(ZelnaNodes, SaveParametersStoresOnlyOnLine) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaNodesTest

@@ -15,6 +15,8 @@
 
 #include <set>
 
+namespace unit_ZelnaOffLineTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -108,3 +110,5 @@ TEST_F(ZelnaOffLine, CopyToOfflineGivesAnEqualDriveInTheSavedProject) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaOffLineTest

@@ -28,6 +28,8 @@
 #include <memory>
 #include <set>
 
+namespace unit_ZelnaRoadTest {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -277,3 +279,5 @@ TEST_F(ZelnaRoad, ClosingTheVelocityPanelStopsAndDisablesAndAFactoryResetNeedsTh
 }
 
 } // namespace
+
+} // namespace unit_ZelnaRoadTest

@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace unit_ZelnaScalesTest {
+
 namespace {
 
 double Factor(ZRScale* scale) {
@@ -116,3 +118,5 @@ TEST_F(ZelnaScales, AnAccelerationScaleChangeRedisplaysTheAccelerations) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaScalesTest

@@ -27,6 +27,8 @@
 
 #include <vector>
 
+namespace unit_ZelnaScopeTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -203,3 +205,5 @@ TEST_F(ZelnaScopeTest, TheWindowShowsChannelsSweepAndTheGainSetsWithFourFolded) 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::SetMainWindow(nullptr);
 }
+
+} // namespace unit_ZelnaScopeTest

@@ -21,6 +21,8 @@
 
 #include <set>
 
+namespace unit_ZelnaScreenshotTest {
+
 namespace {
 
 class ZelnaShot : public DriveShot {
@@ -131,3 +133,5 @@ TEST_F(ZelnaShot, MonitorWindowWithLiveSignals) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaScreenshotTest

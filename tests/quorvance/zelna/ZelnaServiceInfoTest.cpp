@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace unit_ZelnaServiceInfoTest {
+
 namespace {
 
 using platform::core::IDOK;
@@ -119,3 +121,5 @@ TEST_F(ZelnaServiceInfoTest, ApplyWritesEveryCopyTheProductCodeTooAndAsksForARes
 }
 
 } // namespace
+
+} // namespace unit_ZelnaServiceInfoTest

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+namespace unit_ZelnaSimulatorTest {
+
 namespace {
 
 void Collect(ZRObject& object, std::set<std::string>& missing) {
@@ -47,3 +49,5 @@ TEST(ZelnaSimulatedDrive, KnowsEveryValueTheDriveAndItsBlocksRead) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaSimulatorTest

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace unit_ZelnaStorageTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -232,3 +234,5 @@ TEST_F(ZelnaStorageTest, RawTextGoesOutUnframedWithItsSuffix) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaStorageTest

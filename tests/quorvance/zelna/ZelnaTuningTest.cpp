@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+namespace unit_ZelnaTuningTest {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -188,3 +190,5 @@ TEST_F(ZelnaTuningTest, CopiesWriteTheFiveMainGainsIntoTheirSetsInOrder) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaTuningTest

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZelnaWindowsCloseTest {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -129,3 +131,5 @@ TEST_F(ZelnaWindowsClose, ADriveWhoseLinkIsLostLeavesWithBothPanelsAndNothingMor
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
+
+} // namespace unit_ZelnaWindowsCloseTest

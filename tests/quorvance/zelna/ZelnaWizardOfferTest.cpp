@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace unit_ZelnaWizardOfferTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -105,3 +107,5 @@ TEST_F(ZelnaWizardOffer, EachFamilyAsksYesRunsTheZelnaWizardAndOneTickSilencesBo
 }
 
 } // namespace
+
+} // namespace unit_ZelnaWizardOfferTest

@@ -35,6 +35,8 @@
 #include <optional>
 #include <set>
 
+namespace unit_ZelnaWizardTest {
+
 namespace {
 
 using platform::core::IDCANCEL;
@@ -365,3 +367,5 @@ TEST_F(ZelnaWizardTest, TheNodeMenuRunsTheWizardAndAConnectionOffersIt) {
 }
 
 } // namespace
+
+} // namespace unit_ZelnaWizardTest
