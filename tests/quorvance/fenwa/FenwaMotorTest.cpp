@@ -292,10 +292,11 @@ TEST_F(FenwaMotorOffLine, ValuesSurviveTheProjectDatabase) {
         reopened.Refresh();
         // "Auto Motor Iden" lives in the drive's "Prm-001".
         for (size_t i = 0; i < stored.GetProperties().size(); ++i)
-            if (stored.GetProperties()[i]->GetAttribute() != ZRObject::kNoAttribute)
+            if (stored.GetProperties()[i]->GetAttribute() != ZRObject::kNoAttribute) {
                 EXPECT_EQ(reopened.GetProperties()[i]->GetAsString(),
                           stored.GetProperties()[i]->GetAsString())
                     << stored.GetProperties()[i]->GetName();
+            }
         EXPECT_EQ(reopened.GetMotorType()->GetAsString(), "Linear");
         EXPECT_FALSE(reopened.GetForceConstant()->IsHidden());
     }

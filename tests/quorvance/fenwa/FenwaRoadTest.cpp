@@ -220,8 +220,9 @@ TEST_F(FenwaRoad, RescanFindsTheFenwaDriveAndItsPropertiesShowWhatTheDriveHolds)
     for (size_t i : {1, 2, 4, 5})
         EXPECT_NE(dynamic_cast<ZRBoolAttribute*>(flags[i]), nullptr) << Captions(status)[i];
     for (ZRPropertyGroup* group : m_Node->GetMonitorTree()->GetGroups())
-        if (group->GetName() == "Velocity Signals")
+        if (group->GetName() == "Velocity Signals") {
             EXPECT_EQ(group->GetProperties().back(), flags[2]);
+        }
 
     // What the drive changed by itself shows as the window idles.
     fenwa.SetParameter(2, kCurrentBias, "0021");

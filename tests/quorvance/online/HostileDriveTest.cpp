@@ -559,8 +559,9 @@ TEST_P(GarblingDrive, ASingleReadOrWriteTellsOnceAndKeepsTheValue) {
         User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
         setting->SetInternalAsString(setting->GetInternalAsString() == "1" ? "2" : "1");
         // Replies a spoilt line leaves whole (a status byte is no frame) let the write through.
-        if (!user.boxes.empty())
+        if (!user.boxes.empty()) {
             EXPECT_EQ(setting->GetAsString(), before);
+        }
         // A storage that lost its drive already said so and asks nothing more.
         EXPECT_LE(user.boxes.size(), 2u) << user.Shown();
     }

@@ -99,8 +99,9 @@ TEST_F(ZelnaIdentify, TheProductCodeDecidesUnlessStartedWithKvl) {
         EXPECT_EQ(status, c.taken ? R::FirmwareTooOld : R::NothingToReport) << c.code << " " << c.kvl;
         EXPECT_EQ(Holds(3, zelna::kBrokenDriveType), c.taken) << c.code << " " << c.kvl;
         // A refused drive is ignored without a word.
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(message, "") << c.code;
+        }
     }
 }
 

@@ -142,8 +142,9 @@ TEST_F(DriveWindowsClose, CloseAllDisablesTheDriveOfAnEnabledPanelAndReturnsItTo
         // Enable, 300 RPM.
         node->DoCommand(ID_PANEL_ENABLE_DRIVE);
         ASSERT_EQ(line.Value(kNode, param::kEnableState), 1u);
-        if (window.mode == ZRDriveNodeMgr::kModeVelocityPanel)
+        if (window.mode == ZRDriveNodeMgr::kModeVelocityPanel) {
             ASSERT_TRUE(node->GetDrive()->GetVelocityCommand()->SetAsString("300"));
+        }
         {
             ModalScript script;
             script.ExpectMessage(kDisabledNotice, IDOK);

@@ -59,8 +59,9 @@ TEST_F(HostCommand, TheMenuShowsOneTerminalThatStaysAfterClose) {
     EXPECT_EQ(dialog->Title(), "Tarvik Host Command");
     // "&Command" is an access key to the command field, not a text with an ampersand in it.
     for (QLabel* label : dialog->findChildren<QLabel*>())
-        if (label->text().contains(QLatin1Char('&')))
+        if (label->text().contains(QLatin1Char('&'))) {
             EXPECT_EQ(label->buddy(), Command()) << label->text().toStdString();
+        }
     EXPECT_TRUE(dialog->ClickButton(D::IDC_CLOSE));
     EXPECT_FALSE(dialog->isVisible());
     MenuAction(ID_TARVIK_HOST_COMMANDS)->trigger();

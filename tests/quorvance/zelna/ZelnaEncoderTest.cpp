@@ -72,8 +72,9 @@ TEST_F(ZelnaEncoderNode, ResetSendsTheZelnaDataAndTheBatterySwitchNeverHides) {
     EXPECT_EQ(drive->GetAuxiliaryFunctions1()->GetAsString().at(3), '1');
     ZRIndexSelection* kind = drive->GetMotor()->GetEncoder();
     for (const char* text : {"Incremental", "Sine/Cosine", "SRS/SRM"}) {
-        if (kind->SetAsString(text))
+        if (kind->SetAsString(text)) {
             EXPECT_FALSE(encoder->GetBackupBattery()->IsHidden()) << text;
+        }
     }
 }
 

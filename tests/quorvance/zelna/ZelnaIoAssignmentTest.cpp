@@ -89,8 +89,9 @@ TEST_F(ZelnaIoAssignment, ChoosingAnInputFunctionRewritesTheTextAndTheInputThatH
         ASSERT_TRUE(in->GetInput(c.input)->SetAsString(c.function));
         EXPECT_EQ(Text(*in), c.text + kZeros);
         EXPECT_EQ(in->GetInput(c.input)->GetAsString(), c.function);
-        if (c.lost)
+        if (c.lost) {
             EXPECT_EQ(in->GetInput(c.lost)->GetAsString(), "Unassigned");
+        }
     }
     EXPECT_EQ(in->GetInput(6)->GetAsString(), "Current Limit - Negative");
     // Input 10 is recognised as the override input.
@@ -150,8 +151,9 @@ TEST_F(ZelnaIoAssignment, OutputsCarryOneFunctionEach) {
         SCOPED_TRACE(c.function);
         ASSERT_TRUE(out->GetOutput(c.output)->SetAsString(c.function));
         EXPECT_EQ(out->GetAssignment(0)->GetAsString(), c.first);
-        if (c.lost)
+        if (c.lost) {
             EXPECT_EQ(out->GetOutput(c.lost)->GetAsString(), "Unassigned");
+        }
     }
     EXPECT_EQ(out->GetAssignment(5)->GetAsString(), "0060") << "End of Sequence is code 23";
 

@@ -113,8 +113,9 @@ protected:
         EXPECT_EQ(Next(sheet), IDD_ZELNA_WIZARD_MODE);
         auto* page = dynamic_cast<ZelnaWizardMode*>(sheet.GetActivePage());
         EXPECT_NE(page, nullptr);
-        if (page)
+        if (page) {
             EXPECT_TRUE(page->ClickButton(mode));
+        }
         return Next(sheet);
     }
     // The drive's value of the attribute, read afresh.
