@@ -39,10 +39,10 @@ using wiresim::TarvikDriveSim;
 namespace param = tarvik::param;
 
 constexpr uint8_t kNode = 1;
-constexpr int kDriveName = 6;
-constexpr int kHostControlMode = 97;
-constexpr uint32_t kEnableInput = 0x80000000u; // of parameter 186
-constexpr uint32_t kVelocityFeedback = 22;     // a scope signal
+using wiresim::tarvikparam::kDriveName;
+using wiresim::tarvikparam::kEnableInput;
+using wiresim::tarvikparam::kHostControlMode;
+constexpr uint32_t kVelocityFeedback = 22; // a scope signal
 constexpr const char* kDisabledNotice =
     "The drive will be software disabled. Click the enable button on the toolbar to reenable.";
 

@@ -43,7 +43,7 @@ using wiresim::TarvikAutotunePlay;
 using wiresim::TarvikDriveSim;
 namespace param = tarvik::param;
 
-constexpr int kHostControlMode = 97;
+using wiresim::tarvikparam::kHostControlMode;
 
 // Each row's caption (column 1), in order.
 template <class Grid> std::vector<std::string> Captions(Grid* grid) {
