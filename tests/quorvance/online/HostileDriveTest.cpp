@@ -14,13 +14,13 @@
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
+#include "tests/support/ui/PostedClicks.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "wirelink/WireClock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QThread>
 
 #include <algorithm>
@@ -469,16 +469,7 @@ TEST_P(FamilyDrive, TheMeterCancelGetsThroughWhileTheDriveIsLate) {
     PumpWatch watch;
     bool clicked = false;
     bool meterShown = false;
-    int frameClicks = 0;
-    struct Counter : QObject {
-        int* count = nullptr;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonPress)
-                ++*count;
-            return false;
-        }
-    } counter;
-    counter.count = &frameClicks;
+    PressCounter frameClicks;
     watch.onWait = [&] {
         ZRProgressMeter* meter = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -491,27 +482,17 @@ TEST_P(FamilyDrive, TheMeterCancelGetsThroughWhileTheDriveIsLate) {
         if (!cancel)
             return;
         QObject::connect(cancel, &QAbstractButton::clicked, [&] { clicked = true; });
-        auto click = [](QWidget* target) {
-            const QPointF at(2, 2);
-            const QPointF global = target->mapToGlobal(at);
-            QCoreApplication::postEvent(target,
-                                        new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(target,
-                                        new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        };
-        click(cancel);
-        Frame()->installEventFilter(&counter);
-        click(Frame());
+        PostClick(cancel);
+        Frame()->installEventFilter(&frameClicks);
+        PostClick(Frame());
     };
     User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
     watch.Start();
     node->OnCommand(ID_COPY_TO_OFFLINE);
-    Frame()->removeEventFilter(&counter);
+    Frame()->removeEventFilter(&frameClicks);
     EXPECT_TRUE(meterShown);
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(frameClicks, 0);
+    EXPECT_EQ(frameClicks.presses, 0);
     EXPECT_EQ(user.Count(kMeterQuestion), 1) << user.Shown();
     EXPECT_EQ(user.saves, 0);
     EXPECT_TRUE(App().GetOffLineRoot()->GetChildren().empty());
