@@ -270,6 +270,10 @@ protected:
         User user([](const ModalRequest&) { return int(IDOK); });
         return ScanNode(line.Path(), family.node, family.scan);
     }
+    // A user who gives up at every question and would save the project as "copied".
+    User GivingUp() {
+        return User([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    }
     ZRNodeMgr* OnLineNode(ZRObject* drive) { return NodeUnder(App().GetOnLineItem(), drive); }
     std::string Project() { return WorkFile("copied.qdb"); }
     bool Saved() { return std::filesystem::exists(Project()); }
@@ -320,7 +324,7 @@ TEST_P(GarblingDrive, StopsTheCopyWithOneQuestionAndNothingIsSaved) {
     ASSERT_NE(node, nullptr);
 
     Hostility().start(*line, Drive());
-    User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    User user = GivingUp();
     node->OnCommand(ID_COPY_TO_OFFLINE);
     EXPECT_EQ(user.Count(kParameterQuestion), 0) << user.Shown();
     EXPECT_EQ(user.Count(kCopyQuestion) + user.Count(kLostQuestion), 1) << user.Shown();
@@ -346,7 +350,7 @@ TEST_P(SlowDrive, NeverStallsTheWindowAndTheCopyIsWhole) {
     PumpWatch watch;
     watch.Start();
     {
-        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        User user = GivingUp();
         node->OnCommand(ID_COPY_TO_OFFLINE);
         EXPECT_EQ(user.boxes.size(), 0u) << user.Shown();
         EXPECT_EQ(user.saves, 1);
@@ -417,7 +421,7 @@ TEST_P(FamilyDrive, ASilenceOnceIsRetriedUnseenAndTheCopyIsWhole) {
 
     line->SetHostile(Hostile::Silent, 1, 1);
     {
-        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        User user = GivingUp();
         node->OnCommand(ID_COPY_TO_OFFLINE);
         EXPECT_EQ(line->HostileCount(), 1);
         EXPECT_EQ(user.boxes.size(), 0u) << user.Shown();
@@ -444,7 +448,7 @@ TEST_P(FamilyDrive, AScanOfASlowDriveKeepsTheWindowServed) {
     GetParam().scan(scan);
     PumpWatch watch;
     watch.Start();
-    User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    User user = GivingUp();
     online->Refresh();
     for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
         ZRIdleController::Instance()->DoIdle();
@@ -486,7 +490,7 @@ TEST_P(FamilyDrive, TheMeterCancelGetsThroughWhileTheDriveIsLate) {
         Frame()->installEventFilter(&frameClicks);
         PostClick(Frame());
     };
-    User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    User user = GivingUp();
     watch.Start();
     node->OnCommand(ID_COPY_TO_OFFLINE);
     Frame()->removeEventFilter(&frameClicks);
@@ -528,14 +532,14 @@ TEST_P(GarblingDrive, ASingleReadOrWriteTellsOnceAndKeepsTheValue) {
     PumpWatch watch;
     watch.Start();
     {
-        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        User user = GivingUp();
         EXPECT_FALSE(setting->Refresh(true));
         EXPECT_EQ(setting->GetAsString(), before);
         EXPECT_GE(user.boxes.size(), 1u);
         EXPECT_LE(user.boxes.size(), 2u) << user.Shown();
     }
     {
-        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        User user = GivingUp();
         setting->SetInternalAsString(setting->GetInternalAsString() == "1" ? "2" : "1");
         // Replies a spoilt line leaves whole (a status byte is no frame) let the write through.
         if (!user.boxes.empty())
@@ -567,7 +571,7 @@ TEST_P(GarblingDrive, AScopeUploadFailsWithoutPlottingWhatItCouldNotRead) {
     ZRScope* scope = ScopeOf(*drive);
     ASSERT_NE(scope, nullptr);
     Drive().scopeSignal(*scope);
-    User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    User user = GivingUp();
     auto capture = [&] {
         scope->ArmTrigger();
         for (int poll = 0; poll < 50; ++poll)
