@@ -35,18 +35,11 @@ protected:
 
     // Scans node 1 of the line, one idle tick at a time, as the program's idle loop does.
     ZRDrive* ScanNodeOne(TarvikDriveSim& line) {
-        ZROnLine* online = App().GetOnLine();
-        online->SetLinkSettingsSource([path = line.Path()] {
-            ZRLinkSettings link;
-            link.port = path;
-            return link;
-        });
+        ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();
         scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
         scan.tarvikFrom = scan.tarvikTo = 1;
-        online->Refresh();
-        for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
+        RunScan(*online);
         return dynamic_cast<ZRDrive*>(online->FindDrive(1));
     }
     // What a copy carries: the settings of the drive and its blocks. Readings stay with the drive,

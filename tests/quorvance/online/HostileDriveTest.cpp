@@ -437,21 +437,14 @@ TEST_P(FamilyDrive, AScanOfASlowDriveKeepsTheWindowServed) {
     FakeClock fast{GetParam().scale};
     line->SetByteDelay(GetParam().byteDelay);
     StartFrame(false, true);
-    ZROnLine* online = App().GetOnLine();
-    online->SetLinkSettingsSource([port = line->Path()] {
-        ZRLinkSettings link;
-        link.port = port;
-        return link;
-    });
+    ZROnLine* online = OnLineAt(line->Path());
     ZRScanSettings& scan = online->GetScanSettings();
     scan.scanTarvik = scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
     GetParam().scan(scan);
     PumpWatch watch;
     watch.Start();
     User user = GivingUp();
-    online->Refresh();
-    for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-        ZRIdleController::Instance()->DoIdle();
+    RunScan(*online);
     EXPECT_NE(online->FindDrive(GetParam().node), nullptr);
     EXPECT_LE(watch.LongestGap(), GetParam().gap);
     EXPECT_GT(watch.Pumps(), 0);

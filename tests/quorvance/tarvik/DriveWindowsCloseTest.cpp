@@ -31,7 +31,6 @@
 
 namespace {
 
-using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::IDYES;
 using wiresim::Started;
@@ -78,12 +77,6 @@ protected:
     }
     template <class Node> Node* Child(ZRNodeMgr& parent) {
         return ChildNodeOf<Node>(*App().GetWorkspaceView(), parent);
-    }
-    // Window > Close All, as the menu runs it; the closed frames go with the next events.
-    void CloseAll() {
-        ASSERT_TRUE(IsEnabled(ID_CLOSE_ALL));
-        MenuAction(ID_CLOSE_ALL)->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static bool Open(ZRDriveNodeMgr& node, long mode) { return node.GetModeView() && node.GetMode() == mode; }
 };
@@ -189,17 +182,7 @@ TEST_F(DriveWindowsClose, DriveLeavingWithItsScopeCapturingTakesItsWindowsAlong)
 
     // Nothing reaches a drive whose link is gone: it leaves without the disabling notice.
     line.PullCable();
-    {
-        ModalScript script;
-        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
-            .ExpectMessage("Communications have been lost with node 1", IDOK)
-            .ExpectMessage("Removing drive Axis 1 from workspace...", IDOK);
-        for (int tick = 0; tick < 10 && !App().GetOnLine()->GetChildren().empty(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
-    }
-    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Frame()->ChildFrames().empty());
+    LostDriveLeaves(kNode, "Removing drive Axis 1 from workspace...");
     // Idle work after the drive went reaches nothing of it.
     for (int tick = 0; tick < 5; ++tick)
         ZRIdleController::Instance()->DoIdle();
