@@ -16,6 +16,7 @@
 #include "support/model/FakeStorage.h"
 #include "support/model/TestDevice.h"
 #include "support/model/TestObjects.h"
+#include "support/model/UserSettingsDataMgr.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -28,23 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-class DataMgr : public ZRBaseGlobalDataMgr {
-public:
-    DataMgr() { m_User.Connect(platform::core::Settings::User()); }
-    ZRRegistryKey& GetMachineKey() override { return m_Machine; }
-    ZRRegistryKey& GetUserKey() override { return m_User; }
-    bool OpenUserSection(const std::string& section, bool, bool) override {
-        m_User.SetSection(section);
-        return true;
-    }
-    bool OpenMachineSection(const std::string&) override { return false; }
-    std::string GetInstallDir() override { return {}; }
-
-private:
-    ZRRegistryKey m_User;
-    ZRRegistryKey m_Machine;
-};
 
 class Rows : public ZRMonitorRowFactory {
 public:
@@ -93,7 +77,7 @@ void BM_LoadAlternatingSetup(benchmark::State& state) {
     AddGroup(*AddGroup(*tree, "Loop"), "Inner")->AddProperty(&object.Long(1));
     Node node(&object);
     node.SetTree(std::move(tree));
-    DataMgr data;
+    UserSettingsDataMgr data;
 
     for (auto _ : state) {
         state.PauseTiming();

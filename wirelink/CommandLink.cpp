@@ -6,6 +6,7 @@
 #include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
 
+#include "platform/core/HexDigit.h"
 #include "platform/core/Text.h"
 
 #include <cstring>
@@ -30,17 +31,9 @@ const char kCommandBadResponse[] = "Bad response from the drive";
 // Whether a frame carries the node's two digits: a well-formed frame another drive sent is no
 // answer to this request, and its values are not this drive's.
 bool FromNode(const std::string& frame, short node) {
-    auto digit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
+    using platform::core::HexDigitValue;
     const int stn = node & 0xFF;
-    return frame.size() > 2 && digit(frame[1]) == stn >> 4 && digit(frame[2]) == (stn & 0x0F);
+    return frame.size() > 2 && HexDigitValue(frame[1]) == stn >> 4 && HexDigitValue(frame[2]) == (stn & 0x0F);
 }
 
 // The text between start and the first ':', or nothing when the colon comes first or is missing.

@@ -75,16 +75,22 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-// The note of a record someone holds, read without taking the lock.
-std::string ReadHeldNote(const std::string& lockPath) {
+// What the open note file holds, from its start.
+std::string ReadNoteText(int fd) {
     std::string text;
-    int fd = ::open(SysPath(lockPath).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return text;
     char buffer[4096];
     ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
     if (n > 0)
         text.assign(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+// The note of a record someone holds, read without taking the lock.
+std::string ReadHeldNote(const std::string& lockPath) {
+    int fd = ::open(SysPath(lockPath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text = ReadNoteText(fd);
     ::close(fd);
     return text;
 }
@@ -170,14 +176,7 @@ void WorkFileLock::WriteNote(const std::string& text) {
 }
 
 std::string WorkFileLock::ReadNote() const {
-    std::string text;
-    if (m_fd < 0)
-        return text;
-    char buffer[4096];
-    ssize_t n = ::pread(m_fd, buffer, sizeof buffer, 0);
-    if (n > 0)
-        text.assign(buffer, static_cast<size_t>(n));
-    return text;
+    return m_fd < 0 ? std::string() : ReadNoteText(m_fd);
 }
 
 std::string ClaimWorkFile(const char* pattern, WorkFileLock& lock, int limit) {

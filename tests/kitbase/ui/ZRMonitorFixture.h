@@ -10,6 +10,7 @@
 #include "support/model/ScopedPage.h"
 #include "support/model/TestDevice.h"
 #include "support/model/TestObjects.h"
+#include "support/model/UserSettingsDataMgr.h"
 #include "support/ui/UiTestApp.h"
 
 #include "kitbase/model/ZRBaseGlobalDataMgr.h"
@@ -39,24 +40,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-// The user key of the settings; nothing else.
-class MonitorDataMgr : public ZRBaseGlobalDataMgr {
-public:
-    MonitorDataMgr() { m_User.Connect(platform::core::Settings::User()); }
-    ZRRegistryKey& GetMachineKey() override { return m_Machine; }
-    ZRRegistryKey& GetUserKey() override { return m_User; }
-    bool OpenUserSection(const std::string& section, bool, bool) override {
-        m_User.SetSection(section);
-        return true;
-    }
-    bool OpenMachineSection(const std::string&) override { return false; }
-    std::string GetInstallDir() override { return {}; }
-
-private:
-    ZRRegistryKey m_User;
-    ZRRegistryKey m_Machine;
-};
 
 class MonitorRowFactory : public ZRMonitorRowFactory {
 public:
@@ -99,7 +82,7 @@ protected:
         secret.SetHidden(true);
         node = std::make_unique<MonitorNodeMgr>(&object);
         node->SetTree(MakeTree());
-        dataMgr = std::make_unique<MonitorDataMgr>();
+        dataMgr = std::make_unique<UserSettingsDataMgr>();
     }
     ~MonitorTest() override {
         views.clear();
@@ -212,6 +195,6 @@ protected:
     TestObject object{TestObject::kClass, 4};
     ZRLongAttribute secret{object.GetDevice(), 4};
     std::unique_ptr<MonitorNodeMgr> node;
-    std::unique_ptr<MonitorDataMgr> dataMgr;
+    std::unique_ptr<UserSettingsDataMgr> dataMgr;
     std::vector<std::unique_ptr<ZRMonitorView>> views;
 };

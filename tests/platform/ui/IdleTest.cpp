@@ -1,3 +1,4 @@
+#include "support/ui/PostedClicks.h"
 #include "support/ui/UiTestApp.h"
 
 #include "platform/ui/Application.h"
@@ -7,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -172,28 +172,12 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     frame.show();
     stop.show();
     AllowInputWhileBusy(&stop, true);
-    int frameClicks = 0, stops = 0, timers = 0, posted = 0;
+    int stops = 0, timers = 0, posted = 0;
     bool laterWasBusy = true;
     int later = 0;
-    struct Counter : QObject {
-        int* count = nullptr;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonPress)
-                ++*count;
-            return false;
-        }
-    } counter;
-    counter.count = &frameClicks;
-    frame.installEventFilter(&counter);
+    PressCounter frameClicks;
+    frame.installEventFilter(&frameClicks);
     QObject::connect(&stop, &QPushButton::clicked, [&] { ++stops; });
-    auto click = [](QWindow* target) {
-        const QPointF at(2, 2);
-        const QPointF global = target->mapToGlobal(at.toPoint());
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global,
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    };
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++timers; });
     timer.start(1);
@@ -202,8 +186,8 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     while (wait.elapsed() < 5) {
     }
     // As the system delivers a click: to the native window, which hands it to the widget.
-    click(stop.windowHandle());
-    click(frame.windowHandle());
+    PostClick(stop.windowHandle());
+    PostClick(frame.windowHandle());
     QMetaObject::invokeMethod(
         qApp,
         [&] {
@@ -219,7 +203,7 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     EXPECT_TRUE(PumpWhileBusy());
     EXPECT_FALSE(IsBusyPumping());
     EXPECT_EQ(stops, 1);
-    EXPECT_EQ(frameClicks, 0);
+    EXPECT_EQ(frameClicks.presses, 0);
     EXPECT_EQ(timers, 0);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(later, 0);

@@ -33,20 +33,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-Names NamesOf(ZRPropertyGroup& group) {
-    Names names;
-    for (ZRAttribute* attribute : group.GetProperties())
-        names.push_back(attribute->GetName());
-    return names;
-}
-
-ZRPropertyGroup* GroupNamed(ZRPropertyGroup& tree, const std::string& name) {
-    for (ZRPropertyGroup* group : tree.GetGroups())
-        if (group->GetName() == name)
-            return group;
-    return nullptr;
-}
-
 class FenwaMonitorTree : public testing::Test {
 protected:
     void SetUp() override { drive.Init(); }

@@ -26,9 +26,9 @@
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "tests/support/ui/GridTyping.h"
 
 #include <QComboBox>
-#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -124,15 +124,8 @@ protected:
         ZRPropertiesGrid* grid = Properties();
         const int row = RowOf(grid, caption);
         ASSERT_GT(row, 0) << caption;
-        grid->window()->activateWindow();
-        ASSERT_TRUE(grid->SetCurrentCell(row, 2)) << caption;
-        ASSERT_TRUE(grid->ActivateCurrentCell()) << caption;
-        QWidget* editor = grid->ActiveEditor();
-        ASSERT_NE(editor, nullptr);
-        QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
-        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(keys, QString::fromStdString(text));
-        QTest::keyClick(keys, Qt::Key_Return);
+        SCOPED_TRACE(caption);
+        TypeIntoCell(*grid, row, 2, text);
     }
     // Picks the choice of the row's value cell.
     void Choose(const std::string& caption, const std::string& choice) {

@@ -125,19 +125,12 @@ protected:
     }
     // The service node of the drive that a scan of node 2 finds.
     FenwaServiceInfoNodeMgr* ScanOnLine() {
-        ZROnLine* online = App().GetOnLine();
-        online->SetLinkSettingsSource([path = line.Path()] {
-            ZRLinkSettings link;
-            link.port = path;
-            return link;
-        });
+        ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();
         scan.scanTarvik = scan.scanZelna = scan.scanMerrix = 0;
         scan.scanFenwa = 1;
         scan.fenwaFrom = scan.fenwaTo = 2;
-        online->Refresh();
-        for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
+        RunScan(*online);
         m_pDrive = dynamic_cast<FenwaDrive*>(online->FindDrive(2));
         Traffic();
         return m_pDrive ? NodeOf(App().GetOnLineItem(), m_pDrive) : nullptr;

@@ -28,8 +28,6 @@ namespace unit_FenwaWindowsCloseTest {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::core::IDCANCEL;
-using platform::core::IDOK;
 
 constexpr uint8_t kNode = 2;
 
@@ -52,11 +50,6 @@ protected:
                 texts.push_back(requests[i].command);
         m_Seen = requests.size();
         return texts;
-    }
-    void CloseAll() {
-        ASSERT_TRUE(IsEnabled(ID_CLOSE_ALL));
-        MenuAction(ID_CLOSE_ALL)->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{kNode}};
@@ -119,17 +112,7 @@ TEST_F(FenwaWindowsClose, ADriveLeavingWithItsScopeCapturingTakesTheWindowAlong)
     ASSERT_TRUE(scope->ChannelValid(0));
 
     line.Fenwa().PullCable();
-    {
-        ModalScript script;
-        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
-            .ExpectMessage("Communications have been lost with node 2", IDOK)
-            .ExpectMessage("Removing drive", IDOK);
-        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
-    }
-    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Frame()->ChildFrames().empty());
+    LostDriveLeaves(kNode, "Removing drive");
     for (int tick = 0; tick < 5; ++tick)
         ZRIdleController::Instance()->DoIdle();
 }

@@ -30,12 +30,7 @@ protected:
         WriteSettings(
             "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=1\n");
         StartFrame();
-        ZROnLine* online = App().GetOnLine();
-        online->SetLinkSettingsSource([path = line.Path()] {
-            ZRLinkSettings link;
-            link.port = path;
-            return link;
-        });
+        ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();
         scan.scanZelna = scan.scanMerrix = 0;
         scan.scanTarvik = scan.scanFenwa = 1;
@@ -45,9 +40,7 @@ protected:
     void Rescan() {
         ZROnLine* online = App().GetOnLine();
         online->RemoveAllDrives();
-        online->Refresh();
-        for (int tick = 0; tick < 20 && online->IsScanning(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
+        RunScan(*online, 20);
         ASSERT_FALSE(online->IsScanning());
     }
     // Answers the question with the button, ticking "Don't show" first when asked.

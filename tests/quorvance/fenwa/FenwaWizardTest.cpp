@@ -19,10 +19,10 @@
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "tests/support/ui/GridTyping.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -111,19 +111,6 @@ protected:
         EXPECT_NE(page, nullptr);
         return page;
     }
-    // Types the text into the value cell of the grid's row and presses Return, as a user does.
-    static void Type(ZRPropertiesGrid* grid, int row, const std::string& text) {
-        ASSERT_NE(grid, nullptr);
-        grid->window()->activateWindow();
-        ASSERT_TRUE(grid->SetCurrentCell(row, 2));
-        ASSERT_TRUE(grid->ActivateCurrentCell());
-        QWidget* editor = grid->ActiveEditor();
-        ASSERT_NE(editor, nullptr);
-        QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
-        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(keys, QString::fromStdString(text));
-        QTest::keyClick(keys, Qt::Key_Return);
-    }
     // The commands (data included) the drive received since the last call.
     std::vector<std::string> Sent() {
         std::vector<std::string> texts;
@@ -204,7 +191,7 @@ TEST_F(FenwaWizardTest, EveryPathWritesItsChoicesAndFinishSavesThem) {
                 ZRPropertiesGrid* presets = Active<FenwaWizardPresets>(sheet)->GetGrid();
                 ASSERT_NE(presets, nullptr);
                 EXPECT_EQ(presets->GetRows().size(), 7u);
-                ASSERT_NO_FATAL_FAILURE(Type(presets, 1, "100"));
+                ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*presets, 1, 2, "100"));
                 pages.push_back(Next(sheet));
                 EXPECT_EQ(Active<FenwaWizardInputs>(sheet)->GetGrid()->GetRows().size(), 4u);
             }

@@ -35,20 +35,16 @@ protected:
     // The link's time-outs count line time, not the busy machine's, twenty times as fast.
     FakeClock lineTime{20};
 
-    // Scans node 1 of the line, one idle tick at a time, as the program's idle loop does.
-    ZRDrive* ScanNodeOne(TarvikDriveSim& line) {
-        ZROnLine* online = App().GetOnLine();
-        online->SetLinkSettingsSource([path = line.Path()] {
-            ZRLinkSettings link;
-            link.port = path;
-            return link;
-        });
+    // Scans node 1 of the line, one idle tick at a time, as the program's idle loop does; the drive
+    // found is announced by its name.
+    ZRDrive* ScanNodeOne(TarvikDriveSim& line, const std::string& name) {
+        ModalScript script;
+        ExpectDriveAdded(script, name);
+        ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();
         scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
         scan.tarvikFrom = scan.tarvikTo = 1;
-        online->Refresh();
-        for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
+        RunScan(*online);
         return dynamic_cast<ZRDrive*>(online->FindDrive(1));
     }
     // What a copy carries: the settings of the drive and its blocks. Readings stay with the drive,
@@ -71,6 +67,25 @@ protected:
         return values;
     }
     ZRDrive* OnlyOffLineDrive() { return dynamic_cast<ZRDrive*>(OnlyOffLineChild()); }
+    ZRDriveNodeMgr* OnLineNode(ZRDrive* drive) {
+        return dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
+    }
+    // "Copy to Offline and Save" with no project open: the new project, announcing the drive of
+    // the name, is saved under the stem.
+    void CopyIntoNewProject(ZRDriveNodeMgr& node, const std::string& name, const std::string& stem) {
+        ModalScript script;
+        ExpectDriveAdded(script, name);
+        script.ExpectFile(ModalKind::SaveFile, WorkFile(stem), IDOK);
+        ASSERT_TRUE(node.OnCommand(ID_COPY_TO_OFFLINE));
+    }
+    // The project closed and opened again from its file; the drive of the name is announced.
+    void Reopen(const std::string& project, const std::string& name) {
+        ASSERT_TRUE(App().CloseDatabase());
+        ModalScript script;
+        script.ExpectFile(ModalKind::OpenFile, project, IDOK);
+        ExpectDriveAdded(script, name);
+        App().OpenDatabase();
+    }
 };
 
 } // namespace
@@ -83,12 +98,7 @@ TEST_F(CopyToOfflineRoad, GivesAnEqualOffLineDriveInASavedProject) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
     ASSERT_FALSE(App().IsDatabaseOpen());
 
-    ZRDrive* drive = nullptr;
-    {
-        ModalScript script;
-        ExpectDriveAdded(script, "Axis 7");
-        drive = ScanNodeOne(line);
-    }
+    ZRDrive* drive = ScanNodeOne(line, "Axis 7");
     ASSERT_NE(drive, nullptr);
     ASSERT_FALSE(drive->GetDevice()->IsOffLine());
     const DriveValues online = CopiedValuesOf(*drive);
@@ -96,17 +106,12 @@ TEST_F(CopyToOfflineRoad, GivesAnEqualOffLineDriveInASavedProject) {
         "Axis 7/Zero Speed#" + std::to_string(drive->GetZeroSpeed()->GetAttribute());
     ASSERT_EQ(online.count(zeroSpeed), 1u);
     EXPECT_EQ(drive->GetZeroSpeed()->GetInternalValue(), 1234u);
-    auto* node = dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
+    ZRDriveNodeMgr* node = OnLineNode(drive);
     ASSERT_NE(node, nullptr);
 
     // No project yet: the copy makes one, and the save asks where it goes.
     const std::string project = WorkFile("copied.qdb");
-    {
-        ModalScript script;
-        ExpectDriveAdded(script, "Axis 7");
-        script.ExpectFile(ModalKind::SaveFile, WorkFile("copied"), IDOK);
-        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
-    }
+    ASSERT_NO_FATAL_FAILURE(CopyIntoNewProject(*node, "Axis 7", "copied"));
     ASSERT_TRUE(App().IsDatabaseOpen());
     ZRDrive* copy = OnlyOffLineDrive();
     ASSERT_NE(copy, nullptr);
@@ -117,13 +122,7 @@ TEST_F(CopyToOfflineRoad, GivesAnEqualOffLineDriveInASavedProject) {
     EXPECT_TRUE(SameValues(online, CopiedValuesOf(*copy)));
 
     // Saved: the file reopens with the same drive.
-    ASSERT_TRUE(App().CloseDatabase());
-    {
-        ModalScript script;
-        script.ExpectFile(ModalKind::OpenFile, project, IDOK);
-        ExpectDriveAdded(script, "Axis 7");
-        App().OpenDatabase();
-    }
+    ASSERT_NO_FATAL_FAILURE(Reopen(project, "Axis 7"));
     ZRDrive* reopened = OnlyOffLineDrive();
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(SameValues(online, CopiedValuesOf(*reopened)));
@@ -135,12 +134,7 @@ TEST_F(CopyToOfflineRoad, MotionSettingsEditedOnLineReachTheDriveAndTheSavedProj
     Started<TarvikDriveSim> line(std::set<uint8_t>{1});
     line.SetText(1, 6, "Axis 3");
     ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
-    ZRDrive* drive = nullptr;
-    {
-        ModalScript script;
-        ExpectDriveAdded(script, "Axis 3");
-        drive = ScanNodeOne(line);
-    }
+    ZRDrive* drive = ScanNodeOne(line, "Axis 3");
     ASSERT_NE(drive, nullptr);
     ZROperMode* modes = drive->GetOperMode();
     ASSERT_NE(modes, nullptr);
@@ -176,22 +170,11 @@ TEST_F(CopyToOfflineRoad, MotionSettingsEditedOnLineReachTheDriveAndTheSavedProj
     EXPECT_EQ(gear.GetAsString(), "3:-2");
     EXPECT_EQ(line.Value(1, 27, 1), 3u);
 
-    auto* node = dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
+    ZRDriveNodeMgr* node = OnLineNode(drive);
     ASSERT_NE(node, nullptr);
     const std::string project = WorkFile("motion.qdb");
-    {
-        ModalScript script;
-        ExpectDriveAdded(script, "Axis 3");
-        script.ExpectFile(ModalKind::SaveFile, WorkFile("motion"), IDOK);
-        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
-    }
-    ASSERT_TRUE(App().CloseDatabase());
-    {
-        ModalScript script;
-        script.ExpectFile(ModalKind::OpenFile, project, IDOK);
-        ExpectDriveAdded(script, "Axis 3");
-        App().OpenDatabase();
-    }
+    ASSERT_NO_FATAL_FAILURE(CopyIntoNewProject(*node, "Axis 3", "motion"));
+    ASSERT_NO_FATAL_FAILURE(Reopen(project, "Axis 3"));
     ZRDrive* reopened = OnlyOffLineDrive();
     ASSERT_NE(reopened, nullptr);
     ZROperMode* saved = reopened->GetOperMode();
@@ -217,14 +200,9 @@ TEST_P(PulledCable, DuringTheCopyLeavesNothingAddedOrSaved) {
     FakeClock fast{50};
     line.SetText(1, 6, "Axis 7");
     ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
-    ZRDrive* drive = nullptr;
-    {
-        ModalScript script;
-        ExpectDriveAdded(script, "Axis 7");
-        drive = ScanNodeOne(line);
-    }
+    ZRDrive* drive = ScanNodeOne(line, "Axis 7");
     ASSERT_NE(drive, nullptr);
-    auto* node = dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
+    ZRDriveNodeMgr* node = OnLineNode(drive);
     ASSERT_NE(node, nullptr);
 
     line.PullCable(GetParam());

@@ -41,20 +41,13 @@ protected:
         WriteSettings(
             "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
         ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-        ZROnLine* online = App().GetOnLine();
-        online->SetLinkSettingsSource([path = line.Path()] {
-            ZRLinkSettings link;
-            link.port = path;
-            return link;
-        });
+        ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();
         scan.scanMerrix = 0;
         scan.scanTarvik = scan.scanFenwa = scan.scanZelna = 1;
         scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = 1;
         scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = 3;
-        online->Refresh();
-        for (int tick = 0; tick < 20 && online->IsScanning(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
+        RunScan(*online, 20);
         ASSERT_FALSE(online->IsScanning());
         ASSERT_EQ(App().GetWorkspaceView()->Children(App().GetOnLineItem()).size(), 3u);
 

@@ -37,21 +37,14 @@ TEST_F(FWUpgradeRoad, DriveMenuOpensTheDialogWhileDrivesAreOnLine) {
     ASSERT_NO_FATAL_FAILURE(StartFrame());
     const platform::ui::CommandRouter& router = Frame()->Router();
     EXPECT_FALSE(router.Query(ID_UPGRADE_FIRMWARE).enabled);
-    ZROnLine* online = App().GetOnLine();
-    online->SetLinkSettingsSource([path = line.Path()] {
-        ZRLinkSettings link;
-        link.port = path;
-        return link;
-    });
+    ZROnLine* online = OnLineAt(line.Path());
     ZRScanSettings& scan = online->GetScanSettings();
     scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
     scan.tarvikFrom = scan.tarvikTo = 1;
     {
         ModalScript script;
         ExpectDriveAdded(script, "Axis 5");
-        online->Refresh();
-        for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
+        RunScan(*online);
     }
     ZRObject* drive = online->FindDrive(1);
     ASSERT_NE(drive, nullptr);

@@ -14,13 +14,13 @@
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
+#include "tests/support/ui/PostedClicks.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "wirelink/WireClock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QThread>
 
 #include <algorithm>
@@ -272,6 +272,10 @@ protected:
         User user([](const ModalRequest&) { return int(IDOK); });
         return ScanNode(line.Path(), family.node, family.scan);
     }
+    // A user who gives up at every question and would save the project as "copied".
+    User GivingUp() {
+        return User([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    }
     ZRNodeMgr* OnLineNode(ZRObject* drive) { return NodeUnder(App().GetOnLineItem(), drive); }
     std::string Project() { return WorkFile("copied.qdb"); }
     bool Saved() { return std::filesystem::exists(Project()); }
@@ -322,7 +326,7 @@ TEST_P(GarblingDrive, StopsTheCopyWithOneQuestionAndNothingIsSaved) {
     ASSERT_NE(node, nullptr);
 
     Hostility().start(*line, Drive());
-    User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    User user = GivingUp();
     node->OnCommand(ID_COPY_TO_OFFLINE);
     EXPECT_EQ(user.Count(kParameterQuestion), 0) << user.Shown();
     EXPECT_EQ(user.Count(kCopyQuestion) + user.Count(kLostQuestion), 1) << user.Shown();
@@ -348,7 +352,7 @@ TEST_P(SlowDrive, NeverStallsTheWindowAndTheCopyIsWhole) {
     PumpWatch watch;
     watch.Start();
     {
-        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        User user = GivingUp();
         node->OnCommand(ID_COPY_TO_OFFLINE);
         EXPECT_EQ(user.boxes.size(), 0u) << user.Shown();
         EXPECT_EQ(user.saves, 1);
@@ -419,7 +423,7 @@ TEST_P(FamilyDrive, ASilenceOnceIsRetriedUnseenAndTheCopyIsWhole) {
 
     line->SetHostile(Hostile::Silent, 1, 1);
     {
-        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        User user = GivingUp();
         node->OnCommand(ID_COPY_TO_OFFLINE);
         EXPECT_EQ(line->HostileCount(), 1);
         EXPECT_EQ(user.boxes.size(), 0u) << user.Shown();
@@ -435,21 +439,14 @@ TEST_P(FamilyDrive, AScanOfASlowDriveKeepsTheWindowServed) {
     FakeClock fast{GetParam().scale};
     line->SetByteDelay(GetParam().byteDelay);
     StartFrame(false, true);
-    ZROnLine* online = App().GetOnLine();
-    online->SetLinkSettingsSource([port = line->Path()] {
-        ZRLinkSettings link;
-        link.port = port;
-        return link;
-    });
+    ZROnLine* online = OnLineAt(line->Path());
     ZRScanSettings& scan = online->GetScanSettings();
     scan.scanTarvik = scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
     GetParam().scan(scan);
     PumpWatch watch;
     watch.Start();
-    User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
-    online->Refresh();
-    for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-        ZRIdleController::Instance()->DoIdle();
+    User user = GivingUp();
+    RunScan(*online);
     EXPECT_NE(online->FindDrive(GetParam().node), nullptr);
     EXPECT_LE(watch.LongestGap(), GetParam().gap);
     EXPECT_GT(watch.Pumps(), 0);
@@ -471,16 +468,7 @@ TEST_P(FamilyDrive, TheMeterCancelGetsThroughWhileTheDriveIsLate) {
     PumpWatch watch;
     bool clicked = false;
     bool meterShown = false;
-    int frameClicks = 0;
-    struct Counter : QObject {
-        int* count = nullptr;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonPress)
-                ++*count;
-            return false;
-        }
-    } counter;
-    counter.count = &frameClicks;
+    PressCounter frameClicks;
     watch.onWait = [&] {
         ZRProgressMeter* meter = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -493,27 +481,17 @@ TEST_P(FamilyDrive, TheMeterCancelGetsThroughWhileTheDriveIsLate) {
         if (!cancel)
             return;
         QObject::connect(cancel, &QAbstractButton::clicked, [&] { clicked = true; });
-        auto click = [](QWidget* target) {
-            const QPointF at(2, 2);
-            const QPointF global = target->mapToGlobal(at);
-            QCoreApplication::postEvent(target,
-                                        new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(target,
-                                        new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        };
-        click(cancel);
-        Frame()->installEventFilter(&counter);
-        click(Frame());
+        PostClick(cancel);
+        Frame()->installEventFilter(&frameClicks);
+        PostClick(Frame());
     };
-    User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    User user = GivingUp();
     watch.Start();
     node->OnCommand(ID_COPY_TO_OFFLINE);
-    Frame()->removeEventFilter(&counter);
+    Frame()->removeEventFilter(&frameClicks);
     EXPECT_TRUE(meterShown);
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(frameClicks, 0);
+    EXPECT_EQ(frameClicks.presses, 0);
     EXPECT_EQ(user.Count(kMeterQuestion), 1) << user.Shown();
     EXPECT_EQ(user.saves, 0);
     EXPECT_TRUE(App().GetOffLineRoot()->GetChildren().empty());
@@ -549,14 +527,14 @@ TEST_P(GarblingDrive, ASingleReadOrWriteTellsOnceAndKeepsTheValue) {
     PumpWatch watch;
     watch.Start();
     {
-        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        User user = GivingUp();
         EXPECT_FALSE(setting->Refresh(true));
         EXPECT_EQ(setting->GetAsString(), before);
         EXPECT_GE(user.boxes.size(), 1u);
         EXPECT_LE(user.boxes.size(), 2u) << user.Shown();
     }
     {
-        User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+        User user = GivingUp();
         setting->SetInternalAsString(setting->GetInternalAsString() == "1" ? "2" : "1");
         // Replies a spoilt line leaves whole (a status byte is no frame) let the write through.
         if (!user.boxes.empty()) {
@@ -589,7 +567,7 @@ TEST_P(GarblingDrive, AScopeUploadFailsWithoutPlottingWhatItCouldNotRead) {
     ZRScope* scope = ScopeOf(*drive);
     ASSERT_NE(scope, nullptr);
     Drive().scopeSignal(*scope);
-    User user([this](const ModalRequest& r) { return GivesUp(r, WorkFile("copied")); });
+    User user = GivingUp();
     auto capture = [&] {
         scope->ArmTrigger();
         for (int poll = 0; poll < 50; ++poll)

@@ -3,8 +3,11 @@
 
 #include "AppFixture.h"
 
+#include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "quorvance/online/ZROnLine.h"
+#include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRMessageNoshow.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
@@ -105,5 +108,28 @@ protected:
             return false;
         Frame()->Router().UpdateAction(*action);
         return action->isEnabled();
+    }
+    // The on-line root, reaching its drives on the port.
+    ZROnLine* OnLineAt(const std::string& port) {
+        ZROnLine* online = App().GetOnLine();
+        online->SetLinkSettingsSource([port] {
+            ZRLinkSettings link;
+            link.port = port;
+            return link;
+        });
+        return online;
+    }
+    // Scans the root's line one idle tick at a time, as the program's idle loop does, for at most
+    // the ticks given.
+    static void RunScan(ZROnLine& online, int ticks = 10) {
+        online.Refresh();
+        for (int tick = 0; tick < ticks && online.IsScanning(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+    }
+    // Window > Close All, as the menu runs it; the closed frames go with the next events.
+    void CloseAll() {
+        ASSERT_TRUE(IsEnabled(ID_CLOSE_ALL));
+        MenuAction(ID_CLOSE_ALL)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };

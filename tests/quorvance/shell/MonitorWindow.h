@@ -2,6 +2,7 @@
 // default set-up of the drive's own signals that the test writes first.
 #pragma once
 
+#include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/ZRMonitorView.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
@@ -21,6 +22,22 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// The names of the group's own members, in order.
+inline std::vector<std::string> NamesOf(ZRPropertyGroup& group) {
+    std::vector<std::string> names;
+    for (ZRAttribute* attribute : group.GetProperties())
+        names.push_back(attribute->GetName());
+    return names;
+}
+
+// The sub-group of the name, or null.
+inline ZRPropertyGroup* GroupNamed(ZRPropertyGroup& tree, const std::string& name) {
+    for (ZRPropertyGroup* group : tree.GetGroups())
+        if (group->GetName() == name)
+            return group;
+    return nullptr;
+}
 
 // The drive node's "Monitor" child, or null.
 inline ZRMonitorNodeMgr* MonitorNodeOf(ZRNodeMgr& drive) {

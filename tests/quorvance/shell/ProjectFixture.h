@@ -111,19 +111,34 @@ protected:
     ZRObject* ScanNode(const std::string& port, uint8_t node,
                        const std::function<void(ZRScanSettings&)>& family) {
         StartFrame(false, true);
-        ZROnLine* online = App().GetOnLine();
-        online->SetLinkSettingsSource([port] {
-            ZRLinkSettings link;
-            link.port = port;
-            return link;
-        });
+        ZROnLine* online = OnLineAt(port);
         ZRScanSettings& scan = online->GetScanSettings();
         scan.scanTarvik = scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
         family(scan);
-        online->Refresh();
-        for (int tick = 0; tick < 10 && online->IsScanning(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
+        RunScan(*online);
         return online->FindDrive(node);
+    }
+    // The on-line drive of the node, whose link was lost, leaves the workspace with its windows as
+    // the program idles: the user gives up the retry and is told of the loss and the removal
+    // (`removing`). `meanwhile` runs first, under the same questions.
+    void LostDriveLeaves(uint8_t node, const std::string& removing,
+                         const std::function<void()>& meanwhile = {}) {
+        {
+            ModalScript script;
+            script
+                .ExpectMessage("Communications have been lost with the drive, Retry?",
+                               platform::core::IDCANCEL)
+                .ExpectMessage("Communications have been lost with node " + std::to_string(node),
+                               platform::core::IDOK)
+                .ExpectMessage(removing, platform::core::IDOK);
+            if (meanwhile)
+                meanwhile();
+            for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+                ZRIdleController::Instance()->DoIdle();
+        }
+        EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(Frame()->ChildFrames().empty());
     }
     ZRObject* DriveNamed(const std::string& name) {
         for (ZRObject* child : App().GetOffLineRoot()->GetChildren())

@@ -33,7 +33,6 @@ namespace unit_DriveWindowsCloseTest {
 
 namespace {
 
-using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::IDYES;
 using wiresim::Started;
@@ -41,10 +40,10 @@ using wiresim::TarvikDriveSim;
 namespace param = tarvik::param;
 
 constexpr uint8_t kNode = 1;
-constexpr int kDriveName = 6;
-constexpr int kHostControlMode = 97;
-constexpr uint32_t kEnableInput = 0x80000000u; // of parameter 186
-constexpr uint32_t kVelocityFeedback = 22;     // a scope signal
+using wiresim::tarvikparam::kDriveName;
+using wiresim::tarvikparam::kEnableInput;
+using wiresim::tarvikparam::kHostControlMode;
+constexpr uint32_t kVelocityFeedback = 22; // a scope signal
 constexpr const char* kDisabledNotice =
     "The drive will be software disabled. Click the enable button on the toolbar to reenable.";
 
@@ -80,12 +79,6 @@ protected:
     }
     template <class Node> Node* Child(ZRNodeMgr& parent) {
         return ChildNodeOf<Node>(*App().GetWorkspaceView(), parent);
-    }
-    // Window > Close All, as the menu runs it; the closed frames go with the next events.
-    void CloseAll() {
-        ASSERT_TRUE(IsEnabled(ID_CLOSE_ALL));
-        MenuAction(ID_CLOSE_ALL)->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static bool Open(ZRDriveNodeMgr& node, long mode) { return node.GetModeView() && node.GetMode() == mode; }
 };
@@ -192,17 +185,7 @@ TEST_F(DriveWindowsClose, DriveLeavingWithItsScopeCapturingTakesItsWindowsAlong)
 
     // Nothing reaches a drive whose link is gone: it leaves without the disabling notice.
     line.PullCable();
-    {
-        ModalScript script;
-        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
-            .ExpectMessage("Communications have been lost with node 1", IDOK)
-            .ExpectMessage("Removing drive Axis 1 from workspace...", IDOK);
-        for (int tick = 0; tick < 10 && !App().GetOnLine()->GetChildren().empty(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
-    }
-    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Frame()->ChildFrames().empty());
+    LostDriveLeaves(kNode, "Removing drive Axis 1 from workspace...");
     // Idle work after the drive went reaches nothing of it.
     for (int tick = 0; tick < 5; ++tick)
         ZRIdleController::Instance()->DoIdle();

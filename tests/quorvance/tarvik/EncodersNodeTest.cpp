@@ -46,7 +46,7 @@ using wiresim::TarvikDriveSim;
 using wiresim::TarvikEncoderTestPlay;
 namespace param = tarvik::param;
 
-constexpr int kHostControlMode = 97;
+using wiresim::tarvikparam::kHostControlMode;
 constexpr const char* kRotate = "You must manually rotate the Motor/Encoder now to complete this test.\n"
                                 "(But close this message first to allow status to refresh!)";
 

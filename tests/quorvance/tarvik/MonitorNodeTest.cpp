@@ -52,10 +52,7 @@ protected:
         drive = AddDrive(kStandardDriveType, "Axis");
         ZRNodeMgr* driveNode = NodeUnder(Shell().GetOffLineItem(), drive);
         ASSERT_NE(driveNode, nullptr);
-        ZRWorkspaceView& tree = *Shell().GetWorkspaceView();
-        for (ZRTreeItem* item : tree.Children(driveNode->GetNode()))
-            if (tree.ItemText(item) == "Monitor")
-                node = dynamic_cast<ZRMonitorNodeMgr*>(tree.NodeOf(item));
+        node = MonitorNodeOf(*driveNode);
         ASSERT_NE(node, nullptr);
     }
 

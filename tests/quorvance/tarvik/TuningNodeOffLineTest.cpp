@@ -19,10 +19,10 @@
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZRTuning.h"
 #include "quorvance/tarvik/ZRTuningNodeMgr.h"
+#include "tests/support/ui/GridTyping.h"
 
 #include <QCoreApplication>
 #include <QMenu>
-#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,18 +108,6 @@ protected:
             dynamic_cast<ZRTuningNodeMgr*>(NodeUnder(m_pDriveNode->GetNode(), m_pDrive->GetTuning()));
         ASSERT_NE(m_pTuningNode, nullptr);
     }
-    // Types the text into the value cell of the row and presses Return, as a user does.
-    static void Type(ZRPropertiesGrid* grid, int row, const std::string& text) {
-        grid->window()->activateWindow();
-        ASSERT_TRUE(grid->SetCurrentCell(row, 2));
-        ASSERT_TRUE(grid->ActivateCurrentCell());
-        QWidget* editor = grid->ActiveEditor();
-        ASSERT_NE(editor, nullptr);
-        QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
-        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(keys, QString::fromStdString(text));
-        QTest::keyClick(keys, Qt::Key_Return);
-    }
     void CloseModeWindow() {
         ZRPropertiesView* view = m_pDriveNode->GetModeView();
         ASSERT_NE(view, nullptr);
@@ -190,7 +178,7 @@ TEST_F(TuningNodeOffLine, WindowGainsAreSavedWithTheProject) {
 
     const int kp = RowOf(view->m_pPropertiesGrid, "Kp");
     ASSERT_NE(kp, 0);
-    ASSERT_NO_FATAL_FAILURE(Type(view->m_pPropertiesGrid, kp, "6"));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->m_pPropertiesGrid, kp, 2, "6"));
     EXPECT_EQ(m_pDrive->GetTuning()->GetKp()->GetInternalValue(), 768u);
     ASSERT_NO_FATAL_FAILURE(CloseModeWindow());
 
@@ -238,7 +226,7 @@ TEST_F(TuningNodeOffLine, EveryWindowsTypedValueIsSavedWithTheProject) {
         ASSERT_NE(grid, nullptr);
         const int row = RowOf(grid, c.caption);
         ASSERT_NE(row, 0);
-        ASSERT_NO_FATAL_FAILURE(Type(grid, row, c.typed));
+        ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*grid, row, 2, c.typed));
         EXPECT_EQ(grid->Value(row, 2), c.shown);
         ASSERT_NO_FATAL_FAILURE(CloseModeWindow());
 

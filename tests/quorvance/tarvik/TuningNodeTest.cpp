@@ -21,12 +21,12 @@
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZRTuning.h"
 #include "quorvance/tarvik/ZRTuningNodeMgr.h"
+#include "tests/support/ui/GridTyping.h"
 #include "tests/support/wire/TarvikAutotunePlay.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -45,7 +45,7 @@ using wiresim::TarvikAutotunePlay;
 using wiresim::TarvikDriveSim;
 namespace param = tarvik::param;
 
-constexpr int kHostControlMode = 97;
+using wiresim::tarvikparam::kHostControlMode;
 
 // Each row's caption (column 1), in order.
 template <class Grid> std::vector<std::string> Captions(Grid* grid) {
@@ -271,19 +271,11 @@ TEST_F(TuningNodeOnLine, GainsTypedInTheWindowReachTheDriveAndTheDrivesOwnShowUp
     ASSERT_NE(m_Drive->GetModeView(), nullptr);
     GiveWindowRoom();
     ZRPropertiesGrid* grid = Properties();
-    grid->window()->activateWindow();
 
     // Kp shows in 1/128: 5.5 is 704 on the drive.
     const int kp = RowOf(grid, "Kp");
     ASSERT_GT(kp, 0);
-    ASSERT_TRUE(grid->SetCurrentCell(kp, 2));
-    ASSERT_TRUE(grid->ActivateCurrentCell());
-    QWidget* editor = grid->ActiveEditor();
-    ASSERT_NE(editor, nullptr);
-    QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
-    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(keys, "5.5");
-    QTest::keyClick(keys, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*grid, kp, 2, "5.5"));
     EXPECT_EQ(line.Value(1, param::kKp), 704u);
     EXPECT_EQ(grid->Value(kp, 2), "5.50");
 

@@ -42,11 +42,11 @@ using wiresim::Started;
 using wiresim::TarvikDriveSim;
 namespace param = tarvik::param;
 
-constexpr int kHostControlMode = 97;
-constexpr int kSercosCapable = 441;
-constexpr int kDriveName = 6;
-constexpr uint32_t kEnableInput = 0x80000000u; // of parameter 186
-constexpr uint32_t kEnabledBit = 0x00800000u;  // of parameter 207
+using wiresim::tarvikparam::kDriveName;
+using wiresim::tarvikparam::kEnabledBit;
+using wiresim::tarvikparam::kEnableInput;
+using wiresim::tarvikparam::kHostControlMode;
+using wiresim::tarvikparam::kSercosCapable;
 
 // A drive on node 1 of a simulated line, found by a scan under "On-Line Drives".
 class DriveNodeOnLine : public TarvikScanFixture {

@@ -34,20 +34,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-Names NamesOf(ZRPropertyGroup& group) {
-    Names names;
-    for (ZRAttribute* attribute : group.GetProperties())
-        names.push_back(attribute->GetName());
-    return names;
-}
-
-ZRPropertyGroup* GroupNamed(ZRPropertyGroup& tree, const std::string& name) {
-    for (ZRPropertyGroup* group : tree.GetGroups())
-        if (group->GetName() == name)
-            return group;
-    return nullptr;
-}
-
 class ZelnaMonitor : public ProjectFixture {
 protected:
     void SetUp() override {
@@ -176,11 +162,7 @@ TEST_F(ZelnaMonitor, SetupOfThePropertiesWindowOffersTheTree) {
 }
 
 TEST_F(ZelnaMonitor, ItsNodeOpensAWindowWithTheZelnaSetupAndNoResetPeaks) {
-    ZRWorkspaceView& tree = *App().GetWorkspaceView();
-    ZRMonitorNodeMgr* monitor = nullptr;
-    for (ZRTreeItem* item : tree.Children(node->GetNode()))
-        if (tree.ItemText(item) == "Monitor")
-            monitor = dynamic_cast<ZRMonitorNodeMgr*>(tree.NodeOf(item));
+    ZRMonitorNodeMgr* monitor = MonitorNodeOf(*node);
     ASSERT_NE(monitor, nullptr);
     monitor->OnChar(13, 1, 0);
     QCoreApplication::processEvents();

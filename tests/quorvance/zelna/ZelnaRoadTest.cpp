@@ -19,10 +19,9 @@
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
+#include "tests/support/ui/GridTyping.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
-
-#include <QTest>
 
 #include <chrono>
 #include <memory>
@@ -194,17 +193,7 @@ TEST_F(ZelnaRoad, ALimitTypedInThePropertiesWhileTheCableIsOutAsksToRetryAndIsNe
     ASSERT_EQ(grid->Value(row->GetRow(), 2), "250000");
     const std::string question = "Communications have been lost with the drive, Retry?";
     // Types the text into the limit's value cell and presses Return, as a user does.
-    const auto type = [&](const std::string& text) {
-        grid->window()->activateWindow();
-        ASSERT_TRUE(grid->SetCurrentCell(row->GetRow(), 2));
-        ASSERT_TRUE(grid->ActivateCurrentCell());
-        QWidget* editor = grid->ActiveEditor();
-        ASSERT_NE(editor, nullptr);
-        QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
-        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(keys, QString::fromStdString(text));
-        QTest::keyClick(keys, Qt::Key_Return);
-    };
+    const auto type = [&](const std::string& text) { TypeIntoCell(*grid, row->GetRow(), 2, text); };
     {
         // The cable is back when the user answers Retry: the typed value reaches the drive.
         ModalScript script;

@@ -25,8 +25,6 @@ namespace unit_ZelnaWindowsCloseTest {
 namespace {
 
 using Strings = std::vector<std::string>;
-using platform::core::IDCANCEL;
-using platform::core::IDOK;
 
 constexpr uint8_t kNode = 3;
 
@@ -57,11 +55,6 @@ protected:
         }
         m_Seen = requests.size();
         return texts;
-    }
-    void CloseAll() {
-        ASSERT_TRUE(IsEnabled(ID_CLOSE_ALL));
-        MenuAction(ID_CLOSE_ALL)->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
@@ -118,18 +111,7 @@ TEST_F(ZelnaWindowsClose, ADriveWhoseLinkIsLostLeavesWithBothPanelsAndNothingMor
     ASSERT_NE(index->GetPanelFrame(), nullptr);
 
     line.Zelna().PullCable();
-    {
-        ModalScript script;
-        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
-            .ExpectMessage("Communications have been lost with node 3", IDOK)
-            .ExpectMessage("Removing drive", IDOK);
-        node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
-        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
-    }
-    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Frame()->ChildFrames().empty());
+    LostDriveLeaves(kNode, "Removing drive", [&] { node->DoCommand2(ID_FENWA_JOG_FORWARD, 0); });
 }
 
 } // namespace unit_ZelnaWindowsCloseTest

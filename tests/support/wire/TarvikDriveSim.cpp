@@ -17,9 +17,6 @@ using ParamKind = TarvikParameter::Kind;
 
 constexpr int kInputFunctionStates = 186;
 constexpr int kDriveStatus = 207;
-constexpr int kDriveName = 6;
-constexpr uint32_t kEnableInput = 0x80000000u; // bit 31 of 186
-constexpr uint32_t kEnabledBit = 0x00800000u;  // bit 23 of 207
 constexpr size_t kSampleBlock = 128;
 
 // Index and homing moves.

@@ -10,7 +10,6 @@ namespace {
 constexpr int kResetService = 106;
 constexpr int kInputStates = 118;
 constexpr int kDisableOptionCard = 260;
-constexpr int kSercosCapable = 441;
 constexpr uint32_t kSercosDrive = 0x20;
 
 } // namespace

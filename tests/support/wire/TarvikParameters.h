@@ -9,8 +9,10 @@ namespace wiresim {
 
 // Parameter numbers that the simulated drive and its plays use by name.
 namespace tarvikparam {
-inline constexpr int kProductType = 0, kOperatingMode = 36, kHostControlMode = 97, kEnableState = 107,
-                     kFaultStatus = 116, kFaultState = 117;
+inline constexpr int kProductType = 0, kDriveName = 6, kOperatingMode = 36, kHostControlMode = 97,
+                     kEnableState = 107, kFaultStatus = 116, kFaultState = 117, kSercosCapable = 441;
+// The enable input among the input function states (186), the enabled flag of the drive status (207).
+inline constexpr uint32_t kEnableInput = 0x80000000u, kEnabledBit = 0x00800000u;
 } // namespace tarvikparam
 
 struct TarvikParameter {
