@@ -30,7 +30,7 @@
 #include "quorvance/fenwa/FenwaWizardPresets.h"
 #include "quorvance/fenwa/FenwaWizardReset.h"
 #include "quorvance/fenwa/FenwaWizardValue.h"
-#include "quorvance/fenwa/StxTuning.h"
+#include "quorvance/stx/StxTuning.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"

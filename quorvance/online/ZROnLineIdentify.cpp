@@ -14,7 +14,7 @@
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaStorage.h"
-#include "quorvance/fenwa/StxDeviceDrive.h"
+#include "quorvance/stx/StxDeviceDrive.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/online/ZRBrokenDrive.h"

@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaAnalog.h"
 
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/StxAnalogCommands.h"
+#include "quorvance/stx/StxAnalogCommands.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaStorage.h"

@@ -9,7 +9,7 @@
 #include "platform/core/FlagScope.h"
 #include "platform/core/Modal.h"
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/StxScaleInputs.h"
+#include "quorvance/stx/StxScaleInputs.h"
 #include "quorvance/zelna/ZelnaAccelScale.h"
 #include "quorvance/zelna/ZelnaAccelUnits.h"
 #include "quorvance/zelna/ZelnaAccelUserUnits.h"

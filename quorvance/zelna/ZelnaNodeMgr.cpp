@@ -9,7 +9,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/StxTuning.h"
+#include "quorvance/stx/StxTuning.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"

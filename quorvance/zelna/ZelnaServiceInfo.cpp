@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaServiceInfo.h"
 
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/StxStorage.h"
+#include "quorvance/stx/StxStorage.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
