@@ -7,7 +7,7 @@
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDigIn.h"
 #include "quorvance/shell/ZRImages.h"
-#include "quorvance/tarvik/TarvikIoReport.h"
+#include "quorvance/shell/ZRIoReport.h"
 
 namespace {
 constexpr unsigned long kHelpTopic = 1149;

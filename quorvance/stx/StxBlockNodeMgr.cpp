@@ -10,7 +10,7 @@
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Menu.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 StxBlockNodeMgr::StxBlockNodeMgr(ZRObject* block, ZRTreeItem* item, ZRWorkspaceView* view, int32_t driveType,
                                  unsigned saveCommand)

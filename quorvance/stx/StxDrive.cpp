@@ -22,7 +22,7 @@
 #include "quorvance/stx/StxDeviceDrive.h"
 #include "quorvance/stx/StxMotor.h"
 #include "quorvance/stx/StxParamRows.h"
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "wirelink/WireClock.h"
 
 #include <cstring>

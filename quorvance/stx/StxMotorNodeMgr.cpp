@@ -12,7 +12,7 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/stx/StxMotor.h"
 #include "quorvance/tarvik/TarvikCommands.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 #include <initializer_list>
 

@@ -30,8 +30,8 @@
 #include "quorvance/shell/ZRReportView.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
-#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
+#include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/core/Modal.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/stx/StxTuning.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxPreset.h"
 #include "quorvance/stx/StxWizard.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 using platform::ui::ControlSpec;
 

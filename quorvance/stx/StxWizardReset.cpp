@@ -6,7 +6,7 @@
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxNodeMgr.h"
 #include "quorvance/stx/StxWizard.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 using platform::ui::ControlSpec;
 

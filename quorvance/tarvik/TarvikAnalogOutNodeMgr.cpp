@@ -17,7 +17,7 @@
 #include "quorvance/tarvik/TarvikAnalogOut.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 namespace {
 

@@ -46,7 +46,7 @@
 #include "quorvance/tarvik/ZRFaultsNodeMgr.h"
 #include "quorvance/tarvik/ZRServiceInfoNodeMgr.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/ZRDNetTarvikNodeMgr.h"
 #include "quorvance/tarvik/ZRDeviceNetTarvik.h"
 #include "quorvance/tarvik/ZRDigInNodeMgrTarvik.h"

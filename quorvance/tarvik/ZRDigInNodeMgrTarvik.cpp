@@ -5,7 +5,7 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikIoReport.h"
+#include "quorvance/shell/ZRIoReport.h"
 #include "quorvance/tarvik/ZRDigInTarvik.h"
 
 ZRDigInNodeMgrTarvik::ZRDigInNodeMgrTarvik(ZRDigInTarvik* block, ZRTreeItem* item, ZRWorkspaceView* view,

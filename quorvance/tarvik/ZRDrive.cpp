@@ -52,7 +52,7 @@
 #include "quorvance/tarvik/ZRFaults.h"
 #include "quorvance/tarvik/ZRGearScale.h"
 #include "quorvance/tarvik/ZRInverseGearScale.h"
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/tarvik/ZRMotorTarvik.h"
 #include "quorvance/tarvik/ZRNoxelDevice.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"

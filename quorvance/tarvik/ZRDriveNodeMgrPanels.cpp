@@ -24,7 +24,7 @@
 #include "quorvance/shell/ZRMessageNoshow.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRIndexing.h"
 #include "quorvance/tarvik/ZROperMode.h"

@@ -11,7 +11,7 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/ZRHoming.h"
 
 #include <initializer_list>

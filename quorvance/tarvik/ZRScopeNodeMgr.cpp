@@ -24,9 +24,9 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRNoxelChannelRow.h"
+#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
 #include "quorvance/tarvik/ZRTuning.h"
 
@@ -130,7 +130,7 @@ void ZRScopeNodeMgr::BuildRows(Rows& rows) {
     ZRChannelOptionList* options = s->GetChannelOptionList();
     for (int c = 0; c < ZRScope::kMaxChannels; ++c) {
         ZRGroupRowBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
-        group.Add(std::make_unique<ZRNoxelChannelRow>(s->GetInputSignal(c), options, nullptr));
+        group.Add(std::make_unique<ZRChannelRow>(s->GetInputSignal(c), options, nullptr));
         if (s->GetScaleType(c)->IsSupported())
             group.Add(std::make_unique<ZRChoiceRow>(s->GetScaleType(c), nullptr));
         group.SupportedEdits({s->GetScale(c), s->GetOffset(c)});
@@ -146,7 +146,7 @@ void ZRScopeNodeMgr::BuildRows(Rows& rows) {
             perDivision->SetValue(32);
         sweep.Edits({perDivision});
     }
-    sweep.Add(std::make_unique<ZRNoxelChannelRow>(s->GetTriggerSource(), options, nullptr));
+    sweep.Add(std::make_unique<ZRChannelRow>(s->GetTriggerSource(), options, nullptr));
     sweep.Add(std::make_unique<ZRChoiceRow>(s->GetTriggerMode(), nullptr));
     sweep.Edits({s->GetTriggerThreshold()});
     sweep.SupportedEdits({s->GetTriggerPosition()});

@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaHomingNodeMgr.h"
 
 #include "kitbase/ui/ZRPropertyGroup.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaIds.h"
 

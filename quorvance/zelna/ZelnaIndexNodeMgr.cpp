@@ -14,7 +14,7 @@
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/tarvik/TarvikCommands.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"

@@ -8,7 +8,7 @@
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "tests/support/model/ReasonRecorder.h"
 
 #include <algorithm>

@@ -19,8 +19,8 @@
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRMonitor.h"
-#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
+#include "quorvance/shell/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 

@@ -1,7 +1,7 @@
 // The property view a Tarvik node takes from a new document: the document's life follows the view,
 // and a document without such a view goes at once without stripping the next window's panes. The
 // panes of an off-line drive's windows wait for the end of the program's start-up.
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/ZRModelDoc.h"
 #include "kitbase/ui/ZRPropertiesView.h"

@@ -25,7 +25,7 @@
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRNoxelChannelRow.h"
+#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/tarvik/ZRNoxelDevice.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
 #include "quorvance/tarvik/ZRScopeNodeMgr.h"
@@ -115,7 +115,7 @@ protected:
         return nullptr;
     }
     // Picks the signal at the path of the channel tree through the row's chooser.
-    void Choose(ZRNoxelChannelRow* row, std::initializer_list<const char*> path) {
+    void Choose(ZRChannelRow* row, std::initializer_list<const char*> path) {
         ModalScript script;
         script.Expect(ModalKind::Dialog, "Channel Setup",
                       platform::ui::PressDialogButton(IDOK, [&](platform::ui::Dialog& d) {
@@ -159,13 +159,13 @@ protected:
 TEST_F(ScopeOnLine, ChannelsSetUpFromTheTreeAreArmedReadAndPlottedOnce) {
     ZRScopeView* view = Open();
     ASSERT_NE(view, nullptr);
-    Choose(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(0)), {"Channel Options", "Velocity Signals",
+    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(0)), {"Channel Options", "Velocity Signals",
                                                                 "Velocity Feedback"});
-    Choose(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(1)), {"Channel Options", "Position Signals",
+    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(1)), {"Channel Options", "Position Signals",
                                                                 "Position Feedback"});
     EXPECT_EQ(sim.Value(kNode, kInputSignal, 0), kVelocityFeedback);
     EXPECT_EQ(sim.Value(kNode, kInputSignal, 1), kPositionFeedback);
-    EXPECT_EQ(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(0))->OptionText(), "Velocity Feedback");
+    EXPECT_EQ(RowOf<ZRChannelRow>(scope->GetInputSignal(0))->OptionText(), "Velocity Feedback");
 
     Click(IDC_ARM_TRIGGER);
     ASSERT_TRUE(TickUntil([&] { return scope->ChannelValid(0) && scope->ChannelValid(1); }));

@@ -15,7 +15,7 @@
 #include "platform/ui/TreeView.h"
 #include "quorvance/stx/StxFaults.h"
 #include "quorvance/stx/StxTuning.h"
-#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDrive.h"

@@ -1,4 +1,4 @@
-#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
 
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -12,7 +12,7 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitor.h"
 
 #include <QCoreApplication>
 #include <QPointer>

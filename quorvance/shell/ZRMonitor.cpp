@@ -1,4 +1,4 @@
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitor.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 

@@ -1,4 +1,4 @@
-#include "quorvance/tarvik/ZRNoxelChannelRow.h"
+#include "quorvance/shell/ZRChannelRow.h"
 
 #include "kitbase/model/ZRChannelOption.h"
 #include "kitbase/model/ZRChannelOptionList.h"
@@ -13,11 +13,11 @@ namespace {
 constexpr int kValueColumn = 2;
 }
 
-ZRNoxelChannelRow::ZRNoxelChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
+ZRChannelRow::ZRChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
                                      std::unique_ptr<ZRRowHeader> header)
     : ZRAttributeRow(attribute, std::move(header)), m_pList(list) {}
 
-ZRChannelOption* ZRNoxelChannelRow::CurrentOption() const {
+ZRChannelOption* ZRChannelRow::CurrentOption() const {
     auto* value = dynamic_cast<ZRValAttribute*>(GetAttribute());
     if (!value || !m_pList)
         return nullptr;
@@ -25,12 +25,12 @@ ZRChannelOption* ZRNoxelChannelRow::CurrentOption() const {
     return m_pList->FindOption(static_cast<uint32_t>(value->GetValue()));
 }
 
-std::string ZRNoxelChannelRow::OptionText() const {
+std::string ZRChannelRow::OptionText() const {
     ZRChannelOption* option = CurrentOption();
     return option ? option->GetName() : "Unassigned";
 }
 
-void ZRNoxelChannelRow::InitCells() {
+void ZRChannelRow::InitCells() {
     ZRAttributeRow::InitCells();
     if (!IsPlaced())
         return;
@@ -38,7 +38,7 @@ void ZRNoxelChannelRow::InitCells() {
     InitValueCell(OptionText());
 }
 
-void ZRNoxelChannelRow::OnClickedButton(unsigned long column) {
+void ZRChannelRow::OnClickedButton(unsigned long column) {
     if (column != kValueColumn || !GetAttribute())
         return;
     ZRChannelSetup setup(m_pList);
@@ -48,7 +48,7 @@ void ZRNoxelChannelRow::OnClickedButton(unsigned long column) {
     WriteOption(m_pOption);
 }
 
-void ZRNoxelChannelRow::WriteOption(ZRChannelOption* option) {
+void ZRChannelRow::WriteOption(ZRChannelOption* option) {
     auto* value = dynamic_cast<ZRValAttribute*>(GetAttribute());
     if (!value)
         return;
@@ -56,11 +56,11 @@ void ZRNoxelChannelRow::WriteOption(ZRChannelOption* option) {
     GuardWrite([&] { value->SetValue(signal); });
 }
 
-int ZRNoxelChannelRow::OnLButtonClicked(unsigned long, unsigned int, const QPoint&) {
+int ZRChannelRow::OnLButtonClicked(unsigned long, unsigned int, const QPoint&) {
     return 0;
 }
 
-void ZRNoxelChannelRow::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+void ZRChannelRow::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     if (OwnChange(subject, message) == ZRUpdate::ValueChanged) {
         const std::string text = OptionText();
         if (GetCellValue(kValueColumn) != text)
@@ -69,19 +69,19 @@ void ZRNoxelChannelRow::OnUpdate(platform::core::Subject* subject, platform::cor
     ZRAttributeRow::OnUpdate(subject, message);
 }
 
-void ZRNoxelChannelRow::Backup() {
+void ZRChannelRow::Backup() {
     m_pBackup = CurrentOption();
 }
 
-void ZRNoxelChannelRow::Revert() {
+void ZRChannelRow::Revert() {
     WriteOption(m_pBackup);
 }
 
-void ZRNoxelChannelRow::Refresh(bool force) {
+void ZRChannelRow::Refresh(bool force) {
     if (ZRAttribute* attribute = GetAttribute())
         attribute->Refresh(force);
 }
 
-bool ZRNoxelChannelRow::Validate(const std::string&) {
+bool ZRChannelRow::Validate(const std::string&) {
     return true;
 }

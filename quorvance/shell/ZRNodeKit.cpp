@@ -1,4 +1,4 @@
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRObject.h"

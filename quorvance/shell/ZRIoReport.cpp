@@ -1,4 +1,4 @@
-#include "quorvance/tarvik/TarvikIoReport.h"
+#include "quorvance/shell/ZRIoReport.h"
 
 #include "kitbase/model/ZRLongBitField.h"
 
