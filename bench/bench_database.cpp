@@ -9,7 +9,7 @@
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRNoxelFolder.h"
+#include "quorvance/shell/ZRNoxelFolder.h"
 #include "support/model/TestDevice.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // numbers. Each family's own commands are in its folder (<Family>Commands.h).
 #pragma once
 
-// The drive node's commands (the drive's sub-menu of the node menu resource and the control panels'
-// command rows), which every family's drive node answers with the same numbers.
+// The drive node's commands: its sub-menu of the node menu resource and the control panels' command
+// rows.
 inline constexpr unsigned ID_EXPORT = 32779;
 inline constexpr unsigned ID_RESET_DRIVE = 32844;
 inline constexpr unsigned ID_FACTORY_RESET = 32845;

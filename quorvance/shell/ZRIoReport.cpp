@@ -2,9 +2,10 @@
 
 #include "kitbase/model/ZRLongBitField.h"
 
-namespace tarvik {
+namespace nodekit {
 
-void ReportAssignments(std::string& text, const char* title, std::initializer_list<ZRLongBitField*> assignments) {
+void ReportAssignments(std::string& text, const char* title,
+                       std::initializer_list<ZRLongBitField*> assignments) {
     text += title;
     text += ":\r\n";
     for (ZRLongBitField* assignment : assignments) {
@@ -21,4 +22,4 @@ void ReportAssignments(std::string& text, const char* title, std::initializer_li
     text += "\r\n";
 }
 
-} // namespace tarvik
+} // namespace nodekit

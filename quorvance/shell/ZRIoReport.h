@@ -5,10 +5,11 @@
 
 class ZRLongBitField;
 
-namespace tarvik {
+namespace nodekit {
 
 // The report block of a digital I/O node: under the title, each assignment's name and the
 // functions assigned to it, or "Unassigned".
-void ReportAssignments(std::string& text, const char* title, std::initializer_list<ZRLongBitField*> assignments);
+void ReportAssignments(std::string& text, const char* title,
+                       std::initializer_list<ZRLongBitField*> assignments);
 
-} // namespace tarvik
+} // namespace nodekit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/model/ZRObject.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
 
 class ZRBaseCommand;
 
@@ -9,7 +10,7 @@ class ZRBaseCommand;
 // children list.
 class ZRMonitor : public ZRObject {
 public:
-    static constexpr int32_t kType = -161;
+    static constexpr int32_t kType = kMonitorType;
 
     ZRMonitor() = default;
 

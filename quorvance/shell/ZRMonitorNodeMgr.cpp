@@ -8,11 +8,11 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRImages.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/shell/ZRMonitor.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -41,8 +41,8 @@ ZRMonitorNodeMgr::~ZRMonitorNodeMgr() {
 }
 
 void ZRMonitorNodeMgr::Initialize() {
-    SetHelpTopic(tarvik::kHelpTopicMonitor);
-    SetPropsHelpTopic(tarvik::kHelpTopicMonitorProps);
+    SetHelpTopic(kHelpTopicMonitor);
+    SetPropsHelpTopic(kHelpTopicMonitorProps);
 }
 
 // No Properties command: the node has no property sheet.

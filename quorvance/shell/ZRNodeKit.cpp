@@ -21,13 +21,12 @@
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/ZRDrive.h"
 
 #include <QObject>
 
 #include <memory>
 
-namespace tarvik {
+namespace nodekit {
 
 ZRModelDoc* NewPropsDoc() {
     auto document = std::make_unique<ZRModelDoc>();
@@ -201,18 +200,4 @@ ZRNodeMgr* AddBlockNode(ZRWorkspaceView& tree, ZRTreeItem* parent, const char* t
     return held;
 }
 
-void FactoryReset(ZRDrive* drive, const Ask& ask) {
-    if (!IsOnLine(drive)) {
-        platform::core::MessageBox("The Drive is Offline.");
-        return;
-    }
-    constexpr unsigned kAskNoDefault =
-        platform::core::MB_YESNO | platform::core::MB_ICONQUESTION | platform::core::MB_DEFBUTTON2;
-    if (ask("Do you want to reset the drive parameters to factory settings and reset the drive?",
-            kAskNoDefault) == platform::core::IDYES &&
-        drive->ResetPersonality() && drive->RestartDrive() < 0)
-        return;
-    drive->GetName().Refresh(false);
-}
-
-} // namespace tarvik
+} // namespace nodekit

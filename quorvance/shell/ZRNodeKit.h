@@ -9,12 +9,11 @@
 #include <utility>
 #include <vector>
 
-class ZRDrive;
 class ZRModelDoc;
 class ZRStringAttribute;
 
-// Small steps shared by the Tarvik nodes.
-namespace tarvik {
+// Steps every family's nodes share: property windows, control panels, block nodes of the tree.
+namespace nodekit {
 
 // A new, not yet shown document whose first view is a property view in a child frame of the main
 // window (the window holds the frame); the document goes with its view.
@@ -70,10 +69,11 @@ struct ControlPanelWindow {
 // none could be made; a caller brings an open one up first (ActivatePropsWindow).
 ZRPropertiesView* OpenControlPanel(ZRNodeMgr& node, ZRObject& drive, const ControlPanelWindow& panel);
 
-// How a node puts a question: the text and the message-box type in, the button pressed out.
-using Ask = std::function<int(const std::string& text, unsigned type)>;
-// Resets an on-line drive to its factory settings and restarts it once the user agrees; whatever
-// was answered, the name is read again (it may have changed on the drive) unless the restart failed.
-void FactoryReset(ZRDrive* drive, const Ask& ask);
+} // namespace nodekit
 
-} // namespace tarvik
+// The family registry's node maker for a block class and the class of its node.
+template <class Block, class Node>
+std::unique_ptr<ZRNodeMgr> MakeBlockNode(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
+    auto* block = dynamic_cast<Block*>(object);
+    return block ? std::make_unique<Node>(block, item, view) : nullptr;
+}

@@ -5,8 +5,8 @@
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "platform/ui/Command.h"
-#include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "quorvance/stx/StxCommands.h"
 
 namespace stx {
 

@@ -58,7 +58,7 @@ void StxBlockNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& ro
 }
 
 ZRModelDoc* StxBlockNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void StxBlockNodeMgr::DefaultAction() {

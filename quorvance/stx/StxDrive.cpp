@@ -16,13 +16,13 @@
 #include "kitbase/model/ZRValStringLength.h"
 #include "kitbase/model/ZRValUniqueName.h"
 #include "platform/core/Modal.h"
-#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxDevice.h"
 #include "quorvance/stx/StxDeviceDrive.h"
+#include "quorvance/stx/StxIds.h"
 #include "quorvance/stx/StxMotor.h"
 #include "quorvance/stx/StxParamRows.h"
-#include "quorvance/shell/ZRMonitor.h"
 #include "wirelink/WireClock.h"
 
 #include <cstring>
@@ -112,7 +112,7 @@ void StxDrive::DefineDrive(const Table& table) {
     ZRObject::Init();
     block::Init(*this, GetClass(), GetVersion(), "");
     ZRStringAttribute& name = GetName();
-    name.Define(fenwa::attr::kDriveName);
+    name.Define(stx::attr::kDriveName);
     name.SetName("Name");
     name.SetLengthValidation(std::make_unique<ZRValStringLength>(kDriveNameMaxLength, 0));
     name.AddValidation(std::make_unique<ZRValUniqueName>());

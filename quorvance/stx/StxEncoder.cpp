@@ -11,10 +11,10 @@
 #include "kitbase/model/ZRValidation.h"
 #include "platform/core/FileStream.h"
 #include "platform/core/Text.h"
-#include "quorvance/fenwa/FenwaSvcLinks.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxMotor.h"
 #include "quorvance/stx/StxStorage.h"
+#include "quorvance/stx/StxSvcLinks.h"
 
 #include <algorithm>
 #include <fstream>
@@ -84,13 +84,13 @@ void StxEncoder::Init() {
     BindCounts(*m_pMotorCounts, this, m_Shape.motorCounts, "Output Ratio Motor Counts", m_Shape);
     m_pOutputRatio->AddValidation(m_Shape.makeRatioValidation(m_pOutputCounts.get(), m_pMotorCounts.get()));
 
-    const auto composite = [this](const Switch& s) { return fenwa::svc::DriveComposite(this, s.composite); };
+    const auto composite = [this](const Switch& s) { return stx::svc::DriveComposite(this, s.composite); };
     BindSwitch(*m_pForwardDirection, this, composite(m_Shape.forwardDirection),
                m_Shape.forwardDirection.position, "Encoder Output Forward Direction", "A Leads B",
                "B Leads A", false);
     BindSwitch(*m_pBackupBattery, this, composite(m_Shape.backupBattery), m_Shape.backupBattery.position,
                "Encoder Backup Battery", "Installed", "Not Installed", m_Shape.batteryNotInstalled);
-    ZRObject* motor = fenwa::svc::SiblingBlock(this, m_Shape.motorType);
+    ZRObject* motor = stx::svc::SiblingBlock(this, m_Shape.motorType);
     if (ZRAttribute* encoder =
             m_Shape.motorEncoderId ? block::FindAttribute(motor, m_Shape.motorEncoderId) : nullptr)
         m_pBatteryHiding = std::make_unique<ZRHidingUpdateMgr>(
@@ -130,7 +130,7 @@ void StxEncoder::ProgramEncoder() {
         return;
     if (ZRDevice* device = GetDevice())
         device->Disable();
-    auto* motor = dynamic_cast<StxMotor*>(fenwa::svc::SiblingBlock(this, m_Shape.motorType));
+    auto* motor = dynamic_cast<StxMotor*>(stx::svc::SiblingBlock(this, m_Shape.motorType));
     ZRBoolAttribute* autoIden = motor ? motor->GetAutoMotorIden() : nullptr;
     if (autoIden)
         autoIden->SetValue(true);

@@ -7,15 +7,15 @@
 #include "platform/core/Modal.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/FenwaSvcLinks.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/stx/StxBlockSetup.h"
 #include "quorvance/stx/StxCommand.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/stx/StxEncoder.h"
 #include "quorvance/stx/StxMotor.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/TarvikCommands.h"
-#include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/stx/StxSvcLinks.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void StxEncoderNodeMgr::SaveParameters() {
 }
 
 ZRModelDoc* StxEncoderNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void StxEncoderNodeMgr::DefaultAction() {
@@ -118,7 +118,7 @@ void StxEncoderNodeMgr::DefaultAction() {
 }
 
 bool StxEncoderNodeMgr::IsOnLine() const {
-    return tarvik::IsOnLine(m_pEncoder);
+    return nodekit::IsOnLine(m_pEncoder);
 }
 
 void StxEncoderNodeMgr::OnUpdateAbsoluteEncoderReset(platform::ui::CommandState& state) {
@@ -126,7 +126,7 @@ void StxEncoderNodeMgr::OnUpdateAbsoluteEncoderReset(platform::ui::CommandState&
 }
 
 void StxEncoderNodeMgr::OnUpdateProgramEncoder(platform::ui::CommandState& state) {
-    auto* motor = dynamic_cast<StxMotor*>(fenwa::svc::SiblingBlock(m_pEncoder, m_pEncoder->GetMotorType()));
+    auto* motor = dynamic_cast<StxMotor*>(stx::svc::SiblingBlock(m_pEncoder, m_pEncoder->GetMotorType()));
     state.enabled =
         IsOnLine() && IsBlobMode() && motor && motor->GetAutoMotorIden()->GetAsString() == "Enabled";
 }
@@ -136,9 +136,9 @@ void StxEncoderNodeMgr::OnAbsoluteEncoderReset() {
 }
 
 void StxEncoderNodeMgr::OnProgramEncoder() {
-    tarvik::OpenEncoderProgrammingWindow(*this, *m_pEncoder,
-                                         {m_ProgramSettings.GetProperties(), m_pEncoder->GetStatus(),
-                                          ID_FENWA_START_ENCODER_PROGRAMMING, m_Shape.programHelpTopic});
+    nodekit::OpenEncoderProgrammingWindow(*this, *m_pEncoder,
+                                          {m_ProgramSettings.GetProperties(), m_pEncoder->GetStatus(),
+                                           ID_FENWA_START_ENCODER_PROGRAMMING, m_Shape.programHelpTopic});
 }
 
 void StxEncoderNodeMgr::OnStartProgramming() {

@@ -25,13 +25,13 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/shell/ZRReportView.h"
 #include "quorvance/stx/StxBlockSetup.h"
 #include "quorvance/stx/StxCommand.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxFaultDetailView.h"
 #include "quorvance/stx/StxFaults.h"
-#include "quorvance/shell/ZRReportView.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void StxFaultsNodeMgr::DoCommand(unsigned int id) {
 }
 
 ZRModelDoc* StxFaultsNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void StxFaultsNodeMgr::DefaultAction() {

@@ -21,16 +21,16 @@
 #include "platform/core/Modal.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRValAutoMotorIden.h"
+#include "quorvance/stx/StxIds.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <utility>
 
 // Both families keep the Fenwa attribute ids for the motor.
-using namespace fenwa::attr;
+using namespace stx::attr;
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/Menu.h"
-#include "quorvance/stx/StxMotor.h"
-#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/stx/StxMotor.h"
 
 #include <initializer_list>
 
@@ -54,21 +54,21 @@ void StxMotorNodeMgr::Initialize() {
          std::initializer_list<ZRAttribute*>{m->GetAutoMotorIden(), m->GetMotorModel(), m->GetInertiaRatio()})
         m_Properties.AddProperty(a);
     m_Statuses.SetName("Motor");
-    tarvik::AddSubGroup(m_Statuses, "General",
-                        {m->GetMotorFlag(), m->GetMotorType(), m->GetTorqueConstant(), m->GetForceConstant(),
-                         m->GetInertia(), m->GetMass(), m->GetPolesRevolution(), m->GetElectricalCycle(),
-                         m->GetIntegralLimits()});
-    tarvik::AddSubGroup(m_Statuses, "Electrical",
-                        {m->GetRatedVoltage(), m->GetResistance(), m->GetInductance()});
-    tarvik::AddSubGroup(m_Statuses, "Ratings",
-                        {m->GetMaximumSpeed(), m->GetMaximumSpeedLinear(), m->GetIntermittentCurrent(),
-                         m->GetContinuousCurrent()});
-    tarvik::AddSubGroup(m_Statuses, "Feedback",
-                        {m->GetEncoder(), m->GetCommutation(), m->GetSinusoidalStartup(),
-                         m->GetHallInputOffset(), m->GetLinesRevolution(), m->GetLinesMeter()});
-    tarvik::AddSubGroup(m_Statuses, "Thermal",
-                        {m->GetIntegralThermostat(), m->GetSoftwareProtection(), m->GetRthWE(), m->GetCthWE(),
-                         m->GetRthWA(), m->GetCthWA()});
+    nodekit::AddSubGroup(m_Statuses, "General",
+                         {m->GetMotorFlag(), m->GetMotorType(), m->GetTorqueConstant(), m->GetForceConstant(),
+                          m->GetInertia(), m->GetMass(), m->GetPolesRevolution(), m->GetElectricalCycle(),
+                          m->GetIntegralLimits()});
+    nodekit::AddSubGroup(m_Statuses, "Electrical",
+                         {m->GetRatedVoltage(), m->GetResistance(), m->GetInductance()});
+    nodekit::AddSubGroup(m_Statuses, "Ratings",
+                         {m->GetMaximumSpeed(), m->GetMaximumSpeedLinear(), m->GetIntermittentCurrent(),
+                          m->GetContinuousCurrent()});
+    nodekit::AddSubGroup(m_Statuses, "Feedback",
+                         {m->GetEncoder(), m->GetCommutation(), m->GetSinusoidalStartup(),
+                          m->GetHallInputOffset(), m->GetLinesRevolution(), m->GetLinesMeter()});
+    nodekit::AddSubGroup(m_Statuses, "Thermal",
+                         {m->GetIntegralThermostat(), m->GetSoftwareProtection(), m->GetRthWE(),
+                          m->GetCthWE(), m->GetRthWA(), m->GetCthWA()});
 }
 
 const platform::ui::CommandTable* StxMotorNodeMgr::Commands() const {
@@ -102,7 +102,7 @@ void StxMotorNodeMgr::OnRefreshData() {
 }
 
 ZRModelDoc* StxMotorNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void StxMotorNodeMgr::DefaultAction() {

@@ -19,19 +19,19 @@
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/online/OnlineCommands.h"
+#include "quorvance/online/ZRPlainDriveNodeMgr.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
+#include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/shell/ZRReportView.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxEncoder.h"
 #include "quorvance/stx/StxFaults.h"
-#include "quorvance/online/OnlineCommands.h"
-#include "quorvance/online/ZRPlainDriveNodeMgr.h"
-#include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRImages.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRReportView.h"
-#include "quorvance/tarvik/TarvikCommands.h"
-#include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/shell/ZRNodeKit.h"
-#include "quorvance/shell/ZRMonitorNodeMgr.h"
 
 #include <algorithm>
 
@@ -127,7 +127,7 @@ ZRObject* StxNodeMgr::Find(ZRObject* object, int32_t type) {
 }
 
 bool StxNodeMgr::IsOnLine() const {
-    return tarvik::IsOnLine(m_pDriveObject);
+    return nodekit::IsOnLine(m_pDriveObject);
 }
 
 // ---- Set-up
@@ -151,7 +151,7 @@ void StxNodeMgr::AddBlockNodes() {
         return;
     const ZRFamilyRegistry& families = ZRFamilyRegistry::Instance();
     for (const BlockNode& block : m_Shape.blocks) {
-        const bool monitor = block.type == tarvik::kMonitorType;
+        const bool monitor = block.type == kMonitorType;
         ZRObject* object = monitor ? GetMonitorObject() : nullptr;
         for (ZRObject* child : m_pDriveObject->GetChildren())
             if (child->GetClass() == block.type)
@@ -160,15 +160,15 @@ void StxNodeMgr::AddBlockNodes() {
             continue;
         // A block whose family node is not registered gets a plain node with its properties.
         ZRNodeMaker make = families.FindNode(block.type);
-        tarvik::AddBlockNode(*m_pTree, m_pNode, block.text, block.image,
-                             [&](ZRTreeItem* item) -> std::unique_ptr<ZRNodeMgr> {
-                                 if (make)
-                                     return make(object, item, m_pTree);
-                                 if (monitor)
-                                     return std::make_unique<ZRMonitorNodeMgr>(object, item, m_pTree,
-                                                                               m_Shape.monitorSetupName);
-                                 return std::make_unique<ZRPlainDriveNodeMgr>(item, object, m_pTree);
-                             });
+        nodekit::AddBlockNode(*m_pTree, m_pNode, block.text, block.image,
+                              [&](ZRTreeItem* item) -> std::unique_ptr<ZRNodeMgr> {
+                                  if (make)
+                                      return make(object, item, m_pTree);
+                                  if (monitor)
+                                      return std::make_unique<ZRMonitorNodeMgr>(object, item, m_pTree,
+                                                                                m_Shape.monitorSetupName);
+                                  return std::make_unique<ZRPlainDriveNodeMgr>(item, object, m_pTree);
+                              });
     }
 }
 
@@ -233,7 +233,7 @@ void StxNodeMgr::DefaultAction() {
 }
 
 ZRModelDoc* StxNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void StxNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
@@ -380,9 +380,9 @@ void StxNodeMgr::DragCopy(ZRTreeItem* dragged) {
 // ---- The velocity control panel
 
 void StxNodeMgr::OpenVelocityPanel() {
-    if (!m_pDriveObject || tarvik::ActivatePropsWindow(*this, kPanelIcon) >= 0)
+    if (!m_pDriveObject || nodekit::ActivatePropsWindow(*this, kPanelIcon) >= 0)
         return;
-    tarvik::ControlPanelWindow panel;
+    nodekit::ControlPanelWindow panel;
     panel.title = "Velocity Control Panel";
     panel.icon = kPanelIcon;
     std::vector<ZRAttribute*> command = WithId(m_pDriveObject, m_Shape.velocityCommandId);
@@ -390,7 +390,7 @@ void StxNodeMgr::OpenVelocityPanel() {
         panel.settings.push_back(command.front());
     for (const auto& [caption, id] : PanelRows())
         panel.commands.emplace_back(caption, id);
-    ZRPropertiesView* view = tarvik::OpenControlPanel(*this, *m_pDriveObject, panel);
+    ZRPropertiesView* view = nodekit::OpenControlPanel(*this, *m_pDriveObject, panel);
     if (!view)
         return;
     int index = -1;

@@ -6,8 +6,8 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongOptions.h"
 #include "kitbase/model/ZRValAttribute.h"
-#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/stx/StxDrive.h"
+#include "quorvance/stx/StxIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ StxScaleInputs StxScaleInputs::Of(StxDrive* drive) {
     in.accelerationLabel = drive->GetAccelerationLabel();
     // Both families keep the motor values under the same ids.
     ZRObject* motor = drive->GetBlock(StxDrive::Motor);
-    using namespace fenwa::attr;
+    using namespace stx::attr;
     in.motorType = block::FindAttribute(motor, kMotorTypeId);
     in.maximumSpeedRpm = block::FindAttribute(motor, kMaximumSpeedRotary);
     in.maximumSpeedLinear = block::FindAttribute(motor, kMaximumSpeedLinear);

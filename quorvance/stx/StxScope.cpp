@@ -14,10 +14,10 @@
 #include "kitbase/model/ZRUnits.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "platform/core/Text.h"
-#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/stx/StxBlockSetup.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxDrive.h"
+#include "quorvance/stx/StxIds.h"
 #include "quorvance/stx/StxStorage.h"
 
 #include <algorithm>
@@ -106,9 +106,9 @@ void StxScope::Init() {
     SetChannelsNum(kChannels);
 
     // The drive's texts come first; each field then writes its own value over its characters.
-    Bind(*m_pSetup, this, fenwa::attr::kScopeSetup, "Scope Setup");
+    Bind(*m_pSetup, this, stx::attr::kScopeSetup, "Scope Setup");
     m_pSetup->SetValue(m_Spec.setupText);
-    Bind(*m_pScales, this, fenwa::attr::kScopeScales, "Scope Scales");
+    Bind(*m_pScales, this, stx::attr::kScopeScales, "Scope Scales");
     m_pScales->SetValue(m_Spec.scalesText);
 
     for (int i = 0; i < kChannels; ++i) {

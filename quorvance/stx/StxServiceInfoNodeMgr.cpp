@@ -19,13 +19,13 @@
 #include "platform/core/Modal.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/stx/StxBlockSetup.h"
 #include "quorvance/stx/StxCommand.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/stx/StxDrive.h"
-#include "quorvance/shell/ZRImages.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRNodeKit.h"
 
 #include <initializer_list>
 
@@ -96,7 +96,7 @@ void StxServiceInfoNodeMgr::Initialize() {
     for (ZRAttribute* a : Attributes(m_Spec.statuses, true))
         m_Statuses.AddProperty(a);
     if (manufacturing && IsOnLine()) {
-        ZRPropertyGroup& calibration = tarvik::AddSubGroup(m_Statuses, "Calibration", {});
+        ZRPropertyGroup& calibration = nodekit::AddSubGroup(m_Statuses, "Calibration", {});
         for (ZRAttribute* a : Attributes(m_Spec.calibration, KvlMode()))
             calibration.AddProperty(a);
     }
@@ -183,7 +183,7 @@ void StxServiceInfoNodeMgr::DoCommand(unsigned int id) {
 }
 
 ZRModelDoc* StxServiceInfoNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void StxServiceInfoNodeMgr::DefaultAction() {
@@ -191,7 +191,7 @@ void StxServiceInfoNodeMgr::DefaultAction() {
 }
 
 bool StxServiceInfoNodeMgr::IsOnLine() const {
-    return tarvik::IsOnLine(m_pInfo);
+    return nodekit::IsOnLine(m_pInfo);
 }
 
 void StxServiceInfoNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
@@ -205,7 +205,7 @@ void StxServiceInfoNodeMgr::Run(Service service) {
 
 void StxServiceInfoNodeMgr::EditServiceInfo() {
     if (m_pEditView) {
-        if (tarvik::ActivatePropsWindow(*this, kIcon) >= 0)
+        if (nodekit::ActivatePropsWindow(*this, kIcon) >= 0)
             return;
         m_pEditView = nullptr;
     }
@@ -226,7 +226,7 @@ void StxServiceInfoNodeMgr::EditServiceInfo() {
                     c.copy->SetAsString(c.source->GetAsString());
             }
 
-    ZRPropertiesView* view = tarvik::TakePropsView(BuildPropsDoc());
+    ZRPropertiesView* view = nodekit::TakePropsView(BuildPropsDoc());
     if (!view)
         return;
     m_pEditView = view;

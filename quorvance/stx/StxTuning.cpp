@@ -8,13 +8,13 @@
 #include "kitbase/model/ZRLongOptions.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
-#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/stx/StxIds.h"
 
 #include <algorithm>
 #include <tuple>
 
 // The live values have the same parameter numbers in both families.
-using namespace fenwa::attr;
+using namespace stx::attr;
 
 namespace {
 

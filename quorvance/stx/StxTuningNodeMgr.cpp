@@ -5,8 +5,8 @@
 #include "kitbase/ui/KitbaseIds.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/Menu.h"
-#include "quorvance/stx/StxTuning.h"
 #include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/stx/StxTuning.h"
 
 #include <string>
 #include <vector>
@@ -56,23 +56,23 @@ void StxTuningNodeMgr::Initialize() {
     AddPropertyGroups();
 
     StxTuning* t = m_pTuning;
-    tarvik::AddSubGroup(m_Statuses, "Velocity Loop",
-                        {t->GetCommandVelocity(), t->GetFeedbackVelocity(), t->GetVelocityError()})
+    nodekit::AddSubGroup(m_Statuses, "Velocity Loop",
+                         {t->GetCommandVelocity(), t->GetFeedbackVelocity(), t->GetVelocityError()})
         .SetCollapsed(true);
-    tarvik::AddSubGroup(m_Statuses, "Position Loop",
-                        {t->GetMasterPosition(), t->GetFollowerPosition(), t->GetPositionError()})
+    nodekit::AddSubGroup(m_Statuses, "Position Loop",
+                         {t->GetMasterPosition(), t->GetFollowerPosition(), t->GetPositionError()})
         .SetCollapsed(true);
-    tarvik::AddSubGroup(m_Statuses, "Current Loop", {t->GetCommandCurrent()}).SetCollapsed(true);
+    nodekit::AddSubGroup(m_Statuses, "Current Loop", {t->GetCommandCurrent()}).SetCollapsed(true);
 }
 
 ZRPropertyGroup& StxTuningNodeMgr::AddGroup(const char* name, std::initializer_list<ZRAttribute*> members) {
-    ZRPropertyGroup& group = tarvik::AddSubGroup(m_Properties, name, members);
+    ZRPropertyGroup& group = nodekit::AddSubGroup(m_Properties, name, members);
     group.SetCollapsed(true);
     return group;
 }
 
 ZRModelDoc* StxTuningNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void StxTuningNodeMgr::DefaultAction() {

@@ -3,7 +3,7 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Text.h"
 #include "platform/ui/PropertySheet.h"
-#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/stx/StxMotor.h"
 #include "quorvance/stx/StxWizard.h"
 

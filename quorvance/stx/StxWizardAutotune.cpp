@@ -6,7 +6,7 @@
 #include "platform/core/Modal.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxWizard.h"
 #include "wirelink/WireClock.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/PropertySheet.h"
-#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/stx/StxIds.h"
 
 #include <cstdlib>
 #include <set>
@@ -36,7 +36,7 @@ StxWizardInputs::StxWizardInputs(int dialog, const std::string& caption, int inp
     : StxWizardPage(dialog, caption, {ControlSpec::Static(-1, kExplanation)}) {
     for (int f = 0; f < kFunctions; ++f) {
         auto selection = std::make_unique<ZRIndexSelection>(m_pNoDevice);
-        selection->Define(fenwa::attr::kNone);
+        selection->Define(stx::attr::kNone);
         selection->SetName(kFunctionDefaults[f].name);
         auto options = std::make_unique<ZRLongOptions>(nullptr, 2);
         for (int input = 1; input <= inputs; ++input)

@@ -4,7 +4,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/PropertySheet.h"
-#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxWizard.h"
 

@@ -6,7 +6,7 @@
 #include "platform/core/Modal.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/PropertySheet.h"
-#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/stx/StxMotor.h"
 #include "quorvance/stx/StxWizard.h"
 

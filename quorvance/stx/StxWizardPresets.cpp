@@ -4,10 +4,10 @@
 #include "kitbase/ui/ZREditRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "platform/ui/PropertySheet.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxPreset.h"
 #include "quorvance/stx/StxWizard.h"
-#include "quorvance/shell/ZRNodeKit.h"
 
 using platform::ui::ControlSpec;
 
@@ -21,7 +21,7 @@ bool StxWizardPresets::OnInitDialog() {
     StxWizardPage::OnInitDialog();
     if (m_pGrid)
         return true;
-    m_pGrid = MakeGrid("Parameter", !tarvik::IsOnLine(Drive()));
+    m_pGrid = MakeGrid("Parameter", !nodekit::IsOnLine(Drive()));
     StxWizard* wizard = Wizard();
     StxPreset* presets = wizard ? wizard->GetPresets() : nullptr;
     for (int i = 0; presets && i < StxPreset::kPresetCount; ++i)

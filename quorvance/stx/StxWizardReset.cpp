@@ -2,11 +2,11 @@
 
 #include "platform/core/Modal.h"
 #include "platform/ui/PropertySheet.h"
-#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxNodeMgr.h"
 #include "quorvance/stx/StxWizard.h"
-#include "quorvance/shell/ZRNodeKit.h"
 
 using platform::ui::ControlSpec;
 
@@ -47,7 +47,7 @@ void StxWizardReset::ResetToFactorySettings() {
     StxWizard* wizard = Wizard();
     if (!wizard || !Drive())
         return;
-    if (!tarvik::IsOnLine(Drive())) {
+    if (!nodekit::IsOnLine(Drive())) {
         platform::core::MessageBox(StxNodeMgr::kOffline);
         return;
     }

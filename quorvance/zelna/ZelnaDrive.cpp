@@ -8,7 +8,7 @@
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "platform/core/FlagScope.h"
 #include "platform/core/Modal.h"
-#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/stx/StxIds.h"
 #include "quorvance/stx/StxScaleInputs.h"
 #include "quorvance/zelna/ZelnaAccelScale.h"
 #include "quorvance/zelna/ZelnaAccelUnits.h"

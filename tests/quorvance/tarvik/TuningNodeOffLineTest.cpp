@@ -12,11 +12,11 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/core/Directories.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
-#include "quorvance/shell/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
+#include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/ZRTuning.h"
 #include "quorvance/tarvik/ZRTuningNodeMgr.h"
 

@@ -1,4 +1,4 @@
-// The property view a Tarvik node takes from a new document: the document's life follows the view,
+// The property view a node takes from a new document: the document's life follows the view,
 // and a document without such a view goes at once without stripping the next window's panes. The
 // panes of an off-line drive's windows wait for the end of the program's start-up.
 #include "quorvance/shell/ZRNodeKit.h"
@@ -32,31 +32,31 @@ void StripPanes() {
     ZRPropertiesView::s_bCreateStatusPane = ZRPropertiesView::s_bCreateServicesPane = false;
 }
 
-TEST(TarvikNodeSupport, ADocumentWithoutAPropertyViewGoesAndThePaneSwitchesComeBack) {
+TEST(ZRNodeKit, ADocumentWithoutAPropertyViewGoesAndThePaneSwitchesComeBack) {
     TestApp();
     bool gone = false;
     QWidget other;
     auto* document = new WatchedDoc(gone);
     document->AddView(&other);
     StripPanes();
-    EXPECT_EQ(tarvik::TakePropsView(document), nullptr);
+    EXPECT_EQ(nodekit::TakePropsView(document), nullptr);
     EXPECT_TRUE(gone);
     EXPECT_TRUE(ZRPropertiesView::s_bCreateStatusPane);
     EXPECT_TRUE(ZRPropertiesView::s_bCreateServicesPane);
 
     StripPanes();
-    EXPECT_EQ(tarvik::TakePropsView(nullptr), nullptr);
+    EXPECT_EQ(nodekit::TakePropsView(nullptr), nullptr);
     EXPECT_TRUE(ZRPropertiesView::s_bCreateStatusPane);
     EXPECT_TRUE(ZRPropertiesView::s_bCreateServicesPane);
 }
 
-TEST(TarvikNodeSupport, TheDocumentGoesWithItsPropertyView) {
+TEST(ZRNodeKit, TheDocumentGoesWithItsPropertyView) {
     TestApp();
     bool gone = false;
     auto view = std::make_unique<ZRPropertiesView>();
     auto* document = new WatchedDoc(gone);
     document->AddView(view.get());
-    EXPECT_EQ(tarvik::TakePropsView(document), view.get());
+    EXPECT_EQ(nodekit::TakePropsView(document), view.get());
     EXPECT_FALSE(gone);
     view.reset();
     EXPECT_TRUE(gone);
@@ -64,7 +64,7 @@ TEST(TarvikNodeSupport, TheDocumentGoesWithItsPropertyView) {
 
 // Decided before the view is made: on line always with panes, off line only once start-up is over;
 // a view the switches were cleared for comes without them, and the next one is whole again.
-TEST(TarvikNodeSupport, OffLineWindowsGetTheirPanesOnceStartUpIsComplete) {
+TEST(ZRNodeKit, OffLineWindowsGetTheirPanesOnceStartUpIsComplete) {
     TestApp();
     struct Case {
         bool onLine;
@@ -81,7 +81,7 @@ TEST(TarvikNodeSupport, OffLineWindowsGetTheirPanesOnceStartUpIsComplete) {
         ZRObject block;
         block.SetDevice(&device);
 
-        EXPECT_EQ(tarvik::PreparePanes(&block), c.panes);
+        EXPECT_EQ(nodekit::PreparePanes(&block), c.panes);
         {
             ZRPropertiesView view;
             EXPECT_EQ(view.m_pStatusGrid != nullptr, c.panes);
@@ -92,8 +92,8 @@ TEST(TarvikNodeSupport, OffLineWindowsGetTheirPanesOnceStartUpIsComplete) {
         EXPECT_NE(next.m_pServicesGrid, nullptr);
 
         // A caller that made no view after all leaves the next one whole.
-        tarvik::PreparePanes(&block);
-        tarvik::ResetPaneSwitches();
+        nodekit::PreparePanes(&block);
+        nodekit::ResetPaneSwitches();
         EXPECT_TRUE(ZRPropertiesView::s_bCreateStatusPane);
         EXPECT_TRUE(ZRPropertiesView::s_bCreateServicesPane);
     }

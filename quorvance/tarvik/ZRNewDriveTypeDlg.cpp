@@ -1,10 +1,11 @@
-#include "quorvance/shell/ZRNewDriveTypeDlg.h"
+#include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 
 #include "kitbase/model/ZRTestEx.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Guard.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/tarvik/TarvikIds.h"
 
 #include <QListWidget>
 
@@ -20,13 +21,17 @@ namespace {
 constexpr const char* kSeries = "QT2";
 constexpr const char* kRatings[] = {"003", "006", "010", "015", "020", "030",
                                     "045", "060", "080", "110", "150"};
-constexpr int kIndexingFlag = 0x01;
-constexpr int kDeviceNetFlag = 0x10;
-constexpr int kSercosFlag = 0x20;
+constexpr int kIndexingFlag = tarvik::kProductIndexing;
+constexpr int kDeviceNetFlag = tarvik::kProductDeviceNet;
+constexpr int kSercosFlag = tarvik::kProductSercos;
 
 std::vector<ZRNewDriveTypeDlg::Model> MakeModels() {
     // Four groups of the same eleven power ratings: standard, indexing, and both with DeviceNet.
-    static const int kGroups[] = {0x0E, 0x0D, 0x1E, 0x1D};
+    constexpr int kPresent = tarvik::kProductPresent | tarvik::kProductFirmwareValid;
+    constexpr int kStandard = kPresent | tarvik::kProductStandard;
+    constexpr int kIndexing = kPresent | kIndexingFlag;
+    static const int kGroups[] = {kStandard, kIndexing, kStandard | kDeviceNetFlag,
+                                  kIndexing | kDeviceNetFlag};
     std::vector<ZRNewDriveTypeDlg::Model> models;
     for (int productType : kGroups)
         for (int code = 0; code < static_cast<int>(std::size(kRatings)); ++code)

@@ -1,9 +1,9 @@
-#include "SelfTestScope.h"
+#include "quorvance/shell/SelfTestScope.h"
 
 #include "support/ModalScript.h"
 #include "support/ui/UiTestApp.h"
 
-#include "quorvance/shell/ZRNewDriveTypeDlg.h"
+#include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 
 #include <QListWidget>
 #include <QTest>
