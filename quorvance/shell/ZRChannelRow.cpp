@@ -14,7 +14,7 @@ constexpr int kValueColumn = 2;
 }
 
 ZRChannelRow::ZRChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
-                                     std::unique_ptr<ZRRowHeader> header)
+                           std::unique_ptr<ZRRowHeader> header)
     : ZRAttributeRow(attribute, std::move(header)), m_pList(list) {}
 
 ZRChannelOption* ZRChannelRow::CurrentOption() const {

@@ -4,9 +4,9 @@
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/HexDigit.h"
+#include "quorvance/online/ZRBrokenDrive.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxStorage.h"
-#include "quorvance/online/ZRBrokenDrive.h"
 #include "wirelink/WireClock.h"
 
 #include <stdexcept>

@@ -3,9 +3,9 @@
 #include "kitbase/model/ZRError.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "quorvance/online/ZRBrokenDrive.h"
 #include "quorvance/stx/StxBrokenDrive.h"
 #include "quorvance/stx/StxCommand.h"
-#include "quorvance/online/ZRBrokenDrive.h"
 
 #include <algorithm>
 #include <stdexcept>

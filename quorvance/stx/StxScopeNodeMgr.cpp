@@ -20,9 +20,9 @@
 #include "kitbase/ui/ZRStaticHeader.h"
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/shell/ZRImages.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxScope.h"
-#include "quorvance/shell/ZRImages.h"
 
 #include <initializer_list>
 

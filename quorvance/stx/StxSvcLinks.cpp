@@ -17,7 +17,8 @@ ZRObject* SiblingBlock(ZRObject* block, int32_t type) {
 }
 
 ZRCompositeAttribute* DriveComposite(ZRObject* block, int32_t id) {
-    return dynamic_cast<ZRCompositeAttribute*>(block::FindAttribute(block ? block->GetParent() : nullptr, id));
+    return dynamic_cast<ZRCompositeAttribute*>(
+        block::FindAttribute(block ? block->GetParent() : nullptr, id));
 }
 
 } // namespace stx::svc

@@ -6,12 +6,12 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/HelpRequest.h"
-#include "quorvance/stx/StxDrive.h"
-#include "quorvance/stx/StxMotor.h"
 #include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/shell/ZRChoicesNoshow.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/stx/StxDrive.h"
+#include "quorvance/stx/StxMotor.h"
 
 namespace {
 constexpr const char* kEnabled = "Enabled";

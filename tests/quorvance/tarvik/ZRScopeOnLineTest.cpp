@@ -22,10 +22,10 @@
 #include "platform/core/Modal.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/TreeView.h"
+#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/tarvik/ZRNoxelDevice.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
 #include "quorvance/tarvik/ZRScopeNodeMgr.h"
@@ -131,7 +131,8 @@ protected:
         row->OnClickedButton(2);
     }
     void Click(unsigned id) {
-        auto* button = dynamic_cast<QPushButton*>(node->GetScopeView()->GetScopeServicesView()->Item(int(id)));
+        auto* button =
+            dynamic_cast<QPushButton*>(node->GetScopeView()->GetScopeServicesView()->Item(int(id)));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -159,10 +160,10 @@ protected:
 TEST_F(ScopeOnLine, ChannelsSetUpFromTheTreeAreArmedReadAndPlottedOnce) {
     ZRScopeView* view = Open();
     ASSERT_NE(view, nullptr);
-    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(0)), {"Channel Options", "Velocity Signals",
-                                                                "Velocity Feedback"});
-    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(1)), {"Channel Options", "Position Signals",
-                                                                "Position Feedback"});
+    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(0)),
+           {"Channel Options", "Velocity Signals", "Velocity Feedback"});
+    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(1)),
+           {"Channel Options", "Position Signals", "Position Feedback"});
     EXPECT_EQ(sim.Value(kNode, kInputSignal, 0), kVelocityFeedback);
     EXPECT_EQ(sim.Value(kNode, kInputSignal, 1), kPositionFeedback);
     EXPECT_EQ(RowOf<ZRChannelRow>(scope->GetInputSignal(0))->OptionText(), "Velocity Feedback");
@@ -181,7 +182,8 @@ TEST_F(ScopeOnLine, ChannelsSetUpFromTheTreeAreArmedReadAndPlottedOnce) {
     EXPECT_LT(ramp[0], 0);
     // Plotted under the signals' names; the unused channels have no label.
     ZRScopeServicesView* services = view->GetScopeServicesView();
-    EXPECT_NE(services->GetLabelText(0).find("Velocity Feedback"), std::string::npos) << services->GetLabelText(0);
+    EXPECT_NE(services->GetLabelText(0).find("Velocity Feedback"), std::string::npos)
+        << services->GetLabelText(0);
     EXPECT_NE(services->GetLabelText(1).find("Position Feedback"), std::string::npos);
     EXPECT_FALSE(services->IsLabelShown(2));
 
@@ -348,10 +350,14 @@ TEST_F(ScopeOnLine, WindowOpensOnceWithChannelAAndSweepOpenAndFixesAZeroTimeBase
     for (auto& row : view->GetPropertyGrid()->GetRows())
         if (auto* g = dynamic_cast<ZRGroupRow*>(row.get()))
             groups.emplace_back(g->GetStaticHeader()->GetHeaderName(), g->IsCollapsed());
-    const std::vector<std::pair<std::string, bool>> expected{
-        {"Channel A", false}, {"Channel B", true}, {"Channel C", true}, {"Channel D", true},
-        {"Sweep Parameters", false}, {"Velocity Regulator Gains", true}, {"Position Regulator Gains", true},
-        {"Low Pass Filter", true}};
+    const std::vector<std::pair<std::string, bool>> expected{{"Channel A", false},
+                                                             {"Channel B", true},
+                                                             {"Channel C", true},
+                                                             {"Channel D", true},
+                                                             {"Sweep Parameters", false},
+                                                             {"Velocity Regulator Gains", true},
+                                                             {"Position Regulator Gains", true},
+                                                             {"Low Pass Filter", true}};
     EXPECT_EQ(groups, expected);
     EXPECT_FALSE(view->GetScopeServicesView()->Item(IDC_SNAPSHOT)->isVisibleTo(view));
     CSizableChildFrame* frame = node->GetScopeFrame();
