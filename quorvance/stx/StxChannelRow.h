@@ -3,7 +3,7 @@
 #include "quorvance/shell/ZRChannelRow.h"
 
 // A signal parameter of an STX drive (an analog output's signal, a capture channel, a scope channel):
-// the signal's name on a button that opens the channel chooser. Unlike the Tarvik row, OK with no
+// the signal's name on a button that opens the channel chooser. Unlike the base row, OK with no
 // signal ticked keeps the signal the parameter holds (written again) instead of choosing signal 0,
 // which is a real signal here ("Velocity Feedback").
 class StxChannelRow : public ZRChannelRow {
