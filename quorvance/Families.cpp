@@ -11,7 +11,7 @@ void RegisterFamilies(ZRFamilyRegistry& families) {
     RegisterFenwa(families);
     RegisterZelna(families);
     RegisterMerrix(families);
-    // Owners no family lists (the drives' monitor, the placeholders, Tarvik's oscilloscope and
-    // operation modes) show the rows of Tarvik status parameters.
+    // Owners no family lists (the drives' monitor, Tarvik's oscilloscope, operation modes and
+    // placeholder) show the rows of Tarvik status parameters.
     families.SetUnlistedRule(&TarvikStatusRow, &TarvikMakeRow);
 }

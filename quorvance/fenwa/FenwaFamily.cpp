@@ -138,6 +138,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kMotorType, &MotorRow, &StxMotorModelRow}, {kEncoderType, &StxEncoderRow}, {kTuningType, &TuningRow},
     {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow}, {kFaultsType, &StxFaultsRow, &MakeFaultsRow},
     {kServiceInfoType, &ServiceInfoRow}, {kOperModeType, &StxTextRow}, {kScopeType, &StxTextRow},
+    {kBrokenDriveType, &StxTextRow},
 };
 // clang-format on
 

@@ -178,6 +178,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kHomingType, &HomingRow},
     {kOperModeType, &StxTextRow},
     {kScopeType, &StxTextRow},
+    {kBrokenDriveType, &StxTextRow},
 };
 
 // The object kinds the factory makes (the boot-mode placeholder is made by the on-line scan only).

@@ -149,8 +149,9 @@ TEST(ZRFamilyRegistry, TheProgramsFamiliesRegisterEachOwnerOnce) {
     for (int32_t owner : {-177, -156, -151, -136, -120, 1, 24, -152})
         EXPECT_NE(families.FindRowRule(owner).owner, 0) << owner;
     EXPECT_EQ(families.FindRowRule(-164).owner, 0); // the oscilloscope takes the unlisted rule
-    // Fenwa's and Zelna's operation modes and oscilloscopes have their family's rule, not Tarvik's.
-    for (int32_t owner : {-150, -144, -135, -128})
+    // Fenwa's and Zelna's operation modes, oscilloscopes and placeholders have their family's rule,
+    // not Tarvik's.
+    for (int32_t owner : {-150, -144, -137, -135, -128, -121})
         EXPECT_EQ(families.FindRowRule(owner).owner, owner) << owner;
 }
 
