@@ -7,9 +7,9 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRNoxelFolder.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRNoxelFolder.h"
 #include "support/model/TestDevice.h"
 
 #include <benchmark/benchmark.h>

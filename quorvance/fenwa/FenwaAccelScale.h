@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxAccelScale.h"
+#include "quorvance/stx/StxAccelScale.h"
 
 // Accelerations of a Fenwa drive: internally per the motor's maximum speed, shown in the
 // displayed units.

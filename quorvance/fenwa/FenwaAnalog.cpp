@@ -5,7 +5,7 @@
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaStorage.h"
-#include "quorvance/fenwa/StxAnalogCommands.h"
+#include "quorvance/stx/StxAnalogCommands.h"
 
 #include <iterator>
 

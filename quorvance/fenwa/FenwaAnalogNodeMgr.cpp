@@ -11,7 +11,7 @@
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaTuning.h"
-#include "quorvance/fenwa/StxAnalogCommands.h"
+#include "quorvance/stx/StxAnalogCommands.h"
 
 #include <string>
 #include <vector>

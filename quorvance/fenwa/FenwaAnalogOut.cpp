@@ -5,7 +5,7 @@
 #include "kitbase/model/ZRUpdate.h"
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/StxAnalogOutScale.h"
+#include "quorvance/stx/StxAnalogOutScale.h"
 
 using namespace fenwa::attr;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaVelocityScale.h"
-#include "quorvance/fenwa/StxAnalogVelocityScale.h"
+#include "quorvance/stx/StxAnalogVelocityScale.h"
 
 // Velocities per volt of a Fenwa analog input, with the precision of the velocities.
 class FenwaAnalogVelocityScale : public StxAnalogVelocityScale {

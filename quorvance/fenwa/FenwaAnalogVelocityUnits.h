@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxAnalogVelocityUnits.h"
+#include "quorvance/stx/StxAnalogVelocityUnits.h"
 
 // Velocity units per volt of an analog input.
 class FenwaAnalogVelocityUnits : public StxAnalogVelocityUnits {

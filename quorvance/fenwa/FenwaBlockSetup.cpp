@@ -1,7 +1,7 @@
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 
 #include "quorvance/fenwa/FenwaDrive.h"
-#include "quorvance/fenwa/StxBlockSetup.h"
+#include "quorvance/stx/StxBlockSetup.h"
 
 namespace fenwa {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxBrokenNodeMgr.h"
+#include "quorvance/stx/StxBrokenNodeMgr.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxChannelRow.h"
+#include "quorvance/stx/StxChannelRow.h"
 
 // A Fenwa signal parameter's row.
 class FenwaChannelRow : public StxChannelRow {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxCommand.h"
+#include "quorvance/stx/StxCommand.h"
 
 // A Fenwa drive command (the jog thread runs "JOG" too), owned by its object and run through the drive's
 // storage.

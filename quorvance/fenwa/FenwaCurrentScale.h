@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxCurrentScale.h"
+#include "quorvance/stx/StxCurrentScale.h"
 
 // Currents: internally tenths of a percent of the motor's continuous current, shown in amperes.
 class FenwaCurrentScale : public StxCurrentScale {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaCommand.h"
-#include "quorvance/fenwa/StxDeviceDrive.h"
+#include "quorvance/stx/StxDeviceDrive.h"
 
 // The Fenwa drive object's side of StxDeviceDrive: its commands are Fenwa commands, and a Fenwa
 // drive is enabled when its "Soft Enabled" flag is set.

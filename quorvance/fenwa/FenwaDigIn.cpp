@@ -7,7 +7,7 @@
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaInputUpdateMgr.h"
-#include "quorvance/fenwa/StxAssignmentText.h"
+#include "quorvance/stx/StxAssignmentText.h"
 
 #include <iterator>
 

@@ -7,7 +7,7 @@
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDigIn.h"
 #include "quorvance/shell/ZRImages.h"
-#include "quorvance/tarvik/TarvikIoReport.h"
+#include "quorvance/shell/ZRIoReport.h"
 
 namespace {
 constexpr unsigned long kHelpTopic = 1149;
@@ -36,7 +36,7 @@ void FenwaDigInNodeMgr::Report(std::string& text) {
     if (!m_pBlock)
         return;
     const FenwaDigIn& b = *m_pBlock;
-    tarvik::ReportAssignments(text, "   Digital Inputs",
-                              {b.GetInput(1), b.GetInput(2), b.GetInput(3), b.GetInput(4), b.GetInput(5),
-                               b.GetInput(6), b.GetInput(7)});
+    nodekit::ReportAssignments(text, "   Digital Inputs",
+                               {b.GetInput(1), b.GetInput(2), b.GetInput(3), b.GetInput(4), b.GetInput(5),
+                                b.GetInput(6), b.GetInput(7)});
 }

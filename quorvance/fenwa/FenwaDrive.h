@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaDeviceDrive.h"
-#include "quorvance/fenwa/StxDrive.h"
+#include "quorvance/stx/StxDrive.h"
 
 #include <memory>
 #include <string>

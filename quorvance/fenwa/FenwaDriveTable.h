@@ -1,6 +1,7 @@
 #pragma once
 
-#include "quorvance/fenwa/StxDriveParam.h"
+#include "quorvance/stx/StxDriveOptions.h"
+#include "quorvance/stx/StxDriveParam.h"
 
 #include <array>
 
@@ -27,9 +28,9 @@ inline constexpr int kDriveParamCount = 62;
 extern const std::array<DriveParam, kDriveParamCount> kDriveParams;
 
 extern const std::array<ParamOption, 11> kOperationModeOptions;
-extern const std::array<ParamOption, 4> kVelocityLimitModeOptions;
-extern const std::array<ParamOption, 4> kBrakingOptions;
-extern const std::array<ParamOption, 3> kDisplayedUnitsOptions;
+using stx::kBrakingOptions;
+using stx::kDisplayedUnitsOptions;
+using stx::kVelocityLimitModeOptions;
 extern const std::array<ParamTextOption, 11> kControlModeOptions;
 extern const std::array<ParamOption, 5> kOperatingModeOptions;
 

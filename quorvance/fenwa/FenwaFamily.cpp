@@ -41,58 +41,13 @@
 #include "quorvance/fenwa/FenwaTuningNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
-#include "quorvance/tarvik/TarvikBlockNodeMgr.h"
+#include "quorvance/stx/StxRowRules.h"
 
 using namespace rowrule;
 using namespace fenwa::attr;
 using Kind = ZRRowKind;
-
-ZRRowChoice FenwaDigInRow(const ZRRowQuery& q, ZRRowKind inputRow) {
-    if (q.id == kNone)
-        return Row(q.name.find("Input ") == std::string::npos ? Kind::None : inputRow);
-    if (q.id == kIoStatus)
-        // A fault input is lit while it is off.
-        return q.name == "Fault State" ? Lamp(ZRBoolRow::kTrueBitmap, ZRBoolRow::kFalseBitmap)
-                                       : Row(Kind::Bool);
-    return Row(Kind::Edit);
-}
-
-ZRRowChoice FenwaDigOutRow(const ZRRowQuery& q) {
-    if (q.id == kNone)
-        return Row(q.name.find("Output ") == std::string::npos ? Kind::None : Kind::Choice);
-    return Row(q.id == kIoStatus ? Kind::Bool : Kind::Edit);
-}
-
-ZRRowChoice FenwaEncoderRow(const ZRRowQuery& q) {
-    if (q.id == kNone) {
-        if (Named(q.name, {"Output Ratio", "Serial Number"}))
-            return Row(Kind::Edit);
-        if (q.name == "Tef File")
-            return Row(Kind::TefFile);
-        return Row(q.name == "Status" ? Kind::AsString : Kind::BoolEdit);
-    }
-    if (q.id == kHallStates)
-        return Row(Kind::Bool);
-    return EditOrText(q.status);
-}
-
-ZRRowChoice FenwaAnalogOutRow(const ZRRowQuery& q, int32_t firstSignal) {
-    if (Between(q.id, firstSignal, firstSignal + 1))
-        return Row(Kind::Channel);
-    return Between(q.id, firstSignal + 2, firstSignal + 3) ? Row(Kind::Edit) : EditOrText(q.status);
-}
-
-ZRRowChoice FenwaFaultsRow(const ZRRowQuery& q) {
-    if (q.id == kNone) {
-        if (Named(q.name, {"Scale Type", "Selected Signal"}))
-            return Row(Kind::Choice);
-        return Row(Named(q.name, {"Scale", "Offset", "Samples per division"}) ? Kind::Edit : Kind::Bool);
-    }
-    if (Between(q.id, kCaptureChannelA, kCaptureChannelD))
-        return Row(Kind::Channel);
-    return EditOrText(q.status);
-}
 
 namespace {
 
@@ -121,23 +76,13 @@ ZRRowChoice FollowerRow(const ZRRowQuery& q) {
 }
 
 ZRRowChoice DigInRow(const ZRRowQuery& q) {
-    return FenwaDigInRow(q, Kind::CheckList);
+    return StxDigInRow(q, Kind::CheckList);
 }
 
 ZRRowChoice MotorRow(const ZRRowQuery& q) {
     if (q.id == kNone)
         return Row(Kind::BoolEdit);
     return q.id == kMotorModel ? Row(Kind::MotorChoice) : EditOrText(q.status);
-}
-
-// The motor list of the block's catalogue recordset, through the block's filter.
-std::unique_ptr<ZRGridRow> MakeMotorRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
-    if (choice.kind != Kind::MotorChoice)
-        return nullptr;
-    auto* motor = dynamic_cast<StxMotor*>(attribute->GetObject());
-    if (!motor || !motor->GetMotorRS()->GetDatabase())
-        return nullptr;
-    return ZRMasterRowFactory::MakeMotorRow(attribute, motor->GetMotorRS(), motor->GetMotorFilter());
 }
 
 ZRRowChoice TuningRow(const ZRRowQuery& q) {
@@ -151,7 +96,7 @@ ZRRowChoice TuningRow(const ZRRowQuery& q) {
 static_assert(kAnalogOutSignal2 == kAnalogOutSignal1 + 1 && kAnalogOutScale1 == kAnalogOutSignal1 + 2 &&
               kAnalogOutScale2 == kAnalogOutSignal1 + 3);
 ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
-    return FenwaAnalogOutRow(q, kAnalogOutSignal1);
+    return StxAnalogOutRow(q, kAnalogOutSignal1);
 }
 
 // An output's signal, chosen from the block's channel list.
@@ -189,10 +134,11 @@ ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
 // clang-format off
 constexpr ZRRowRule kRowRules[] = {
     {kDriveType, &DriveRow},         {kPresetType, &EditOrTextRule},   {kAnalogInType, &EditOrTextRule},
-    {kFollowerType, &FollowerRow},   {kDigInType, &DigInRow},          {kDigOutType, &FenwaDigOutRow},
-    {kMotorType, &MotorRow, &MakeMotorRow}, {kEncoderType, &FenwaEncoderRow}, {kTuningType, &TuningRow},
-    {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow}, {kFaultsType, &FenwaFaultsRow, &MakeFaultsRow},
-    {kServiceInfoType, &ServiceInfoRow},
+    {kFollowerType, &FollowerRow},   {kDigInType, &DigInRow},          {kDigOutType, &StxDigOutRow},
+    {kMotorType, &MotorRow, &StxMotorModelRow}, {kEncoderType, &StxEncoderRow}, {kTuningType, &TuningRow},
+    {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow}, {kFaultsType, &StxFaultsRow, &MakeFaultsRow},
+    {kServiceInfoType, &ServiceInfoRow}, {kOperModeType, &StxTextRow}, {kScopeType, &StxTextRow},
+    {kBrokenDriveType, &StxTextRow},
 };
 // clang-format on
 
@@ -248,10 +194,6 @@ constexpr ZRShortcutEntry kTerminalKeys[] = {
 };
 
 } // namespace
-
-std::unique_ptr<ZRGridRow> StxMotorModelRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
-    return MakeMotorRow(attribute, choice);
-}
 
 void RegisterFenwa(ZRFamilyRegistry& families) {
     families.AddObjects(kObjects);

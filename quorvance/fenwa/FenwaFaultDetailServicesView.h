@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxFaultDetailServicesView.h"
+#include "quorvance/stx/StxFaultDetailServicesView.h"
 
 // The fault-detail command pane of a Fenwa drive: its ids and colours.
 class FenwaFaultDetailServicesView : public StxFaultDetailServicesView {

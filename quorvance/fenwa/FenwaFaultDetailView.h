@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxFaultDetailView.h"
+#include "quorvance/stx/StxFaultDetailView.h"
 
 class FenwaFaultDetailServicesView;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxFault.h"
+#include "quorvance/stx/StxFault.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxFaults.h"
+#include "quorvance/stx/StxFaults.h"
 
 class FenwaChannelOptionList;
 

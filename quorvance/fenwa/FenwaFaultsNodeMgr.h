@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxFaultsNodeMgr.h"
+#include "quorvance/stx/StxFaultsNodeMgr.h"
 
 class FenwaFaultDetailView;
 class FenwaFaults;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxGearUpdateMgr.h"
+#include "quorvance/stx/StxGearUpdateMgr.h"
 
 // The Fenwa gear ratio: a text of two unsigned numbers sets the counts as they are.
 class FenwaGearUpdateMgr : public StxGearUpdateMgr {

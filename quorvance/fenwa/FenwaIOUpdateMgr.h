@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxIOUpdateMgr.h"
+#include "quorvance/stx/StxIOUpdateMgr.h"
 
 // The manager of the three Fenwa digital outputs ('1' to '3', '0' none).
 class FenwaIOUpdateMgr : public StxIOUpdateMgr {

@@ -5,7 +5,7 @@
 #include "platform/core/FlagScope.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
-#include "quorvance/fenwa/StxAssignmentText.h"
+#include "quorvance/stx/StxAssignmentText.h"
 
 using stx::kAssignmentLength;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxAssignmentMgr.h"
+#include "quorvance/stx/StxAssignmentMgr.h"
 
 class ZRLongBitField;
 

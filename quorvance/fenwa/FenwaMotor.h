@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxMotor.h"
+#include "quorvance/stx/StxMotor.h"
 
 // The motor of a Fenwa drive; the identification switch is character 3 of the drive's "Prm-001".
 class FenwaMotor : public StxMotor {

@@ -30,12 +30,12 @@
 #include "quorvance/fenwa/FenwaWizardPresets.h"
 #include "quorvance/fenwa/FenwaWizardReset.h"
 #include "quorvance/fenwa/FenwaWizardValue.h"
-#include "quorvance/fenwa/StxTuning.h"
 #include "quorvance/online/OnlineCommands.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/stx/StxTuning.h"
 #include "wirelink/WireClock.h"
 
 #include <QObject>
@@ -60,7 +60,7 @@ constexpr StxNodeMgr::BlockNode kBlockNodes[] = {
     {fenwa::kDigInType, "Digital Inputs", ZRImages::kDigitalInputs},
     {fenwa::kDigOutType, "Digital Outputs", ZRImages::kDigitalOutputs},
     {fenwa::kAnalogOutType, "Analog Outputs", ZRImages::kAnalogOutputs},
-    {tarvik::kMonitorType, "Monitor", ZRImages::kMonitor},
+    {kMonitorType, "Monitor", ZRImages::kMonitor},
     {fenwa::kScopeType, "Oscilloscope", ZRImages::kOscilloscope},
     {fenwa::kFaultsType, "Faults", ZRImages::kFaults},
     {fenwa::kServiceInfoType, "ServiceInfo", ZRImages::kServiceInfo},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxOperMode.h"
+#include "quorvance/stx/StxOperMode.h"
 
 class FenwaAnalog;
 class FenwaFollower;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxPreset.h"
+#include "quorvance/stx/StxPreset.h"
 
 // A Fenwa drive block: the seven preset velocities, in the drive's velocity units.
 class FenwaPreset : public StxPreset {

@@ -5,7 +5,7 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaPreset.h"
 #include "quorvance/shell/QuorvanceIds.h"
-#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
 
 FenwaPresetNodeMgr::FenwaPresetNodeMgr(FenwaPreset* block, ZRTreeItem* item, ZRWorkspaceView* view)
     : FenwaOperModeBlockNodeMgr(block, item, view), m_pBlock(block) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxScope.h"
+#include "quorvance/stx/StxScope.h"
 
 // The oscilloscope of a Fenwa drive.
 class FenwaScope : public StxScope {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxScopeNodeMgr.h"
+#include "quorvance/stx/StxScopeNodeMgr.h"
 
 class FenwaScope;
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include "quorvance/stx/StxSvcLinks.h"
 
 class FenwaDrive;
 class ZRChannelScale;
-class ZRCompositeAttribute;
-class ZRObject;
 class ZRUnits;
 
 // How the encoder, faults, service-information and scope blocks find what they share with their
@@ -13,10 +11,9 @@ class ZRUnits;
 // is looked up, so a block also works without its drive.
 namespace fenwa::svc {
 
-// The drive's block of that type id (a child of the block's parent), or null.
-ZRObject* SiblingBlock(ZRObject* block, int32_t type);
-// The drive's composite parameter of that id, or null.
-ZRCompositeAttribute* DriveComposite(ZRObject* block, int32_t id);
+using stx::svc::DriveComposite;
+using stx::svc::SiblingBlock;
+
 // The drive's scale and units objects of the motion signals; null without a drive.
 ZRChannelScale* DriveVelocityScale(FenwaDrive* drive);
 ZRUnits* DriveVelocityUnits(FenwaDrive* drive);

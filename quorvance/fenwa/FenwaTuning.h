@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxTuning.h"
+#include "quorvance/stx/StxTuning.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxVelocityScale.h"
+#include "quorvance/stx/StxVelocityScale.h"
 
 // Velocities of a Fenwa drive: a linear motor's English and User values follow the drive's tools.
 class FenwaVelocityScale : public StxVelocityScale {

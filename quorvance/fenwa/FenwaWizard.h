@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizard.h"
+#include "quorvance/stx/StxWizard.h"
 
 class FenwaDrive;
 

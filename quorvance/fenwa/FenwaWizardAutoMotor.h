@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/StxWizardAutoMotor.h"
+#include "quorvance/stx/StxWizardAutoMotor.h"
 
 // The motor the drive identified by itself.
 class FenwaWizardAutoMotor : public StxWizardAutoMotor {

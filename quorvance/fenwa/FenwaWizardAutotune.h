@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/StxWizardAutotune.h"
+#include "quorvance/stx/StxWizardAutotune.h"
 
 // The drive's autotuning run.
 class FenwaWizardAutotune : public StxWizardAutotune {

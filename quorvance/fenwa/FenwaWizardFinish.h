@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/StxWizardFinish.h"
+#include "quorvance/stx/StxWizardFinish.h"
 
 // The last page: Finish saves the drive's parameters.
 class FenwaWizardFinish : public StxWizardFinish {

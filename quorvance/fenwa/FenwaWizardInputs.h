@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardInputs.h"
+#include "quorvance/stx/StxWizardInputs.h"
 
 // A Fenwa drive takes the preset inputs as one four-digit assignment.
 class FenwaWizardInputs : public StxWizardInputs {

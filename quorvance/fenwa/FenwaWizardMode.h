@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardMode.h"
+#include "quorvance/stx/StxWizardMode.h"
 
 // The controller and operation mode of a Fenwa drive; a follower mode goes on to its gear ratio.
 class FenwaWizardMode : public StxWizardMode {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/StxWizardMotor.h"
+#include "quorvance/stx/StxWizardMotor.h"
 
 // The motor chosen from the catalogue motors a Fenwa drive runs.
 class FenwaWizardMotor : public StxWizardMotor {

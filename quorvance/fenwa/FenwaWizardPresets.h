@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/StxWizardPresets.h"
+#include "quorvance/stx/StxWizardPresets.h"
 
 // The seven preset velocities.
 class FenwaWizardPresets : public StxWizardPresets {

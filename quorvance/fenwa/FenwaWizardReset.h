@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/StxWizardReset.h"
+#include "quorvance/stx/StxWizardReset.h"
 
 // The first page: offers the factory settings before anything is set.
 class FenwaWizardReset : public StxWizardReset {

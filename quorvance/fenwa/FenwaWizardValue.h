@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/StxWizardValue.h"
+#include "quorvance/stx/StxWizardValue.h"
 
 // The scaling value of the drive's mode; a Fenwa follower's is its gear ratio.
 class FenwaWizardValue : public StxWizardValue {

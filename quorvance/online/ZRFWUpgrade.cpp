@@ -15,6 +15,7 @@
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/zelna/ZelnaFamily.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "wirelink/ZRCommError.h"
 
@@ -39,10 +40,6 @@ std::vector<ControlSpec> Controls() {
             ControlSpec::Button(D::IDC_CANCEL_LOAD, "Cancel"),
             ControlSpec::Progress(D::IDC_PROGRESS, 0, 100),
             ControlSpec::Static(D::IDC_STATUS, "")};
-}
-
-bool IsZelna(int32_t type) {
-    return type >= zelna::kDriveType && type <= zelna::kHomingType;
 }
 
 // The family a drive of this type is identified as again. A Fenwa drive answers the Zelna probe
@@ -181,7 +178,7 @@ void ZRFWUpgrade::OnBeginLoad() {
             return;
         wait.emplace();
     }
-    if (IsZelna(drive->GetClass())) {
+    if (IsZelnaType(drive->GetClass())) {
         uint32_t version = 0;
         uint64_t size = 0;
         bool known = platform::core::FileSystem::FileSize(m_FileName, size);

@@ -14,11 +14,11 @@
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaStorage.h"
-#include "quorvance/fenwa/StxDeviceDrive.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/online/ZRBrokenDrive.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/stx/StxDeviceDrive.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRDrive.h"
@@ -44,11 +44,11 @@ constexpr const char* kProgram = "Quorvance";
 
 constexpr int32_t kProductTypeParameter = 0;
 // Product type flags of a Tarvik drive.
-constexpr uint32_t kIndexingDrive = 0x01;
-constexpr uint32_t kStandardDrive = 0x02;
-constexpr uint32_t kDrivePresent = 0x04;
-constexpr uint32_t kMainFirmwareValid = 0x08;
-constexpr uint32_t kSercosDrive = 0x20;
+constexpr uint32_t kIndexingDrive = tarvik::kProductIndexing;
+constexpr uint32_t kStandardDrive = tarvik::kProductStandard;
+constexpr uint32_t kDrivePresent = tarvik::kProductPresent;
+constexpr uint32_t kMainFirmwareValid = tarvik::kProductFirmwareValid;
+constexpr uint32_t kSercosDrive = tarvik::kProductSercos;
 
 constexpr int kUserMemoryError = 55;
 constexpr int kReadFailedCode = 255;

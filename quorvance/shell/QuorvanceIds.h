@@ -51,5 +51,7 @@ inline constexpr unsigned IDR_OFFLINE_ROOT_MENU = 251;
 
 // Help topics.
 inline constexpr unsigned long kHelpTopicOutput = 1039;
+inline constexpr unsigned long kHelpTopicMonitor = 1079;
+inline constexpr unsigned long kHelpTopicMonitorProps = 1095;
 inline constexpr unsigned long kHelpTopicOffLineRoot = 1063;
 inline constexpr unsigned long kHelpTopicReleaseNotes = 1131;

@@ -9,3 +9,5 @@
 inline constexpr int32_t kFolderType = -200;
 // The off-line root folder of a project.
 inline constexpr int32_t kOffLineRootType = -181;
+// The monitor of a drive, which every family's drive owns.
+inline constexpr int32_t kMonitorType = -161;

@@ -1,11 +1,7 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 
-#include "quorvance/fenwa/FenwaFamily.h"
-#include "quorvance/merrix/MerrixFamily.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
-#include "quorvance/tarvik/TarvikFamily.h"
-#include "quorvance/tarvik/ZRNoxelFolder.h"
-#include "quorvance/zelna/ZelnaFamily.h"
+#include "quorvance/shell/ZRNoxelFolder.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,13 +17,9 @@ constexpr ZRObjectEntry kShellObjects[] = {
 const ZRFamilyRegistry& ZRFamilyRegistry::Instance() {
     static const ZRFamilyRegistry registry = [] {
         ZRFamilyRegistry families;
-        // The registration list: one line per family. The on-line root (quorvance/online) registers
-        // its object kinds and rows here too once it lands.
         families.AddObjects(kShellObjects);
-        RegisterTarvik(families);
-        RegisterFenwa(families);
-        RegisterZelna(families);
-        RegisterMerrix(families);
+        // The families, named only by the composition file.
+        RegisterFamilies(families);
         return families;
     }();
     return registry;
@@ -105,6 +97,29 @@ void ZRFamilyRegistry::CheckNewCommand(unsigned id) const {
         std::any_of(m_AppCommands.begin(), m_AppCommands.end(), [id](const auto& c) { return c.id == id; });
     if (known)
         throw std::logic_error("command " + std::to_string(id) + " registered twice");
+}
+
+void ZRFamilyRegistry::AddBatchModes(std::span<const ZRBatchModeEntry> modes) {
+    for (const ZRBatchModeEntry& entry : modes)
+        if (entry.mode == ZRBatchMode::None || !m_BatchModes.emplace(entry.mode, entry.run).second)
+            throw std::logic_error("batch mode " + std::to_string(static_cast<int>(entry.mode)) +
+                                   " registered twice");
+}
+
+ZRBatchModeRun ZRFamilyRegistry::FindBatchMode(ZRBatchMode mode) const {
+    auto found = m_BatchModes.find(mode);
+    return found == m_BatchModes.end() ? nullptr : found->second;
+}
+
+void ZRFamilyRegistry::AddSelfTests(std::span<const ZRSelfTestEntry> tests) {
+    for (const ZRSelfTestEntry& entry : tests)
+        if (!m_SelfTests.emplace(entry.number, entry.make).second)
+            throw std::logic_error("self test " + std::to_string(entry.number) + " registered twice");
+}
+
+ZRSelfTestMaker ZRFamilyRegistry::FindSelfTest(int number) const {
+    auto found = m_SelfTests.find(number);
+    return found == m_SelfTests.end() ? nullptr : found->second;
 }
 
 void ZRFamilyRegistry::AddFileConverters(std::span<const ZRFileConverterEntry> converters) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvance/shell/ZRBatchMode.h"
 #include "quorvance/shell/ZRRowRules.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class ZRAttribute;
+class ZRBaseTest;
 class ZRGridRow;
 class ZRNodeMgr;
 class ZRObject;
@@ -92,6 +94,20 @@ struct ZRFileConverterEntry {
     ZRFileConverter convert;
 };
 
+// Runs a batch mode on the full path of the command-line file; false when it failed.
+using ZRBatchModeRun = bool (*)(const std::string& path);
+struct ZRBatchModeEntry {
+    ZRBatchMode mode;
+    ZRBatchModeRun run;
+};
+
+// Makes the self test or suite of a number of the self-test selection; null when it cannot.
+using ZRSelfTestMaker = std::unique_ptr<ZRBaseTest> (*)();
+struct ZRSelfTestEntry {
+    int number;
+    ZRSelfTestMaker make;
+};
+
 // Class T made with no arguments for its one id.
 template <class T> std::unique_ptr<ZRObject> ZRMakeObject(int32_t) {
     return std::make_unique<T>();
@@ -111,7 +127,8 @@ template <class T> std::unique_ptr<ZRObject> ZRMakeForType(int32_t type) {
 // rules, registered from its own folder. An id registered twice is a programming error.
 class ZRFamilyRegistry {
 public:
-    // The program's registry, filled by the registration list on first use.
+    // The program's registry: the shell's own kinds, then what the composition file registers, on
+    // first use.
     static const ZRFamilyRegistry& Instance();
 
     void AddObjects(std::span<const ZRObjectEntry> entries);
@@ -125,6 +142,8 @@ public:
     void AddAppCommands(std::span<const ZRAppCommandEntry> commands);
     void AddFileConverters(std::span<const ZRFileConverterEntry> converters);
     void AddShortcuts(std::span<const ZRShortcutEntry> shortcuts);
+    void AddBatchModes(std::span<const ZRBatchModeEntry> modes);
+    void AddSelfTests(std::span<const ZRSelfTestEntry> tests);
 
     // Null for an id no family registered.
     ZRObjectMaker FindObject(int32_t type) const;
@@ -141,6 +160,10 @@ public:
     const std::vector<ZRShortcutEntry>& Shortcuts() const { return m_Shortcuts; }
     // Null for an extension no family converts.
     ZRFileConverter FindFileConverter(const std::string& extension) const;
+    // Null for a batch mode no family runs.
+    ZRBatchModeRun FindBatchMode(ZRBatchMode mode) const;
+    // Null for a self-test number nobody registered.
+    ZRSelfTestMaker FindSelfTest(int number) const;
 
 private:
     void CheckNewCommand(unsigned id) const;
@@ -155,4 +178,10 @@ private:
     std::vector<ZRAppCommandEntry> m_AppCommands;
     std::unordered_map<std::string, ZRFileConverter> m_FileConverters;
     std::vector<ZRShortcutEntry> m_Shortcuts;
+    std::unordered_map<ZRBatchMode, ZRBatchModeRun> m_BatchModes;
+    std::unordered_map<int, ZRSelfTestMaker> m_SelfTests;
 };
+
+// Registers the drive families and the suites of the program and the rule of owners no family lists.
+// Defined by the composition file (quorvance/Families.cpp), the one place that names the families.
+void RegisterFamilies(ZRFamilyRegistry& families);

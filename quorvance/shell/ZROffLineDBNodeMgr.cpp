@@ -43,7 +43,7 @@ constexpr int32_t kTarvikIndexingDrive = tarvik::kIndexingDriveType;
 constexpr int32_t kMerrixDrive = merrix::kDriveType;
 constexpr int32_t kFenwaDrive = fenwa::kDriveType;
 constexpr int32_t kZelnaDrive = zelna::kDriveType;
-constexpr int32_t kProject = -199;
+constexpr int32_t kProject = merrix::kProjectType;
 // The Tarvik product type is parameter 0; bit 0x20 marks a SERCOS drive.
 constexpr int32_t kProductTypeAttribute = 0x0000FFFF;
 constexpr long kSercosBit = tarvik::kProductSercos;

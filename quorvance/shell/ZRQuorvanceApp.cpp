@@ -32,12 +32,13 @@
 #include "quorvance/online/ZROnLineRootMgr.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRCommandLineInfo.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
-#include "quorvance/tarvik/ZRNoxelFolder.h"
+#include "quorvance/shell/ZRNoxelFolder.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
 #include "quorvance/shell/ZROutputDoc.h"
 #include "quorvance/shell/ZROutputView.h"
@@ -391,9 +392,10 @@ ZRNodeMgr* ZRQuorvanceApp::CreateRootNodeMgr(bool onLine, TreeItem item, ZRWorks
     return new ZROffLineDBNodeMgr(item, m_pOffLineRoot.get(), view);
 }
 
-bool ZRQuorvanceApp::RunBatchMode(BatchMode, const std::string&) {
-    // The drive families bring the batch modes; until then none can run.
-    return false;
+bool ZRQuorvanceApp::RunBatchMode(BatchMode mode, const std::string& path) {
+    // The drive families bring the batch modes; one nobody registered cannot run.
+    ZRBatchModeRun run = ZRFamilyRegistry::Instance().FindBatchMode(mode);
+    return run && run(path);
 }
 
 bool ZRQuorvanceApp::FrameworkIdle(long) {

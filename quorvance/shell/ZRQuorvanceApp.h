@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Command.h"
+#include "quorvance/shell/ZRBatchMode.h"
 
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ public:
     using TreeItem = platform::ui::TreeViewItem*;
 
     // Batch modes, in the order in which their switches decide.
-    enum class BatchMode { None, TarvikFW, TarvikDrive, MerrixFW, Driver, File };
+    using BatchMode = ZRBatchMode;
 
     ZRQuorvanceApp();
     ~ZRQuorvanceApp() override;

@@ -7,13 +7,12 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikAnalog.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDrive.h"
-
 
 namespace {
 
@@ -38,8 +37,9 @@ void RegisterAnalogMenu() {
         commands.emplace_back(command.id, command.text);
     platform::ui::RegisterSubMenu(
         IDR_OFFLINE_ROOT_MENU, kAnalogInSubMenu,
-        MenuItem("Analog", {MenuItem(ID_ENABLE_DRIVE, "&Enable Drive"), MenuItem::Separator(),
-                            MenuItem(ID_PROPERTIES, "P&roperties..."), MenuItem("Commands", std::move(commands))}));
+        MenuItem("Analog",
+                 {MenuItem(ID_ENABLE_DRIVE, "&Enable Drive"), MenuItem::Separator(),
+                  MenuItem(ID_PROPERTIES, "P&roperties..."), MenuItem("Commands", std::move(commands))}));
 }
 
 } // namespace
@@ -47,7 +47,8 @@ void RegisterAnalogMenu() {
 TarvikAnalogNodeMgr::TarvikAnalogNodeMgr(TarvikAnalog* block, ZRTreeItem* item, ZRWorkspaceView* view)
     : ZRNodeMgr(item, block, view), m_pBlock(block) {}
 
-std::unique_ptr<ZRNodeMgr> TarvikAnalogNodeMgr::Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
+std::unique_ptr<ZRNodeMgr> TarvikAnalogNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
+                                                     ZRWorkspaceView* view) {
     auto* block = dynamic_cast<TarvikAnalog*>(object);
     return block ? std::make_unique<TarvikAnalogNodeMgr>(block, item, view) : nullptr;
 }
@@ -66,11 +67,13 @@ void TarvikAnalogNodeMgr::Initialize() {
 
     TarvikAnalog* b = m_pBlock;
     m_Properties.SetName("Analog");
-    tarvik::AddSubGroup(m_Properties, "Velocity Command Input",
-                        {b->GetVelocityScale(), b->GetVelocityOffset(), b->GetAccelDecelLimits(), b->GetAccelLimit(),
-                         b->GetDecelLimit()});
-    tarvik::AddSubGroup(m_Properties, "Current Command Input", {b->GetCurrentScale(), b->GetCurrentOffset()});
-    tarvik::AddSubGroup(m_Properties, "Position Command Input", {b->GetPositionScale(), b->GetPositionOffset()});
+    nodekit::AddSubGroup(m_Properties, "Velocity Command Input",
+                         {b->GetVelocityScale(), b->GetVelocityOffset(), b->GetAccelDecelLimits(),
+                          b->GetAccelLimit(), b->GetDecelLimit()});
+    nodekit::AddSubGroup(m_Properties, "Current Command Input",
+                         {b->GetCurrentScale(), b->GetCurrentOffset()});
+    nodekit::AddSubGroup(m_Properties, "Position Command Input",
+                         {b->GetPositionScale(), b->GetPositionOffset()});
     m_Statuses.AddProperty(b->GetAnalogCommandIn());
 }
 
@@ -83,16 +86,15 @@ const platform::ui::CommandTable* TarvikAnalogNodeMgr::Commands() const {
     using Row = platform::ui::CommandRow<TarvikAnalogNodeMgr>;
     const auto run = &TarvikAnalogNodeMgr::DoCommand;
     const auto update = &TarvikAnalogNodeMgr::OnUpdateOnLine;
-    static const platform::ui::CommandTable table{{Row(ID_REMOVE_CURRENT_OFFSET, run, update),
-                                                   Row(ID_REMOVE_POSITION_OFFSET, run, update),
-                                                   Row(ID_REMOVE_VELOCITY_OFFSET, run, update),
-                                                   Row(ID_DEFINE_HOME, run, update)},
-                                                  &TailCommands()};
+    static const platform::ui::CommandTable table{
+        {Row(ID_REMOVE_CURRENT_OFFSET, run, update), Row(ID_REMOVE_POSITION_OFFSET, run, update),
+         Row(ID_REMOVE_VELOCITY_OFFSET, run, update), Row(ID_DEFINE_HOME, run, update)},
+        &TailCommands()};
     return &table;
 }
 
 void TarvikAnalogNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
-    state.enabled = tarvik::IsOnLine(m_pBlock);
+    state.enabled = nodekit::IsOnLine(m_pBlock);
 }
 
 void TarvikAnalogNodeMgr::DoCommand(unsigned int id) {
@@ -120,7 +122,7 @@ void TarvikAnalogNodeMgr::DoCommand(unsigned int id) {
 }
 
 ZRModelDoc* TarvikAnalogNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void TarvikAnalogNodeMgr::DefaultAction() {

@@ -14,10 +14,10 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikAnalogOut.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 
 namespace {
 
@@ -37,10 +37,12 @@ void RegisterAnalogOutMenu() {
 
 } // namespace
 
-TarvikAnalogOutNodeMgr::TarvikAnalogOutNodeMgr(TarvikAnalogOut* block, ZRTreeItem* item, ZRWorkspaceView* view)
+TarvikAnalogOutNodeMgr::TarvikAnalogOutNodeMgr(TarvikAnalogOut* block, ZRTreeItem* item,
+                                               ZRWorkspaceView* view)
     : ZRNodeMgr(item, block, view), m_pBlock(block) {}
 
-std::unique_ptr<ZRNodeMgr> TarvikAnalogOutNodeMgr::Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
+std::unique_ptr<ZRNodeMgr> TarvikAnalogOutNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
+                                                        ZRWorkspaceView* view) {
     auto* block = dynamic_cast<TarvikAnalogOut*>(object);
     return block ? std::make_unique<TarvikAnalogOutNodeMgr>(block, item, view) : nullptr;
 }
@@ -59,8 +61,8 @@ void TarvikAnalogOutNodeMgr::Initialize() {
 
     TarvikAnalogOut* b = m_pBlock;
     m_Properties.SetName("Analog Outputs");
-    for (ZRAttribute* member : std::initializer_list<ZRAttribute*>{b->GetSignal(), b->GetScale(), b->GetScale32(),
-                                                                   b->GetOffset()})
+    for (ZRAttribute* member :
+         std::initializer_list<ZRAttribute*>{b->GetSignal(), b->GetScale(), b->GetScale32(), b->GetOffset()})
         m_Properties.AddProperty(member);
     m_Statuses.SetName("Analog Outputs");
     m_Statuses.AddProperty(b->GetAnalogOutputValue());
@@ -80,7 +82,7 @@ const platform::ui::CommandTable* TarvikAnalogOutNodeMgr::Commands() const {
 }
 
 void TarvikAnalogOutNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
-    state.enabled = tarvik::IsOnLine(m_pBlock);
+    state.enabled = nodekit::IsOnLine(m_pBlock);
 }
 
 void TarvikAnalogOutNodeMgr::DoCommand(unsigned int id) {
@@ -95,18 +97,18 @@ void TarvikAnalogOutNodeMgr::DoCommand(unsigned int id) {
 }
 
 void TarvikAnalogOutNodeMgr::OpenOverrideWindow() {
-    if (tarvik::ActivatePropsWindow(*this, kOverrideIcon) >= 0)
+    if (nodekit::ActivatePropsWindow(*this, kOverrideIcon) >= 0)
         return;
     platform::ui::WaitCursor wait;
     // A bare window: the value alone, without command or status pane.
     ZRPropertiesView::s_bCreateServicesPane = false;
     ZRPropertiesView::s_bCreateStatusPane = false;
-    ZRPropertiesView* view = tarvik::TakePropsView(BuildPropsDoc());
+    ZRPropertiesView* view = nodekit::TakePropsView(BuildPropsDoc());
     if (!view)
         return;
     ZRObject* drive = m_pBlock->GetParent();
     AddPropsView(view, kOverrideIcon, "%s: Analog Output Control", drive ? &drive->GetName() : nullptr);
-    const bool offLine = !tarvik::IsOnLine(m_pBlock);
+    const bool offLine = !nodekit::IsOnLine(m_pBlock);
     if (view->m_pPropertiesGrid)
         view->m_pPropertiesGrid->SetOffLine(offLine);
     m_pOverrideFrame = m_PropsFrames.empty() ? nullptr : m_PropsFrames.back();
@@ -126,7 +128,7 @@ void TarvikAnalogOutNodeMgr::OpenOverrideWindow() {
 bool TarvikAnalogOutNodeMgr::CanClose(CSizableChildFrame* frame) {
     if (frame && frame == m_pOverrideFrame) {
         // Off line the override stays in the project as set; the pointer must go either way.
-        if (tarvik::IsOnLine(m_pBlock))
+        if (nodekit::IsOnLine(m_pBlock))
             m_pBlock->GetOverrideMode()->SetValue(false);
         m_pOverrideFrame = nullptr;
     }
@@ -134,7 +136,7 @@ bool TarvikAnalogOutNodeMgr::CanClose(CSizableChildFrame* frame) {
 }
 
 ZRModelDoc* TarvikAnalogOutNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void TarvikAnalogOutNodeMgr::DefaultAction() {

@@ -5,8 +5,8 @@
 #include "kitbase/ui/ZRModelDoc.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 
 #include <memory>
 
@@ -29,7 +29,7 @@ void TarvikBlockNodeMgr::SetUp(const Shape& shape) {
 
 ZRPropertyGroup& TarvikBlockNodeMgr::AddGroup(ZRPropertyGroup& parent, std::string name,
                                               std::initializer_list<ZRAttribute*> members) {
-    return tarvik::AddSubGroup(parent, std::move(name), members);
+    return nodekit::AddSubGroup(parent, std::move(name), members);
 }
 
 const platform::ui::CommandTable* TarvikBlockNodeMgr::Commands() const {
@@ -37,7 +37,7 @@ const platform::ui::CommandTable* TarvikBlockNodeMgr::Commands() const {
 }
 
 ZRModelDoc* TarvikBlockNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void TarvikBlockNodeMgr::DefaultAction() {

@@ -31,10 +31,3 @@ protected:
     ZRModelDoc* BuildPropsDoc() override;
     void DefaultAction() override;
 };
-
-// The family registry's node maker for a block class and the class of its node.
-template <class Block, class Node>
-std::unique_ptr<ZRNodeMgr> MakeBlockNode(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
-    auto* block = dynamic_cast<Block*>(object);
-    return block ? std::make_unique<Node>(block, item, view) : nullptr;
-}

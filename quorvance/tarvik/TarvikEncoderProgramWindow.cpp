@@ -6,10 +6,10 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikEncoderProgramming.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZREncodersTarvik.h"
@@ -33,7 +33,7 @@ ZRDriveNodeMgr* DriveNodeOf(ZRNodeMgr& node) {
 } // namespace
 
 ZRPropertiesView* OpenProgramEncoderWindow(ZRNodeMgr& node, ZREncodersTarvik& block) {
-    return OpenEncoderProgrammingWindow(
+    return nodekit::OpenEncoderProgrammingWindow(
         node, block,
         {{block.GetBlobFile(), block.GetSerialNumber(), block.GetSelfSensingCurrent()},
          block.GetProgrammingStatus(),
@@ -43,7 +43,7 @@ ZRPropertiesView* OpenProgramEncoderWindow(ZRNodeMgr& node, ZREncodersTarvik& bl
 
 void StartEncoderProgramming(ZRNodeMgr& node, ZREncodersTarvik& block) {
     using platform::core::MessageBox;
-    if (!IsOnLine(&block)) {
+    if (!nodekit::IsOnLine(&block)) {
         MessageBox("The drive is off-line.");
         return;
     }

@@ -7,52 +7,52 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
-#include "quorvance/shell/ZRNewDriveTypeDlg.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/tarvik/TarvikAnalog.h"
+#include "quorvance/tarvik/TarvikAnalogNodeMgr.h"
+#include "quorvance/tarvik/TarvikAnalogOut.h"
+#include "quorvance/tarvik/TarvikAnalogOutNodeMgr.h"
+#include "quorvance/tarvik/TarvikBlockNodeMgr.h"
 #include "quorvance/tarvik/TarvikBrokenNodeMgr.h"
 #include "quorvance/tarvik/TarvikCommands.h"
-#include "quorvance/tarvik/TarvikAnalog.h"
-#include "quorvance/tarvik/TarvikAnalogOut.h"
-#include "quorvance/tarvik/TarvikAnalogNodeMgr.h"
-#include "quorvance/tarvik/TarvikAnalogOutNodeMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRDriveNodeMgr.h"
-#include "quorvance/tarvik/ZRDigInTarvik.h"
-#include "quorvance/tarvik/ZRDigOutTarvik.h"
-#include "quorvance/tarvik/ZREncodersNodeMgrTarvik.h"
-#include "quorvance/tarvik/ZREncodersTarvik.h"
-#include "quorvance/tarvik/ZRFaults.h"
-#include "quorvance/tarvik/ZRFollower.h"
-#include "quorvance/tarvik/ZRHoming.h"
-#include "quorvance/tarvik/ZRIndexing.h"
-#include "quorvance/tarvik/ZRMotorNodeMgrTarvik.h"
-#include "quorvance/tarvik/ZRMotorTarvik.h"
-#include "quorvance/tarvik/ZRNoxelScope.h"
-#include "quorvance/tarvik/ZRNoxelHostCmnd.h"
-#include "quorvance/tarvik/ZRScopeNodeMgr.h"
-#include "quorvance/tarvik/ZROperMode.h"
-#include "quorvance/tarvik/ZRPreset.h"
-#include "quorvance/tarvik/ZRServiceInfo.h"
-#include "quorvance/tarvik/ZRTuning.h"
-#include "quorvance/tarvik/TarvikBlockNodeMgr.h"
-#include "quorvance/tarvik/ZRHomingNodeMgr.h"
-#include "quorvance/tarvik/ZRIndexingNodeMgr.h"
-#include "quorvance/tarvik/ZRFollowerNodeMgr.h"
-#include "quorvance/tarvik/ZROperModeNodeMgr.h"
-#include "quorvance/tarvik/ZRPresetNodeMgr.h"
-#include "quorvance/tarvik/ZRTuningNodeMgr.h"
-#include "quorvance/tarvik/ZRVersionRowTarvik.h"
-#include "quorvance/tarvik/ZRFaultsNodeMgr.h"
-#include "quorvance/tarvik/ZRServiceInfoNodeMgr.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/tarvik/TarvikParConversion.h"
 #include "quorvance/tarvik/ZRDNetTarvikNodeMgr.h"
 #include "quorvance/tarvik/ZRDeviceNetTarvik.h"
 #include "quorvance/tarvik/ZRDigInNodeMgrTarvik.h"
+#include "quorvance/tarvik/ZRDigInTarvik.h"
 #include "quorvance/tarvik/ZRDigOutNodeMgrTarvik.h"
+#include "quorvance/tarvik/ZRDigOutTarvik.h"
+#include "quorvance/tarvik/ZRDrive.h"
+#include "quorvance/tarvik/ZRDriveNodeMgr.h"
+#include "quorvance/tarvik/ZREncodersNodeMgrTarvik.h"
+#include "quorvance/tarvik/ZREncodersTarvik.h"
+#include "quorvance/tarvik/ZRFaults.h"
+#include "quorvance/tarvik/ZRFaultsNodeMgr.h"
+#include "quorvance/tarvik/ZRFollower.h"
+#include "quorvance/tarvik/ZRFollowerNodeMgr.h"
+#include "quorvance/tarvik/ZRHoming.h"
+#include "quorvance/tarvik/ZRHomingNodeMgr.h"
+#include "quorvance/tarvik/ZRIndexing.h"
+#include "quorvance/tarvik/ZRIndexingNodeMgr.h"
+#include "quorvance/tarvik/ZRMotorNodeMgrTarvik.h"
+#include "quorvance/tarvik/ZRMotorTarvik.h"
+#include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
+#include "quorvance/tarvik/ZRNoxelHostCmnd.h"
+#include "quorvance/tarvik/ZRNoxelScope.h"
+#include "quorvance/tarvik/ZROperMode.h"
+#include "quorvance/tarvik/ZROperModeNodeMgr.h"
+#include "quorvance/tarvik/ZRPreset.h"
+#include "quorvance/tarvik/ZRPresetNodeMgr.h"
+#include "quorvance/tarvik/ZRScopeNodeMgr.h"
 #include "quorvance/tarvik/ZRSercosDriveNodeMgr.h"
-#include "quorvance/tarvik/TarvikParConversion.h"
+#include "quorvance/tarvik/ZRServiceInfo.h"
+#include "quorvance/tarvik/ZRServiceInfoNodeMgr.h"
+#include "quorvance/tarvik/ZRTuning.h"
+#include "quorvance/tarvik/ZRTuningNodeMgr.h"
+#include "quorvance/tarvik/ZRVersionRowTarvik.h"
 
 #include <utility>
 
@@ -161,7 +161,7 @@ ZRRowChoice EncodersRow(const ZRRowQuery& q) {
     if (In(p, {kEncoderDivider, kLinesPerMeter, kLinesPerRevolution, kEncoderRatioHigh}))
         return Row(Kind::Edit);
     return Row(In(p, {kMotorFeedbackPosition, kAuxiliaryPosition, kEncoderTemperature}) ? Kind::AsString
-                                                                                          : Kind::Bool);
+                                                                                        : Kind::Bool);
 }
 
 ZRRowChoice DigInRow(const ZRRowQuery& q) {
@@ -211,9 +211,9 @@ ZRRowChoice DeviceNetRow(const ZRRowQuery& q) {
                    : Kind::Bool);
 }
 
-// Every owner no family lists: the oscilloscopes, the monitor, the broken drives, the operation
-// modes, the Merrix file, ...
-ZRRowChoice UnlistedRow(const ZRRowQuery& q) {
+} // namespace
+
+ZRRowChoice TarvikStatusRow(const ZRRowQuery& q) {
     const int32_t p = q.parameter;
     if (p == kFirmwareVersion)
         return Row(Kind::VersionTarvik);
@@ -223,13 +223,16 @@ ZRRowChoice UnlistedRow(const ZRRowQuery& q) {
                    : Kind::AsString);
 }
 
+namespace {
+
 // The models a motor block offers: catalogue motors a drive can run (no induction motors, no
 // encoder kind 4), one entry per motor through its last flux row.
 constexpr const char* kMotorListFilter =
     "TypeID<>2 AND EncoderID<>4 AND [Motor].[MotorID] = [FluxSaturation].[MotorID] AND (Index = 8)";
 
-// The rows over the family's own classes.
-std::unique_ptr<ZRGridRow> MakeRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+} // namespace
+
+std::unique_ptr<ZRGridRow> TarvikMakeRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
     if (choice.kind == Kind::VersionTarvik)
         return std::make_unique<ZRVersionRowTarvik>(attribute, nullptr);
     if (choice.kind == Kind::MotorChoice) {
@@ -241,13 +244,24 @@ std::unique_ptr<ZRGridRow> MakeRow(ZRAttribute* attribute, const ZRRowChoice& ch
     return nullptr;
 }
 
+namespace {
+
 constexpr ZRRowRule kRowRules[] = {
-    {kIndexingDriveType, &DriveRow},   {kStandardDriveType, &DriveRow}, {kAnalogInType, &AnalogInRow},
-    {kPresetType, &PresetRow},         {kFollowerType, &FollowerRow},   {kIndexingType, &IndexingRow},
-    {kHomingType, &HomingRow},         {kMotorType, &MotorRow, &MakeRow},         {kTuningType, &TuningRow},
-    {kEncodersType, &EncodersRow},     {kDigInType, &DigInRow},         {kDigOutType, &DigOutRow},
-    {kAnalogOutType, &AnalogOutRow},   {kFaultsType, &FaultsRow},
-    {kServiceInfoType, &ServiceInfoRow, &MakeRow},
+    {kIndexingDriveType, &DriveRow},
+    {kStandardDriveType, &DriveRow},
+    {kAnalogInType, &AnalogInRow},
+    {kPresetType, &PresetRow},
+    {kFollowerType, &FollowerRow},
+    {kIndexingType, &IndexingRow},
+    {kHomingType, &HomingRow},
+    {kMotorType, &MotorRow, &TarvikMakeRow},
+    {kTuningType, &TuningRow},
+    {kEncodersType, &EncodersRow},
+    {kDigInType, &DigInRow},
+    {kDigOutType, &DigOutRow},
+    {kAnalogOutType, &AnalogOutRow},
+    {kFaultsType, &FaultsRow},
+    {kServiceInfoType, &ServiceInfoRow, &TarvikMakeRow},
     {kDeviceNetType, &DeviceNetRow},
 };
 
@@ -286,7 +300,8 @@ std::unique_ptr<ZRNodeMgr> MakeDriveNode(ZRObject* object, ZRTreeItem* item, ZRW
         return nullptr;
     // A SERCOS drive on line gets its reduced node, unless the program runs in SERCOS mode.
     const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-    if (IsOnLine(drive) && (drive->GetProductType() & kProductSercos) && !(app && app->IsSercosMode()))
+    if (nodekit::IsOnLine(drive) && (drive->GetProductType() & kProductSercos) &&
+        !(app && app->IsSercosMode()))
         return std::make_unique<ZRSercosDriveNodeMgr>(drive, item, view);
     return std::make_unique<ZRDriveNodeMgr>(drive, item, view);
 }
@@ -370,6 +385,5 @@ void RegisterTarvik(ZRFamilyRegistry& families) {
     families.AddNodes(kNodes);
     families.AddRootCommands(kRootCommands);
     families.AddAppCommands(kAppCommands);
-    families.SetUnlistedRule(&UnlistedRow, &MakeRow);
     families.AddFileConverters(kFileConverters);
 }

@@ -10,8 +10,6 @@ inline constexpr int32_t kOperModesIndexingType = -180; // with indexing and hom
 inline constexpr int32_t kOperModesType = -179;
 inline constexpr int32_t kIndexingDriveType = -178;
 inline constexpr int32_t kStandardDriveType = -177;
-// Product type bit of a SERCOS drive.
-inline constexpr uint32_t kProductSercos = 0x20;
 inline constexpr int32_t kAnalogInType = -176;
 inline constexpr int32_t kPresetType = -175;
 inline constexpr int32_t kFollowerType = -174;
@@ -26,9 +24,16 @@ inline constexpr int32_t kAnalogOutType = -166;
 inline constexpr int32_t kFaultsType = -165;
 inline constexpr int32_t kScopeType = -164;
 inline constexpr int32_t kServiceInfoType = -163;
-inline constexpr int32_t kMonitorType = -161;
 inline constexpr int32_t kBrokenDriveType = -160;
 inline constexpr int32_t kDeviceNetType = -156;
+
+// Product type bits of a drive (parameter 0).
+inline constexpr uint32_t kProductIndexing = 0x01;
+inline constexpr uint32_t kProductStandard = 0x02;
+inline constexpr uint32_t kProductPresent = 0x04;
+inline constexpr uint32_t kProductFirmwareValid = 0x08;
+inline constexpr uint32_t kProductDeviceNet = 0x10;
+inline constexpr uint32_t kProductSercos = 0x20;
 
 // Parameter numbers: bits 16-24 of an attribute id (the low 16 bits are the array index).
 namespace param {
@@ -151,7 +156,6 @@ inline constexpr int32_t kEraseFlash = 213;
 inline constexpr int32_t kProgramFlash = 214;
 inline constexpr int32_t kUpgradeModeNew = 471; // firmware from 1.43.1 on
 } // namespace param
-
 
 // Encoders, motor, digital I/O, analog output and scope blocks.
 namespace param {
@@ -277,8 +281,6 @@ inline constexpr unsigned long kHelpTopicDigOut = 1077;
 inline constexpr unsigned long kHelpTopicDigOutProps = 1093;
 inline constexpr unsigned long kHelpTopicAnalogOut = 1078;
 inline constexpr unsigned long kHelpTopicAnalogOutProps = 1094;
-inline constexpr unsigned long kHelpTopicMonitor = 1079;
-inline constexpr unsigned long kHelpTopicMonitorProps = 1095;
 inline constexpr unsigned long kHelpTopicScope = 1080;
 inline constexpr unsigned long kHelpTopicScopeProps = 1096;
 inline constexpr unsigned long kHelpTopicFaults = 1081;

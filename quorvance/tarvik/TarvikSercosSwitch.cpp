@@ -5,12 +5,12 @@
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStorage.h"
 #include "platform/core/Modal.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/WaitCursor.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
 #include "wirelink/WireClock.h"
@@ -44,7 +44,7 @@ void Restart(ZRObject* drive, ZRStorage& storage) {
 }
 
 ZRStorage* StorageOf(ZRObject* drive) {
-    return IsOnLine(drive) ? drive->GetDevice()->GetStorage() : nullptr;
+    return nodekit::IsOnLine(drive) ? drive->GetDevice()->GetStorage() : nullptr;
 }
 
 } // namespace
@@ -63,9 +63,10 @@ void ActivateSercos(ZRDrive* drive) {
                                        platform::core::MB_OK | platform::core::MB_ICONWARNING);
             return;
         }
-        if (platform::core::MessageBox("This will close all windows associated with the drive and reset the drive "
-                                       "as a SERCOS drive. OK to continue?",
-                                       {}, kAskOk) != platform::core::IDOK)
+        if (platform::core::MessageBox(
+                "This will close all windows associated with the drive and reset the drive "
+                "as a SERCOS drive. OK to continue?",
+                {}, kAskOk) != platform::core::IDOK)
             return;
         if (ZRServiceInfo* info = drive->GetServiceInfo())
             info->GetDisableOptionCard()->SetValue(false);
@@ -80,9 +81,10 @@ void DeactivateSercos(ZRObject* drive) {
     ZRStorage* storage = drive ? StorageOf(drive) : nullptr;
     if (!storage)
         return;
-    if (platform::core::MessageBox("This will reset the drive as a NON-SERCOS drive. The drive enable\ninput should "
-                                   "be deactivated before proceeding. OK to continue?",
-                                   {}, kAskOk) != platform::core::IDOK)
+    if (platform::core::MessageBox(
+            "This will reset the drive as a NON-SERCOS drive. The drive enable\ninput should "
+            "be deactivated before proceeding. OK to continue?",
+            {}, kAskOk) != platform::core::IDOK)
         return;
     try {
         storage->WriteUlong(0, 0, kDisableOptionCard, 1, 1);

@@ -3,9 +3,9 @@
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRLongBitField.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRIoReport.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikIoReport.h"
 #include "quorvance/tarvik/ZRDigInTarvik.h"
 
 ZRDigInNodeMgrTarvik::ZRDigInNodeMgrTarvik(ZRDigInTarvik* block, ZRTreeItem* item, ZRWorkspaceView* view,
@@ -32,8 +32,9 @@ void ZRDigInNodeMgrTarvik::Initialize() {
     static constexpr struct {
         int input;
         const char* name;
-    } kSercosStates[] = {{0, "Drive Enable (if assigned)"}, {1, "Home Sensor"},         {2, "Registration Sensor 1"},
-                         {3, "Registration Sensor 2"},      {6, "Positive Overtravel"}, {7, "Negative Overtravel"}};
+    } kSercosStates[] = {{0, "Drive Enable (if assigned)"}, {1, "Home Sensor"},
+                         {2, "Registration Sensor 1"},      {3, "Registration Sensor 2"},
+                         {6, "Positive Overtravel"},        {7, "Negative Overtravel"}};
     for (const auto& state : kSercosStates) {
         ZRBoolAttribute* attribute = b.GetInputState(state.input);
         attribute->SetName(state.name);
@@ -45,7 +46,7 @@ void ZRDigInNodeMgrTarvik::Report(std::string& text) {
     if (!m_pBlock)
         return;
     const ZRDigInTarvik& b = *m_pBlock;
-    tarvik::ReportAssignments(text, "   Digital Inputs",
-                              {b.GetInput(0), b.GetInput(1), b.GetInput(2), b.GetInput(3), b.GetInput(4),
-                               b.GetInput(5), b.GetInput(6), b.GetInput(7)});
+    nodekit::ReportAssignments(text, "   Digital Inputs",
+                               {b.GetInput(0), b.GetInput(1), b.GetInput(2), b.GetInput(3), b.GetInput(4),
+                                b.GetInput(5), b.GetInput(6), b.GetInput(7)});
 }

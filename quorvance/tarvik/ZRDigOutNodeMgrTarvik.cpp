@@ -16,11 +16,11 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRIoReport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikIoReport.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDigOutTarvik.h"
 
 namespace {
@@ -94,12 +94,12 @@ void ZRDigOutNodeMgrTarvik::DoCommand(unsigned int id) {
 }
 
 void ZRDigOutNodeMgrTarvik::OnOverrideOutputs() {
-    if (tarvik::ActivatePropsWindow(*this, kOverrideIcon) >= 0)
+    if (nodekit::ActivatePropsWindow(*this, kOverrideIcon) >= 0)
         return;
     platform::ui::WaitCursor wait;
-    const bool onLine = tarvik::IsOnLine(m_pBlock);
-    const bool panes = tarvik::PreparePanes(m_pBlock);
-    ZRPropertiesView* view = tarvik::TakePropsView(BuildPropsDoc());
+    const bool onLine = nodekit::IsOnLine(m_pBlock);
+    const bool panes = nodekit::PreparePanes(m_pBlock);
+    ZRPropertiesView* view = nodekit::TakePropsView(BuildPropsDoc());
     if (!view)
         return;
     m_pOverrideView = view;
@@ -159,7 +159,7 @@ void ZRDigOutNodeMgrTarvik::Report(std::string& text) {
     if (!m_pBlock)
         return;
     const ZRDigOutTarvik& b = *m_pBlock;
-    tarvik::ReportAssignments(
+    nodekit::ReportAssignments(
         text, "   Digital Outputs",
         {b.GetOutput(0), b.GetOutput(1), b.GetOutput(2), b.GetOutput(3), b.GetOutput(4)});
 }

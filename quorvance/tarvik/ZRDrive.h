@@ -9,6 +9,7 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "platform/core/Observer.h"
+#include "quorvance/tarvik/TarvikIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -68,12 +69,12 @@ class ZRInverseGearScale;
 class ZRDrive : public ZRObject, public platform::core::Observer {
 public:
     // Product-type flag bits (parameter 0).
-    static constexpr uint32_t kIndexingDrive = 0x01;
-    static constexpr uint32_t kStandardDrive = 0x02;
-    static constexpr uint32_t kDrivePresent = 0x04;
-    static constexpr uint32_t kFirmwareValid = 0x08;
-    static constexpr uint32_t kDeviceNetPresent = 0x10;
-    static constexpr uint32_t kSercosDrive = 0x20;
+    static constexpr uint32_t kIndexingDrive = tarvik::kProductIndexing;
+    static constexpr uint32_t kStandardDrive = tarvik::kProductStandard;
+    static constexpr uint32_t kDrivePresent = tarvik::kProductPresent;
+    static constexpr uint32_t kFirmwareValid = tarvik::kProductFirmwareValid;
+    static constexpr uint32_t kDeviceNetPresent = tarvik::kProductDeviceNet;
+    static constexpr uint32_t kSercosDrive = tarvik::kProductSercos;
     static constexpr uint32_t kObjectVersion = 78593;
     // Bounds of the user-units factors ("Position Scale" ...).
     static constexpr double kMinUserFactor = 1.1920928955078125e-07; // 2^-23

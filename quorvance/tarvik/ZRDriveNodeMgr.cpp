@@ -19,18 +19,20 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/shell/ZRReportView.h"
 #include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikFactoryReset.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikMonitorTree.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/TarvikSercosSwitch.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRMonitor.h"
-#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
 #include "quorvance/tarvik/ZRMotorTarvik.h"
 #include "quorvance/tarvik/ZRNoxelDevice.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
@@ -94,7 +96,7 @@ ZRDriveNodeMgr::~ZRDriveNodeMgr() {
 }
 
 bool ZRDriveNodeMgr::IsOnLine() const {
-    return tarvik::IsOnLine(m_pDrive);
+    return nodekit::IsOnLine(m_pDrive);
 }
 
 bool ZRDriveNodeMgr::IsIndexing() const {
@@ -154,7 +156,7 @@ void ZRDriveNodeMgr::AddBlockNodes() {
         {tarvik::kDigInType, "Digital Inputs", ZRImages::kDigitalInputs},
         {tarvik::kDigOutType, "Digital Outputs", ZRImages::kDigitalOutputs},
         {tarvik::kAnalogOutType, "Analog Outputs", ZRImages::kAnalogOutputs},
-        {tarvik::kMonitorType, "Monitor", ZRImages::kMonitor},
+        {kMonitorType, "Monitor", ZRImages::kMonitor},
         {tarvik::kScopeType, "Oscilloscope", ZRImages::kOscilloscope},
         {tarvik::kFaultsType, "Faults", ZRImages::kFaults},
         {tarvik::kDeviceNetType, "DeviceNet", ZRImages::kDeviceNet},
@@ -162,7 +164,7 @@ void ZRDriveNodeMgr::AddBlockNodes() {
     };
     const auto find = [d](int32_t type) -> ZRObject* {
         // The monitor is the drive's own, not one of its stored children.
-        if (type == tarvik::kMonitorType)
+        if (type == kMonitorType)
             return d->GetMonitor();
         for (ZRObject* child : d->GetChildren())
             if (child->GetClass() == type)
@@ -178,9 +180,9 @@ void ZRDriveNodeMgr::AddBlockNodes() {
             continue;
         ZRNodeMaker make = families.FindNode(block.type);
         // The monitor's node is the drive's own until the family registers one.
-        if (!make && block.type != tarvik::kMonitorType)
+        if (!make && block.type != kMonitorType)
             continue;
-        tarvik::AddBlockNode(
+        nodekit::AddBlockNode(
             *m_pTree, m_pNode, block.text, block.image, [&](ZRTreeItem* item) -> std::unique_ptr<ZRNodeMgr> {
                 if (make)
                     return make(object, item, m_pTree);
@@ -200,36 +202,37 @@ void ZRDriveNodeMgr::BuildPropertyGroups() {
                                 static_cast<ZRAttribute*>(d->GetDisplayedUnits())})
         if (member)
             m_Properties.AddProperty(member);
-    tarvik::AddSubGroup(m_Properties, "Operation Modes", {d->GetOperationMode(), d->GetOperModeOverride()});
-    tarvik::AddSubGroup(m_Properties, "Machine Cycle",
-                        {d->GetSingleTurnAbsolute(), d->GetPositionRollover(), d->GetPositionRolloverCopy(),
-                         d->GetSize(), d->GetSizeCopy()});
-    tarvik::AddSubGroup(
+    nodekit::AddSubGroup(m_Properties, "Operation Modes", {d->GetOperationMode(), d->GetOperModeOverride()});
+    nodekit::AddSubGroup(m_Properties, "Machine Cycle",
+                         {d->GetSingleTurnAbsolute(), d->GetPositionRollover(), d->GetPositionRolloverCopy(),
+                          d->GetSize(), d->GetSizeCopy()});
+    nodekit::AddSubGroup(
         m_Properties, "Communications",
         {d->GetDriveAddress(), d->GetBroadcastAddress(), d->GetBaudRate(), d->GetFrameFormat()});
-    tarvik::AddSubGroup(m_Properties, "Current Limits", {d->GetPositive(), d->GetNegative()});
+    nodekit::AddSubGroup(m_Properties, "Current Limits", {d->GetPositive(), d->GetNegative()});
     if (IsIndexing())
-        tarvik::AddSubGroup(m_Properties, "Position Limits",
-                            {d->GetPositiveDecelDistance(), d->GetNegativeDecelDistance(),
-                             d->GetEnableSoftLimits(), d->GetPositiveSoftLimit(), d->GetNegativeSoftLimit()});
-    tarvik::AddSubGroup(m_Properties, "Speed Functions",
-                        {d->GetZeroSpeed(), d->GetSpeedWindow(), d->GetUpToSpeed()});
-    tarvik::AddSubGroup(m_Properties, "Position Functions",
-                        {d->GetInPositionSize(), d->GetInPositionTime(), d->GetPosnCompare1Polarity(),
-                         d->GetPosnCompare1Type(), d->GetPosnCompare1(), d->GetPosnCompare1Max(),
-                         d->GetPosnCompare2Polarity(), d->GetPosnCompare2Type(), d->GetPosnCompare2(),
-                         d->GetPosnCompare2Max()});
-    tarvik::AddSubGroup(m_Properties, "Display Precision",
-                        {d->GetVelocityPrecision(), d->GetPositionPrecision(), d->GetAccelerationPrecision(),
-                         d->GetCurrentPrecision()});
-    tarvik::AddSubGroup(m_Properties, "Motor Encoder Units",
-                        {d->GetVelocityLabel(), d->GetVelocityScaleAttribute(), d->GetPositionLabel(),
-                         d->GetPositionScaleAttribute(), d->GetAccelerationLabel(),
-                         d->GetAccelerationScaleAttribute()});
-    tarvik::AddSubGroup(m_Properties, "Auxiliary Encoder Units",
-                        {d->GetAuxEncoderVelocityLabel(), d->GetAuxEncoderVelocityScale(),
-                         d->GetAuxEncoderPositionLabel(), d->GetAuxEncoderPositionScale(),
-                         d->GetAuxEncoderAccelerationLabel(), d->GetAuxEncoderAccelerationScale()});
+        nodekit::AddSubGroup(m_Properties, "Position Limits",
+                             {d->GetPositiveDecelDistance(), d->GetNegativeDecelDistance(),
+                              d->GetEnableSoftLimits(), d->GetPositiveSoftLimit(),
+                              d->GetNegativeSoftLimit()});
+    nodekit::AddSubGroup(m_Properties, "Speed Functions",
+                         {d->GetZeroSpeed(), d->GetSpeedWindow(), d->GetUpToSpeed()});
+    nodekit::AddSubGroup(m_Properties, "Position Functions",
+                         {d->GetInPositionSize(), d->GetInPositionTime(), d->GetPosnCompare1Polarity(),
+                          d->GetPosnCompare1Type(), d->GetPosnCompare1(), d->GetPosnCompare1Max(),
+                          d->GetPosnCompare2Polarity(), d->GetPosnCompare2Type(), d->GetPosnCompare2(),
+                          d->GetPosnCompare2Max()});
+    nodekit::AddSubGroup(m_Properties, "Display Precision",
+                         {d->GetVelocityPrecision(), d->GetPositionPrecision(), d->GetAccelerationPrecision(),
+                          d->GetCurrentPrecision()});
+    nodekit::AddSubGroup(m_Properties, "Motor Encoder Units",
+                         {d->GetVelocityLabel(), d->GetVelocityScaleAttribute(), d->GetPositionLabel(),
+                          d->GetPositionScaleAttribute(), d->GetAccelerationLabel(),
+                          d->GetAccelerationScaleAttribute()});
+    nodekit::AddSubGroup(m_Properties, "Auxiliary Encoder Units",
+                         {d->GetAuxEncoderVelocityLabel(), d->GetAuxEncoderVelocityScale(),
+                          d->GetAuxEncoderPositionLabel(), d->GetAuxEncoderPositionScale(),
+                          d->GetAuxEncoderAccelerationLabel(), d->GetAuxEncoderAccelerationScale()});
 }
 
 void ZRDriveNodeMgr::BuildStatusGroup() {
@@ -248,7 +251,7 @@ void ZRDriveNodeMgr::DefaultAction() {
 }
 
 ZRModelDoc* ZRDriveNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void ZRDriveNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {

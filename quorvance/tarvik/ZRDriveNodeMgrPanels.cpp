@@ -22,9 +22,9 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRMessageNoshow.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRIndexing.h"
 #include "quorvance/tarvik/ZROperMode.h"
@@ -85,16 +85,17 @@ void ZRDriveNodeMgr::OpenControlPanel(long mode) {
     if (ActivateModeWindow(mode))
         return;
     if (mode == kModeIndexingPanel) {
-        ZRMessageNoshow notice("Message2", "Notice: while the indexing control panel is open:\n"
-                                           "  - The Preset Select inputs are ignored.\n"
-                                           "  - The start index input will still function.\n"
-                                           "  - Only the index assigned through the control panel will be executed.");
+        ZRMessageNoshow notice("Message2",
+                               "Notice: while the indexing control panel is open:\n"
+                               "  - The Preset Select inputs are ignored.\n"
+                               "  - The start index input will still function.\n"
+                               "  - Only the index assigned through the control panel will be executed.");
         notice.Show();
     }
-    const bool panes = tarvik::PreparePanes(m_pDrive);
+    const bool panes = nodekit::PreparePanes(m_pDrive);
     ZRPropertiesView* view = OpenModeWindow(mode, PanelTitle(mode), kPanelIcon, this);
     if (!view) {
-        tarvik::ResetPaneSwitches();
+        nodekit::ResetPaneSwitches();
         return;
     }
     platform::ui::WaitCursor wait;
@@ -127,7 +128,8 @@ void ZRDriveNodeMgr::OpenControlPanel(long mode) {
             // The indexing commands are the indexing node's; without that node they reach this one,
             // which leaves them alone.
             ZRNodeMgr* modesNode = ChildNodeOf(m_pTree, m_pNode, d->GetOperMode());
-            ZRNodeMgr* indexingNode = modesNode ? ChildNodeOf(m_pTree, modesNode->GetNode(), indexing) : nullptr;
+            ZRNodeMgr* indexingNode =
+                modesNode ? ChildNodeOf(m_pTree, modesNode->GetNode(), indexing) : nullptr;
             ZRNodeMgr* target = indexingNode ? indexingNode : this;
             add("Start Index", ID_START_INDEX, target);
             add("Start Homing", ID_START_HOMING, target);
@@ -154,7 +156,8 @@ void ZRDriveNodeMgr::OpenControlPanel(long mode) {
             AddRow<ZRAsStringRow>(rows, indexing->GetActualPosition());
             AddRow<ZRAsStringRow>(rows, indexing->GetBatchCountStatus());
             using Flag = ZRIndexing::Flag;
-            for (Flag flag : {Flag::InMotion, Flag::InDwell, Flag::SequenceComplete, Flag::InPosition, Flag::AtHome})
+            for (Flag flag :
+                 {Flag::InMotion, Flag::InDwell, Flag::SequenceComplete, Flag::InPosition, Flag::AtHome})
                 AddRow<ZRBoolRow>(rows, indexing->GetFlag(flag));
         }
         grid->UpdateRows();
@@ -175,15 +178,16 @@ ZRPropertiesView* ZRDriveNodeMgr::OpenModeWindow(long mode, std::string title, u
     enabled->Refresh(false);
     hostMode->Refresh(false);
     if (enabled->GetValue() && hostMode->GetValue() != mode &&
-        platform::core::MessageBox("The drive is currently Enabled.\nThe drive will be disabled and placed in the "
-                                   "requested mode.\nDo you wish to proceed?",
-                                   {}, kAskNoDefault) != IDYES)
+        platform::core::MessageBox(
+            "The drive is currently Enabled.\nThe drive will be disabled and placed in the "
+            "requested mode.\nDo you wish to proceed?",
+            {}, kAskNoDefault) != IDYES)
         return nullptr;
     ZRDevice* device = m_pDrive->GetDevice();
     if (IsOnLine())
         device->Disable();
 
-    ZRPropertiesView* view = tarvik::TakePropsView(BuildPropsDoc());
+    ZRPropertiesView* view = nodekit::TakePropsView(BuildPropsDoc());
     if (!view)
         return nullptr;
     // Observes the view, so that its going away reaches OnUpdate whoever controls the frame.
@@ -206,10 +210,11 @@ ZRPropertiesView* ZRDriveNodeMgr::OpenModeWindow(long mode, std::string title, u
 bool ZRDriveNodeMgr::CloseModeWindow() {
     if (!m_pModeView)
         return true;
-    const std::string question = platform::core::Format(
-        "The drive is currently in %s mode. The associated window must be closed to continue.\nDo you wish to "
-        "proceed?",
-        m_pDrive->GetHostControlMode()->GetAsString().c_str());
+    const std::string question =
+        platform::core::Format("The drive is currently in %s mode. The associated window must be closed to "
+                               "continue.\nDo you wish to "
+                               "proceed?",
+                               m_pDrive->GetHostControlMode()->GetAsString().c_str());
     if (platform::core::MessageBox(question, {}, kAskNoDefault) != IDYES)
         return false;
     CloseModeFrame();

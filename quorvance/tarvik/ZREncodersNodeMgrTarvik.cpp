@@ -23,13 +23,13 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikBlockTables.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikEncoderProgramming.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZREncodersTarvik.h"
@@ -186,11 +186,11 @@ const platform::ui::CommandTable* ZREncodersNodeMgrTarvik::Commands() const {
 }
 
 bool ZREncodersNodeMgrTarvik::CanRunDiagnostics() {
-    return tarvik::IsOnLine(m_pEncoders) && m_pEncoders->GetEncoderTestControl()->IsSupported();
+    return nodekit::IsOnLine(m_pEncoders) && m_pEncoders->GetEncoderTestControl()->IsSupported();
 }
 
 bool ZREncodersNodeMgrTarvik::CanProgramEncoder() {
-    if (!tarvik::IsOnLine(m_pEncoders) || !IsBlobMode())
+    if (!nodekit::IsOnLine(m_pEncoders) || !IsBlobMode())
         return false;
     ZRMotorTarvik* motor = tarvik::SiblingOf<ZRMotorTarvik>(m_pEncoders);
     return motor && motor->GetAutoMotorIden()->GetAsString() == "Enabled";
@@ -246,10 +246,10 @@ void ZREncodersNodeMgrTarvik::OpenDiagnostics(long mode) {
     auto* driveNode = dynamic_cast<ZRDriveNodeMgr*>(ParentNode());
     if (!diagnostics || !driveNode || driveNode->ActivateModeWindow(mode))
         return;
-    const bool panes = tarvik::PreparePanes(m_pEncoders);
+    const bool panes = nodekit::PreparePanes(m_pEncoders);
     ZRPropertiesView* view = driveNode->OpenModeWindow(mode, diagnostics->title, kDiagnosticsIcon, this);
     if (!view) {
-        tarvik::ResetPaneSwitches();
+        nodekit::ResetPaneSwitches();
         return;
     }
     platform::ui::WaitCursor wait;
@@ -296,7 +296,7 @@ void ZREncodersNodeMgrTarvik::OpenDiagnostics(long mode) {
 }
 
 void ZREncodersNodeMgrTarvik::SetTestControl(int32_t value) {
-    if (!tarvik::IsOnLine(m_pEncoders)) {
+    if (!nodekit::IsOnLine(m_pEncoders)) {
         platform::core::MessageBox("The Drive is Offline.");
         return;
     }

@@ -12,11 +12,11 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRReportView.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRFaults.h"
 
@@ -74,7 +74,7 @@ const platform::ui::CommandTable* ZRFaultsNodeMgr::Commands() const {
 }
 
 void ZRFaultsNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
-    state.enabled = tarvik::IsOnLine(m_pFaults);
+    state.enabled = nodekit::IsOnLine(m_pFaults);
 }
 
 void ZRFaultsNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
@@ -92,7 +92,7 @@ void ZRFaultsNodeMgr::DoCommand(unsigned int id) {
 }
 
 void ZRFaultsNodeMgr::ShowFaultHistory() {
-    if (!tarvik::IsOnLine(m_pFaults)) {
+    if (!nodekit::IsOnLine(m_pFaults)) {
         platform::core::MessageBox("No fault history available for off-line drive.");
         return;
     }

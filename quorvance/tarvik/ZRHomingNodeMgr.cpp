@@ -9,9 +9,9 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRHoming.h"
 
 #include <initializer_list>
@@ -64,7 +64,7 @@ const platform::ui::CommandTable* ZRHomingNodeMgr::Commands() const {
 }
 
 void ZRHomingNodeMgr::OnUpdateStartHoming(platform::ui::CommandState& state) {
-    state.enabled = tarvik::IsOnLine(m_pHoming);
+    state.enabled = nodekit::IsOnLine(m_pHoming);
 }
 
 void ZRHomingNodeMgr::DoCommand(unsigned int id) {

@@ -21,12 +21,12 @@
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRNoxelChannelRow.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
 #include "quorvance/tarvik/ZRTuning.h"
 
@@ -77,7 +77,7 @@ const platform::ui::CommandTable* ZRScopeNodeMgr::Commands() const {
 }
 
 void ZRScopeNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
-    state.enabled = tarvik::IsOnLine(m_pScope);
+    state.enabled = nodekit::IsOnLine(m_pScope);
 }
 
 void ZRScopeNodeMgr::OnProperties() {
@@ -113,7 +113,7 @@ void ZRScopeNodeMgr::DefaultAction() {
     OpenChart(view, ZRImages::IDI_SCOPE, tarvik::kHelpTopicScopeProps);
     view->SetObject(m_pScope);
     ZRPropertiesGrid* grid = view->GetPropertyGrid();
-    grid->SetOffLine(!tarvik::IsOnLine(m_pScope));
+    grid->SetOffLine(!nodekit::IsOnLine(m_pScope));
 
     Rows& rows = grid->GetRows();
     BuildRows(rows);
@@ -130,7 +130,7 @@ void ZRScopeNodeMgr::BuildRows(Rows& rows) {
     ZRChannelOptionList* options = s->GetChannelOptionList();
     for (int c = 0; c < ZRScope::kMaxChannels; ++c) {
         ZRGroupRowBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
-        group.Add(std::make_unique<ZRNoxelChannelRow>(s->GetInputSignal(c), options, nullptr));
+        group.Add(std::make_unique<ZRChannelRow>(s->GetInputSignal(c), options, nullptr));
         if (s->GetScaleType(c)->IsSupported())
             group.Add(std::make_unique<ZRChoiceRow>(s->GetScaleType(c), nullptr));
         group.SupportedEdits({s->GetScale(c), s->GetOffset(c)});
@@ -146,7 +146,7 @@ void ZRScopeNodeMgr::BuildRows(Rows& rows) {
             perDivision->SetValue(32);
         sweep.Edits({perDivision});
     }
-    sweep.Add(std::make_unique<ZRNoxelChannelRow>(s->GetTriggerSource(), options, nullptr));
+    sweep.Add(std::make_unique<ZRChannelRow>(s->GetTriggerSource(), options, nullptr));
     sweep.Add(std::make_unique<ZRChoiceRow>(s->GetTriggerMode(), nullptr));
     sweep.Edits({s->GetTriggerThreshold()});
     sweep.SupportedEdits({s->GetTriggerPosition()});

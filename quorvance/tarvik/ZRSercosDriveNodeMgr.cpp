@@ -14,10 +14,13 @@
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikFactoryReset.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikMonitorTree.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/TarvikSercosSwitch.h"
 #include "quorvance/tarvik/ZRDigInNodeMgrTarvik.h"
 #include "quorvance/tarvik/ZRDigInTarvik.h"
@@ -26,8 +29,6 @@
 #include "quorvance/tarvik/ZREncodersTarvik.h"
 #include "quorvance/tarvik/ZRFaults.h"
 #include "quorvance/tarvik/ZRFaultsNodeMgr.h"
-#include "quorvance/tarvik/ZRMonitor.h"
-#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
 #include "quorvance/tarvik/ZRMotorNodeMgrTarvik.h"
 #include "quorvance/tarvik/ZRMotorTarvik.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
@@ -139,22 +140,22 @@ void ZRSercosDriveNodeMgr::Initialize() {
                                 static_cast<ZRAttribute*>(d.GetDisplayedUnits())})
         if (member)
             m_Properties.AddProperty(member);
-    tarvik::AddSubGroup(m_Properties, "Communications",
-                        {d.GetDriveAddress(), d.GetBroadcastAddress(), d.GetBaudRate(), d.GetFrameFormat()})
+    nodekit::AddSubGroup(m_Properties, "Communications",
+                         {d.GetDriveAddress(), d.GetBroadcastAddress(), d.GetBaudRate(), d.GetFrameFormat()})
         .SetCollapsed(true);
-    tarvik::AddSubGroup(m_Properties, "Display Precision",
-                        {d.GetVelocityPrecision(), d.GetPositionPrecision(), d.GetAccelerationPrecision(),
-                         d.GetCurrentPrecision()})
+    nodekit::AddSubGroup(m_Properties, "Display Precision",
+                         {d.GetVelocityPrecision(), d.GetPositionPrecision(), d.GetAccelerationPrecision(),
+                          d.GetCurrentPrecision()})
         .SetCollapsed(true);
-    tarvik::AddSubGroup(m_Properties, "Motor Encoder Units",
-                        {d.GetVelocityLabel(), d.GetVelocityScaleAttribute(), d.GetPositionLabel(),
-                         d.GetPositionScaleAttribute(), d.GetAccelerationLabel(),
-                         d.GetAccelerationScaleAttribute()})
+    nodekit::AddSubGroup(m_Properties, "Motor Encoder Units",
+                         {d.GetVelocityLabel(), d.GetVelocityScaleAttribute(), d.GetPositionLabel(),
+                          d.GetPositionScaleAttribute(), d.GetAccelerationLabel(),
+                          d.GetAccelerationScaleAttribute()})
         .SetCollapsed(true);
-    tarvik::AddSubGroup(m_Properties, "Auxiliary Encoder Units",
-                        {d.GetAuxEncoderVelocityLabel(), d.GetAuxEncoderVelocityScale(),
-                         d.GetAuxEncoderPositionLabel(), d.GetAuxEncoderPositionScale(),
-                         d.GetAuxEncoderAccelerationLabel(), d.GetAuxEncoderAccelerationScale()})
+    nodekit::AddSubGroup(m_Properties, "Auxiliary Encoder Units",
+                         {d.GetAuxEncoderVelocityLabel(), d.GetAuxEncoderVelocityScale(),
+                          d.GetAuxEncoderPositionLabel(), d.GetAuxEncoderPositionScale(),
+                          d.GetAuxEncoderAccelerationLabel(), d.GetAuxEncoderAccelerationScale()})
         .SetCollapsed(true);
     for (ZRAttribute* member :
          std::initializer_list<ZRAttribute*>{d.GetDriveEnabled(), d.GetBusPower(), d.GetBusVoltage()})
@@ -182,7 +183,7 @@ void ZRSercosDriveNodeMgr::AddBlockNodes() {
     for (const Block& block : blocks) {
         if (!block.object || FindChild(static_cast<ZRMvcModel*>(block.object)))
             continue;
-        ZRNodeMgr* held = tarvik::AddBlockNode(
+        ZRNodeMgr* held = nodekit::AddBlockNode(
             *m_pTree, m_pNode, block.text, block.image, [&](ZRTreeItem* item) -> std::unique_ptr<ZRNodeMgr> {
                 // Motor, inputs and faults show their reduced SERCOS forms.
                 if (block.object == d.GetMotor())
@@ -260,7 +261,7 @@ void ZRSercosDriveNodeMgr::OnFactoryReset() {
 }
 
 ZRModelDoc* ZRSercosDriveNodeMgr::BuildPropsDoc() {
-    return tarvik::NewPropsDoc();
+    return nodekit::NewPropsDoc();
 }
 
 void ZRSercosDriveNodeMgr::DefaultAction() {

@@ -10,10 +10,10 @@
 #include "kitbase/model/ZRUlongOptions.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "platform/core/Modal.h"
-#include "quorvance/shell/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikSelection.h"
+#include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/ZROlbraConverter.h"
 #include "quorvance/tarvik/ZRTimeFormat.h"
 

@@ -11,10 +11,10 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
 
 namespace {
@@ -55,7 +55,7 @@ void ZRServiceInfoNodeMgr::Initialize() {
     SetHasCommands(manufacturing);
     ZRServiceInfo& s = *m_pInfo;
     m_Properties.SetName("Service Info");
-    if (manufacturing || !tarvik::IsOnLine(m_pInfo))
+    if (manufacturing || !nodekit::IsOnLine(m_pInfo))
         m_Properties.AddProperty(s.GetDriveSize());
     if (manufacturing) {
         m_Properties.AddProperty(s.GetDriveModel());
@@ -91,7 +91,7 @@ const platform::ui::CommandTable* ZRServiceInfoNodeMgr::Commands() const {
 }
 
 void ZRServiceInfoNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
-    state.enabled = tarvik::IsOnLine(m_pInfo);
+    state.enabled = nodekit::IsOnLine(m_pInfo);
 }
 
 void ZRServiceInfoNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {

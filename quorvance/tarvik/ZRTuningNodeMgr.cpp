@@ -24,11 +24,11 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZRNoxelDevice.h"
@@ -194,7 +194,7 @@ const platform::ui::CommandTable* ZRTuningNodeMgr::Commands() const {
 }
 
 void ZRTuningNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
-    state.enabled = tarvik::IsOnLine(m_pTuning);
+    state.enabled = nodekit::IsOnLine(m_pTuning);
 }
 
 void ZRTuningNodeMgr::BuildCommandRows(Rows& rows) {
@@ -246,11 +246,11 @@ void ZRTuningNodeMgr::OpenWindow(long mode) {
     ZRDrive* drive = driveNode ? driveNode->GetDrive() : nullptr;
     if (!w || !drive || driveNode->ActivateModeWindow(mode))
         return;
-    const bool onLine = tarvik::IsOnLine(m_pTuning);
-    tarvik::PreparePanes(m_pTuning);
+    const bool onLine = nodekit::IsOnLine(m_pTuning);
+    nodekit::PreparePanes(m_pTuning);
     ZRPropertiesView* view = driveNode->OpenModeWindow(mode, w->title, w->icon, this);
     if (!view) {
-        tarvik::ResetPaneSwitches();
+        nodekit::ResetPaneSwitches();
         return;
     }
     platform::ui::WaitCursor wait;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxAccelScale.h"
+#include "quorvance/stx/StxAccelScale.h"
 
 // Accelerations of a Zelna drive: internally hundredths of a revolution per second squared
 // (rotary) or mm/s^2 (linear), whatever the motor's maximum speed.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxAccelUnits.h"
+#include "quorvance/stx/StxAccelUnits.h"
 
 // Acceleration units by the motor type and the displayed units, or the user's label.
 class ZelnaAccelUnits : public StxAccelUnits {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxAccelUserUnits.h"
+#include "quorvance/stx/StxAccelUserUnits.h"
 
 // The units of the drive's "Acceleration Scale": by the motor type alone.
 class ZelnaAccelUserUnits : public StxAccelUserUnits {

@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaAnalog.h"
 
-#include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/StxAnalogCommands.h"
+#include "quorvance/stx/StxAnalogCommands.h"
+#include "quorvance/stx/StxIds.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaStorage.h"
@@ -16,7 +16,7 @@ using S = ParamScale;
 using R = ParamRange;
 using L = ParamList;
 
-using namespace fenwa::attr;
+using namespace stx::attr;
 
 constexpr DriveParam Offset(const char* name, int32_t id) {
     return {.name = name,

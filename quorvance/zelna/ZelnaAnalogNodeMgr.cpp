@@ -5,7 +5,7 @@
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/Menu.h"
-#include "quorvance/fenwa/StxAnalogCommands.h"
+#include "quorvance/stx/StxAnalogCommands.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaDrive.h"

@@ -2,7 +2,7 @@
 
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
-#include "quorvance/fenwa/StxAnalogOutScale.h"
+#include "quorvance/stx/StxAnalogOutScale.h"
 #include "quorvance/zelna/ZelnaAnalogOut1Units.h"
 #include "quorvance/zelna/ZelnaAnalogOut2Units.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kitbase/model/ZRUnits.h"
-#include "quorvance/fenwa/StxConnectedModel.h"
+#include "quorvance/stx/StxConnectedModel.h"
 
 // The units of an analog output's scale: the units of the signal the output carries, per volt. It
 // follows the output's "Signal", the motor type and the drive's velocity and position labels.

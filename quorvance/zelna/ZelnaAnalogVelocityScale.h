@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxAnalogVelocityScale.h"
+#include "quorvance/stx/StxAnalogVelocityScale.h"
 #include "quorvance/zelna/ZelnaVelocityScale.h"
 
 // Velocities per volt of a Zelna analog input; one decimal more than the velocities show.

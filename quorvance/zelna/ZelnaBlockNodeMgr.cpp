@@ -5,8 +5,8 @@
 #include "kitbase/ui/KitbaseIds.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRImages.h"
-#include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaIds.h"
 

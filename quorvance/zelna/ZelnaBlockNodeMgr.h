@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxBlockNodeMgr.h"
+#include "quorvance/stx/StxBlockNodeMgr.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 
-#include "quorvance/fenwa/StxBlockSetup.h"
+#include "quorvance/stx/StxBlockSetup.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 
 namespace zelna {

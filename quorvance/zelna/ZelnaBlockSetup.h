@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kitbase/model/ZRBlockSetup.h"
-#include "quorvance/fenwa/StxDrive.h"
+#include "quorvance/stx/StxDrive.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxBrokenDrive.h"
+#include "quorvance/stx/StxBrokenDrive.h"
 
 #include <istream>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxChannelOptionList.h"
+#include "quorvance/stx/StxChannelOptionList.h"
 
 class ZelnaDrive;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxCommand.h"
+#include "quorvance/stx/StxCommand.h"
 
 // A Zelna drive command, owned by its object and run through the drive's storage.
 class ZelnaCommand : public StxCommand {

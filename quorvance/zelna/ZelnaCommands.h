@@ -2,7 +2,7 @@
 // command stays disabled until the family registers what runs it.
 #pragma once
 
-#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/stx/StxCommands.h"
 
 inline constexpr unsigned ID_INSERT_ZELNA = 33117;
 inline constexpr unsigned ID_ZELNA_HOST_COMMANDS = 33119;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxCurrentScale.h"
+#include "quorvance/stx/StxCurrentScale.h"
 
 // Currents: internally milliamperes whatever the motor, shown in amperes once connected.
 class ZelnaCurrentScale : public StxCurrentScale {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxDevice.h"
+#include "quorvance/stx/StxDevice.h"
 
 // The device of a Zelna drive; the drive object tells it how the drive is enabled.
 class ZelnaDevice : public StxDevice {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorvance/fenwa/StxDeviceDrive.h"
-#include "quorvance/fenwa/StxDrive.h"
+#include "quorvance/stx/StxDeviceDrive.h"
+#include "quorvance/stx/StxDrive.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaDriveTable.h"
 
-#include "quorvance/fenwa/FenwaDriveTable.h"
-#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/stx/StxDriveOptions.h"
+#include "quorvance/stx/StxIds.h"
 #include "quorvance/zelna/ZelnaFaultTable.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaMotorCodes.h"
@@ -16,7 +16,7 @@ using S = ParamScale;
 using R = ParamRange;
 using L = ParamList;
 // The parameters both families number alike.
-namespace f = fenwa::attr;
+namespace f = stx::attr;
 using namespace zelna::attr;
 
 namespace {
@@ -284,7 +284,7 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
      .dataSize = 2,
      .initialText = "Disabled",
      .list = L::Property,
-     .options = fenwa::kVelocityLimitModeOptions},
+     .options = stx::kVelocityLimitModeOptions},
     {.name = "S-Curve Time",
      .kind = K::Ulong,
      .id = f::kSCurveTime,
@@ -354,7 +354,7 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
      .signedOptions = true,
      .initial = 0,
      .list = L::Property,
-     .options = fenwa::kDisplayedUnitsOptions},
+     .options = stx::kDisplayedUnitsOptions},
     Label("Position Label", f::kPositionLabel, "Counts"),
     Label("Velocity Label", f::kVelocityLabel, "RPM"),
     Label("Acceleration Label", f::kAccelerationLabel, "Revs/s/s"),
@@ -363,7 +363,7 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
     UserScale("Acceleration Scale", f::kAccelerationScale, "Revs/s^2 per User Units", S::Acceleration),
     Packed("Selection of 4 Basic Modes", f::kPr002, kObserved),
     Field("Fault and Disable Braking", "Selection of 4 Basic Modes", 3, "Brake and hold",
-          fenwa::kBrakingOptions),
+          stx::kBrakingOptions),
     Field("AC Line Loss Check", "Selection of 4 Basic Modes", 0, "Enable", kAcLineLossOptions),
     {.name = "Command Polarity",
      .kind = K::Bool,

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "quorvance/fenwa/StxDriveParam.h"
+#include "quorvance/stx/StxDriveParam.h"
 
 #include <array>
 #include <span>
 
 // The vocabulary of a Zelna drive's own parameters, as data: the drive object defines its
-// attributes from these rows in their order. Ids are in ZelnaIds.h (and FenwaIds.h where the
-// numbers are the Fenwa drive's); the blocks' parameters are their own.
+// attributes from these rows in their order. Ids are in ZelnaIds.h (and StxIds.h where both
+// families number a parameter alike); the blocks' parameters are their own.
 namespace zelna {
 
 inline constexpr int kDriveParamCount = 111;

@@ -1,6 +1,6 @@
 #include "quorvance/zelna/ZelnaEncoder.h"
 
-#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/stx/StxIds.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaGearUpdateMgr.h"
@@ -18,14 +18,14 @@ const StxEncoder::Shape kShape{
     .motorType = zelna::kMotorType,
     .maxCounts = 32768,
     .initialCounts = 1,
-    .outputCounts = fenwa::attr::kOutputRatioOutputCounts,
-    .motorCounts = fenwa::attr::kOutputRatioMotorCounts,
-    .forwardDirection = {fenwa::attr::kPr300, 1},
+    .outputCounts = stx::attr::kOutputRatioOutputCounts,
+    .motorCounts = stx::attr::kOutputRatioMotorCounts,
+    .forwardDirection = {stx::attr::kPr300, 1},
     .backupBattery = {kAuxiliaryFunctions1, 3},
     .batteryNotInstalled = false,
     .motorEncoderId = 0,
     .feedbackLoss = {kAuxiliaryFunctions2, 2},
-    .hallStates = fenwa::attr::kHallStates,
+    .hallStates = stx::attr::kHallStates,
     .hallNames = {"Hall State:S1", "Hall State:S2", "Hall State:S3"},
     .resetData = "10",
     .makeCommand = [](ZRDevice*& device) -> std::unique_ptr<StxCommand> {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxEncoder.h"
+#include "quorvance/stx/StxEncoder.h"
 
 // A Zelna drive block: the encoder of a Zelna drive, its switches fields of the drive's "Pr-3.00"
 // and "Auxiliary Funcion Selection" composites; the battery switch is always shown.

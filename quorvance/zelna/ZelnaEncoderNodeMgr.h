@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxEncoderNodeMgr.h"
+#include "quorvance/stx/StxEncoderNodeMgr.h"
 
 #include <memory>
 

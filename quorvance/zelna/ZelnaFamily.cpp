@@ -2,9 +2,9 @@
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/ui/ZRBoolRow.h"
-#include "quorvance/fenwa/FenwaFamily.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
+#include "quorvance/stx/StxRowRules.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaAnalogNodeMgr.h"
 #include "quorvance/zelna/ZelnaAnalogOut.h"
@@ -25,8 +25,8 @@
 #include "quorvance/zelna/ZelnaFollower.h"
 #include "quorvance/zelna/ZelnaFollowerNodeMgr.h"
 #include "quorvance/zelna/ZelnaHoming.h"
-#include "quorvance/zelna/ZelnaHostCmnd.h"
 #include "quorvance/zelna/ZelnaHomingNodeMgr.h"
+#include "quorvance/zelna/ZelnaHostCmnd.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaIndex.h"
 #include "quorvance/zelna/ZelnaIndexNodeMgr.h"
@@ -43,6 +43,9 @@
 #include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
 #include "quorvance/zelna/ZelnaTuning.h"
 #include "quorvance/zelna/ZelnaTuningNodeMgr.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -92,7 +95,7 @@ ZRRowChoice IndexRow(const ZRRowQuery& q) {
 }
 
 ZRRowChoice DigInRow(const ZRRowQuery& q) {
-    return FenwaDigInRow(q, Kind::Choice);
+    return StxDigInRow(q, Kind::Choice);
 }
 
 ZRRowChoice MotorRow(const ZRRowQuery& q) {
@@ -119,7 +122,7 @@ ZRRowChoice TuningRow(const ZRRowQuery& q) {
 static_assert(kAnalogOutSignal2 == kAnalogOutSignal1 + 1 && kAnalogOutScale1 == kAnalogOutSignal1 + 2 &&
               kAnalogOutScale2 == kAnalogOutSignal1 + 3);
 ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
-    return FenwaAnalogOutRow(q, kAnalogOutSignal1);
+    return StxAnalogOutRow(q, kAnalogOutSignal1);
 }
 
 // An output's signal, chosen from the block's channel list.
@@ -165,14 +168,17 @@ constexpr ZRRowRule kRowRules[] = {
     {kFollowerType, &FollowerRow},
     {kIndexType, &IndexRow},
     {kDigInType, &DigInRow},
-    {kDigOutType, &FenwaDigOutRow},
+    {kDigOutType, &StxDigOutRow},
     {kMotorType, &MotorRow, &StxMotorModelRow},
-    {kEncoderType, &FenwaEncoderRow},
+    {kEncoderType, &StxEncoderRow},
     {kTuningType, &TuningRow},
     {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow},
-    {kFaultsType, &FenwaFaultsRow, &MakeFaultsRow},
+    {kFaultsType, &StxFaultsRow, &MakeFaultsRow},
     {kServiceInfoType, &ServiceInfoRow},
     {kHomingType, &HomingRow},
+    {kOperModeType, &StxTextRow},
+    {kScopeType, &StxTextRow},
+    {kBrokenDriveType, &StxTextRow},
 };
 
 // The object kinds the factory makes (the boot-mode placeholder is made by the on-line scan only).
@@ -243,6 +249,12 @@ constexpr ZRConnectedEntry kConnected[] = {
 };
 
 } // namespace
+
+bool IsZelnaType(int32_t type) {
+    return type == zelna::kBrokenDriveType ||
+           std::any_of(std::begin(kObjects), std::end(kObjects),
+                       [type](const ZRObjectEntry& entry) { return entry.type == type; });
+}
 
 void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddObjects(kObjects);

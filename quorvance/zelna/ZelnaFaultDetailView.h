@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxFaultDetailView.h"
+#include "quorvance/stx/StxFaultDetailView.h"
 
 // The fault-detail window of a Zelna drive, with the Zelna command pane.
 class ZelnaFaultDetailView : public StxFaultDetailView {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxGearUpdateMgr.h"
+#include "quorvance/stx/StxGearUpdateMgr.h"
 
 // The Zelna gear ratio: a text of two numbers, decimals allowed, sets the counts cut to whole numbers
 // once both counts take them; a ratio either count refuses returns to the counts held.

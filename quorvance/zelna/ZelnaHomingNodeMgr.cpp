@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaHomingNodeMgr.h"
 
 #include "kitbase/ui/ZRPropertyGroup.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
@@ -39,7 +39,7 @@ void ZelnaHomingNodeMgr::Initialize() {
     for (const char* name : kShown)
         if (ZRAttribute* setting = m_pHoming->GetAttribute(name))
             m_Properties.AddProperty(setting);
-    tarvik::AddSubGroup(m_Statuses, "Motion Status", {});
+    nodekit::AddSubGroup(m_Statuses, "Motion Status", {});
     for (ZRAttribute* status : m_pHoming->GetStatus())
         m_Statuses.AddProperty(status);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxIOUpdateMgr.h"
+#include "quorvance/stx/StxIOUpdateMgr.h"
 
 // The manager of the Zelna digital inputs (ten, each carrying one function; 'B' where a function is
 // always on) and of its digital outputs (six). The character of selection n is n as one uppercase

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The Zelna family's object type ids and the attribute ids its rules use. Attribute ids are
-// class << 16 | parameter number; the blocks Zelna shares with Fenwa keep the Fenwa ids
-// (quorvance/fenwa/FenwaIds.h).
+// class << 16 | parameter number; the blocks Zelna shares with Fenwa keep the shared ids
+// (quorvance/stx/StxIds.h).
 namespace zelna {
 
 // Object type ids.

@@ -6,7 +6,7 @@
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
-#include "quorvance/fenwa/StxParamRows.h"
+#include "quorvance/stx/StxParamRows.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaMotionRows.h"

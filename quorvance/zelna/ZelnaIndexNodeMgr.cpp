@@ -10,11 +10,10 @@
 #include "kitbase/ui/ZRPropertyGroup.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Menu.h"
-#include "quorvance/fenwa/StxCommand.h"
-#include "quorvance/fenwa/StxCommand.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRImages.h"
-#include "quorvance/tarvik/TarvikCommands.h"
-#include "quorvance/tarvik/TarvikNodeSupport.h"
+#include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/stx/StxCommand.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"
@@ -71,13 +70,13 @@ void ZelnaIndexNodeMgr::Initialize() {
     for (int i = 0; i < zelna::attr::kIndexCount; ++i) {
         const ZelnaIndex::Entry& e = b.GetEntry(i);
         ZRPropertyGroup& group =
-            tarvik::AddSubGroup(m_Properties, platform::core::Format("Index %d Setup", i),
-                                {e.mode, e.distance, e.dwell, e.velocity, e.acceleration, e.accelerationTime,
-                                 e.deceleration, e.decelerationTime, e.next, e.action});
+            nodekit::AddSubGroup(m_Properties, platform::core::Format("Index %d Setup", i),
+                                 {e.mode, e.distance, e.dwell, e.velocity, e.acceleration, e.accelerationTime,
+                                  e.deceleration, e.decelerationTime, e.next, e.action});
         group.SetCollapsed(true);
         group.SetDynamicLoad(true);
     }
-    tarvik::AddSubGroup(m_Statuses, "Index Status", {});
+    nodekit::AddSubGroup(m_Statuses, "Index Status", {});
     for (int bit = 0; bit < ZelnaIndex::kMotionBits; ++bit)
         m_Statuses.AddProperty(b.GetMotionStatus(bit));
 }
@@ -119,14 +118,14 @@ bool ZelnaIndexNodeMgr::CanClose(CSizableChildFrame* frame) {
 
 ZelnaDrive* ZelnaIndexNodeMgr::OnLineDrive() const {
     ZelnaDrive* drive = zelna::DriveOf(m_pIndex);
-    return drive && tarvik::IsOnLine(drive) ? drive : nullptr;
+    return drive && nodekit::IsOnLine(drive) ? drive : nullptr;
 }
 
 void ZelnaIndexNodeMgr::OnIndexingPanel() {
     ZelnaDrive* drive = zelna::DriveOf(m_pIndex);
-    if (!drive || tarvik::ActivatePropsWindow(*this, kPanelIcon) >= 0)
+    if (!drive || nodekit::ActivatePropsWindow(*this, kPanelIcon) >= 0)
         return;
-    tarvik::ControlPanelWindow panel;
+    nodekit::ControlPanelWindow panel;
     panel.title = "Indexing Control Panel";
     panel.icon = kPanelIcon;
     panel.helpTopic = kPanelHelpTopic;
@@ -135,7 +134,7 @@ void ZelnaIndexNodeMgr::OnIndexingPanel() {
         if (c.caption)
             panel.commands.emplace_back(c.caption, c.id);
     panel.commandsOnLineOnly = true;
-    if (ZRPropertiesView* view = tarvik::OpenControlPanel(*this, *drive, panel))
+    if (ZRPropertiesView* view = nodekit::OpenControlPanel(*this, *drive, panel))
         SizeAndShowView(view, 0.7f, 0.7f);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxDriveParam.h"
+#include "quorvance/stx/StxDriveParam.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
 // Rows the homing and indexing blocks share.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxMotor.h"
+#include "quorvance/stx/StxMotor.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxMotorNodeMgr.h"
+#include "quorvance/stx/StxMotorNodeMgr.h"
 
 class ZelnaMotor;
 

@@ -8,14 +8,14 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/StxTuning.h"
 #include "quorvance/online/OnlineCommands.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/TarvikCommands.h"
-#include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/stx/StxIds.h"
+#include "quorvance/stx/StxTuning.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaCommands.h"
@@ -55,7 +55,7 @@ constexpr StxNodeMgr::BlockNode kBlockNodes[] = {
     {kDigInType, "Digital Inputs", ZRImages::kDigitalInputs},
     {kDigOutType, "Digital Outputs", ZRImages::kDigitalOutputs},
     {kAnalogOutType, "Analog Outputs", ZRImages::kAnalogOutputs},
-    {tarvik::kMonitorType, "Monitor", ZRImages::kMonitor},
+    {kMonitorType, "Monitor", ZRImages::kMonitor},
     {kScopeType, "Oscilloscope", ZRImages::kOscilloscope},
     {kFaultsType, "Faults", ZRImages::kFaults},
     {kServiceInfoType, "ServiceInfo", ZRImages::kServiceInfo},
@@ -191,7 +191,7 @@ const StxNodeMgr::Shape kShape{kDriveType,
                                kStatuses,
                                kMonitor,
                                kCommandRows,
-                               fenwa::attr::kVelocityCommand,
+                               stx::attr::kVelocityCommand,
                                "MonitorZelna"};
 
 bool EngineeringMode() {

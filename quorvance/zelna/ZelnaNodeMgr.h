@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxNodeMgr.h"
+#include "quorvance/stx/StxNodeMgr.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxOperModeNodeMgr.h"
+#include "quorvance/stx/StxOperModeNodeMgr.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxPositionScale.h"
+#include "quorvance/stx/StxPositionScale.h"
 
 // Positions: counts, or the user's units through "Position Scale".
 class ZelnaPositionScale : public StxPositionScale {

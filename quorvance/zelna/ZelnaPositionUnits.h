@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxPositionUnits.h"
+#include "quorvance/stx/StxPositionUnits.h"
 
 // Counts, or the user's position label.
 class ZelnaPositionUnits : public StxPositionUnits {

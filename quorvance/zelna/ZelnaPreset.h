@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxPreset.h"
+#include "quorvance/stx/StxPreset.h"
 
 // A Zelna drive block: the seven preset velocities, in the drive's velocity units.
 class ZelnaPreset : public StxPreset {

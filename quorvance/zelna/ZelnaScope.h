@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxScope.h"
+#include "quorvance/stx/StxScope.h"
 
 class ZRSnapShot;
 

@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaServiceInfo.h"
 
-#include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/StxStorage.h"
+#include "quorvance/stx/StxIds.h"
+#include "quorvance/stx/StxStorage.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
@@ -85,7 +85,7 @@ constexpr DriveParam kRows[] = {
      .options = kProductCodes},
     {.name = "Firmware Version",
      .kind = K::String,
-     .id = fenwa::attr::kFirmwareVersion,
+     .id = stx::attr::kFirmwareVersion,
      .list = L::Status,
      .flags = kReadOnly},
     {.name = "CPLD Version",

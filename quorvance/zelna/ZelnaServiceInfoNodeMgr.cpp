@@ -1,6 +1,6 @@
 #include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
 
-#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/stx/StxIds.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaIds.h"
@@ -42,7 +42,7 @@ constexpr int32_t kReadOrder[] = {
     kDynamicBrakeCircuitProtection,
     kProductCode,
 };
-constexpr int32_t kStatuses[] = {kDriveModel, fenwa::attr::kFirmwareVersion, kCpldVersion};
+constexpr int32_t kStatuses[] = {kDriveModel, stx::attr::kFirmwareVersion, kCpldVersion};
 constexpr int32_t kCalibration[] = {
     kUPhase,      kWPhase,     kBusVoltage, kBusAdc,  kOut1Offset,
     kOut1Scale,   kOut2Offset, kOut2Scale,  kAqbSwap, kDynamicBrakeCircuitProtection,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxServiceInfoNodeMgr.h"
+#include "quorvance/stx/StxServiceInfoNodeMgr.h"
 
 class ZelnaServiceInfo;
 

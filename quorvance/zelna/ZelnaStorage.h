@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxStorage.h"
+#include "quorvance/stx/StxStorage.h"
 
 class ZelnaComm;
 

@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaTableBlock.h"
 
 #include "kitbase/model/ZRAttribute.h"
-#include "quorvance/fenwa/StxParamRows.h"
+#include "quorvance/stx/StxParamRows.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 
 ZelnaTableBlock::ZelnaTableBlock(int32_t type, const char* name, std::span<const stx::DriveParam> rows)

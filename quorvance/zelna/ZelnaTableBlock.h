@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kitbase/model/ZRObject.h"
-#include "quorvance/fenwa/StxDriveParam.h"
+#include "quorvance/stx/StxDriveParam.h"
 
 #include <memory>
 #include <span>

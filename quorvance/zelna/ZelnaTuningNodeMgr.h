@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxTuningNodeMgr.h"
+#include "quorvance/stx/StxTuningNodeMgr.h"
 
 class ZelnaTuning;
 

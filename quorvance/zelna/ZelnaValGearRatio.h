@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxValGearRatio.h"
+#include "quorvance/stx/StxValGearRatio.h"
 
 class ZRStringAttribute;
 

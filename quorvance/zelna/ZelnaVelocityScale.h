@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxVelocityScale.h"
+#include "quorvance/stx/StxVelocityScale.h"
 
 // Velocities of a Zelna drive: English linear values are exact inches, User values the plain
 // "Velocity Scale" for every motor.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxVelocityUnits.h"
+#include "quorvance/stx/StxVelocityUnits.h"
 
 // Velocity units by the motor type and the displayed units, or the user's label.
 class ZelnaVelocityUnits : public StxVelocityUnits {

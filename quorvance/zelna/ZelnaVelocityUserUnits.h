@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxVelocityUserUnits.h"
+#include "quorvance/stx/StxVelocityUserUnits.h"
 
 // The units of the drive's "Velocity Scale": by the motor type alone.
 class ZelnaVelocityUserUnits : public StxVelocityUserUnits {

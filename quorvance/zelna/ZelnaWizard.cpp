@@ -1,7 +1,7 @@
 #include "quorvance/zelna/ZelnaWizard.h"
 
 #include "kitbase/model/ZRAttribute.h"
-#include "quorvance/fenwa/StxStorage.h"
+#include "quorvance/stx/StxStorage.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 #include "quorvance/zelna/ZelnaCommands.h"

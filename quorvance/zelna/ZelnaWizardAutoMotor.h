@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardAutoMotor.h"
+#include "quorvance/stx/StxWizardAutoMotor.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 
 // The motor a Zelna drive identified.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardAutotune.h"
+#include "quorvance/stx/StxWizardAutotune.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 
 // A Zelna drive's autotuning run.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardFinish.h"
+#include "quorvance/stx/StxWizardFinish.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 
 // The last page of the Zelna wizard.

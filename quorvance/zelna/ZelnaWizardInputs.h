@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardInputs.h"
+#include "quorvance/stx/StxWizardInputs.h"
 
 // A Zelna drive takes the preset inputs as the functions of the chosen inputs, each written at once,
 // and only while its enable input is off.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardMode.h"
+#include "quorvance/stx/StxWizardMode.h"
 
 // The controller and operation mode of a Zelna drive; a follower mode goes on to choose its logic or
 // encoder multiplier.

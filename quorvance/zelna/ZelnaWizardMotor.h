@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardMotor.h"
+#include "quorvance/stx/StxWizardMotor.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 
 // The motor chosen from the catalogue motors a Zelna drive runs.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardPresets.h"
+#include "quorvance/stx/StxWizardPresets.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 
 // The seven preset velocities of a Zelna drive.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardReset.h"
+#include "quorvance/stx/StxWizardReset.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 
 // The first page: offers the factory settings before anything is set.

@@ -4,8 +4,8 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/PropertySheet.h"
-#include "quorvance/fenwa/StxDrive.h"
-#include "quorvance/fenwa/StxWizard.h"
+#include "quorvance/stx/StxDrive.h"
+#include "quorvance/stx/StxWizard.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 
 #include <algorithm>

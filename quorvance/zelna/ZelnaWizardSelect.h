@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardPage.h"
+#include "quorvance/stx/StxWizardPage.h"
 
 // A follower's variant: the logic of its step inputs or the multiplier of its encoder, chosen among
 // the variants of the command type the Mode page wrote.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/fenwa/StxWizardValue.h"
+#include "quorvance/stx/StxWizardValue.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 
 // The analog scale of the drive's mode; a follower mode goes to the Select page instead.

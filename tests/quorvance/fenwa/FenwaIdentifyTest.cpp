@@ -7,8 +7,8 @@
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/ZRMonitor.h"
 #include "tests/support/model/ReasonRecorder.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "quorvance/fenwa/FenwaDigOut.h"
 #include "quorvance/fenwa/FenwaIOUpdateMgr.h"
 #include "quorvance/fenwa/FenwaInputUpdateMgr.h"
-#include "quorvance/fenwa/StxAssignmentText.h"
+#include "quorvance/stx/StxAssignmentText.h"
 #include "support/ModalScript.h"
 #include "support/model/ReasonRecorder.h"
 

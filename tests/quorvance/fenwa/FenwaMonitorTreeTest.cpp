@@ -14,9 +14,9 @@
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
-#include "quorvance/fenwa/StxEncoder.h"
-#include "quorvance/fenwa/StxFaults.h"
-#include "quorvance/fenwa/StxTuning.h"
+#include "quorvance/stx/StxEncoder.h"
+#include "quorvance/stx/StxFaults.h"
+#include "quorvance/stx/StxTuning.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 

@@ -28,6 +28,7 @@
 #include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/online/ZRPlainDriveNodeMgr.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
@@ -66,7 +67,7 @@ protected:
         for (ZRNodeMgr* node : NodesBelow(drive))
             if (!dynamic_cast<ZRPlainDriveNodeMgr*>(node) && node->GetModel() &&
                 node->GetModel()->GetClass() != fenwa::kOperModeType &&
-                node->GetModel()->GetClass() != tarvik::kMonitorType)
+                node->GetModel()->GetClass() != kMonitorType)
                 nodes.push_back(node);
         EXPECT_GE(nodes.size(), 6u);
         for (ZRNodeMgr* node : nodes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,6 +51,54 @@ TEST(CommandIds, EachNameAndEachNumberOfAKindIsDeclaredOnce) {
         }
     }
     EXPECT_GT(count, 80u);
+}
+
+// Every header of object type ids: each family's <Family>Ids.h, the shared ones and the tree's own.
+std::vector<std::filesystem::path> TypeIdHeaders() {
+    std::vector<std::filesystem::path> headers;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(QV_SOURCE_DIR) / "quorvance"))
+        if (entry.path().filename().string().ends_with("Ids.h"))
+            headers.push_back(entry.path());
+    return headers;
+}
+
+TEST(TypeIds, EachObjectTypeIdIsDeclaredOnce) {
+    // Type ids are the int32_t k...Type constants of a header's top namespace; the parameter
+    // numbers nested deeper may end in "Type" too.
+    const std::regex declaration(R"(^inline constexpr int32_t (k\w+Type) = (-?\d+);)");
+    const std::regex opening(R"(^namespace ([\w:]+) \{)");
+    std::map<long, std::string> numbers; // number -> header and name
+    size_t count = 0;
+    const std::vector<std::filesystem::path> headers = TypeIdHeaders();
+    const auto listed = [&headers](const char* name) {
+        return std::any_of(headers.begin(), headers.end(),
+                           [name](const auto& h) { return h.filename() == name; });
+    };
+    for (const char* name : {"QuorvanceTypeIds.h", "TarvikIds.h", "FenwaIds.h", "ZelnaIds.h", "MerrixIds.h"})
+        EXPECT_TRUE(listed(name)) << name;
+    for (const auto& header : headers) {
+        std::ifstream in(header);
+        ASSERT_TRUE(in) << header;
+        int depth = 0;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (std::regex_search(line, m, opening)) {
+                const std::string names = m[1];
+                depth += 1 + static_cast<int>(std::count(names.begin(), names.end(), ':') / 2);
+            } else if (line.starts_with("} // namespace")) {
+                const auto colons = std::count(line.begin(), line.end(), ':');
+                depth -= 1 + static_cast<int>(colons / 2);
+            } else if (depth <= 1 && std::regex_search(line, m, declaration)) {
+                ++count;
+                const std::string where = header.filename().string() + " " + m[1].str();
+                auto [k, isNew] = numbers.emplace(std::stol(m[2]), where);
+                EXPECT_TRUE(isNew) << m[2] << " is " << where << " and " << k->second;
+            }
+        }
+    }
+    EXPECT_GT(count, 90u);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "platform/core/Directories.h"
 #include "platform/core/FileSystem.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
-#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
 
 #include <QCoreApplication>
 #include <QPoint>

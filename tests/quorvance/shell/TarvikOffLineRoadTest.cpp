@@ -2,11 +2,11 @@
 #include "FrameFixture.h"
 #include "quorvance/DriveValues.h"
 
-#include "quorvance/shell/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRDigOutTarvik.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
+#include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
 #include "quorvance/tarvik/ZRTuning.h"
 

@@ -1,8 +1,8 @@
 #include "quorvance/shell/ZRMasterFactory.h"
-#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
-#include "quorvance/tarvik/ZRNoxelFolder.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRNoxelFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ TEST(ZRMasterFactory, IdsThatOnlyOtherCodeMakesAnswerNull) {
 
 TEST(ZRMasterFactory, MakesWhatAFamilyRegistered) {
     // One class for two ids: each object carries the id it was asked for.
-    const ZRObjectEntry objects[] = {{-500, &ZRMakeRetyped<ZRNoxelFolder>}, {-501, &ZRMakeRetyped<ZRNoxelFolder>}};
+    const ZRObjectEntry objects[] = {{-500, &ZRMakeRetyped<ZRNoxelFolder>},
+                                     {-501, &ZRMakeRetyped<ZRNoxelFolder>}};
     ZRFamilyRegistry families;
     families.AddObjects(objects);
     ZRMasterFactory factory(families);

@@ -1,6 +1,7 @@
+#include "kitbase/model/ZRBaseTest.h"
+#include "quorvance/RowRuleCases.h"
 #include "support/model/TestObjects.h"
 #include "support/ui/UiTestApp.h"
-#include "quorvance/RowRuleCases.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRFloatAttribute.h"
@@ -150,6 +151,41 @@ TEST(ZRFamilyRegistry, TheProgramsFamiliesRegisterEachOwnerOnce) {
     for (int32_t owner : {-177, -156, -151, -136, -120, 1, 24, -152})
         EXPECT_NE(families.FindRowRule(owner).owner, 0) << owner;
     EXPECT_EQ(families.FindRowRule(-164).owner, 0); // the oscilloscope takes the unlisted rule
+    // Fenwa's and Zelna's operation modes, oscilloscopes and placeholders have their family's rule,
+    // not Tarvik's.
+    for (int32_t owner : {-150, -144, -137, -135, -128, -121})
+        EXPECT_EQ(families.FindRowRule(owner).owner, owner) << owner;
+}
+
+namespace {
+
+bool RunMode(const std::string& path) {
+    return path == "drive.hex";
+}
+std::unique_ptr<ZRBaseTest> NoTest() {
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ZRFamilyRegistry, BatchModesAndSelfTestsAreFoundByTheirKeyOnce) {
+    ZRFamilyRegistry families;
+    EXPECT_EQ(families.FindBatchMode(ZRBatchMode::Driver), nullptr);
+    const ZRBatchModeEntry modes[] = {{ZRBatchMode::Driver, &RunMode}};
+    families.AddBatchModes(modes);
+    ASSERT_EQ(families.FindBatchMode(ZRBatchMode::Driver), &RunMode);
+    EXPECT_EQ(families.FindBatchMode(ZRBatchMode::File), nullptr);
+    EXPECT_THROW(families.AddBatchModes(modes), std::logic_error);
+    const ZRBatchModeEntry none[] = {{ZRBatchMode::None, &RunMode}};
+    EXPECT_THROW(families.AddBatchModes(none), std::logic_error);
+
+    const ZRSelfTestEntry tests[] = {{27, &NoTest}};
+    families.AddSelfTests(tests);
+    EXPECT_EQ(families.FindSelfTest(27), &NoTest);
+    EXPECT_EQ(families.FindSelfTest(28), nullptr);
+    EXPECT_THROW(families.AddSelfTests(tests), std::logic_error);
+    // The program's families bring no batch mode yet, so none runs.
+    EXPECT_EQ(ZRFamilyRegistry::Instance().FindBatchMode(ZRBatchMode::TarvikFW), nullptr);
 }
 
 } // namespace unit_ZRMasterRowFactoryTest

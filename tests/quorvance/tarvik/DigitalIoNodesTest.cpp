@@ -15,6 +15,7 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -101,7 +102,8 @@ TEST_F(DigitalIoNodes, OverrideWindowTakesOutputsOverAndItsClosingGivesThemBack)
     ASSERT_TRUE(node->FindIcon(268, index));
     CSizableChildFrame* frame = node->GetPropsFrame(index);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->windowTitle().toStdString(), drives[0]->GetModel()->GetName().GetValue() + " - Override Outputs");
+    EXPECT_EQ(frame->windowTitle().toStdString(),
+              drives[0]->GetModel()->GetName().GetValue() + " - Override Outputs");
     // Asked again: the same window.
     node->DoCommand(ID_OVERRIDE_OUTPUTS);
     EXPECT_EQ(node->GetOverrideView(), view);
@@ -180,7 +182,9 @@ TEST_F(DigitalIoNodes, InputsSwitchedOnTheDriveShowAndReportsListTheFunctions) {
     text.clear();
     ASSERT_TRUE(inputs->GetInput(0)->SetValue(static_cast<int32_t>(0x80000000)));
     inputNode->DoReport(text);
-    EXPECT_NE(text.find("   Digital Inputs:\r\n      Input 1:\r\n         Drive Enable\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("   Digital Inputs:\r\n      Input 1:\r\n         Drive Enable\r\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(DigitalIoNodes, DeviceNetDriveShowsItsNodeWithTheSoftwareInputs) {
@@ -238,19 +242,21 @@ TEST_F(DigitalIoNodes, SercosDriveShowsItsReducedNodeAndSwitchesBackToNormal) {
 
     // The reduced tree, of the nodes the program has.
     const std::pair<int32_t, const char*> children[] = {
-        {tarvik::kMotorType, "Motor"},  {tarvik::kDigInType, "Digital Inputs"}, {tarvik::kMonitorType, "Monitor"},
-        {tarvik::kScopeType, "Oscilloscope"}, {tarvik::kFaultsType, "Faults"},   {tarvik::kServiceInfoType, "Service Info"}};
+        {tarvik::kMotorType, "Motor"},   {tarvik::kDigInType, "Digital Inputs"},
+        {kMonitorType, "Monitor"},       {tarvik::kScopeType, "Oscilloscope"},
+        {tarvik::kFaultsType, "Faults"}, {tarvik::kServiceInfoType, "Service Info"}};
     std::vector<std::string> expected;
     for (const auto& [type, text] : children)
-        if (type == tarvik::kMonitorType || ZRFamilyRegistry::Instance().FindNode(type))
+        if (type == kMonitorType || ZRFamilyRegistry::Instance().FindNode(type))
             expected.push_back(text);
     EXPECT_EQ(ChildTexts(*sercos), expected);
 
     auto* inputs = ChildOf<ZRDigInNodeMgrTarvik>(*sercos);
     ASSERT_NE(inputs, nullptr);
-    EXPECT_EQ(Names(inputs->GetStatuses()),
-              (std::vector<std::string>{"Drive Enable (if assigned)", "Home Sensor", "Registration Sensor 1",
-                                        "Registration Sensor 2", "Positive Overtravel", "Negative Overtravel"}));
+    EXPECT_EQ(
+        Names(inputs->GetStatuses()),
+        (std::vector<std::string>{"Drive Enable (if assigned)", "Home Sensor", "Registration Sensor 1",
+                                  "Registration Sensor 2", "Positive Overtravel", "Negative Overtravel"}));
     // The restricted first input only.
     ASSERT_EQ(inputs->GetBlock()->GetSercosInput()->GetStrings().size(), 2u);
     // Motor and faults in their reduced forms: "Refresh Data" alone, the velocity-error limits alone.
@@ -276,8 +282,9 @@ TEST_F(DigitalIoNodes, SercosDriveShowsItsReducedNodeAndSwitchesBackToNormal) {
             EXPECT_EQ(group->GetProperties().size(), 8u);
         }
     }
-    EXPECT_EQ(groups, (std::vector<std::string>{"Drive Status", "Position Signals", "Velocity Signals",
-                                                 "Current Signals", "Encoders", "Digital Inputs", "Digital Outputs"}));
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"Drive Status", "Position Signals", "Velocity Signals",
+                                        "Current Signals", "Encoders", "Digital Inputs", "Digital Outputs"}));
     auto* drive = static_cast<ZRDrive*>(sercos->GetModel());
     EXPECT_EQ(drive->GetDigOut()->GetOutputState(4)->GetName(), "Brake");
 

@@ -17,10 +17,10 @@
 #include "platform/ui/CommandIds.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitorNodeMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRMonitor.h"
-#include "quorvance/tarvik/ZRMonitorNodeMgr.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 

@@ -7,12 +7,13 @@
 #include "kitbase/model/ZROptions.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongOptions.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDeviceNetTarvik.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZREncodersTarvik.h"
-#include "quorvance/tarvik/ZRMonitor.h"
 #include "quorvance/tarvik/ZRMotorTarvik.h"
 #include "quorvance/tarvik/ZROperMode.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
@@ -24,8 +25,8 @@
 #include "support/model/TestDevice.h"
 
 #include <algorithm>
-#include <map>
 #include <filesystem>
+#include <map>
 
 namespace unit_ZRDriveTest {
 
@@ -75,13 +76,14 @@ TEST_F(TarvikDrive, TheTypeDecidesModesSoftLimitsAndTheModesBlock) {
         }
         EXPECT_EQ(Lists(*drive, drive->GetEnableSoftLimits()), c.indexing);
         for (ZRAttribute* limit : std::initializer_list<ZRAttribute*>{
-                 drive->GetPositiveSoftLimit(), drive->GetNegativeSoftLimit(), drive->GetPositiveDecelDistance(),
-                 drive->GetNegativeDecelDistance()}) {
+                 drive->GetPositiveSoftLimit(), drive->GetNegativeSoftLimit(),
+                 drive->GetPositiveDecelDistance(), drive->GetNegativeDecelDistance()}) {
             EXPECT_EQ(limit->IsHidden(), !c.indexing) << limit->GetName();
             EXPECT_EQ(limit->GetAttribute() == ZRObject::kNoAttribute, !c.indexing) << limit->GetName();
         }
-        const std::vector<int32_t> expected{c.modesType, kMotorType, kTuningType, kEncodersType, kDigInType,
-                                            kDigOutType, kAnalogOutType, kFaultsType, kScopeType, kServiceInfoType};
+        const std::vector<int32_t> expected{c.modesType, kMotorType,      kTuningType,    kEncodersType,
+                                            kDigInType,  kDigOutType,     kAnalogOutType, kFaultsType,
+                                            kScopeType,  kServiceInfoType};
         EXPECT_EQ(ChildTypes(*drive), expected);
         EXPECT_EQ(drive->GetOperMode()->GetClass(), c.modesType);
         EXPECT_EQ(drive->GetMonitor()->GetParent(), drive.get());
@@ -175,7 +177,8 @@ TEST_F(TarvikDrive, SingleTurnAbsoluteSwapsRolloverAndSizeForTheirComputedCopies
     EXPECT_FALSE(drive->GetSizeCopy()->IsHidden());
     EXPECT_FALSE(drive->GetSizeCopy()->GetEnabled());
     EXPECT_DOUBLE_EQ(drive->GetSizeCopy()->GetInternalValue() / 4096.0,
-                     ZREncodersTarvik::GetInterpolationFactor(drive->GetEncoders()->GetMotorEncoderInterpolation()->GetValue()));
+                     ZREncodersTarvik::GetInterpolationFactor(
+                         drive->GetEncoders()->GetMotorEncoderInterpolation()->GetValue()));
 
     // Another encoder hides the setting, which brings the stored pair back.
     ASSERT_TRUE(SelectText(*drive->GetMotor()->GetEncoder(), "Incremental"));

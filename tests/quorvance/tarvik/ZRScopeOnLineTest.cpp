@@ -22,10 +22,10 @@
 #include "platform/core/Modal.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/TreeView.h"
+#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRNoxelChannelRow.h"
 #include "quorvance/tarvik/ZRNoxelDevice.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
 #include "quorvance/tarvik/ZRScopeNodeMgr.h"
@@ -117,7 +117,7 @@ protected:
         return nullptr;
     }
     // Picks the signal at the path of the channel tree through the row's chooser.
-    void Choose(ZRNoxelChannelRow* row, std::initializer_list<const char*> path) {
+    void Choose(ZRChannelRow* row, std::initializer_list<const char*> path) {
         ModalScript script;
         script.Expect(ModalKind::Dialog, "Channel Setup",
                       platform::ui::PressDialogButton(IDOK, [&](platform::ui::Dialog& d) {
@@ -133,7 +133,8 @@ protected:
         row->OnClickedButton(2);
     }
     void Click(unsigned id) {
-        auto* button = dynamic_cast<QPushButton*>(node->GetScopeView()->GetScopeServicesView()->Item(int(id)));
+        auto* button =
+            dynamic_cast<QPushButton*>(node->GetScopeView()->GetScopeServicesView()->Item(int(id)));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -161,13 +162,13 @@ protected:
 TEST_F(ScopeOnLine, ChannelsSetUpFromTheTreeAreArmedReadAndPlottedOnce) {
     ZRScopeView* view = Open();
     ASSERT_NE(view, nullptr);
-    Choose(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(0)), {"Channel Options", "Velocity Signals",
-                                                                "Velocity Feedback"});
-    Choose(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(1)), {"Channel Options", "Position Signals",
-                                                                "Position Feedback"});
+    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(0)),
+           {"Channel Options", "Velocity Signals", "Velocity Feedback"});
+    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(1)),
+           {"Channel Options", "Position Signals", "Position Feedback"});
     EXPECT_EQ(sim.Value(kNode, kInputSignal, 0), kVelocityFeedback);
     EXPECT_EQ(sim.Value(kNode, kInputSignal, 1), kPositionFeedback);
-    EXPECT_EQ(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(0))->OptionText(), "Velocity Feedback");
+    EXPECT_EQ(RowOf<ZRChannelRow>(scope->GetInputSignal(0))->OptionText(), "Velocity Feedback");
 
     Click(IDC_ARM_TRIGGER);
     ASSERT_TRUE(TickUntil([&] { return scope->ChannelValid(0) && scope->ChannelValid(1); }));
@@ -183,7 +184,8 @@ TEST_F(ScopeOnLine, ChannelsSetUpFromTheTreeAreArmedReadAndPlottedOnce) {
     EXPECT_LT(ramp[0], 0);
     // Plotted under the signals' names; the unused channels have no label.
     ZRScopeServicesView* services = view->GetScopeServicesView();
-    EXPECT_NE(services->GetLabelText(0).find("Velocity Feedback"), std::string::npos) << services->GetLabelText(0);
+    EXPECT_NE(services->GetLabelText(0).find("Velocity Feedback"), std::string::npos)
+        << services->GetLabelText(0);
     EXPECT_NE(services->GetLabelText(1).find("Position Feedback"), std::string::npos);
     EXPECT_FALSE(services->IsLabelShown(2));
 
@@ -350,10 +352,14 @@ TEST_F(ScopeOnLine, WindowOpensOnceWithChannelAAndSweepOpenAndFixesAZeroTimeBase
     for (auto& row : view->GetPropertyGrid()->GetRows())
         if (auto* g = dynamic_cast<ZRGroupRow*>(row.get()))
             groups.emplace_back(g->GetStaticHeader()->GetHeaderName(), g->IsCollapsed());
-    const std::vector<std::pair<std::string, bool>> expected{
-        {"Channel A", false}, {"Channel B", true}, {"Channel C", true}, {"Channel D", true},
-        {"Sweep Parameters", false}, {"Velocity Regulator Gains", true}, {"Position Regulator Gains", true},
-        {"Low Pass Filter", true}};
+    const std::vector<std::pair<std::string, bool>> expected{{"Channel A", false},
+                                                             {"Channel B", true},
+                                                             {"Channel C", true},
+                                                             {"Channel D", true},
+                                                             {"Sweep Parameters", false},
+                                                             {"Velocity Regulator Gains", true},
+                                                             {"Position Regulator Gains", true},
+                                                             {"Low Pass Filter", true}};
     EXPECT_EQ(groups, expected);
     EXPECT_FALSE(view->GetScopeServicesView()->Item(IDC_SNAPSHOT)->isVisibleTo(view));
     CSizableChildFrame* frame = node->GetScopeFrame();

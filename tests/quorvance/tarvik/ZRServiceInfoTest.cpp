@@ -4,7 +4,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
-#include "quorvance/shell/ZRNewDriveTypeDlg.h"
+#include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
 #include "quorvance/tarvik/ZRTimeFormat.h"
 
@@ -106,8 +106,12 @@ TEST(ZRTimeFormatTest, ShowsWholeSecondsAsMinutesOrHours) {
         const char* text;
     };
     const Case cases[] = {
-        {1, 3600 + 120 + 5.9, "1:02:05"}, {0, 3600 + 120 + 5.9, "62:05"}, {0, 0, "0:00"},
-        {1, 4294967295.0, "1193046:28:15"}, {0, -5, "0:00"}, {2, 100, "unchanged"},
+        {1, 3600 + 120 + 5.9, "1:02:05"},
+        {0, 3600 + 120 + 5.9, "62:05"},
+        {0, 0, "0:00"},
+        {1, 4294967295.0, "1193046:28:15"},
+        {0, -5, "0:00"},
+        {2, 100, "unchanged"},
     };
     for (const Case& c : cases) {
         ZRTimeFormat format(c.mode);

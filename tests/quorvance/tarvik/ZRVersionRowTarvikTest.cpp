@@ -8,7 +8,7 @@
 #include "kitbase/ui/CGridControlFactory.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "platform/ui/CellControl.h"
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/tarvik/ZRVersionRowTarvik.h"
 
 #include <gtest/gtest.h>

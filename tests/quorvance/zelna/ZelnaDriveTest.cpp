@@ -10,7 +10,7 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/ZRPropertyGroup.h"
-#include "quorvance/tarvik/ZRMonitor.h"
+#include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaIds.h"

@@ -8,6 +8,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "kitbase/ui/KitbaseIds.h"
 #include "platform/core/Text.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaEncoder.h"

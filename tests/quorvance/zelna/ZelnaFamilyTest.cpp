@@ -1,3 +1,4 @@
+#include "quorvance/zelna/ZelnaFamily.h"
 #include "quorvance/RowRuleCases.h"
 
 namespace unit_ZelnaFamilyTest {
@@ -25,6 +26,13 @@ TEST(ZelnaRowRules, DriveStatusLampsCarryTheirImages) {
     auto lamp = ZRMasterRowFactory::SelectRow(-136, 0x4001D, "", true, false, true);
     EXPECT_TRUE(lamp.extra & kRowBitmaps);
     EXPECT_EQ(lamp.falseBitmap, 19703u);
+}
+
+TEST(ZelnaFamily, KnowsItsOwnTypesAndNoOthers) {
+    // The family's ids run from its drive (-136) to its homing block (-120), the placeholder (-121)
+    // among them; Fenwa's end just below (-137).
+    for (int32_t type = -140; type <= -115; ++type)
+        EXPECT_EQ(IsZelnaType(type), type >= -136 && type <= -120) << type;
 }
 
 } // namespace unit_ZelnaFamilyTest

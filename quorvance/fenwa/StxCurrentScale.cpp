@@ -1,7 +1,0 @@
-#include "quorvance/fenwa/StxCurrentScale.h"
-
-StxCurrentScale::~StxCurrentScale() = default;
-
-std::vector<ZRAttribute*> StxCurrentScale::Observed(const StxScaleInputs& in) const {
-    return {in.continuousCurrent};
-}

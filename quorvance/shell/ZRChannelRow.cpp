@@ -1,0 +1,87 @@
+#include "quorvance/shell/ZRChannelRow.h"
+
+#include "kitbase/model/ZRChannelOption.h"
+#include "kitbase/model/ZRChannelOptionList.h"
+#include "kitbase/model/ZRUpdate.h"
+#include "kitbase/model/ZRValAttribute.h"
+#include "kitbase/ui/ZRChannelSetup.h"
+#include "platform/core/Modal.h"
+#include "platform/ui/CellStyle.h"
+#include "platform/ui/Grid.h"
+
+namespace {
+constexpr int kValueColumn = 2;
+}
+
+ZRChannelRow::ZRChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
+                           std::unique_ptr<ZRRowHeader> header)
+    : ZRAttributeRow(attribute, std::move(header)), m_pList(list) {}
+
+ZRChannelOption* ZRChannelRow::CurrentOption() const {
+    auto* value = dynamic_cast<ZRValAttribute*>(GetAttribute());
+    if (!value || !m_pList)
+        return nullptr;
+    // The signal numbers carry no scale: the shown value is the number.
+    return m_pList->FindOption(static_cast<uint32_t>(value->GetValue()));
+}
+
+std::string ZRChannelRow::OptionText() const {
+    ZRChannelOption* option = CurrentOption();
+    return option ? option->GetName() : "Unassigned";
+}
+
+void ZRChannelRow::InitCells() {
+    ZRAttributeRow::InitCells();
+    if (!IsPlaced())
+        return;
+    GetGrid()->SetControl(GetRow(), kValueColumn, platform::ui::CellControlId::BrowseEdit);
+    InitValueCell(OptionText());
+}
+
+void ZRChannelRow::OnClickedButton(unsigned long column) {
+    if (column != kValueColumn || !GetAttribute())
+        return;
+    ZRChannelSetup setup(m_pList);
+    if (setup.DoModal() != platform::core::IDOK)
+        return;
+    m_pOption = setup.GetOption();
+    WriteOption(m_pOption);
+}
+
+void ZRChannelRow::WriteOption(ZRChannelOption* option) {
+    auto* value = dynamic_cast<ZRValAttribute*>(GetAttribute());
+    if (!value)
+        return;
+    const double signal = option ? option->GetIndex() : 0;
+    GuardWrite([&] { value->SetValue(signal); });
+}
+
+int ZRChannelRow::OnLButtonClicked(unsigned long, unsigned int, const QPoint&) {
+    return 0;
+}
+
+void ZRChannelRow::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    if (OwnChange(subject, message) == ZRUpdate::ValueChanged) {
+        const std::string text = OptionText();
+        if (GetCellValue(kValueColumn) != text)
+            SetCellValue(kValueColumn, text);
+    }
+    ZRAttributeRow::OnUpdate(subject, message);
+}
+
+void ZRChannelRow::Backup() {
+    m_pBackup = CurrentOption();
+}
+
+void ZRChannelRow::Revert() {
+    WriteOption(m_pBackup);
+}
+
+void ZRChannelRow::Refresh(bool force) {
+    if (ZRAttribute* attribute = GetAttribute())
+        attribute->Refresh(force);
+}
+
+bool ZRChannelRow::Validate(const std::string&) {
+    return true;
+}

@@ -1,0 +1,332 @@
+#include "quorvance/stx/StxStorage.h"
+
+#include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZREye.h"
+#include "kitbase/model/ZRProgress.h"
+#include "kitbase/model/ZRUpdate.h"
+#include "platform/core/Modal.h"
+#include "platform/core/Text.h"
+#include "wirelink/CommandLink.h"
+#include "wirelink/SerialComm.h"
+#include "wirelink/ZRCommError.h"
+
+#include <bit>
+#include <cstdio>
+
+using platform::core::Format;
+
+namespace {
+
+// The calls of a quiet thread and the link failure its last call met.
+thread_local int t_quiet = 0;
+thread_local int t_lostCode = 0;
+
+} // namespace
+
+StxStorage::QuietThread::QuietThread() {
+    ++t_quiet;
+    t_lostCode = 0;
+}
+
+StxStorage::QuietThread::~QuietThread() {
+    --t_quiet;
+}
+
+int StxStorage::QuietThread::GetLostCode() const {
+    return t_lostCode;
+}
+
+StxStorage::StxStorage(CommandLink* link, uint8_t node) : ZROnLineStorage(node), m_pLink(link) {
+    SetBaseDir({});
+}
+
+StxStorage::~StxStorage() = default;
+
+void StxStorage::Fail(int32_t code, const char* message) {
+    throw ZRError(code, message);
+}
+
+void StxStorage::NoCommand() {
+    Fail(2, "Command not supported by drive");
+}
+
+std::unique_lock<std::recursive_mutex> StxStorage::HoldLine() const {
+    return SerialComm::Lock(m_pLink->GetCommObject());
+}
+
+bool StxStorage::SendCommand(const std::string& command, const std::string& data, std::string& reply,
+                             int mode) {
+    return Send(command, data, reply, mode);
+}
+
+bool StxStorage::ExecuteCommand(const std::string& command, const std::string& data,
+                                const std::string& suffix, std::string* reply, int mode) {
+    std::string local;
+    std::string& out = reply ? *reply : local;
+    if (mode == UntilTok)
+        return Send(command, data, out, mode);
+    return Send(command + suffix, {}, out, mode);
+}
+
+bool StxStorage::Send(const std::string& command, const std::string& data, std::string& reply, int mode) {
+    if (t_quiet)
+        t_lostCode = 0;
+    for (int attempt = 1;; ++attempt) {
+        int code = 0;
+        {
+            // The drive cannot be marked lost between this check and the exchange.
+            const auto line = HoldLine();
+            if (IsBroken())
+                return false;
+            if (attempt == 1) {
+                ZREye::Instance()->Increment();
+                // The progress model belongs to the user-interface thread.
+                if (!t_quiet)
+                    ZRProgress::Instance()->Increment(1.0);
+            }
+            if (mode < Ack || mode > LastMode())
+                return true;
+            try {
+                Exchange(command, data, reply, mode);
+                return true;
+            } catch (const ZRCommError& e) {
+                code = e.GetError();
+            }
+        }
+        // The line is free here: the other thread may go on while the user reads.
+        if (t_quiet) {
+            t_lostCode = code;
+            return false;
+        }
+        if (attempt == 1 && AskRetry(code))
+            continue;
+        ReportCommError(code);
+        return false;
+    }
+}
+
+bool StxStorage::AskRetry(int& code) {
+    if (code != ZRCommError::NodeInactive && code != ZRCommError::NoResponse)
+        return false;
+    SetBroken(true);
+    if (platform::core::MessageBox("Communications have been lost with the drive, Retry?", {},
+                                   platform::core::MB_RETRYCANCEL) != platform::core::IDRETRY)
+        return false;
+    // The probe and the node's flag it leaves are read as one.
+    const auto line = HoldLine();
+    try {
+        m_pLink->RefreshNode(GetNode());
+    } catch (const ZRCommError& e) {
+        // The probe's own failure is what the user is told, unless it only says the probe was
+        // malformed: the drive is gone either way.
+        if (e.GetError() != ZRCommError::ProtocolError)
+            code = e.GetError();
+        return false;
+    }
+    if (!m_pLink->IsNodeActive(GetNode()))
+        return false;
+    SetBroken(false);
+    return true;
+}
+
+void StxStorage::ReportLoss(int code) {
+    if (IsBroken())
+        return;
+    if (AskRetry(code))
+        return;
+    ReportCommError(code);
+}
+
+void StxStorage::ReportCommError(int code) {
+    if (code == ZRCommError::ProtocolError)
+        Fail(0, "An improperly formatted message was sent to the drive. \nNotify technical support.");
+    SetBroken(true);
+    Notify(ZRUpdate::ValueChanged);
+    ShowLinkLost(code);
+}
+
+bool StxStorage::Create(int32_t, int32_t&) {
+    Fail(5, "Create Not Implemented");
+}
+
+bool StxStorage::Delete(int32_t, int32_t) {
+    Fail(5, "Delete Not Implemented");
+}
+
+bool StxStorage::GetFreeSpace(int32_t& bytes) {
+    bytes = 100000;
+    return true;
+}
+
+bool StxStorage::GetInstanceList(int32_t, Ids&) {
+    Fail(3, "GetInstanceList Not Implemented");
+}
+
+bool StxStorage::GetVersion(int32_t, int32_t, uint32_t& version) {
+    std::string reply;
+    try {
+        if (!SendCommand("VER", {}, reply, Response))
+            return false;
+    } catch (const ZRError& e) {
+        platform::core::MessageBox(
+            Format("%s\nUnable to determine version information.", e.GetMessage().c_str()));
+        return false;
+    }
+    int major = 0, minor = 0;
+    if (std::sscanf(reply.c_str(), "%d.%d", &major, &minor) != 2)
+        return false;
+    version = (static_cast<uint32_t>(major) & 0xFFFF) * 256 + (static_cast<uint32_t>(minor) & 0xFFFF);
+    return true;
+}
+
+bool StxStorage::InvokeService(int32_t, int32_t, int32_t, const Bytes&, std::optional<Bytes>&) {
+    return false;
+}
+
+bool StxStorage::Read(int32_t attribute, ReadKind kind, std::string& reply) {
+    return SendCommand(ReadCommand(attribute, kind), {}, reply, Response);
+}
+
+uint32_t StxStorage::ParseHex(const std::string& reply) {
+    // A partly numeric reply is no value, nor is one wider than 32 bits.
+    const size_t begin = reply.find_first_not_of(' ');
+    const size_t end = reply.find_last_not_of(' ');
+    if (begin == std::string::npos)
+        Fail(2, "Drive returned bad data");
+    uint32_t value = 0;
+    for (size_t i = begin; i <= end; ++i) {
+        int digit = -1;
+        const char c = reply[i];
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (digit < 0 || value > 0x0FFFFFFFu)
+            Fail(2, "Drive returned bad data");
+        value = value << 4 | static_cast<uint32_t>(digit);
+    }
+    return value;
+}
+
+int64_t StxStorage::ParseDecimal(const std::string& reply, int64_t low, int64_t high) {
+    const size_t begin = reply.find_first_not_of(' ');
+    const size_t end = reply.find_last_not_of(' ');
+    if (begin == std::string::npos)
+        Fail(2, "Drive returned bad data");
+    size_t i = begin;
+    const bool negative = reply[i] == '-';
+    if (negative || reply[i] == '+')
+        ++i;
+    if (i > end)
+        Fail(2, "Drive returned bad data");
+    int64_t value = 0;
+    for (; i <= end; ++i) {
+        const char c = reply[i];
+        // Eleven digits already pass any 32-bit value.
+        if (c < '0' || c > '9' || value > 99999999999)
+            Fail(2, "Drive returned bad data");
+        value = value * 10 + (c - '0');
+    }
+    if (negative)
+        value = -value;
+    if (value < low || value > high)
+        Fail(2, "Drive returned bad data");
+    return value;
+}
+
+bool StxStorage::ReadBool(int32_t cls, int32_t instance, int32_t attribute, bool& value) {
+    if (IsBroken())
+        return false;
+    int32_t number = 0;
+    if (!ReadLong(cls, instance, attribute, number, 1))
+        return false;
+    value = number != 0;
+    return true;
+}
+
+bool StxStorage::ReadFloat(int32_t, int32_t, int32_t attribute, float& value) {
+    if (IsBroken())
+        return false;
+    std::string reply;
+    if (!Read(attribute, ReadKind::Float, reply))
+        return false;
+    // Floats travel as the hexadecimal bits of the single-precision value in both families.
+    value = std::bit_cast<float>(ParseHex(reply));
+    return true;
+}
+
+bool StxStorage::ReadLong(int32_t, int32_t, int32_t attribute, int32_t& value, int) {
+    if (IsBroken())
+        return false;
+    std::string reply;
+    if (!Read(attribute, ReadKind::Number, reply))
+        return false;
+    value = 0;
+    value = ParseLong(reply);
+    return true;
+}
+
+bool StxStorage::ReadString(int32_t, int32_t, int32_t attribute, std::string& value) {
+    if (IsBroken())
+        return false;
+    std::string reply;
+    if (!Read(attribute, ReadKind::Text, reply))
+        return false;
+    value = std::move(reply);
+    return true;
+}
+
+bool StxStorage::ReadUlong(int32_t, int32_t, int32_t attribute, uint32_t& value, int) {
+    if (IsBroken())
+        return false;
+    std::string reply;
+    if (!Read(attribute, ReadKind::Number, reply))
+        return false;
+    value = 0;
+    value = ParseUlong(reply);
+    return true;
+}
+
+bool StxStorage::Write(int32_t attribute, const std::string& value) {
+    const WriteCommand write = MakeWrite(attribute, value);
+    std::string reply;
+    return SendCommand(write.command, write.data, reply, write.mode);
+}
+
+bool StxStorage::WriteBool(int32_t cls, int32_t instance, int32_t attribute, bool value) {
+    if (IsBroken())
+        return false;
+    return WriteLong(cls, instance, attribute, value ? 1 : 0, 1);
+}
+
+bool StxStorage::WriteFloat(int32_t, int32_t, int32_t attribute, float value) {
+    if (IsBroken())
+        return false;
+    return Write(attribute, FloatText(value));
+}
+
+bool StxStorage::WriteLong(int32_t, int32_t, int32_t attribute, int32_t value, int size) {
+    if (IsBroken())
+        return false;
+    return Write(attribute, LongText(value, size));
+}
+
+bool StxStorage::WriteString(int32_t, int32_t, int32_t attribute, const std::string& value) {
+    if (IsBroken())
+        return false;
+    // A control character would end or restart the frame on the line, and the drive's reply stops
+    // at the first ':': neither could be read back as written.
+    for (char c : value) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == ':')
+            Fail(6, "Invalid data value");
+    }
+    return Write(attribute, value);
+}
+
+bool StxStorage::WriteUlong(int32_t, int32_t, int32_t attribute, uint32_t value, int size) {
+    if (IsBroken())
+        return false;
+    return Write(attribute, UlongText(value, size));
+}
