@@ -318,7 +318,7 @@ bool ZRObject::CheckVersion() {
         return false;
     try {
         uint32_t version = 0;
-        if (!storage->GetVersion(m_Class, m_Instance, version))
+        if (!storage->GetKeptVersion(m_Class, m_Instance, version))
             return false;
         m_Version = version;
         return true;
