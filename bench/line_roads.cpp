@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -113,6 +114,12 @@ protected:
         const double minimum = f.exchanges ? f.seconds * double(f.distinct) / double(f.exchanges) : 0;
         std::printf("| %s | %zu | %.3f s | %.3f s | %.2f |\n", road.c_str(), f.exchanges, f.seconds, minimum,
                     minimum > 0 ? f.seconds / minimum : 0.0);
+        // QV_BENCH_REPEATS=1 names the requests a road sent more than once.
+        if (std::getenv("QV_BENCH_REPEATS"))
+            for (const auto& [request, count] : f.counts)
+                if (count > 1)
+                    std::printf("|   repeated: node %d %s | %zu | | | |\n", request.first, request.second.c_str(),
+                                count);
         std::fflush(stdout);
     }
 

@@ -354,6 +354,9 @@ void ZRObject::ReportSkippedNow() {
 
 void ZRObject::Attach(ZRDevice* device, int32_t instance) {
     SessionScope session(device->IsOffLine());
+    // An object and its children attach in one pass: the version and the words several blocks
+    // show are read once.
+    ZRStorage::ReadPass pass;
     m_pDevice = device;
     m_Instance = instance;
     bool unsupported = false;

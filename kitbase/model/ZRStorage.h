@@ -53,8 +53,8 @@ public:
     // Appends the instances of the class.
     virtual bool GetInstanceList(int32_t cls, Ids& instances) = 0;
     virtual bool GetVersion(int32_t cls, int32_t instance, uint32_t& version) = 0;
-    // The version the objects compare against. A storage of one drive reads it once (only new
-    // firmware changes it); the others read it each time.
+    // The version the objects compare against. A storage of one drive reads it once per read pass
+    // (attaching a drive asks for it from every block); the others read it each time.
     virtual bool GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) {
         return GetVersion(cls, instance, version);
     }

@@ -3,6 +3,7 @@
 #include "quorvance/online/ZROnLine.h"
 
 #include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRScanning.h"
 #include "platform/core/Clock.h"
@@ -263,6 +264,8 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
         m_pScanning->m_strStatus = Format("Attaching to Node %d...", node);
         m_pScanning->UpdateData(false);
     }
+    // Bringing a drive in reads values that several of its blocks show; each once, unless written.
+    ZRStorage::ReadPass pass;
     if (family == TarvikFamily)
         return IdentifyTarvik(node, drive, message);
     if (family == FenwaFamily)

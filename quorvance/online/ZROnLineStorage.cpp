@@ -116,12 +116,13 @@ void ZROnLineStorage::ShowLinkLost(int commErrorCode) const {
 }
 
 bool ZROnLineStorage::GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) {
-    if (!m_bVersionKnown) {
+    const uint64_t pass = CurrentReadPass();
+    if (!pass || pass != m_VersionPass) {
         uint32_t read = 0;
         if (!GetVersion(cls, instance, read))
             return false;
         m_Version = read;
-        m_bVersionKnown = true;
+        m_VersionPass = pass;
     }
     version = m_Version;
     return true;

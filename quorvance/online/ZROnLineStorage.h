@@ -16,8 +16,8 @@ public:
 
     uint8_t GetNode() const { return m_Node; }
 
-    // The drive's firmware version, read once: every block of a drive compares against it, and it
-    // changes only with new firmware, which makes a new storage. A failed read is tried again.
+    // The drive's firmware version, read once per read pass: identifying or attaching a drive asks
+    // for it from every block. Outside a pass, and after a failed read, it is read again.
     bool GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) override;
 
     // The text of a Tarvik drive fault or power-up error number; 255 is the ready state.
@@ -36,7 +36,8 @@ protected:
 
 private:
     const uint8_t m_Node;
-    bool m_bVersionKnown = false;
+    // The pass the version was read in (0: none).
+    uint64_t m_VersionPass = 0;
     uint32_t m_Version = 0;
     std::mutex m_PassMutex;
     // By pass, the latest few: the panes of a window walk their rows side by side.

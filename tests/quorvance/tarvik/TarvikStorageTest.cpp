@@ -383,21 +383,33 @@ TEST_F(TarvikStorageTest, AReadPassAsksForEachValueOnceUntilSomethingIsWritten) 
     }
 }
 
-TEST_F(TarvikStorageTest, TheKeptVersionIsReadOnce) {
+TEST_F(TarvikStorageTest, TheKeptVersionIsReadOncePerPass) {
     uint32_t version = 0;
+    {
+        ZRStorage::ReadPass pass;
+        ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
+        EXPECT_EQ(version, 0x13301u);
+        EXPECT_EQ(Sent().size(), 2u);
+        sim.SetValue(1, 2, 0, 200);
+        ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
+        EXPECT_EQ(version, 0x13301u);
+        EXPECT_TRUE(Sent().empty());
+    }
+    // Outside a pass, or in the next, the drive is asked.
     ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
-    EXPECT_EQ(version, 0x13301u);
-    EXPECT_EQ(Sent().size(), 2u);
-    sim.SetValue(1, 2, 0, 200);
-    ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
-    EXPECT_EQ(version, 0x13301u);
-    EXPECT_TRUE(Sent().empty());
-    // A failed read is not kept.
-    auto fresh = std::make_unique<TarvikStorage>(NoxelComm::Instance(), 2);
-    sim.Refuse(2, 9);
-    EXPECT_FALSE(fresh->GetKeptVersion(0, 0, version));
-    ASSERT_TRUE(fresh->GetKeptVersion(0, 0, version));
-    EXPECT_EQ(version, 0x13301u);
+    EXPECT_EQ(version, 200u);
+    {
+        ZRStorage::ReadPass next;
+        sim.SetValue(1, 2, 0, 201);
+        ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
+        EXPECT_EQ(version, 201u);
+        // A failed read is not kept.
+        sim.Refuse(2, 9);
+        auto other = std::make_unique<TarvikStorage>(NoxelComm::Instance(), 2);
+        EXPECT_FALSE(other->GetKeptVersion(0, 0, version));
+        ASSERT_TRUE(other->GetKeptVersion(0, 0, version));
+        EXPECT_EQ(version, 0x13301u);
+    }
 }
 
 TEST_F(TarvikStorageTest, TwoDrivesOnOneLineKeepTheirOwnValues) {
