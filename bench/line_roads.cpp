@@ -118,8 +118,8 @@ protected:
         if (std::getenv("QV_BENCH_REPEATS"))
             for (const auto& [request, count] : f.counts)
                 if (count > 1)
-                    std::printf("|   repeated: node %d %s | %zu | | | |\n", request.first, request.second.c_str(),
-                                count);
+                    std::printf("|   repeated: node %d %s | %zu | | | |\n", request.first,
+                                request.second.c_str(), count);
         std::fflush(stdout);
     }
 
@@ -148,7 +148,9 @@ protected:
         return nullptr;
     }
     // The program left alone, its timers and idle work running, for the time.
-    static void Idle(std::chrono::seconds time) { RunEventsUntil([] { return false; }, time); }
+    static void Idle(std::chrono::seconds time) {
+        RunEventsUntil([] { return false; }, time);
+    }
     void CloseWindows(uint8_t node) {
         if (ZRNodeMgr* drive = DriveNode(node))
             drive->DoCloseWindows();

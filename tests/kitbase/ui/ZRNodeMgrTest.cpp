@@ -4,7 +4,6 @@
 #include "support/ui/UiTestApp.h"
 
 #include "kitbase/model/ZRLongAttribute.h"
-#include "platform/core/Clock.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/model/ZRValStringLength.h"
@@ -16,6 +15,7 @@
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/HelpRequest.h"

@@ -1,9 +1,9 @@
 #include "support/ModalScript.h"
 #include "support/ui/UiTestApp.h"
 
-#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRIdleController.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRGridRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
