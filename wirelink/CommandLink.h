@@ -29,6 +29,12 @@ public:
 
     // Probes the node with "LIV"; a silent node becomes inactive without an error.
     void RefreshNode(short node);
+    // The node stayed silent to these very bytes just now, sent by the other family's link: it
+    // becomes inactive as its own probe would have left it, without a second wait.
+    void NoteSilent(short node) {
+        if (node >= 0 && node <= 255)
+            SetNodeInactive(node);
+    }
     // The host terminal's exchange: the raw reply, framing included.
     void DumbTerminalMsg(short node, std::string_view text, std::string& reply);
 

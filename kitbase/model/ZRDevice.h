@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/model/ZRMvcModel.h"
+#include "platform/core/Clock.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,25 @@ public:
     virtual bool IsEnabled() = 0;
     virtual void ToggleEnabled() = 0;
 
+    // How long a read enable state serves the command states, in ms.
+    static constexpr uint32_t kEnabledKeptMs = 1000;
+    // The enable state as last read: command states are updated many times a second and must not
+    // each ask the drive. Older than kEnabledKeptMs, it is read again.
+    bool GetKnownEnabled() {
+        if (!m_bEnabledKnown || platform::core::TickCount() - m_EnabledReadAt >= kEnabledKeptMs)
+            return ReadEnabled();
+        return m_bEnabled;
+    }
+    // Reads the enable state now and keeps it.
+    bool ReadEnabled() {
+        m_bEnabled = IsEnabled();
+        m_bEnabledKnown = true;
+        m_EnabledReadAt = platform::core::TickCount();
+        return m_bEnabled;
+    }
+    // The kept state may be wrong (the drive was just told to change it): the next asker reads it.
+    void ForgetEnabled() { m_bEnabledKnown = false; }
+
     // Not owned: the on-line root or the application owns the storage.
     ZRStorage* GetStorage() const { return m_pStorage; }
     void SetStorage(ZRStorage* storage) { m_pStorage = storage; }
@@ -32,6 +52,9 @@ public:
 
 private:
     ZRStorage* m_pStorage = nullptr;
+    bool m_bEnabledKnown = false;
+    bool m_bEnabled = false;
+    uint32_t m_EnabledReadAt = 0;
     std::string m_Name;
     bool m_bOffLine = true;
     // All ones: a device whose version was never set supports every object.

@@ -318,7 +318,7 @@ bool ZRObject::CheckVersion() {
         return false;
     try {
         uint32_t version = 0;
-        if (!storage->GetVersion(m_Class, m_Instance, version))
+        if (!storage->GetKeptVersion(m_Class, m_Instance, version))
             return false;
         m_Version = version;
         return true;
@@ -354,6 +354,9 @@ void ZRObject::ReportSkippedNow() {
 
 void ZRObject::Attach(ZRDevice* device, int32_t instance) {
     SessionScope session(device->IsOffLine());
+    // An object and its children attach in one pass: the version and the words several blocks
+    // show are read once.
+    ZRStorage::ReadPass pass;
     m_pDevice = device;
     m_Instance = instance;
     bool unsupported = false;

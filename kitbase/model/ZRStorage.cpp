@@ -2,6 +2,28 @@
 
 #include <cstring>
 
+thread_local uint64_t ZRStorage::s_ThreadReadPass = 0;
+std::atomic<uint64_t> ZRStorage::s_LastReadPass{0};
+
+ZRStorage::ReadPass::ReadPass() : ReadPass(s_ThreadReadPass ? s_ThreadReadPass : NewReadPass()) {}
+
+ZRStorage::ReadPass::ReadPass(uint64_t id) : m_Previous(s_ThreadReadPass) {
+    if (!s_ThreadReadPass)
+        s_ThreadReadPass = id;
+}
+
+ZRStorage::ReadPass::~ReadPass() {
+    s_ThreadReadPass = m_Previous;
+}
+
+uint64_t ZRStorage::CurrentReadPass() {
+    return s_ThreadReadPass;
+}
+
+uint64_t ZRStorage::NewReadPass() {
+    return ++s_LastReadPass;
+}
+
 bool ZRStorage::AddDir(const std::string&) {
     return false;
 }

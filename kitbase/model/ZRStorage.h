@@ -21,6 +21,26 @@ public:
     ZRStorage() = default;
     ~ZRStorage() override = default;
 
+    // One refresh pass over values that several rows show (bits of one status word, fields of one
+    // packed parameter): while one lives on a thread, a storage that talks to a drive may answer a
+    // read it made already in the pass from that read, until something is written. A pass begun
+    // inside another belongs to the outer one; a given id continues that pass.
+    class ReadPass {
+    public:
+        ReadPass();
+        explicit ReadPass(uint64_t id);
+        ~ReadPass();
+        ReadPass(const ReadPass&) = delete;
+        ReadPass& operator=(const ReadPass&) = delete;
+
+    private:
+        uint64_t m_Previous;
+    };
+    // The pass of this thread, 0 outside one.
+    static uint64_t CurrentReadPass();
+    // An id no pass had before.
+    static uint64_t NewReadPass();
+
     virtual bool AddDir(const std::string& path);
     // With instance 0 the storage picks a free instance and writes it back.
     virtual bool Create(int32_t cls, int32_t& instance) = 0;
@@ -33,6 +53,11 @@ public:
     // Appends the instances of the class.
     virtual bool GetInstanceList(int32_t cls, Ids& instances) = 0;
     virtual bool GetVersion(int32_t cls, int32_t instance, uint32_t& version) = 0;
+    // The version the objects compare against. A storage of one drive reads it once per read pass
+    // (attaching a drive asks for it from every block); the others read it each time.
+    virtual bool GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) {
+        return GetVersion(cls, instance, version);
+    }
     // Runs a drive service. When it has a reply the storage puts the bytes into reply; otherwise
     // reply is left as the caller gave it (callers pass it empty to mean "no reply").
     virtual bool InvokeService(int32_t cls, int32_t instance, int32_t service, const Bytes& data,
@@ -70,6 +95,8 @@ public:
     static std::string ExtractString(const uint8_t*& p, const uint8_t* end = nullptr);
 
 private:
+    static thread_local uint64_t s_ThreadReadPass;
+    static std::atomic<uint64_t> s_LastReadPass;
     // Atomic: a worker thread's exchange reads it while the user-interface thread may set it.
     std::atomic<bool> m_bBroken{false};
     std::string m_BaseDir;

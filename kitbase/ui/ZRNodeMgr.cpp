@@ -148,8 +148,10 @@ bool ZRNodeMgr::OnLButtonDblClk(unsigned, const QPoint&) {
 
 void ZRNodeMgr::OnEnableDrive() {
     ZRDevice* device = m_pModel ? m_pModel->GetDevice() : nullptr;
-    if (device)
-        device->ToggleEnabled();
+    if (!device)
+        return;
+    device->ToggleEnabled();
+    device->ForgetEnabled();
 }
 
 void ZRNodeMgr::OnUpdateEnableDrive(platform::ui::CommandState& state) {
@@ -160,7 +162,8 @@ void ZRNodeMgr::OnUpdateEnableDrive(platform::ui::CommandState& state) {
         return;
     }
     state.enabled = true;
-    state.checked = device->IsEnabled();
+    // An opened menu shows the drive's state now; the many other updates take the kept one.
+    state.checked = state.opening ? device->ReadEnabled() : device->GetKnownEnabled();
 }
 
 void ZRNodeMgr::OnHelp() {
@@ -421,7 +424,7 @@ void ZRNodeMgr::RouteToNode(QMenu& menu, QAction& action) {
     });
     // After the main window's own update of the menu.
     QObject::connect(&menu, &QMenu::aboutToShow, &action, [a = &action] {
-        platform::ui::Guard("menu update", [&] { NodeRouter().UpdateAction(*a); });
+        platform::ui::Guard("menu update", [&] { NodeRouter().UpdateAction(*a, true); });
     });
 }
 

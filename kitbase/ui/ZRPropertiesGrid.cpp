@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRIdleController.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRGridRow.h"
 #include "kitbase/ui/ZRIdleRefresh.h"
@@ -101,6 +102,7 @@ void ZRPropertiesGrid::UpdateRows() {
     // through the number of the last layout.
     for (const std::unique_ptr<ZRGridRow>& row : m_Rows)
         row->m_Row = 0;
+    ZRStorage::ReadPass pass;
     for (const std::unique_ptr<ZRGridRow>& row : m_Rows)
         if (!row->IsInitialized())
             row->Initialize(this);
@@ -108,6 +110,7 @@ void ZRPropertiesGrid::UpdateRows() {
     for (const std::unique_ptr<ZRGridRow>& row : m_Rows)
         row->SetRow(++n);
     m_RefreshPos = m_Rows.begin();
+    m_ReadPass = 0;
     if (m_Rows.empty())
         return;
     for (int col = 0; col <= 3; ++col)
@@ -188,9 +191,16 @@ void ZRPropertiesGrid::RefreshTick() {
     };
     auto chosen = ZRPickRefreshRow(m_Rows.begin(), m_Rows.end(), m_RefreshPos, s_bWrapped, area, spanOf,
                                    edited, m_bAlwaysRefresh);
+    if (chosen != m_Rows.end() && !m_ReadPass)
+        m_ReadPass = ZRStorage::NewReadPass();
+    const uint64_t readPass = m_ReadPass;
+    // The walk starts over at the next tick, and so does the pass.
+    if (m_RefreshPos == m_Rows.begin())
+        m_ReadPass = 0;
     if (chosen == m_Rows.end())
         return;
     try {
+        ZRStorage::ReadPass pass(readPass);
         (*chosen)->Refresh(false);
     } catch (const ZRError& error) {
         platform::core::MessageBox(platform::core::Format("Refresh Error: %s", error.GetMessage().c_str()));

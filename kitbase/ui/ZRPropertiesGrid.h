@@ -5,6 +5,7 @@
 #include "platform/ui/Command.h"
 #include "platform/ui/Grid.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -87,6 +88,9 @@ private:
 
     std::list<std::unique_ptr<ZRGridRow>> m_Rows;
     std::list<std::unique_ptr<ZRGridRow>>::iterator m_RefreshPos = m_Rows.end();
+    // The read pass of the idle refresh, 0 when the next tick starts one: a word that several rows
+    // show is read once per walk through the rows.
+    uint64_t m_ReadPass = 0;
     bool m_bAlwaysRefresh = false;
     QMetaObject::Connection m_FocusListener;
     std::string m_Title;

@@ -339,7 +339,7 @@ void ZRWorkspaceView::UpdateMenu(QMenu& menu, const platform::ui::CommandRouter&
         if (QMenu* sub = action->menu())
             UpdateMenu(*sub, router);
         else
-            router.UpdateAction(*action);
+            router.UpdateAction(*action, true);
     }
 }
 

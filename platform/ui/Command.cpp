@@ -60,8 +60,9 @@ bool CommandRouter::Execute(unsigned id) const {
     return false;
 }
 
-CommandState CommandRouter::Query(unsigned id) const {
+CommandState CommandRouter::Query(unsigned id, bool opening) const {
     CommandState state;
+    state.opening = opening;
     std::vector<CommandTarget*> targets = Targets();
     bool handled = false;
     for (CommandTarget* target : targets)
@@ -77,11 +78,11 @@ CommandState CommandRouter::Query(unsigned id) const {
     return state;
 }
 
-void CommandRouter::UpdateAction(QAction& action) const {
+void CommandRouter::UpdateAction(QAction& action, bool opening) const {
     unsigned id = CommandId(action);
     if (id == 0 || action.menu())
         return;
-    CommandState state = Query(id);
+    CommandState state = Query(id, opening);
     action.setEnabled(state.enabled);
     if (state.checked && !action.isCheckable())
         action.setCheckable(true);
@@ -103,7 +104,7 @@ void CommandRouter::Attach(QMenu& menu) const {
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, m = &menu] {
         Guard("menu update", [&] {
             for (QAction* action : m->actions())
-                UpdateAction(*action);
+                UpdateAction(*action, true);
         });
     });
 }

@@ -20,6 +20,9 @@ struct CommandState {
     bool checked = false;
     bool visible = true;             // false takes the item out of its menu
     std::optional<std::string> text; // a new item text, when set
+    // Asked for a menu that is opening (not for a toolbar or a shortcut's routine update): a
+    // state that is costly to learn is learnt anew.
+    bool opening = false;
 };
 
 class CommandTable;
@@ -117,10 +120,10 @@ public:
     bool Execute(unsigned id) const;
     // A command that no target of the chain handles is disabled, whatever an update rule says:
     // no item is enabled and silent.
-    CommandState Query(unsigned id) const;
+    CommandState Query(unsigned id, bool opening = false) const;
 
     // Applies the state of the action's command id to it.
-    void UpdateAction(QAction& action) const;
+    void UpdateAction(QAction& action, bool opening = false) const;
     // Routes the menu's items (sub-menus included) through this router and updates their states each
     // time a menu opens. Attach once; the router must outlive the menu.
     void Attach(QMenu& menu) const;

@@ -163,6 +163,9 @@ private:
     std::unique_ptr<Querin> m_pQuerin;
     std::unique_ptr<ZRScanning> m_pScanning;
     bool m_bScanning = false;
+    // The node of this scan step (or of this identification) that stayed silent to the Fenwa
+    // probe; the Zelna probe sends the same bytes, so it is answered from that silence. -1: none.
+    int m_SilentToLiv = -1;
     bool m_bIdleSubscribed = false;
     ZRScanSettings m_Scan;
     int m_CurrentNode = 0;

@@ -3,6 +3,7 @@
 #include "quorvance/online/ZROnLine.h"
 
 #include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRScanning.h"
 #include "platform/core/Clock.h"
@@ -100,11 +101,15 @@ int CompareVersion(uint32_t version, const VersionWindow& window, int node, std:
 }
 
 // One probe: true when the node answered. A failure under the probe's own filter ends the
-// identification with its text.
-template <class Link> bool Probe(Link* link, int node, bool own, bool& failed, std::string& message) {
+// identification with its text. silent, when given, tells whether the node stayed silent.
+template <class Link>
+bool Probe(Link* link, int node, bool own, bool& failed, std::string& message, bool* silent = nullptr) {
     try {
         link->RefreshNode(node);
-        return link->IsNodeActive(static_cast<short>(node));
+        const bool active = link->IsNodeActive(static_cast<short>(node));
+        if (silent)
+            *silent = !active;
+        return active;
     } catch (const ZRCommError& error) {
         if (own) {
             failed = true;
@@ -211,6 +216,9 @@ const ZROnLine::StxParts kZelnaParts{
 
 int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int filter) {
     drive = nullptr;
+    // Another road's silence says nothing about this one.
+    if (!m_bScanning)
+        m_SilentToLiv = -1;
     m_pUnattached.reset();
     // A node is never held twice: its old drive goes first, out of the removal queue too.
     if (ZRObject* old = FindDrive(node))
@@ -226,10 +234,18 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
         family = MerrixFamily;
     bool fenwa = false;
     bool zelna = false;
-    if ((filter == AnyFamily || filter == FenwaFamily) && node > 0 && !failed)
-        fenwa = Probe(FenwaComm::Instance(), node, filter == FenwaFamily, failed, message);
-    if ((filter == AnyFamily || filter == ZelnaFamily) && node > 0 && !failed)
-        zelna = Probe(ZelnaComm::Instance(), node, filter == ZelnaFamily, failed, message);
+    if ((filter == AnyFamily || filter == FenwaFamily) && node > 0 && !failed) {
+        bool silent = false;
+        fenwa = Probe(FenwaComm::Instance(), node, filter == FenwaFamily, failed, message, &silent);
+        m_SilentToLiv = silent ? node : -1;
+    }
+    if ((filter == AnyFamily || filter == ZelnaFamily) && node > 0 && !failed) {
+        // Only the wait differs: a node silent to these bytes a moment ago is silent to them now.
+        if (m_SilentToLiv == node)
+            ZelnaComm::Instance()->NoteSilent(static_cast<short>(node));
+        else
+            zelna = Probe(ZelnaComm::Instance(), node, filter == ZelnaFamily, failed, message);
+    }
     // The two families speak one protocol, so either probe hears either drive: only a Zelna drive
     // keeps a product code.
     if ((fenwa || zelna) && !failed) {
@@ -248,6 +264,8 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
         m_pScanning->m_strStatus = Format("Attaching to Node %d...", node);
         m_pScanning->UpdateData(false);
     }
+    // Bringing a drive in reads values that several of its blocks show; each once, unless written.
+    ZRStorage::ReadPass pass;
     if (family == TarvikFamily)
         return IdentifyTarvik(node, drive, message);
     if (family == FenwaFamily)
@@ -409,7 +427,7 @@ int ZROnLine::IdentifyStx(int node, ZRObject*& drive, std::string& message, cons
     if (parts.accepts && !parts.accepts(*storage, GetLinkSettings().kvlMode))
         return leave(NothingToReport);
     uint32_t version = 0;
-    if (!storage->GetVersion(0, 0, version))
+    if (!storage->GetKeptVersion(0, 0, version))
         version = 0;
     const int status = CompareVersion(version, parts.window, node, message);
     if (status == FirmwareTooNew)

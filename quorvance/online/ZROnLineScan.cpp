@@ -144,6 +144,7 @@ void ZROnLine::EndScan() {
         m_pScanning->DestroyWindow();
     m_pScanning.reset();
     m_bScanning = false;
+    m_SilentToLiv = -1;
     // Nobody asks about the last node any more.
     m_pUnattached.reset();
     if (m_DriveMap.empty()) {
@@ -154,6 +155,7 @@ void ZROnLine::EndScan() {
 
 void ZROnLine::ScanStep() {
     const int node = m_CurrentNode;
+    m_SilentToLiv = -1;
     if (m_pScanning) {
         m_pScanning->m_strStatus = Format("Scanning Node %d...", node);
         m_pScanning->UpdateData(false);

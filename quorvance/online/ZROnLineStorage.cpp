@@ -114,3 +114,48 @@ void ZROnLineStorage::ShowLinkLost(int commErrorCode) const {
     }
     platform::core::MessageBox(text);
 }
+
+bool ZROnLineStorage::GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) {
+    const uint64_t pass = CurrentReadPass();
+    if (!pass || pass != m_VersionPass) {
+        uint32_t read = 0;
+        if (!GetVersion(cls, instance, read))
+            return false;
+        m_Version = read;
+        m_VersionPass = pass;
+    }
+    version = m_Version;
+    return true;
+}
+
+bool ZROnLineStorage::PassCopy(const std::string& request, std::string& reply) {
+    const uint64_t pass = CurrentReadPass();
+    if (!pass)
+        return false;
+    const std::lock_guard<std::mutex> lock(m_PassMutex);
+    const auto copies = m_PassCopies.find(pass);
+    if (copies == m_PassCopies.end())
+        return false;
+    const auto kept = copies->second.find(request);
+    if (kept == copies->second.end())
+        return false;
+    reply = kept->second;
+    return true;
+}
+
+void ZROnLineStorage::KeepForPass(const std::string& request, const std::string& reply) {
+    constexpr size_t kPassesKept = 8;
+    const uint64_t pass = CurrentReadPass();
+    if (!pass)
+        return;
+    const std::lock_guard<std::mutex> lock(m_PassMutex);
+    m_PassCopies[pass][request] = reply;
+    // Pass ids only grow: the first is the oldest.
+    while (m_PassCopies.size() > kPassesKept)
+        m_PassCopies.erase(m_PassCopies.begin());
+}
+
+void ZROnLineStorage::DropPassCopies() {
+    const std::lock_guard<std::mutex> lock(m_PassMutex);
+    m_PassCopies.clear();
+}

@@ -3,6 +3,8 @@
 #include "kitbase/model/ZRStorage.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 
 // The storage of a drive on the serial link: a family storage that knows the drive's node number.
@@ -14,13 +16,30 @@ public:
 
     uint8_t GetNode() const { return m_Node; }
 
+    // The drive's firmware version, read once per read pass: identifying or attaching a drive asks
+    // for it from every block. Outside a pass, and after a failed read, it is read again.
+    bool GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) override;
+
     // The text of a Tarvik drive fault or power-up error number; 255 is the ready state.
     static std::string GetFaultText(int number);
 
 protected:
+    // Replies kept for the current read pass (ZRStorage::ReadPass), by request text. Any thread
+    // may drop them: a write on the jog thread ends what the user-interface thread kept.
+    bool PassCopy(const std::string& request, std::string& reply);
+    void KeepForPass(const std::string& request, const std::string& reply);
+    // A write may change what any read answers.
+    void DropPassCopies();
+
     // Tells the user that the link to the drive is lost for good, in the words of the link error.
     void ShowLinkLost(int commErrorCode) const;
 
 private:
     const uint8_t m_Node;
+    // The pass the version was read in (0: none).
+    uint64_t m_VersionPass = 0;
+    uint32_t m_Version = 0;
+    std::mutex m_PassMutex;
+    // By pass, the latest few: the panes of a window walk their rows side by side.
+    std::map<uint64_t, std::map<std::string, std::string>> m_PassCopies;
 };

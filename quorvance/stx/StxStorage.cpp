@@ -56,11 +56,13 @@ std::unique_lock<std::recursive_mutex> StxStorage::HoldLine() const {
 
 bool StxStorage::SendCommand(const std::string& command, const std::string& data, std::string& reply,
                              int mode) {
+    DropPassCopies();
     return Send(command, data, reply, mode);
 }
 
 bool StxStorage::ExecuteCommand(const std::string& command, const std::string& data,
                                 const std::string& suffix, std::string* reply, int mode) {
+    DropPassCopies();
     std::string local;
     std::string& out = reply ? *reply : local;
     if (mode == UntilTok)
@@ -184,7 +186,13 @@ bool StxStorage::InvokeService(int32_t, int32_t, int32_t, const Bytes&, std::opt
 }
 
 bool StxStorage::Read(int32_t attribute, ReadKind kind, std::string& reply) {
-    return SendCommand(ReadCommand(attribute, kind), {}, reply, Response);
+    const std::string command = ReadCommand(attribute, kind);
+    if (PassCopy(command, reply))
+        return true;
+    if (!Send(command, {}, reply, Response))
+        return false;
+    KeepForPass(command, reply);
+    return true;
 }
 
 uint32_t StxStorage::ParseHex(const std::string& reply) {

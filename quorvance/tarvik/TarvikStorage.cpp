@@ -147,8 +147,12 @@ bool TarvikStorage::InvokeService(int32_t, int32_t, int32_t service, const Bytes
 }
 
 bool TarvikStorage::Read(int32_t attribute, std::string& reply, size_t length) {
-    if (!Exchange(Head(attribute, kRead, false), reply))
-        return false;
+    const std::string request = Head(attribute, kRead, false);
+    if (!PassCopy(request, reply)) {
+        if (!Exchange(request, reply))
+            return false;
+        KeepForPass(request, reply);
+    }
     if (reply.size() != length)
         Fail(16, "Drive returned wrong number of characters");
     return true;
@@ -215,6 +219,7 @@ bool TarvikStorage::ReadRaw(int32_t, int32_t, int32_t attribute, std::string& te
 }
 
 bool TarvikStorage::Write(const std::string& request) {
+    DropPassCopies();
     std::string reply;
     if (!Exchange(request, reply))
         return false;
@@ -258,6 +263,7 @@ bool TarvikStorage::SendMessage(int32_t id, unsigned function, const Bytes& data
                                 size_t expected, unsigned long timeout) {
     if (function > 15)
         Fail(3, "Invalid function code.");
+    DropPassCopies();
     std::string answer;
     if (!Exchange(Head(id, function, false) + HexBytes(data.data(), data.size()), answer, timeout))
         return false;

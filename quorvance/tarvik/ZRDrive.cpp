@@ -581,7 +581,12 @@ void ZRDrive::ListDeviceNet(bool store) {
 }
 
 uint32_t ZRDrive::GetProductType() {
-    m_ProductType.Refresh(false);
+    // On line the type read when the drive was attached stands: only new firmware changes it, and
+    // that brings the drive in anew.
+    if (!m_bProductTypeKept || !IsOnLine()) {
+        m_ProductType.Refresh(false);
+        m_bProductTypeKept = IsOnLine();
+    }
     return m_ProductType.GetInternalValue();
 }
 
@@ -791,6 +796,8 @@ void ZRDrive::AttachOnLineChildren() {
     m_DriveTempReference.Refresh(false);
     m_MotorTempReference.Refresh(false);
     m_ProductType.SetWritable(false);
+    // The identification read it just now.
+    m_bProductTypeKept = m_bProductTypeKnown;
     if (auto* noxel = dynamic_cast<ZRNoxelDevice*>(device))
         noxel->SetHostControlMode(&m_HostControlMode);
 }

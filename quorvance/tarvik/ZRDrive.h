@@ -420,6 +420,8 @@ private:
     ZRAttribute* m_pMotorEncoderInterpolation = nullptr;
 
     bool m_bProductTypeKnown = false;
+    // Read when the drive came on line; kept while it stays there.
+    bool m_bProductTypeKept = false;
     bool m_bDeviceNetChild = false;
 };
 

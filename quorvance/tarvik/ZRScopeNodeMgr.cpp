@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
@@ -108,6 +109,8 @@ void ZRScopeNodeMgr::DefaultAction() {
     if (ActivateChart() || !m_pScope)
         return;
     platform::ui::WaitCursor wait;
+    // The rows' set-up reads values its rows read again.
+    ZRStorage::ReadPass pass;
     auto* view = new ZRScopeView;
     view->SetCmdNodeMgr(this);
     OpenChart(view, ZRImages::IDI_SCOPE, tarvik::kHelpTopicScopeProps);

@@ -15,6 +15,7 @@
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/HelpRequest.h"
@@ -219,6 +220,42 @@ TEST_F(ZRNodeMgrTest, EnableDriveFollowsTheDevice) {
         node.OnCommand(ID_ENABLE_DRIVE);
         EXPECT_EQ(device.toggleCalls, c.hasDevice ? 1 : 0) << c.what;
     }
+}
+
+TEST_F(ZRNodeMgrTest, TheEnableCheckMarkAsksTheDriveOnceASecondAndWhenAMenuOpens) {
+    FakeStorage storage;
+    TestDevice device(&storage, false);
+    device.enabled = true;
+    TestObject object;
+    object.Init();
+    object.SetDevice(&device);
+    BareNodeMgr node(nullptr, &object, nullptr);
+    auto update = [&node](bool opening) {
+        platform::ui::CommandState state;
+        state.opening = opening;
+        node.OnUpdateCommand(ID_ENABLE_DRIVE, state);
+        return state.checked;
+    };
+
+    // Toolbar and shortcut updates come many times a second: they take the kept state.
+    const uint32_t start = platform::core::TickCount();
+    for (int tick = 0; tick < 40; ++tick)
+        EXPECT_TRUE(update(false));
+    const int seconds = int((platform::core::TickCount() - start) / 1000);
+    EXPECT_GE(device.enabledReads, 1);
+    EXPECT_LE(device.enabledReads, seconds + 1);
+
+    // An opening menu asks the drive.
+    device.enabled = false;
+    int reads = device.enabledReads;
+    EXPECT_FALSE(update(true));
+    EXPECT_EQ(device.enabledReads, reads + 1);
+
+    // After the command the next update asks too.
+    node.OnCommand(ID_ENABLE_DRIVE);
+    reads = device.enabledReads;
+    EXPECT_TRUE(update(false));
+    EXPECT_EQ(device.enabledReads, reads + 1);
 }
 
 TEST_F(ZRNodeMgrTest, EnterAndDoubleClickRunTheDefaultAction) {

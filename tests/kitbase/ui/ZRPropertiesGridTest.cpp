@@ -3,6 +3,7 @@
 
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRIdleController.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRGridRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
@@ -32,6 +33,8 @@ using platform::ui::CellControlId::Static;
 
 // What the fake rows saw, shared by all rows of a test: "name:event".
 std::vector<std::string> g_log;
+// The read pass each row's set-up and refresh ran in.
+std::vector<uint64_t> g_passes;
 
 // A row with a name and an edit cell; validation refuses "bad"; counts what the grid asks of it.
 class FakeRow : public ZRGridRow {
@@ -46,6 +49,7 @@ public:
     void Initialize(platform::ui::Grid* grid) override {
         ZRGridRow::Initialize(grid);
         ++initializeCalls;
+        g_passes.push_back(ZRStorage::CurrentReadPass());
     }
     void SetRow(int row) override {
         ZRGridRow::SetRow(row);
@@ -58,6 +62,7 @@ public:
     }
     void Refresh(bool force) override {
         g_log.push_back(m_name + (force ? ":refresh!" : ":refresh"));
+        g_passes.push_back(ZRStorage::CurrentReadPass());
         if (throwOnRefresh)
             throw ZRError(5, "link lost");
     }
@@ -86,7 +91,10 @@ ZRUpdate g_tick(ZRUpdate::IdleTick);
 
 class PropertiesGrid : public testing::Test {
 protected:
-    PropertiesGrid() { g_log.clear(); }
+    PropertiesGrid() {
+        g_log.clear();
+        g_passes.clear();
+    }
 
     void Make(int rows, bool offLine = true) {
         grid = std::make_unique<ZRPropertiesGrid>();
@@ -248,6 +256,23 @@ TEST_F(PropertiesGrid, IdleTicksReadVisibleRowsOneAtATimeAndSkipTheEditedRow) {
         Tick();
     EXPECT_EQ(Log("refresh"),
               (std::vector<std::string>{"r4:refresh", "r5:refresh", "r1:refresh", "r3:refresh"}));
+}
+
+TEST_F(PropertiesGrid, TheSetUpAndEachWalkOfTheRowsAreOneReadPassEach) {
+    Make(3);
+    grid->UpdateRows();
+    Show();
+    for (int t = 0; t < 6; ++t)
+        Tick();
+    ASSERT_EQ(g_passes.size(), 9u);
+    EXPECT_NE(g_passes[0], 0u);
+    for (size_t walk = 0; walk < 3; ++walk) {
+        EXPECT_EQ(g_passes[3 * walk + 1], g_passes[3 * walk]) << walk;
+        EXPECT_EQ(g_passes[3 * walk + 2], g_passes[3 * walk]) << walk;
+        if (walk > 0)
+            EXPECT_NE(g_passes[3 * walk], g_passes[3 * walk - 1]) << walk;
+    }
+    EXPECT_EQ(ZRStorage::CurrentReadPass(), 0u);
 }
 
 TEST_F(PropertiesGrid, RowsOutOfViewAreNeverRead) {

@@ -149,6 +149,27 @@ TEST(Command, MenusFromTablesRouteTheirItems) {
     EXPECT_TRUE(menu.actions()[2]->isEnabled());
 }
 
+// A state that is costly to learn is learnt anew only for a menu that opens.
+TEST(Command, AnOpeningMenuAsksForItsStatesAsOpening) {
+    TestApp();
+    struct Asked : CommandTarget {
+        bool OnUpdateCommand(unsigned, CommandState& state) override {
+            openings.push_back(state.opening);
+            return true;
+        }
+        bool HasCommand(unsigned id) const override { return id == 7; }
+        std::vector<bool> openings;
+    } target;
+    CommandRouter router([&] { return std::vector<CommandTarget*>{&target}; });
+    QMenu menu;
+    QAction* item = menu.addAction("Item");
+    SetCommandId(*item, 7);
+    router.Attach(menu);
+    router.UpdateAction(*item);
+    emit menu.aboutToShow();
+    EXPECT_EQ(target.openings, (std::vector<bool>{false, true}));
+}
+
 TEST(Command, SubMenusOfOneResourceKeepEachOther) {
     constexpr unsigned kShared = 9251;
     RegisterSubMenu(kShared, 2, {"Drive", {{32843, "Velocity"}}});

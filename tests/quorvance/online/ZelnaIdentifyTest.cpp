@@ -10,6 +10,10 @@
 #include "quorvance/zelna/ZelnaIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
+#include "wirelink/ZelnaComm.h"
+
+#include <algorithm>
+#include <map>
 
 namespace unit_ZelnaIdentifyTest {
 
@@ -130,6 +134,38 @@ TEST_F(ZelnaIdentify, AScanFindsTheFenwaAndTheZelnaDriveOnOneLine) {
     EXPECT_TRUE(Holds(1, tarvik::kStandardDriveType));
     EXPECT_TRUE(Holds(2, fenwa::kDriveType));
     EXPECT_TRUE(Holds(3, zelna::kBrokenDriveType));
+}
+
+TEST_F(ZelnaIdentify, ANodeSilentToTheSharedProbeIsNotAskedTwice) {
+    // Nodes 1 to 3 answer (the Zelna one to both probes, as it must to be told apart); 4 to 6 are
+    // silent, and the same bytes go to each of them once.
+    ZRScanSettings& scan = m_Root->GetScanSettings();
+    scan.scanTarvik = 0;
+    scan.scanFenwa = scan.scanZelna = 1;
+    scan.fenwaFrom = scan.zelnaFrom = 2;
+    scan.fenwaTo = scan.zelnaTo = 6;
+    ModalScript modals;
+    modals.ExpectMessage(kTooOld, IDOK);
+    m_Root->Refresh();
+    ASSERT_TRUE(ScanToEnd());
+    EXPECT_TRUE(Holds(2, fenwa::kDriveType));
+    EXPECT_TRUE(Holds(3, zelna::kBrokenDriveType));
+    std::map<int, int> probes;
+    for (const wiresim::CommandRequest& request : fenwa.Requests())
+        if (request.command == "LIV")
+            ++probes[request.node];
+    EXPECT_EQ(probes, (std::map<int, int>{{2, 1}, {3, 2}, {4, 1}, {5, 1}, {6, 1}}));
+    EXPECT_FALSE(ZelnaComm::Instance()->IsNodeActive(5));
+
+    // Asked outside a scan, for any family, the same holds.
+    ZRObject* drive = nullptr;
+    std::string message;
+    const size_t before = fenwa.RequestCount();
+    EXPECT_EQ(m_Root->IdentifyNode(5, drive, message, R::AnyFamily), R::NothingToReport);
+    const std::vector<wiresim::CommandRequest> after = fenwa.Requests();
+    EXPECT_EQ(std::count_if(after.begin() + std::ptrdiff_t(before), after.end(),
+                            [](const wiresim::CommandRequest& r) { return r.command == "LIV"; }),
+              1);
 }
 
 TEST_F(ZelnaIdentify, GoodFirmwareBringsTheDriveWhoseParametersGoOverTheWire) {

@@ -355,6 +355,65 @@ TEST_F(TarvikStorageTest, RawMessagesAndVersions) {
               "GetInstanceList Not Implemented");
 }
 
+TEST_F(TarvikStorageTest, AReadPassAsksForEachValueOnceUntilSomethingIsWritten) {
+    const int32_t word = Id(349, 1);
+    uint32_t value = 0;
+    ASSERT_TRUE(storage->ReadUlong(0, 0, word, value, 4));
+    ASSERT_TRUE(storage->ReadUlong(0, 0, word, value, 4));
+    EXPECT_EQ(Sent().size(), 2u);
+    {
+        ZRStorage::ReadPass pass;
+        sim.SetValue(1, 349, 1, 5);
+        ASSERT_TRUE(storage->ReadUlong(0, 0, word, value, 4));
+        EXPECT_EQ(value, 5u);
+        // Rows of one pass show one reading of the word.
+        sim.SetValue(1, 349, 1, 6);
+        ASSERT_TRUE(storage->ReadUlong(0, 0, word, value, 4));
+        EXPECT_EQ(value, 5u);
+        EXPECT_EQ(Sent().size(), 1u);
+        ASSERT_TRUE(storage->WriteUlong(0, 0, word, 7, 4));
+        ASSERT_TRUE(storage->ReadUlong(0, 0, word, value, 4));
+        EXPECT_EQ(value, 7u);
+        EXPECT_EQ(Sent().size(), 2u);
+    }
+    {
+        ZRStorage::ReadPass next;
+        sim.SetValue(1, 349, 1, 8);
+        ASSERT_TRUE(storage->ReadUlong(0, 0, word, value, 4));
+        EXPECT_EQ(value, 8u);
+        EXPECT_EQ(Sent().size(), 1u);
+    }
+}
+
+TEST_F(TarvikStorageTest, TheKeptVersionIsReadOncePerPass) {
+    uint32_t version = 0;
+    {
+        ZRStorage::ReadPass pass;
+        ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
+        EXPECT_EQ(version, 0x13301u);
+        EXPECT_EQ(Sent().size(), 2u);
+        sim.SetValue(1, 2, 0, 200);
+        ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
+        EXPECT_EQ(version, 0x13301u);
+        EXPECT_TRUE(Sent().empty());
+    }
+    // Outside a pass, or in the next, the drive is asked.
+    ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
+    EXPECT_EQ(version, 200u);
+    {
+        ZRStorage::ReadPass next;
+        sim.SetValue(1, 2, 0, 201);
+        ASSERT_TRUE(storage->GetKeptVersion(0, 0, version));
+        EXPECT_EQ(version, 201u);
+        // A failed read is not kept.
+        sim.Refuse(2, 9);
+        auto other = std::make_unique<TarvikStorage>(NoxelComm::Instance(), 2);
+        EXPECT_FALSE(other->GetKeptVersion(0, 0, version));
+        ASSERT_TRUE(other->GetKeptVersion(0, 0, version));
+        EXPECT_EQ(version, 0x13301u);
+    }
+}
+
 TEST_F(TarvikStorageTest, TwoDrivesOnOneLineKeepTheirOwnValues) {
     TarvikStorage second(noxel, 2);
     std::string one, two;

@@ -15,7 +15,10 @@ public:
         enabled = false;
     }
     void SavePowerUpValues() override { ++savePowerUpCalls; }
-    bool IsEnabled() override { return enabled; }
+    bool IsEnabled() override {
+        ++enabledReads;
+        return enabled;
+    }
     void ToggleEnabled() override {
         ++toggleCalls;
         enabled = !enabled;
@@ -25,4 +28,5 @@ public:
     int disableCalls = 0;
     int savePowerUpCalls = 0;
     int toggleCalls = 0;
+    int enabledReads = 0;
 };

@@ -1,0 +1,234 @@
+// What the program's roads cost a 38400-baud line with a drive of each family on it (Tarvik at
+// node 1, Fenwa at 2, Zelna at 3): the real application and main frame over the simulated line.
+// Each road prints one row: exchanges, line time, the line time if every distinct request were
+// sent once, and their ratio. Run by hand (make bench); it is no test.
+//
+// Line time is the bytes both ways at 10 bits a character plus the silences the program waited out
+// (the link's own clock, at real speed). A pseudo-terminal has no baud rate, so the bytes are
+// counted, not paced. The minimum takes each distinct request once at the road's mean bytes per
+// exchange; a scan's floor is the scans of each distinct probe alone over the same ranges.
+#include "quorvance/online/RunEvents.h"
+#include "quorvance/shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRIdleController.h"
+#include "kitbase/model/ZRScope.h"
+#include "quorvance/online/ZROnLine.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <QCoreApplication>
+#include <QPoint>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kBaud = 38400;
+constexpr uint8_t kTarvik = 1, kFenwa = 2, kZelna = 3;
+const char* const kFamily[] = {"", "Tarvik", "Fenwa", "Zelna"};
+// The enable state's reads: Tarvik parameter 107, Fenwa and Zelna "STS".
+constexpr const char* kTarvikEnableRead = "06B0";
+constexpr const char* kStxEnableRead = "STS";
+
+void PrintHeader() {
+    static bool printed = false;
+    if (printed)
+        return;
+    printed = true;
+    std::printf("\n| road | exchanges | line time | minimum | ratio |\n|---|---|---|---|---|\n");
+}
+
+class LineRoads : public ProjectFixture {
+protected:
+    void Start(std::set<uint8_t> tarvik, std::set<uint8_t> fenwa, std::set<uint8_t> zelna) {
+        m_Line = std::make_unique<wiresim::Started<wiresim::MixedLineSim>>(tarvik, fenwa, zelna);
+        WriteSettings(
+            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        StartFrame(false, true);
+        App().GetOnLine()->SetLinkSettingsSource([path = m_Line->Path()] {
+            ZRLinkSettings link;
+            link.port = path;
+            return link;
+        });
+    }
+
+    // Every request on the line: Tarvik lines by node, then Fenwa and Zelna frames by node.
+    std::vector<std::pair<int, std::string>> Requests() {
+        std::vector<std::pair<int, std::string>> all;
+        for (const std::string& line : m_Line->Requests())
+            if (line.size() >= 6)
+                all.emplace_back(std::stoi(line.substr(1, 2), nullptr, 16),
+                                 "T" + line.substr(3, line.size() - 6));
+        for (const wiresim::CommandRequest& frame : m_Line->Fenwa().Requests())
+            all.emplace_back(frame.node, "S" + frame.command);
+        return all;
+    }
+    struct Mark {
+        size_t bytes = 0;
+        uint32_t waitedMs = 0;
+        std::map<std::pair<int, std::string>, size_t> counts;
+        size_t exchanges = 0;
+    };
+    Mark Take() {
+        Mark mark;
+        mark.bytes = m_Line->Received().size() + m_Line->BytesSent();
+        mark.waitedMs = m_Clock.Now();
+        for (const auto& request : Requests()) {
+            ++mark.counts[request];
+            ++mark.exchanges;
+        }
+        return mark;
+    }
+    struct Figures {
+        size_t exchanges = 0;
+        size_t distinct = 0;
+        double seconds = 0;
+        std::map<std::pair<int, std::string>, size_t> counts;
+    };
+    Figures Since(const Mark& before) {
+        const Mark after = Take();
+        Figures f;
+        f.exchanges = after.exchanges - before.exchanges;
+        for (const auto& [request, count] : after.counts) {
+            const auto was = before.counts.find(request);
+            const size_t added = count - (was == before.counts.end() ? 0 : was->second);
+            if (added) {
+                f.counts[request] = added;
+                ++f.distinct;
+            }
+        }
+        f.seconds =
+            double(after.bytes - before.bytes) * 10 / kBaud + (after.waitedMs - before.waitedMs) / 1000.0;
+        return f;
+    }
+    static void Row(const std::string& road, const Figures& f) {
+        PrintHeader();
+        const double minimum = f.exchanges ? f.seconds * double(f.distinct) / double(f.exchanges) : 0;
+        std::printf("| %s | %zu | %.3f s | %.3f s | %.2f |\n", road.c_str(), f.exchanges, f.seconds, minimum,
+                    minimum > 0 ? f.seconds / minimum : 0.0);
+        // QV_BENCH_REPEATS=1 names the requests a road sent more than once.
+        if (std::getenv("QV_BENCH_REPEATS"))
+            for (const auto& [request, count] : f.counts)
+                if (count > 1)
+                    std::printf("|   repeated: node %d %s | %zu | | | |\n", request.first,
+                                request.second.c_str(), count);
+        std::fflush(stdout);
+    }
+
+    // Scans with the settings; the figures of the whole scan.
+    Figures Scan(const std::function<void(ZRScanSettings&)>& settings) {
+        ZROnLine* online = App().GetOnLine();
+        ZRScanSettings& scan = online->GetScanSettings();
+        scan = ZRScanSettings{};
+        settings(scan);
+        const Mark before = Take();
+        online->Refresh();
+        for (int tick = 0; tick < 1000 && online->IsScanning(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        return Since(before);
+    }
+    ZRNodeMgr* DriveNode(uint8_t node) {
+        ZRObject* drive = App().GetOnLine()->FindDrive(node);
+        return drive ? NodeUnder(App().GetOnLineItem(), drive) : nullptr;
+    }
+    ZRNodeMgr* ScopeNode(uint8_t node) {
+        ZRNodeMgr* drive = DriveNode(node);
+        if (drive)
+            for (ZRNodeMgr* below : NodesBelow(*drive))
+                if (dynamic_cast<ZRScope*>(below->GetModel()))
+                    return below;
+        return nullptr;
+    }
+    // The program left alone, its timers and idle work running, for the time.
+    static void Idle(std::chrono::seconds time) {
+        RunEventsUntil([] { return false; }, time);
+    }
+    void CloseWindows(uint8_t node) {
+        if (ZRNodeMgr* drive = DriveNode(node))
+            drive->DoCloseWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<wiresim::Started<wiresim::MixedLineSim>> m_Line;
+    // Silences at real speed: the scan's time-outs are part of the figures.
+    FakeClock m_Clock{1};
+};
+
+TEST_F(LineRoads, ScanOfAnEmptyLine) {
+    Start({}, {}, {});
+    Row("scan of an empty line, default ranges", Scan([](ZRScanSettings&) {}));
+    // The floor: each distinct probe once over its family's range.
+    double floor = 0;
+    for (int family = 0; family < 3; ++family)
+        floor += Scan([family](ZRScanSettings& scan) {
+                     scan.scanTarvik = family == 0;
+                     scan.scanMerrix = family == 1;
+                     scan.scanFenwa = family == 2;
+                     scan.scanZelna = 0;
+                 }).seconds;
+    std::printf("| floor: the Tarvik, Merrix and \"LIV\" probes alone | | %.3f s | | |\n", floor);
+}
+
+TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
+    Start({kTarvik}, {kFenwa}, {kZelna});
+    Row("scan of a line with a drive of each family", Scan([](ZRScanSettings&) {}));
+    for (uint8_t node : {kTarvik, kFenwa, kZelna}) {
+        const std::string family = kFamily[node];
+        // Alone on its node, as Rescan brings it.
+        Row("bringing the " + family + " drive on line", Scan([node](ZRScanSettings& scan) {
+                scan.scanTarvik = node == kTarvik;
+                scan.scanFenwa = node == kFenwa;
+                scan.scanZelna = node == kZelna;
+                scan.scanMerrix = 0;
+                scan.tarvikFrom = scan.tarvikTo = scan.fenwaFrom = scan.fenwaTo = scan.zelnaFrom =
+                    scan.zelnaTo = node;
+            }));
+    }
+    // All three back on line for their windows.
+    Scan([](ZRScanSettings& scan) {
+        scan.scanMerrix = 0;
+        scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = kTarvik;
+        scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = kZelna;
+    });
+    for (uint8_t node : {kTarvik, kFenwa, kZelna}) {
+        const std::string family = kFamily[node];
+        for (bool scope : {false, true}) {
+            const std::string window = family + (scope ? " scope window" : " properties window");
+            ZRNodeMgr* drive = DriveNode(node);
+            ZRNodeMgr* scopeNode = ScopeNode(node);
+            ASSERT_TRUE(drive && scopeNode) << family;
+            Mark before = Take();
+            if (scope)
+                scopeNode->OnLButtonDblClk(0, QPoint());
+            else
+                drive->ShowProperties();
+            QCoreApplication::processEvents();
+            Row("opening the " + window, Since(before));
+
+            before = Take();
+            Idle(std::chrono::seconds(10));
+            const Figures idle = Since(before);
+            size_t enableReads = 0;
+            for (const auto& [request, count] : idle.counts)
+                if (request.first == node && (request.second == std::string("T") + kTarvikEnableRead ||
+                                              request.second == std::string("S") + kStxEnableRead))
+                    enableReads += count;
+            PrintHeader();
+            std::printf("| 10 s idle, %s open | %zu (%.1f/s; enable reads %.1f/s) | %.3f s | | |\n",
+                        window.c_str(), idle.exchanges, idle.exchanges / 10.0, enableReads / 10.0,
+                        idle.seconds);
+            std::fflush(stdout);
+            CloseWindows(node);
+        }
+    }
+}
+
+} // namespace
