@@ -269,8 +269,9 @@ TEST_F(PropertiesGrid, TheSetUpAndEachWalkOfTheRowsAreOneReadPassEach) {
     for (size_t walk = 0; walk < 3; ++walk) {
         EXPECT_EQ(g_passes[3 * walk + 1], g_passes[3 * walk]) << walk;
         EXPECT_EQ(g_passes[3 * walk + 2], g_passes[3 * walk]) << walk;
-        if (walk > 0)
+        if (walk > 0) {
             EXPECT_NE(g_passes[3 * walk], g_passes[3 * walk - 1]) << walk;
+        }
     }
     EXPECT_EQ(ZRStorage::CurrentReadPass(), 0u);
 }

@@ -19,6 +19,8 @@
 #include <map>
 #include <set>
 
+namespace unit_LineThriftTest {
+
 namespace {
 
 constexpr uint8_t kTarvik = 1, kFenwa = 2, kZelna = 3;
@@ -172,3 +174,5 @@ TEST_F(LineThrift, TheStatusWordIsReadOncePerPassOfThePane) {
 }
 
 } // namespace
+
+} // namespace unit_LineThriftTest
