@@ -170,7 +170,9 @@ void PushButtonControl::Paint(const CellPaint& paint) const {
     QRect button = ButtonRect(paint.rect, 0);
     DrawButton(paint, button, paint.pressedButton == 0);
     paint.painter->setFont(paint.font);
-    paint.painter->setPen(paint.palette->color(QPalette::ButtonText));
+    // A caption given a colour (a command greyed where it cannot run) keeps it.
+    paint.painter->setPen(
+        ToQColor(paint.style->textColour, *paint.palette, paint.palette->color(QPalette::ButtonText)));
     paint.painter->drawText(button.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextSingleLine,
                             ToQString(DisplayText(*paint.style)));
 }

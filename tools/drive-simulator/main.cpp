@@ -73,6 +73,7 @@ const char kStxHelp[] =
     "  PREFIX-set NODE NUMBER TEXT      a parameter's text as the drive answers it\n"
     "  PREFIX-monitor NODE NUMBER TEXT  a monitor value's text\n"
     "  PREFIX-status NODE               the status text\n"
+    "  PREFIX-jog NODE                  the last jog the node took and how many\n"
     "  PREFIX-enable NODE on|off        the servo state\n"
     "  PREFIX-fault NODE CODE           the status's fault code (E22, W01, RDY)\n"
     "  PREFIX-version NODE TEXT         the version text (Fenwa 1.12, Zelna 2.10)\n"
@@ -288,6 +289,8 @@ bool RunStxCommand(wiresim::StxDriveSim& sim, const std::string& prefix, wiresim
         zelna->SetProductCode(n, args[1]);
     } else if (command == "status" && args.size() == 1 && hasNode) {
         std::printf("\"%s\"\n", sim.Status(n).c_str());
+    } else if (command == "jog" && args.size() == 1 && hasNode) {
+        std::printf("\"%s\" %d\n", sim.Jog(n).c_str(), sim.JogCount(n));
     } else if ((command == "enable" || command == "silent") && args.size() == 2 && hasNode &&
                (args[1] == "on" || args[1] == "off")) {
         if (command == "enable")

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -357,6 +359,30 @@ TEST_F(GridTest, PushButtonCellNotifiesOnClickAndSpace) {
     Key(Qt::Key_Space);
     EXPECT_EQ(grid.log.back(), "button 5,1");
     EXPECT_EQ(grid.log.size(), 3u);
+}
+
+TEST_F(GridTest, PushButtonCaptionKeepsItsCellsTextColour) {
+    // Counts the pixels of the caption's colour in a painted button.
+    const auto captionPixels = [](const CellStyle& style) {
+        QImage image(120, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const QPalette palette = QApplication::palette();
+        QFont font = QApplication::font();
+        font.setPixelSize(16);
+        PushButtonControl().Paint({&painter, image.rect(), &style, &palette, font});
+        painter.end();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == qRgb(255, 0, 0);
+        return count;
+    };
+    CellStyle style;
+    style.value = "WWWW";
+    EXPECT_EQ(captionPixels(style), 0);
+    style.textColour = Colour::Rgb(255, 0, 0);
+    EXPECT_GT(captionPixels(style), 10);
 }
 
 TEST_F(GridTest, NavigationSkipsHiddenRowsAndEntersCoveredCellsAtTheirStart) {
