@@ -91,8 +91,8 @@ ZRDriveNodeMgr::ZRDriveNodeMgr(ZRDrive* drive, ZRTreeItem* item, ZRWorkspaceView
     : ZRNodeMgr(item, drive, view), m_pDrive(drive) {}
 
 ZRDriveNodeMgr::~ZRDriveNodeMgr() {
-    if (m_pDrive && GetModel())
-        m_pDrive->GetHostControlMode()->RemoveObserver(this);
+    if (m_pObservedHostMode)
+        m_pObservedHostMode->RemoveObserver(this);
 }
 
 bool ZRDriveNodeMgr::IsOnLine() const {
@@ -124,6 +124,7 @@ void ZRDriveNodeMgr::Initialize() {
     BuildPropertyGroups();
     BuildStatusGroup();
     hostMode->AddObserver(this);
+    m_pObservedHostMode = hostMode;
 }
 
 void ZRDriveNodeMgr::SelectMenu() {

@@ -5,6 +5,7 @@
 #include <string>
 
 class ZRDrive;
+class ZRIndexSelection;
 
 // The node of one Tarvik drive, on line or off line: its child block nodes, its property sheet (the
 // drive-wide parameters in groups), status and command rows, its monitor tree, the drive commands
@@ -93,6 +94,9 @@ private:
     void BuildStatusGroup();
 
     ZRDrive* m_pDrive;
+    // The host-mode selection this node observes, kept apart from the model: the node may lose its
+    // model before it is destroyed, and must still stop observing a drive that lives on.
+    ZRIndexSelection* m_pObservedHostMode = nullptr;
     long m_Mode = kModeNormal;
     CSizableChildFrame* m_pModeFrame = nullptr;
     ZRPropertiesView* m_pModeView = nullptr;

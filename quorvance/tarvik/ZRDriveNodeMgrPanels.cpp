@@ -272,7 +272,8 @@ void ZRDriveNodeMgr::HostModeChanged(int reason) {
         // The drive left the window's mode by itself.
         if (m_pModeView && m_pDrive->GetHostControlMode()->GetValue() != m_Mode)
             CloseModeFrame();
-    } else if (reason == ZRUpdate::Destroying) {
-        m_pDrive->GetHostControlMode()->RemoveObserver(this);
+    } else if (reason == ZRUpdate::Destroying && m_pObservedHostMode) {
+        m_pObservedHostMode->RemoveObserver(this);
+        m_pObservedHostMode = nullptr;
     }
 }
