@@ -494,6 +494,13 @@ bool ZRDriveNodeMgr::Overwrite(ZRObject* source) {
 }
 
 void ZRDriveNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    // The selection may go after the node lost its model (the drive being destroyed).
+    if (m_pObservedHostMode && subject == static_cast<ZRMvcModel*>(m_pObservedHostMode) &&
+        ReasonOf(message) == ZRUpdate::Destroying) {
+        m_pObservedHostMode->RemoveObserver(this);
+        m_pObservedHostMode = nullptr;
+        return;
+    }
     if (m_pDrive && GetModel()) {
         // The main group carries the drive's name as its caption.
         if (subject == static_cast<ZRMvcModel*>(&m_pDrive->GetName()))
