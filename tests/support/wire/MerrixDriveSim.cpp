@@ -287,6 +287,12 @@ void MerrixDriveSim::RawReply(const Bytes& reply, int times) {
         m_injected.push_back({Injected::Raw, 0, reply});
 }
 
+void MerrixDriveSim::Pass(int requests) {
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < requests; ++i)
+        m_injected.push_back({Injected::Pass, 0, {}});
+}
+
 void MerrixDriveSim::PullCable() {
     m_pulled = true;
 }
@@ -338,6 +344,9 @@ std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
             break;
         case Injected::Raw:
             reply = injected.raw;
+            break;
+        case Injected::Pass:
+            reply = Serve(DriveAt(node), node, request);
             break;
         }
     } else {

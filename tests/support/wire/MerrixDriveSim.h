@@ -92,6 +92,8 @@ public:
     void BadStatus(uint8_t status, int times = 1);    // a reply whose status is neither 0x00 nor 0xFF
     void ShortReply(int times = 1);                   // a success reply with its status byte alone
     void RawReply(const Bytes& reply, int times = 1); // this object-service reply as it is
+    // The next requests are served soundly: queued before a fault, it strikes a later request.
+    void Pass(int requests);
     // The cable: pulled, nothing is heard or said until it is plugged again.
     void PullCable();
     void PlugCable();
@@ -125,7 +127,7 @@ private:
         uint32_t nextHandle = 0x1001;
     };
     struct Injected {
-        enum Kind { Fail, Status, Short, Raw } kind;
+        enum Kind { Fail, Status, Short, Raw, Pass } kind;
         int32_t code = 0;
         Bytes raw;
     };
