@@ -247,6 +247,19 @@ void MerrixDriveSim::AddDirectory(uint8_t node, const std::string& path) {
         drive.dirs.insert(p);
 }
 
+std::map<std::string, long> MerrixDriveSim::Entries(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    std::map<std::string, long> entries;
+    if (const Drive* drive = FindDrive(node)) {
+        for (const auto& d : drive->dirs)
+            if (!d.empty())
+                entries[d] = -1;
+        for (const auto& f : drive->files)
+            entries[f.first] = static_cast<long>(f.second.size());
+    }
+    return entries;
+}
+
 int MerrixDriveSim::OpenHandles(uint8_t node) const {
     std::lock_guard lock(m_mutex);
     const Drive* drive = FindDrive(node);

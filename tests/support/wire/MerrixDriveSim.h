@@ -80,6 +80,8 @@ public:
     std::optional<Bytes> File(uint8_t node, const std::string& path) const;
     void PutFile(uint8_t node, const std::string& path, Bytes contents);
     void AddDirectory(uint8_t node, const std::string& path);
+    // Every directory (size -1) and file, by path.
+    std::map<std::string, long> Entries(uint8_t node) const;
     // File and find handles open now.
     int OpenHandles(uint8_t node) const;
 
