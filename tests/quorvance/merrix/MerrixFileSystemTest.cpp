@@ -317,6 +317,29 @@ TEST_F(MerrixFileSystemTest, ACancelledTransferIsNeverASuccess) {
     EXPECT_FALSE(storage->IsBroken());
 }
 
+// A chunk whose count the reply does not hold, or more than a chunk: bad data, nothing handed on.
+TEST_F(MerrixFileSystemTest, HostileChunksAndHandles) {
+    sim.PutFile(kNode, "A.bin", Numbered(300));
+    const struct {
+        const char* what;
+        int pass; // requests served first: find, close, open
+        Bytes reply;
+    } cases[] = {
+        {"a count beyond the reply", 3, {0, 200, 1, 2, 3}},
+        {"a count beyond a chunk", 3, Join({{0, 231}, Bytes(231, 7)})},
+        {"no count at all", 3, {0}},
+        {"an open without its handle", 2, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        Bytes back{5};
+        sim.Pass(c.pass);
+        sim.RawReply(c.reply);
+        EXPECT_EQ(ErrorOf([&] { storage->ReadFile("A.bin", back); }).GetMessage(), "Drive returned bad data")
+            << c.what;
+        EXPECT_EQ(back, Bytes{5}) << c.what;
+    }
+}
+
 TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
     sim.AddDirectory(kNode, "Programs.dir");
     sim.PullCableAfterChunks(2);
