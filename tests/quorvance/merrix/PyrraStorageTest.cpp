@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <climits>
+#include <random>
 
 namespace unit_PyrraStorageTest {
 
@@ -452,6 +453,73 @@ TEST_F(PyrraStorageTest, HostileRepliesAreBadDataNeverReadPastTheirEnd) {
     sim.SetLong(kNode, kDrive, 1, kFirmware, 5);
     ASSERT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
     EXPECT_EQ(l, 5);
+}
+
+// Answers every message box with OK and counts them.
+class AnswerOk : public platform::core::ModalHook {
+public:
+    AnswerOk() : m_previous(platform::core::SetModalHook(this)) {}
+    ~AnswerOk() override { platform::core::SetModalHook(m_previous); }
+    int Run(platform::core::ModalRequest& request) override {
+        EXPECT_EQ(request.kind, platform::core::ModalKind::MessageBox) << request.text;
+        ++shown;
+        return IDOK;
+    }
+    int shown = 0;
+
+private:
+    platform::core::ModalHook* m_previous;
+};
+
+// Random replies (a fixed seed) to every kind of read: an operation answers, or raises ZRError, and
+// the link is never taken for lost.
+TEST_F(PyrraStorageTest, RandomRepliesOnlyEverGiveAnAnswerOrAZRError) {
+    sim.PutFile(kNode, "R.bin", Bytes(500, 3));
+    AnswerOk modals;
+    std::mt19937 random(39);
+    auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
+    int32_t l = 0;
+    uint32_t u = 0;
+    float f = 0;
+    std::string s;
+    Bytes bytes;
+    ZRStorage::Strings files, dirs;
+    ZRStorage::Ids ids;
+    std::optional<Bytes> reply;
+    const std::vector<std::function<void()>> operations = {
+        [&] { storage->ReadLong(kDrive, 1, kFirmware, l, 4); },
+        [&] { storage->ReadUlong(kDrive, 1, kFirmware, u, 3); },
+        [&] { storage->ReadFloat(kDrive, 1, kFirmware, f); },
+        [&] { storage->ReadString(kDrive, 1, kModel, s); },
+        [&] { storage->ReadBinary(kDrive, 1, kModel, bytes); },
+        [&] { storage->InvokeService(kDrive, 1, 136, {0}, reply); },
+        [&] { storage->Create(kProgram, l); },
+        [&] { storage->ObjectExists(kProgram, 1); },
+        [&] { storage->GetInstanceList(kDigInType, ids); },
+        [&] { storage->GetVersion(kAxis, 1, u); },
+        [&] { storage->GetFileSize("R.bin", u); },
+        [&] { storage->FileExists("R.bin"); },
+        [&] { storage->GetDirList("", files, dirs); },
+        [&] { storage->GetFreeSpace(l); },
+        [&] { storage->ReadFile("R.bin", bytes); },
+    };
+    for (int round = 0; round < 300; ++round) {
+        const size_t op = static_cast<size_t>(round) % operations.size();
+        for (int k = 0, n = 1 + static_cast<int>(random() % 3); k < n; ++k) {
+            sim.Pass(static_cast<int>(random() % 3));
+            Bytes raw(random() % 24);
+            for (uint8_t& b : raw)
+                b = byte();
+            if (!raw.empty() && random() % 3)
+                raw[0] = random() % 2 ? 0x00 : 0xFF;
+            sim.RawReply(raw);
+        }
+        try {
+            operations[op]();
+        } catch (const ZRError&) {
+        }
+        ASSERT_FALSE(storage->IsBroken()) << "round " << round;
+    }
 }
 
 // A reply frame longer than the link carries is never taken as a reply.
