@@ -13,6 +13,7 @@
 #include "wirelink/Querin.h"
 #include "wirelink/ZRCommError.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
