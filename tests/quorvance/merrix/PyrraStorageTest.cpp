@@ -1,11 +1,15 @@
 #include "PyrraStorageFixture.h"
 
 #include "kitbase/model/ZRUpdate.h"
+#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/FenwaStorage.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/model/ReasonRecorder.h"
+#include "tests/support/wire/FenwaParameterTable.h"
 #include "tests/support/wire/MixedLineSim.h"
+#include "wirelink/FenwaComm.h"
 #include "wirelink/NoxelComm.h"
 
 #include <bit>
@@ -548,13 +552,15 @@ TEST_F(PyrraStorageTest, VersionIsAttributeOneReadOncePerObjectInAPass) {
     EXPECT_EQ(Sent().size(), 1u) << "outside a pass it is read each time";
 }
 
-// A Merrix drive shares the line with a Tarvik drive: each answers only its own protocol.
-TEST(PyrraMixedLine, MerrixAndTarvikDrivesShareTheLine) {
-    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{1}, std::set<uint8_t>{},
-                                                 std::set<uint8_t>{}, std::set<uint8_t>{5});
+// A Merrix drive shares the line with Tarvik, Fenwa and Zelna drives: each answers only its own
+// protocol and node, whatever bytes the others' frames hold.
+TEST(PyrraMixedLine, MerrixDrivesShareTheLineWithTheOtherFamilies) {
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{1}, std::set<uint8_t>{2},
+                                                 std::set<uint8_t>{3}, std::set<uint8_t>{5});
     SerialComm port;
     port.Init(line.Path(), 38400);
     NoxelComm::Instance()->Init(&port);
+    FenwaComm::Instance()->Init(&port);
     HalvoMaster* master = HalvoMaster::Instance();
     master->Init(&port);
     master->RefreshNode(5);
@@ -562,16 +568,27 @@ TEST(PyrraMixedLine, MerrixAndTarvikDrivesShareTheLine) {
     Querin querin(master);
     PyrraStorage merrix(&querin, 5);
     TarvikStorage tarvik(NoxelComm::Instance(), 1);
-    line.Merrix().SetLong(5, kDrive, 1, kFirmware, 0x10305);
+    FenwaStorage fenwa(FenwaComm::Instance(), 2);
+    const wiresim::FenwaMonitor& monitor = wiresim::FenwaMonitors().front();
+    // Texts and numbers whose bytes are the other protocols' framing characters.
+    line.Merrix().SetLong(5, kDrive, 1, kFirmware, 0x0D030210);
+    line.Merrix().SetText(5, kDrive, 1, kModel, "\x02:01\x03\r\n");
     for (int i = 0; i < 3; ++i) {
         int32_t l = 0;
         ASSERT_TRUE(merrix.ReadLong(kDrive, 1, kFirmware, l, 4));
-        EXPECT_EQ(l, 0x10305);
+        EXPECT_EQ(l, 0x0D030210);
+        std::string text;
+        ASSERT_TRUE(merrix.ReadString(kDrive, 1, kModel, text));
+        EXPECT_EQ(text, "\x02:01\x03\r\n");
         uint32_t address = 0;
         ASSERT_TRUE(tarvik.ReadUlong(0, 0, TarvikStorage::Id(82), address, 1));
         EXPECT_EQ(address, 1u);
+        ASSERT_TRUE(fenwa.ReadString(
+            0, 0, fenwa::Id(fenwa::cls::kMonitor, static_cast<uint16_t>(monitor.number)), text));
+        EXPECT_EQ(text, monitor.initial);
     }
-    EXPECT_EQ(line.Merrix().Requests().size(), 3u);
+    EXPECT_EQ(line.Merrix().Requests().size(), 6u);
+    FenwaComm::DestroyInstance();
     NoxelComm::DestroyInstance();
     HalvoMaster::DestroyInstance();
 }
