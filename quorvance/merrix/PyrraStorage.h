@@ -57,6 +57,8 @@ public:
     bool GetDirList(const std::string& path, Strings& files, Strings& dirs) override;
     // The drive's free bytes less what it keeps for itself (may be zero or negative).
     bool GetFreeSpace(int32_t& bytes) override;
+    // The list is emptied first; refusals and odd replies raise ZRError (create, delete and exists
+    // show theirs and answer false).
     bool GetInstanceList(int32_t cls, Ids& instances) override;
     // Attribute 1 of the object; a refusal is shown and answers false.
     bool GetVersion(int32_t cls, int32_t instance, uint32_t& version) override;
