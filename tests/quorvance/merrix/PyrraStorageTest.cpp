@@ -310,9 +310,19 @@ TEST_F(PyrraStorageTest, InvokeServiceHandsBackTheResultOnlyWhenThereIsOne) {
     ASSERT_TRUE(storage->InvokeService(kDrive, 1, 136, {0}, reply));
     EXPECT_EQ(reply, (Bytes{0x8D, 0x0E, 0, 0, 4, 0, 0, 0}));
     reply = Bytes{42};
-    ASSERT_TRUE(storage->InvokeService(kAxis, 1, 129, {}, reply));
+    ASSERT_TRUE(storage->InvokeService(kAxis, 1, 128, {}, reply));
     EXPECT_EQ(reply, Bytes{42});
-    EXPECT_EQ(sim.Services(kNode), (std::vector<Bytes>{{kDrive, 136, 1, 0}, {kAxis, 129, 1}}));
+    EXPECT_EQ(sim.Services(kNode), (std::vector<Bytes>{{kDrive, 136, 1, 0}, {kAxis, 128, 1}}));
+
+    // The simulated drive's axis follows its enable and disable; its fault log ends where it ends.
+    bool enabled = false;
+    ASSERT_TRUE(storage->ReadBool(kAxis, 1, axis::kEnabled, enabled));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(storage->InvokeService(kAxis, 1, 129, {}, reply));
+    ASSERT_TRUE(storage->ReadBool(kAxis, 1, axis::kEnabled, enabled));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(ErrorOf([&] { storage->InvokeService(kDrive, 1, 136, {1}, reply); }).GetMessage(),
+              "Execute Service:  Invalid Index");
 }
 
 TEST_F(PyrraStorageTest, ThreeInvalidRepliesEndTheTransactionAfterThreeSends) {
