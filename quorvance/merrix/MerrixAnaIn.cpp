@@ -7,41 +7,32 @@ namespace {
 using namespace merrix;
 using namespace merrix::anain;
 using K = AttrKind;
-constexpr auto Status = AttrList::Status;
+using L = AttrList;
 
 constexpr uint32_t kObjectVersion = 4;
 
 constexpr AttrRow kRows[] = {
-    {.name = "Scale", .kind = K::Float, .id = kScale, .units = "", .initial = 1},
-    {.name = "Offset", .kind = K::Float, .id = kOffset, .units = "Volts"},
-    {.name = "Trim Gain",
+    {.id = kScale, .name = "Scale", .kind = K::Float, .list = L::Property, .initial = "1"},
+    {.id = kOffset, .name = "Offset", .kind = K::Float, .list = L::Property, .units = "Volts"},
+    {.id = kTrimGain,
+     .name = "Trim Gain",
      .kind = K::Float,
-     .id = kTrimGain,
-     .list = Status,
-     .units = "",
-     .initial = 1,
+     .list = L::Status,
      .firstVersion = 4,
-     .flags = kReadOnly},
-    {.name = "Trim Offset",
+     .initial = "1"},
+    {.id = kTrimOffset,
+     .name = "Trim Offset",
      .kind = K::Float,
-     .id = kTrimOffset,
-     .list = Status,
+     .list = L::Status,
      .units = "Volts",
-     .firstVersion = 4,
-     .flags = kReadOnly},
-    {.name = "Output", .kind = K::Float, .id = kOutput, .list = Status, .units = "Volts", .flags = kReadOnly},
-    {.name = "Input",
-     .kind = K::Float,
-     .id = kInput,
-     .list = Status,
-     .units = "Volts",
-     .firstVersion = 2,
-     .flags = kReadOnly},
+     .firstVersion = 4},
+    {.id = kOutput, .name = "Output", .kind = K::Float, .list = L::Status, .units = "Volts"},
+    {.id = kInput, .name = "Input", .kind = K::Float, .list = L::Status, .units = "Volts", .firstVersion = 2},
 };
 
 } // namespace
 
 // The bank sets the name, the user's label of the input.
-MerrixAnaIn::MerrixAnaIn() : MerrixBlock(kAnalogInType, kObjectVersion, "", kRows) {}
+MerrixAnaIn::MerrixAnaIn() : MerrixTableObject(kAnalogInType, kObjectVersion, "", kRows) {}
 
 MerrixAnaIn::~MerrixAnaIn() = default;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixBlock.h"
+#include "quorvance/merrix/MerrixTableObject.h"
 
 // One analog input of a Merrix drive: scale, offset, trim and live values. The service information
 // also reads the calibration of every converter channel through it.
-class MerrixAnaIn : public MerrixBlock {
+class MerrixAnaIn : public MerrixTableObject {
 public:
     MerrixAnaIn();
     ~MerrixAnaIn() override;

@@ -14,7 +14,7 @@ namespace {
 using namespace merrix;
 using namespace merrix::anaout;
 using K = AttrKind;
-constexpr auto Status = AttrList::Status;
+using L = AttrList;
 
 constexpr uint32_t kObjectVersion = 4;
 
@@ -25,39 +25,35 @@ const std::string kStartVolts = "Volts" + std::string(24, ' ');
 enum Row : size_t { kModeRow, kScaleRow, kOffsetRow, kManualValueRow, kSourceRow };
 
 constexpr AttrRow kRows[] = {
-    {.name = "Mode",
+    {.id = kMode,
+     .name = "Mode",
      .kind = K::Bool,
-     .id = kMode,
-     .units = "",
+     .list = L::Property,
      .firstVersion = 2,
      .falseText = "Manual",
      .trueText = "Auto"},
-    {.name = "Scale", .kind = K::Float, .id = kScale, .initial = 1},
-    {.name = "Offset", .kind = K::Float, .id = kOffset, .units = "Volts"},
-    {.name = "Manual Value", .kind = K::Float, .id = kManualValue, .units = "Volts"},
-    {.name = "Source", .kind = K::Ulong, .id = kSource, .firstVersion = 2, .dataSize = 3},
-    {.name = "Output",
+    {.id = kScale, .name = "Scale", .kind = K::Float, .list = L::Property, .initial = "1"},
+    {.id = kOffset, .name = "Offset", .kind = K::Float, .list = L::Property, .units = "Volts"},
+    {.id = kManualValue, .name = "Manual Value", .kind = K::Float, .list = L::Property, .units = "Volts"},
+    {.id = kSource, .name = "Source", .kind = K::Ulong, .list = L::Property, .firstVersion = 2, .size = 3},
+    {.id = kOutput,
+     .name = "Output",
      .kind = K::Float,
-     .id = kOutput,
-     .list = Status,
+     .list = L::Status,
      .units = "Volts",
-     .firstVersion = 2,
-     .flags = kReadOnly},
-    {.name = "Trim Gain",
+     .firstVersion = 2},
+    {.id = kTrimGain,
+     .name = "Trim Gain",
      .kind = K::Float,
-     .id = kTrimGain,
-     .list = Status,
-     .units = "",
-     .initial = 1,
+     .list = L::Status,
      .firstVersion = 4,
-     .flags = kReadOnly},
-    {.name = "Trim Offset",
+     .initial = "1"},
+    {.id = kTrimOffset,
+     .name = "Trim Offset",
      .kind = K::Float,
-     .id = kTrimOffset,
-     .list = Status,
+     .list = L::Status,
      .units = "Volts",
-     .firstVersion = 4,
-     .flags = kReadOnly},
+     .firstVersion = 4},
 };
 
 // The oscilloscope of the drive that holds the output's bank.
@@ -75,7 +71,7 @@ ZRScope* ScopeOf(ZRObject* output) {
 
 } // namespace
 
-MerrixAnaOut::MerrixAnaOut() : MerrixBlock(kAnalogOutType, kObjectVersion, "", kRows) {}
+MerrixAnaOut::MerrixAnaOut() : MerrixTableObject(kAnalogOutType, kObjectVersion, "", kRows) {}
 
 MerrixAnaOut::~MerrixAnaOut() {
     if (m_pMode)
@@ -85,10 +81,10 @@ MerrixAnaOut::~MerrixAnaOut() {
 }
 
 void MerrixAnaOut::Init() {
-    MerrixBlock::Init();
-    m_pMode = At(kModeRow);
-    m_pScale = At(kScaleRow);
-    m_pSource = At(kSourceRow);
+    MerrixTableObject::Init();
+    m_pMode = GetRow(kModeRow);
+    m_pScale = GetRow(kScaleRow);
+    m_pSource = GetRow(kSourceRow);
     m_pScale->SetUnits(kStartVolts);
     m_pMode->AddObserver(this);
     m_pSource->AddObserver(this);

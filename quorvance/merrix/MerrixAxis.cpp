@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRFloatAttribute.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/MerrixStoredChildren.h"
 #include "quorvance/merrix/ZRIRegMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
@@ -14,30 +15,34 @@ namespace {
 using namespace merrix;
 using namespace merrix::axis;
 using K = AttrKind;
+using L = AttrList;
 
 constexpr uint32_t kObjectVersion = 3;
 
 enum Row : size_t { kEnabledRow, kResponseRow, kVelocityIGainRow, kBandwidthFilterRow };
 
 constexpr AttrRow kRows[] = {
-    {.name = "Enabled", .kind = K::Bool, .id = kEnabled, .list = AttrList::Status, .flags = kReadOnly},
-    {.name = "Response",
+    {.id = kEnabled, .name = "Enabled", .kind = K::Bool, .list = L::Status},
+    {.id = attr::kNone,
+     .name = "Response",
      .kind = K::Float,
-     .id = attr::kNone,
-     .units = "",
-     .initial = 1,
+     .list = L::Property,
      .firstVersion = kAutotuneVersion,
+     .initial = "1",
+     .ranged = true,
      .min = 0,
      .max = 2},
-    {.name = "Velocity IGain",
+    {.id = attr::kNone,
+     .name = "Velocity IGain",
      .kind = K::Bool,
-     .id = attr::kNone,
+     .list = L::Property,
      .firstVersion = kAutotuneVersion,
      .falseText = "Disabled",
      .trueText = "Enabled"},
-    {.name = "Bandwidth Filter",
+    {.id = attr::kNone,
+     .name = "Bandwidth Filter",
      .kind = K::Bool,
-     .id = attr::kNone,
+     .list = L::Property,
      .firstVersion = kAutotuneVersion,
      .falseText = "Disabled",
      .trueText = "Enabled"},
@@ -51,7 +56,7 @@ constexpr int32_t kVelocityIGainFlag = 1;
 } // namespace
 
 MerrixAxis::MerrixAxis()
-    : MerrixBlock(kAxisType, kObjectVersion, "Tuning", kRows, kCommands),
+    : MerrixTableObject(kAxisType, kObjectVersion, "Tuning", kRows, kCommands),
       m_pOwnedPReg(std::make_unique<ZRPRegMerrix>()), m_pOwnedVReg(std::make_unique<ZRVRegMerrix>()),
       m_pOwnedIReg(std::make_unique<ZRIRegMerrix>()), m_pPReg(m_pOwnedPReg.get()),
       m_pVReg(m_pOwnedVReg.get()), m_pIReg(m_pOwnedIReg.get()) {}
@@ -59,7 +64,7 @@ MerrixAxis::MerrixAxis()
 MerrixAxis::~MerrixAxis() = default;
 
 void MerrixAxis::Init() {
-    MerrixBlock::Init();
+    MerrixTableObject::Init();
     if (m_pOwnedPReg) {
         AddChild(std::move(m_pOwnedPReg), false);
         AddChild(std::move(m_pOwnedVReg), false);
@@ -99,29 +104,29 @@ void MerrixAxis::Copy(ZRObject* source, bool) {
     auto* other = dynamic_cast<MerrixAxis*>(source);
     if (!other || other == this)
         return;
-    MerrixBlock::Copy(source, false);
+    MerrixTableObject::Copy(source, false);
     m_pPReg->Copy(other->m_pPReg, true);
     m_pVReg->Copy(other->m_pVReg, true);
     m_pIReg->Copy(other->m_pIReg, true);
 }
 
 void MerrixAxis::UpdatePropertiesOnline() {
-    MerrixBlock::UpdatePropertiesOnline();
+    MerrixTableObject::UpdatePropertiesOnline();
     for (size_t row : {kResponseRow, kVelocityIGainRow, kBandwidthFilterRow})
-        At(row)->CheckSupported();
+        GetRow(row)->CheckSupported();
 }
 
 int32_t MerrixAxis::GetAutotuneFlags() const {
     int32_t flags = 0;
-    if (static_cast<ZRBoolAttribute*>(At(kBandwidthFilterRow))->GetValue())
+    if (static_cast<ZRBoolAttribute*>(GetRow(kBandwidthFilterRow))->GetValue())
         flags += kBandwidthFilterFlag;
-    if (static_cast<ZRBoolAttribute*>(At(kVelocityIGainRow))->GetValue())
+    if (static_cast<ZRBoolAttribute*>(GetRow(kVelocityIGainRow))->GetValue())
         flags += kVelocityIGainFlag;
     return flags;
 }
 
 std::vector<uint8_t> MerrixAxis::GetAutotuneData() const {
-    const float response = static_cast<ZRFloatAttribute*>(At(kResponseRow))->GetValue();
+    const float response = static_cast<ZRFloatAttribute*>(GetRow(kResponseRow))->GetValue();
     uint32_t bits = 0;
     std::memcpy(&bits, &response, sizeof bits);
     const auto flags = static_cast<uint32_t>(GetAutotuneFlags());

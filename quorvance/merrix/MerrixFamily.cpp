@@ -1,7 +1,14 @@
 #include "quorvance/merrix/MerrixFamily.h"
 
+#include "quorvance/merrix/MerrixAnaInBank.h"
+#include "quorvance/merrix/MerrixAnaOutBank.h"
+#include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRMotorMerrix.h"
+#include "quorvance/merrix/ZRPRegMerrix.h"
+#include "quorvance/merrix/ZRScopeMerrix.h"
+#include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
@@ -190,6 +197,18 @@ constexpr ZRRowRule kRowRules[] = {
     {kDeviceNetType, &DeviceNetRow},
 };
 
+// The tuning, motor, analog and oscilloscope kinds the factory makes. The current regulator, the
+// analog channels, the oscilloscope channels and the service information are made by their parents.
+constexpr ZRObjectEntry kDriveBlockObjects[] = {
+    {kScopeType, &ZRMakeObject<ZRScopeMerrix>},
+    {kPositionRegulatorType, &ZRMakeObject<ZRPRegMerrix>},
+    {kVelocityRegulatorType, &ZRMakeObject<ZRVRegMerrix>},
+    {kMotorType, &ZRMakeObject<ZRMotorMerrix>},
+    {kAxisType, &ZRMakeObject<MerrixAxis>},
+    {kAnaInBankType, &ZRMakeObject<MerrixAnaInBank>},
+    {kAnaOutBankType, &ZRMakeObject<MerrixAnaOutBank>},
+};
+
 constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::Insert, 2, ID_INSERT_MERRIX, "&Merrix Drive"},
     {ZRFamilyMenu::OffLineRoot, 4, ID_INSERT_MERRIX, "Insert &Merrix"},
@@ -199,6 +218,7 @@ constexpr ZRMenuEntry kMenuEntries[] = {
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
+    families.AddObjects(kDriveBlockObjects);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
 }

@@ -12,98 +12,100 @@ namespace {
 using namespace merrix;
 using namespace merrix::creg;
 using K = AttrKind;
-constexpr auto Other = AttrList::Other;
-constexpr unsigned kRO = kReadOnly;
-
+using L = AttrList;
 constexpr uint32_t kObjectVersion = 5;
 
 constexpr AttrRow kRows[] = {
-    {.name = "User Current Fault",
+    {.id = kUserCurrentFault,
+     .name = "User Current Fault",
      .kind = K::Float,
-     .id = kUserCurrentFault,
+     .list = L::Property,
      .units = "amps",
      .firstVersion = 3},
-    {.name = "User Current Fault Enable",
+    {.id = kUserCurrentFaultEnable,
+     .name = "User Current Fault Enable",
      .kind = K::Bool,
-     .id = kUserCurrentFaultEnable,
-     .units = "",
+     .list = L::Property,
      .firstVersion = 3,
      .falseText = "Disabled",
      .trueText = "Enabled"},
-    {.name = "Self-Sensing Current",
+    {.id = kSelfSensingCurrent,
+     .name = "Self-Sensing Current",
      .kind = K::Float,
-     .id = kSelfSensingCurrent,
+     .list = L::Property,
      .units = "%",
-     .initial = 16,
-     .firstVersion = 4},
-    {.name = "Lock Time",
+     .firstVersion = 4,
+     .initial = "16"},
+    {.id = kLockTime,
+     .name = "Lock Time",
      .kind = K::Float,
-     .id = kLockTime,
+     .list = L::Property,
      .units = "seconds",
-     .initial = 1,
-     .firstVersion = 4},
-    {.name = "Lock Delay",
+     .firstVersion = 4,
+     .initial = "1"},
+    {.id = kLockDelay,
+     .name = "Lock Delay",
      .kind = K::Float,
-     .id = kLockDelay,
+     .list = L::Property,
      .units = "seconds",
-     .initial = 5,
-     .firstVersion = 4},
-    {.name = "Move Direction",
+     .firstVersion = 4,
+     .initial = "5"},
+    {.id = kMoveDirection,
+     .name = "Move Direction",
      .kind = K::Bool,
-     .id = kMoveDirection,
-     .units = "",
+     .list = L::Property,
      .firstVersion = 4,
      .falseText = "Forward",
      .trueText = "Reverse"},
-    {.name = "Move Time",
+    {.id = kMoveTime,
+     .name = "Move Time",
      .kind = K::Float,
-     .id = kMoveTime,
+     .list = L::Property,
      .units = "seconds",
-     .initial = 8,
-     .firstVersion = 4},
-    {.name = "Move Delay",
+     .firstVersion = 4,
+     .initial = "8"},
+    {.id = kMoveDelay,
+     .name = "Move Delay",
      .kind = K::Float,
-     .id = kMoveDelay,
+     .list = L::Property,
      .units = "seconds",
-     .initial = 0.5,
-     .firstVersion = 4},
-    // Shown through the axis and drive nodes only.
-    {.name = "Torque Command",
+     .firstVersion = 4,
+     .initial = "0.5"},
+    {.id = kTorqueCommand,
+     .name = "Torque Command",
      .kind = K::Float,
-     .id = kTorqueCommand,
-     .list = Other,
+     .list = L::Misc,
      .units = "amps",
-     .firstVersion = 2,
-     .flags = kRO},
-    {.name = "Torque Feedback",
+     .firstVersion = 2},
+    {.id = kTorqueFeedback,
+     .name = "Torque Feedback",
      .kind = K::Float,
-     .id = kTorqueFeedback,
-     .list = Other,
+     .list = L::Misc,
      .units = "amps",
-     .firstVersion = 2,
-     .flags = kRO},
-    {.name = "Torque Error",
+     .firstVersion = 2},
+    {.id = kTorqueError,
+     .name = "Torque Error",
      .kind = K::Float,
-     .id = kTorqueError,
-     .list = Other,
+     .list = L::Misc,
      .units = "amps",
-     .firstVersion = 2,
-     .flags = kRO},
-    {.name = "Torque Output",
+     .firstVersion = 2},
+    {.id = kTorqueOutput,
+     .name = "Torque Output",
      .kind = K::Float,
-     .id = kTorqueOutput,
-     .list = Other,
+     .list = L::Misc,
      .units = "volts",
-     .firstVersion = 2,
-     .flags = kRO},
-    {.name = "Average Current",
+     .firstVersion = 2},
+    {.id = kAverageCurrent,
+     .name = "Average Current",
      .kind = K::Float,
-     .id = kAverageCurrent,
-     .list = Other,
+     .list = L::Misc,
      .units = "amps",
-     .firstVersion = 2,
-     .flags = kRO},
+     .firstVersion = 2},
 };
+
+// The live values, outside the lists.
+constexpr int32_t kLiveIds[] = {kTorqueCommand, kTorqueFeedback, kTorqueError, kTorqueOutput,
+                                kAverageCurrent};
 
 // The start-up settings that only a self-sensing start uses.
 constexpr int32_t kSelfSensingIds[] = {kSelfSensingCurrent, kLockTime, kLockDelay,
@@ -111,7 +113,7 @@ constexpr int32_t kSelfSensingIds[] = {kSelfSensingCurrent, kLockTime, kLockDela
 
 } // namespace
 
-ZRIRegMerrix::ZRIRegMerrix() : MerrixBlock(kCurrentRegulatorType, kObjectVersion, "IReg", kRows) {
+ZRIRegMerrix::ZRIRegMerrix() : MerrixTableObject(kCurrentRegulatorType, kObjectVersion, "IReg", kRows) {
     SetFirstVersion(kFirstFirmware);
 }
 
@@ -120,7 +122,9 @@ ZRIRegMerrix::~ZRIRegMerrix() {
 }
 
 void ZRIRegMerrix::Init() {
-    MerrixBlock::Init();
+    MerrixTableObject::Init();
+    for (int32_t id : kLiveIds)
+        GetAttribute(id)->SetWritable(false);
     // The motor is the axis's sibling under the drive.
     ZRObject* axis = GetParent();
     ZRObject* drive = axis ? axis->GetParent() : nullptr;
@@ -171,6 +175,6 @@ void ZRIRegMerrix::ApplySelfSensing() {
     const bool shown = m_pStartup->GetAsString() == "Self-Sensing" &&
                        !static_cast<ZRBoolAttribute*>(m_pAutoIden)->GetValue();
     for (int32_t id : kSelfSensingIds)
-        if (ZRAttribute* a = block::FindAttribute(this, id))
+        if (ZRAttribute* a = GetAttribute(id))
             a->SetHidden(!shown);
 }

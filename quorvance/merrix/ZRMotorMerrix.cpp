@@ -22,6 +22,7 @@
 #include "quorvance/shell/ZRValAutoMotorIden.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace {
@@ -29,6 +30,7 @@ namespace {
 using namespace merrix;
 using namespace merrix::motor;
 using K = AttrKind;
+using L = AttrList;
 
 constexpr uint32_t kObjectVersion = 3;
 
@@ -43,167 +45,238 @@ constexpr const char* kSmartEncoder =
     "The motor selected has an intelligent encoder. Auto Motor Iden will be enabled.";
 constexpr const char* kEncoderReadFailed = "Drive was unable to read data from intelligent encoder";
 constexpr const char* kSerialEncoder = "SRS/SRM";
+// A firmware version no drive has: an option of it is never offered.
+constexpr uint32_t kNeverVersion = 0xFFFFFFFF;
 
 constexpr AttrOption kMotorFlags[] = {{0, "Invalid"}, {1, "Standard"}, {2, "Custom"}};
 constexpr AttrOption kMotorTypes[] = {{0, "Rotary"}, {1, "Linear"}};
-constexpr AttrOption kEncoders[] = {
-    {1, "Incremental"}, {2, "Sine/Cosine"}, {3, kSerialEncoder, kNeverVersion, true, 2}};
-constexpr AttrOption kStartups[] = {
-    {0, "Self-Sensing"}, {1, "Hall Inputs"}, {2, "Serial", kNeverVersion, true, 0}};
 constexpr AttrOption kInterpolations[] = {{4, "x4"},     {8, "x8"},     {16, "x16"},
                                           {32, "x32"},   {64, "x64"},   {128, "x128"},
                                           {256, "x256"}, {512, "x512"}, {1024, "x1024"}};
 
-constexpr unsigned kH = kHidden;
-
 constexpr AttrRow kRows[] = {
-    {.name = "Auto Motor Iden",
+    {.id = kAutoMotorIden,
+     .name = "Auto Motor Iden",
      .kind = K::Bool,
-     .id = kAutoMotorIden,
-     .units = "",
-     .initial = 1,
+     .list = L::Property,
      .firstVersion = 3,
      .falseText = "Disabled",
-     .trueText = "Enabled"},
-    {.name = "Motor Model", .kind = K::String, .id = kMotorModel, .units = ""},
-    {.name = "Motor Flag", .kind = K::Selection, .id = kMotorFlag, .units = "", .options = kMotorFlags},
-    {.name = "Motor Type",
+     .trueText = "Enabled",
+     .initial = "Enabled"},
+    {.id = kMotorModel, .name = "Motor Model", .kind = K::Text, .list = L::Property},
+    {.id = kMotorFlag,
+     .name = "Motor Flag",
      .kind = K::Selection,
-     .id = kMotorTypeSelection,
-     .units = "",
+     .list = L::Property,
+     .options = kMotorFlags},
+    {.id = kMotorTypeSelection,
+     .name = "Motor Type",
+     .kind = K::Selection,
+     .list = L::Property,
      .options = kMotorTypes},
-    {.name = "Total Inertia", .kind = K::Float, .id = kTotalInertia, .units = "Kg-cm^2", .firstVersion = 2},
-    {.name = "Torque Constant", .kind = K::Float, .id = kTorqueConstant, .units = "N-m/A", .initial = 0.6},
-    {.name = "Force Constant",
+    {.id = kTotalInertia,
+     .name = "Total Inertia",
      .kind = K::Float,
-     .id = kForceConstant,
-     .units = "N/A",
-     .initial = 1,
-     .flags = kH},
-    {.name = "Inertia", .kind = K::Float, .id = kInertia, .units = "Kg-cm^2", .initial = 0.76},
-    {.name = "Mass", .kind = K::Float, .id = kMass, .units = "Kg", .initial = 1, .flags = kH},
-    {.name = "Total Moving Mass",
-     .kind = K::Float,
-     .id = kTotalMovingMass,
-     .units = "Kg",
-     .firstVersion = 2,
-     .flags = kH},
-    {.name = "Poles/Revolution", .kind = K::Long, .id = kPolesPerRevolution, .units = "", .initial = 8},
-    {.name = "Electrical Cycle",
-     .kind = K::Float,
-     .id = kElectricalCycle,
-     .units = "meters",
-     .initial = 0.3,
-     .flags = kH},
-    {.name = "Integral Limits",
-     .kind = K::Bool,
-     .id = kIntegralLimits,
-     .units = "",
-     .firstVersion = 2,
-     .falseText = "No",
-     .trueText = "Yes"},
-    {.name = "Rated Voltage",
-     .kind = K::Float,
-     .id = kRatedVoltage,
-     .units = "Volts",
-     .initial = 230,
+     .list = L::Property,
+     .units = "Kg-cm^2",
      .firstVersion = 2},
-    {.name = "Resistance", .kind = K::Float, .id = kResistance, .units = "Ohms", .initial = 4},
-    {.name = "Inductance", .kind = K::Float, .id = kInductance, .units = "mH", .initial = 24},
-    {.name = "Flux Saturation1",
+    {.id = kTorqueConstant,
+     .name = "Torque Constant",
      .kind = K::Float,
-     .id = kFluxSaturation1,
-     .units = "@ 1/8 peak",
-     .initial = 1},
-    {.name = "Flux Saturation2",
+     .list = L::Property,
+     .units = "N-m/A",
+     .initial = "0.6"},
+    {.id = kForceConstant,
+     .name = "Force Constant",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 1,
-     .units = "@ 1/4 peak",
-     .initial = 1},
-    {.name = "Flux Saturation3",
+     .list = L::Property,
+     .units = "N/A",
+     .initial = "1"},
+    {.id = kInertia,
+     .name = "Inertia",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 2,
-     .units = "@ 3/8 peak",
-     .initial = 1},
-    {.name = "Flux Saturation4",
+     .list = L::Property,
+     .units = "Kg-cm^2",
+     .initial = "0.76"},
+    {.id = kMass, .name = "Mass", .kind = K::Float, .list = L::Property, .units = "Kg", .initial = "1"},
+    {.id = kTotalMovingMass,
+     .name = "Total Moving Mass",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 3,
-     .units = "@ 1/2 peak",
-     .initial = 1},
-    {.name = "Flux Saturation5",
-     .kind = K::Float,
-     .id = kFluxSaturation1 + 4,
-     .units = "@ 5/8 peak",
-     .initial = 1},
-    {.name = "Flux Saturation6",
-     .kind = K::Float,
-     .id = kFluxSaturation1 + 5,
-     .units = "@ 3/4 peak",
-     .initial = 1},
-    {.name = "Flux Saturation7",
-     .kind = K::Float,
-     .id = kFluxSaturation1 + 6,
-     .units = "@ 7/8 peak",
-     .initial = 1},
-    {.name = "Flux Saturation8",
-     .kind = K::Float,
-     .id = kFluxSaturation1 + 7,
-     .units = "@ peak",
-     .initial = 1},
-    {.name = "Maximum Speed",
-     .kind = K::Float,
-     .id = kMaximumSpeedLinear,
-     .units = "m/s",
-     .initial = 3,
-     .flags = kH},
-    {.name = "Maximum Speed", .kind = K::Float, .id = kMaximumSpeedRpm, .units = "RPM", .initial = 3500},
-    {.name = "Intermittent Current",
-     .kind = K::Float,
-     .id = kIntermittentCurrent,
-     .units = "Amps",
-     .initial = 20},
-    {.name = "Continuous Current", .kind = K::Float, .id = kContinuousCurrent, .units = "Amps", .initial = 5},
-    {.name = "Encoder", .kind = K::Selection, .id = kEncoder, .units = "", .options = kEncoders},
-    {.name = "Commutation",
-     .kind = K::Selection,
-     .id = kCommutation,
-     .units = ""}, // options from the catalogue
-    {.name = "Sinusoidal Startup",
-     .kind = K::Selection,
-     .id = kSinusoidalStartup,
-     .units = "",
-     .options = kStartups},
-    {.name = "Hall Input Offset", .kind = K::Float, .id = kHallInputOffset, .units = "degrees"},
-    {.name = "Lines/Meter",
+     .list = L::Property,
+     .units = "Kg",
+     .firstVersion = 2},
+    {.id = kPolesPerRevolution,
+     .name = "Poles/Revolution",
      .kind = K::Long,
-     .id = kLinesPerMeter,
-     .units = "",
-     .initial = 50000,
-     .flags = kH},
-    {.name = "Lines/Revolution", .kind = K::Long, .id = kLinesPerRevolution, .units = "", .initial = 2000},
-    {.name = "Integral Thermostat",
+     .list = L::Property,
+     .initial = "8"},
+    {.id = kElectricalCycle,
+     .name = "Electrical Cycle",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "meters",
+     .initial = "0.3"},
+    {.id = kIntegralLimits,
+     .name = "Integral Limits",
      .kind = K::Bool,
-     .id = kIntegralThermostat,
-     .units = "",
-     .initial = 1,
+     .list = L::Property,
+     .firstVersion = 2,
      .falseText = "No",
      .trueText = "Yes"},
-    {.name = "Software Protection",
-     .kind = K::Bool,
-     .id = kSoftwareProtection,
-     .units = "",
-     .initial = 1,
-     .falseText = "No",
-     .trueText = "Yes"},
-    {.name = "Rth(w-e)", .kind = K::Float, .id = kRthWE, .units = "C/W", .initial = 32767},
-    {.name = "Cth(w-e)", .kind = K::Float, .id = kCthWE, .units = "W-s/C", .initial = 1},
-    {.name = "Rth(w-a)", .kind = K::Float, .id = kRthWA, .units = "C/W", .initial = 32767},
-    {.name = "Cth(w-a)", .kind = K::Float, .id = kCthWA, .units = "W-s/C", .initial = 1},
-    {.name = "Motor Encoder Interpolation",
+    {.id = kRatedVoltage,
+     .name = "Rated Voltage",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "Volts",
+     .firstVersion = 2,
+     .initial = "230"},
+    {.id = kResistance,
+     .name = "Resistance",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "Ohms",
+     .initial = "4"},
+    {.id = kInductance,
+     .name = "Inductance",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "mH",
+     .initial = "24"},
+    {.id = kFluxSaturation1,
+     .name = "Flux Saturation1",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "@ 1/8 peak",
+     .initial = "1"},
+    {.id = kFluxSaturation1 + 1,
+     .name = "Flux Saturation2",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "@ 1/4 peak",
+     .initial = "1"},
+    {.id = kFluxSaturation1 + 2,
+     .name = "Flux Saturation3",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "@ 3/8 peak",
+     .initial = "1"},
+    {.id = kFluxSaturation1 + 3,
+     .name = "Flux Saturation4",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "@ 1/2 peak",
+     .initial = "1"},
+    {.id = kFluxSaturation1 + 4,
+     .name = "Flux Saturation5",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "@ 5/8 peak",
+     .initial = "1"},
+    {.id = kFluxSaturation1 + 5,
+     .name = "Flux Saturation6",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "@ 3/4 peak",
+     .initial = "1"},
+    {.id = kFluxSaturation1 + 6,
+     .name = "Flux Saturation7",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "@ 7/8 peak",
+     .initial = "1"},
+    {.id = kFluxSaturation1 + 7,
+     .name = "Flux Saturation8",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "@ peak",
+     .initial = "1"},
+    {.id = kMaximumSpeedLinear,
+     .name = "Maximum Speed",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "m/s",
+     .initial = "3"},
+    {.id = kMaximumSpeedRpm,
+     .name = "Maximum Speed",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "RPM",
+     .initial = "3500"},
+    {.id = kIntermittentCurrent,
+     .name = "Intermittent Current",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "Amps",
+     .initial = "20"},
+    {.id = kContinuousCurrent,
+     .name = "Continuous Current",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "Amps",
+     .initial = "5"},
+    {.id = kEncoder,
+     .name = "Encoder",
      .kind = K::Selection,
-     .id = kMotorEncoderInterpolation,
+     .list = L::Property}, // options in Init: some fall back
+    {.id = kCommutation,
+     .name = "Commutation",
+     .kind = K::Selection,
+     .list = L::Property}, // options from the catalogue
+    {.id = kSinusoidalStartup, .name = "Sinusoidal Startup", .kind = K::Selection, .list = L::Property},
+    {.id = kHallInputOffset,
+     .name = "Hall Input Offset",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "degrees"},
+    {.id = kLinesPerMeter, .name = "Lines/Meter", .kind = K::Long, .list = L::Property, .initial = "50000"},
+    {.id = kLinesPerRevolution,
+     .name = "Lines/Revolution",
+     .kind = K::Long,
+     .list = L::Property,
+     .initial = "2000"},
+    {.id = kIntegralThermostat,
+     .name = "Integral Thermostat",
+     .kind = K::Bool,
+     .list = L::Property,
+     .falseText = "No",
+     .trueText = "Yes",
+     .initial = "Yes"},
+    {.id = kSoftwareProtection,
+     .name = "Software Protection",
+     .kind = K::Bool,
+     .list = L::Property,
+     .falseText = "No",
+     .trueText = "Yes",
+     .initial = "Yes"},
+    {.id = kRthWE,
+     .name = "Rth(w-e)",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "C/W",
+     .initial = "32767"},
+    {.id = kCthWE,
+     .name = "Cth(w-e)",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "W-s/C",
+     .initial = "1"},
+    {.id = kRthWA,
+     .name = "Rth(w-a)",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "C/W",
+     .initial = "32767"},
+    {.id = kCthWA,
+     .name = "Cth(w-a)",
+     .kind = K::Float,
+     .list = L::Property,
+     .units = "W-s/C",
+     .initial = "1"},
+    {.id = kMotorEncoderInterpolation,
+     .name = "Motor Encoder Interpolation",
+     .kind = K::Selection,
+     .list = L::Property,
      .firstVersion = 3,
-     .flags = kDisabled,
      .options = kInterpolations},
 };
 
@@ -224,6 +297,25 @@ void SelectByValue(ZRIndexSelection& selection, int32_t value) {
         selection.SetValue(index);
 }
 
+// Options of which some fall back, on a drive without them, to the choice of the backup value.
+struct BackupOption {
+    int32_t value;
+    const char* text;
+    uint32_t firstVersion;
+    int32_t backupValue;
+};
+constexpr BackupOption kEncoders[] = {
+    {1, "Incremental", 0, 0}, {2, "Sine/Cosine", 0, 0}, {3, kSerialEncoder, kNeverVersion, 2}};
+constexpr BackupOption kStartups[] = {
+    {0, "Self-Sensing", 0, 0}, {1, "Hall Inputs", 0, 0}, {2, "Serial", kNeverVersion, 0}};
+
+void SetOptionsWithBackup(ZRIndexSelection& selection, std::span<const BackupOption> rows) {
+    auto options = std::make_unique<ZRLongOptions>(selection.GetObject(), 4);
+    for (const BackupOption& o : rows)
+        options->Add(o.value, o.text, o.firstVersion, o.firstVersion != 0, o.backupValue);
+    selection.SetOptions(std::move(options));
+}
+
 } // namespace
 
 class ZRMotorMerrix::Loading {
@@ -241,7 +333,7 @@ private:
 };
 
 ZRMotorMerrix::ZRMotorMerrix()
-    : MerrixBlock(merrix::kMotorType, kObjectVersion, "Motor", kRows, kCommands),
+    : MerrixTableObject(merrix::kMotorType, kObjectVersion, "Motor", kRows, kCommands),
       m_pMotorRS(std::make_unique<ZRMotorRS>(MotorDatabase())),
       m_pRotaryRS(std::make_unique<ZRRotaryMotorRS>(MotorDatabase())),
       m_pLinearRS(std::make_unique<ZRLinearMotorRS>(MotorDatabase())),
@@ -250,35 +342,31 @@ ZRMotorMerrix::ZRMotorMerrix()
 
 ZRMotorMerrix::~ZRMotorMerrix() {
     if (m_bObserving)
-        for (ZRAttribute* a :
-             {ById(kEncoder), ById(kMotorModel), ById(kMotorTypeSelection), ById(kAutoMotorIden)})
+        for (ZRAttribute* a : {GetAttribute(kEncoder), GetAttribute(kMotorModel),
+                               GetAttribute(kMotorTypeSelection), GetAttribute(kAutoMotorIden)})
             a->RemoveObserver(this);
 }
 
-ZRAttribute* ZRMotorMerrix::ById(int32_t id) const {
-    return block::FindAttribute(const_cast<ZRMotorMerrix*>(this), id);
-}
-
 ZRBoolAttribute* ZRMotorMerrix::GetAutoMotorIden() const {
-    return static_cast<ZRBoolAttribute*>(ById(kAutoMotorIden));
+    return static_cast<ZRBoolAttribute*>(GetAttribute(kAutoMotorIden));
 }
 ZRStringAttribute* ZRMotorMerrix::GetMotorModel() const {
-    return static_cast<ZRStringAttribute*>(ById(kMotorModel));
+    return static_cast<ZRStringAttribute*>(GetAttribute(kMotorModel));
 }
 ZRIndexSelection* ZRMotorMerrix::GetMotorType() const {
-    return static_cast<ZRIndexSelection*>(ById(kMotorTypeSelection));
+    return static_cast<ZRIndexSelection*>(GetAttribute(kMotorTypeSelection));
 }
 ZRIndexSelection* ZRMotorMerrix::GetEncoder() const {
-    return static_cast<ZRIndexSelection*>(ById(kEncoder));
+    return static_cast<ZRIndexSelection*>(GetAttribute(kEncoder));
 }
 ZRIndexSelection* ZRMotorMerrix::GetSinusoidalStartup() const {
-    return static_cast<ZRIndexSelection*>(ById(kSinusoidalStartup));
+    return static_cast<ZRIndexSelection*>(GetAttribute(kSinusoidalStartup));
 }
 ZRAttribute* ZRMotorMerrix::GetTotalInertia() const {
-    return ById(kTotalInertia);
+    return GetAttribute(kTotalInertia);
 }
 ZRAttribute* ZRMotorMerrix::GetTotalMovingMass() const {
-    return ById(kTotalMovingMass);
+    return GetAttribute(kTotalMovingMass);
 }
 
 std::string ZRMotorMerrix::GetMotorFilter() const {
@@ -286,11 +374,18 @@ std::string ZRMotorMerrix::GetMotorFilter() const {
 }
 
 void ZRMotorMerrix::Init() {
-    MerrixBlock::Init();
+    MerrixTableObject::Init();
+    for (int32_t id :
+         {kForceConstant, kMass, kTotalMovingMass, kElectricalCycle, kMaximumSpeedLinear, kLinesPerMeter})
+        GetAttribute(id)->SetHidden(true);
+    GetAttribute(kMotorEncoderInterpolation)->SetEnabled(false);
+    // A stored choice no firmware offers falls back to an older one.
+    SetOptionsWithBackup(*GetEncoder(), kEncoders);
+    SetOptionsWithBackup(*GetSinusoidalStartup(), kStartups);
     LoadCommutationOptions();
     GetAutoMotorIden()->AddValidation(std::make_unique<ZRValAutoMotorIden>(GetEncoder(), GetAutoMotorIden()));
-    for (ZRAttribute* a :
-         {ById(kEncoder), ById(kMotorModel), ById(kMotorTypeSelection), ById(kAutoMotorIden)})
+    for (ZRAttribute* a : {GetAttribute(kEncoder), GetAttribute(kMotorModel),
+                           GetAttribute(kMotorTypeSelection), GetAttribute(kAutoMotorIden)})
         a->AddObserver(this);
     m_bObserving = true;
 }
@@ -310,7 +405,7 @@ void ZRMotorMerrix::LoadCommutationOptions() {
         if (m_pCommutationRS->IsOpen())
             m_pCommutationRS->Close();
     }
-    auto* commutation = static_cast<ZRIndexSelection*>(ById(kCommutation));
+    auto* commutation = static_cast<ZRIndexSelection*>(GetAttribute(kCommutation));
     commutation->SetOptions(std::move(options));
     commutation->SetAsString("Sinusoidal");
 }
@@ -321,9 +416,10 @@ bool ZRMotorMerrix::IsOnLine() const {
 }
 
 void ZRMotorMerrix::Attach(ZRDevice* device, int32_t instance) {
-    MerrixBlock::Attach(device, instance);
+    MerrixTableObject::Attach(device, instance);
     Loading loading(*this);
-    for (ZRAttribute* a : {ById(kMotorModel), ById(kMotorTypeSelection), ById(kEncoder)})
+    for (ZRAttribute* a :
+         {GetAttribute(kMotorModel), GetAttribute(kMotorTypeSelection), GetAttribute(kEncoder)})
         a->Refresh(false);
     ZRBoolAttribute* autoIden = GetAutoMotorIden();
     if (autoIden->IsSupported())
@@ -335,7 +431,7 @@ void ZRMotorMerrix::Attach(ZRDevice* device, int32_t instance) {
 void ZRMotorMerrix::Copy(ZRObject* source, bool withChildren) {
     {
         Loading loading(*this);
-        MerrixBlock::Copy(source, withChildren);
+        MerrixTableObject::Copy(source, withChildren);
     }
     ZRBoolAttribute* autoIden = GetAutoMotorIden();
     if (!autoIden->IsSupported())
@@ -346,16 +442,16 @@ void ZRMotorMerrix::Copy(ZRObject* source, bool withChildren) {
 
 bool ZRMotorMerrix::Import(std::istream& in) {
     Loading loading(*this);
-    return MerrixBlock::Import(in);
+    return MerrixTableObject::Import(in);
 }
 
 void ZRMotorMerrix::Refresh() {
     Loading loading(*this);
-    MerrixBlock::Refresh();
+    MerrixTableObject::Refresh();
 }
 
 void ZRMotorMerrix::ReadIntelligentEncoder() {
-    ZRCommand* read = FindCommand(kReadEncoderData);
+    ZRCommand* read = GetCommand(kReadEncoderData);
     if (!read->Execute(false))
         platform::core::MessageBox(kEncoderReadFailed);
 }
@@ -363,14 +459,14 @@ void ZRMotorMerrix::ReadIntelligentEncoder() {
 void ZRMotorMerrix::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     if (ReasonOf(message) != ZRUpdate::ValueChanged)
         return;
-    if (subject == ById(kMotorModel)) {
+    if (subject == GetAttribute(kMotorModel)) {
         if (!m_bLoading)
             LookUpMotor();
-    } else if (subject == ById(kMotorTypeSelection)) {
+    } else if (subject == GetAttribute(kMotorTypeSelection)) {
         ApplyMotorType();
-    } else if (subject == ById(kAutoMotorIden)) {
+    } else if (subject == GetAttribute(kAutoMotorIden)) {
         OnAutoIdenChanged();
-    } else if (subject == ById(kEncoder)) {
+    } else if (subject == GetAttribute(kEncoder)) {
         ApplyEncoder();
     }
 }
@@ -379,15 +475,16 @@ void ZRMotorMerrix::ApplyMotorType() {
     const bool linear = GetMotorType()->GetValue() == kLinearMotor;
     for (int32_t id : {kTorqueConstant, kInertia, kPolesPerRevolution, kLinesPerRevolution, kMaximumSpeedRpm,
                        kTotalInertia})
-        ById(id)->SetHidden(linear);
+        GetAttribute(id)->SetHidden(linear);
     for (int32_t id :
          {kForceConstant, kMass, kTotalMovingMass, kElectricalCycle, kLinesPerMeter, kMaximumSpeedLinear})
-        ById(id)->SetHidden(!linear);
+        GetAttribute(id)->SetHidden(!linear);
 }
 
 void ZRMotorMerrix::ApplyEncoder() {
     const std::string encoder = GetEncoder()->GetAsString();
-    ById(kMotorEncoderInterpolation)->SetEnabled(encoder == kSerialEncoder || encoder == "Sine/Cosine");
+    GetAttribute(kMotorEncoderInterpolation)
+        ->SetEnabled(encoder == kSerialEncoder || encoder == "Sine/Cosine");
 }
 
 void ZRMotorMerrix::OnAutoIdenChanged() {
@@ -396,7 +493,7 @@ void ZRMotorMerrix::OnAutoIdenChanged() {
     if (GetAutoMotorIden()->GetValue())
         ReadIntelligentEncoder();
     else
-        FindCommand(kIdentificationOff)->Execute(true);
+        GetCommand(kIdentificationOff)->Execute(true);
 }
 
 void ZRMotorMerrix::LookUpMotor() {
@@ -444,12 +541,12 @@ void ZRMotorMerrix::CopyMotorRecord() {
     const std::string model = row.m_Model;
     const int32_t type = row.m_TypeID;
     GetMotorType()->SetValue(type);
-    static_cast<ZRIndexSelection*>(ById(kMotorFlag))->SetValue(row.m_StandardMotor ? 1 : 2);
+    static_cast<ZRIndexSelection*>(GetAttribute(kMotorFlag))->SetValue(row.m_StandardMotor ? 1 : 2);
     auto setFloat = [this](int32_t id, double value) {
-        static_cast<ZRFloatAttribute*>(ById(id))->SetValue(static_cast<float>(value));
+        static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
     };
     auto setBool = [this](int32_t id, bool value) {
-        static_cast<ZRBoolAttribute*>(ById(id))->SetValue(value);
+        static_cast<ZRBoolAttribute*>(GetAttribute(id))->SetValue(value);
     };
     setFloat(kInductance, row.m_Inductance);
     setFloat(kResistance, row.m_Resistance);
@@ -460,7 +557,7 @@ void ZRMotorMerrix::CopyMotorRecord() {
     setBool(kIntegralThermostat, row.m_IntegralThermostat);
     setBool(kSoftwareProtection, row.m_SoftwareProtection);
     SelectByValue(*GetEncoder(), row.m_EncoderID);
-    SelectByValue(*static_cast<ZRIndexSelection*>(ById(kCommutation)), row.m_CommutationID);
+    SelectByValue(*static_cast<ZRIndexSelection*>(GetAttribute(kCommutation)), row.m_CommutationID);
     SelectByValue(*GetSinusoidalStartup(), row.m_StartupID);
     setFloat(kHallInputOffset, row.m_HallInputOffset);
     setBool(kIntegralLimits, row.m_IntegralLimits);
@@ -474,7 +571,8 @@ void ZRMotorMerrix::CopyFlux(int32_t motorId) {
     m_pFluxRS->Open();
     for (int32_t n = 1; n <= 8; ++n) {
         if (m_pFluxRS->FindFirst("FluxSaturation.MotorID = ? AND Index = ?", {motorId, n}))
-            static_cast<ZRFloatAttribute*>(ById(kFluxSaturation1 + n - 1))->SetValue(m_pFluxRS->m_Saturation);
+            static_cast<ZRFloatAttribute*>(GetAttribute(kFluxSaturation1 + n - 1))
+                ->SetValue(m_pFluxRS->m_Saturation);
     }
     m_pFluxRS->Close();
 }
@@ -484,12 +582,14 @@ void ZRMotorMerrix::CopyRotaryRecord(const std::string& model) {
     if (m_pRotaryRS->FindFirst("Motor.Model = ?", {model})) {
         const ZRRotaryMotorRS& rotary = *m_pRotaryRS;
         auto setFloat = [this](int32_t id, double value) {
-            static_cast<ZRFloatAttribute*>(ById(id))->SetValue(static_cast<float>(value));
+            static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
         };
         setFloat(kTorqueConstant, rotary.m_TorqueConstant);
         setFloat(kInertia, rotary.m_Inertia);
-        static_cast<ZRLongAttribute*>(ById(kPolesPerRevolution))->SetValue(rotary.m_PolesPerRevolution);
-        static_cast<ZRLongAttribute*>(ById(kLinesPerRevolution))->SetValue(rotary.m_LinesPerRevolution);
+        static_cast<ZRLongAttribute*>(GetAttribute(kPolesPerRevolution))
+            ->SetValue(rotary.m_PolesPerRevolution);
+        static_cast<ZRLongAttribute*>(GetAttribute(kLinesPerRevolution))
+            ->SetValue(rotary.m_LinesPerRevolution);
         setFloat(kMaximumSpeedRpm, rotary.m_MaximumSpeed);
         setFloat(kRthWE, rotary.m_RthWE);
         setFloat(kCthWE, rotary.m_CthWE);
@@ -504,12 +604,12 @@ void ZRMotorMerrix::CopyLinearRecord(const std::string& model) {
     if (m_pLinearRS->FindFirst("Motor.Model = ?", {model})) {
         const ZRLinearMotorRS& linear = *m_pLinearRS;
         auto setFloat = [this](int32_t id, double value) {
-            static_cast<ZRFloatAttribute*>(ById(id))->SetValue(static_cast<float>(value));
+            static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
         };
         setFloat(kForceConstant, linear.m_ForceConstant);
         setFloat(kMass, linear.m_Mass);
         setFloat(kElectricalCycle, linear.m_ElectricalCycleLength);
-        static_cast<ZRLongAttribute*>(ById(kLinesPerMeter))->SetValue(linear.m_LinesPerMeter);
+        static_cast<ZRLongAttribute*>(GetAttribute(kLinesPerMeter))->SetValue(linear.m_LinesPerMeter);
         setFloat(kMaximumSpeedLinear, linear.m_MaximumSpeed);
         setFloat(kRthWE, linear.m_RthWE);
         setFloat(kCthWE, linear.m_CthWE);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixBlock.h"
+#include "quorvance/merrix/MerrixTableObject.h"
 
 #include "platform/core/Observer.h"
 
@@ -19,7 +19,7 @@ class ZRStringAttribute;
 // The motor of a Merrix drive: model, type, electrical, mechanical, feedback and thermal data.
 // Choosing a model fills every value from the motor catalogue, unless the drive is on line and
 // identifies the motor itself from an intelligent encoder ("Auto Motor Iden").
-class ZRMotorMerrix : public MerrixBlock, public platform::core::Observer {
+class ZRMotorMerrix : public MerrixTableObject, public platform::core::Observer {
 public:
     ZRMotorMerrix();
     ~ZRMotorMerrix() override;
@@ -59,7 +59,6 @@ private:
     // Sends the identification service; a failure is shown with our own text.
     void ReadIntelligentEncoder();
     bool IsOnLine() const;
-    ZRAttribute* ById(int32_t id) const;
 
     std::unique_ptr<ZRMotorRS> m_pMotorRS;
     std::unique_ptr<ZRRotaryMotorRS> m_pRotaryRS;

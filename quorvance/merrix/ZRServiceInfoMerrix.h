@@ -1,10 +1,10 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixBlock.h"
+#include "quorvance/merrix/MerrixTableObject.h"
 
 // The holder of a Merrix drive's "Service Info" node: what the drive reports about itself lives in
 // the drive and its blocks, so this object has a name only.
-class ZRServiceInfoMerrix : public MerrixBlock {
+class ZRServiceInfoMerrix : public MerrixTableObject {
 public:
     ZRServiceInfoMerrix();
     ~ZRServiceInfoMerrix() override;
