@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace unit_MerrixDriveBlocksTest {
 
@@ -186,6 +187,26 @@ TEST(MerrixDriveBlocks, EveryStoredValueSurvivesASavedProject) {
         for (size_t n = 0; n < texts.size(); ++n)
             EXPECT_NE(texts[n], fresh[i][n]);
     }
+}
+
+TEST(MerrixDriveBlocks, AnExportImportsIntoAFreshObjectWithItsChildren) {
+    const Maker makers[] = {MakerOf<MerrixAxis>(), MakerOf<MerrixAnaInBank>(), MakerOf<MerrixAnaOutBank>(),
+                            MakerOf<ZRScopeMerrix>(), MakerOf<ZRMotorMerrix>()};
+    // Files of today's exports carry stored values.
+    ZRObject::SetImportVersion(2.0f);
+    for (const Maker& make : makers) {
+        std::unique_ptr<ZRObject> source = make();
+        source->Init();
+        ChangeEveryValue(*source);
+        std::stringstream text;
+        source->Export(text);
+        std::unique_ptr<ZRObject> imported = make();
+        imported->Init();
+        ASSERT_TRUE(imported->Import(text)) << source->GetName().GetAsString();
+        EXPECT_EQ(TreeTexts(*imported), TreeTexts(*source));
+        EXPECT_EQ(imported->GetChildren().size(), source->GetChildren().size());
+    }
+    ZRObject::SetImportVersion(1.0f);
 }
 
 TEST(MerrixDriveBlocks, OnLineAttachReadsEachVersionNameAndValueOnce) {
