@@ -110,13 +110,17 @@ void MerrixAnaOut::OnUpdate(platform::core::Subject* subject, platform::core::Me
         ApplyScaleUnits();
 }
 
+ZRChannelOptionList* MerrixAnaOut::GetChannelOptionList() {
+    ZRScope* scope = ScopeOf(this);
+    return scope ? scope->GetChannelOptionList() : nullptr;
+}
+
 void MerrixAnaOut::ApplyScaleUnits() {
     if (!m_pMode || !m_pSource)
         return;
     ZRUnits* units = nullptr;
     if (static_cast<ZRBoolAttribute*>(m_pMode)->GetValue()) {
-        ZRScope* scope = ScopeOf(this);
-        ZRChannelOptionList* options = scope ? scope->GetChannelOptionList() : nullptr;
+        ZRChannelOptionList* options = GetChannelOptionList();
         ZRChannelOption* option =
             options ? options->FindOption(static_cast<ZRUlongAttribute*>(m_pSource)->GetInternalValue())
                     : nullptr;

@@ -1,6 +1,9 @@
 #include "quorvance/merrix/MerrixFamily.h"
 
+#include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRMotorRS.h"
 #include "quorvance/merrix/MerrixAnaInBank.h"
+#include "quorvance/merrix/MerrixAnaOut.h"
 #include "quorvance/merrix/MerrixAnaOutBank.h"
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
@@ -9,7 +12,9 @@
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
 namespace {
@@ -170,7 +175,24 @@ ZRRowChoice DeviceNetRow(const ZRRowQuery& q) {
     return Row(Kind::AsString);
 }
 
-// The motor-model, channel and variable-value rows come with the block classes.
+// The motor model, chosen from the catalogue's motors that pass the motor's filter.
+std::unique_ptr<ZRGridRow> MakeMotorModelRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* motor = dynamic_cast<ZRMotorMerrix*>(attribute->GetObject());
+    if (choice.kind != Kind::MotorChoice || !motor || !motor->GetMotorRS()->GetDatabase())
+        return nullptr;
+    return ZRMasterRowFactory::MakeMotorRow(attribute, motor->GetMotorRS(), motor->GetMotorFilter());
+}
+
+// An analog output's source, chosen from the signals of the drive's oscilloscope.
+std::unique_ptr<ZRGridRow> MakeSourceRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* output = dynamic_cast<MerrixAnaOut*>(attribute->GetObject());
+    ZRChannelOptionList* offered = output ? output->GetChannelOptionList() : nullptr;
+    if (choice.kind != Kind::Channel || !offered)
+        return nullptr;
+    return std::make_unique<ZRChannelRow>(attribute, offered, nullptr);
+}
+
+// The variable-value rows come with the block classes.
 constexpr ZRRowRule kRowRules[] = {
     {kJogType, &JogRow},
     {kDigInType, &DigitalPointRow},
@@ -181,7 +203,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kVelocityRegulatorType, &VelocityRegulatorRow},
     {kCurrentRegulatorType, &CurrentRegulatorRow},
     {kDriveSettingsType, &DriveSettingsRow},
-    {kMotorType, &MotorRow},
+    {kMotorType, &MotorRow, &MakeMotorModelRow},
     {kEncoderType, &EncoderRow},
     {kAxisType, &AxisRow},
     {kDriveType, &DriveRow},
@@ -189,7 +211,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kCamType, &CamRow},
     {kGearRatchetType, &GearRatchetRow},
     {kAnalogInType, &AnalogInRow},
-    {kAnalogOutType, &AnalogOutRow},
+    {kAnalogOutType, &AnalogOutRow, &MakeSourceRow},
     {kVariableType, &VariableRow},
     {kSequencerFrameType, &SequencerFrameRow},
     {kCamTableType, &ReadOnlyRow},

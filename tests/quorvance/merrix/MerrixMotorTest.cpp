@@ -7,13 +7,20 @@
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRMotorOptions.h"
 #include "kitbase/model/ZROptions.h"
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/ZRStringChoiceRow.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRMotorMerrix.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 #include "support/ModalScript.h"
 #include "support/model/FakeStorage.h"
 #include "support/model/TestDevice.h"
+#include "support/ui/UiTestApp.h"
+
+#include <algorithm>
 
 namespace unit_MerrixMotorTest {
 
@@ -156,6 +163,21 @@ TEST_F(MerrixMotorTest, ACopyTakesTheSourcesValuesWithoutTheCatalogue) {
     EXPECT_EQ(motor.GetMotorModel()->GetAsString(), "QV-R 40-1 A");
     EXPECT_EQ(Text(kResistance), "3.5");
     EXPECT_EQ(Text(kMotorTypeSelection), "Rotary");
+}
+
+TEST_F(MerrixMotorTest, TheModelRowOffersTheCatalogueMotorsThatPassTheFilter) {
+    TestApp();
+    std::unique_ptr<ZRGridRow> row =
+        ZRMasterRowFactory::CreateRow(ZRFamilyRegistry::Instance(), motor.GetMotorModel(), false);
+    auto* choice = dynamic_cast<ZRStringChoiceRow*>(row.get());
+    EXPECT_NE(choice, nullptr);
+    // What the row offers.
+    ZRMotorOptions options(&motor, motor.GetMotorRS(), motor.GetMotorFilter());
+    const std::vector<std::string>& models = options.GetStrings();
+    for (const char* model : {"QV-R 40-1 A", "QV-R 80-3 C", "QV-L 25-1 A"})
+        EXPECT_NE(std::find(models.begin(), models.end(), model), models.end()) << model;
+    // A motor whose encoder the drive does not read is left out.
+    EXPECT_EQ(std::find(models.begin(), models.end(), "QV-R 80-1 A"), models.end());
 }
 
 } // namespace unit_MerrixMotorTest

@@ -19,9 +19,13 @@
 #include "quorvance/merrix/ZRResetPeaksMerrix.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 #include "support/ModalScript.h"
 #include "support/model/FakeStorage.h"
 #include "support/model/ProjectDb.h"
+#include "support/ui/UiTestApp.h"
 
 namespace unit_MerrixTuningTest {
 
@@ -230,7 +234,7 @@ TEST(MerrixAnalogBanks, ChannelsAreHandedOutOnceAndCopiedOneByOne) {
     EXPECT_EQ(bank->GetChannel(0)->GetName().GetName(), "Name");
 }
 
-TEST(MerrixAnalogBanks, AnOutputsScaleIsInVoltsPerUnitOfItsSourceInAutoMode) {
+TEST(MerrixAnalogBanks, AnOutputsSourceIsASignalOfTheScopeAndItsScaleInVoltsPerUnitOfItInAutoMode) {
     ZRObject drive;
     auto ownedScope = std::make_unique<ZRScopeMerrix>();
     ownedScope->Init();
@@ -252,11 +256,19 @@ TEST(MerrixAnalogBanks, AnOutputsScaleIsInVoltsPerUnitOfItsSourceInAutoMode) {
         {"Manual", 0x900109, plain},        {"Auto", 0x82010B, plain}, // a signal without units
         {"Auto", 0x123456, plain},                                     // no such signal
     };
+    TestApp();
+    std::unique_ptr<ZRGridRow> row = ZRMasterRowFactory::CreateRow(
+        ZRFamilyRegistry::Instance(), out.GetAttribute(merrix::anaout::kSource), false);
+    auto* source = dynamic_cast<ZRChannelRow*>(row.get());
+    ASSERT_NE(source, nullptr);
     for (const auto& c : cases) {
         out.GetAttribute(merrix::anaout::kMode)->SetAsString(c.mode);
         static_cast<ZRUlongAttribute*>(out.GetAttribute(merrix::anaout::kSource))->SetInternalValue(c.source);
         EXPECT_EQ(scale->GetUnits(), c.units) << c.mode << " " << c.source;
     }
+    EXPECT_EQ(source->OptionText(), "Unassigned");
+    static_cast<ZRUlongAttribute*>(out.GetAttribute(merrix::anaout::kSource))->SetInternalValue(0x93010B);
+    EXPECT_EQ(source->OptionText(), "Torque Output (IReg)");
 }
 
 TEST(MerrixResetPeaks, ResetsTheFirstFourFramesOfAnOnLineDrive) {
