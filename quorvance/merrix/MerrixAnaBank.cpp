@@ -1,7 +1,7 @@
 #include "quorvance/merrix/MerrixAnaBank.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
-#include "quorvance/merrix/MerrixStoredChildren.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 namespace {
 constexpr uint32_t kBankVersion = 1;
@@ -9,7 +9,7 @@ constexpr uint32_t kBankVersion = 1;
 
 MerrixAnaBank::MerrixAnaBank(int32_t type, const char* name, int32_t channelType, int32_t firstInstance,
                              std::unique_ptr<ZRObject> first, std::unique_ptr<ZRObject> second)
-    : MerrixTableObject(type, kBankVersion, name, {}), m_ChannelType(channelType),
+    : MerrixBlock(type, kBankVersion, name, {}), m_ChannelType(channelType),
       m_FirstInstance(firstInstance), m_Owned{std::move(first), std::move(second)}, m_Channels{
                                                                                         m_Owned[0].get(),
                                                                                         m_Owned[1].get()} {}
@@ -17,7 +17,7 @@ MerrixAnaBank::MerrixAnaBank(int32_t type, const char* name, int32_t channelType
 MerrixAnaBank::~MerrixAnaBank() = default;
 
 void MerrixAnaBank::Init() {
-    MerrixTableObject::Init();
+    MerrixBlock::Init();
     for (size_t i = 0; i < kChannels; ++i) {
         if (m_Owned[i])
             AddChild(std::move(m_Owned[i]), false);
@@ -49,7 +49,7 @@ void MerrixAnaBank::Copy(ZRObject* source, bool) {
     auto* other = dynamic_cast<MerrixAnaBank*>(source);
     if (!other || other == this)
         return;
-    MerrixTableObject::Copy(source, false);
+    MerrixBlock::Copy(source, false);
     for (size_t i = 0; i < kChannels; ++i)
         m_Channels[i]->Copy(other->m_Channels[i], true);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 #include <array>
 #include <memory>
 
 // The two analog inputs or outputs of a Merrix drive, a folder under the drive. On line the
 // channels sit at fixed instances; off line the first two stored links name them by position.
-class MerrixAnaBank : public MerrixTableObject {
+class MerrixAnaBank : public MerrixBlock {
 public:
     static constexpr size_t kChannels = 2;
 

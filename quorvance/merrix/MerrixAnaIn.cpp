@@ -12,27 +12,40 @@ using L = AttrList;
 constexpr uint32_t kObjectVersion = 4;
 
 constexpr AttrRow kRows[] = {
-    {.id = kScale, .name = "Scale", .kind = K::Float, .list = L::Property, .initial = "1"},
-    {.id = kOffset, .name = "Offset", .kind = K::Float, .list = L::Property, .units = "Volts"},
-    {.id = kTrimGain,
-     .name = "Trim Gain",
+    {.name = "Scale", .kind = K::Float, .id = kScale, .initial = 1},
+    {.name = "Offset", .kind = K::Float, .id = kOffset, .units = "Volts"},
+    {.name = "Trim Gain",
      .kind = K::Float,
+     .id = kTrimGain,
      .list = L::Status,
+     .initial = 1,
      .firstVersion = 4,
-     .initial = "1"},
-    {.id = kTrimOffset,
-     .name = "Trim Offset",
+     .flags = kReadOnly},
+    {.name = "Trim Offset",
      .kind = K::Float,
+     .id = kTrimOffset,
      .list = L::Status,
      .units = "Volts",
-     .firstVersion = 4},
-    {.id = kOutput, .name = "Output", .kind = K::Float, .list = L::Status, .units = "Volts"},
-    {.id = kInput, .name = "Input", .kind = K::Float, .list = L::Status, .units = "Volts", .firstVersion = 2},
+     .firstVersion = 4,
+     .flags = kReadOnly},
+    {.name = "Output",
+     .kind = K::Float,
+     .id = kOutput,
+     .list = L::Status,
+     .units = "Volts",
+     .flags = kReadOnly},
+    {.name = "Input",
+     .kind = K::Float,
+     .id = kInput,
+     .list = L::Status,
+     .units = "Volts",
+     .firstVersion = 2,
+     .flags = kReadOnly},
 };
 
 } // namespace
 
 // The bank sets the name, the user's label of the input.
-MerrixAnaIn::MerrixAnaIn() : MerrixTableObject(kAnalogInType, kObjectVersion, "", kRows) {}
+MerrixAnaIn::MerrixAnaIn() : MerrixBlock(kAnalogInType, kObjectVersion, "", kRows) {}
 
 MerrixAnaIn::~MerrixAnaIn() = default;

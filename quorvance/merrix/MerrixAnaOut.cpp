@@ -25,35 +25,37 @@ const std::string kStartVolts = "Volts" + std::string(24, ' ');
 enum Row : size_t { kModeRow, kScaleRow, kOffsetRow, kManualValueRow, kSourceRow };
 
 constexpr AttrRow kRows[] = {
-    {.id = kMode,
-     .name = "Mode",
+    {.name = "Mode",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = kMode,
      .firstVersion = 2,
      .falseText = "Manual",
      .trueText = "Auto"},
-    {.id = kScale, .name = "Scale", .kind = K::Float, .list = L::Property, .initial = "1"},
-    {.id = kOffset, .name = "Offset", .kind = K::Float, .list = L::Property, .units = "Volts"},
-    {.id = kManualValue, .name = "Manual Value", .kind = K::Float, .list = L::Property, .units = "Volts"},
-    {.id = kSource, .name = "Source", .kind = K::Ulong, .list = L::Property, .firstVersion = 2, .size = 3},
-    {.id = kOutput,
-     .name = "Output",
+    {.name = "Scale", .kind = K::Float, .id = kScale, .initial = 1},
+    {.name = "Offset", .kind = K::Float, .id = kOffset, .units = "Volts"},
+    {.name = "Manual Value", .kind = K::Float, .id = kManualValue, .units = "Volts"},
+    {.name = "Source", .kind = K::Ulong, .id = kSource, .firstVersion = 2, .dataSize = 3},
+    {.name = "Output",
      .kind = K::Float,
+     .id = kOutput,
      .list = L::Status,
      .units = "Volts",
-     .firstVersion = 2},
-    {.id = kTrimGain,
-     .name = "Trim Gain",
+     .firstVersion = 2,
+     .flags = kReadOnly},
+    {.name = "Trim Gain",
      .kind = K::Float,
+     .id = kTrimGain,
      .list = L::Status,
+     .initial = 1,
      .firstVersion = 4,
-     .initial = "1"},
-    {.id = kTrimOffset,
-     .name = "Trim Offset",
+     .flags = kReadOnly},
+    {.name = "Trim Offset",
      .kind = K::Float,
+     .id = kTrimOffset,
      .list = L::Status,
      .units = "Volts",
-     .firstVersion = 4},
+     .firstVersion = 4,
+     .flags = kReadOnly},
 };
 
 // The oscilloscope of the drive that holds the output's bank.
@@ -71,7 +73,7 @@ ZRScope* ScopeOf(ZRObject* output) {
 
 } // namespace
 
-MerrixAnaOut::MerrixAnaOut() : MerrixTableObject(kAnalogOutType, kObjectVersion, "", kRows) {}
+MerrixAnaOut::MerrixAnaOut() : MerrixBlock(kAnalogOutType, kObjectVersion, "", kRows) {}
 
 MerrixAnaOut::~MerrixAnaOut() {
     if (m_pMode)
@@ -81,10 +83,10 @@ MerrixAnaOut::~MerrixAnaOut() {
 }
 
 void MerrixAnaOut::Init() {
-    MerrixTableObject::Init();
-    m_pMode = GetRow(kModeRow);
-    m_pScale = GetRow(kScaleRow);
-    m_pSource = GetRow(kSourceRow);
+    MerrixBlock::Init();
+    m_pMode = At(kModeRow);
+    m_pScale = At(kScaleRow);
+    m_pSource = At(kSourceRow);
     m_pScale->SetUnits(kStartVolts);
     m_pMode->AddObserver(this);
     m_pSource->AddObserver(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 #include "platform/core/Observer.h"
 
@@ -9,7 +9,7 @@ class ZRChannelOptionList;
 // One analog output of a Merrix drive: it follows a drive signal (its "Source", a channel of the
 // drive's oscilloscope) or holds a manual voltage. In "Auto" mode its scale is in volts per unit of
 // the source's signal.
-class MerrixAnaOut : public MerrixTableObject, public platform::core::Observer {
+class MerrixAnaOut : public MerrixBlock, public platform::core::Observer {
 public:
     MerrixAnaOut();
     ~MerrixAnaOut() override;

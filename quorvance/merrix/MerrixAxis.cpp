@@ -2,8 +2,8 @@
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRFloatAttribute.h"
+#include "quorvance/merrix/MerrixBlock.h"
 #include "quorvance/merrix/MerrixIds.h"
-#include "quorvance/merrix/MerrixStoredChildren.h"
 #include "quorvance/merrix/ZRIRegMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
@@ -22,27 +22,23 @@ constexpr uint32_t kObjectVersion = 3;
 enum Row : size_t { kEnabledRow, kResponseRow, kVelocityIGainRow, kBandwidthFilterRow };
 
 constexpr AttrRow kRows[] = {
-    {.id = kEnabled, .name = "Enabled", .kind = K::Bool, .list = L::Status},
-    {.id = attr::kNone,
-     .name = "Response",
+    {.name = "Enabled", .kind = K::Bool, .id = kEnabled, .list = L::Status, .flags = kReadOnly},
+    {.name = "Response",
      .kind = K::Float,
-     .list = L::Property,
+     .id = attr::kNone,
+     .initial = 1,
      .firstVersion = kAutotuneVersion,
-     .initial = "1",
-     .ranged = true,
      .min = 0,
      .max = 2},
-    {.id = attr::kNone,
-     .name = "Velocity IGain",
+    {.name = "Velocity IGain",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = attr::kNone,
      .firstVersion = kAutotuneVersion,
      .falseText = "Disabled",
      .trueText = "Enabled"},
-    {.id = attr::kNone,
-     .name = "Bandwidth Filter",
+    {.name = "Bandwidth Filter",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = attr::kNone,
      .firstVersion = kAutotuneVersion,
      .falseText = "Disabled",
      .trueText = "Enabled"},
@@ -56,7 +52,7 @@ constexpr int32_t kVelocityIGainFlag = 1;
 } // namespace
 
 MerrixAxis::MerrixAxis()
-    : MerrixTableObject(kAxisType, kObjectVersion, "Tuning", kRows, kCommands),
+    : MerrixBlock(kAxisType, kObjectVersion, "Tuning", kRows, kCommands),
       m_pOwnedPReg(std::make_unique<ZRPRegMerrix>()), m_pOwnedVReg(std::make_unique<ZRVRegMerrix>()),
       m_pOwnedIReg(std::make_unique<ZRIRegMerrix>()), m_pPReg(m_pOwnedPReg.get()),
       m_pVReg(m_pOwnedVReg.get()), m_pIReg(m_pOwnedIReg.get()) {}
@@ -64,7 +60,7 @@ MerrixAxis::MerrixAxis()
 MerrixAxis::~MerrixAxis() = default;
 
 void MerrixAxis::Init() {
-    MerrixTableObject::Init();
+    MerrixBlock::Init();
     if (m_pOwnedPReg) {
         AddChild(std::move(m_pOwnedPReg), false);
         AddChild(std::move(m_pOwnedVReg), false);
@@ -104,29 +100,29 @@ void MerrixAxis::Copy(ZRObject* source, bool) {
     auto* other = dynamic_cast<MerrixAxis*>(source);
     if (!other || other == this)
         return;
-    MerrixTableObject::Copy(source, false);
+    MerrixBlock::Copy(source, false);
     m_pPReg->Copy(other->m_pPReg, true);
     m_pVReg->Copy(other->m_pVReg, true);
     m_pIReg->Copy(other->m_pIReg, true);
 }
 
 void MerrixAxis::UpdatePropertiesOnline() {
-    MerrixTableObject::UpdatePropertiesOnline();
+    MerrixBlock::UpdatePropertiesOnline();
     for (size_t row : {kResponseRow, kVelocityIGainRow, kBandwidthFilterRow})
-        GetRow(row)->CheckSupported();
+        At(row)->CheckSupported();
 }
 
 int32_t MerrixAxis::GetAutotuneFlags() const {
     int32_t flags = 0;
-    if (static_cast<ZRBoolAttribute*>(GetRow(kBandwidthFilterRow))->GetValue())
+    if (static_cast<ZRBoolAttribute*>(At(kBandwidthFilterRow))->GetValue())
         flags += kBandwidthFilterFlag;
-    if (static_cast<ZRBoolAttribute*>(GetRow(kVelocityIGainRow))->GetValue())
+    if (static_cast<ZRBoolAttribute*>(At(kVelocityIGainRow))->GetValue())
         flags += kVelocityIGainFlag;
     return flags;
 }
 
 std::vector<uint8_t> MerrixAxis::GetAutotuneData() const {
-    const float response = static_cast<ZRFloatAttribute*>(GetRow(kResponseRow))->GetValue();
+    const float response = static_cast<ZRFloatAttribute*>(At(kResponseRow))->GetValue();
     uint32_t bits = 0;
     std::memcpy(&bits, &response, sizeof bits);
     const auto flags = static_cast<uint32_t>(GetAutotuneFlags());

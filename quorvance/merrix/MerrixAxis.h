@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@ class ZRVRegMerrix;
 // The axis of a Merrix drive, its tuning hub: the enable state, the enable, disable and autotune
 // services, the autotune settings the user picks before a run (kept in the object only) and the
 // three regulators it owns.
-class MerrixAxis : public MerrixTableObject {
+class MerrixAxis : public MerrixBlock {
 public:
     MerrixAxis();
     ~MerrixAxis() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 #include "platform/core/Observer.h"
 
@@ -9,7 +9,7 @@ class ZRMotorMerrix;
 // The current regulator of a Merrix drive's axis: the user current fault, the self-sensing start-up
 // settings (shown only while the motor starts by self-sensing without auto identification) and the
 // live torque values. Drives before firmware 1.1.6 have none.
-class ZRIRegMerrix : public MerrixTableObject, public platform::core::Observer {
+class ZRIRegMerrix : public MerrixBlock, public platform::core::Observer {
 public:
     ZRIRegMerrix();
     ~ZRIRegMerrix() override;

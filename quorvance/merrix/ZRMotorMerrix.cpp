@@ -45,238 +45,147 @@ constexpr const char* kSmartEncoder =
     "The motor selected has an intelligent encoder. Auto Motor Iden will be enabled.";
 constexpr const char* kEncoderReadFailed = "Drive was unable to read data from intelligent encoder";
 constexpr const char* kSerialEncoder = "SRS/SRM";
-// A firmware version no drive has: an option of it is never offered.
-constexpr uint32_t kNeverVersion = 0xFFFFFFFF;
 
 constexpr AttrOption kMotorFlags[] = {{0, "Invalid"}, {1, "Standard"}, {2, "Custom"}};
 constexpr AttrOption kMotorTypes[] = {{0, "Rotary"}, {1, "Linear"}};
+// A stored choice that no firmware offers falls back to an older one.
+constexpr AttrOption kEncoders[] = {
+    {1, "Incremental"}, {2, "Sine/Cosine"}, {3, kSerialEncoder, kNeverVersion, true, 2}};
+constexpr AttrOption kStartups[] = {
+    {0, "Self-Sensing"}, {1, "Hall Inputs"}, {2, "Serial", kNeverVersion, true, 0}};
 constexpr AttrOption kInterpolations[] = {{4, "x4"},     {8, "x8"},     {16, "x16"},
                                           {32, "x32"},   {64, "x64"},   {128, "x128"},
                                           {256, "x256"}, {512, "x512"}, {1024, "x1024"}};
 
 constexpr AttrRow kRows[] = {
-    {.id = kAutoMotorIden,
-     .name = "Auto Motor Iden",
+    {.name = "Auto Motor Iden",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = kAutoMotorIden,
+     .initial = 1,
      .firstVersion = 3,
      .falseText = "Disabled",
-     .trueText = "Enabled",
-     .initial = "Enabled"},
-    {.id = kMotorModel, .name = "Motor Model", .kind = K::Text, .list = L::Property},
-    {.id = kMotorFlag,
-     .name = "Motor Flag",
-     .kind = K::Selection,
-     .list = L::Property,
-     .options = kMotorFlags},
-    {.id = kMotorTypeSelection,
-     .name = "Motor Type",
-     .kind = K::Selection,
-     .list = L::Property,
-     .options = kMotorTypes},
-    {.id = kTotalInertia,
-     .name = "Total Inertia",
+     .trueText = "Enabled"},
+    {.name = "Motor Model", .kind = K::String, .id = kMotorModel},
+    {.name = "Motor Flag", .kind = K::Selection, .id = kMotorFlag, .options = kMotorFlags},
+    {.name = "Motor Type", .kind = K::Selection, .id = kMotorTypeSelection, .options = kMotorTypes},
+    {.name = "Total Inertia", .kind = K::Float, .id = kTotalInertia, .units = "Kg-cm^2", .firstVersion = 2},
+    {.name = "Torque Constant", .kind = K::Float, .id = kTorqueConstant, .units = "N-m/A", .initial = 0.6},
+    {.name = "Force Constant",
      .kind = K::Float,
-     .list = L::Property,
-     .units = "Kg-cm^2",
-     .firstVersion = 2},
-    {.id = kTorqueConstant,
-     .name = "Torque Constant",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "N-m/A",
-     .initial = "0.6"},
-    {.id = kForceConstant,
-     .name = "Force Constant",
-     .kind = K::Float,
-     .list = L::Property,
+     .id = kForceConstant,
      .units = "N/A",
-     .initial = "1"},
-    {.id = kInertia,
-     .name = "Inertia",
+     .initial = 1,
+     .flags = kHidden},
+    {.name = "Inertia", .kind = K::Float, .id = kInertia, .units = "Kg-cm^2", .initial = 0.76},
+    {.name = "Mass", .kind = K::Float, .id = kMass, .units = "Kg", .initial = 1, .flags = kHidden},
+    {.name = "Total Moving Mass",
      .kind = K::Float,
-     .list = L::Property,
-     .units = "Kg-cm^2",
-     .initial = "0.76"},
-    {.id = kMass, .name = "Mass", .kind = K::Float, .list = L::Property, .units = "Kg", .initial = "1"},
-    {.id = kTotalMovingMass,
-     .name = "Total Moving Mass",
-     .kind = K::Float,
-     .list = L::Property,
+     .id = kTotalMovingMass,
      .units = "Kg",
-     .firstVersion = 2},
-    {.id = kPolesPerRevolution,
-     .name = "Poles/Revolution",
-     .kind = K::Long,
-     .list = L::Property,
-     .initial = "8"},
-    {.id = kElectricalCycle,
-     .name = "Electrical Cycle",
+     .firstVersion = 2,
+     .flags = kHidden},
+    {.name = "Poles/Revolution", .kind = K::Long, .id = kPolesPerRevolution, .initial = 8},
+    {.name = "Electrical Cycle",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kElectricalCycle,
      .units = "meters",
-     .initial = "0.3"},
-    {.id = kIntegralLimits,
-     .name = "Integral Limits",
+     .initial = 0.3,
+     .flags = kHidden},
+    {.name = "Integral Limits",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = kIntegralLimits,
      .firstVersion = 2,
      .falseText = "No",
      .trueText = "Yes"},
-    {.id = kRatedVoltage,
-     .name = "Rated Voltage",
+    {.name = "Rated Voltage",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kRatedVoltage,
      .units = "Volts",
-     .firstVersion = 2,
-     .initial = "230"},
-    {.id = kResistance,
-     .name = "Resistance",
+     .initial = 230,
+     .firstVersion = 2},
+    {.name = "Resistance", .kind = K::Float, .id = kResistance, .units = "Ohms", .initial = 4},
+    {.name = "Inductance", .kind = K::Float, .id = kInductance, .units = "mH", .initial = 24},
+    {.name = "Flux Saturation1",
      .kind = K::Float,
-     .list = L::Property,
-     .units = "Ohms",
-     .initial = "4"},
-    {.id = kInductance,
-     .name = "Inductance",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "mH",
-     .initial = "24"},
-    {.id = kFluxSaturation1,
-     .name = "Flux Saturation1",
-     .kind = K::Float,
-     .list = L::Property,
+     .id = kFluxSaturation1,
      .units = "@ 1/8 peak",
-     .initial = "1"},
-    {.id = kFluxSaturation1 + 1,
-     .name = "Flux Saturation2",
+     .initial = 1},
+    {.name = "Flux Saturation2",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kFluxSaturation1 + 1,
      .units = "@ 1/4 peak",
-     .initial = "1"},
-    {.id = kFluxSaturation1 + 2,
-     .name = "Flux Saturation3",
+     .initial = 1},
+    {.name = "Flux Saturation3",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kFluxSaturation1 + 2,
      .units = "@ 3/8 peak",
-     .initial = "1"},
-    {.id = kFluxSaturation1 + 3,
-     .name = "Flux Saturation4",
+     .initial = 1},
+    {.name = "Flux Saturation4",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kFluxSaturation1 + 3,
      .units = "@ 1/2 peak",
-     .initial = "1"},
-    {.id = kFluxSaturation1 + 4,
-     .name = "Flux Saturation5",
+     .initial = 1},
+    {.name = "Flux Saturation5",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kFluxSaturation1 + 4,
      .units = "@ 5/8 peak",
-     .initial = "1"},
-    {.id = kFluxSaturation1 + 5,
-     .name = "Flux Saturation6",
+     .initial = 1},
+    {.name = "Flux Saturation6",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kFluxSaturation1 + 5,
      .units = "@ 3/4 peak",
-     .initial = "1"},
-    {.id = kFluxSaturation1 + 6,
-     .name = "Flux Saturation7",
+     .initial = 1},
+    {.name = "Flux Saturation7",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kFluxSaturation1 + 6,
      .units = "@ 7/8 peak",
-     .initial = "1"},
-    {.id = kFluxSaturation1 + 7,
-     .name = "Flux Saturation8",
+     .initial = 1},
+    {.name = "Flux Saturation8",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kFluxSaturation1 + 7,
      .units = "@ peak",
-     .initial = "1"},
-    {.id = kMaximumSpeedLinear,
-     .name = "Maximum Speed",
+     .initial = 1},
+    {.name = "Maximum Speed",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kMaximumSpeedLinear,
      .units = "m/s",
-     .initial = "3"},
-    {.id = kMaximumSpeedRpm,
-     .name = "Maximum Speed",
+     .initial = 3,
+     .flags = kHidden},
+    {.name = "Maximum Speed", .kind = K::Float, .id = kMaximumSpeedRpm, .units = "RPM", .initial = 3500},
+    {.name = "Intermittent Current",
      .kind = K::Float,
-     .list = L::Property,
-     .units = "RPM",
-     .initial = "3500"},
-    {.id = kIntermittentCurrent,
-     .name = "Intermittent Current",
-     .kind = K::Float,
-     .list = L::Property,
+     .id = kIntermittentCurrent,
      .units = "Amps",
-     .initial = "20"},
-    {.id = kContinuousCurrent,
-     .name = "Continuous Current",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "Amps",
-     .initial = "5"},
-    {.id = kEncoder,
-     .name = "Encoder",
-     .kind = K::Selection,
-     .list = L::Property}, // options in Init: some fall back
-    {.id = kCommutation,
-     .name = "Commutation",
-     .kind = K::Selection,
-     .list = L::Property}, // options from the catalogue
-    {.id = kSinusoidalStartup, .name = "Sinusoidal Startup", .kind = K::Selection, .list = L::Property},
-    {.id = kHallInputOffset,
-     .name = "Hall Input Offset",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "degrees"},
-    {.id = kLinesPerMeter, .name = "Lines/Meter", .kind = K::Long, .list = L::Property, .initial = "50000"},
-    {.id = kLinesPerRevolution,
-     .name = "Lines/Revolution",
-     .kind = K::Long,
-     .list = L::Property,
-     .initial = "2000"},
-    {.id = kIntegralThermostat,
-     .name = "Integral Thermostat",
+     .initial = 20},
+    {.name = "Continuous Current", .kind = K::Float, .id = kContinuousCurrent, .units = "Amps", .initial = 5},
+    {.name = "Encoder", .kind = K::Selection, .id = kEncoder, .options = kEncoders},
+    // Its options come from the catalogue.
+    {.name = "Commutation", .kind = K::Selection, .id = kCommutation},
+    {.name = "Sinusoidal Startup", .kind = K::Selection, .id = kSinusoidalStartup, .options = kStartups},
+    {.name = "Hall Input Offset", .kind = K::Float, .id = kHallInputOffset, .units = "degrees"},
+    {.name = "Lines/Meter", .kind = K::Long, .id = kLinesPerMeter, .initial = 50000, .flags = kHidden},
+    {.name = "Lines/Revolution", .kind = K::Long, .id = kLinesPerRevolution, .initial = 2000},
+    {.name = "Integral Thermostat",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = kIntegralThermostat,
+     .initial = 1,
      .falseText = "No",
-     .trueText = "Yes",
-     .initial = "Yes"},
-    {.id = kSoftwareProtection,
-     .name = "Software Protection",
+     .trueText = "Yes"},
+    {.name = "Software Protection",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = kSoftwareProtection,
+     .initial = 1,
      .falseText = "No",
-     .trueText = "Yes",
-     .initial = "Yes"},
-    {.id = kRthWE,
-     .name = "Rth(w-e)",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "C/W",
-     .initial = "32767"},
-    {.id = kCthWE,
-     .name = "Cth(w-e)",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "W-s/C",
-     .initial = "1"},
-    {.id = kRthWA,
-     .name = "Rth(w-a)",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "C/W",
-     .initial = "32767"},
-    {.id = kCthWA,
-     .name = "Cth(w-a)",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "W-s/C",
-     .initial = "1"},
-    {.id = kMotorEncoderInterpolation,
-     .name = "Motor Encoder Interpolation",
+     .trueText = "Yes"},
+    {.name = "Rth(w-e)", .kind = K::Float, .id = kRthWE, .units = "C/W", .initial = 32767},
+    {.name = "Cth(w-e)", .kind = K::Float, .id = kCthWE, .units = "W-s/C", .initial = 1},
+    {.name = "Rth(w-a)", .kind = K::Float, .id = kRthWA, .units = "C/W", .initial = 32767},
+    {.name = "Cth(w-a)", .kind = K::Float, .id = kCthWA, .units = "W-s/C", .initial = 1},
+    {.name = "Motor Encoder Interpolation",
      .kind = K::Selection,
-     .list = L::Property,
+     .id = kMotorEncoderInterpolation,
      .firstVersion = 3,
+     .flags = kDisabled,
      .options = kInterpolations},
 };
 
@@ -297,25 +206,6 @@ void SelectByValue(ZRIndexSelection& selection, int32_t value) {
         selection.SetValue(index);
 }
 
-// Options of which some fall back, on a drive without them, to the choice of the backup value.
-struct BackupOption {
-    int32_t value;
-    const char* text;
-    uint32_t firstVersion;
-    int32_t backupValue;
-};
-constexpr BackupOption kEncoders[] = {
-    {1, "Incremental", 0, 0}, {2, "Sine/Cosine", 0, 0}, {3, kSerialEncoder, kNeverVersion, 2}};
-constexpr BackupOption kStartups[] = {
-    {0, "Self-Sensing", 0, 0}, {1, "Hall Inputs", 0, 0}, {2, "Serial", kNeverVersion, 0}};
-
-void SetOptionsWithBackup(ZRIndexSelection& selection, std::span<const BackupOption> rows) {
-    auto options = std::make_unique<ZRLongOptions>(selection.GetObject(), 4);
-    for (const BackupOption& o : rows)
-        options->Add(o.value, o.text, o.firstVersion, o.firstVersion != 0, o.backupValue);
-    selection.SetOptions(std::move(options));
-}
-
 } // namespace
 
 class ZRMotorMerrix::Loading {
@@ -333,7 +223,7 @@ private:
 };
 
 ZRMotorMerrix::ZRMotorMerrix()
-    : MerrixTableObject(merrix::kMotorType, kObjectVersion, "Motor", kRows, kCommands),
+    : MerrixBlock(merrix::kMotorType, kObjectVersion, "Motor", kRows, kCommands),
       m_pMotorRS(std::make_unique<ZRMotorRS>(MotorDatabase())),
       m_pRotaryRS(std::make_unique<ZRRotaryMotorRS>(MotorDatabase())),
       m_pLinearRS(std::make_unique<ZRLinearMotorRS>(MotorDatabase())),
@@ -374,14 +264,7 @@ std::string ZRMotorMerrix::GetMotorFilter() const {
 }
 
 void ZRMotorMerrix::Init() {
-    MerrixTableObject::Init();
-    for (int32_t id :
-         {kForceConstant, kMass, kTotalMovingMass, kElectricalCycle, kMaximumSpeedLinear, kLinesPerMeter})
-        GetAttribute(id)->SetHidden(true);
-    GetAttribute(kMotorEncoderInterpolation)->SetEnabled(false);
-    // A stored choice no firmware offers falls back to an older one.
-    SetOptionsWithBackup(*GetEncoder(), kEncoders);
-    SetOptionsWithBackup(*GetSinusoidalStartup(), kStartups);
+    MerrixBlock::Init();
     LoadCommutationOptions();
     GetAutoMotorIden()->AddValidation(std::make_unique<ZRValAutoMotorIden>(GetEncoder(), GetAutoMotorIden()));
     for (ZRAttribute* a : {GetAttribute(kEncoder), GetAttribute(kMotorModel),
@@ -416,7 +299,7 @@ bool ZRMotorMerrix::IsOnLine() const {
 }
 
 void ZRMotorMerrix::Attach(ZRDevice* device, int32_t instance) {
-    MerrixTableObject::Attach(device, instance);
+    MerrixBlock::Attach(device, instance);
     Loading loading(*this);
     for (ZRAttribute* a :
          {GetAttribute(kMotorModel), GetAttribute(kMotorTypeSelection), GetAttribute(kEncoder)})
@@ -431,7 +314,7 @@ void ZRMotorMerrix::Attach(ZRDevice* device, int32_t instance) {
 void ZRMotorMerrix::Copy(ZRObject* source, bool withChildren) {
     {
         Loading loading(*this);
-        MerrixTableObject::Copy(source, withChildren);
+        MerrixBlock::Copy(source, withChildren);
     }
     ZRBoolAttribute* autoIden = GetAutoMotorIden();
     if (!autoIden->IsSupported())
@@ -442,16 +325,16 @@ void ZRMotorMerrix::Copy(ZRObject* source, bool withChildren) {
 
 bool ZRMotorMerrix::Import(std::istream& in) {
     Loading loading(*this);
-    return MerrixTableObject::Import(in);
+    return MerrixBlock::Import(in);
 }
 
 void ZRMotorMerrix::Refresh() {
     Loading loading(*this);
-    MerrixTableObject::Refresh();
+    MerrixBlock::Refresh();
 }
 
 void ZRMotorMerrix::ReadIntelligentEncoder() {
-    ZRCommand* read = GetCommand(kReadEncoderData);
+    ZRCommand* read = FindCommand(kReadEncoderData);
     if (!read->Execute(false))
         platform::core::MessageBox(kEncoderReadFailed);
 }
@@ -493,7 +376,7 @@ void ZRMotorMerrix::OnAutoIdenChanged() {
     if (GetAutoMotorIden()->GetValue())
         ReadIntelligentEncoder();
     else
-        GetCommand(kIdentificationOff)->Execute(true);
+        FindCommand(kIdentificationOff)->Execute(true);
 }
 
 void ZRMotorMerrix::LookUpMotor() {

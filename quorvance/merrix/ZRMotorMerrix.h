@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 #include "platform/core/Observer.h"
 
@@ -19,7 +19,7 @@ class ZRStringAttribute;
 // The motor of a Merrix drive: model, type, electrical, mechanical, feedback and thermal data.
 // Choosing a model fills every value from the motor catalogue, unless the drive is on line and
 // identifies the motor itself from an intelligent encoder ("Auto Motor Iden").
-class ZRMotorMerrix : public MerrixTableObject, public platform::core::Observer {
+class ZRMotorMerrix : public MerrixBlock, public platform::core::Observer {
 public:
     ZRMotorMerrix();
     ~ZRMotorMerrix() override;

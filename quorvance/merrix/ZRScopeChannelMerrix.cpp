@@ -10,17 +10,12 @@ using namespace merrix;
 constexpr uint32_t kObjectVersion = 2;
 
 constexpr AttrRow kRows[] = {
-    {.id = channel::kInputSignal,
-     .name = "Input Signal",
-     .kind = AttrKind::Ulong,
-     .list = AttrList::Property,
-     .size = 3},
+    {.name = "Input Signal", .kind = AttrKind::Ulong, .id = channel::kInputSignal, .dataSize = 3},
 };
 
 } // namespace
 
-ZRScopeChannelMerrix::ZRScopeChannelMerrix()
-    : MerrixTableObject(kScopeChannelType, kObjectVersion, "", kRows) {
+ZRScopeChannelMerrix::ZRScopeChannelMerrix() : MerrixBlock(kScopeChannelType, kObjectVersion, "", kRows) {
     SetFirstVersion(scope::kFirstFirmware);
 }
 

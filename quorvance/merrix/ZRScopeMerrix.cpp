@@ -1,5 +1,6 @@
 #include "quorvance/merrix/ZRScopeMerrix.h"
 
+#include "kitbase/model/ZRBlockSetup.h"
 #include "kitbase/model/ZRChannelOption.h"
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRDevice.h"
@@ -13,15 +14,15 @@
 #include "kitbase/model/ZRUnits.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "platform/core/Modal.h"
-#include "quorvance/merrix/MerrixBlockRows.h"
+#include "quorvance/merrix/MerrixBlock.h"
 #include "quorvance/merrix/MerrixIds.h"
-#include "quorvance/merrix/MerrixStoredChildren.h"
 #include "quorvance/merrix/ZRChannelDataMerrix.h"
 #include "quorvance/merrix/ZRChannelOptionListMerrix.h"
 #include "quorvance/merrix/ZRScopeChannelMerrix.h"
 
 #include <cfloat>
 #include <initializer_list>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -46,40 +47,29 @@ constexpr AttrOption kStatuses[] = {
     {kIdle, "Idle"}, {1, "Awaiting Trigger"}, {2, "Collecting Data"}, {kDisplayingData, "Displaying Data"}};
 
 constexpr AttrRow kRows[] = {
-    {.id = kSamplePeriod,
-     .name = "Sample Period",
+    {.name = "Sample Period",
      .kind = K::Float,
-     .list = L::Property,
+     .id = kSamplePeriod,
      .units = "msec",
-     .initial = "0.125",
-     .ranged = true,
+     .initial = 0.125,
      .min = 0.125,
      .max = 5000},
-    {.id = kSamplesPerDivision,
-     .name = "Samples per division",
+    {.name = "Samples per division",
      .kind = K::Long,
-     .list = L::Property,
+     .id = kSamplesPerDivision,
+     .initial = 32,
      .firstVersion = 3,
-     .initial = "32",
-     .ranged = true,
      .min = 1,
      .max = 128},
-    {.id = kTriggerMode,
-     .name = "Trigger Mode",
+    {.name = "Trigger Mode", .kind = K::Selection, .id = kTriggerMode, .options = kModes},
+    {.name = "Trigger Edge", .kind = K::Selection, .id = kTriggerEdge, .options = kEdges},
+    {.name = "Trigger Threshold", .kind = K::Float, .id = kTriggerThreshold},
+    {.name = "Trigger Source", .kind = K::Ulong, .id = kTriggerSource, .dataSize = 3},
+    {.name = "Trigger Status",
      .kind = K::Selection,
-     .list = L::Property,
-     .options = kModes},
-    {.id = kTriggerEdge,
-     .name = "Trigger Edge",
-     .kind = K::Selection,
-     .list = L::Property,
-     .options = kEdges},
-    {.id = kTriggerThreshold, .name = "Trigger Threshold", .kind = K::Float, .list = L::Property},
-    {.id = kTriggerSource, .name = "Trigger Source", .kind = K::Ulong, .list = L::Property, .size = 3},
-    {.id = kTriggerStatus,
-     .name = "Trigger Status",
-     .kind = K::Selection,
+     .id = kTriggerStatus,
      .list = L::Status,
+     .flags = kReadOnly,
      .options = kStatuses},
 };
 
@@ -118,7 +108,17 @@ ZRScopeMerrix::~ZRScopeMerrix() {
 }
 
 ZRAttribute* ZRScopeMerrix::Attribute(int32_t id) const {
-    return merrix::AttributeOf(m_Attributes, kRows, id);
+    for (size_t i = 0; i < std::size(kRows) && i < m_Attributes.size(); ++i)
+        if (kRows[i].id == id)
+            return m_Attributes[i].get();
+    return nullptr;
+}
+
+ZRCommand* ZRScopeMerrix::Command(int32_t service) const {
+    for (const auto& command : m_Commands)
+        if (command->GetService() == service)
+            return command.get();
+    return nullptr;
 }
 
 ZRIndexSelection* ZRScopeMerrix::GetTriggerMode() const {
@@ -168,7 +168,8 @@ std::vector<ZRAttribute*> ZRScopeMerrix::Observed() const {
 
 void ZRScopeMerrix::Init() {
     ZRScope::Init();
-    merrix::InitObject(*this, kScopeType, kObjectVersion, "Oscilloscope");
+    GetName().Define(attr::kName);
+    block::Init(*this, kScopeType, kObjectVersion, "Oscilloscope");
 
     for (int i = 0; i < kMaxChannels; ++i) {
         Channel& c = m_Channels[static_cast<size_t>(i)];
@@ -211,7 +212,7 @@ void ZRScopeMerrix::Init() {
         channel.GetInputSignal()->SetValue(0);
     }
 
-    m_Attributes = merrix::DefineAttributes(*this, kRows);
+    m_Attributes = merrix::DefineRows(*this, kRows);
     m_pTriggerChoice->SetObject(this);
     m_pTriggerChoice->SetName("Trigger Mode");
     auto choices = std::make_unique<ZRLongOptions>(this, 4);
@@ -284,14 +285,14 @@ void ZRScopeMerrix::ArmTrigger() {
     SetArmed(true);
     ZRIndexSelection* status = GetTriggerStatus();
     status->Refresh(false);
-    merrix::CommandOf(m_Commands, status->GetValue() == kIdle ? kArm : kRearm)->Execute(true);
+    Command(status->GetValue() == kIdle ? kArm : kRearm)->Execute(true);
 }
 
 void ZRScopeMerrix::Idle() {
     ZRIndexSelection* status = GetTriggerStatus();
     status->Refresh(false);
     if (status->GetValue() != kIdle) {
-        merrix::CommandOf(m_Commands, kStop)->Execute(true);
+        Command(kStop)->Execute(true);
         status->Refresh(false);
     }
 }

@@ -73,6 +73,7 @@ private:
     };
 
     ZRAttribute* Attribute(int32_t id) const;
+    ZRCommand* Command(int32_t service) const;
     std::vector<ZRAttribute*> Observed() const;
     void SignalChanged(int channel);
     void TriggerSourceChanged();

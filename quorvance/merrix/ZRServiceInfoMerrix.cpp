@@ -7,6 +7,6 @@ constexpr uint32_t kObjectVersion = 1;
 } // namespace
 
 ZRServiceInfoMerrix::ZRServiceInfoMerrix()
-    : MerrixTableObject(merrix::kServiceInfoType, kObjectVersion, "Service Info", {}) {}
+    : MerrixBlock(merrix::kServiceInfoType, kObjectVersion, "Service Info", {}) {}
 
 ZRServiceInfoMerrix::~ZRServiceInfoMerrix() = default;

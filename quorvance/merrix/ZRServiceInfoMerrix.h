@@ -1,10 +1,10 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 // The holder of a Merrix drive's "Service Info" node: what the drive reports about itself lives in
 // the drive and its blocks, so this object has a name only.
-class ZRServiceInfoMerrix : public MerrixTableObject {
+class ZRServiceInfoMerrix : public MerrixBlock {
 public:
     ZRServiceInfoMerrix();
     ~ZRServiceInfoMerrix() override;

@@ -40,7 +40,7 @@ template <class T> std::unique_ptr<T> Made() {
     return object;
 }
 
-ZRAttribute* Named(MerrixTableObject& object, const std::string& name) {
+ZRAttribute* Named(MerrixBlock& object, const std::string& name) {
     for (ZRObject::AttributeList* list :
          {&object.GetProperties(), &object.GetStatus(), &object.GetMiscAttributes()})
         for (ZRAttribute* a : *list)
@@ -222,15 +222,14 @@ TEST(MerrixAnalogBanks, ChannelsAreHandedOutOnceAndCopiedOneByOne) {
     EXPECT_EQ(bank->GetChild(merrix::kAnalogOutType), nullptr);
 
     source->GetChannel(0)->GetName().SetAsString("Torque");
-    static_cast<MerrixTableObject*>(source->GetChannel(1))
+    static_cast<MerrixBlock*>(source->GetChannel(1))
         ->GetAttribute(merrix::anaout::kOffset)
         ->SetAsString("0.25");
     bank->Copy(source.get(), false);
     EXPECT_EQ(bank->GetChannel(0)->GetName().GetAsString(), "Torque");
-    EXPECT_EQ(static_cast<MerrixTableObject*>(bank->GetChannel(1))
-                  ->GetAttribute(merrix::anaout::kOffset)
-                  ->GetAsString(),
-              "0.25");
+    EXPECT_EQ(
+        static_cast<MerrixBlock*>(bank->GetChannel(1))->GetAttribute(merrix::anaout::kOffset)->GetAsString(),
+        "0.25");
     EXPECT_EQ(bank->GetChannel(0)->GetName().GetName(), "Name");
 }
 
@@ -243,7 +242,7 @@ TEST(MerrixAnalogBanks, AnOutputsSourceIsASignalOfTheScopeAndItsScaleInVoltsPerU
     MerrixAnaOutBank* bank = ownedBank.get();
     drive.AddChild(std::move(ownedBank), false);
     bank->Init();
-    auto& out = *static_cast<MerrixTableObject*>(bank->GetChannel(0));
+    auto& out = *static_cast<MerrixBlock*>(bank->GetChannel(0));
     ZRAttribute* scale = out.GetAttribute(merrix::anaout::kScale);
     const std::string plain = "Volts" + std::string(27, ' ');
     EXPECT_EQ(scale->GetUnits(), "Volts" + std::string(24, ' '));
