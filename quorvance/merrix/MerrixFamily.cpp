@@ -240,7 +240,7 @@ constexpr ZRMenuEntry kMenuEntries[] = {
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
-    families.AddObjects(kDriveBlockObjects);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
+    families.AddObjects(kDriveBlockObjects);
 }
