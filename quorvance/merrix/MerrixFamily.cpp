@@ -201,4 +201,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
+    RegisterMerrixLine(families);
 }
