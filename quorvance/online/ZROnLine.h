@@ -52,7 +52,7 @@ struct ZRScanSettings {
 // next idle tick, never during the report.
 class ZROnLine : public ZRObject, public platform::core::Observer {
 public:
-    // IdentifyNode's family filter.
+    // IdentifyNode's family filter; each family registers its line entry under its number.
     enum Family : int { AnyFamily = 0, TarvikFamily = 1, MerrixFamily = 2, FenwaFamily = 3, ZelnaFamily = 4 };
     // IdentifyNode's status.
     enum Status : int {

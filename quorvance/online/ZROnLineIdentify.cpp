@@ -38,6 +38,25 @@ bool Probe(const ZRLineProtocol& link, int node, bool own, bool& failed, std::st
     }
 }
 
+// Families whose probes share their bytes hear each other's drives: the family that claims the
+// drive (else the group's default) takes it, if its own probe heard it. Null: none takes it.
+const ZRLineFamilyEntry* SettleGroup(const std::vector<ZRLineFamilyEntry>& families,
+                                     const std::vector<bool>& heard, size_t first, size_t last, int node) {
+    if (std::none_of(heard.begin() + first, heard.begin() + last + 1, [](bool b) { return b; }))
+        return nullptr;
+    size_t whose = families.size();
+    size_t fallback = families.size();
+    for (size_t j = first; j <= last; ++j) {
+        if (!families[j].probe.claims)
+            fallback = std::min(fallback, j);
+        else if (whose == families.size() && families[j].probe.claims(node))
+            whose = j;
+    }
+    if (whose == families.size())
+        whose = fallback;
+    return whose < families.size() && heard[whose] ? &families[whose] : nullptr;
+}
+
 // The placeholder's name, kept in the object only.
 std::unique_ptr<ZRObject> MakePlaceholder(const ZRLineFamilyEntry& family, const std::string& name) {
     std::unique_ptr<ZRObject> placeholder = family.placeholder();
@@ -126,9 +145,7 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
                     chosen = &families[i];
             }
         }
-        // Families whose probes share their bytes hear each other's drives: after the group's last
-        // probe, the family that claims the drive (else the group's default) takes it, if its own
-        // probe heard it.
+        // A group of shared probes is settled after its last probe.
         const bool groupEnds =
             i + 1 == families.size() || families[i + 1].probe.sharedGroup != probe.sharedGroup;
         if (probe.sharedGroup == 0 || !groupEnds || failed)
@@ -136,20 +153,8 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
         size_t first = i;
         while (first > 0 && families[first - 1].probe.sharedGroup == probe.sharedGroup)
             --first;
-        if (std::none_of(heard.begin() + first, heard.begin() + i + 1, [](bool b) { return b; }))
-            continue;
-        size_t whose = families.size();
-        size_t fallback = families.size();
-        for (size_t j = first; j <= i; ++j) {
-            if (!families[j].probe.claims)
-                fallback = std::min(fallback, j);
-            else if (whose == families.size() && families[j].probe.claims(node))
-                whose = j;
-        }
-        if (whose == families.size())
-            whose = fallback;
-        if (whose < families.size() && heard[whose])
-            chosen = &families[whose];
+        if (const ZRLineFamilyEntry* taker = SettleGroup(families, heard, first, i, node))
+            chosen = taker;
     }
     if (failed)
         return ReadFailed;

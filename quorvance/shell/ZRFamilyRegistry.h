@@ -188,10 +188,11 @@ struct ZRLineFamilyEntry {
     int filter;
     ZRNodeProbe probe;
 
-    // The makers of what an identified drive is made of.
+    // The makers of what an identified drive is made of; null where nothing is made.
     std::unique_ptr<ZROnLineStorage> (*storage)(uint8_t node);
     std::unique_ptr<ZRDevice> (*device)();
-    // Null: a drive of the family that answers is not served, and nothing is made.
+    // The drive object of the root's rule. Null with no identification step of the family's own: a
+    // drive of the family that answers is not served, and nothing is made.
     std::unique_ptr<ZRObject> (*drive)();
     // Made with its type, not initialised; null for a family without one.
     std::unique_ptr<ZRObject> (*placeholder)();
@@ -253,8 +254,9 @@ template <class T> std::unique_ptr<ZRObject> ZRMakeForType(int32_t type) {
     return std::make_unique<T>(type);
 }
 
-// What the object factory and the row factory dispatch over: each family's object kinds and row
-// rules, registered from its own folder. An id registered twice is a programming error.
+// What the object and row factories and the two workspace roots dispatch over: each family's object
+// kinds, row rules and line entry, registered from its own folder. An id registered twice is a
+// programming error.
 class ZRFamilyRegistry {
 public:
     // The program's registry: the shell's own kinds, then what the composition file registers, on
