@@ -224,7 +224,7 @@ void InsertDrive(ZROffLineDBNodeMgr& root) {
     root.AddNewChild(kDriveType, "Drive");
 }
 
-const ZRLineFamilyEntry kLineFamily{
+constexpr ZRLineFamilyEntry kLineFamily{
     .filter = ZROnLine::FenwaFamily,
     // The first probe of the shared bytes: a node silent to it is silent to the next.
     .probe = {.order = 2,

@@ -34,7 +34,7 @@ void InsertDrive(ZROffLineDBNodeMgr& root) {
     root.AddNewChild(kDriveType, "Drive");
 }
 
-const ZRLineFamilyEntry kLineFamily{
+constexpr ZRLineFamilyEntry kLineFamily{
     .filter = ZROnLine::MerrixFamily,
     .probe = {.order = 1, .firstNode = 0, .lastNode = 99, .protocol = &kHalvo},
     .storage = nullptr,

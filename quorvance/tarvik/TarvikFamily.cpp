@@ -414,7 +414,7 @@ constexpr ZROffLineKind kOffLineKinds[] = {
     {kIndexingDriveType, ZRImages::kTarvikDrive, 2, &AcceptsOffLine},
 };
 
-const ZRLineFamilyEntry kLineFamily{
+constexpr ZRLineFamilyEntry kLineFamily{
     .filter = ZROnLine::TarvikFamily,
     // Asked last, and only when no other family answered.
     .probe =

@@ -310,7 +310,7 @@ void InsertDrive(ZROffLineDBNodeMgr& root) {
     root.AddNewChild(kDriveType, "Drive");
 }
 
-const ZRLineFamilyEntry kLineFamily{
+constexpr ZRLineFamilyEntry kLineFamily{
     .filter = ZROnLine::ZelnaFamily,
     // Sends the bytes of the group's first probe: a node silent to that is not asked again.
     .probe = {.order = 3,
