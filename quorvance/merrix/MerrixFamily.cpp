@@ -243,4 +243,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
     families.AddObjects(kDriveBlockObjects);
+    RegisterMerrixLine(families);
 }
