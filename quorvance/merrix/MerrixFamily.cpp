@@ -2,6 +2,7 @@
 
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
@@ -195,10 +196,20 @@ constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::OffLineRoot, 4, ID_INSERT_MERRIX, "Insert &Merrix"},
 };
 
+// Objects a project or an exchange file holds on their own; a drive makes its fixed children itself.
+constexpr ZRObjectEntry kObjects[] = {
+    {kFileType, &ZRMakeRetyped<ZRFile>},
+    {kSourceFileType, &ZRMakeRetyped<ZRFile>},
+    {kHeaderFileType, &ZRMakeRetyped<ZRFile>},
+    {kPlainFileType, &ZRMakeRetyped<ZRFile>},
+    {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
+};
+
 } // namespace
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
+    families.AddObjects(kObjects);
 }
