@@ -12,6 +12,7 @@
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
@@ -236,6 +237,15 @@ constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::OffLineRoot, 4, ID_INSERT_MERRIX, "Insert &Merrix"},
 };
 
+// Objects a project or an exchange file holds on their own; a drive makes its fixed children itself.
+constexpr ZRObjectEntry kObjects[] = {
+    {kFileType, &ZRMakeRetyped<ZRFile>},
+    {kSourceFileType, &ZRMakeRetyped<ZRFile>},
+    {kHeaderFileType, &ZRMakeRetyped<ZRFile>},
+    {kPlainFileType, &ZRMakeRetyped<ZRFile>},
+    {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
+};
+
 } // namespace
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
@@ -243,5 +253,6 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
     families.AddObjects(kDriveBlockObjects);
+    families.AddObjects(kObjects);
     RegisterMerrixLine(families);
 }
