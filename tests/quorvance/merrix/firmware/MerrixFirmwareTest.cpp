@@ -12,6 +12,8 @@
 #include "quorvance/merrix/MerrixBrokenNodeMgr.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
+#include "quorvance/merrix/ZRPyrraDevice.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/online/ZRFWUpgrade.h"
@@ -20,6 +22,7 @@
 #include "quorvance/shell/ZRImages.h"
 #include "support/TempDir.h"
 #include "tests/support/wire/MerrixDriveSim.h"
+#include "wirelink/HalvoMaster.h"
 
 #include <fstream>
 #include <functional>
@@ -489,6 +492,38 @@ TEST_F(MerrixLine, FlashFaultsEndTheDownloadWithTheirTexts) {
         EXPECT_EQ(sim.Restarts(kNode) - restarts, c.restarts);
         EXPECT_EQ(sim.FlashWords(kNode).count(MerrixDriveSim::kChecksumWord), 0u);
     }
+}
+
+// Firmware for a drive whose main firmware runs: the drive becomes a placeholder named as it was,
+// is put into upgrade mode before anything is erased, and restarts into the new image.
+TEST_F(MerrixLine, ARunningDriveTakesFirmwareThroughUpgradeMode) {
+    // The scan found it answering.
+    HalvoMaster::Instance()->RefreshNode(kNode);
+    auto running = std::make_unique<ZRObject>();
+    running->SetClass(merrix::kDriveType);
+    running->Init();
+    running->GetName().SetValue("Axis 5");
+    auto storage = std::make_unique<PyrraStorage>(m_Root->GetQuerin(), kNode);
+    auto device = std::make_unique<ZRPyrraDevice>(storage.get());
+    running->SetDevice(device.get());
+    running->SetInstance(1);
+    ZRObject* drive =
+        m_Root->AddOnLineDrive(std::move(running), std::move(device), std::move(storage), false);
+    auto* placeholder = dynamic_cast<MerrixBrokenDrive*>(m_Root->MakeBrokenDrive(drive));
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetClass(), merrix::kBrokenDriveType);
+    EXPECT_EQ(placeholder->GetName().GetValue(), "Axis 5");
+    EXPECT_EQ(m_Root->FindDrive(kNode), placeholder);
+    node = std::make_unique<HookedNode>(placeholder, nullptr, nullptr);
+    ModalScript none;
+    EXPECT_TRUE(Download(Image()));
+    const std::vector<Bytes> services = sim.Services(kNode);
+    ASSERT_GE(services.size(), 2u);
+    EXPECT_EQ(services[0], (Bytes{16, merrix::flash::kUpgradeMode, 1}));
+    EXPECT_EQ(services[1], (Bytes{16, merrix::flash::kEraseNew, 1, 1}));
+    EXPECT_EQ(services.back(), (Bytes{16, merrix::flash::kRestart, 1}));
+    EXPECT_FALSE(sim.InUpgradeMode(kNode));
+    EXPECT_EQ(sim.Long(kNode, 16, 1, merrix::drive::kFirmwareVersion), kNewFirmware);
 }
 
 // A drive that falls silent in the middle of the transfer: the storage asks once, and after Cancel
