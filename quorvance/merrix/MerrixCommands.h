@@ -5,7 +5,6 @@
 inline constexpr unsigned ID_INSERT_MERRIX = 32773;
 
 namespace merrix {
-// The node of a drive placeholder: its sub-menu of the on-line menu and its help topic.
-inline constexpr int kBrokenSubMenu = 22;
+// The node of a drive placeholder: its help topic.
 inline constexpr unsigned long kHelpTopicBrokenDrive = 1015;
 } // namespace merrix

@@ -6,7 +6,6 @@
 #include "quorvance/merrix/MerrixAnaOut.h"
 #include "quorvance/merrix/MerrixAnaOutBank.h"
 #include "quorvance/merrix/MerrixAxis.h"
-#include "quorvance/merrix/MerrixBrokenDrive.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRMotorMerrix.h"
@@ -245,7 +244,6 @@ constexpr ZRObjectEntry kObjects[] = {
     {kHeaderFileType, &ZRMakeRetyped<ZRFile>},
     {kPlainFileType, &ZRMakeRetyped<ZRFile>},
     {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
-    {kBrokenDriveType, &ZRMakeRetyped<MerrixBrokenDrive>},
 };
 
 } // namespace

@@ -316,8 +316,8 @@ TEST_F(MerrixLine, PlaceholderShowsInTheTreeWithUpgradeFirmware) {
     EXPECT_EQ(placeholderNode->GetHelpTopic(), merrix::kHelpTopicBrokenDrive);
     const auto* menu = platform::ui::FindMenu(online::kRootMenu);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(platform::ui::HasSubMenu(online::kRootMenu, merrix::kBrokenSubMenu));
-    const auto& items = menu->at(merrix::kBrokenSubMenu).items;
+    ASSERT_TRUE(platform::ui::HasSubMenu(online::kRootMenu, MerrixBrokenNodeMgr::kMenuPosition));
+    const auto& items = menu->at(MerrixBrokenNodeMgr::kMenuPosition).items;
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].id, ID_UPGRADE_FIRMWARE);
     view.OnDestroy();

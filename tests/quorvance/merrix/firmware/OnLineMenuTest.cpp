@@ -31,12 +31,12 @@ TEST_F(OnLineMenu, RootKeepsItsSelfTestWhenAPlaceholderFilledTheMenuFirst) {
     MerrixBrokenDrive drive;
     MerrixBrokenNodeMgr placeholder(&drive, nullptr, nullptr);
     placeholder.Initialize();
-    ASSERT_TRUE(Offers(merrix::kBrokenSubMenu, ID_UPGRADE_FIRMWARE));
+    ASSERT_TRUE(Offers(MerrixBrokenNodeMgr::kMenuPosition, ID_UPGRADE_FIRMWARE));
     ModalScript script;
     ExpectStartDialog(script, platform::core::IDCANCEL);
     ASSERT_TRUE(Start({"/Test"}));
     EXPECT_TRUE(Offers(0, ID_ONLINE_SELF_TEST));
-    EXPECT_TRUE(Offers(merrix::kBrokenSubMenu, ID_UPGRADE_FIRMWARE));
+    EXPECT_TRUE(Offers(MerrixBrokenNodeMgr::kMenuPosition, ID_UPGRADE_FIRMWARE));
 }
 
 } // namespace unit_OnLineMenuTest
