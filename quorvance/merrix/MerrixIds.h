@@ -197,4 +197,122 @@ inline constexpr int32_t kMode = 128; // then limit, divider
 inline constexpr int32_t kDivider = 130;
 } // namespace encout
 
+
+// Motion objects: jog, move, gearing and its ratchet, cam object and cam table. The ids the row
+// rules use are declared with them above.
+namespace jog {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kMode = 129;
+inline constexpr int32_t kProgramAcceleration = 131;
+inline constexpr int32_t kCurrentPosition = 144;
+inline constexpr int32_t kCurrentVelocity = 145;
+inline constexpr int32_t kCurrentAcceleration = 146;
+namespace svc {
+inline constexpr int32_t kForward = 128;
+inline constexpr int32_t kReverse = 129;
+inline constexpr int32_t kStop = 130;
+inline constexpr int32_t kAbort = 131;
+} // namespace svc
+} // namespace jog
+
+namespace move {
+inline constexpr int32_t kVelocity = 129;
+inline constexpr int32_t kAcceleration = 130;
+inline constexpr int32_t kState = 144;
+inline constexpr int32_t kFloatingZero = 145;
+inline constexpr int32_t kCurrentPosition = 146;
+inline constexpr int32_t kCurrentVelocity = 147;
+inline constexpr int32_t kCurrentAcceleration = 148;
+inline constexpr int32_t kCurrentJerk = 149;
+namespace svc {
+inline constexpr int32_t kApply = 128; // "Start" runs apply, then start
+inline constexpr int32_t kStart = 129;
+inline constexpr int32_t kStop = 130;
+inline constexpr int32_t kAbort = 131;
+inline constexpr int32_t kReset = 132;
+} // namespace svc
+} // namespace move
+
+namespace gear {
+inline constexpr int32_t kOffset = 130;
+inline constexpr int32_t kState = 137;
+inline constexpr int32_t kCurrentGearRatio = 140;
+inline constexpr int32_t kCurrentPosition = 144;
+inline constexpr int32_t kCurrentVelocity = 145;
+inline constexpr int32_t kCurrentAcceleration = 146;
+namespace svc {
+inline constexpr int32_t kEnable = 128;
+inline constexpr int32_t kDisable = 129;
+} // namespace svc
+} // namespace gear
+
+namespace ratchet {
+inline constexpr int32_t kRatchetBuffer = 144;
+inline constexpr int32_t kRatchetOutput = 145;
+inline constexpr int32_t kCurrentPosition = 152;
+inline constexpr int32_t kCurrentVelocity = 153;
+// Bits of each input mode.
+inline constexpr int kIgnoreBit = 0;
+inline constexpr int kNegateBit = 1;
+inline constexpr int kBufferBit = 2;
+inline constexpr int kUnbufferBit = 3;
+namespace svc {
+inline constexpr int32_t kFirst = 128;
+inline constexpr int32_t kSecond = 129;
+} // namespace svc
+} // namespace ratchet
+
+namespace cam {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kInputPosition = 129;
+inline constexpr int32_t kInputVelocity = 130;
+inline constexpr int32_t kCurrentPosition = 131;
+inline constexpr int32_t kCurrentVelocity = 132;
+inline constexpr int32_t kCurrentAccel = 133;
+inline constexpr int32_t kIndex = 144;
+inline constexpr int32_t kOffset = 145;
+inline constexpr int32_t kCycleCount = 148;
+namespace svc {
+inline constexpr int32_t kEnable = 128;
+inline constexpr int32_t kDisable = 129;
+} // namespace svc
+} // namespace cam
+
+namespace camtable {
+inline constexpr int32_t kFileLoaded = 128;
+inline constexpr int32_t kMode = 129;
+inline constexpr int32_t kFileName = 130;
+inline constexpr int32_t kCount = 144;
+inline constexpr int32_t kOrder = 145;
+inline constexpr int32_t kLength = 146;
+inline constexpr int32_t kOffset = 147;
+namespace svc {
+inline constexpr int32_t kLoad = 146;
+inline constexpr int32_t kUnload = 147;
+} // namespace svc
+} // namespace camtable
+
+// Digital inputs and outputs (the points' ids are declared above).
+namespace point {
+namespace svc {
+inline constexpr int32_t kOn = 128;
+inline constexpr int32_t kOff = 129;
+} // namespace svc
+} // namespace point
+
+// What the banks and the encoders read of the drive object.
+namespace drive {
+inline constexpr int32_t kDigitalOutputState = 177;
+} // namespace drive
+
+// Encoders and the encoder output.
+namespace encoder {
+inline constexpr int32_t kOutput = 128;
+inline constexpr int32_t kFaultState = 137;
+} // namespace encoder
+
+namespace encout {
+inline constexpr int32_t kLimit = 129;
+} // namespace encout
+
 } // namespace merrix
