@@ -2,6 +2,18 @@
 
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamTable.h"
+#include "quorvance/merrix/ZRDigInBankMerrix.h"
+#include "quorvance/merrix/ZRDigInMerrix.h"
+#include "quorvance/merrix/ZRDigOutBankMerrix.h"
+#include "quorvance/merrix/ZRDigOutMerrix.h"
+#include "quorvance/merrix/ZREncoderMerrix.h"
+#include "quorvance/merrix/ZREncodersMerrix.h"
+#include "quorvance/merrix/ZRGearMerrix.h"
+#include "quorvance/merrix/ZRJogMerrix.h"
+#include "quorvance/merrix/ZRMotion.h"
+#include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
@@ -195,10 +207,28 @@ constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::OffLineRoot, 4, ID_INSERT_MERRIX, "Insert &Merrix"},
 };
 
+// The object kinds the factory makes. The ratchet, the encoder output and the faults object are
+// made by their parents only.
+constexpr ZRObjectEntry kObjects[] = {
+    {kJogType, &ZRMakeObject<ZRJogMerrix>},
+    {kDigInType, &ZRMakeObject<ZRDigInMerrix>},
+    {kDigOutType, &ZRMakeObject<ZRDigOutMerrix>},
+    {kMoveType, &ZRMakeObject<ZRMoveMerrix>},
+    {kEncoderType, &ZRMakeObject<ZREncoderMerrix>},
+    {kGearType, &ZRMakeObject<ZRGearMerrix>},
+    {kCamType, &ZRMakeObject<ZRCamMerrix>},
+    {kCamTableType, &ZRMakeObject<ZRCamTable>},
+    {kEncodersType, &ZRMakeObject<ZREncodersMerrix>},
+    {kDigOutBankType, &ZRMakeObject<ZRDigOutBankMerrix>},
+    {kDigInBankType, &ZRMakeObject<ZRDigInBankMerrix>},
+    {kMotionType, &ZRMakeObject<ZRMotion>},
+};
+
 } // namespace
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
+    families.AddObjects(kObjects);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
 }

@@ -197,7 +197,6 @@ inline constexpr int32_t kMode = 128; // then limit, divider
 inline constexpr int32_t kDivider = 130;
 } // namespace encout
 
-
 // Motion objects: jog, move, gearing and its ratchet, cam object and cam table. The ids the row
 // rules use are declared with them above.
 namespace jog {
