@@ -17,7 +17,7 @@ constexpr uint32_t kRevision = 1;
 
 MerrixDigitalBank::MerrixDigitalBank(int32_t type, const char* name, int32_t pointType, const char* label,
                                      std::vector<std::unique_ptr<MerrixDigitalPoint>> points)
-    : MerrixTableObject(type, kRevision, name, {}), m_PointType(pointType), m_Label(label),
+    : MerrixBlock(type, kRevision, name, {}), m_PointType(pointType), m_Label(label),
       m_Made(std::move(points)) {
     for (const auto& p : m_Made)
         m_Points.push_back(p.get());
@@ -26,7 +26,7 @@ MerrixDigitalBank::MerrixDigitalBank(int32_t type, const char* name, int32_t poi
 MerrixDigitalBank::~MerrixDigitalBank() = default;
 
 void MerrixDigitalBank::Init() {
-    MerrixTableObject::Init();
+    MerrixBlock::Init();
     for (size_t i = 0; i < m_Made.size(); ++i) {
         if (!m_Made[i])
             continue;

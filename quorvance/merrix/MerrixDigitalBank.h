@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 #include <memory>
 #include <vector>
@@ -9,7 +9,7 @@ class MerrixDigitalPoint;
 
 // A bank of a Merrix drive's digital points, made by the bank: point n (from 1) is labelled with
 // the bank's label and n, and sits at instance n of its class on line.
-class MerrixDigitalBank : public MerrixTableObject {
+class MerrixDigitalBank : public MerrixBlock {
 public:
     ~MerrixDigitalBank() override;
 

@@ -14,28 +14,32 @@ constexpr uint32_t kRevision = 2;
 
 constexpr AttrOption kPolarities[] = {{0, "Active High"}, {1, "Active Low"}};
 
+constexpr size_t kPolarityRow = 0;
+constexpr size_t kStateRow = 1;
 constexpr AttrRow kRows[] = {
-    {.id = point::kPolarity,
-     .name = "Polarity",
+    {.name = "Polarity",
      .kind = AttrKind::Selection,
-     .list = AttrList::Property,
+     .id = point::kPolarity,
      .firstVersion = 2,
-     .options = kPolarities,
-     .initial = "Active High"},
-    {.id = point::kState, .name = "State", .kind = AttrKind::Bool, .list = AttrList::Status},
+     .options = kPolarities},
+    {.name = "State",
+     .kind = AttrKind::Bool,
+     .id = point::kState,
+     .list = AttrList::Status,
+     .flags = kReadOnly},
 };
 
 } // namespace
 
 MerrixDigitalPoint::MerrixDigitalPoint(int32_t type, std::span<const CommandRow> commands)
-    : MerrixTableObject(type, kRevision, "", kRows, commands) {}
+    : MerrixBlock(type, kRevision, "", kRows, commands) {}
 
 MerrixDigitalPoint::~MerrixDigitalPoint() {
     GetName().RemoveObserver(this);
 }
 
 void MerrixDigitalPoint::Init() {
-    MerrixTableObject::Init();
+    MerrixBlock::Init();
     GetName().AddObserver(this);
 }
 
@@ -59,9 +63,9 @@ void MerrixDigitalPoint::OnUpdate(platform::core::Subject* subject, platform::co
 }
 
 ZRBoolAttribute* MerrixDigitalPoint::GetState() const {
-    return GetAttributeAs<ZRBoolAttribute>(point::kState);
+    return dynamic_cast<ZRBoolAttribute*>(At(kStateRow));
 }
 
 ZRIndexSelection* MerrixDigitalPoint::GetPolarity() const {
-    return GetAttributeAs<ZRIndexSelection>(point::kPolarity);
+    return dynamic_cast<ZRIndexSelection*>(At(kPolarityRow));
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/core/Observer.h"
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 class ZRBoolAttribute;
 class ZRIndexSelection;
 
 // One digital input or output of a Merrix drive: its state and its polarity. The state is shown
 // under the point's name and follows its renames.
-class MerrixDigitalPoint : public platform::core::Observer, public MerrixTableObject {
+class MerrixDigitalPoint : public platform::core::Observer, public MerrixBlock {
 public:
     ~MerrixDigitalPoint() override;
 

@@ -14,29 +14,39 @@ constexpr AttrOption kModes[] = {{0, "Unlocked"}, {1, "Locked"}};
 using K = AttrKind;
 using L = AttrList;
 constexpr AttrRow kRows[] = {
-    {.id = camtable::kCount, .name = "Count", .kind = K::Long, .list = L::Status},
-    {.id = camtable::kLength, .name = "Length", .kind = K::Long, .list = L::Status, .units = "counts"},
-    {.id = camtable::kOffset, .name = "Offset", .kind = K::Long, .list = L::Status, .units = "counts"},
-    {.id = camtable::kOrder, .name = "Order", .kind = K::Long, .list = L::Status},
-    {.id = camtable::kFileName, .name = "File Name", .kind = K::Text, .list = L::Property},
-    {.id = camtable::kFileLoaded,
-     .name = "File Loaded",
-     .kind = K::Selection,
+    {.name = "Count", .kind = K::Long, .id = camtable::kCount, .list = L::Status, .flags = kReadOnly},
+    {.name = "Length",
+     .kind = K::Long,
+     .id = camtable::kLength,
      .list = L::Status,
-     .options = kLoaded,
-     .initial = "No"},
-    {.id = camtable::kMode,
-     .name = "Mode",
-     .kind = K::Selection,
+     .units = "counts",
+     .flags = kReadOnly},
+    {.name = "Offset",
+     .kind = K::Long,
+     .id = camtable::kOffset,
      .list = L::Status,
-     .options = kModes,
-     .initial = "Unlocked"},
+     .units = "counts",
+     .flags = kReadOnly},
+    {.name = "Order", .kind = K::Long, .id = camtable::kOrder, .list = L::Status, .flags = kReadOnly},
+    {.name = "File Name", .kind = K::String, .id = camtable::kFileName},
+    {.name = "File Loaded",
+     .kind = K::Selection,
+     .id = camtable::kFileLoaded,
+     .list = L::Status,
+     .flags = kReadOnly,
+     .options = kLoaded},
+    {.name = "Mode",
+     .kind = K::Selection,
+     .id = camtable::kMode,
+     .list = L::Status,
+     .flags = kReadOnly,
+     .options = kModes},
 };
 
 constexpr CommandRow kCommands[] = {{camtable::svc::kLoad}, {camtable::svc::kUnload}};
 
 } // namespace
 
-ZRCamTable::ZRCamTable() : MerrixTableObject(kCamTableType, kRevision, "Cam Table", kRows, kCommands) {}
+ZRCamTable::ZRCamTable() : MerrixBlock(kCamTableType, kRevision, "Cam Table", kRows, kCommands) {}
 
 ZRCamTable::~ZRCamTable() = default;

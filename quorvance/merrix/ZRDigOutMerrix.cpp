@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRDevice.h"
 #include "quorvance/merrix/MerrixIds.h"
 
 using namespace merrix;
@@ -29,8 +30,9 @@ void ZRDigOutMerrix::Create(ZRDevice* device) {
 }
 
 void ZRDigOutMerrix::EnableCommands() {
-    const bool onLine = IsOnLine(*this);
-    for (const auto& command : GetOwnCommands())
+    ZRDevice* device = GetDevice();
+    const bool onLine = device && !device->IsOffLine();
+    for (ZRCommand* command : GetCommands())
         command->SetEnabled(onLine);
 }
 
@@ -39,11 +41,11 @@ void ZRDigOutMerrix::Copy(ZRObject* source, bool) {
 }
 
 ZRCommand* ZRDigOutMerrix::GetTurnOn() const {
-    return GetCommand(point::svc::kOn);
+    return FindCommand(point::svc::kOn);
 }
 
 ZRCommand* ZRDigOutMerrix::GetTurnOff() const {
-    return GetCommand(point::svc::kOff);
+    return FindCommand(point::svc::kOff);
 }
 
 bool ZRDigOutMerrix::Toggle(bool showErrors) {

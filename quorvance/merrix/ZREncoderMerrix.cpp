@@ -12,40 +12,42 @@ constexpr AttrOption kOnOff[] = {{0, "Disabled"}, {1, "Enabled"}};
 
 using K = AttrKind;
 using L = AttrList;
+constexpr int kEnabled = 1;
 constexpr AttrRow kRows[] = {
-    {.id = encoder::kPolarity,
-     .name = "Polarity",
+    {.name = "Polarity",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = encoder::kPolarity,
      .falseText = "Positive",
-     .trueText = "Negative",
-     .initial = "Positive"},
-    {.id = encoder::kFilter,
-     .name = "Filter",
+     .trueText = "Negative"},
+    {.name = "Filter",
      .kind = K::Bool,
-     .list = L::Property,
+     .id = encoder::kFilter,
      .falseText = "Disabled",
-     .trueText = "Enabled",
-     .initial = "Disabled"},
-    {.id = encoder::kFaultMode,
-     .name = "Fault Mode",
+     .trueText = "Enabled"},
+    {.name = "Fault Mode",
      .kind = K::Selection,
-     .list = L::Property,
+     .id = encoder::kFaultMode,
+     .initial = kEnabled,
      .firstVersion = 4,
-     .options = kOnOff,
-     .initial = "Enabled"},
-    {.id = encoder::kOutput, .name = "Output", .kind = K::Long, .list = L::Status, .units = "Counts"},
-    {.id = encoder::kFaultState,
-     .name = "Fault State",
-     .kind = K::Selection,
+     .options = kOnOff},
+    {.name = "Output",
+     .kind = K::Long,
+     .id = encoder::kOutput,
      .list = L::Status,
+     .units = "Counts",
+     .flags = kReadOnly},
+    {.name = "Fault State",
+     .kind = K::Selection,
+     .id = encoder::kFaultState,
+     .list = L::Status,
+     .initial = kEnabled,
      .firstVersion = 4,
-     .options = kOnOff,
-     .initial = "Enabled"},
+     .flags = kReadOnly,
+     .options = kOnOff},
 };
 
 } // namespace
 
-ZREncoderMerrix::ZREncoderMerrix() : MerrixTableObject(kEncoderType, kRevision, "Encoder", kRows) {}
+ZREncoderMerrix::ZREncoderMerrix() : MerrixBlock(kEncoderType, kRevision, "Encoder", kRows) {}
 
 ZREncoderMerrix::~ZREncoderMerrix() = default;

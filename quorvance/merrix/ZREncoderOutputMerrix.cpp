@@ -18,32 +18,33 @@ constexpr AttrOption kDividers[] = {{0, "1"},  {1, "2"},  {2, "4"},   {3, "8"}, 
 
 using K = AttrKind;
 using L = AttrList;
+constexpr size_t kModeRow = 0;
+constexpr size_t kLimitRow = 1;
+constexpr size_t kDividerRow = 2;
+constexpr int k500 = 0;
+constexpr int kBy4 = 2;
 constexpr AttrRow kRows[] = {
-    {.id = encout::kMode,
-     .name = "Mode",
+    {.name = "Mode", .kind = K::Selection, .id = encout::kMode, .units = "", .options = kModes},
+    {.name = "Limit",
      .kind = K::Selection,
-     .list = L::Property,
-     .options = kModes,
-     .initial = "Disabled"},
-    {.id = encout::kLimit,
-     .name = "Limit",
-     .kind = K::Selection,
-     .list = L::Property,
+     .id = encout::kLimit,
      .units = "kHz",
-     .options = kLimits,
-     .initial = "500"},
-    {.id = encout::kDivider,
-     .name = "Divider",
+     .initial = k500,
+     .flags = kDisabled,
+     .options = kLimits},
+    {.name = "Divider",
      .kind = K::Selection,
-     .list = L::Property,
-     .options = kDividers,
-     .initial = "4"},
+     .id = encout::kDivider,
+     .units = "",
+     .initial = kBy4,
+     .flags = kDisabled,
+     .options = kDividers},
 };
 
 } // namespace
 
 ZREncoderOutputMerrix::ZREncoderOutputMerrix()
-    : MerrixTableObject(kEncoderOutputType, kRevision, "Encoder Output", kRows) {
+    : MerrixBlock(kEncoderOutputType, kRevision, "Encoder Output", kRows) {
     SetFirstVersion(kFirstFirmware);
 }
 
@@ -53,9 +54,7 @@ ZREncoderOutputMerrix::~ZREncoderOutputMerrix() {
 }
 
 void ZREncoderOutputMerrix::Init() {
-    MerrixTableObject::Init();
-    GetLimit()->SetEnabled(false);
-    GetDivider()->SetEnabled(false);
+    MerrixBlock::Init();
     GetMode()->AddObserver(this);
 }
 
@@ -68,13 +67,13 @@ void ZREncoderOutputMerrix::OnUpdate(platform::core::Subject* subject, platform:
 }
 
 ZRIndexSelection* ZREncoderOutputMerrix::GetMode() const {
-    return GetAttributeAs<ZRIndexSelection>(encout::kMode);
+    return dynamic_cast<ZRIndexSelection*>(At(kModeRow));
 }
 
 ZRIndexSelection* ZREncoderOutputMerrix::GetLimit() const {
-    return GetAttributeAs<ZRIndexSelection>(encout::kLimit);
+    return dynamic_cast<ZRIndexSelection*>(At(kLimitRow));
 }
 
 ZRIndexSelection* ZREncoderOutputMerrix::GetDivider() const {
-    return GetAttributeAs<ZRIndexSelection>(encout::kDivider);
+    return dynamic_cast<ZRIndexSelection*>(At(kDividerRow));
 }

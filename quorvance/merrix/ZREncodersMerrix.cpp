@@ -25,7 +25,7 @@ template <class T> T* Make(std::unique_ptr<ZRObject>& slot) {
 } // namespace
 
 ZREncodersMerrix::ZREncodersMerrix()
-    : MerrixTableObject(kEncodersType, kRevision, "Encoders", {}),
+    : MerrixBlock(kEncodersType, kRevision, "Encoders", {}),
       m_pMotorEncoder(Make<ZREncoderMerrix>(m_Made[0])), m_pMasterEncoder(Make<ZREncoderMerrix>(m_Made[1])),
       m_pEncoderOutput(Make<ZREncoderOutputMerrix>(m_Made[2])) {}
 
@@ -37,7 +37,7 @@ void ZREncodersMerrix::NameEncoders() {
 }
 
 void ZREncodersMerrix::Init() {
-    MerrixTableObject::Init();
+    MerrixBlock::Init();
     m_pMotorEncoder->Init();
     m_pMasterEncoder->Init();
     m_pEncoderOutput->Init();

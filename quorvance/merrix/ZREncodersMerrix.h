@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ class ZREncoderMerrix;
 class ZREncoderOutputMerrix;
 
 // The drive's motor and master encoders and its encoder output, under one folder.
-class ZREncodersMerrix : public MerrixTableObject {
+class ZREncodersMerrix : public MerrixBlock {
 public:
     ZREncodersMerrix();
     ~ZREncodersMerrix() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ class ZRRatchet;
 
 // The drive's gearing: the motor follows the master encoder at a ratio, ramped when slewing. Owns
 // the ratchet that filters the master input.
-class ZRGearMerrix : public MerrixTableObject {
+class ZRGearMerrix : public MerrixBlock {
 public:
     ZRGearMerrix();
     ~ZRGearMerrix() override;

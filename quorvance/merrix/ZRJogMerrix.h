@@ -1,10 +1,10 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 // The drive's jog: moves the motor forward or in reverse at its programmed velocity and ramps
 // until stopped or aborted.
-class ZRJogMerrix : public MerrixTableObject {
+class ZRJogMerrix : public MerrixBlock {
 public:
     ZRJogMerrix();
     ~ZRJogMerrix() override;

@@ -1,5 +1,6 @@
 #include "quorvance/merrix/ZRMotion.h"
 
+#include "kitbase/model/ZRBlockSetup.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStorage.h"
@@ -7,7 +8,6 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
-#include "quorvance/merrix/MerrixBlockRows.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
@@ -50,7 +50,8 @@ void ZRMotion::NameChildren() {
 
 void ZRMotion::Init() {
     ZRObject::Init();
-    InitObject(*this, kMotionType, kRevision, "Motion");
+    GetName().Define(attr::kName);
+    block::Init(*this, kMotionType, kRevision, "Motion");
     for (auto& made : m_Made)
         if (made)
             AddChild(std::move(made), false);

@@ -14,61 +14,46 @@ constexpr AttrOption kStates[] = {{0, "Idle"}, {1, "Profiling"}, {2, "Calculatin
 using K = AttrKind;
 using L = AttrList;
 constexpr AttrRow kRows[] = {
-    {.id = move::kProfileDistance,
-     .name = "Profile Distance",
-     .kind = K::Long,
-     .list = L::Property,
-     .units = "Counts",
-     .initial = "0"},
-    {.id = move::kVelocity,
-     .name = "Velocity",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "Counts/sec",
-     .initial = "0"},
-    {.id = move::kAcceleration,
-     .name = "Acceleration",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "Counts/sec^2",
-     .initial = "0"},
-    {.id = move::kDeceleration,
-     .name = "Deceleration",
-     .kind = K::Float,
-     .list = L::Property,
-     .units = "Counts/sec^2",
-     .initial = "0"},
-    {.id = move::kState,
-     .name = "State",
+    {.name = "Profile Distance", .kind = K::Long, .id = move::kProfileDistance, .units = "Counts"},
+    {.name = "Velocity", .kind = K::Float, .id = move::kVelocity, .units = "Counts/sec"},
+    {.name = "Acceleration", .kind = K::Float, .id = move::kAcceleration, .units = "Counts/sec^2"},
+    {.name = "Deceleration", .kind = K::Float, .id = move::kDeceleration, .units = "Counts/sec^2"},
+    {.name = "State",
      .kind = K::Selection,
+     .id = move::kState,
      .list = L::Status,
-     .options = kStates,
-     .initial = "Idle"},
-    {.id = move::kFloatingZero,
-     .name = "Floating Zero",
+     .flags = kReadOnly,
+     .options = kStates},
+    {.name = "Floating Zero",
      .kind = K::Long,
+     .id = move::kFloatingZero,
      .list = L::Status,
-     .units = "Counts"},
-    {.id = move::kCurrentPosition,
-     .name = "Current Position",
+     .units = "Counts",
+     .flags = kReadOnly},
+    {.name = "Current Position",
      .kind = K::Long,
+     .id = move::kCurrentPosition,
      .list = L::Status,
-     .units = "Counts"},
-    {.id = move::kCurrentVelocity,
-     .name = "Current Velocity",
+     .units = "Counts",
+     .flags = kReadOnly},
+    {.name = "Current Velocity",
      .kind = K::Float,
+     .id = move::kCurrentVelocity,
      .list = L::Status,
-     .units = "Counts/sec"},
-    {.id = move::kCurrentAcceleration,
-     .name = "Current Acceleration",
+     .units = "Counts/sec",
+     .flags = kReadOnly},
+    {.name = "Current Acceleration",
      .kind = K::Float,
+     .id = move::kCurrentAcceleration,
      .list = L::Status,
-     .units = "Counts/sec^2"},
-    {.id = move::kCurrentJerk,
-     .name = "Current Jerk",
+     .units = "Counts/sec^2",
+     .flags = kReadOnly},
+    {.name = "Current Jerk",
      .kind = K::Float,
+     .id = move::kCurrentJerk,
      .list = L::Status,
-     .units = "Counts/sec^3"},
+     .units = "Counts/sec^3",
+     .flags = kReadOnly},
 };
 
 constexpr CommandRow kCommands[] = {
@@ -76,12 +61,12 @@ constexpr CommandRow kCommands[] = {
 
 } // namespace
 
-ZRMoveMerrix::ZRMoveMerrix() : MerrixTableObject(kMoveType, kRevision, "Move", kRows, kCommands) {}
+ZRMoveMerrix::ZRMoveMerrix() : MerrixBlock(kMoveType, kRevision, "Move", kRows, kCommands) {}
 
 ZRMoveMerrix::~ZRMoveMerrix() = default;
 
 bool ZRMoveMerrix::Start(bool showErrors) {
-    ZRCommand* apply = GetCommand(move::svc::kApply);
-    ZRCommand* start = GetCommand(move::svc::kStart);
+    ZRCommand* apply = FindCommand(move::svc::kApply);
+    ZRCommand* start = FindCommand(move::svc::kStart);
     return apply && start && apply->Execute(showErrors) && start->Execute(showErrors);
 }

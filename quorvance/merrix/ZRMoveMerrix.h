@@ -1,9 +1,9 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixTableObject.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 // The drive's move: runs one profile over the given distance with the given velocity and ramps.
-class ZRMoveMerrix : public MerrixTableObject {
+class ZRMoveMerrix : public MerrixBlock {
 public:
     ZRMoveMerrix();
     ~ZRMoveMerrix() override;

@@ -13,13 +13,7 @@ using K = AttrKind;
 using L = AttrList;
 
 constexpr AttrRow Mode(int32_t id, int bit, const char* name) {
-    return {.id = id,
-            .name = name,
-            .kind = K::Bool,
-            .list = L::Property,
-            .bit = bit,
-            .falseText = "No",
-            .trueText = "Yes"};
+    return {.name = name, .kind = K::Bool, .id = id, .bit = bit, .falseText = "No", .trueText = "Yes"};
 }
 
 // The eight mode bits come first, so a bit's row is its direction times four plus the bit.
@@ -32,29 +26,37 @@ constexpr AttrRow kRows[] = {
     Mode(ratchet::kPositiveInput, ratchet::kNegateBit, "Negate Positive Input"),
     Mode(ratchet::kPositiveInput, ratchet::kBufferBit, "Buffer Positive Input"),
     Mode(ratchet::kPositiveInput, ratchet::kUnbufferBit, "Unbuffer Positive Input"),
-    {.id = ratchet::kCurrentPosition,
-     .name = "Current Position",
+    {.name = "Current Position",
      .kind = K::Long,
+     .id = ratchet::kCurrentPosition,
      .list = L::Status,
      .units = "Counts",
-     .firstVersion = 2},
-    {.id = ratchet::kCurrentVelocity,
-     .name = "Current Velocity",
+     .firstVersion = 2,
+     .flags = kReadOnly},
+    {.name = "Current Velocity",
      .kind = K::Float,
+     .id = ratchet::kCurrentVelocity,
      .list = L::Status,
      .units = "Counts/sec",
-     .firstVersion = 2},
-    {.id = ratchet::kRatchetEnabled, .name = "Ratchet Enabled", .kind = K::Bool, .list = L::Status},
-    {.id = ratchet::kRatchetBuffer,
-     .name = "Ratchet Buffer",
-     .kind = K::Long,
+     .firstVersion = 2,
+     .flags = kReadOnly},
+    {.name = "Ratchet Enabled",
+     .kind = K::Bool,
+     .id = ratchet::kRatchetEnabled,
      .list = L::Status,
-     .units = "Counts"},
-    {.id = ratchet::kRatchetOutput,
-     .name = "Ratchet Output",
+     .flags = kReadOnly},
+    {.name = "Ratchet Buffer",
      .kind = K::Long,
+     .id = ratchet::kRatchetBuffer,
      .list = L::Status,
-     .units = "Counts"},
+     .units = "Counts",
+     .flags = kReadOnly},
+    {.name = "Ratchet Output",
+     .kind = K::Long,
+     .id = ratchet::kRatchetOutput,
+     .list = L::Status,
+     .units = "Counts",
+     .flags = kReadOnly},
 };
 constexpr int kModeBits = 4;
 
@@ -62,12 +64,12 @@ constexpr CommandRow kCommands[] = {{ratchet::svc::kFirst}, {ratchet::svc::kSeco
 
 } // namespace
 
-ZRRatchet::ZRRatchet() : MerrixTableObject(kGearRatchetType, kRevision, "Gear Ratchet", kRows, kCommands) {}
+ZRRatchet::ZRRatchet() : MerrixBlock(kGearRatchetType, kRevision, "Gear Ratchet", kRows, kCommands) {}
 
 ZRRatchet::~ZRRatchet() = default;
 
 ZRBoolAttribute* ZRRatchet::GetInputMode(Direction direction, int bit) const {
     if (bit < 0 || bit >= kModeBits)
         return nullptr;
-    return dynamic_cast<ZRBoolAttribute*>(GetRow(static_cast<size_t>(direction * kModeBits + bit)));
+    return dynamic_cast<ZRBoolAttribute*>(At(static_cast<size_t>(direction * kModeBits + bit)));
 }
