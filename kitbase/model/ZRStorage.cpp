@@ -36,6 +36,9 @@ bool ZRStorage::FileExists(const std::string&) {
 bool ZRStorage::GetDirList(const std::string&, Strings&, Strings&) {
     return false;
 }
+bool ZRStorage::GetFileSize(const std::string&, uint32_t&) {
+    return false;
+}
 bool ZRStorage::ObjectExists(int32_t, int32_t) {
     return false;
 }

@@ -49,6 +49,8 @@ public:
     virtual bool FileExists(const std::string& path);
     // Appends the names of the directory's files and sub-directories.
     virtual bool GetDirList(const std::string& path, Strings& files, Strings& dirs);
+    // The size of a stored file in bytes without reading it; false from a store that cannot tell.
+    virtual bool GetFileSize(const std::string& path, uint32_t& size);
     virtual bool GetFreeSpace(int32_t& bytes) = 0;
     // Appends the instances of the class.
     virtual bool GetInstanceList(int32_t cls, Ids& instances) = 0;

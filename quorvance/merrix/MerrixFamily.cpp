@@ -14,6 +14,7 @@
 #include "quorvance/merrix/ZRJogMerrix.h"
 #include "quorvance/merrix/ZRMotion.h"
 #include "quorvance/merrix/ZRMoveMerrix.h"
+#include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
@@ -207,8 +208,8 @@ constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::OffLineRoot, 4, ID_INSERT_MERRIX, "Insert &Merrix"},
 };
 
-// The object kinds the factory makes. The ratchet, the encoder output and the faults object are
-// made by their parents only.
+// Objects a project or an exchange file holds on their own; a drive makes its fixed children itself
+// (the ratchet, the encoder output and the faults object are made by their parents only).
 constexpr ZRObjectEntry kObjects[] = {
     {kJogType, &ZRMakeObject<ZRJogMerrix>},
     {kDigInType, &ZRMakeObject<ZRDigInMerrix>},
@@ -222,6 +223,11 @@ constexpr ZRObjectEntry kObjects[] = {
     {kDigOutBankType, &ZRMakeObject<ZRDigOutBankMerrix>},
     {kDigInBankType, &ZRMakeObject<ZRDigInBankMerrix>},
     {kMotionType, &ZRMakeObject<ZRMotion>},
+    {kFileType, &ZRMakeRetyped<ZRFile>},
+    {kSourceFileType, &ZRMakeRetyped<ZRFile>},
+    {kHeaderFileType, &ZRMakeRetyped<ZRFile>},
+    {kPlainFileType, &ZRMakeRetyped<ZRFile>},
+    {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
 };
 
 } // namespace

@@ -450,4 +450,27 @@ namespace encout {
 inline constexpr int32_t kLimit = 129;
 } // namespace encout
 
+// The drive's device, its drive settings and sequencer frames.
+// drive settings
+namespace settings {
+inline constexpr int32_t kSeries = 135;
+} // namespace settings
+
+namespace frame {
+inline constexpr int32_t kPeakLoad = 129;
+namespace svc {
+inline constexpr int32_t kFrame = 128; // the frame's own service
+} // namespace svc
+} // namespace frame
+
+// What the device runs to enable, disable and keep a drive's values: services of the axis and of
+// the drive object, and the drive errors of a refused enable.
+namespace device {
+inline constexpr int32_t kEnableAxis = 128;
+inline constexpr int32_t kDisableAxis = 129;
+inline constexpr int32_t kSavePowerUpValues = 128;
+inline constexpr int32_t kInvalidMotor = -43;
+inline constexpr int32_t kInvalidDrive = -44;
+} // namespace device
+
 } // namespace merrix

@@ -1,0 +1,395 @@
+#include "quorvance/merrix/programming/ZRFile.h"
+
+#include "kitbase/model/DBStorage.h"
+#include "kitbase/model/ZRCopyRun.h"
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRStorage.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUpdate.h"
+#include "kitbase/model/ZRValIllegalChars.h"
+#include "kitbase/model/ZRValUniqueName.h"
+#include "kitbase/ui/ZRStringEntry.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Modal.h"
+#include "platform/core/Text.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/shell/ZRValFileNameLength.h"
+
+#include <algorithm>
+#include <cctype>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+using platform::core::Format;
+using platform::core::ReadLine;
+
+namespace {
+
+const char* const kCorruptedImport = "Import file is corrupted. Unable to complete import.";
+// From this exchange-file version on the bytes are written in hexadecimal; before it, as text.
+constexpr float kHexImportVersion = 1.2f;
+constexpr size_t kMaxBaseName = 8;
+constexpr size_t kMaxExtension = 3;
+
+// The length rule of a name by the kind of file; kinds without a row have none.
+struct NameRule {
+    int32_t type;
+    const char* extension; // measured without it when the name carries it
+};
+constexpr NameRule kNameRules[] = {
+    {merrix::kFileType, "prj"},
+    {merrix::kSourceFileType, "c"},
+    {merrix::kHeaderFileType, "h"},
+    {merrix::kGenericFolderFileType, ""},
+};
+constexpr int kMaxNameLength = 8;
+
+void Show(const std::string& text) {
+    ZRMsgBox().Show(text);
+}
+
+ZRStorage* StorageOf(ZRObject* object) {
+    ZRDevice* device = object->GetDevice();
+    return device ? device->GetStorage() : nullptr;
+}
+
+// The project database behind an off-line device, else null.
+DBStorage* ProjectDB(ZRObject* object) {
+    ZRDevice* device = object->GetDevice();
+    if (!device || !device->IsOffLine())
+        return nullptr;
+    return dynamic_cast<DBStorage*>(device->GetStorage());
+}
+
+std::string ParentPrefix(ZRObject* object) {
+    ZRObject* parent = object->GetParent();
+    std::string path = parent ? parent->GetPath() : std::string();
+    if (!path.empty())
+        path += '/';
+    return path;
+}
+
+// Base name and extension, split at the last dot.
+void SplitName(const std::string& name, std::string& base, std::string& extension) {
+    const size_t dot = name.rfind('.');
+    base = name.substr(0, dot);
+    extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// One byte of one or two characters: blanks in front, then at least one hexadecimal digit.
+bool ParseHexByte(const std::string& text, uint8_t& byte) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i == text.size())
+        return false;
+    int value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0)
+            return false;
+        value = value * 16 + digit;
+    }
+    byte = static_cast<uint8_t>(value);
+    return true;
+}
+
+bool Corrupted() {
+    Show(kCorruptedImport);
+    return false;
+}
+
+} // namespace
+
+ZRFile::ZRFile() {
+    SetClass(merrix::kFileType);
+    SetVersion(1);
+}
+
+ZRFile::~ZRFile() {
+    StopObservingName();
+}
+
+void ZRFile::StopObservingName() {
+    if (m_bObservingName)
+        GetName().RemoveObserver(this);
+    m_bObservingName = false;
+}
+
+void ZRFile::Init() {
+    ZRObject::Init();
+    ZRStringAttribute& name = GetName();
+    name.Define(merrix::attr::kName);
+    name.AddValidation(std::make_unique<ZRValIllegalChars>());
+    const int32_t type = GetClass();
+    const auto rule = std::find_if(std::begin(kNameRules), std::end(kNameRules),
+                                   [type](const NameRule& r) { return r.type == type; });
+    if (rule != std::end(kNameRules))
+        name.SetLengthValidation(std::make_unique<ZRValFileNameLength>(rule->extension, kMaxNameLength, 1));
+    name.AddValidation(std::make_unique<ZRValUniqueName>());
+    if (!m_bObservingName)
+        name.AddObserver(this);
+    m_bObservingName = true;
+    m_PrevName = name.GetValue();
+}
+
+std::string ZRFile::GetPath() {
+    return ParentPrefix(this) + GetName().GetValue();
+}
+
+ZRFile::ReadOutcome ZRFile::ReadContents() {
+    ZRStorage* storage = StorageOf(this);
+    if (!storage)
+        return ReadOutcome::Kept;
+    const std::string path = GetPath();
+    try {
+        if (!storage->FileExists(path))
+            return ReadOutcome::Kept;
+        // Read aside: a read that stopped part way (a cancel, a lost link) is not the file.
+        Bytes bytes;
+        if (!storage->ReadFile(path, bytes))
+            return ReadOutcome::Failed;
+        m_Contents = std::move(bytes);
+        return ReadOutcome::Read;
+    } catch (const ZRError& error) {
+        Show(Format("Error trying to read the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
+        return ReadOutcome::Failed;
+    }
+}
+
+bool ZRFile::WriteContents() {
+    ZRStorage* storage = StorageOf(this);
+    if (!storage)
+        return false;
+    const std::string path = GetPath();
+    try {
+        return storage->WriteFile(path, m_Contents);
+    } catch (const ZRError& error) {
+        Show(Format("Error trying to write the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
+        return false;
+    }
+}
+
+void ZRFile::Refresh() {
+    ZRObject::Refresh();
+    ReadContents();
+}
+
+void ZRFile::SaveAll() {
+    ZRObject::SaveAll();
+    WriteContents();
+}
+
+void ZRFile::Create(ZRDevice* device) {
+    SetDevice(device);
+    if (device->IsOffLine()) {
+        // Its SaveAll writes the contents.
+        ZRObject::Create(device);
+        return;
+    }
+    if (!WriteContents())
+        return;
+    for (ZRObject* child : GetChildren())
+        StoreChild(child);
+}
+
+std::unique_ptr<ZRObject> ZRFile::Remove() {
+    ZRStorage* storage = StorageOf(this);
+    const std::string path = storage ? GetPath() : std::string();
+    // On an error the object is gone already: nothing of it may be touched after this call throws.
+    std::unique_ptr<ZRObject> self = ZRObject::Remove();
+    if (storage) {
+        try {
+            if (storage->FileExists(path))
+                storage->RemoveFile(path);
+        } catch (const ZRError& error) {
+            Show(Format("Error trying to delete the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
+        }
+    }
+    return self;
+}
+
+void ZRFile::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    if (subject != &GetName())
+        return;
+    const int reason = ReasonOf(message);
+    if (reason == ZRUpdate::Destroying) {
+        StopObservingName();
+        return;
+    }
+    if (reason != ZRUpdate::ValueChanged)
+        return;
+    if (ZRStorage* storage = StorageOf(this); storage && !m_PrevName.empty()) {
+        const std::string oldPath = ParentPrefix(this) + m_PrevName;
+        const std::string newPath = GetPath();
+        if (oldPath != newPath) {
+            try {
+                storage->Rename(oldPath, newPath);
+            } catch (const ZRError& error) {
+                Show(Format("Error renaming the file %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
+                            error.GetMessage().c_str()));
+            }
+        }
+    }
+    m_PrevName = GetName().GetValue();
+}
+
+void ZRFile::Copy(ZRObject* source, bool withChildren) {
+    ZRObject::Copy(source, withChildren);
+    auto* file = dynamic_cast<ZRFile*>(source);
+    if (!file || file == this || ZRCopyRun::Stopped())
+        return;
+    m_Contents.clear();
+    // A copy in progress fails rather than store the bytes of a file it could not read whole.
+    if (file->ReadContents() == ReadOutcome::Failed) {
+        if (ZRCopyRun* run = ZRCopyRun::Current()) {
+            run->LinkLost();
+            return;
+        }
+    }
+    m_Contents = file->m_Contents;
+}
+
+bool ZRFile::GetSize(int32_t& size) {
+    ZRDevice* device = GetDevice();
+    if (device && !device->IsOffLine()) {
+        ZRStorage* storage = device->GetStorage();
+        uint32_t bytes = 0;
+        if (!storage || !storage->GetFileSize(GetPath(), bytes))
+            return false;
+        size = static_cast<int32_t>(std::min<uint32_t>(bytes, std::numeric_limits<int32_t>::max()));
+        return true;
+    }
+    if (device)
+        Refresh();
+    size = static_cast<int32_t>(std::min<size_t>(m_Contents.size(), std::numeric_limits<int32_t>::max()));
+    return true;
+}
+
+bool ZRFile::GetTransCount(int32_t& count) {
+    int32_t own = 0;
+    int32_t size = 0;
+    if (!ZRObject::GetTransCount(own) || !GetSize(size))
+        return false;
+    count = own + kTransferOverhead + size / kTransferChunk;
+    return true;
+}
+
+void ZRFile::Export(std::ostream& out) {
+    ZRObject::Export(out);
+    out << "BeginFile:\n";
+    for (size_t at = 0; at < m_Contents.size(); at += kExportLineBytes) {
+        const size_t end = std::min(m_Contents.size(), at + kExportLineBytes);
+        for (size_t i = at; i < end; ++i)
+            out << Format("%2x", m_Contents[i]);
+        out << '\n';
+    }
+    out << "EndFile:\n";
+}
+
+bool ZRFile::Import(std::istream& in) {
+    // A refused object text has said so already.
+    if (!ZRObject::Import(in))
+        return false;
+    std::string line;
+    if (!ReadLine(in, line) || line != "BeginFile:")
+        return Corrupted();
+    m_Contents.clear();
+    return GetImportVersion() < kHexImportVersion ? ImportText(in) : ImportHex(in);
+}
+
+bool ZRFile::ImportText(std::istream& in) {
+    std::string line;
+    while (ReadLine(in, line)) {
+        if (line == "EndFile:")
+            return true;
+        m_Contents.insert(m_Contents.end(), line.begin(), line.end());
+        m_Contents.push_back('\n');
+    }
+    return Corrupted();
+}
+
+bool ZRFile::ImportHex(std::istream& in) {
+    std::string line;
+    while (ReadLine(in, line)) {
+        if (line == "EndFile:")
+            return true;
+        for (size_t at = 0; at < line.size(); at += 2) {
+            uint8_t byte = 0;
+            // A pair that is no number would be a byte made up.
+            if (!ParseHexByte(line.substr(at, 2), byte))
+                return Corrupted();
+            m_Contents.push_back(byte);
+        }
+    }
+    return Corrupted();
+}
+
+bool ZRFile::CreateTempFile() {
+    DBStorage* db = ProjectDB(this);
+    if (!db)
+        return false;
+    try {
+        // A project's files go into the project's working directory, which must be there first.
+        if (ZRObject* parent = GetParent();
+            parent && parent->GetClass() == merrix::kProjectType && !db->AddTempDir(parent->GetPath()))
+            return false;
+        return db->CreateTempFile(GetPath());
+    } catch (const ZRError& error) {
+        Show(error.GetMessage());
+        return false;
+    }
+}
+
+bool ZRFile::SaveTempFile() {
+    DBStorage* db = ProjectDB(this);
+    if (!db)
+        return false;
+    try {
+        if (!db->SaveTempFile(GetPath()))
+            return false;
+    } catch (const ZRError& error) {
+        Show(error.GetMessage());
+        return false;
+    }
+    Refresh();
+    return true;
+}
+
+bool ZRFile::ReadFromDisk(const std::string& path) {
+    m_Contents = platform::core::FileSystem::ReadAll(path);
+    return true;
+}
+
+bool ZRFile::WriteToDisk(const std::string& path) {
+    platform::core::FileSystem::WriteAll(path, m_Contents);
+    return true;
+}
+
+bool ZRFile::ValidateName(std::string& name) {
+    std::string base;
+    std::string extension;
+    SplitName(name, base, extension);
+    for (;;) {
+        if (base.size() <= kMaxBaseName && extension.size() <= kMaxExtension) {
+            name = base + '.' + extension;
+            return true;
+        }
+        Show("File name not valid. File name must be 8 characters and a 3 character extension.");
+        ZRStringEntry entry("Name:", "File Properties");
+        entry.m_strValue = base + '.' + extension;
+        if (entry.DoModal() != platform::core::IDOK)
+            return false;
+        SplitName(entry.m_strValue, base, extension);
+    }
+}

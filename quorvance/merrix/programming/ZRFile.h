@@ -1,0 +1,74 @@
+#pragma once
+
+#include "kitbase/model/ZRObject.h"
+#include "platform/core/Observer.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A file of its device's storage as a workspace object: its value is the file's bytes. On line
+// the storage is the drive's file system, off line the project database's Files table, which also
+// keeps a working copy on disk for the editor and the build.
+class ZRFile : public ZRObject, public platform::core::Observer {
+public:
+    using Bytes = std::vector<uint8_t>;
+
+    // Bytes per line of the exchange-file block.
+    static constexpr size_t kExportLineBytes = 50;
+    // Bytes per progress step of a transfer, and the steps every file takes besides.
+    static constexpr int32_t kTransferChunk = 230;
+    static constexpr int32_t kTransferOverhead = 7;
+
+    ZRFile();
+    // Stops observing its name.
+    ~ZRFile() override;
+
+    // The source's properties, then its file's bytes read afresh.
+    void Copy(ZRObject* source, bool withChildren) override;
+    void Create(ZRDevice* device) override;
+    // The object's text, then the bytes in hexadecimal between "BeginFile:" and "EndFile:".
+    void Export(std::ostream& out) override;
+    // The parent's path, "/" and the name, which carries its own extension.
+    std::string GetPath() override;
+    bool GetSize(int32_t& size) override;
+    bool GetTransCount(int32_t& count) override;
+    bool Import(std::istream& in) override;
+    void Init() override;
+    // The properties, then the file's bytes when the storage has the file.
+    void Refresh() override;
+    [[nodiscard]] std::unique_ptr<ZRObject> Remove() override;
+    void SaveAll() override;
+    // Renames the file when the name changes.
+    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
+
+    // The working copy on disk (project database only): written out, and stored back.
+    virtual bool CreateTempFile();
+    // The bytes from and to a disk file; disk errors are thrown as platform::core::SystemError.
+    virtual bool ReadFromDisk(const std::string& path);
+    virtual bool SaveTempFile();
+    // Makes the name fit 8.3, asking the user for another while it does not; false on Cancel.
+    virtual bool ValidateName(std::string& name);
+    virtual bool WriteToDisk(const std::string& path);
+
+    Bytes& GetContents() { return m_Contents; }
+    const std::string& GetPrevName() const { return m_PrevName; }
+
+private:
+    void StopObservingName();
+    // Read: the contents are the stored file's. Kept: there is no stored file (or no storage), so
+    // the contents stand. Failed: a refusal (shown) or a read that stopped part way; contents untouched.
+    enum class ReadOutcome { Read, Kept, Failed };
+    ReadOutcome ReadContents();
+    // Writes the contents as the stored file; false when the storage did not (a refusal is shown).
+    bool WriteContents();
+    // How the exchange-file lines of an older version hold the bytes: as text.
+    bool ImportText(std::istream& in);
+    bool ImportHex(std::istream& in);
+
+    std::string m_PrevName;
+    Bytes m_Contents;
+    bool m_bObservingName = false;
+};
