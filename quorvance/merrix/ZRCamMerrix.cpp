@@ -1,5 +1,9 @@
 #include "quorvance/merrix/ZRCamMerrix.h"
 
+#include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "quorvance/merrix/MerrixBlock.h"
 #include "quorvance/merrix/MerrixIds.h"
 
 using namespace merrix;
@@ -78,8 +82,38 @@ constexpr CommandRow kCommands[] = {{cam::svc::kEnable}, {cam::svc::kDisable}};
 
 } // namespace
 
-ZRCamMerrix::ZRCamMerrix() : MerrixBlock(kCamType, kRevision, "Cam", kRows, kCommands) {
+ZRCamMerrix::ZRCamMerrix() {
+    SetClass(kCamType);
+    SetVersion(kRevision);
     SetFirstVersion(kFirstFirmware);
 }
 
 ZRCamMerrix::~ZRCamMerrix() = default;
+
+void ZRCamMerrix::Init() {
+    ZRFolder::Init();
+    SetClass(kCamType);
+    SetVersion(kRevision);
+    GetName().SetValue("Cam");
+    m_Commands = DefineCommands(*this, kCommands);
+    m_Attributes = DefineRows(*this, kRows);
+}
+
+void ZRCamMerrix::AttachOnLineChildren() {
+    AttachFiles(kCamFileType);
+}
+
+ZRAttribute* ZRCamMerrix::Find(const std::string& name) const {
+    for (const auto& a : m_Attributes)
+        if (a->GetName() == name)
+            return a.get();
+    return nullptr;
+}
+
+ZRCommand* ZRCamMerrix::GetEnable() const {
+    return m_Commands[0].get();
+}
+
+ZRCommand* ZRCamMerrix::GetDisable() const {
+    return m_Commands[1].get();
+}

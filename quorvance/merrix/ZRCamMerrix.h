@@ -1,14 +1,34 @@
 #pragma once
 
-#include "quorvance/merrix/MerrixBlock.h"
+#include "quorvance/merrix/programming/ZRFolder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ZRAttribute;
+class ZRCommand;
 
 // The drive's electronic cam: the motor follows the master input through a cam table loaded into
-// drive memory. Its children are the cam files of its directory.
-class ZRCamMerrix : public MerrixBlock {
+// drive memory. It is the folder of the cam files in its directory.
+class ZRCamMerrix : public ZRFolder {
 public:
     // Drives with older firmware have no cam object.
     static constexpr uint32_t kFirstFirmware = 0x10108;
 
     ZRCamMerrix();
     ~ZRCamMerrix() override;
+
+    // One cam file per file of the directory.
+    void AttachOnLineChildren() override;
+    void Init() override;
+
+    // The first attribute with the name, or null.
+    ZRAttribute* Find(const std::string& name) const;
+    ZRCommand* GetEnable() const;
+    ZRCommand* GetDisable() const;
+
+private:
+    std::vector<std::unique_ptr<ZRCommand>> m_Commands;
+    std::vector<std::unique_ptr<ZRAttribute>> m_Attributes;
 };
