@@ -15,6 +15,8 @@
 #include "quorvance/merrix/ZRJogMerrix.h"
 #include "quorvance/merrix/ZRMoveMerrix.h"
 
+#include <utility>
+
 using namespace merrix;
 
 namespace {
@@ -42,10 +44,12 @@ ZRMotion::ZRMotion()
 ZRMotion::~ZRMotion() = default;
 
 void ZRMotion::NameChildren() {
-    m_pJog->GetName().SetValue("Jog");
-    m_pMove->GetName().SetValue("Move");
-    m_pCam->GetName().SetValue("Cam");
-    m_pGear->GetName().SetValue("Gear");
+    // A name the drive holds already is not written again.
+    const std::pair<ZRObject*, const char*> names[] = {
+        {m_pJog, "Jog"}, {m_pMove, "Move"}, {m_pCam, "Cam"}, {m_pGear, "Gear"}};
+    for (const auto& [child, name] : names)
+        if (child->GetName().GetValue() != name)
+            child->GetName().SetValue(name);
 }
 
 void ZRMotion::Init() {

@@ -7,11 +7,13 @@
 #include "quorvance/DriveValues.h"
 #include "quorvance/merrix/MerrixFamily.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRFaultsMerrix.h"
 #include "quorvance/merrix/ZRGearMerrix.h"
 #include "quorvance/merrix/ZRMotion.h"
 #include "quorvance/merrix/ZRRatchet.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterFactory.h"
+#include "support/ModalScript.h"
 #include "tests/support/model/ProjectDb.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,15 @@ TEST_F(MerrixBlocksProject, TheFactoryMakesEachKindWithItsTypeAndRevision) {
     // Made by their parents only.
     for (int32_t type : {kGearRatchetType, kEncoderOutputType, kFaultsType, kDeviceNetType})
         EXPECT_EQ(factory->CreateObject(type), nullptr) << type;
+    // The faults object holds no drive value, not even its name.
+    ZRFaultsMerrix faults;
+    faults.Init();
+    EXPECT_EQ(faults.GetClass(), kFaultsType);
+    EXPECT_EQ(faults.GetVersion(), 1u);
+    EXPECT_EQ(faults.GetName().GetValue(), "Faults");
+    EXPECT_EQ(faults.GetName().GetAttribute(), ZRObject::GetNameAttributeID());
+    EXPECT_EQ(faults.GetProperties().size(), 1u);
+    EXPECT_TRUE(faults.GetStatus().empty());
 }
 
 TEST_F(MerrixBlocksProject, EveryObjectComesBackWithEveryValue) {
@@ -206,6 +217,31 @@ TEST_F(MerrixBlocksProject, CopiesFolderByFolderWithTheirChildren) {
     motion->Copy(gear.get(), true);
     EXPECT_EQ(TextOf(*motion, "Gear", "Gear Ratio"), "4");
     EXPECT_EQ(motion->GetChildren().size(), 5u);
+}
+
+TEST_F(MerrixBlocksProject, RangesRefuseAnEntryBeforeItIsWritten) {
+    const struct {
+        int32_t type;
+        const char* attribute;
+        const char* text;
+        const char* refusal; // null: taken
+    } cases[] = {
+        {kJogType, "Program Acceleration", "-1", "Program Acceleration: Value cannot be less than 0"},
+        {kJogType, "Program Acceleration", "0", nullptr},
+        {kJogType, "Program Deceleration", "-0.5", "Program Deceleration: Value cannot be less than 0"},
+        {kJogType, "Program Velocity", "-100", nullptr},
+        {kGearType, "Gear Ratio", "-2147483649", "Gear Ratio: Value cannot be less than -2.14748e+09"},
+        {kGearType, "Gear Ratio", "2147483648", "Gear Ratio: Value cannot be more than 2.14748e+09"},
+        {kGearType, "Gear Ratio", "-2147483648", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto object = Make(c.type);
+        ModalScript modals;
+        if (c.refusal)
+            modals.ExpectMessage(c.refusal, platform::core::IDOK);
+        EXPECT_EQ(block::FindAttribute(object.get(), std::string(c.attribute))->Validate(c.text), !c.refusal)
+            << c.attribute << " " << c.text;
+    }
 }
 
 } // namespace
