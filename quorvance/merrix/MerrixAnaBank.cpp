@@ -1,6 +1,7 @@
 #include "quorvance/merrix/MerrixAnaBank.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
+#include "quorvance/merrix/MerrixBlock.h"
 
 namespace {
 constexpr uint32_t kBankVersion = 1;

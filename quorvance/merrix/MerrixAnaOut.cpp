@@ -14,7 +14,7 @@ namespace {
 using namespace merrix;
 using namespace merrix::anaout;
 using K = AttrKind;
-constexpr auto Status = AttrList::Status;
+using L = AttrList;
 
 constexpr uint32_t kObjectVersion = 4;
 
@@ -28,7 +28,6 @@ constexpr AttrRow kRows[] = {
     {.name = "Mode",
      .kind = K::Bool,
      .id = kMode,
-     .units = "",
      .firstVersion = 2,
      .falseText = "Manual",
      .trueText = "Auto"},
@@ -39,22 +38,21 @@ constexpr AttrRow kRows[] = {
     {.name = "Output",
      .kind = K::Float,
      .id = kOutput,
-     .list = Status,
+     .list = L::Status,
      .units = "Volts",
      .firstVersion = 2,
      .flags = kReadOnly},
     {.name = "Trim Gain",
      .kind = K::Float,
      .id = kTrimGain,
-     .list = Status,
-     .units = "",
+     .list = L::Status,
      .initial = 1,
      .firstVersion = 4,
      .flags = kReadOnly},
     {.name = "Trim Offset",
      .kind = K::Float,
      .id = kTrimOffset,
-     .list = Status,
+     .list = L::Status,
      .units = "Volts",
      .firstVersion = 4,
      .flags = kReadOnly},
@@ -114,13 +112,17 @@ void MerrixAnaOut::OnUpdate(platform::core::Subject* subject, platform::core::Me
         ApplyScaleUnits();
 }
 
+ZRChannelOptionList* MerrixAnaOut::GetChannelOptionList() {
+    ZRScope* scope = ScopeOf(this);
+    return scope ? scope->GetChannelOptionList() : nullptr;
+}
+
 void MerrixAnaOut::ApplyScaleUnits() {
     if (!m_pMode || !m_pSource)
         return;
     ZRUnits* units = nullptr;
     if (static_cast<ZRBoolAttribute*>(m_pMode)->GetValue()) {
-        ZRScope* scope = ScopeOf(this);
-        ZRChannelOptionList* options = scope ? scope->GetChannelOptionList() : nullptr;
+        ZRChannelOptionList* options = GetChannelOptionList();
         ZRChannelOption* option =
             options ? options->FindOption(static_cast<ZRUlongAttribute*>(m_pSource)->GetInternalValue())
                     : nullptr;

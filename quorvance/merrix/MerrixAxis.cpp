@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRFloatAttribute.h"
+#include "quorvance/merrix/MerrixBlock.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRIRegMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
@@ -14,17 +15,17 @@ namespace {
 using namespace merrix;
 using namespace merrix::axis;
 using K = AttrKind;
+using L = AttrList;
 
 constexpr uint32_t kObjectVersion = 3;
 
 enum Row : size_t { kEnabledRow, kResponseRow, kVelocityIGainRow, kBandwidthFilterRow };
 
 constexpr AttrRow kRows[] = {
-    {.name = "Enabled", .kind = K::Bool, .id = kEnabled, .list = AttrList::Status, .flags = kReadOnly},
+    {.name = "Enabled", .kind = K::Bool, .id = kEnabled, .list = L::Status, .flags = kReadOnly},
     {.name = "Response",
      .kind = K::Float,
      .id = attr::kNone,
-     .units = "",
      .initial = 1,
      .firstVersion = kAutotuneVersion,
      .min = 0,

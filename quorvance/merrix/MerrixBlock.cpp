@@ -194,6 +194,13 @@ ZRAttribute* MerrixBlock::Find(const std::string& name) const {
     return nullptr;
 }
 
+ZRAttribute* MerrixBlock::GetAttribute(int32_t id) const {
+    for (size_t i = 0; i < m_Rows.size() && i < m_Attributes.size(); ++i)
+        if (m_Rows[i].id == id)
+            return m_Attributes[i].get();
+    return nullptr;
+}
+
 ZRCommand* MerrixBlock::FindCommand(int32_t service) const {
     for (const auto& c : m_Commands)
         if (c->GetService() == service)

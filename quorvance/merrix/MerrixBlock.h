@@ -94,6 +94,8 @@ public:
     }
     // The first attribute with the name, or null.
     ZRAttribute* Find(const std::string& name) const;
+    // The attribute of the first row with the id, or null.
+    ZRAttribute* GetAttribute(int32_t id) const;
     // The service of that code, or null.
     ZRCommand* FindCommand(int32_t service) const;
 

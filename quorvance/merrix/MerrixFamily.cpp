@@ -1,5 +1,11 @@
 #include "quorvance/merrix/MerrixFamily.h"
 
+#include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRMotorRS.h"
+#include "quorvance/merrix/MerrixAnaInBank.h"
+#include "quorvance/merrix/MerrixAnaOut.h"
+#include "quorvance/merrix/MerrixAnaOutBank.h"
+#include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
@@ -13,9 +19,15 @@
 #include "quorvance/merrix/ZRGearMerrix.h"
 #include "quorvance/merrix/ZRJogMerrix.h"
 #include "quorvance/merrix/ZRMotion.h"
+#include "quorvance/merrix/ZRMotorMerrix.h"
 #include "quorvance/merrix/ZRMoveMerrix.h"
+#include "quorvance/merrix/ZRPRegMerrix.h"
+#include "quorvance/merrix/ZRScopeMerrix.h"
+#include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
 namespace {
@@ -176,7 +188,24 @@ ZRRowChoice DeviceNetRow(const ZRRowQuery& q) {
     return Row(Kind::AsString);
 }
 
-// The motor-model, channel and variable-value rows come with the block classes.
+// The motor model, chosen from the catalogue's motors that pass the motor's filter.
+std::unique_ptr<ZRGridRow> MakeMotorModelRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* motor = dynamic_cast<ZRMotorMerrix*>(attribute->GetObject());
+    if (choice.kind != Kind::MotorChoice || !motor || !motor->GetMotorRS()->GetDatabase())
+        return nullptr;
+    return ZRMasterRowFactory::MakeMotorRow(attribute, motor->GetMotorRS(), motor->GetMotorFilter());
+}
+
+// An analog output's source, chosen from the signals of the drive's oscilloscope.
+std::unique_ptr<ZRGridRow> MakeSourceRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* output = dynamic_cast<MerrixAnaOut*>(attribute->GetObject());
+    ZRChannelOptionList* offered = output ? output->GetChannelOptionList() : nullptr;
+    if (choice.kind != Kind::Channel || !offered)
+        return nullptr;
+    return std::make_unique<ZRChannelRow>(attribute, offered, nullptr);
+}
+
+// The variable-value rows come with the block classes.
 constexpr ZRRowRule kRowRules[] = {
     {kJogType, &JogRow},
     {kDigInType, &DigitalPointRow},
@@ -187,7 +216,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kVelocityRegulatorType, &VelocityRegulatorRow},
     {kCurrentRegulatorType, &CurrentRegulatorRow},
     {kDriveSettingsType, &DriveSettingsRow},
-    {kMotorType, &MotorRow},
+    {kMotorType, &MotorRow, &MakeMotorModelRow},
     {kEncoderType, &EncoderRow},
     {kAxisType, &AxisRow},
     {kDriveType, &DriveRow},
@@ -195,12 +224,24 @@ constexpr ZRRowRule kRowRules[] = {
     {kCamType, &CamRow},
     {kGearRatchetType, &GearRatchetRow},
     {kAnalogInType, &AnalogInRow},
-    {kAnalogOutType, &AnalogOutRow},
+    {kAnalogOutType, &AnalogOutRow, &MakeSourceRow},
     {kVariableType, &VariableRow},
     {kSequencerFrameType, &SequencerFrameRow},
     {kCamTableType, &ReadOnlyRow},
     {kEncoderOutputType, &EncoderOutputRow},
     {kDeviceNetType, &DeviceNetRow},
+};
+
+// The tuning, motor, analog and oscilloscope kinds the factory makes. The current regulator, the
+// analog channels, the oscilloscope channels and the service information are made by their parents.
+constexpr ZRObjectEntry kDriveBlockObjects[] = {
+    {kScopeType, &ZRMakeObject<ZRScopeMerrix>},
+    {kPositionRegulatorType, &ZRMakeObject<ZRPRegMerrix>},
+    {kVelocityRegulatorType, &ZRMakeObject<ZRVRegMerrix>},
+    {kMotorType, &ZRMakeObject<ZRMotorMerrix>},
+    {kAxisType, &ZRMakeObject<MerrixAxis>},
+    {kAnaInBankType, &ZRMakeObject<MerrixAnaInBank>},
+    {kAnaOutBankType, &ZRMakeObject<MerrixAnaOutBank>},
 };
 
 constexpr ZRMenuEntry kMenuEntries[] = {
@@ -235,6 +276,7 @@ constexpr ZRObjectEntry kObjects[] = {
 void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
     families.AddObjects(kObjects);
+    families.AddObjects(kDriveBlockObjects);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
 }

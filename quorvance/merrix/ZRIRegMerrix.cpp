@@ -12,9 +12,7 @@ namespace {
 using namespace merrix;
 using namespace merrix::creg;
 using K = AttrKind;
-constexpr auto Other = AttrList::Other;
-constexpr unsigned kRO = kReadOnly;
-
+using L = AttrList;
 constexpr uint32_t kObjectVersion = 5;
 
 constexpr AttrRow kRows[] = {
@@ -26,7 +24,6 @@ constexpr AttrRow kRows[] = {
     {.name = "User Current Fault Enable",
      .kind = K::Bool,
      .id = kUserCurrentFaultEnable,
-     .units = "",
      .firstVersion = 3,
      .falseText = "Disabled",
      .trueText = "Enabled"},
@@ -51,7 +48,6 @@ constexpr AttrRow kRows[] = {
     {.name = "Move Direction",
      .kind = K::Bool,
      .id = kMoveDirection,
-     .units = "",
      .firstVersion = 4,
      .falseText = "Forward",
      .trueText = "Reverse"},
@@ -67,42 +63,41 @@ constexpr AttrRow kRows[] = {
      .units = "seconds",
      .initial = 0.5,
      .firstVersion = 4},
-    // Shown through the axis and drive nodes only.
     {.name = "Torque Command",
      .kind = K::Float,
      .id = kTorqueCommand,
-     .list = Other,
+     .list = L::Other,
      .units = "amps",
      .firstVersion = 2,
-     .flags = kRO},
+     .flags = kReadOnly},
     {.name = "Torque Feedback",
      .kind = K::Float,
      .id = kTorqueFeedback,
-     .list = Other,
+     .list = L::Other,
      .units = "amps",
      .firstVersion = 2,
-     .flags = kRO},
+     .flags = kReadOnly},
     {.name = "Torque Error",
      .kind = K::Float,
      .id = kTorqueError,
-     .list = Other,
+     .list = L::Other,
      .units = "amps",
      .firstVersion = 2,
-     .flags = kRO},
+     .flags = kReadOnly},
     {.name = "Torque Output",
      .kind = K::Float,
      .id = kTorqueOutput,
-     .list = Other,
+     .list = L::Other,
      .units = "volts",
      .firstVersion = 2,
-     .flags = kRO},
+     .flags = kReadOnly},
     {.name = "Average Current",
      .kind = K::Float,
      .id = kAverageCurrent,
-     .list = Other,
+     .list = L::Other,
      .units = "amps",
      .firstVersion = 2,
-     .flags = kRO},
+     .flags = kReadOnly},
 };
 
 // The start-up settings that only a self-sensing start uses.
@@ -171,6 +166,6 @@ void ZRIRegMerrix::ApplySelfSensing() {
     const bool shown = m_pStartup->GetAsString() == "Self-Sensing" &&
                        !static_cast<ZRBoolAttribute*>(m_pAutoIden)->GetValue();
     for (int32_t id : kSelfSensingIds)
-        if (ZRAttribute* a = block::FindAttribute(this, id))
+        if (ZRAttribute* a = GetAttribute(id))
             a->SetHidden(!shown);
 }

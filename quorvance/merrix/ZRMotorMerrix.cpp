@@ -22,6 +22,7 @@
 #include "quorvance/shell/ZRValAutoMotorIden.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace {
@@ -29,6 +30,7 @@ namespace {
 using namespace merrix;
 using namespace merrix::motor;
 using K = AttrKind;
+using L = AttrList;
 
 constexpr uint32_t kObjectVersion = 3;
 
@@ -46,6 +48,7 @@ constexpr const char* kSerialEncoder = "SRS/SRM";
 
 constexpr AttrOption kMotorFlags[] = {{0, "Invalid"}, {1, "Standard"}, {2, "Custom"}};
 constexpr AttrOption kMotorTypes[] = {{0, "Rotary"}, {1, "Linear"}};
+// A stored choice that no firmware offers falls back to an older one.
 constexpr AttrOption kEncoders[] = {
     {1, "Incremental"}, {2, "Sine/Cosine"}, {3, kSerialEncoder, kNeverVersion, true, 2}};
 constexpr AttrOption kStartups[] = {
@@ -54,24 +57,17 @@ constexpr AttrOption kInterpolations[] = {{4, "x4"},     {8, "x8"},     {16, "x1
                                           {32, "x32"},   {64, "x64"},   {128, "x128"},
                                           {256, "x256"}, {512, "x512"}, {1024, "x1024"}};
 
-constexpr unsigned kH = kHidden;
-
 constexpr AttrRow kRows[] = {
     {.name = "Auto Motor Iden",
      .kind = K::Bool,
      .id = kAutoMotorIden,
-     .units = "",
      .initial = 1,
      .firstVersion = 3,
      .falseText = "Disabled",
      .trueText = "Enabled"},
-    {.name = "Motor Model", .kind = K::String, .id = kMotorModel, .units = ""},
-    {.name = "Motor Flag", .kind = K::Selection, .id = kMotorFlag, .units = "", .options = kMotorFlags},
-    {.name = "Motor Type",
-     .kind = K::Selection,
-     .id = kMotorTypeSelection,
-     .units = "",
-     .options = kMotorTypes},
+    {.name = "Motor Model", .kind = K::String, .id = kMotorModel},
+    {.name = "Motor Flag", .kind = K::Selection, .id = kMotorFlag, .options = kMotorFlags},
+    {.name = "Motor Type", .kind = K::Selection, .id = kMotorTypeSelection, .options = kMotorTypes},
     {.name = "Total Inertia", .kind = K::Float, .id = kTotalInertia, .units = "Kg-cm^2", .firstVersion = 2},
     {.name = "Torque Constant", .kind = K::Float, .id = kTorqueConstant, .units = "N-m/A", .initial = 0.6},
     {.name = "Force Constant",
@@ -79,26 +75,25 @@ constexpr AttrRow kRows[] = {
      .id = kForceConstant,
      .units = "N/A",
      .initial = 1,
-     .flags = kH},
+     .flags = kHidden},
     {.name = "Inertia", .kind = K::Float, .id = kInertia, .units = "Kg-cm^2", .initial = 0.76},
-    {.name = "Mass", .kind = K::Float, .id = kMass, .units = "Kg", .initial = 1, .flags = kH},
+    {.name = "Mass", .kind = K::Float, .id = kMass, .units = "Kg", .initial = 1, .flags = kHidden},
     {.name = "Total Moving Mass",
      .kind = K::Float,
      .id = kTotalMovingMass,
      .units = "Kg",
      .firstVersion = 2,
-     .flags = kH},
-    {.name = "Poles/Revolution", .kind = K::Long, .id = kPolesPerRevolution, .units = "", .initial = 8},
+     .flags = kHidden},
+    {.name = "Poles/Revolution", .kind = K::Long, .id = kPolesPerRevolution, .initial = 8},
     {.name = "Electrical Cycle",
      .kind = K::Float,
      .id = kElectricalCycle,
      .units = "meters",
      .initial = 0.3,
-     .flags = kH},
+     .flags = kHidden},
     {.name = "Integral Limits",
      .kind = K::Bool,
      .id = kIntegralLimits,
-     .units = "",
      .firstVersion = 2,
      .falseText = "No",
      .trueText = "Yes"},
@@ -155,7 +150,7 @@ constexpr AttrRow kRows[] = {
      .id = kMaximumSpeedLinear,
      .units = "m/s",
      .initial = 3,
-     .flags = kH},
+     .flags = kHidden},
     {.name = "Maximum Speed", .kind = K::Float, .id = kMaximumSpeedRpm, .units = "RPM", .initial = 3500},
     {.name = "Intermittent Current",
      .kind = K::Float,
@@ -163,35 +158,22 @@ constexpr AttrRow kRows[] = {
      .units = "Amps",
      .initial = 20},
     {.name = "Continuous Current", .kind = K::Float, .id = kContinuousCurrent, .units = "Amps", .initial = 5},
-    {.name = "Encoder", .kind = K::Selection, .id = kEncoder, .units = "", .options = kEncoders},
-    {.name = "Commutation",
-     .kind = K::Selection,
-     .id = kCommutation,
-     .units = ""}, // options from the catalogue
-    {.name = "Sinusoidal Startup",
-     .kind = K::Selection,
-     .id = kSinusoidalStartup,
-     .units = "",
-     .options = kStartups},
+    {.name = "Encoder", .kind = K::Selection, .id = kEncoder, .options = kEncoders},
+    // Its options come from the catalogue.
+    {.name = "Commutation", .kind = K::Selection, .id = kCommutation},
+    {.name = "Sinusoidal Startup", .kind = K::Selection, .id = kSinusoidalStartup, .options = kStartups},
     {.name = "Hall Input Offset", .kind = K::Float, .id = kHallInputOffset, .units = "degrees"},
-    {.name = "Lines/Meter",
-     .kind = K::Long,
-     .id = kLinesPerMeter,
-     .units = "",
-     .initial = 50000,
-     .flags = kH},
-    {.name = "Lines/Revolution", .kind = K::Long, .id = kLinesPerRevolution, .units = "", .initial = 2000},
+    {.name = "Lines/Meter", .kind = K::Long, .id = kLinesPerMeter, .initial = 50000, .flags = kHidden},
+    {.name = "Lines/Revolution", .kind = K::Long, .id = kLinesPerRevolution, .initial = 2000},
     {.name = "Integral Thermostat",
      .kind = K::Bool,
      .id = kIntegralThermostat,
-     .units = "",
      .initial = 1,
      .falseText = "No",
      .trueText = "Yes"},
     {.name = "Software Protection",
      .kind = K::Bool,
      .id = kSoftwareProtection,
-     .units = "",
      .initial = 1,
      .falseText = "No",
      .trueText = "Yes"},
@@ -250,35 +232,31 @@ ZRMotorMerrix::ZRMotorMerrix()
 
 ZRMotorMerrix::~ZRMotorMerrix() {
     if (m_bObserving)
-        for (ZRAttribute* a :
-             {ById(kEncoder), ById(kMotorModel), ById(kMotorTypeSelection), ById(kAutoMotorIden)})
+        for (ZRAttribute* a : {GetAttribute(kEncoder), GetAttribute(kMotorModel),
+                               GetAttribute(kMotorTypeSelection), GetAttribute(kAutoMotorIden)})
             a->RemoveObserver(this);
 }
 
-ZRAttribute* ZRMotorMerrix::ById(int32_t id) const {
-    return block::FindAttribute(const_cast<ZRMotorMerrix*>(this), id);
-}
-
 ZRBoolAttribute* ZRMotorMerrix::GetAutoMotorIden() const {
-    return static_cast<ZRBoolAttribute*>(ById(kAutoMotorIden));
+    return static_cast<ZRBoolAttribute*>(GetAttribute(kAutoMotorIden));
 }
 ZRStringAttribute* ZRMotorMerrix::GetMotorModel() const {
-    return static_cast<ZRStringAttribute*>(ById(kMotorModel));
+    return static_cast<ZRStringAttribute*>(GetAttribute(kMotorModel));
 }
 ZRIndexSelection* ZRMotorMerrix::GetMotorType() const {
-    return static_cast<ZRIndexSelection*>(ById(kMotorTypeSelection));
+    return static_cast<ZRIndexSelection*>(GetAttribute(kMotorTypeSelection));
 }
 ZRIndexSelection* ZRMotorMerrix::GetEncoder() const {
-    return static_cast<ZRIndexSelection*>(ById(kEncoder));
+    return static_cast<ZRIndexSelection*>(GetAttribute(kEncoder));
 }
 ZRIndexSelection* ZRMotorMerrix::GetSinusoidalStartup() const {
-    return static_cast<ZRIndexSelection*>(ById(kSinusoidalStartup));
+    return static_cast<ZRIndexSelection*>(GetAttribute(kSinusoidalStartup));
 }
 ZRAttribute* ZRMotorMerrix::GetTotalInertia() const {
-    return ById(kTotalInertia);
+    return GetAttribute(kTotalInertia);
 }
 ZRAttribute* ZRMotorMerrix::GetTotalMovingMass() const {
-    return ById(kTotalMovingMass);
+    return GetAttribute(kTotalMovingMass);
 }
 
 std::string ZRMotorMerrix::GetMotorFilter() const {
@@ -289,8 +267,8 @@ void ZRMotorMerrix::Init() {
     MerrixBlock::Init();
     LoadCommutationOptions();
     GetAutoMotorIden()->AddValidation(std::make_unique<ZRValAutoMotorIden>(GetEncoder(), GetAutoMotorIden()));
-    for (ZRAttribute* a :
-         {ById(kEncoder), ById(kMotorModel), ById(kMotorTypeSelection), ById(kAutoMotorIden)})
+    for (ZRAttribute* a : {GetAttribute(kEncoder), GetAttribute(kMotorModel),
+                           GetAttribute(kMotorTypeSelection), GetAttribute(kAutoMotorIden)})
         a->AddObserver(this);
     m_bObserving = true;
 }
@@ -310,7 +288,7 @@ void ZRMotorMerrix::LoadCommutationOptions() {
         if (m_pCommutationRS->IsOpen())
             m_pCommutationRS->Close();
     }
-    auto* commutation = static_cast<ZRIndexSelection*>(ById(kCommutation));
+    auto* commutation = static_cast<ZRIndexSelection*>(GetAttribute(kCommutation));
     commutation->SetOptions(std::move(options));
     commutation->SetAsString("Sinusoidal");
 }
@@ -323,7 +301,8 @@ bool ZRMotorMerrix::IsOnLine() const {
 void ZRMotorMerrix::Attach(ZRDevice* device, int32_t instance) {
     MerrixBlock::Attach(device, instance);
     Loading loading(*this);
-    for (ZRAttribute* a : {ById(kMotorModel), ById(kMotorTypeSelection), ById(kEncoder)})
+    for (ZRAttribute* a :
+         {GetAttribute(kMotorModel), GetAttribute(kMotorTypeSelection), GetAttribute(kEncoder)})
         a->Refresh(false);
     ZRBoolAttribute* autoIden = GetAutoMotorIden();
     if (autoIden->IsSupported())
@@ -363,14 +342,14 @@ void ZRMotorMerrix::ReadIntelligentEncoder() {
 void ZRMotorMerrix::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     if (ReasonOf(message) != ZRUpdate::ValueChanged)
         return;
-    if (subject == ById(kMotorModel)) {
+    if (subject == GetAttribute(kMotorModel)) {
         if (!m_bLoading)
             LookUpMotor();
-    } else if (subject == ById(kMotorTypeSelection)) {
+    } else if (subject == GetAttribute(kMotorTypeSelection)) {
         ApplyMotorType();
-    } else if (subject == ById(kAutoMotorIden)) {
+    } else if (subject == GetAttribute(kAutoMotorIden)) {
         OnAutoIdenChanged();
-    } else if (subject == ById(kEncoder)) {
+    } else if (subject == GetAttribute(kEncoder)) {
         ApplyEncoder();
     }
 }
@@ -379,15 +358,16 @@ void ZRMotorMerrix::ApplyMotorType() {
     const bool linear = GetMotorType()->GetValue() == kLinearMotor;
     for (int32_t id : {kTorqueConstant, kInertia, kPolesPerRevolution, kLinesPerRevolution, kMaximumSpeedRpm,
                        kTotalInertia})
-        ById(id)->SetHidden(linear);
+        GetAttribute(id)->SetHidden(linear);
     for (int32_t id :
          {kForceConstant, kMass, kTotalMovingMass, kElectricalCycle, kLinesPerMeter, kMaximumSpeedLinear})
-        ById(id)->SetHidden(!linear);
+        GetAttribute(id)->SetHidden(!linear);
 }
 
 void ZRMotorMerrix::ApplyEncoder() {
     const std::string encoder = GetEncoder()->GetAsString();
-    ById(kMotorEncoderInterpolation)->SetEnabled(encoder == kSerialEncoder || encoder == "Sine/Cosine");
+    GetAttribute(kMotorEncoderInterpolation)
+        ->SetEnabled(encoder == kSerialEncoder || encoder == "Sine/Cosine");
 }
 
 void ZRMotorMerrix::OnAutoIdenChanged() {
@@ -444,12 +424,12 @@ void ZRMotorMerrix::CopyMotorRecord() {
     const std::string model = row.m_Model;
     const int32_t type = row.m_TypeID;
     GetMotorType()->SetValue(type);
-    static_cast<ZRIndexSelection*>(ById(kMotorFlag))->SetValue(row.m_StandardMotor ? 1 : 2);
+    static_cast<ZRIndexSelection*>(GetAttribute(kMotorFlag))->SetValue(row.m_StandardMotor ? 1 : 2);
     auto setFloat = [this](int32_t id, double value) {
-        static_cast<ZRFloatAttribute*>(ById(id))->SetValue(static_cast<float>(value));
+        static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
     };
     auto setBool = [this](int32_t id, bool value) {
-        static_cast<ZRBoolAttribute*>(ById(id))->SetValue(value);
+        static_cast<ZRBoolAttribute*>(GetAttribute(id))->SetValue(value);
     };
     setFloat(kInductance, row.m_Inductance);
     setFloat(kResistance, row.m_Resistance);
@@ -460,7 +440,7 @@ void ZRMotorMerrix::CopyMotorRecord() {
     setBool(kIntegralThermostat, row.m_IntegralThermostat);
     setBool(kSoftwareProtection, row.m_SoftwareProtection);
     SelectByValue(*GetEncoder(), row.m_EncoderID);
-    SelectByValue(*static_cast<ZRIndexSelection*>(ById(kCommutation)), row.m_CommutationID);
+    SelectByValue(*static_cast<ZRIndexSelection*>(GetAttribute(kCommutation)), row.m_CommutationID);
     SelectByValue(*GetSinusoidalStartup(), row.m_StartupID);
     setFloat(kHallInputOffset, row.m_HallInputOffset);
     setBool(kIntegralLimits, row.m_IntegralLimits);
@@ -474,7 +454,8 @@ void ZRMotorMerrix::CopyFlux(int32_t motorId) {
     m_pFluxRS->Open();
     for (int32_t n = 1; n <= 8; ++n) {
         if (m_pFluxRS->FindFirst("FluxSaturation.MotorID = ? AND Index = ?", {motorId, n}))
-            static_cast<ZRFloatAttribute*>(ById(kFluxSaturation1 + n - 1))->SetValue(m_pFluxRS->m_Saturation);
+            static_cast<ZRFloatAttribute*>(GetAttribute(kFluxSaturation1 + n - 1))
+                ->SetValue(m_pFluxRS->m_Saturation);
     }
     m_pFluxRS->Close();
 }
@@ -484,12 +465,14 @@ void ZRMotorMerrix::CopyRotaryRecord(const std::string& model) {
     if (m_pRotaryRS->FindFirst("Motor.Model = ?", {model})) {
         const ZRRotaryMotorRS& rotary = *m_pRotaryRS;
         auto setFloat = [this](int32_t id, double value) {
-            static_cast<ZRFloatAttribute*>(ById(id))->SetValue(static_cast<float>(value));
+            static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
         };
         setFloat(kTorqueConstant, rotary.m_TorqueConstant);
         setFloat(kInertia, rotary.m_Inertia);
-        static_cast<ZRLongAttribute*>(ById(kPolesPerRevolution))->SetValue(rotary.m_PolesPerRevolution);
-        static_cast<ZRLongAttribute*>(ById(kLinesPerRevolution))->SetValue(rotary.m_LinesPerRevolution);
+        static_cast<ZRLongAttribute*>(GetAttribute(kPolesPerRevolution))
+            ->SetValue(rotary.m_PolesPerRevolution);
+        static_cast<ZRLongAttribute*>(GetAttribute(kLinesPerRevolution))
+            ->SetValue(rotary.m_LinesPerRevolution);
         setFloat(kMaximumSpeedRpm, rotary.m_MaximumSpeed);
         setFloat(kRthWE, rotary.m_RthWE);
         setFloat(kCthWE, rotary.m_CthWE);
@@ -504,12 +487,12 @@ void ZRMotorMerrix::CopyLinearRecord(const std::string& model) {
     if (m_pLinearRS->FindFirst("Motor.Model = ?", {model})) {
         const ZRLinearMotorRS& linear = *m_pLinearRS;
         auto setFloat = [this](int32_t id, double value) {
-            static_cast<ZRFloatAttribute*>(ById(id))->SetValue(static_cast<float>(value));
+            static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
         };
         setFloat(kForceConstant, linear.m_ForceConstant);
         setFloat(kMass, linear.m_Mass);
         setFloat(kElectricalCycle, linear.m_ElectricalCycleLength);
-        static_cast<ZRLongAttribute*>(ById(kLinesPerMeter))->SetValue(linear.m_LinesPerMeter);
+        static_cast<ZRLongAttribute*>(GetAttribute(kLinesPerMeter))->SetValue(linear.m_LinesPerMeter);
         setFloat(kMaximumSpeedLinear, linear.m_MaximumSpeed);
         setFloat(kRthWE, linear.m_RthWE);
         setFloat(kCthWE, linear.m_CthWE);

@@ -59,7 +59,6 @@ private:
     // Sends the identification service; a failure is shown with our own text.
     void ReadIntelligentEncoder();
     bool IsOnLine() const;
-    ZRAttribute* ById(int32_t id) const;
 
     std::unique_ptr<ZRMotorRS> m_pMotorRS;
     std::unique_ptr<ZRRotaryMotorRS> m_pRotaryRS;
