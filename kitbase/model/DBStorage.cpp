@@ -698,6 +698,16 @@ bool DBStorage::FindFile(const std::string& path) {
     return Engine([&] { return m_pFiles->FindFirst(kByPath, {path}); });
 }
 
+bool DBStorage::HoldsFiles(const std::string& dir) {
+    RequireOpen();
+    return Engine([&] {
+        return platform::db::ToInt64(
+                   m_pDatabase->QueryValue("SELECT EXISTS (SELECT 1 FROM Files WHERE substr(Path, 1, "
+                                           "length(?1)) = ?1 COLLATE NOCASE)",
+                                           {dir + "/"})) != 0;
+    });
+}
+
 bool DBStorage::AddDir(const std::string&) {
     return true;
 }
@@ -774,17 +784,19 @@ bool DBStorage::Rename(const std::string& oldPath, const std::string& newPath) {
     std::string oldMapped = oldPath, newMapped = newPath;
     FormatPath(oldMapped);
     FormatPath(newMapped);
-    if (oldPath.find('/') != std::string::npos) {
-        if (!FindFile(oldPath))
-            throw ZRError(0, kNoData);
+    const bool nested = oldPath.find('/') != std::string::npos;
+    if (nested && FindFile(oldPath)) {
         Engine([&] {
             m_pFiles->Edit();
             m_pFiles->m_Path = newPath;
             m_pFiles->Update();
         });
     } else {
-        // A top-level directory: its own files only ("Prog/..." but not "Prog2/..."), and only
-        // the leading name changes.
+        // A directory at any depth (a project in a drive's archive): its files move with it. A
+        // path below the top that names no file and holds none names nothing.
+        if (nested && !HoldsFiles(oldPath) && !FileSystem::Exists(oldMapped))
+            throw ZRError(0, kNoData);
+        // Its own files only ("Prog/..." but not "Prog2/..."), and only the leading part changes.
         Engine([&] {
             platform::db::Transaction t(*m_pDatabase);
             m_pDatabase->Execute("UPDATE Files SET Path = ?2 WHERE Path = ?1", {oldPath, newPath});

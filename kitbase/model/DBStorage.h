@@ -131,6 +131,8 @@ private:
     static void CheckProjectDatabase(platform::db::Database& db, const std::string& shownName);
     void CreateSchema();
     bool FindFile(const std::string& path);
+    // Whether any stored file lies below the directory.
+    bool HoldsFiles(const std::string& dir);
 
     std::unique_ptr<platform::db::Database> m_pDatabase;
     std::unique_ptr<ZRBinaryRS> m_pBinary;

@@ -22,6 +22,7 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <typeinfo>
 
 using platform::core::Format;
 using platform::core::ReadLine;
@@ -246,8 +247,9 @@ void ZRFile::OnUpdate(platform::core::Subject* subject, platform::core::Message*
 
 void ZRFile::Copy(ZRObject* source, bool withChildren) {
     ZRObject::Copy(source, withChildren);
+    // As for the properties, only a file of this very class hands its bytes over.
     auto* file = dynamic_cast<ZRFile*>(source);
-    if (!file || file == this || ZRCopyRun::Stopped())
+    if (!file || file == this || typeid(*file) != typeid(*this) || ZRCopyRun::Stopped())
         return;
     m_Contents.clear();
     // A copy in progress fails rather than store the bytes of a file it could not read whole.

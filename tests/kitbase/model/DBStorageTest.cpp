@@ -375,6 +375,30 @@ TEST_F(DBStorageTest, FilesAndTheWorkingDirectory) {
     EXPECT_TRUE(FileSystem::Exists(dir.File("temp")));
 }
 
+TEST_F(DBStorageTest, ADirectoryBelowTheTopIsRenamedWithItsFiles) {
+    auto db = NewStorage();
+    db->OpenDB();
+    db->WriteFile("Drive.dir/Archives.dir/P1.prj/main.c", {'m'});
+    db->WriteFile("Drive.dir/Archives.dir/P1.prj/Settings.prj", {'s'});
+    db->WriteFile("Drive.dir/Archives.dir/P1.prj2/other.c", {'o'});
+    db->AddTempDir("Drive.dir/Archives.dir/P1.prj");
+    db->CreateTempFile("Drive.dir/Archives.dir/P1.prj/main.c");
+
+    db->Rename("Drive.dir/Archives.dir/P1.prj", "Drive.dir/Archives.dir/P2.prj");
+    EXPECT_TRUE(db->FileExists("Drive.dir/Archives.dir/P2.prj/main.c"));
+    EXPECT_TRUE(db->FileExists("Drive.dir/Archives.dir/P2.prj/Settings.prj"));
+    EXPECT_FALSE(db->FileExists("Drive.dir/Archives.dir/P1.prj/main.c"));
+    EXPECT_TRUE(db->FileExists("Drive.dir/Archives.dir/P1.prj2/other.c"));
+    EXPECT_TRUE(db->DirExists("Drive.dir/Archives.dir/P2.prj"));
+    // Out of the drive to the top, and a file that is there is still one file.
+    db->Rename("Drive.dir/Archives.dir/P2.prj", "P2.prj");
+    EXPECT_TRUE(db->FileExists("P2.prj/main.c"));
+    db->Rename("P2.prj/main.c", "P2.prj/start.c");
+    EXPECT_TRUE(db->FileExists("P2.prj/start.c"));
+    EXPECT_EQ(ErrorOf([&] { db->Rename("Drive.dir/Archives.dir/none.prj", "Drive.dir/x.prj"); }),
+              "Data doesn't exist");
+}
+
 TEST_F(DBStorageTest, SaveWritesTheUserFileOnlyWhenAskedAndReopens) {
     auto db = NewStorage();
     db->OpenDB(dir.File("new/dir/Project.qdb")); // does not exist yet: its directory is made
