@@ -275,8 +275,8 @@ constexpr ZRObjectEntry kObjects[] = {
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
-    families.AddObjects(kObjects);
-    families.AddObjects(kDriveBlockObjects);
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
+    families.AddObjects(kDriveBlockObjects);
+    families.AddObjects(kObjects);
 }

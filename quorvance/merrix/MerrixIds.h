@@ -125,6 +125,35 @@ inline constexpr int32_t kMode = 128; // then limit, divider
 inline constexpr int32_t kDivider = 130;
 } // namespace encout
 
+// object services and the drive's file system
+inline constexpr int32_t kFileSystemClass = 6; // the drive's directory tree (no workspace object)
+
+namespace object {
+inline constexpr int32_t kVersion = 1; // every drive object's version
+} // namespace object
+
+// services of the file class (kFileType), instance 0
+namespace fileservice {
+inline constexpr uint8_t kOpen = 0x80;
+inline constexpr uint8_t kClose = 0x81;
+inline constexpr uint8_t kRead = 0x82;
+inline constexpr uint8_t kWrite = 0x83;
+} // namespace fileservice
+
+// services of kFileSystemClass, instance 0
+namespace fsservice {
+inline constexpr uint8_t kFreeSpace = 0x80;
+inline constexpr uint8_t kDeleteFile = 0x81;
+inline constexpr uint8_t kCreateDirectory = 0x82;
+inline constexpr uint8_t kRemoveDirectory = 0x83;
+inline constexpr uint8_t kRename = 0x84;
+inline constexpr uint8_t kFindFirst = 0x85;
+inline constexpr uint8_t kFindNext = 0x86;
+inline constexpr uint8_t kFindClose = 0x87;
+inline constexpr uint8_t kFormat = 0x88;
+inline constexpr uint8_t kDirectoryBit = 0x10; // in a find record's attributes
+} // namespace fsservice
+
 // ---- Axis
 namespace axis {
 inline constexpr int32_t kEnabled = 128;
