@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUpdate.h"
 #include "quorvance/merrix/MerrixBlock.h"
 #include "quorvance/merrix/MerrixIds.h"
 
@@ -97,6 +98,27 @@ void ZRCamMerrix::Init() {
     GetName().SetValue("Cam");
     m_Commands = DefineCommands(*this, kCommands);
     m_Attributes = DefineRows(*this, kRows);
+}
+
+void ZRCamMerrix::Attach(ZRDevice* device, int32_t instance) {
+    m_bAttaching = true;
+    try {
+        ZRFolder::Attach(device, instance);
+    } catch (...) {
+        m_bAttaching = false;
+        throw;
+    }
+    m_bAttaching = false;
+}
+
+void ZRCamMerrix::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    if (subject == &GetName() && ReasonOf(message) == ZRUpdate::ValueChanged) {
+        const std::string name = GetName().GetValue();
+        // A drive that never held a name answers an empty one; the motion folder names the cam.
+        if (m_bAttaching || name.empty() || name == GetPrevName())
+            return;
+    }
+    ZRFolder::OnUpdate(subject, message);
 }
 
 void ZRCamMerrix::AttachOnLineChildren() {

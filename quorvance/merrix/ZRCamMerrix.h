@@ -19,9 +19,13 @@ public:
     ZRCamMerrix();
     ~ZRCamMerrix() override;
 
+    // The name read from the drive on the way is the name its directory has: no rename.
+    void Attach(ZRDevice* device, int32_t instance) override;
     // One cam file per file of the directory.
     void AttachOnLineChildren() override;
     void Init() override;
+    // Renames the directory for a new name only: not for an empty one, nor for its own.
+    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
 
     // The first attribute with the name, or null.
     ZRAttribute* Find(const std::string& name) const;
@@ -29,6 +33,7 @@ public:
     ZRCommand* GetDisable() const;
 
 private:
+    bool m_bAttaching = false;
     std::vector<std::unique_ptr<ZRCommand>> m_Commands;
     std::vector<std::unique_ptr<ZRAttribute>> m_Attributes;
 };

@@ -134,6 +134,26 @@ TEST(MerrixBlocksOnLine, TheMotionFolderMakesAMissingCamDirectoryOnly) {
     }
 }
 
+TEST(MerrixBlocksOnLine, TheCamDirectoryFollowsARenameNotANameReadFromTheDrive) {
+    for (const char* held : {"", "Other"}) {
+        SCOPED_TRACE(held);
+        OnLine line;
+        line.drive.defaultName = held;
+        auto motion = Made<ZRMotion>();
+        motion->Attach(&line.device, -1);
+        EXPECT_EQ(line.drive.Calls("Rename"), 0);
+        EXPECT_EQ(motion->GetCam()->GetName().GetValue(), "Cam");
+        EXPECT_TRUE(line.drive.dirs.count("Cam.dir"));
+        ZRCamMerrix* cam = motion->GetCam();
+        line.drive.ResetCalls();
+        cam->GetName().SetValue("Cam");
+        EXPECT_EQ(line.drive.Calls("Rename"), 0) << "its own name";
+        cam->GetName().SetValue("Profile");
+        EXPECT_EQ(line.drive.Calls("Rename"), 1);
+        EXPECT_TRUE(line.drive.dirs.count("Profile.dir"));
+    }
+}
+
 TEST(MerrixBlocksOnLine, OlderFirmwareLacksTheCamAndTheEncoderOutput) {
     const struct {
         uint32_t firmware;
