@@ -279,4 +279,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddMenuEntries(kMenuEntries);
     families.AddObjects(kDriveBlockObjects);
     families.AddObjects(kObjects);
+    RegisterMerrixLine(families);
 }
