@@ -2,7 +2,8 @@
 // check before anything changes on the drive, the order of the download, the drive's refusals,
 // cancel, a drive that falls silent, and the road from a boot-mode or working drive back to a
 // working drive through "Firmware Upgrade".
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 #include "FenwaScan.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
@@ -69,14 +70,12 @@ public:
 };
 
 // A boot-mode Fenwa drive at node 1 and its placeholder on line, as identification leaves them.
-class FenwaFirmware : public FenwaLine {
+class FenwaFirmware : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveLineTest::SetUp();
         sim.SetBootMode(kNode, true);
         comm->RefreshNode(kNode);
-        device.SetOffLine(false);
-        device.SetStorage(storage.get());
         drive = std::make_unique<FenwaBrokenDrive>();
         drive->Init();
         drive->Attach(&device, 1);
@@ -86,7 +85,7 @@ protected:
     void TearDown() override {
         node.reset();
         drive.reset();
-        FenwaLine::TearDown();
+        DriveLineTest::TearDown();
     }
     bool Download(const std::string& text, const std::string& path = "new.hex") {
         std::istringstream file(text);
@@ -106,7 +105,6 @@ protected:
         return records;
     }
 
-    FenwaDevice device;
     std::unique_ptr<FenwaBrokenDrive> drive;
     std::unique_ptr<HookedNode> node;
 };

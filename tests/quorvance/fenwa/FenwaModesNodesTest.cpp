@@ -1,6 +1,7 @@
 // The nodes under a Fenwa drive's "Mode Configuration": the tree they make, their menus, titles and
 // groups, and the commands they send.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -65,10 +66,10 @@ template <class Node> struct RowsOf : Node {
     }
 };
 
-class FenwaModesNodes : public FenwaLine {
+class FenwaModesNodes : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveLineTest::SetUp();
         TestApp();
         drive.Init();
         drive.GetName().SetValue("Axis F");
@@ -190,9 +191,6 @@ TEST_F(FenwaModesNodes, SaveParametersFromEveryBlockNodeReachesTheDrive) {
 TEST_F(FenwaModesNodes, OffsetCommandsRunTheAnalogBlocksCommandsAndAPairRunsInFull) {
     // The block's eight drive commands in their order; this drive takes "TAT" and refuses "TMN".
     FenwaAnalog* block = drive.GetOperMode()->GetAnalog();
-    FenwaDevice device;
-    device.SetStorage(storage.get());
-    device.SetOffLine(false);
     block->SetDevice(&device);
     sim.SetHandler([](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
         if (r.command.rfind("TMN", 0) == 0)

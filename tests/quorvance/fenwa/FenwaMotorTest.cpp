@@ -1,7 +1,8 @@
 // The Fenwa motor block against the motor catalogue: a pick copies the motor's record to the drive
 // (or only the model while the drive identifies its motor), a model text is a plain value, values
 // arriving from the drive, a copy or the project start no lookup.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRBoolAttribute.h"
@@ -70,18 +71,16 @@ private:
 };
 
 // The block under a drive-like parent holding "Prm-001", on the simulated drive at node 1.
-class FenwaMotorOnLine : public FenwaLine {
+class FenwaMotorOnLine : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveLineTest::SetUp();
         ASSERT_NE(catalogue.Db(), nullptr);
         auto block = std::make_unique<FenwaMotor>();
         motor = block.get();
         drive.Init();
         drive.AddChild(std::move(block), false);
         motor->Init();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
     }
     void Attach() {
         drive.Attach(&device, 1);
@@ -99,7 +98,6 @@ protected:
     }
 
     Catalogue catalogue;
-    FenwaDevice device;
     PrmDrive drive;
     FenwaMotor* motor = nullptr;
 };

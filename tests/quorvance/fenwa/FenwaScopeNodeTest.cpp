@@ -1,7 +1,8 @@
 // The Fenwa "Oscilloscope" node against a simulated drive: arming, polling until the capture is
 // in, the upload into both traces and the plot, single and continuous runs, stopping, and uploads
 // spoilt by a failed block or a token that is no number.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRChannelOptionList.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -53,42 +54,23 @@ Answer Replace(const std::string& command, const std::string& reply) {
 }
 
 // An on-line Fenwa drive in a workspace tree, its "Oscilloscope" node hung by the drive's node.
-class FenwaScopeNodeTest : public FenwaLine {
+class FenwaScopeNodeTest : public DriveOnLine<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
         TestApp();
         main.show();
         platform::ui::SetMainWindow(&main);
-        drive.Init();
-        drive.GetName().SetAsString("Axis 2");
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-        drive.Attach(&device, 1);
-        scope = drive.GetScope();
+        DriveOnLine::SetUp();
+        scope = drive->GetScope();
         ASSERT_NE(scope, nullptr);
-
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Axis 2", nullptr);
-        ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(fenwa::kDriveType);
-        ASSERT_NE(make, nullptr);
-        driveNode = make(&drive, item, view.get()).release();
-        view->SetItemData(item, driveNode);
-        driveNode->Initialize();
-        for (ZRTreeItem* child : view->Children(item))
-            if (view->ItemText(child) == "Oscilloscope")
-                node = dynamic_cast<FenwaScopeNodeMgr*>(view->NodeOf(child));
+        node = NodeNamed<FenwaScopeNodeMgr>("Oscilloscope");
         ASSERT_NE(node, nullptr);
-        Sent();
     }
     void TearDown() override {
-        if (driveNode)
-            driveNode->DoCloseWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        view.reset();
+        DriveOnLine::TearDown();
         platform::ui::SetMainWindow(nullptr);
-        FenwaLine::TearDown();
     }
+    std::string DriveName() const override { return "Axis 2"; }
     // Polls as the view's idle ticks do; true once the capture is in.
     bool PollUntilReady(int ticks = 10) {
         for (int i = 0; i < ticks; ++i)
@@ -109,11 +91,7 @@ protected:
     }
 
     platform::ui::MainWindow main;
-    FenwaDevice device;
-    FenwaDrive drive;
     FenwaScope* scope = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
-    ZRNodeMgr* driveNode = nullptr;
     FenwaScopeNodeMgr* node = nullptr;
 };
 
@@ -121,7 +99,7 @@ TEST_F(FenwaScopeNodeTest, TheFamilyMakesTheNodeAndItsMenu) {
     const ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(fenwa::kScopeType);
     ASSERT_NE(make, nullptr);
     EXPECT_NE(dynamic_cast<FenwaScopeNodeMgr*>(make(scope, nullptr, nullptr).get()), nullptr);
-    EXPECT_EQ(make(&drive, nullptr, nullptr), nullptr);
+    EXPECT_EQ(make(drive.get(), nullptr, nullptr), nullptr);
     for (unsigned id : {IDC_ARM_TRIGGER, IDC_RUN_CONTINUOUS, IDC_STOP_TRIGGERING}) {
         platform::ui::CommandState state;
         EXPECT_TRUE(node->OnUpdateCommand(id, state));
@@ -140,7 +118,7 @@ TEST_F(FenwaScopeNodeTest, TheWindowGroupsChannelsSweepAndFoldedGains) {
     node->DefaultAction();
     ASSERT_NE(node->GetScopeView(), nullptr);
     EXPECT_EQ(node->GetScopeFrame()->windowTitle().toStdString(),
-              drive.GetName().GetValue() + " - Oscilloscope");
+              drive->GetName().GetValue() + " - Oscilloscope");
     ZRPropertiesGrid* grid = node->GetScopeView()->GetPropertyGrid();
     Strings groups;
     for (const auto& row : grid->GetRows())

@@ -1,4 +1,5 @@
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRUpdate.h"
 #include "quorvance/fenwa/FenwaIds.h"
@@ -27,7 +28,7 @@ using namespace fenwa::attr;
 const char kRetryQuestion[] = "Communications have been lost with the drive, Retry?";
 const char kLost[] = "Communications have been lost with node 1";
 
-using FenwaStorageTest = FenwaLine;
+using FenwaStorageTest = DriveLineTest<FenwaTraits>;
 
 // A simulated drive's address is the node it answers at, until the address is written.
 TEST_F(FenwaStorageTest, TheDriveReportsTheNodeItIsTalkedToAtAsItsAddress) {
@@ -130,10 +131,10 @@ TEST_F(FenwaStorageTest, RepliesAreParsedByTheirLength) {
     for (const char* bad : {"XYZ", "", "12G4", "-1", "0x12", "1FFFFFFFF"}) {
         AnswerWith(bad);
         int32_t l = 7;
-        ZRError e = FenwaErrorOf([&] { storage->ReadLong(0, 0, kSpeedWindow, l, 4); });
+        ZRError e = ErrorOf([&] { storage->ReadLong(0, 0, kSpeedWindow, l, 4); });
         EXPECT_EQ(e.GetError(), 2) << bad;
         EXPECT_EQ(e.GetMessage(), "Drive returned bad data") << bad;
-        EXPECT_EQ(FenwaErrorOf([&] {
+        EXPECT_EQ(ErrorOf([&] {
                       float v;
                       storage->ReadFloat(0, 0, kPositionScale, v);
                   }).GetMessage(),
@@ -188,7 +189,7 @@ TEST_F(FenwaStorageTest, CallerErrorsAreRefusedBeforeAnythingIsSent) {
         {"instance list", [&] { storage->GetInstanceList(0, ids); }, 3, "GetInstanceList Not Implemented"},
     };
     for (const auto& c : cases) {
-        ZRError e = FenwaErrorOf(c.operation);
+        ZRError e = ErrorOf(c.operation);
         EXPECT_EQ(e.GetError(), c.code) << c.what;
         EXPECT_EQ(e.GetMessage(), c.text) << c.what;
     }
@@ -214,7 +215,7 @@ TEST_F(FenwaStorageTest, DriveRefusalsBecomeErrorsAndLeaveTheStorageUsable) {
     };
     for (const auto& c : forced) {
         sim.MisbehaveStatus(c.status);
-        ZRError e = FenwaErrorOf([&] { storage->WriteUlong(0, 0, kSpeedWindow, 5, 4); });
+        ZRError e = ErrorOf([&] { storage->WriteUlong(0, 0, kSpeedWindow, 5, 4); });
         EXPECT_EQ(e.GetError(), c.code) << c.what;
         EXPECT_EQ(e.GetMessage(), c.text) << c.what;
     }
@@ -243,8 +244,8 @@ TEST_F(FenwaStorageTest, DriveRefusalsBecomeErrorsAndLeaveTheStorageUsable) {
          14},
     };
     for (const auto& c : own)
-        EXPECT_EQ(FenwaErrorOf(c.operation).GetError(), c.code) << c.what;
-    EXPECT_EQ(FenwaErrorOf([&] {
+        EXPECT_EQ(ErrorOf(c.operation).GetError(), c.code) << c.what;
+    EXPECT_EQ(ErrorOf([&] {
                   sim.SetBusyReads(1, 1);
                   storage->ReadUlong(0, 0, kSpeedWindow, u, 4);
               }).GetMessage(),
@@ -325,7 +326,7 @@ TEST_F(FenwaStorageTest, ALinkThatStaysLostBreaksTheStorageForGood) {
 TEST_F(FenwaStorageTest, LinkFailuresOtherThanSilence) {
     // A reply that is no reply at all: the exchange was malformed, the drive is still there.
     sim.MisbehaveStatus(sym::SI);
-    ZRError e = FenwaErrorOf([&] {
+    ZRError e = ErrorOf([&] {
         uint32_t u;
         storage->ReadUlong(0, 0, kSpeedWindow, u, 4);
     });

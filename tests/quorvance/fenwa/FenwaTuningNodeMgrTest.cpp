@@ -1,7 +1,8 @@
 // The Fenwa "Tuning" node: its menu and command rows, autotuning on a simulated drive (refused off
 // line, asked first, ending with the drive's new gains or, when the drive falls silent, with the
 // link's failure) and the copy into the alternate gains from menu and row alike.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
@@ -48,20 +49,18 @@ public:
     using FenwaTuningNodeMgr::FenwaTuningNodeMgr;
 };
 
-class FenwaTuningNodeTest : public FenwaLine {
+class FenwaTuningNodeTest : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveLineTest::SetUp();
         TestApp();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
         drive.Init();
         drive.GetName().SetAsString("Axis 3");
         tuning = drive.GetTuning();
     }
     void TearDown() override {
         view.reset();
-        FenwaLine::TearDown();
+        DriveLineTest::TearDown();
     }
     TestNode* MakeNode() {
         view = std::make_unique<ZRWorkspaceView>();
@@ -82,7 +81,6 @@ protected:
         return state.enabled;
     }
 
-    FenwaDevice device;
     FenwaDrive drive;
     FenwaTuning* tuning = nullptr;
     std::unique_ptr<ZRWorkspaceView> view;

@@ -1,7 +1,8 @@
 // The Zelna "Faults" node on a simulated drive: history entries read as hexadecimal numbers and
 // looked up in the Zelna table, flags only for Zelna codes, and the fault-detail window opened by
 // the node's own command, drawn in the Zelna colours.
-#include "ZelnaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -33,15 +34,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class ZelnaFaultsTest : public ZelnaLine {
+class ZelnaFaultsTest : public DriveLineTest<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaLine::SetUp();
+        DriveLineTest::SetUp();
         TestApp();
         main.show();
         platform::ui::SetMainWindow(&main);
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
         drive = std::make_unique<ZelnaDrive>();
         drive->Init();
         drive->GetName().SetAsString("Axis 3");
@@ -63,11 +62,10 @@ protected:
         // Before the storage goes: the drive's models write through it as they part.
         drive.reset();
         platform::ui::SetMainWindow(nullptr);
-        ZelnaLine::TearDown();
+        DriveLineTest::TearDown();
     }
 
     platform::ui::MainWindow main;
-    ZelnaDevice device;
     std::unique_ptr<ZelnaDrive> drive;
     ZelnaFaults* faults = nullptr;
     std::unique_ptr<ZRWorkspaceView> view;

@@ -3,7 +3,8 @@
 // drive's refusals, a drive that falls silent, and the road from a boot-mode drive back to a working
 // drive through "Firmware Upgrade".
 #include "../online/OnLineFixture.h"
-#include "ZelnaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/online/ZRFWUpgrade.h"
@@ -48,14 +49,12 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 // A boot-mode Zelna drive at node 1 and its placeholder on line, as identification leaves them.
-class ZelnaFirmware : public ZelnaLine {
+class ZelnaFirmware : public DriveLineTest<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaLine::SetUp();
+        DriveLineTest::SetUp();
         sim.SetBootMode(kNode, true);
         comm->RefreshNode(kNode);
-        device.SetOffLine(false);
-        device.SetStorage(storage.get());
         drive = std::make_unique<ZelnaBrokenDrive>();
         drive->Init();
         drive->Attach(&device, 1);
@@ -65,7 +64,7 @@ protected:
     void TearDown() override {
         node.reset();
         drive.reset();
-        ZelnaLine::TearDown();
+        DriveLineTest::TearDown();
     }
     bool Download(const std::string& text) {
         std::istringstream file(text);
@@ -74,7 +73,6 @@ protected:
 
     // The boot loader's two waits of five seconds pass at once.
     FakeClock settle{1000};
-    ZelnaDevice device;
     std::unique_ptr<ZelnaBrokenDrive> drive;
     std::unique_ptr<ZelnaBrokenNodeMgr> node;
 };

@@ -1,6 +1,7 @@
 // The Zelna I/O blocks on a simulated drive: an assignment reaches the drive's parameters and comes
 // back from them, and the analog node runs its offset commands, the four steps included.
-#include "ZelnaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -46,23 +47,20 @@ struct Rows : ZelnaAnalogNodeMgr {
     }
 };
 
-class ZelnaIoOnLine : public ZelnaLine {
+class ZelnaIoOnLine : public DriveLineTest<ZelnaTraits> {
 protected:
     void SetUp() override {
         TestApp();
-        ZelnaLine::SetUp();
+        DriveLineTest::SetUp();
         drive = std::make_unique<ZelnaDrive>();
         drive->Init();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
     }
     void TearDown() override {
         drive.reset();
-        ZelnaLine::TearDown();
+        DriveLineTest::TearDown();
     }
 
     std::unique_ptr<ZelnaDrive> drive;
-    ZelnaDevice device;
 };
 
 TEST_F(ZelnaIoOnLine, AnAssignmentIsWrittenToTheDriveAndReadBack) {

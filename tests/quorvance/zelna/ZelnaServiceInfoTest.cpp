@@ -1,6 +1,7 @@
 // The Zelna "ServiceInfo" node on a simulated drive: the edit window reads the factory data, and
 // "Apply Changes" writes them only after the drive took the service write, then asks for a reset.
-#include "ZelnaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -29,15 +30,13 @@ using platform::core::ModalKind;
 using platform::core::ModalRequest;
 using Strings = std::vector<std::string>;
 
-class ZelnaServiceInfoTest : public ZelnaLine {
+class ZelnaServiceInfoTest : public DriveLineTest<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaLine::SetUp();
+        DriveLineTest::SetUp();
         TestApp();
         main.show();
         platform::ui::SetMainWindow(&main);
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
         drive = std::make_unique<ZelnaDrive>();
         drive->Init();
         drive->GetName().SetAsString("Axis 4");
@@ -62,7 +61,7 @@ protected:
         // Before the storage goes: the drive's models write through it as they part.
         drive.reset();
         platform::ui::SetMainWindow(nullptr);
-        ZelnaLine::TearDown();
+        DriveLineTest::TearDown();
     }
     ZRAttribute* Copy(const std::string& name) {
         for (ZRAttribute* a : node->GetWorkingCopies().GetProperties())
@@ -78,7 +77,6 @@ protected:
     }
 
     platform::ui::MainWindow main;
-    ZelnaDevice device;
     std::unique_ptr<ZelnaDrive> drive;
     ZelnaServiceInfo* info = nullptr;
     std::unique_ptr<ZRWorkspaceView> view;
