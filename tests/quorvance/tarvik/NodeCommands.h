@@ -1,12 +1,14 @@
 // A node's commands and windows as the user meets them: whether a command is enabled, the ids of its
-// menu, and a window's caption.
+// menu, a window's caption, and closing a Tarvik drive's windows.
 #pragma once
 
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
+#include "tests/support/ModalScript.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <memory>
@@ -41,4 +43,13 @@ inline std::vector<unsigned> MenuIds(ZRNodeMgr& node) {
 inline std::string Caption(ZRPropertiesView* view) {
     platform::ui::ChildFrame* frame = view ? platform::ui::ChildFrame::FrameOf(view) : nullptr;
     return frame ? frame->windowTitle().toStdString() : std::string();
+}
+
+// Closes a Tarvik drive's windows as Close All does, while the line still answers: a window that
+// holds the drive in a mode disables it and puts it back to normal, and says so.
+inline void CloseTarvikWindows(ZRNodeMgr& drive) {
+    ModalScript script;
+    script.ExpectMessage("The drive will be software disabled.", platform::core::IDOK);
+    drive.DoCloseWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
