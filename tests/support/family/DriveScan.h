@@ -64,7 +64,9 @@ protected:
         ASSERT_TRUE(ScanToEnd());
     }
     // The nodes found so far, in node order.
-    template <class Node = ZRNodeMgr> std::vector<Node*> DriveNodes() { return NodesUnder<Node>(*m_View, m_RootItem); }
+    template <class Node = ZRNodeMgr> std::vector<Node*> DriveNodes() {
+        return NodesUnder<Node>(*m_View, m_RootItem);
+    }
     // The drive node when the scan found exactly one drive, else null.
     template <class Node> Node* OnlyDrive() {
         const std::vector<Node*> nodes = DriveNodes<Node>();

@@ -13,6 +13,7 @@
 #include <set>
 
 struct FenwaTraits {
+    static constexpr const char* kName = "Fenwa";
     using Sim = wiresim::FenwaDriveSim;
     using Link = FenwaComm;
     using Storage = FenwaStorage;

@@ -13,6 +13,7 @@
 #include <set>
 
 struct TarvikTraits {
+    static constexpr const char* kName = "Tarvik";
     using Sim = wiresim::TarvikDriveSim;
     using Link = NoxelComm;
     using Storage = TarvikStorage;

@@ -13,6 +13,7 @@
 #include <set>
 
 struct ZelnaTraits {
+    static constexpr const char* kName = "Zelna";
     using Sim = wiresim::ZelnaDriveSim;
     using Link = ZelnaComm;
     using Storage = ZelnaStorage;
