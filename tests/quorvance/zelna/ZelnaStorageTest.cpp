@@ -1,6 +1,6 @@
 // The Zelna storage over simulated Zelna drives: decimal command and value texts by class, the
 // extended classes, floats as bit patterns, the refusals, the product code and unframed text. The
-// exchange, Retry and lost-link handling it shares with Fenwa are tested with the Fenwa storage.
+// exchange, Retry and lost-link handling it shares with Fenwa are tested over both families.
 #include "tests/support/family/DriveLine.h"
 #include "tests/support/family/ZelnaTraits.h"
 
