@@ -1,6 +1,6 @@
-// The Fenwa "Oscilloscope" node against a simulated drive: arming, polling until the capture is
-// in, the upload into both traces and the plot, single and continuous runs, stopping, and uploads
-// spoilt by a failed block or a token that is no number.
+// The shared oscilloscope and its node, on a simulated Fenwa drive (whose scope is the shared one as
+// it is): arming, polling until the capture is in, the upload into both traces and the plot, single
+// and continuous runs, stopping, and uploads spoilt by a failed block or a token that is no number.
 #include "tests/support/family/DriveInTree.h"
 #include "tests/support/family/FenwaTraits.h"
 
@@ -34,7 +34,7 @@
 #include <functional>
 #include <optional>
 
-namespace unit_FenwaScopeNodeTest {
+namespace unit_StxScopeTest {
 
 namespace {
 
@@ -54,7 +54,7 @@ Answer Replace(const std::string& command, const std::string& reply) {
 }
 
 // An on-line Fenwa drive in a workspace tree, its "Oscilloscope" node hung by the drive's node.
-class FenwaScopeNodeTest : public DriveOnLine<FenwaTraits> {
+class SharedScope : public DriveOnLine<FenwaTraits> {
 protected:
     void SetUp() override {
         TestApp();
@@ -95,7 +95,7 @@ protected:
     FenwaScopeNodeMgr* node = nullptr;
 };
 
-TEST_F(FenwaScopeNodeTest, TheFamilyMakesTheNodeAndItsMenu) {
+TEST_F(SharedScope, TheFamilyMakesTheNodeAndItsMenu) {
     const ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(fenwa::kScopeType);
     ASSERT_NE(make, nullptr);
     EXPECT_NE(dynamic_cast<FenwaScopeNodeMgr*>(make(scope, nullptr, nullptr).get()), nullptr);
@@ -114,7 +114,7 @@ TEST_F(FenwaScopeNodeTest, TheFamilyMakesTheNodeAndItsMenu) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(FenwaScopeNodeTest, TheWindowGroupsChannelsSweepAndFoldedGains) {
+TEST_F(SharedScope, TheWindowGroupsChannelsSweepAndFoldedGains) {
     node->DefaultAction();
     ASSERT_NE(node->GetScopeView(), nullptr);
     EXPECT_EQ(node->GetScopeFrame()->windowTitle().toStdString(),
@@ -153,7 +153,7 @@ TEST_F(FenwaScopeNodeTest, TheWindowGroupsChannelsSweepAndFoldedGains) {
     EXPECT_EQ(sim.Stores(1), stores + 1);
 }
 
-TEST_F(FenwaScopeNodeTest, SingleCaptureIsArmedPolledUploadedAndPlotted) {
+TEST_F(SharedScope, SingleCaptureIsArmedPolledUploadedAndPlotted) {
     node->DefaultAction();
     ASSERT_NE(node->GetScopeView(), nullptr);
     // A capture left from before is stopped before the grid reads the settings.
@@ -189,7 +189,7 @@ TEST_F(FenwaScopeNodeTest, SingleCaptureIsArmedPolledUploadedAndPlotted) {
     EXPECT_FALSE(scope->IsDataReady()); // nothing armed any more
 }
 
-TEST_F(FenwaScopeNodeTest, SharedSignalFillsBothTracesFromOneSeries) {
+TEST_F(SharedScope, SharedSignalFillsBothTracesFromOneSeries) {
     scope->GetInputSignal(1)->SetValue(0);
     scope->ArmTrigger();
     ASSERT_TRUE(PollUntilReady());
@@ -201,7 +201,7 @@ TEST_F(FenwaScopeNodeTest, SharedSignalFillsBothTracesFromOneSeries) {
     EXPECT_EQ(Trace(0), Trace(1));
 }
 
-TEST_F(FenwaScopeNodeTest, ContinuousRunReArmsUntilStopped) {
+TEST_F(SharedScope, ContinuousRunReArmsUntilStopped) {
     sim.SetScopePolls(0);
     node->DoCommand(IDC_RUN_CONTINUOUS);
     for (int capture = 0; capture < 2; ++capture) {
@@ -227,7 +227,7 @@ TEST_F(FenwaScopeNodeTest, ContinuousRunReArmsUntilStopped) {
     EXPECT_FALSE(scope->ReadChannel(0));
 }
 
-TEST_F(FenwaScopeNodeTest, ImmediateModeAndChangedSettingsReArm) {
+TEST_F(SharedScope, ImmediateModeAndChangedSettingsReArm) {
     scope->GetTriggerMode()->SetValue(0);
     scope->ArmTrigger();
     ASSERT_EQ(sim.ScopeArms(1).size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(FenwaScopeNodeTest, ImmediateModeAndChangedSettingsReArm) {
 }
 
 // A failed block or a token that is no number leaves no trace, and the next upload starts afresh.
-TEST_F(FenwaScopeNodeTest, SpoiltUploadsLeaveNoTrace) {
+TEST_F(SharedScope, SpoiltUploadsLeaveNoTrace) {
     struct Case {
         const char* name;
         const char* message;
@@ -290,7 +290,7 @@ TEST_F(FenwaScopeNodeTest, SpoiltUploadsLeaveNoTrace) {
 }
 
 // Every upload starts from empty traces, even when the last one ran out of blocks.
-TEST_F(FenwaScopeNodeTest, AnUploadThatRunsOutOfBlocksLeavesNothingForTheNext) {
+TEST_F(SharedScope, AnUploadThatRunsOutOfBlocksLeavesNothingForTheNext) {
     sim.SetScopePolls(0);
     // Ten numbers a block: 14 blocks bring 140 of the 256 numbers two signals need.
     sim.SetHandler([](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
@@ -316,7 +316,7 @@ TEST_F(FenwaScopeNodeTest, AnUploadThatRunsOutOfBlocksLeavesNothingForTheNext) {
 }
 
 // The drive's scales go before its scope; the values that lose their units are no new settings.
-TEST_F(FenwaScopeNodeTest, ADriveThatGoesWithACaptureRunningSendsNothing) {
+TEST_F(SharedScope, ADriveThatGoesWithACaptureRunningSendsNothing) {
     FenwaDevice other;
     other.SetStorage(storage.get());
     other.SetOffLine(false);
@@ -330,7 +330,7 @@ TEST_F(FenwaScopeNodeTest, ADriveThatGoesWithACaptureRunningSendsNothing) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(FenwaScopeNodeTest, TokensAreSignedByWidthAndScaled) {
+TEST_F(SharedScope, TokensAreSignedByWidthAndScaled) {
     // "Commutation Angle" (id 8) divides by 10 on both channels.
     scope->GetInputSignal(0)->SetValue(8);
     scope->GetInputSignal(1)->SetValue(8);
@@ -348,4 +348,4 @@ TEST_F(FenwaScopeNodeTest, TokensAreSignedByWidthAndScaled) {
 
 } // namespace
 
-} // namespace unit_FenwaScopeNodeTest
+} // namespace unit_StxScopeTest
