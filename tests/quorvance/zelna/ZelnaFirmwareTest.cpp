@@ -1,7 +1,7 @@
 // Loading firmware into a Zelna drive through its boot loader: the preparation steps, every line
-// sent unframed as the file has it, the whole-file check before anything changes on the drive, the
-// drive's refusals, a drive that falls silent, and the road from a boot-mode drive back to a working
-// drive through "Firmware Upgrade".
+// sent unframed as the file has it, the drive's refusals, a drive that falls silent, and the road
+// from a boot-mode drive back to a working drive through "Firmware Upgrade". The whole-file check
+// before anything changes on the drive is tested over both families.
 #include "../online/OnLineFixture.h"
 #include "tests/support/family/DriveLine.h"
 #include "tests/support/family/ZelnaTraits.h"
@@ -121,32 +121,6 @@ TEST_F(ZelnaFirmware, EveryLineGoesUnframedAsTheFileHasIt) {
         EXPECT_FALSE(sim.BootMode(kNode)) << c.what;
     }
     EXPECT_EQ(IntelHexWriter::Record(0x00, 0, std::vector<uint8_t>(58, 0x11)).size(), 127u);
-}
-
-// A file that would be refused on the way is refused before the drive is touched.
-TEST_F(ZelnaFirmware, ABadLineAnywhereRefusesTheFileBeforeTheDriveIsTouched) {
-    const std::string good = IntelHexWriter::Record(0x00, 0x0000, {0x01, 0x02});
-    const struct {
-        const char* what;
-        std::string file;
-        const char* message;
-    } cases[] = {
-        {"a wrong checksum late in the file",
-         Lines({good, good, IntelHexWriter::Record(0x00, 0x0010, {0x01}, 1), good}), "Invalid File"},
-        {"a line longer than 127 characters",
-         Lines({good, IntelHexWriter::Record(0x00, 0, std::vector<uint8_t>(59, 0x11))}), "Invalid File"},
-        {"a line that is no record", Lines({good, "garbage"}), "Invalid File"},
-        {"a first line that is no record", Lines({"garbage", good}),
-         "File new.hex\nis not a valid firmware file"},
-        {"an empty file", "", "File new.hex\nis not a valid firmware file"},
-    };
-    for (const auto& c : cases) {
-        ModalScript script;
-        script.ExpectMessage(c.message, IDOK);
-        EXPECT_FALSE(Download(c.file)) << c.what;
-        EXPECT_EQ(Sent(), std::vector<std::string>{}) << c.what;
-        EXPECT_TRUE(sim.RawLines(kNode).empty()) << c.what;
-    }
 }
 
 // Each refused step ends the download with its own text; nothing of the image is sent.
