@@ -2,13 +2,12 @@
 // sent unframed as the file has it, the drive's refusals, a drive that falls silent, and the road
 // from a boot-mode drive back to a working drive through "Firmware Upgrade". The whole-file check
 // before anything changes on the drive is tested over both families.
-#include "../online/OnLineFixture.h"
 #include "tests/support/family/DriveLine.h"
+#include "tests/support/family/DriveScan.h"
 #include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/online/ZRFWUpgrade.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
 #include "quorvance/zelna/ZelnaBrokenDrive.h"
 #include "quorvance/zelna/ZelnaBrokenNodeMgr.h"
 #include "quorvance/zelna/ZelnaDevice.h"
@@ -205,20 +204,12 @@ TEST_F(ZelnaFirmware, CancelLeavesTheLoaderAndOffersTheReset) {
 
 // A boot-mode Zelna drive is found as the placeholder; "Firmware Upgrade" loads it and it comes
 // back as a working drive with the new version.
-class ZelnaFirmwareRoad : public OnLineFixture {
+class ZelnaFirmwareRoad : public DriveScan<ZelnaTraits> {
 protected:
-    void TearDown() override {
-        if (m_View) {
-            m_View->OnDestroy();
-            m_View.reset();
-        }
-        OnLineFixture::TearDown();
-    }
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
                                                  std::set<uint8_t>{3}};
     wiresim::ZelnaDriveSim& zelna = line.Zelna();
     FakeClock fast{200};
-    std::unique_ptr<ZRWorkspaceView> m_View = std::make_unique<ZRWorkspaceView>();
 };
 
 TEST_F(ZelnaFirmwareRoad, UpgradeDialogLoadsABootModeDrive) {
@@ -230,26 +221,17 @@ TEST_F(ZelnaFirmwareRoad, UpgradeDialogLoadsABootModeDrive) {
     std::ofstream(path, std::ios::binary)
         << IntelHexWriter().CrLf().Data(0x0000, {0x12, 0x34}).Data(0x0010, {0x56}).End().Text();
 
-    ZRTreeItem* rootItem = m_View->InsertItem("On-Line Drives");
-    auto* rootNode = new ZROnLineRootMgr(rootItem, m_Root.get(), m_View.get());
-    m_View->SetItemData(rootItem, rootNode);
-    rootNode->Initialize();
-    ZRScanSettings& scan = m_Root->GetScanSettings();
-    scan.scanZelna = 1;
-    scan.zelnaFrom = 3;
-    scan.zelnaTo = 3;
-    m_Link.port = line.Path();
     {
         ModalScript script;
         script.ExpectMessage("Firmware on node 3 is too old. The firmware must be upgraded.", IDOK);
-        m_Root->Refresh();
+        StartScan(line.Path(), 3, 3);
         ASSERT_TRUE(ScanToEnd());
     }
     ZRObject* before = m_Root->FindDrive(3);
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->GetClass(), zelna::kBrokenDriveType);
-    ASSERT_EQ(m_View->Children(rootItem).size(), 1u);
-    EXPECT_NE(dynamic_cast<ZelnaBrokenNodeMgr*>(m_View->NodeOf(m_View->Children(rootItem)[0])), nullptr);
+    ASSERT_EQ(m_View->Children(m_RootItem).size(), 1u);
+    EXPECT_NE(dynamic_cast<ZelnaBrokenNodeMgr*>(m_View->NodeOf(m_View->Children(m_RootItem)[0])), nullptr);
 
     ModalScript script;
     script.Expect(platform::core::ModalKind::Dialog, "Firmware Upgrade",
@@ -263,7 +245,7 @@ TEST_F(ZelnaFirmwareRoad, UpgradeDialogLoadsABootModeDrive) {
                       EXPECT_TRUE(d.ClickButton(D::IDC_BEGIN_LOAD));
                       EXPECT_EQ(d.GetItemText(D::IDC_STATUS), "Firmware upgrade complete!");
                   }));
-    ZRFWUpgrade dialog(m_Root.get(), rootNode, nullptr);
+    ZRFWUpgrade dialog(m_Root.get(), m_View->NodeOf(m_RootItem), nullptr);
     dialog.DoModal();
     ZRObject* after = m_Root->FindDrive(3);
     ASSERT_NE(after, nullptr);

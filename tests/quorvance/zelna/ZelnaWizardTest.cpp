@@ -2,7 +2,8 @@
 // every path ends in Finish with its choices in the drive, a follower chooses its logic or encoder
 // multiplier, the Value page speaks the drive's velocity units, the ten inputs take the preset
 // functions, and an enabled drive keeps them.
-#include "../online/OnLineFixture.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -10,7 +11,6 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
@@ -47,25 +47,16 @@ using platform::core::ModalKind;
 using platform::core::ModalRequest;
 using platform::ui::PropertySheet;
 
-class ZelnaWizardTest : public OnLineFixture {
+class ZelnaWizardTest : public DriveScan<ZelnaTraits> {
 protected:
     void SetUp() override {
-        OnLineFixture::SetUp();
+        DriveScan::SetUp();
         ZRFamilyRegistry::Instance();
-        m_RootItem = m_View->InsertItem("On-Line Drives");
-        auto* rootNode = new ZROnLineRootMgr(m_RootItem, m_Root.get(), m_View.get());
-        m_View->SetItemData(m_RootItem, rootNode);
-        rootNode->Initialize();
-        ZRScanSettings& scan = m_Root->GetScanSettings();
-        scan.scanTarvik = 0;
-        scan.scanZelna = 1;
-        scan.zelnaFrom = scan.zelnaTo = 2;
-        m_Link.port = line.Path();
-        m_Root->Refresh();
-        ASSERT_TRUE(ScanToEnd());
-        const std::vector<ZRTreeItem*> items = m_View->Children(m_RootItem);
-        ASSERT_EQ(items.size(), 1u);
-        m_Node = dynamic_cast<ZelnaNodeMgr*>(m_View->NodeOf(items[0]));
+        m_Root->GetScanSettings().scanTarvik = 0;
+        ASSERT_NO_FATAL_FAILURE(Scan(line.Path(), 2, 2));
+        const std::vector<ZRNodeMgr*> nodes = DriveNodes();
+        ASSERT_EQ(nodes.size(), 1u);
+        m_Node = dynamic_cast<ZelnaNodeMgr*>(nodes[0]);
         ASSERT_NE(m_Node, nullptr);
         m_Drive = m_Node->GetDrive();
         // Without identification and without a catalogue the motor pages leave the motor alone.
@@ -73,11 +64,7 @@ protected:
     }
     void TearDown() override {
         m_Node = nullptr;
-        if (m_View) {
-            m_View->OnDestroy();
-            m_View.reset();
-        }
-        OnLineFixture::TearDown();
+        DriveScan::TearDown();
         ZRGlobalDataMgr::DestroyInstance();
     }
 
@@ -148,8 +135,6 @@ protected:
                                                  std::set<uint8_t>{2}};
     wiresim::ZelnaDriveSim& zelna = line.Zelna();
     FakeClock fast{20};
-    std::unique_ptr<ZRWorkspaceView> m_View = std::make_unique<ZRWorkspaceView>();
-    ZRTreeItem* m_RootItem = nullptr;
     ZelnaNodeMgr* m_Node = nullptr;
     ZelnaDrive* m_Drive = nullptr;
 
