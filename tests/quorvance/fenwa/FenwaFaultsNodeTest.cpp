@@ -64,16 +64,10 @@ protected:
         faults = dynamic_cast<FenwaFaults*>(Child(fenwa::kFaultsType));
         ASSERT_NE(faults, nullptr);
         faults->Attach(&device, 1);
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Faults");
-        node = new FenwaFaultsNodeMgr(faults, item, view.get());
-        view->SetItemData(item, node);
-        node->Initialize();
+        node = AddNode<FenwaFaultsNodeMgr>(faults, "Faults");
         Sent();
     }
     void TearDown() override {
-        if (node)
-            node->DoCloseWindows();
         DriveInTree::TearDown();
         platform::ui::SetMainWindow(nullptr);
     }

@@ -1,7 +1,7 @@
 // The Zelna "Faults" node on a simulated drive: history entries read as hexadecimal numbers and
 // looked up in the Zelna table, flags only for Zelna codes, and the fault-detail window opened by
 // the node's own command, drawn in the Zelna colours.
-#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/DriveInTree.h"
 #include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
@@ -34,41 +34,27 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class ZelnaFaultsTest : public DriveLineTest<ZelnaTraits> {
+class ZelnaFaultsTest : public DriveInTree<ZelnaTraits> {
 protected:
     void SetUp() override {
-        DriveLineTest::SetUp();
         TestApp();
         main.show();
         platform::ui::SetMainWindow(&main);
-        drive = std::make_unique<ZelnaDrive>();
-        drive->Init();
-        drive->GetName().SetAsString("Axis 3");
+        DriveInTree::SetUp();
         faults = drive->GetFaults();
         ASSERT_NE(faults, nullptr);
-        drive->Attach(&device, 1);
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Faults");
-        node = new ZelnaFaultsNodeMgr(faults, item, view.get());
-        view->SetItemData(item, node);
-        node->Initialize();
+        AttachOnLine();
+        node = AddNode<ZelnaFaultsNodeMgr>(faults, "Faults");
         Sent();
     }
     void TearDown() override {
-        if (node)
-            node->DoCloseWindows();
-        view.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Before the storage goes: the drive's models write through it as they part.
-        drive.reset();
+        DriveInTree::TearDown();
         platform::ui::SetMainWindow(nullptr);
-        DriveLineTest::TearDown();
     }
+    std::string DriveName() const override { return "Axis 3"; }
 
     platform::ui::MainWindow main;
-    std::unique_ptr<ZelnaDrive> drive;
     ZelnaFaults* faults = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
     ZelnaFaultsNodeMgr* node = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // The Zelna "ServiceInfo" node on a simulated drive: the edit window reads the factory data, and
 // "Apply Changes" writes them only after the drive took the service write, then asks for a reset.
-#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/DriveInTree.h"
 #include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
@@ -30,39 +30,27 @@ using platform::core::ModalKind;
 using platform::core::ModalRequest;
 using Strings = std::vector<std::string>;
 
-class ZelnaServiceInfoTest : public DriveLineTest<ZelnaTraits> {
+class ZelnaServiceInfoTest : public DriveInTree<ZelnaTraits> {
 protected:
     void SetUp() override {
-        DriveLineTest::SetUp();
         TestApp();
         main.show();
         platform::ui::SetMainWindow(&main);
-        drive = std::make_unique<ZelnaDrive>();
-        drive->Init();
-        drive->GetName().SetAsString("Axis 4");
+        DriveInTree::SetUp();
         info = drive->GetServiceInfo();
         ASSERT_NE(info, nullptr);
-        drive->Attach(&device, 1);
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("ServiceInfo");
-        node = new ZelnaServiceInfoNodeMgr(info, item, view.get());
-        view->SetItemData(item, node);
-        node->Initialize();
+        AttachOnLine();
+        node = AddNode<ZelnaServiceInfoNodeMgr>(info, "ServiceInfo");
         sim.SetParameter(1, 700, "400");
         sim.SetParameter(1, 702, "200");
         node->DoCommand(ID_FENWA_EDIT_SERVICE_INFO);
         Sent();
     }
     void TearDown() override {
-        if (node)
-            node->DoCloseWindows();
-        view.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Before the storage goes: the drive's models write through it as they part.
-        drive.reset();
+        DriveInTree::TearDown();
         platform::ui::SetMainWindow(nullptr);
-        DriveLineTest::TearDown();
     }
+    std::string DriveName() const override { return "Axis 4"; }
     ZRAttribute* Copy(const std::string& name) {
         for (ZRAttribute* a : node->GetWorkingCopies().GetProperties())
             if (a->GetName() == name)
@@ -77,9 +65,7 @@ protected:
     }
 
     platform::ui::MainWindow main;
-    std::unique_ptr<ZelnaDrive> drive;
     ZelnaServiceInfo* info = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
     ZelnaServiceInfoNodeMgr* node = nullptr;
 };
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // A drive made and named, off line until the test attaches it, without nodes until it makes them.
 template <class Traits> class DriveInTree : public DriveLineTest<Traits> {
@@ -28,6 +29,8 @@ protected:
     void TearDown() override {
         if (driveNode)
             driveNode->DoCloseWindows();
+        for (ZRNodeMgr* node : m_added)
+            node->DoCloseWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view.reset();
         drive.reset();
@@ -47,6 +50,18 @@ protected:
         ASSERT_NE(driveNode, nullptr);
         view->SetItemData(item, driveNode);
         driveNode->Initialize();
+    }
+    // A node of the test's own for the model on a new item at the top of the tree, which holds it;
+    // set up.
+    template <class Node, class Model> Node* AddNode(Model* model, const std::string& text) {
+        if (!view)
+            view = std::make_unique<ZRWorkspaceView>();
+        ZRTreeItem* item = view->InsertItem(text, nullptr);
+        auto* node = new Node(model, item, view.get());
+        view->SetItemData(item, node);
+        node->Initialize();
+        m_added.push_back(node);
+        return node;
     }
     // The item with the text under the parent's (the drive node's without one), one level down or
     // two (as under the mode configuration); null without one.
@@ -68,6 +83,9 @@ protected:
     std::unique_ptr<typename Traits::Drive> drive;
     std::unique_ptr<ZRWorkspaceView> view;
     ZRNodeMgr* driveNode = nullptr;
+
+private:
+    std::vector<ZRNodeMgr*> m_added;
 };
 
 // The drive on line from the start, its nodes made and what they read on the way forgotten.
