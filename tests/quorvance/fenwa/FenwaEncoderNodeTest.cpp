@@ -1,9 +1,9 @@
 // The "Encoders" node of a Fenwa drive on a simulated drive: its menu, groups and windows, the
 // absolute encoder reset, and programming the motor encoder from a ".tef" file through the
 // "Program Encoder" window (offered only in a program started with the "Blob" switch).
+#include "TefFile.h"
 #include "tests/support/family/DriveInTree.h"
 #include "tests/support/family/FenwaTraits.h"
-#include "TefFile.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -72,19 +72,6 @@ template <class Grid> Strings Rows(Grid* grid) {
     return rows;
 }
 
-// The captions of the node's command rows.
-struct CommandRowsOf : FenwaEncoderNodeMgr {
-    static Strings Captions(FenwaEncoderNodeMgr& node) {
-        std::list<std::unique_ptr<ZRGridRow>> rows;
-        (node.*(&CommandRowsOf::BuildCommandRows))(rows);
-        Strings captions;
-        for (const auto& row : rows)
-            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-                captions.push_back(command->GetCaption());
-        return captions;
-    }
-};
-
 // A Fenwa drive on line on the simulated line, its node and the encoder node the drive node hangs.
 class FenwaEncoderNode : public DriveOnLine<FenwaTraits> {
 protected:
@@ -128,7 +115,8 @@ TEST_F(FenwaEncoderNode, TheDriveHangsTheNodeWithItsMenuGroupsAndWindows) {
     EXPECT_EQ(MenuIds(*node),
               (std::vector<unsigned>{ID_PROPERTIES, ID_FENWA_ABSOLUTE_ENCODER_RESET, ID_PROGRAM_ENCODER}));
     // Without the "Blob" switch (no program running here) programming is not offered.
-    EXPECT_EQ(CommandRowsOf::Captions(*node), (Strings{"Absolute Encoder Reset", "Save Parameters"}));
+    EXPECT_EQ(CommandRowsOf<FenwaEncoderNodeMgr>::Captions(*node),
+              (Strings{"Absolute Encoder Reset", "Save Parameters"}));
     EXPECT_TRUE(Enabled(*node, ID_FENWA_ABSOLUTE_ENCODER_RESET));
     EXPECT_FALSE(Enabled(*node, ID_PROGRAM_ENCODER));
 
@@ -321,7 +309,7 @@ TEST_F(FenwaEncoderBlob, ProgrammingIsOfferedOnlyWithTheSwitchOnLineWhileTheDriv
         node.Initialize();
 
         EXPECT_EQ(Enabled(node, ID_PROGRAM_ENCODER), blob);
-        EXPECT_EQ(CommandRowsOf::Captions(node),
+        EXPECT_EQ(CommandRowsOf<FenwaEncoderNodeMgr>::Captions(node),
                   blob ? (Strings{"Absolute Encoder Reset", "Program Encoder...", "Save Parameters"})
                        : (Strings{"Absolute Encoder Reset", "Save Parameters"}));
         if (blob) {

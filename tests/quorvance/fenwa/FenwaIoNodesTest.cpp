@@ -103,19 +103,6 @@ std::string Shown(ZRGridRow* row) {
     return cell.value;
 }
 
-// Opens the protected command rows of a node kind.
-struct CommandRowsOf : FenwaOperModeBlockNodeMgr {
-    static Strings Captions(FenwaOperModeBlockNodeMgr& node) {
-        std::list<std::unique_ptr<ZRGridRow>> rows;
-        (node.*(&CommandRowsOf::BuildCommandRows))(rows);
-        Strings captions;
-        for (const auto& row : rows)
-            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-                captions.push_back(command->GetCaption());
-        return captions;
-    }
-};
-
 // A Fenwa drive with its node and block nodes in a workspace tree; on line on the simulated line
 // when the test attaches it.
 class FenwaIoNodes : public DriveInTree<FenwaTraits> {
@@ -131,7 +118,6 @@ protected:
         node->OnChar('\r', 1, 0);
         return node->GetPropsView();
     }
-
 };
 
 TEST_F(FenwaIoNodes, TheDriveHangsItsIoNodesWithTheirMenusTitlesAndHelp) {
@@ -170,7 +156,7 @@ TEST_F(FenwaIoNodes, TheDriveHangsItsIoNodesWithTheirMenusTitlesAndHelp) {
         ASSERT_NE(menu, nullptr);
         ASSERT_GT(menu->size(), size_t(c.menu));
         EXPECT_EQ(menu->at(size_t(c.menu)).text, c.popup);
-        EXPECT_EQ(CommandRowsOf::Captions(*node), Strings{"Save Parameters"});
+        EXPECT_EQ(CommandRowsOf<FenwaOperModeBlockNodeMgr>::Captions(*node), Strings{"Save Parameters"});
 
         ZRPropertiesView* window = Open(node);
         ASSERT_NE(window, nullptr);

@@ -33,18 +33,9 @@ namespace {
 
 using platform::core::IDOK;
 
-// Opens the protected command rows of the node.
+// Opens the protected property group of the node.
 struct Rows : ZelnaAnalogNodeMgr {
     static ZRPropertyGroup& Properties(ZelnaAnalogNodeMgr& node) { return node.*(&Rows::m_Properties); }
-    static std::vector<std::string> Captions(ZelnaAnalogNodeMgr& node) {
-        std::list<std::unique_ptr<ZRGridRow>> rows;
-        (node.*(&Rows::BuildCommandRows))(rows);
-        std::vector<std::string> captions;
-        for (const auto& row : rows)
-            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-                captions.push_back(command->GetCaption());
-        return captions;
-    }
 };
 
 class ZelnaIoOnLine : public DriveLineTest<ZelnaTraits> {
@@ -125,7 +116,7 @@ TEST_F(ZelnaIoOnLine, TheAnalogNodeOffersTheOffsetRemovalsAndStillRunsTheSteps) 
     EXPECT_EQ(node->GetHelpTopic(), 1178u);
     EXPECT_EQ(MenuIds(*node),
               (std::vector<unsigned>{ID_PROPERTIES, ID_REMOVE_VELOCITY_OFFSET, ID_REMOVE_CURRENT_OFFSET}));
-    EXPECT_EQ(Rows::Captions(*node),
+    EXPECT_EQ(CommandRowsOf<ZelnaAnalogNodeMgr>::Captions(*node),
               (std::vector<std::string>{"Remove Velocity Input Offset", "Remove Current Input Offset",
                                         "Save Parameters"}));
     EXPECT_EQ(node->GetStatuses().GetProperties().size(), 4u);
