@@ -2,12 +2,15 @@
 // on-line root.
 #pragma once
 
+#include "tests/support/family/DriveLine.h"
 #include "tests/support/family/DriveScan.h"
 #include "tests/support/family/FenwaTraits.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 class FenwaScan : public DriveScan<FenwaTraits> {
 protected:
@@ -20,8 +23,14 @@ protected:
         DriveScan::Scan(line.Path(), 1, last);
     }
 
+    // The commands (data included) the Fenwa drive received since the last call.
+    std::vector<std::string> Sent() { return CommandsSince(fenwa, m_seen, 2); }
+
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{1}, std::set<uint8_t>{2}};
     wiresim::FenwaDriveSim& fenwa = line.Fenwa();
     // Silent probes last seconds of the link's clock: let them pass twenty times as fast.
     FakeClock fast{20};
+
+private:
+    size_t m_seen = 0;
 };

@@ -6,7 +6,6 @@
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
-#include "platform/core/Directories.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDrive.h"
@@ -17,15 +16,13 @@
 #include "quorvance/fenwa/FenwaWizardPresets.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/ProgramData.h"
 #include "tests/support/ui/GridTyping.h"
 
 #include <QApplication>
 #include <QLabel>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -52,12 +49,8 @@ class FenwaWizardTest : public FenwaScan {
 protected:
     void SetUp() override {
         FenwaScan::SetUp();
-        std::filesystem::copy(platform::core::InstallDir(), m_Install.Path(),
-                              std::filesystem::copy_options::recursive);
-        m_InstallEnv.emplace("QUORVANCE_INSTALL_DIR", m_Install.Path().string());
-        m_DataEnv.emplace("XDG_DATA_HOME", (m_Config.Path() / "data").string());
         ZRFamilyRegistry::Instance();
-        ASSERT_TRUE(ZRGlobalDataMgr::Instance()->Init());
+        ASSERT_TRUE(ProgramData::Load());
         // The drive identifies its motor unless a test says otherwise.
         fenwa.SetParameter(2, kMotorModel, kIdentified);
         m_Root->GetScanSettings().scanTarvik = 0;
@@ -71,7 +64,6 @@ protected:
     void TearDown() override {
         m_Node = nullptr;
         FenwaScan::TearDown();
-        ZRGlobalDataMgr::DestroyInstance();
     }
 
     // The node's "Setup Wizard..." with the wizard played by play, which may script the modals
@@ -111,16 +103,6 @@ protected:
         EXPECT_NE(page, nullptr);
         return page;
     }
-    // The commands (data included) the drive received since the last call.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        const std::vector<wiresim::CommandRequest> requests = fenwa.Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i)
-            if (requests[i].node == 2)
-                texts.push_back(requests[i].command);
-        m_Seen = requests.size();
-        return texts;
-    }
     static size_t Count(const std::vector<std::string>& sent, const std::string& command) {
         return size_t(std::count(sent.begin(), sent.end(), command));
     }
@@ -128,11 +110,7 @@ protected:
     FenwaNodeMgr* m_Node = nullptr;
 
 private:
-    TempDir m_Config;
-    ScopedEnv m_ConfigEnv{"QUORVANCE_CONFIG_DIR", m_Config.Path().string()};
-    TempDir m_Install;
-    std::optional<ScopedEnv> m_InstallEnv, m_DataEnv;
-    size_t m_Seen = 0;
+    ProgramData m_Data;
 };
 
 TEST_F(FenwaWizardTest, EveryPathWritesItsChoicesAndFinishSavesThem) {

@@ -3,6 +3,7 @@
 // edited in the grid goes to the drive, the jog buttons act on press and release, a lost cable takes
 // only the Zelna drive out, closing the velocity panel stops and disables it, and a factory reset
 // happens only when the drive takes it.
+#include "tests/support/family/DriveLine.h"
 #include "tests/support/family/DriveScan.h"
 #include "tests/support/family/FenwaTraits.h"
 #include "tests/support/family/TarvikTraits.h"
@@ -57,15 +58,7 @@ protected:
         return nodes.size() == 3 ? dynamic_cast<ZelnaNodeMgr*>(nodes[2]) : nullptr;
     }
     // The Zelna drive's commands since the last call.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        const std::vector<wiresim::CommandRequest> requests = zelna.Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i)
-            if (requests[i].node == 3)
-                texts.push_back(requests[i].command);
-        m_Seen = requests.size();
-        return texts;
-    }
+    std::vector<std::string> Sent() { return CommandsSince(zelna, m_Seen, 3); }
 
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{1}, std::set<uint8_t>{2},
                                                  std::set<uint8_t>{3}};

@@ -2,6 +2,7 @@
 // every path ends in Finish with its choices in the drive, a follower chooses its logic or encoder
 // multiplier, the Value page speaks the drive's velocity units, the ten inputs take the preset
 // functions, and an enabled drive keeps them.
+#include "tests/support/family/DriveLine.h"
 #include "tests/support/family/DriveScan.h"
 #include "tests/support/family/ZelnaTraits.h"
 
@@ -117,14 +118,7 @@ protected:
         return m_Drive->GetOperMode()->GetFollower()->GetAttribute("Command Type");
     }
     // The commands (data included) the drive received since the last call.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        const std::vector<wiresim::CommandRequest> requests = zelna.Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i)
-            texts.push_back(requests[i].command);
-        m_Seen = requests.size();
-        return texts;
-    }
+    std::vector<std::string> Sent() { return CommandsSince(zelna, m_Seen); }
     ZelnaWizardInputs* ToInputs(ZelnaWizard& sheet) {
         EXPECT_EQ(ToMode(sheet, IDC_FENWA_WIZARD_PRESET_VELOCITY), IDD_ZELNA_WIZARD_PRESETS);
         EXPECT_EQ(Next(sheet), IDD_ZELNA_WIZARD_INPUTS);

@@ -29,6 +29,18 @@ inline ZRError ErrorOf(const std::function<void()>& operation) {
     return ZRError(-1, "<none>");
 }
 
+// The command texts (data included) a command-driven simulator's drives received since the mark,
+// only the node's when one is given; moves the mark on.
+template <class Sim> std::vector<std::string> CommandsSince(const Sim& sim, size_t& mark, int node = -1) {
+    std::vector<std::string> texts;
+    const auto requests = sim.Requests();
+    for (size_t i = mark; i < requests.size(); ++i)
+        if (node < 0 || requests[i].node == node)
+            texts.push_back(requests[i].command);
+    mark = requests.size();
+    return texts;
+}
+
 template <class Traits> class DriveLine {
 public:
     static constexpr uint8_t kLineNode = 1;
@@ -47,14 +59,7 @@ public:
     }
 
     // The command texts (data included) the drives received since the last call.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        const auto requests = sim.Requests();
-        for (size_t i = m_seen; i < requests.size(); ++i)
-            texts.push_back(requests[i].command);
-        m_seen = requests.size();
-        return texts;
-    }
+    std::vector<std::string> Sent() { return CommandsSince(sim, m_seen); }
     // The drives answer every request with its command and this reply text.
     void AnswerWith(const std::string& reply) {
         sim.SetHandler([reply](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
