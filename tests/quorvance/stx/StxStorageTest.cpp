@@ -1,6 +1,6 @@
 // The exchange both families' storages share, over each family's simulated drives: Retry with the
-// drive back, a link that stays lost, a link without a port, and two threads (the jog thread and
-// the user-interface thread) that never interleave on the line.
+// drive back, a link that stays lost, a link without a port, two threads (the jog thread and the
+// user-interface thread) that never interleave on the line, and the quiet jog thread's loss.
 #include "tests/support/family/DriveLine.h"
 #include "tests/support/family/StxFamilies.h"
 
@@ -152,6 +152,64 @@ TYPED_TEST(StxStorageTest, TwoThreadsNeverInterleaveOnTheLine) {
     for (const auto& request : this->sim.Requests())
         EXPECT_TRUE(request.command == W::kRead || request.command == "JOG+" || request.command == "JOG-")
             << request.frame;
+}
+
+// A jog thread runs quiet: its call that loses the link asks nothing, shows nothing and leaves the
+// storage as it was; the user-interface thread then reports the loss, once.
+TYPED_TEST(StxStorageTest, AQuietThreadLeavesTheLossForTheUserInterfaceThreadToReport) {
+    using W = Word<TypeParam>;
+    auto& storage = this->storage;
+    auto& sim = this->sim;
+    const struct {
+        const char* what;
+        int answer;
+        bool broken;
+    } cases[] = {
+        {"retry with the drive back", IDRETRY, false},
+        {"cancel", IDCANCEL, true},
+    };
+    for (const auto& c : cases) {
+        storage = std::make_unique<typename TypeParam::Storage>(this->comm, 1);
+        ReasonRecorder reasons(*storage);
+        sim.PullCable();
+        bool read = true;
+        int code = 0;
+        std::thread jog([&] {
+            StxStorage::QuietThread quiet;
+            uint32_t u = 0;
+            read = storage->ReadUlong(0, 0, W::kId, u, 4);
+            code = quiet.GetLostCode();
+        });
+        jog.join();
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_NE(code, 0) << c.what;
+        EXPECT_FALSE(storage->IsBroken()) << c.what;
+        EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), 0) << c.what;
+
+        {
+            ModalScript modals;
+            modals.Expect(platform::core::ModalKind::MessageBox, kRetryQuestion,
+                          [&](platform::core::ModalRequest&) {
+                              sim.PlugCable();
+                              return c.answer;
+                          });
+            if (c.broken)
+                modals.ExpectMessage(kLost, IDOK);
+            storage->ReportLoss(code);
+        }
+        EXPECT_EQ(storage->IsBroken(), c.broken) << c.what;
+        EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), c.broken ? 1 : 0) << c.what;
+        if (c.broken) {
+            // Reported once: a second report asks and shows nothing.
+            ModalScript none;
+            storage->ReportLoss(code);
+            EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), 1) << c.what;
+        } else {
+            uint32_t u = 0;
+            EXPECT_TRUE(storage->ReadUlong(0, 0, W::kId, u, 4)) << c.what;
+            EXPECT_EQ(u, W::kValue) << c.what;
+        }
+    }
 }
 
 } // namespace
