@@ -14,8 +14,6 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/AppWindow.h"
-#include "platform/ui/MainWindow.h"
 #include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDevice.h"
@@ -31,6 +29,7 @@
 #include "quorvance/shell/ZRReportView.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -57,19 +56,12 @@ std::string ReadAll(const std::string& path) {
 class FenwaFaultsNodeTest : public DriveInTree<FenwaTraits> {
 protected:
     void SetUp() override {
-        TestApp();
-        main.show();
-        platform::ui::SetMainWindow(&main);
         DriveInTree::SetUp();
         faults = dynamic_cast<FenwaFaults*>(Child(fenwa::kFaultsType));
         ASSERT_NE(faults, nullptr);
         faults->Attach(&device, 1);
         node = AddNode<FenwaFaultsNodeMgr>(faults, "Faults");
         Sent();
-    }
-    void TearDown() override {
-        DriveInTree::TearDown();
-        platform::ui::SetMainWindow(nullptr);
     }
     std::string DriveName() const override { return "Axis 2"; }
     ZRObject* Child(int32_t type) {
@@ -83,7 +75,7 @@ protected:
         return {found.begin(), found.end()};
     }
 
-    platform::ui::MainWindow main;
+    ShownMainWindow main;
     FenwaFaults* faults = nullptr;
     FenwaFaultsNodeMgr* node = nullptr;
 };

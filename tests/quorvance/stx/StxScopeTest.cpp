@@ -15,9 +15,7 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/AppWindow.h"
 #include "platform/ui/Command.h"
-#include "platform/ui/MainWindow.h"
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
 #include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaDevice.h"
@@ -27,6 +25,7 @@
 #include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "support/ModalScript.h"
+#include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -57,18 +56,11 @@ Answer Replace(const std::string& command, const std::string& reply) {
 class SharedScope : public DriveOnLine<FenwaTraits> {
 protected:
     void SetUp() override {
-        TestApp();
-        main.show();
-        platform::ui::SetMainWindow(&main);
         DriveOnLine::SetUp();
         scope = drive->GetScope();
         ASSERT_NE(scope, nullptr);
         node = NodeNamed<FenwaScopeNodeMgr>("Oscilloscope");
         ASSERT_NE(node, nullptr);
-    }
-    void TearDown() override {
-        DriveOnLine::TearDown();
-        platform::ui::SetMainWindow(nullptr);
     }
     std::string DriveName() const override { return "Axis 2"; }
     // Polls as the view's idle ticks do; true once the capture is in.
@@ -90,7 +82,7 @@ protected:
         return "0001001050D" + std::to_string(slope) + "5" + threshold;
     }
 
-    platform::ui::MainWindow main;
+    ShownMainWindow main;
     FenwaScope* scope = nullptr;
     FenwaScopeNodeMgr* node = nullptr;
 };

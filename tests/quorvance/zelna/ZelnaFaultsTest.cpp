@@ -9,8 +9,6 @@
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/ZRSwatchButton.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/AppWindow.h"
-#include "platform/ui/MainWindow.h"
 #include "quorvance/fenwa/FenwaFaultDetailServicesView.h"
 #include "quorvance/fenwa/FenwaFaultDetailView.h"
 #include "quorvance/shell/ZRReportDoc.h"
@@ -24,6 +22,7 @@
 #include "quorvance/zelna/ZelnaFaultsNodeMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "support/ModalScript.h"
+#include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -37,9 +36,6 @@ using Strings = std::vector<std::string>;
 class ZelnaFaultsTest : public DriveInTree<ZelnaTraits> {
 protected:
     void SetUp() override {
-        TestApp();
-        main.show();
-        platform::ui::SetMainWindow(&main);
         DriveInTree::SetUp();
         faults = drive->GetFaults();
         ASSERT_NE(faults, nullptr);
@@ -47,13 +43,9 @@ protected:
         node = AddNode<ZelnaFaultsNodeMgr>(faults, "Faults");
         Sent();
     }
-    void TearDown() override {
-        DriveInTree::TearDown();
-        platform::ui::SetMainWindow(nullptr);
-    }
     std::string DriveName() const override { return "Axis 3"; }
 
-    platform::ui::MainWindow main;
+    ShownMainWindow main;
     ZelnaFaults* faults = nullptr;
     ZelnaFaultsNodeMgr* node = nullptr;
 };

@@ -7,14 +7,13 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/AppWindow.h"
-#include "platform/ui/MainWindow.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/zelna/ZelnaDevice.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaServiceInfo.h"
 #include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
 #include "support/ModalScript.h"
+#include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -33,9 +32,6 @@ using Strings = std::vector<std::string>;
 class ZelnaServiceInfoTest : public DriveInTree<ZelnaTraits> {
 protected:
     void SetUp() override {
-        TestApp();
-        main.show();
-        platform::ui::SetMainWindow(&main);
         DriveInTree::SetUp();
         info = drive->GetServiceInfo();
         ASSERT_NE(info, nullptr);
@@ -45,10 +41,6 @@ protected:
         sim.SetParameter(1, 702, "200");
         node->DoCommand(ID_FENWA_EDIT_SERVICE_INFO);
         Sent();
-    }
-    void TearDown() override {
-        DriveInTree::TearDown();
-        platform::ui::SetMainWindow(nullptr);
     }
     std::string DriveName() const override { return "Axis 4"; }
     ZRAttribute* Copy(const std::string& name) {
@@ -64,7 +56,7 @@ protected:
         node->DoCommand(ID_FENWA_APPLY_SERVICE_INFO);
     }
 
-    platform::ui::MainWindow main;
+    ShownMainWindow main;
     ZelnaServiceInfo* info = nullptr;
     ZelnaServiceInfoNodeMgr* node = nullptr;
 };
