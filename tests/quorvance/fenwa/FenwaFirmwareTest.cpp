@@ -301,22 +301,6 @@ TEST_F(FenwaFirmware, ProgressStaysWithinItsRangeAndEndsAt100) {
     EXPECT_EQ(node->GetProgress(), 100u);
 }
 
-// The loss is reported once by the storage; the download ends without a text of its own.
-TEST_F(FenwaFirmware, ADriveThatFallsSilentEndsTheDownloadWithTheLossOnly) {
-    sim.FallSilentAfterRecords(kNode, 2);
-    IntelHexWriter file;
-    for (uint16_t i = 0; i < 5; ++i)
-        file.Data(static_cast<uint16_t>(i * 16), {static_cast<uint8_t>(i)});
-    {
-        ModalScript script;
-        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
-            .ExpectMessage("Communications have been lost with node 1", IDOK);
-        EXPECT_FALSE(Download(file.End().Text()));
-    }
-    EXPECT_EQ(sim.Records(kNode), 2);
-    EXPECT_TRUE(sim.Flash(kNode).empty());
-}
-
 // A placeholder found by the scan and a working drive alike go through "Firmware Upgrade" and come
 // back as working drives with the new version, in the list and in the workspace.
 TEST_F(FenwaScan, UpgradeDialogLoadsFenwaDrives) {

@@ -1,5 +1,5 @@
 // Loading firmware into a boot-mode drive of either family: the whole file is checked before
-// anything changes on the drive.
+// anything changes on the drive, and a drive that falls silent ends the download with the loss.
 #include "tests/support/family/DriveLine.h"
 #include "tests/support/family/StxFamilies.h"
 
@@ -17,25 +17,44 @@ namespace unit_StxFirmwareTest {
 
 namespace {
 
+using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using testfiles::IntelHexWriter;
 
 constexpr uint8_t kNode = 1;
 
-// Each family's placeholder of a boot-mode drive, how its files end, and whether anything of a file
-// reached the drive.
+// Each family's placeholder of a boot-mode drive, how its files end, how fast its loader's waits
+// pass, and what of a file reached the drive.
 template <class Traits> struct Boot;
 template <> struct Boot<FenwaTraits> {
     using Drive = FenwaBrokenDrive;
     using Node = FenwaBrokenNodeMgr;
     static constexpr bool kEndRecord = true;
+    static constexpr int kClockSpeed = 20;
     static bool Untouched(const wiresim::FenwaDriveSim& sim) { return sim.Flash(kNode).empty(); }
+    static void FallSilentAfter(wiresim::FenwaDriveSim& sim, int lines) {
+        sim.FallSilentAfterRecords(kNode, lines);
+    }
+    static int LinesTaken(const wiresim::FenwaDriveSim& sim) { return sim.Records(kNode); }
+    // Still in the loader, without a new image.
+    static bool InLoader(const wiresim::FenwaDriveSim& sim) {
+        return sim.BootMode(kNode) && sim.Flash(kNode).empty();
+    }
 };
 template <> struct Boot<ZelnaTraits> {
     using Drive = ZelnaBrokenDrive;
     using Node = ZelnaBrokenNodeMgr;
     static constexpr bool kEndRecord = false;
+    // The loader's two waits of five seconds pass at once.
+    static constexpr int kClockSpeed = 1000;
     static bool Untouched(const wiresim::ZelnaDriveSim& sim) { return sim.RawLines(kNode).empty(); }
+    static void FallSilentAfter(wiresim::ZelnaDriveSim& sim, int lines) {
+        sim.FallSilentAfterLines(kNode, lines);
+    }
+    static int LinesTaken(const wiresim::ZelnaDriveSim& sim) {
+        return static_cast<int>(sim.RawLines(kNode).size());
+    }
+    static bool InLoader(const wiresim::ZelnaDriveSim& sim) { return sim.BootMode(kNode); }
 };
 
 // A boot-mode drive at node 1 and its placeholder on line, as identification leaves them.
@@ -71,6 +90,7 @@ protected:
         return file.Text();
     }
 
+    FakeClock settle{B::kClockSpeed};
     std::unique_ptr<typename B::Drive> drive;
     std::unique_ptr<typename B::Node> node;
 };
@@ -105,6 +125,23 @@ TYPED_TEST(FirmwareFile, ABadLineAnywhereRefusesTheFileBeforeTheDriveIsTouched) 
         EXPECT_EQ(this->Sent(), std::vector<std::string>{}) << c.what;
         EXPECT_TRUE(Boot<TypeParam>::Untouched(this->sim)) << c.what;
     }
+}
+
+// A drive that falls silent in the middle of the file ends the download with the loss only.
+TYPED_TEST(FirmwareFile, ADriveThatFallsSilentMidFileEndsTheDownloadWithTheLossOnly) {
+    using B = Boot<TypeParam>;
+    B::FallSilentAfter(this->sim, 2);
+    IntelHexWriter file;
+    for (uint16_t i = 0; i < 5; ++i)
+        file.Data(static_cast<uint16_t>(i * 16), {static_cast<uint8_t>(i)});
+    {
+        ModalScript script;
+        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+            .ExpectMessage("Communications have been lost with node 1", IDOK);
+        EXPECT_FALSE(this->Download(file.End().Text()));
+    }
+    EXPECT_EQ(B::LinesTaken(this->sim), 2);
+    EXPECT_TRUE(B::InLoader(this->sim));
 }
 
 } // namespace

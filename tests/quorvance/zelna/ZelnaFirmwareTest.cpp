@@ -155,23 +155,6 @@ TEST_F(ZelnaFirmware, ARefusedStepShowsItsStep) {
     }
 }
 
-// Raw lines get no reply: a drive that stopped listening is found after the last line, and the
-// download is no success.
-TEST_F(ZelnaFirmware, ADriveThatFallsSilentMidFileIsAFailure) {
-    sim.FallSilentAfterLines(kNode, 2);
-    IntelHexWriter file;
-    for (uint16_t i = 0; i < 5; ++i)
-        file.Data(static_cast<uint16_t>(i * 16), {static_cast<uint8_t>(i)});
-    {
-        ModalScript script;
-        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
-            .ExpectMessage("Communications have been lost with node 1", IDOK);
-        EXPECT_FALSE(Download(file.End().Text()));
-    }
-    EXPECT_EQ(sim.RawLines(kNode).size(), 2u);
-    EXPECT_TRUE(sim.BootMode(kNode));
-}
-
 // Cancel leaves the loader ("FU1" with "00") and asks the reset question; Yes resets with "ETC16".
 TEST_F(ZelnaFirmware, CancelLeavesTheLoaderAndOffersTheReset) {
     IntelHexWriter file;
