@@ -3,6 +3,7 @@
 // controllers limit the modes, clashing inputs and bad values are refused, the motor is identified
 // or chosen, autotuning clears faults first, and Finish saves the parameters.
 #include "FenwaScan.h"
+#include "tests/support/family/SetupWizard.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
@@ -38,6 +39,9 @@ using platform::core::IDYES;
 using platform::core::ModalKind;
 using platform::core::ModalRequest;
 using platform::ui::PropertySheet;
+using wizard::Back;
+using wizard::Next;
+using wizard::Page;
 using Params = std::vector<std::pair<int, std::string>>;
 
 constexpr int kOperationModes = 0x000, kPrm001 = 0x001, kPresetInputs = 0x007, kVelocityScale = 0x0C8,
@@ -67,36 +71,10 @@ protected:
     }
 
     // The node's "Setup Wizard..." with the wizard played by play, which may script the modals
-    // that come up meanwhile; the wizard must have ended when play returns.
+    // that come up meanwhile.
     void Run(ModalScript& script, const std::function<void(FenwaWizard&)>& play) {
-        script.Expect(ModalKind::Dialog, "Fenwa Setup Wizard", [&](ModalRequest& request) -> int {
-            auto* sheet = dynamic_cast<FenwaWizard*>(static_cast<platform::ui::Dialog*>(request.dialog));
-            EXPECT_NE(sheet, nullptr);
-            if (!sheet)
-                return IDCANCEL;
-            EXPECT_EQ(ZRGlobalDataMgr::Instance()->m_HelpTopicOverride, kHelpTopicFenwaWizard);
-            sheet->show();
-            play(*sheet);
-            EXPECT_TRUE(sheet->IsEnded()) << "the wizard stayed open";
-            if (!sheet->IsEnded())
-                sheet->ClickButton(IDCANCEL);
-            return sheet->Result();
-        });
-        EXPECT_TRUE(m_Node->OnCommand(ID_FENWA_SETUP_WIZARD));
-        EXPECT_EQ(ZRGlobalDataMgr::Instance()->m_HelpTopicOverride, 0u);
-    }
-
-    static int Page(FenwaWizard& sheet) {
-        return sheet.GetActivePage() ? sheet.GetActivePage()->TemplateId() : 0;
-    }
-    // Next, and the page it leads to.
-    static int Next(FenwaWizard& sheet) {
-        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZNEXT));
-        return Page(sheet);
-    }
-    static int Back(FenwaWizard& sheet) {
-        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZBACK));
-        return Page(sheet);
+        wizard::Run(script, *m_Node, ID_FENWA_SETUP_WIZARD, "Fenwa Setup Wizard", kHelpTopicFenwaWizard,
+                    play);
     }
     template <class P> static P* Active(FenwaWizard& sheet) {
         auto* page = dynamic_cast<P*>(sheet.GetActivePage());

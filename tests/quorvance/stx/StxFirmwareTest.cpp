@@ -9,6 +9,7 @@
 #include "quorvance/zelna/ZelnaBrokenNodeMgr.h"
 #include "support/ModalScript.h"
 #include "support/model/IntelHexWriter.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include <memory>
 #include <sstream>

@@ -4,6 +4,7 @@
 // functions, and an enabled drive keeps them.
 #include "tests/support/family/DriveLine.h"
 #include "tests/support/family/DriveScan.h"
+#include "tests/support/family/SetupWizard.h"
 #include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
@@ -47,6 +48,8 @@ using platform::core::IDYES;
 using platform::core::ModalKind;
 using platform::core::ModalRequest;
 using platform::ui::PropertySheet;
+using wizard::Next;
+using wizard::Page;
 
 class ZelnaWizardTest : public DriveScan<ZelnaTraits> {
 protected:
@@ -69,32 +72,10 @@ protected:
         ZRGlobalDataMgr::DestroyInstance();
     }
 
-    // The node's "Setup Wizard..." with the wizard played by play; the wizard must have ended when
-    // play returns.
+    // The node's "Setup Wizard..." with the wizard played by play.
     void Run(ModalScript& script, const std::function<void(ZelnaWizard&)>& play) {
-        script.Expect(ModalKind::Dialog, "Zelna Setup Wizard", [&](ModalRequest& request) -> int {
-            auto* sheet = dynamic_cast<ZelnaWizard*>(static_cast<platform::ui::Dialog*>(request.dialog));
-            EXPECT_NE(sheet, nullptr);
-            if (!sheet)
-                return IDCANCEL;
-            EXPECT_EQ(ZRGlobalDataMgr::Instance()->m_HelpTopicOverride, kHelpTopicZelnaWizard);
-            sheet->show();
-            play(*sheet);
-            EXPECT_TRUE(sheet->IsEnded()) << "the wizard stayed open";
-            if (!sheet->IsEnded())
-                sheet->ClickButton(IDCANCEL);
-            return sheet->Result();
-        });
-        EXPECT_TRUE(m_Node->OnCommand(ID_ZELNA_SETUP_WIZARD));
-        EXPECT_EQ(ZRGlobalDataMgr::Instance()->m_HelpTopicOverride, 0u);
-    }
-
-    static int Page(ZelnaWizard& sheet) {
-        return sheet.GetActivePage() ? sheet.GetActivePage()->TemplateId() : 0;
-    }
-    static int Next(ZelnaWizard& sheet) {
-        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZNEXT));
-        return Page(sheet);
+        wizard::Run(script, *m_Node, ID_ZELNA_SETUP_WIZARD, "Zelna Setup Wizard", kHelpTopicZelnaWizard,
+                    play);
     }
     // Next on Reset, the mode chosen, Next on Mode: the page it leads to.
     static int ToMode(ZelnaWizard& sheet, int mode) {
