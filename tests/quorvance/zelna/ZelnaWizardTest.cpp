@@ -45,8 +45,6 @@ using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDOK;
 using platform::core::IDYES;
-using platform::core::ModalKind;
-using platform::core::ModalRequest;
 using platform::ui::PropertySheet;
 using wizard::Next;
 using wizard::Page;
