@@ -48,9 +48,6 @@ private:
 
 class FenwaCommandTest : public DriveLineTest<FenwaTraits> {
 protected:
-    void SetUp() override {
-        DriveLineTest::SetUp();
-    }
     ZRDevice* pDevice = &device;
 };
 

@@ -252,9 +252,6 @@ namespace {
 // The blocks of one drive on the simulated line, attached on line.
 class FenwaIoOnLine : public DriveLineTest<FenwaTraits> {
 protected:
-    void SetUp() override {
-        DriveLineTest::SetUp();
-    }
     template <class T> std::unique_ptr<T> Attached() {
         auto block = Made<T>();
         block->Attach(&device, 1);

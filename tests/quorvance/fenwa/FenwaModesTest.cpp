@@ -71,12 +71,7 @@ TEST(FenwaOperMode, MakesItsThreeBlocksAndFindsThemByClass) {
 }
 
 // A stand-alone operation-modes block on the simulated drive at node 1.
-class FenwaModesOnLine : public DriveLineTest<FenwaTraits> {
-protected:
-    void SetUp() override {
-        DriveLineTest::SetUp();
-    }
-};
+using FenwaModesOnLine = DriveLineTest<FenwaTraits>;
 
 TEST_F(FenwaModesOnLine, PresetsAndGearCountsGoToTheDriveAndComeBack) {
     {

@@ -111,9 +111,6 @@ private:
 
 class FenwaSvcBlocks : public DriveLineTest<FenwaTraits> {
 protected:
-    void SetUp() override {
-        DriveLineTest::SetUp();
-    }
     void TearDown() override {
         host.reset();
         DriveLineTest::TearDown();

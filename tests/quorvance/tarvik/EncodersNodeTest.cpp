@@ -2,9 +2,9 @@
 // encoder diagnostics in the drive's control-panel window, and the tests they start and stop.
 #include "EncodersScan.h"
 #include "NodeCommands.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 #include "tests/support/family/DriveScan.h"
 #include "tests/support/family/TarvikTraits.h"
-#include "quorvance/shell/ZRMasterRowFactory.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIndexSelection.h"
