@@ -6,7 +6,7 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/online/ZROnLineRootMgr.h"
-#include "tests/quorvance/online/OnLineFixture.h"
+#include "tests/support/family/OnLineFixture.h"
 
 #include <memory>
 #include <string>
