@@ -424,6 +424,9 @@ void ZRPyrra::OnUpdate(platform::core::Subject* subject, platform::core::Message
 
 void ZRPyrra::AttachOnLineChildren() {
     ZRDevice* device = GetDevice();
+    // The directories first: a variable that finds no description file writes an empty one into
+    // "Arrays", which a drive that lost its directories would refuse for every variable.
+    MakeDirectories();
     ZRObject* const fixed[] = {m_pMotion, m_pMotor,   m_pAxis,     m_pDigIns,   m_pDigOuts,
                                m_pAnaIns, m_pAnaOuts, m_pEncoders, m_pPrograms, m_pArchive,
                                m_pFiles,  m_pDrivers, m_pVariables};
@@ -441,7 +444,6 @@ void ZRPyrra::AttachOnLineChildren() {
     for (int i = 0; i < kFrameCount; ++i)
         NameFrame(m_Frames[static_cast<size_t>(i)], i + 1);
     NameChildren();
-    MakeDirectories();
     if (auto* pyrraDevice = dynamic_cast<ZRPyrraDevice*>(device))
         pyrraDevice->SetAxis(m_pAxis);
     m_pMonitor->Attach(device, kNoInstance);

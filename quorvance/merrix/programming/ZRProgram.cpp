@@ -183,7 +183,9 @@ void ZRProgram::OnUpdate(platform::core::Subject* subject, platform::core::Messa
         return;
     }
     ZRStorage* storage = StorageOf(this);
-    if (storage && !m_PrevName.empty()) {
+    // A first name (the one an attach reads) renames nothing, so the path stands as read.
+    const bool renamed = storage && !m_PrevName.empty();
+    if (renamed) {
         const std::string oldPath = ParentPrefix(this) + m_PrevName;
         const std::string newPath = GetPath();
         if (oldPath != newPath) {
@@ -196,7 +198,7 @@ void ZRProgram::OnUpdate(platform::core::Subject* subject, platform::core::Messa
         }
     }
     m_PrevName = GetName().GetValue();
-    if (storage) {
+    if (renamed) {
         m_pPath->Refresh(false);
         UpdatePath();
     }
