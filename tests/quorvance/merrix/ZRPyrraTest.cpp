@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -315,6 +316,38 @@ TEST(ZRPyrra, AProjectAttachesFourFramesAndDropsALinkThatNamesNothing) {
     }
     EXPECT_EQ(drive->GetChildren().size(), 22u);
     EXPECT_EQ(project.Links(kDriveType, instance).size(), links - 1) << "the dangling link is removed";
+}
+
+TEST(ZRPyrra, AnExchangeFileRefillsTheFixedChildren) {
+    Factory factory;
+    merrix_test::Catalogue catalogue;
+    ProjectDb project;
+    auto source = MadeDrive("Press");
+    source->Create(&project.device);
+    ChangeValues(*source);
+    ZRVariable* gains = AddVariable(*source, "Gains", 2);
+    gains->GetElement(1)->SetValue(-4);
+    auto program = std::make_unique<ZRProgram>();
+    program->Init();
+    program->GetName().SetValue("RUN.EXE");
+    program->GetContents() = {1, 2};
+    source->GetPrograms()->AddChild(std::move(program), true);
+    std::ostringstream out;
+    source->Export(out);
+
+    ZRObject::SetImportVersion(2.0f);
+    auto imported = MadeDrive();
+    std::istringstream in(out.str());
+    EXPECT_TRUE(imported->Import(in));
+    ZRObject::SetImportVersion(1.0f);
+    EXPECT_EQ(imported->GetChildren().size(), 22u) << "every block went to its member";
+    EXPECT_EQ(TreeTexts(*imported), TreeTexts(*source));
+    auto* copied = dynamic_cast<ZRVariable*>(imported->GetGlobalVariables()->FindChild("Gains"));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->GetElement(1)->GetAsString(), "-4");
+    auto* run = dynamic_cast<ZRProgram*>(imported->GetPrograms()->FindChild("RUN.EXE"));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->GetContents(), (ZRFile::Bytes{1, 2}));
 }
 
 // Makes what the program's factory makes; a source file it makes cancels the progress.
