@@ -562,12 +562,27 @@ TEST_F(ZRPyrraOnLine, TheDeviceNetChildComesWithItsConfigurationOfTenElements) {
 
 TEST_F(ZRPyrraOnLine, TheFaultLogHasALineForEachLoggedFault) {
     Attach();
-    sim.SetFaultLog(kNode, {{3725, 4}, {10, 0}});
+    sim.SetFaultLog(kNode, {{3725, 4}, {10, 0}, {7, 9}});
     std::string log;
-    ModalScript modals;
-    modals.ExpectMessage("", platform::core::IDOK); // the drive refuses the third entry
     drive->GetFaultLog(log);
-    EXPECT_EQ(log, " E04:     1:02:05\t\t" + ZROnLineStorage::GetFaultText(4) + "\r\n");
+    EXPECT_EQ(log, " E04:     1:02:05\t\t" + ZROnLineStorage::GetFaultText(4) + "\r\n" +
+                       " E09:     0:00:07\t\t" + ZROnLineStorage::GetFaultText(9) + "\r\n");
+
+    // A refused entry ends the log there, with the lines read so far.
+    int entries = 0;
+    sim.SetService(kDriveType, 136, [&](uint8_t, uint8_t, const Bytes& data) {
+        ++entries;
+        if (data[0] < 2)
+            return wiresim::MerrixDriveSim::ServiceResult{{0x8D, 0x0E, 0, 0, 4, 0, 0, 0}};
+        return wiresim::MerrixDriveSim::ServiceResult{{}, 47};
+    });
+    log.clear();
+    ModalScript modals;
+    modals.ExpectMessage("", platform::core::IDOK);
+    drive->GetFaultLog(log);
+    EXPECT_EQ(entries, 3);
+    const std::string line = " E04:     1:02:05\t\t" + ZROnLineStorage::GetFaultText(4) + "\r\n";
+    EXPECT_EQ(log, line + line);
 }
 
 } // namespace unit_ZRPyrraTest
