@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 namespace platform::ui {
@@ -16,9 +17,21 @@ namespace platform::ui {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), m_area(new QMdiArea(this)), m_router([this] { return CommandChain(); }) {
     setCentralWidget(m_area);
+    m_frameWatch =
+        QObject::connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+            if (window)
+                return;
+            for (QMdiSubWindow* frame : m_area->subWindowList())
+                if (frame->isVisible())
+                    return;
+            Guard("OnLastFrameClosed", [&] { OnLastFrameClosed(); });
+        });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The area's frames go after this part of the window: they must not call back into it.
+    QObject::disconnect(m_frameWatch);
+}
 
 void MainWindow::AddChildFrame(ChildFrame* frame) {
     m_area->addSubWindow(frame);

@@ -48,12 +48,15 @@ public:
     virtual void UpdateCommandStates();
 
 protected:
+    // The last shown child frame has closed: what had the menus through it hands them back.
+    virtual void OnLastFrameClosed() {}
     // Asked before the window closes; false keeps it open.
     virtual bool CanClose();
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QMdiArea* m_area;
+    QMetaObject::Connection m_frameWatch;
     std::vector<CommandTarget*> m_targets;
     CommandRouter m_router;
 };

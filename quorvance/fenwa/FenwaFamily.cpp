@@ -9,10 +9,12 @@
 #include "quorvance/fenwa/FenwaAnalogNodeMgr.h"
 #include "quorvance/fenwa/FenwaAnalogOut.h"
 #include "quorvance/fenwa/FenwaAnalogOutNodeMgr.h"
+#include "quorvance/fenwa/FenwaBrokenDrive.h"
 #include "quorvance/fenwa/FenwaBrokenNodeMgr.h"
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
 #include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/FenwaDevice.h"
 #include "quorvance/fenwa/FenwaDigIn.h"
 #include "quorvance/fenwa/FenwaDigInNodeMgr.h"
 #include "quorvance/fenwa/FenwaDigOut.h"
@@ -37,13 +39,21 @@
 #include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/fenwa/FenwaServiceInfo.h"
 #include "quorvance/fenwa/FenwaServiceInfoNodeMgr.h"
+#include "quorvance/fenwa/FenwaStorage.h"
 #include "quorvance/fenwa/FenwaTuning.h"
 #include "quorvance/fenwa/FenwaTuningNodeMgr.h"
+#include "quorvance/online/OnlineIds.h"
+#include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
+#include "quorvance/stx/StxOnLine.h"
 #include "quorvance/stx/StxRowRules.h"
+#include "wirelink/FenwaComm.h"
+
+#include <memory>
 
 using namespace rowrule;
 using namespace fenwa::attr;
@@ -193,6 +203,59 @@ constexpr ZRShortcutEntry kTerminalKeys[] = {
     {ID_FENWA_HOST_COMMANDS, "Ctrl+Shift+F11", [] { FenwaHostCmnd::ShowShared(); }},
 };
 
+// ---- On the line and in the project
+
+constexpr ZRLineProtocol kFenwaLink{
+    [](SerialComm* link) { FenwaComm::Instance()->SetSerialComm(link); },
+    [](SerialComm* link) { FenwaComm::Instance()->Init(link); },
+    nullptr,
+    [](int node) { FenwaComm::Instance()->RefreshNode(static_cast<short>(node)); },
+    [](int node) { return FenwaComm::Instance()->IsNodeActive(static_cast<short>(node)); },
+    nullptr,
+};
+
+constexpr int32_t kLineDriveTypes[] = {kDriveType};
+
+constexpr ZROffLineKind kOffLineKinds[] = {
+    {kDriveType, ZRImages::kFenwaDrive, 4},
+};
+
+void InsertDrive(ZROffLineDBNodeMgr& root) {
+    root.AddNewChild(kDriveType, "Drive");
+}
+
+constexpr ZRLineFamilyEntry kLineFamily{
+    .filter = ZROnLine::FenwaFamily,
+    // The first probe of the shared bytes: a node silent to it is silent to the next.
+    .probe = {.order = 2,
+              .firstNode = 1,
+              .lastNode = online::kMaxNode,
+              .protocol = &kFenwaLink,
+              .sharedGroup = stx::kLineProbeGroup,
+              .silence = ZRSharedSilence::Records},
+    .storage = [](uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
+        return std::make_unique<FenwaStorage>(FenwaComm::Instance(), node);
+    },
+    .device = []() -> std::unique_ptr<ZRDevice> { return std::make_unique<FenwaDevice>(); },
+    .drive = []() -> std::unique_ptr<ZRObject> { return std::make_unique<FenwaDrive>(); },
+    .placeholder = []() -> std::unique_ptr<ZRObject> { return std::make_unique<FenwaBrokenDrive>(); },
+    .placeholderType = kBrokenDriveType,
+    .attachPlaceholder = true,
+    .window = {1, 0, 19},
+    .serve = &stx::ServeDrive,
+    .driveTypes = kLineDriveTypes,
+    .image = ZRImages::kFenwaDrive,
+    .scanOrder = 3,
+    .scanOn = &ZRScanSettings::scanFenwa,
+    .scanFrom = &ZRScanSettings::fenwaFrom,
+    .scanTo = &ZRScanSettings::fenwaTo,
+    .silentBaud = 57600,
+    // A Fenwa drive answers the Zelna probe too: after an upgrade it is looked for alone.
+    .upgradeFilter = ZROnLine::FenwaFamily,
+    .insert = &InsertDrive,
+    .offLine = kOffLineKinds,
+};
+
 } // namespace
 
 void RegisterFenwa(ZRFamilyRegistry& families) {
@@ -204,5 +267,6 @@ void RegisterFenwa(ZRFamilyRegistry& families) {
     families.AddMenuEntries(kMenuEntries);
     families.AddAppCommands(kAppCommands);
     families.AddShortcuts(kTerminalKeys);
+    families.AddLineFamily(kLineFamily);
     FenwaAnalogOut::SetChannelListMaker(&MakeChannelList);
 }

@@ -1,9 +1,33 @@
 #include "quorvance/merrix/MerrixFamily.h"
 
+#include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRMotorRS.h"
+#include "quorvance/merrix/MerrixAnaInBank.h"
+#include "quorvance/merrix/MerrixAnaOut.h"
+#include "quorvance/merrix/MerrixAnaOutBank.h"
+#include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamTable.h"
+#include "quorvance/merrix/ZRDigInBankMerrix.h"
+#include "quorvance/merrix/ZRDigInMerrix.h"
+#include "quorvance/merrix/ZRDigOutBankMerrix.h"
+#include "quorvance/merrix/ZRDigOutMerrix.h"
+#include "quorvance/merrix/ZREncoderMerrix.h"
+#include "quorvance/merrix/ZREncodersMerrix.h"
+#include "quorvance/merrix/ZRGearMerrix.h"
+#include "quorvance/merrix/ZRJogMerrix.h"
+#include "quorvance/merrix/ZRMotion.h"
+#include "quorvance/merrix/ZRMotorMerrix.h"
+#include "quorvance/merrix/ZRMoveMerrix.h"
+#include "quorvance/merrix/ZRPRegMerrix.h"
+#include "quorvance/merrix/ZRScopeMerrix.h"
+#include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
 namespace {
@@ -164,7 +188,24 @@ ZRRowChoice DeviceNetRow(const ZRRowQuery& q) {
     return Row(Kind::AsString);
 }
 
-// The motor-model, channel and variable-value rows come with the block classes.
+// The motor model, chosen from the catalogue's motors that pass the motor's filter.
+std::unique_ptr<ZRGridRow> MakeMotorModelRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* motor = dynamic_cast<ZRMotorMerrix*>(attribute->GetObject());
+    if (choice.kind != Kind::MotorChoice || !motor || !motor->GetMotorRS()->GetDatabase())
+        return nullptr;
+    return ZRMasterRowFactory::MakeMotorRow(attribute, motor->GetMotorRS(), motor->GetMotorFilter());
+}
+
+// An analog output's source, chosen from the signals of the drive's oscilloscope.
+std::unique_ptr<ZRGridRow> MakeSourceRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+    auto* output = dynamic_cast<MerrixAnaOut*>(attribute->GetObject());
+    ZRChannelOptionList* offered = output ? output->GetChannelOptionList() : nullptr;
+    if (choice.kind != Kind::Channel || !offered)
+        return nullptr;
+    return std::make_unique<ZRChannelRow>(attribute, offered, nullptr);
+}
+
+// The variable-value rows come with the block classes.
 constexpr ZRRowRule kRowRules[] = {
     {kJogType, &JogRow},
     {kDigInType, &DigitalPointRow},
@@ -175,7 +216,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kVelocityRegulatorType, &VelocityRegulatorRow},
     {kCurrentRegulatorType, &CurrentRegulatorRow},
     {kDriveSettingsType, &DriveSettingsRow},
-    {kMotorType, &MotorRow},
+    {kMotorType, &MotorRow, &MakeMotorModelRow},
     {kEncoderType, &EncoderRow},
     {kAxisType, &AxisRow},
     {kDriveType, &DriveRow},
@@ -183,7 +224,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kCamType, &CamRow},
     {kGearRatchetType, &GearRatchetRow},
     {kAnalogInType, &AnalogInRow},
-    {kAnalogOutType, &AnalogOutRow},
+    {kAnalogOutType, &AnalogOutRow, &MakeSourceRow},
     {kVariableType, &VariableRow},
     {kSequencerFrameType, &SequencerFrameRow},
     {kCamTableType, &ReadOnlyRow},
@@ -191,13 +232,38 @@ constexpr ZRRowRule kRowRules[] = {
     {kDeviceNetType, &DeviceNetRow},
 };
 
+// The tuning, motor, analog and oscilloscope kinds the factory makes. The current regulator, the
+// analog channels, the oscilloscope channels and the service information are made by their parents.
+constexpr ZRObjectEntry kDriveBlockObjects[] = {
+    {kScopeType, &ZRMakeObject<ZRScopeMerrix>},
+    {kPositionRegulatorType, &ZRMakeObject<ZRPRegMerrix>},
+    {kVelocityRegulatorType, &ZRMakeObject<ZRVRegMerrix>},
+    {kMotorType, &ZRMakeObject<ZRMotorMerrix>},
+    {kAxisType, &ZRMakeObject<MerrixAxis>},
+    {kAnaInBankType, &ZRMakeObject<MerrixAnaInBank>},
+    {kAnaOutBankType, &ZRMakeObject<MerrixAnaOutBank>},
+};
+
 constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::Insert, 2, ID_INSERT_MERRIX, "&Merrix Drive"},
     {ZRFamilyMenu::OffLineRoot, 4, ID_INSERT_MERRIX, "Insert &Merrix"},
 };
 
-// Objects a project or an exchange file holds on their own; a drive makes its fixed children itself.
+// Objects a project or an exchange file holds on their own; a drive makes its fixed children itself
+// (the ratchet, the encoder output and the faults object are made by their parents only).
 constexpr ZRObjectEntry kObjects[] = {
+    {kJogType, &ZRMakeObject<ZRJogMerrix>},
+    {kDigInType, &ZRMakeObject<ZRDigInMerrix>},
+    {kDigOutType, &ZRMakeObject<ZRDigOutMerrix>},
+    {kMoveType, &ZRMakeObject<ZRMoveMerrix>},
+    {kEncoderType, &ZRMakeObject<ZREncoderMerrix>},
+    {kGearType, &ZRMakeObject<ZRGearMerrix>},
+    {kCamType, &ZRMakeObject<ZRCamMerrix>},
+    {kCamTableType, &ZRMakeObject<ZRCamTable>},
+    {kEncodersType, &ZRMakeObject<ZREncodersMerrix>},
+    {kDigOutBankType, &ZRMakeObject<ZRDigOutBankMerrix>},
+    {kDigInBankType, &ZRMakeObject<ZRDigInBankMerrix>},
+    {kMotionType, &ZRMakeObject<ZRMotion>},
     {kFileType, &ZRMakeRetyped<ZRFile>},
     {kSourceFileType, &ZRMakeRetyped<ZRFile>},
     {kHeaderFileType, &ZRMakeRetyped<ZRFile>},
@@ -211,5 +277,7 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
     families.AddRowRules(kRowRules);
     families.AddMenuEntries(kMenuEntries);
+    families.AddObjects(kDriveBlockObjects);
     families.AddObjects(kObjects);
+    RegisterMerrixLine(families);
 }

@@ -78,69 +78,11 @@ namespace program {
 inline constexpr int32_t kPowerUpMode = 131;
 } // namespace program
 
-// position regulator
-namespace preg {
-inline constexpr int32_t kKp = 128; // Kp, Kpz, Kpz Zone, Ki, Ki Zone, Kff
-inline constexpr int32_t kKff = 133;
-inline constexpr int32_t kFollowingErrorLimit = 136;
-inline constexpr int32_t kFollowingErrorTime = 137;
-inline constexpr int32_t kTuningDirection = 161;
-inline constexpr int32_t kPeriod = 162;
-inline constexpr int32_t kStepSize = 163;
-inline constexpr int32_t kLimitStates = 177;
-inline constexpr int32_t kMaxDecelDistance = 179;
-inline constexpr int32_t kDecelerationRate = 180;
-inline constexpr int32_t kPositiveSoftLimit = 184;
-inline constexpr int32_t kNegativeSoftLimit = 185;
-inline constexpr int32_t kPositiveHardLimit = 186;
-inline constexpr int32_t kNegativeHardLimit = 187;
-inline constexpr int32_t kSoftLimitsEnable = 188; // then hard and motor limits enable
-inline constexpr int32_t kMotorLimitsEnable = 190;
-} // namespace preg
-
-// velocity regulator
-namespace vreg {
-inline constexpr int32_t kP = 128; // P, I, FF, Bandwidth, Upper Limit, Lower Limit
-inline constexpr int32_t kLowerLimit = 133;
-inline constexpr int32_t kVelocityErrorLimit = 136; // then error time, user velocity fault
-inline constexpr int32_t kUserVelocityFault = 138;
-inline constexpr int32_t kUserVelocityFaultEnable = 139;
-inline constexpr int32_t kTuningDirection = 161;
-inline constexpr int32_t kPeriod = 162;
-inline constexpr int32_t kStepSize = 163;
-inline constexpr int32_t kAutotuningDirection = 192;
-inline constexpr int32_t kMaximumDistance = 193; // then maximum velocity, step current
-inline constexpr int32_t kStepCurrent = 195;
-} // namespace vreg
-
-// current regulator
-namespace creg {
-inline constexpr int32_t kUserCurrentFault = 160;
-inline constexpr int32_t kUserCurrentFaultEnable = 161;
-inline constexpr int32_t kSelfSensingCurrent = 184; // then lock time, lock delay
-inline constexpr int32_t kLockDelay = 186;
-inline constexpr int32_t kMoveDirection = 187;
-inline constexpr int32_t kMoveTime = 188;
-inline constexpr int32_t kMoveDelay = 189;
-} // namespace creg
-
-namespace motor {
-inline constexpr int32_t kMotorModel = 129;
-inline constexpr int32_t kTotalInertia = 149;
-inline constexpr int32_t kTotalMovingMass = 157;
-inline constexpr int32_t kMotorEncoderInterpolation = 192;
-inline constexpr int32_t kAutoMotorIden = 193;
-} // namespace motor
-
 namespace encoder {
 inline constexpr int32_t kPolarity = 129;
 inline constexpr int32_t kFilter = 130;
 inline constexpr int32_t kFaultMode = 136;
 } // namespace encoder
-
-namespace axis {
-inline constexpr int32_t kEnabled = 128;
-} // namespace axis
 
 namespace drive {
 inline constexpr int32_t kFirmwareVersion = 129;
@@ -172,20 +114,6 @@ inline constexpr int32_t kNegativeInput = 129; // the four negative-input bits
 inline constexpr int32_t kPositiveInput = 130;
 } // namespace ratchet
 
-// analog input
-namespace anain {
-inline constexpr int32_t kScale = 128;
-inline constexpr int32_t kOffset = 129;
-} // namespace anain
-
-// analog output
-namespace anaout {
-inline constexpr int32_t kManualValue = 128; // then scale, offset
-inline constexpr int32_t kOffset = 130;
-inline constexpr int32_t kMode = 132;
-inline constexpr int32_t kSource = 133;
-} // namespace anaout
-
 // sequencer frame
 namespace frame {
 inline constexpr int32_t kLoad = 128;
@@ -195,6 +123,360 @@ inline constexpr int32_t kLoad = 128;
 namespace encout {
 inline constexpr int32_t kMode = 128; // then limit, divider
 inline constexpr int32_t kDivider = 130;
+} // namespace encout
+
+// object services and the drive's file system
+inline constexpr int32_t kFileSystemClass = 6; // the drive's directory tree (no workspace object)
+
+namespace object {
+inline constexpr int32_t kVersion = 1; // every drive object's version
+} // namespace object
+
+// services of the file class (kFileType), instance 0
+namespace fileservice {
+inline constexpr uint8_t kOpen = 0x80;
+inline constexpr uint8_t kClose = 0x81;
+inline constexpr uint8_t kRead = 0x82;
+inline constexpr uint8_t kWrite = 0x83;
+} // namespace fileservice
+
+// services of kFileSystemClass, instance 0
+namespace fsservice {
+inline constexpr uint8_t kFreeSpace = 0x80;
+inline constexpr uint8_t kDeleteFile = 0x81;
+inline constexpr uint8_t kCreateDirectory = 0x82;
+inline constexpr uint8_t kRemoveDirectory = 0x83;
+inline constexpr uint8_t kRename = 0x84;
+inline constexpr uint8_t kFindFirst = 0x85;
+inline constexpr uint8_t kFindNext = 0x86;
+inline constexpr uint8_t kFindClose = 0x87;
+inline constexpr uint8_t kFormat = 0x88;
+inline constexpr uint8_t kDirectoryBit = 0x10; // in a find record's attributes
+} // namespace fsservice
+
+// ---- Axis
+namespace axis {
+inline constexpr int32_t kEnabled = 128;
+// services
+inline constexpr int32_t kEnable = 128;
+inline constexpr int32_t kDisable = 129;
+inline constexpr int32_t kAutotune = 130; // a float response, then the flags word
+inline constexpr uint32_t kAutotuneVersion = 3;
+} // namespace axis
+
+// ---- Motor
+namespace motor {
+inline constexpr int32_t kMotorModel = 129;
+inline constexpr int32_t kMotorFlag = 130;
+inline constexpr int32_t kMotorTypeSelection = 131; // rotary or linear
+inline constexpr int32_t kTorqueConstant = 144;
+inline constexpr int32_t kInertia = 145;
+inline constexpr int32_t kPolesPerRevolution = 146;
+inline constexpr int32_t kMaximumSpeedRpm = 147;
+inline constexpr int32_t kLinesPerRevolution = 148;
+inline constexpr int32_t kTotalInertia = 149;
+inline constexpr int32_t kForceConstant = 152;
+inline constexpr int32_t kMass = 153;
+inline constexpr int32_t kElectricalCycle = 154;
+inline constexpr int32_t kMaximumSpeedLinear = 155;
+inline constexpr int32_t kLinesPerMeter = 156;
+inline constexpr int32_t kTotalMovingMass = 157;
+inline constexpr int32_t kResistance = 160;
+inline constexpr int32_t kInductance = 161;
+inline constexpr int32_t kIntermittentCurrent = 162;
+inline constexpr int32_t kContinuousCurrent = 163;
+inline constexpr int32_t kRatedVoltage = 164;
+inline constexpr int32_t kFluxSaturation1 = 168; // to kFluxSaturation1 + 7
+inline constexpr int32_t kEncoder = 176;
+inline constexpr int32_t kCommutation = 177;
+inline constexpr int32_t kSinusoidalStartup = 178;
+inline constexpr int32_t kHallInputOffset = 179;
+inline constexpr int32_t kIntegralLimits = 180;
+inline constexpr int32_t kIntegralThermostat = 184;
+inline constexpr int32_t kSoftwareProtection = 185;
+inline constexpr int32_t kRthWE = 186;
+inline constexpr int32_t kCthWE = 187;
+inline constexpr int32_t kRthWA = 190;
+inline constexpr int32_t kCthWA = 191;
+inline constexpr int32_t kMotorEncoderInterpolation = 192;
+inline constexpr int32_t kAutoMotorIden = 193;
+// services
+inline constexpr int32_t kReadEncoderData = 128; // auto identification switched on
+inline constexpr int32_t kIdentificationOff = 129;
+} // namespace motor
+
+// ---- Regulators
+// position regulator
+namespace preg {
+inline constexpr int32_t kKp = 128; // Kp, Kpz, Kpz Zone, Ki, Ki Zone, Kff
+inline constexpr int32_t kKpz = 129;
+inline constexpr int32_t kKpzZone = 130;
+inline constexpr int32_t kKi = 131;
+inline constexpr int32_t kKiZone = 132;
+inline constexpr int32_t kKff = 133;
+inline constexpr int32_t kFollowingErrorLimit = 136;
+inline constexpr int32_t kFollowingErrorTime = 137;
+inline constexpr int32_t kCommandPosition = 144;
+inline constexpr int32_t kCommandVelocity = 145;
+inline constexpr int32_t kCommandAcceleration = 146;
+inline constexpr int32_t kFeedbackPosition = 147;
+inline constexpr int32_t kError = 148;
+inline constexpr int32_t kErrorSum = 149;
+inline constexpr int32_t kOutput = 150;
+inline constexpr int32_t kFeedbackOffset = 151;
+inline constexpr int32_t kCommandOffset = 152;
+inline constexpr int32_t kTuningState = 160;
+inline constexpr int32_t kTuningDirection = 161;
+inline constexpr int32_t kPeriod = 162;
+inline constexpr int32_t kStepSize = 163;
+inline constexpr int32_t kState = 176;
+inline constexpr int32_t kLimitStates = 177; // one word, six bits shown
+inline constexpr int32_t kMaxDecelDistance = 179;
+inline constexpr int32_t kDecelerationRate = 180;
+inline constexpr int32_t kPositiveSoftLimit = 184;
+inline constexpr int32_t kNegativeSoftLimit = 185;
+inline constexpr int32_t kPositiveHardLimit = 186;
+inline constexpr int32_t kNegativeHardLimit = 187;
+inline constexpr int32_t kSoftLimitsEnable = 188; // then hard and motor limits enable
+inline constexpr int32_t kHardLimitsEnable = 189;
+inline constexpr int32_t kMotorLimitsEnable = 190;
+// services
+inline constexpr int32_t kStartTuning = 128;
+inline constexpr int32_t kStopTuning = 129;
+inline constexpr int32_t kEnableLimits = 144;
+inline constexpr int32_t kDisableLimits = 145;
+inline constexpr int32_t kResetLimits = 146;
+} // namespace preg
+
+// velocity regulator
+namespace vreg {
+inline constexpr int32_t kP = 128; // P, I, FF, Bandwidth, Upper Limit, Lower Limit
+inline constexpr int32_t kI = 129;
+inline constexpr int32_t kFF = 130;
+inline constexpr int32_t kBandwidth = 131;
+inline constexpr int32_t kUpperLimit = 132;
+inline constexpr int32_t kLowerLimit = 133;
+inline constexpr int32_t kVelocityErrorLimit = 136; // then error time, user velocity fault
+inline constexpr int32_t kVelocityErrorTime = 137;
+inline constexpr int32_t kUserVelocityFault = 138;
+inline constexpr int32_t kUserVelocityFaultEnable = 139;
+inline constexpr int32_t kCommandVelocity = 144;
+inline constexpr int32_t kCommandAcceleration = 145;
+inline constexpr int32_t kFeedbackVelocity = 146;
+inline constexpr int32_t kError = 147;
+inline constexpr int32_t kErrorSum = 148;
+inline constexpr int32_t kOutput = 149;
+inline constexpr int32_t kTuningState = 160;
+inline constexpr int32_t kTuningDirection = 161;
+inline constexpr int32_t kPeriod = 162;
+inline constexpr int32_t kStepSize = 163;
+inline constexpr int32_t kAutotuningDirection = 192;
+inline constexpr int32_t kMaximumDistance = 193; // then maximum velocity, step current
+inline constexpr int32_t kMaximumVelocity = 194;
+inline constexpr int32_t kStepCurrent = 195;
+inline constexpr int32_t kAutotuningState = 200;
+inline constexpr int32_t kTotalInertia = 202;
+inline constexpr int32_t kTotalMotionMass = 203;
+// services
+inline constexpr int32_t kStartTuning = 128;
+inline constexpr int32_t kStopTuning = 129;
+inline constexpr int32_t kAutotuneStart = 144;  // after kAutotunePrepare
+inline constexpr int32_t kAutotuneAbort = 145;  // the run is still going at the end
+inline constexpr int32_t kAutotuneAccept = 146; // the run completed
+inline constexpr int32_t kAutotunePrepare = 147;
+} // namespace vreg
+
+// current regulator
+namespace creg {
+inline constexpr int32_t kAverageCurrent = 133;
+inline constexpr int32_t kTorqueCommand = 144;
+inline constexpr int32_t kTorqueFeedback = 145;
+inline constexpr int32_t kTorqueError = 146;
+inline constexpr int32_t kTorqueOutput = 147;
+inline constexpr int32_t kUserCurrentFault = 160;
+inline constexpr int32_t kUserCurrentFaultEnable = 161;
+inline constexpr int32_t kSelfSensingCurrent = 184; // then lock time, lock delay
+inline constexpr int32_t kLockTime = 185;
+inline constexpr int32_t kLockDelay = 186;
+inline constexpr int32_t kMoveDirection = 187;
+inline constexpr int32_t kMoveTime = 188;
+inline constexpr int32_t kMoveDelay = 189;
+// Older firmware has no current regulator object.
+inline constexpr uint32_t kFirstFirmware = 0x00010106;
+} // namespace creg
+
+// ---- Analog inputs and outputs
+// analog input
+namespace anain {
+inline constexpr int32_t kScale = 128;
+inline constexpr int32_t kOffset = 129;
+inline constexpr int32_t kOutput = 130;
+inline constexpr int32_t kInput = 131;
+inline constexpr int32_t kTrimGain = 144;
+inline constexpr int32_t kTrimOffset = 145;
+// The drive's two inputs are converter channels 6 and 7.
+inline constexpr int32_t kFirstInstance = 6;
+} // namespace anain
+
+// analog output
+namespace anaout {
+inline constexpr int32_t kManualValue = 128; // then scale, offset
+inline constexpr int32_t kScale = 129;
+inline constexpr int32_t kOffset = 130;
+inline constexpr int32_t kOutput = 131;
+inline constexpr int32_t kMode = 132;
+inline constexpr int32_t kSource = 133;
+inline constexpr int32_t kTrimGain = 144;
+inline constexpr int32_t kTrimOffset = 145;
+inline constexpr int32_t kFirstInstance = 1;
+} // namespace anaout
+
+// ---- Service information and peak reset
+namespace svcinfo {
+// The service of each sequencer frame that clears its peak load.
+inline constexpr int32_t kResetPeakLoad = 128;
+} // namespace svcinfo
+
+// ---- Oscilloscope
+namespace scope {
+inline constexpr int32_t kTriggerStatus = 128;
+inline constexpr int32_t kSamplePeriod = 129;
+inline constexpr int32_t kTriggerSource = 144;
+inline constexpr int32_t kTriggerMode = 145;
+inline constexpr int32_t kTriggerEdge = 146;
+inline constexpr int32_t kTriggerThreshold = 147;
+inline constexpr int32_t kSamplesPerDivision = 148;
+// services
+inline constexpr int32_t kArm = 128; // from idle
+inline constexpr int32_t kStop = 129;
+inline constexpr int32_t kRearm = 130;  // while not idle
+inline constexpr int32_t kUpload = 144; // one block of a channel's samples
+inline constexpr uint32_t kFirstFirmware = 0x10105;
+} // namespace scope
+
+// oscilloscope channel
+namespace channel {
+inline constexpr int32_t kInputSignal = 128;
+inline constexpr int32_t kScaleType = 131;
+inline constexpr int32_t kScale = 132;
+inline constexpr int32_t kOffset = 133;
+} // namespace channel
+
+// Motion objects: jog, move, gearing and its ratchet, cam object and cam table. The ids the row
+// rules use are declared with them above.
+namespace jog {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kMode = 129;
+inline constexpr int32_t kProgramAcceleration = 131;
+inline constexpr int32_t kCurrentPosition = 144;
+inline constexpr int32_t kCurrentVelocity = 145;
+inline constexpr int32_t kCurrentAcceleration = 146;
+namespace svc {
+inline constexpr int32_t kForward = 128;
+inline constexpr int32_t kReverse = 129;
+inline constexpr int32_t kStop = 130;
+inline constexpr int32_t kAbort = 131;
+} // namespace svc
+} // namespace jog
+
+namespace move {
+inline constexpr int32_t kVelocity = 129;
+inline constexpr int32_t kAcceleration = 130;
+inline constexpr int32_t kState = 144;
+inline constexpr int32_t kFloatingZero = 145;
+inline constexpr int32_t kCurrentPosition = 146;
+inline constexpr int32_t kCurrentVelocity = 147;
+inline constexpr int32_t kCurrentAcceleration = 148;
+inline constexpr int32_t kCurrentJerk = 149;
+namespace svc {
+inline constexpr int32_t kApply = 128; // "Start" runs apply, then start
+inline constexpr int32_t kStart = 129;
+inline constexpr int32_t kStop = 130;
+inline constexpr int32_t kAbort = 131;
+inline constexpr int32_t kReset = 132;
+} // namespace svc
+} // namespace move
+
+namespace gear {
+inline constexpr int32_t kOffset = 130;
+inline constexpr int32_t kState = 137;
+inline constexpr int32_t kCurrentGearRatio = 140;
+inline constexpr int32_t kCurrentPosition = 144;
+inline constexpr int32_t kCurrentVelocity = 145;
+inline constexpr int32_t kCurrentAcceleration = 146;
+namespace svc {
+inline constexpr int32_t kEnable = 128;
+inline constexpr int32_t kDisable = 129;
+} // namespace svc
+} // namespace gear
+
+namespace ratchet {
+inline constexpr int32_t kRatchetBuffer = 144;
+inline constexpr int32_t kRatchetOutput = 145;
+inline constexpr int32_t kCurrentPosition = 152;
+inline constexpr int32_t kCurrentVelocity = 153;
+// Bits of each input mode.
+inline constexpr int kIgnoreBit = 0;
+inline constexpr int kNegateBit = 1;
+inline constexpr int kBufferBit = 2;
+inline constexpr int kUnbufferBit = 3;
+namespace svc {
+inline constexpr int32_t kFirst = 128;
+inline constexpr int32_t kSecond = 129;
+} // namespace svc
+} // namespace ratchet
+
+namespace cam {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kInputPosition = 129;
+inline constexpr int32_t kInputVelocity = 130;
+inline constexpr int32_t kCurrentPosition = 131;
+inline constexpr int32_t kCurrentVelocity = 132;
+inline constexpr int32_t kCurrentAccel = 133;
+inline constexpr int32_t kIndex = 144;
+inline constexpr int32_t kOffset = 145;
+inline constexpr int32_t kCycleCount = 148;
+namespace svc {
+inline constexpr int32_t kEnable = 128;
+inline constexpr int32_t kDisable = 129;
+} // namespace svc
+} // namespace cam
+
+namespace camtable {
+inline constexpr int32_t kFileLoaded = 128;
+inline constexpr int32_t kMode = 129;
+inline constexpr int32_t kFileName = 130;
+inline constexpr int32_t kCount = 144;
+inline constexpr int32_t kOrder = 145;
+inline constexpr int32_t kLength = 146;
+inline constexpr int32_t kOffset = 147;
+namespace svc {
+inline constexpr int32_t kLoad = 146;
+inline constexpr int32_t kUnload = 147;
+} // namespace svc
+} // namespace camtable
+
+// Digital inputs and outputs (the points' ids are declared above).
+namespace point {
+namespace svc {
+inline constexpr int32_t kOn = 128;
+inline constexpr int32_t kOff = 129;
+} // namespace svc
+} // namespace point
+
+// What the banks and the encoders read of the drive object.
+namespace drive {
+inline constexpr int32_t kDigitalOutputState = 177;
+} // namespace drive
+
+// Encoders and the encoder output.
+namespace encoder {
+inline constexpr int32_t kOutput = 128;
+inline constexpr int32_t kFaultState = 137;
+} // namespace encoder
+
+namespace encout {
+inline constexpr int32_t kLimit = 129;
 } // namespace encout
 
 // The drive's device, its drive settings and sequencer frames.

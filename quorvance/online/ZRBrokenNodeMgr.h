@@ -26,6 +26,9 @@ public:
     // Checks the file before anything changes in the drive.
     virtual bool ValidateFile(std::istream& file, const std::string& path) = 0;
 
+    // The next line of a firmware file without its line end, blank lines skipped; false at the end.
+    static bool ReadLine(std::istream& file, std::string& line);
+
     // Each family sets its menu and help topic.
     void Initialize() override {}
 

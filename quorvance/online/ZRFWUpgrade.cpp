@@ -12,11 +12,9 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
-#include "quorvance/zelna/ZelnaFamily.h"
-#include "quorvance/zelna/ZelnaIds.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "wirelink/ZRCommError.h"
 
 #include <exception>
@@ -42,11 +40,11 @@ std::vector<ControlSpec> Controls() {
             ControlSpec::Static(D::IDC_STATUS, "")};
 }
 
-// The family a drive of this type is identified as again. A Fenwa drive answers the Zelna probe
-// too, so it is looked for as a Fenwa drive only.
+// The filter a drive of this type is identified with again: its family's choice (a family whose
+// drives answer another family's probe too is looked for alone), else any family.
 int FamilyOf(int32_t type) {
-    return type == fenwa::kDriveType || type == fenwa::kBrokenDriveType ? ZROnLine::FenwaFamily
-                                                                        : ZROnLine::AnyFamily;
+    const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(type);
+    return family ? family->upgradeFilter : ZROnLine::AnyFamily;
 }
 
 // A failure that left the download without its own report.
@@ -178,7 +176,9 @@ void ZRFWUpgrade::OnBeginLoad() {
             return;
         wait.emplace();
     }
-    if (IsZelnaType(drive->GetClass())) {
+    // A family whose firmware images fit only some versions of its drives.
+    const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(drive->GetClass());
+    if (family && family->imageFits) {
         uint32_t version = 0;
         uint64_t size = 0;
         bool known = platform::core::FileSystem::FileSize(m_FileName, size);
@@ -189,7 +189,7 @@ void ZRFWUpgrade::OnBeginLoad() {
             known = false;
         }
         // Without the drive's version the image cannot be matched to it.
-        if (!known || !IsZelnaFileCompatible(version, size)) {
+        if (!known || !family->imageFits(version, size)) {
             say(Format("File(%s) is not incompatible with current drive version", m_FileName.c_str()));
             return;
         }

@@ -11,15 +11,12 @@
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/online/ZROnLineStorage.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/zelna/ZelnaIds.h"
-#include "wirelink/FenwaComm.h"
 #include "wirelink/HalvoMaster.h"
-#include "wirelink/NoxelComm.h"
 #include "wirelink/Querin.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
-#include "wirelink/ZelnaComm.h"
 
 #include <algorithm>
 
@@ -29,7 +26,8 @@ namespace {
 
 // Every kind of attribute list an object keeps.
 template <class T> T* FindAttributeByName(ZRObject& object, const std::string& name) {
-    for (ZRObject::AttributeList* list : {&object.GetProperties(), &object.GetStatus(), &object.GetMiscAttributes()})
+    for (ZRObject::AttributeList* list :
+         {&object.GetProperties(), &object.GetStatus(), &object.GetMiscAttributes()})
         for (ZRAttribute* attribute : *list)
             if (auto* typed = dynamic_cast<T*>(attribute); typed && typed->GetName() == name)
                 return typed;
@@ -52,9 +50,10 @@ ZROnLine::~ZROnLine() {
     Unsubscribe();
     RemoveAllDrives();
     CloseLink();
-    // The two singletons go with the root; their Instance() makes new ones if anybody asks later.
-    NoxelComm::DestroyInstance();
-    HalvoMaster::DestroyInstance();
+    // The protocols that go with the root; their Instance() makes new ones if anybody asks later.
+    for (const ZRLineFamilyEntry& family : ZRFamilyRegistry::Instance().LineFamilies())
+        if (family.probe.protocol->release)
+            family.probe.protocol->release();
     m_pQuerin.reset();
     if (m_pScanning)
         m_pScanning->DestroyWindow();
@@ -79,10 +78,8 @@ ZRLinkSettings ZROnLine::GetLinkSettings() const {
 // ---- The serial link
 
 void ZROnLine::ShareLink(SerialComm* link) {
-    NoxelComm::Instance()->SetSerialComm(link);
-    HalvoMaster::Instance()->SetSerialComm(link);
-    FenwaComm::Instance()->SetSerialComm(link);
-    ZelnaComm::Instance()->SetSerialComm(link);
+    for (const ZRLineFamilyEntry& family : ZRFamilyRegistry::Instance().LineFamilies())
+        family.probe.protocol->share(link);
 }
 
 void ZROnLine::CloseLink() {
@@ -109,10 +106,9 @@ void ZROnLine::OpenSerialLink() {
 void ZROnLine::Init() {
     OpenSerialLink();
     SerialComm* link = m_pSerialComm.get();
-    NoxelComm::Instance()->Init(link);
-    HalvoMaster::Instance()->Init(link);
-    FenwaComm::Instance()->Init(link);
-    ZelnaComm::Instance()->Init(link);
+    for (const ZRLineFamilyEntry& family : ZRFamilyRegistry::Instance().LineFamilies())
+        family.probe.protocol->init(link);
+    // The object-services layer of the drives that speak it.
     if (!m_pQuerin)
         m_pQuerin = std::make_unique<Querin>(HalvoMaster::Instance());
 }
@@ -263,7 +259,8 @@ void ZROnLine::DisableAllDrives() {
 void ZROnLine::DisableSoftwareEnabledDrives() {
     const ObjectList children = GetChildren();
     for (ZRObject* drive : children) {
-        if (drive->GetClass() != zelna::kDriveType)
+        const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(drive->GetClass());
+        if (!family || !family->softEnable || IsPlaceholder(drive->GetClass()))
             continue;
         auto* enabled = FindAttributeByName<ZRBoolAttribute>(*drive, "Enabled");
         auto* soft = FindAttributeByName<ZRBoolAttribute>(*drive, "Soft Enabled");

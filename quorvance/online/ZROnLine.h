@@ -16,6 +16,8 @@ class ZRDevice;
 class ZROnLineStorage;
 class ZRRegistryKey;
 class ZRScanning;
+struct ZRLineFamilyEntry;
+struct ZRVersionWindow;
 
 // What the root reads of the application each time it opens the link or scans.
 struct ZRLinkSettings {
@@ -50,7 +52,7 @@ struct ZRScanSettings {
 // next idle tick, never during the report.
 class ZROnLine : public ZRObject, public platform::core::Observer {
 public:
-    // IdentifyNode's family filter.
+    // IdentifyNode's family filter; each family registers its line entry under its number.
     enum Family : int { AnyFamily = 0, TarvikFamily = 1, MerrixFamily = 2, FenwaFamily = 3, ZelnaFamily = 4 };
     // IdentifyNode's status.
     enum Status : int {
@@ -97,6 +99,15 @@ public:
     // The family's placeholder in place of the drive (the drive is deleted); null for a kind that
     // has none.
     ZRObject* MakeBrokenDrive(ZRObject* drive);
+    // Keeps a drive object the identification made but did not attach until the next
+    // identification; answers it.
+    ZRObject* KeepUnattached(std::unique_ptr<ZRObject> drive);
+
+    // The status of a firmware version against the family's window, with its message.
+    static int CompareVersion(uint32_t version, const ZRVersionWindow& window, int node,
+                              std::string& message);
+    // Whether the type is a family's placeholder.
+    static bool IsPlaceholder(int32_t type);
 
     void CancelScan();
     void LoadScanSettings();
@@ -138,20 +149,9 @@ private:
     // Hands the link (or none) to the four protocol singletons.
     void ShareLink(SerialComm* link);
     void CloseLink();
-    void ShowFault(int node, ZRObject* drive);
 
-    // Family branches of IdentifyNode.
-    int IdentifyTarvik(int node, ZRObject*& drive, std::string& message);
-
-public:
-    // The parts of a Fenwa or Zelna drive.
-    struct StxParts;
-
-private:
-    int IdentifyStx(int node, ZRObject*& drive, std::string& message, const StxParts& parts);
-    // The family's placeholder in place of the drive on its node.
-    ZRObject* MakeStxBrokenDrive(ZRObject* drive, int node, const StxParts& parts);
-    int IdentifyUnsupported(int node, int family, std::string& message);
+    // The root's identification of a drive whose firmware version decides what is made.
+    int IdentifyVersioned(const ZRLineFamilyEntry& family, int node, ZRObject*& drive, std::string& message);
 
     std::map<int, ZRObject*> m_DriveMap;
     std::list<ZRObject*> m_RemovalQueue;
@@ -163,9 +163,11 @@ private:
     std::unique_ptr<Querin> m_pQuerin;
     std::unique_ptr<ZRScanning> m_pScanning;
     bool m_bScanning = false;
-    // The node of this scan step (or of this identification) that stayed silent to the Fenwa
-    // probe; the Zelna probe sends the same bytes, so it is answered from that silence. -1: none.
-    int m_SilentToLiv = -1;
+    // The node of this scan step (or of this identification) that stayed silent to the probe that
+    // records silence for its shared group; a later probe of the group sends the same bytes, so it
+    // is answered from that silence. Node -1: none.
+    int m_SilentGroup = 0;
+    int m_SilentNode = -1;
     bool m_bIdleSubscribed = false;
     ZRScanSettings m_Scan;
     int m_CurrentNode = 0;

@@ -1,41 +1,19 @@
 // Drive identification of the on-line root: which family answers at a node, and the drive or
-// placeholder that is built for it.
+// placeholder that is built for it. The families and their probes come from the family registry.
 #include "quorvance/online/ZROnLine.h"
 
-#include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRScanning.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Modal.h"
 #include "platform/core/Text.h"
-#include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaBrokenDrive.h"
-#include "quorvance/fenwa/FenwaDevice.h"
-#include "quorvance/fenwa/FenwaDrive.h"
-#include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/fenwa/FenwaStorage.h"
-#include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/online/OnlineIds.h"
-#include "quorvance/online/ZRBrokenDrive.h"
+#include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/stx/StxDeviceDrive.h"
-#include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/TarvikStorage.h"
-#include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/tarvik/ZRNoxelDevice.h"
-#include "quorvance/zelna/ZelnaBrokenDrive.h"
-#include "quorvance/zelna/ZelnaDevice.h"
-#include "quorvance/zelna/ZelnaIds.h"
-#include "quorvance/zelna/ZelnaStorage.h"
-#include "wirelink/FenwaComm.h"
-#include "wirelink/HalvoMaster.h"
-#include "wirelink/NoxelComm.h"
 #include "wirelink/ZRCommError.h"
-#include "wirelink/ZelnaComm.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <vector>
 
 using platform::core::Format;
 
@@ -43,72 +21,13 @@ namespace {
 
 constexpr const char* kProgram = "Quorvance";
 
-constexpr int32_t kProductTypeParameter = 0;
-// Product type flags of a Tarvik drive.
-constexpr uint32_t kIndexingDrive = tarvik::kProductIndexing;
-constexpr uint32_t kStandardDrive = tarvik::kProductStandard;
-constexpr uint32_t kDrivePresent = tarvik::kProductPresent;
-constexpr uint32_t kMainFirmwareValid = tarvik::kProductFirmwareValid;
-constexpr uint32_t kSercosDrive = tarvik::kProductSercos;
-
-constexpr int kUserMemoryError = 55;
-constexpr int kReadFailedCode = 255;
-
-constexpr const char* kReadError = "Error reading drive information.";
-
-// The accepted major version and the minor numbers that need no message.
-struct VersionWindow {
-    int major;
-    int minorLow;
-    int minorHigh;
-    int lastMajor = 0; // a later major accepted as well
-};
-constexpr VersionWindow kTarvikWindow{1, 1, 1};
-constexpr VersionWindow kTarvikOldWindow{1, 29, 59}; // read from parameter 2 by older firmware
-constexpr VersionWindow kFenwaWindow{1, 0, 19};
-constexpr VersionWindow kZelnaWindow{2, 0, 49, 3};
-
-// The product code of the drives this program serves.
-constexpr int kZelnaProductCode = 100;
-
-// Compares major << 8 | minor with the window; the status and its message.
-int CompareVersion(uint32_t version, const VersionWindow& window, int node, std::string& message) {
-    const int major = static_cast<int>(version >> 8 & 0xFF);
-    const int minor = static_cast<int>(version & 0xFF);
-    if (major < window.major) {
-        message = Format("Firmware on node %d is too old. The firmware must be upgraded.", node);
-        return ZROnLine::FirmwareTooOld;
-    }
-    if (major > std::max(window.major, window.lastMajor)) {
-        message = Format("Firmware on node %d is too new for this version of %s.\nYou must install a current "
-                         "version of %s to access this drive.",
-                         node, kProgram, kProgram);
-        return ZROnLine::FirmwareTooNew;
-    }
-    if (minor < window.minorLow) {
-        message = Format("Firmware on node %d is older than this version of %s.\nSome parameters may be "
-                         "assigned default values",
-                         node, kProgram);
-        return ZROnLine::FirmwareOlder;
-    }
-    if (minor > window.minorHigh) {
-        message = Format("Firmware on node %d is newer than this version of %s.\nNew parameters may not be "
-                         "accessible",
-                         node, kProgram);
-        return ZROnLine::FirmwareNewer;
-    }
-    return ZROnLine::NothingToReport;
-}
-
 // One probe: true when the node answered. A failure under the probe's own filter ends the
-// identification with its text. silent, when given, tells whether the node stayed silent.
-template <class Link>
-bool Probe(Link* link, int node, bool own, bool& failed, std::string& message, bool* silent = nullptr) {
+// identification with its text. silent tells whether the node stayed silent.
+bool Probe(const ZRLineProtocol& link, int node, bool own, bool& failed, std::string& message, bool& silent) {
     try {
-        link->RefreshNode(node);
-        const bool active = link->IsNodeActive(static_cast<short>(node));
-        if (silent)
-            *silent = !active;
+        link.refresh(node);
+        const bool active = link.isActive(node);
+        silent = !active;
         return active;
     } catch (const ZRCommError& error) {
         if (own) {
@@ -119,106 +38,79 @@ bool Probe(Link* link, int node, bool own, bool& failed, std::string& message, b
     }
 }
 
-bool IsPlaceholder(int32_t type) {
-    for (int32_t placeholder : {merrix::kBrokenDriveType, tarvik::kBrokenDriveType, fenwa::kBrokenDriveType,
-                                zelna::kBrokenDriveType})
-        if (type == placeholder)
-            return true;
-    return false;
+// Families whose probes share their bytes hear each other's drives: the family that claims the
+// drive (else the group's default) takes it, if its own probe heard it. Null: none takes it.
+const ZRLineFamilyEntry* SettleGroup(const std::vector<ZRLineFamilyEntry>& families,
+                                     const std::vector<bool>& heard, size_t first, size_t last, int node) {
+    if (std::none_of(heard.begin() + first, heard.begin() + last + 1, [](bool b) { return b; }))
+        return nullptr;
+    size_t whose = families.size();
+    size_t fallback = families.size();
+    for (size_t j = first; j <= last; ++j) {
+        if (!families[j].probe.claims)
+            fallback = std::min(fallback, j);
+        else if (whose == families.size() && families[j].probe.claims(node))
+            whose = j;
+    }
+    if (whose == families.size())
+        whose = fallback;
+    return whose < families.size() && heard[whose] ? &families[whose] : nullptr;
 }
 
 // The placeholder's name, kept in the object only.
-template <class Placeholder = ZRBrokenDrive>
-std::unique_ptr<Placeholder> MakePlaceholder(int32_t type, const std::string& name) {
-    auto placeholder = std::make_unique<Placeholder>();
-    placeholder->SetClass(type);
+std::unique_ptr<ZRObject> MakePlaceholder(const ZRLineFamilyEntry& family, const std::string& name) {
+    std::unique_ptr<ZRObject> placeholder = family.placeholder();
     placeholder->Init();
     placeholder->GetName().SetValue(name);
     return placeholder;
 }
 
-// Asked quietly, without the storage's questions: a drive that answers parameter 702 with a number
-// is a Zelna drive; a Fenwa drive refuses it.
-bool KeepsProductCode(int node) {
-    try {
-        std::string reply;
-        auto error = ZelnaComm::NoError;
-        ZelnaComm::Instance()->SendAndGetResponse(static_cast<short>(node), "SET702", reply, error);
-        if (error != ZelnaComm::NoError)
-            return false;
-        const size_t first = reply.find_first_not_of(' ');
-        const size_t digits = first == std::string::npos || reply[first] != '-' ? first : first + 1;
-        return digits < reply.size() && reply.find_first_not_of("0123456789 ", digits) == std::string::npos &&
-               reply[digits] != ' ';
-    } catch (const ZRCommError&) {
-        return false;
+} // namespace
+
+int ZROnLine::CompareVersion(uint32_t version, const ZRVersionWindow& window, int node,
+                             std::string& message) {
+    const int major = static_cast<int>(version >> 8 & 0xFF);
+    const int minor = static_cast<int>(version & 0xFF);
+    if (major < window.major) {
+        message = Format("Firmware on node %d is too old. The firmware must be upgraded.", node);
+        return FirmwareTooOld;
     }
+    if (major > std::max(window.major, window.lastMajor)) {
+        message = Format("Firmware on node %d is too new for this version of %s.\nYou must install a current "
+                         "version of %s to access this drive.",
+                         node, kProgram, kProgram);
+        return FirmwareTooNew;
+    }
+    if (minor < window.minorLow) {
+        message = Format("Firmware on node %d is older than this version of %s.\nSome parameters may be "
+                         "assigned default values",
+                         node, kProgram);
+        return FirmwareOlder;
+    }
+    if (minor > window.minorHigh) {
+        message = Format("Firmware on node %d is newer than this version of %s.\nNew parameters may not be "
+                         "accessible",
+                         node, kProgram);
+        return FirmwareNewer;
+    }
+    return NothingToReport;
 }
 
-// A Zelna drive is served when its product code is ours, or whatever it is under the KVL switch.
-bool AcceptsZelna(StxStorage& storage, bool kvl) {
-    int code = 0;
-    const bool read = static_cast<ZelnaStorage&>(storage).ReadProductCode(0, 0, code);
-    return kvl || (read && code == kZelnaProductCode);
+bool ZROnLine::IsPlaceholder(int32_t type) {
+    const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(type);
+    return family && family->placeholderType == type;
 }
 
-std::unique_ptr<ZRObject> MakeFenwaDrive() {
-    return std::make_unique<FenwaDrive>();
+ZRObject* ZROnLine::KeepUnattached(std::unique_ptr<ZRObject> drive) {
+    m_pUnattached = std::move(drive);
+    return m_pUnattached.get();
 }
-
-// The Zelna drive object comes from its family's registration.
-std::unique_ptr<ZRObject> MakeZelnaDrive() {
-    ZRObjectMaker make = ZRFamilyRegistry::Instance().FindObject(zelna::kDriveType);
-    return make ? make(zelna::kDriveType) : nullptr;
-}
-
-} // namespace
-
-// What the identification of a drive of the STX/ETX families makes, by family.
-struct ZROnLine::StxParts {
-    int32_t brokenType;
-    const VersionWindow& window;
-    std::unique_ptr<StxStorage> (*storage)(uint8_t node);
-    std::unique_ptr<StxDevice> (*device)();
-    std::unique_ptr<ZRObject> (*drive)();
-    std::unique_ptr<StxBrokenDrive> (*placeholder)();
-    // Whether the drive is one this program serves; null when every drive is.
-    bool (*accepts)(StxStorage& storage, bool kvl);
-};
-
-namespace {
-
-const ZROnLine::StxParts kFenwaParts{
-    fenwa::kBrokenDriveType,
-    kFenwaWindow,
-    [](uint8_t node) -> std::unique_ptr<StxStorage> {
-        return std::make_unique<FenwaStorage>(FenwaComm::Instance(), node);
-    },
-    []() -> std::unique_ptr<StxDevice> { return std::make_unique<FenwaDevice>(); },
-    &MakeFenwaDrive,
-    []() -> std::unique_ptr<StxBrokenDrive> { return std::make_unique<FenwaBrokenDrive>(); },
-    nullptr,
-};
-
-const ZROnLine::StxParts kZelnaParts{
-    zelna::kBrokenDriveType,
-    kZelnaWindow,
-    [](uint8_t node) -> std::unique_ptr<StxStorage> {
-        return std::make_unique<ZelnaStorage>(ZelnaComm::Instance(), node);
-    },
-    []() -> std::unique_ptr<StxDevice> { return std::make_unique<ZelnaDevice>(); },
-    &MakeZelnaDrive,
-    []() -> std::unique_ptr<StxBrokenDrive> { return std::make_unique<ZelnaBrokenDrive>(); },
-    &AcceptsZelna,
-};
-
-} // namespace
 
 int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int filter) {
     drive = nullptr;
     // Another road's silence says nothing about this one.
     if (!m_bScanning)
-        m_SilentToLiv = -1;
+        m_SilentNode = -1;
     m_pUnattached.reset();
     // A node is never held twice: its old drive goes first, out of the removal queue too.
     if (ZRObject* old = FindDrive(node))
@@ -227,38 +119,46 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
     if (node < 0 || node > online::kMaxNode)
         return NothingToReport;
 
-    int family = -1;
+    const std::vector<ZRLineFamilyEntry>& families = ZRFamilyRegistry::Instance().LineFamilies();
+    const ZRLineFamilyEntry* chosen = nullptr;
     bool failed = false;
-    if ((filter == AnyFamily || filter == MerrixFamily) && node <= 99 &&
-        Probe(HalvoMaster::Instance(), node, filter == MerrixFamily, failed, message))
-        family = MerrixFamily;
-    bool fenwa = false;
-    bool zelna = false;
-    if ((filter == AnyFamily || filter == FenwaFamily) && node > 0 && !failed) {
-        bool silent = false;
-        fenwa = Probe(FenwaComm::Instance(), node, filter == FenwaFamily, failed, message, &silent);
-        m_SilentToLiv = silent ? node : -1;
+    std::vector<bool> heard(families.size(), false);
+    for (size_t i = 0; i < families.size() && !failed; ++i) {
+        const ZRNodeProbe& probe = families[i].probe;
+        const bool wanted = filter == AnyFamily || filter == families[i].filter;
+        if (wanted && node >= probe.firstNode && node <= probe.lastNode && !(probe.lastResort && chosen)) {
+            const bool own = probe.lastResort || filter == families[i].filter;
+            if (probe.silence == ZRSharedSilence::Reuses && m_SilentGroup == probe.sharedGroup &&
+                m_SilentNode == node) {
+                // Only the wait differs: a node silent to these bytes a moment ago is silent to them now.
+                if (probe.protocol->noteSilent)
+                    probe.protocol->noteSilent(node);
+            } else {
+                bool silent = false;
+                heard[i] = Probe(*probe.protocol, node, own, failed, message, silent);
+                if (probe.silence == ZRSharedSilence::Records) {
+                    m_SilentGroup = probe.sharedGroup;
+                    m_SilentNode = silent ? node : -1;
+                }
+                // A later answer replaces an earlier one.
+                if (probe.sharedGroup == 0 && heard[i])
+                    chosen = &families[i];
+            }
+        }
+        // A group of shared probes is settled after its last probe.
+        const bool groupEnds =
+            i + 1 == families.size() || families[i + 1].probe.sharedGroup != probe.sharedGroup;
+        if (probe.sharedGroup == 0 || !groupEnds || failed)
+            continue;
+        size_t first = i;
+        while (first > 0 && families[first - 1].probe.sharedGroup == probe.sharedGroup)
+            --first;
+        if (const ZRLineFamilyEntry* taker = SettleGroup(families, heard, first, i, node))
+            chosen = taker;
     }
-    if ((filter == AnyFamily || filter == ZelnaFamily) && node > 0 && !failed) {
-        // Only the wait differs: a node silent to these bytes a moment ago is silent to them now.
-        if (m_SilentToLiv == node)
-            ZelnaComm::Instance()->NoteSilent(static_cast<short>(node));
-        else
-            zelna = Probe(ZelnaComm::Instance(), node, filter == ZelnaFamily, failed, message);
-    }
-    // The two families speak one protocol, so either probe hears either drive: only a Zelna drive
-    // keeps a product code.
-    if ((fenwa || zelna) && !failed) {
-        const bool isZelna = KeepsProductCode(node);
-        if (isZelna ? zelna : fenwa)
-            family = isZelna ? ZelnaFamily : FenwaFamily;
-    }
-    if (family < 0 && (filter == AnyFamily || filter == TarvikFamily) && !failed &&
-        Probe(NoxelComm::Instance(), node, true, failed, message))
-        family = TarvikFamily;
     if (failed)
         return ReadFailed;
-    if (family < 0)
+    if (!chosen)
         return NothingToReport;
     if (m_pScanning && m_bScanning) {
         m_pScanning->m_strStatus = Format("Attaching to Node %d...", node);
@@ -266,187 +166,48 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
     }
     // Bringing a drive in reads values that several of its blocks show; each once, unless written.
     ZRStorage::ReadPass pass;
-    if (family == TarvikFamily)
-        return IdentifyTarvik(node, drive, message);
-    if (family == FenwaFamily)
-        return IdentifyStx(node, drive, message, kFenwaParts);
-    if (family == ZelnaFamily)
-        return IdentifyStx(node, drive, message, kZelnaParts);
-    // The Merrix drive model is not part of this program yet: such a drive answers but nothing
-    // is made for it, and the next family may probe the node.
-    return NothingToReport;
+    if (chosen->identify)
+        return chosen->identify(*this, node, drive, message);
+    return IdentifyVersioned(*chosen, node, drive, message);
 }
 
-int ZROnLine::IdentifyTarvik(int node, ZRObject*& drive, std::string& message) {
-    using namespace tarvik::param;
-    using platform::core::MessageBox;
-    const uint8_t address = static_cast<uint8_t>(node);
-    auto storage = std::make_unique<TarvikStorage>(NoxelComm::Instance(), address);
-    auto device = std::make_unique<ZRNoxelDevice>();
-    device->SetOffLine(false);
-    device->SetStorage(storage.get());
-
-    uint32_t powerUp = 0;
-    uint32_t productType = 0;
-    try {
-        if (!storage->ReadUlong(0, 0, TarvikStorage::Id(kPowerUpError), powerUp, 1) ||
-            !storage->ReadUlong(0, 0, TarvikStorage::Id(kProductTypeParameter), productType, 4)) {
-            message = kReadError;
-            return ReadFailed;
-        }
-    } catch (const ZRError& error) {
-        message = Format("%s\n%s.", kReadError, error.GetMessage().c_str());
-        return ReadFailed;
-    }
-    // The drive answered but could not tell its state: as a failed read, with the same text, so the
-    // user sees why nothing was attached.
-    if (powerUp == kReadFailedCode) {
-        message = kReadError;
-        return ReadFailed;
-    }
-    if (!(productType & kDrivePresent))
+int ZROnLine::IdentifyVersioned(const ZRLineFamilyEntry& family, int node, ZRObject*& drive,
+                                std::string& message) {
+    // A family whose drives the program does not serve yet: the drive answers, nothing is made.
+    if (!family.drive)
         return NothingToReport;
-
-    if (powerUp == kUserMemoryError) {
-        const std::string question =
-            Format("Drive on Node %d has a user parameter memory error (E55). Doing\n"
-                   "a Reset to Factory Settings should remove this error, but you\n"
-                   "will lose the current drive settings. If you don't want to\n"
-                   "Reset to Factory Settings, you should contact customer service.\n\n"
-                   "Perform Reset to Factory Settings now?",
-                   node);
-        if (MessageBox(question, {}, platform::core::MB_YESNO) == platform::core::IDYES) {
-            {
-                platform::ui::WaitCursor wait;
-                try {
-                    std::string reply;
-                    storage->SendMessage(TarvikStorage::Id(kFactoryReset), 1, {}, reply, 0, 2000);
-                    platform::core::Sleep(500);
-                    std::optional<ZRStorage::Bytes> none;
-                    storage->InvokeService(0, 0, TarvikStorage::Id(kResetDrive), {}, none);
-                    platform::core::Sleep(5000);
-                } catch (const ZRError& error) {
-                    wait.Restore();
-                    MessageBox(error.GetComboMessage());
-                }
-            }
-            bool read = false;
-            try {
-                read = storage->ReadUlong(0, 0, TarvikStorage::Id(kPowerUpError), powerUp, 1);
-            } catch (const ZRError&) {
-            }
-            if (!read) {
-                message = kReadError;
-                return ReadFailed;
-            }
-            MessageBox(
-                powerUp == kUserMemoryError
-                    ? "Reset to Factory Settings failed to clear E55.\nContact customer service to resolve "
-                      "the problem.\n\nDrive will show up in the workspace as a broken drive."
-                    : "E55 has been successfully cleared.");
-        } else {
-            MessageBox("Drive will show up in the workspace as a broken drive.");
-        }
-    }
-
-    int status = NothingToReport;
-    bool sercos = false;
-    if (powerUp == 0 && (productType & kMainFirmwareValid)) {
-        sercos = (productType & kSercosDrive) && !GetLinkSettings().sercosMode;
-        try {
-            storage->WriteUlong(0, 0, TarvikStorage::Id(kHostLink, 0x200), 2, 1);
-        } catch (const ZRError& error) {
-            if (error.GetError() == 6)
-                try {
-                    storage->WriteUlong(0, 0, TarvikStorage::Id(kHostLink, 0x200), 1, 1);
-                } catch (const ZRError&) {
-                }
-        }
-        uint32_t version = 0;
-        const VersionWindow* window = &kTarvikWindow;
-        try {
-            storage->ReadUlong(0, 0, TarvikStorage::Id(kFirmwareVersionWord), version, 2);
-        } catch (const ZRError&) {
-            window = &kTarvikOldWindow;
-            try {
-                storage->ReadUlong(0, 0, TarvikStorage::Id(kFirmwareVersion), version, 2);
-            } catch (const ZRError&) {
-                version = 0;
-            }
-        }
-        status = CompareVersion(version, *window, node, message);
-        if (status == FirmwareTooNew)
-            return status;
-        if (status != FirmwareTooOld) {
-            int32_t type = 0;
-            if (productType & kStandardDrive)
-                type = tarvik::kStandardDriveType;
-            else if (productType & kIndexingDrive)
-                type = tarvik::kIndexingDriveType;
-            else
-                return NothingToReport;
-            auto tarvikDrive = std::make_unique<ZRDrive>(type);
-            tarvikDrive->SetProductType(productType);
-            tarvikDrive->Init();
-            tarvikDrive->Attach(device.get(), 1);
-            drive = AddOnLineDrive(std::move(tarvikDrive), std::move(device), std::move(storage), true);
-            return status;
-        }
-    }
-
-    // A placeholder from which firmware can be loaded.
-    std::string reason = "Main Firmware Error";
-    if (powerUp != 0)
-        reason = ZROnLineStorage::GetFaultText(static_cast<int>(powerUp));
-    else if (sercos)
-        reason = "Sercos Drive";
-    auto placeholder = MakePlaceholder(tarvik::kBrokenDriveType, Format("%d - %s!", node, reason.c_str()));
-    placeholder->SetSercos(sercos);
-    if (powerUp != 0 && powerUp != kUserMemoryError) {
-        message = platform::core::Format("The drive experienced the following powerup error:\n %s",
-                                         ZROnLineStorage::GetFaultText(static_cast<int>(powerUp)).c_str());
-        status = PowerUpFault;
-    }
-    placeholder->Attach(device.get(), 1);
-    drive = AddOnLineDrive(std::move(placeholder), std::move(device), std::move(storage), true);
-    return status;
-}
-
-int ZROnLine::IdentifyStx(int node, ZRObject*& drive, std::string& message, const StxParts& parts) {
-    std::unique_ptr<StxStorage> storage = parts.storage(static_cast<uint8_t>(node));
-    std::unique_ptr<StxDevice> device = parts.device();
+    std::unique_ptr<ZROnLineStorage> storage = family.storage(static_cast<uint8_t>(node));
+    std::unique_ptr<ZRDevice> device = family.device();
     device->SetOffLine(false);
     device->SetStorage(storage.get());
     // A drive object that is not taken in stays with the root: the caller learns that a drive
     // answered here.
     auto leave = [&](int status) {
-        m_pUnattached = parts.drive();
-        drive = m_pUnattached.get();
+        drive = KeepUnattached(family.drive());
         return status;
     };
-    if (parts.accepts && !parts.accepts(*storage, GetLinkSettings().kvlMode))
+    if (family.accepts && !family.accepts(*storage, GetLinkSettings().kvlMode))
         return leave(NothingToReport);
     uint32_t version = 0;
     if (!storage->GetKeptVersion(0, 0, version))
         version = 0;
-    const int status = CompareVersion(version, parts.window, node, message);
+    const int status = CompareVersion(version, family.window, node, message);
     if (status == FirmwareTooNew)
         return leave(status);
     if (status == FirmwareTooOld) {
-        std::unique_ptr<StxBrokenDrive> placeholder = parts.placeholder();
-        placeholder->Init();
-        placeholder->GetName().SetValue(Format("%d - Needs Firmware Upgrade!", node));
+        std::unique_ptr<ZRObject> placeholder =
+            MakePlaceholder(family, Format("%d - Needs Firmware Upgrade!", node));
         placeholder->Attach(device.get(), 1);
         drive = AddOnLineDrive(std::move(placeholder), std::move(device), std::move(storage), true);
         return status;
     }
-    std::unique_ptr<ZRObject> made = parts.drive();
+    std::unique_ptr<ZRObject> made = family.drive();
     if (!made)
         return NothingToReport;
     made->Init();
     made->Attach(device.get(), 1);
-    if (auto* served = dynamic_cast<StxDeviceDrive*>(made.get()))
-        device->SetDrive(served);
+    if (family.serve)
+        family.serve(*device, *made);
     drive = AddOnLineDrive(std::move(made), std::move(device), std::move(storage), true);
     return status;
 }
@@ -460,40 +221,24 @@ ZRObject* ZROnLine::MakeBrokenDrive(ZRObject* drive) {
     const int node = NodeOf(drive);
     if (node < 0)
         return nullptr;
-    if (type == fenwa::kDriveType)
-        return MakeStxBrokenDrive(drive, node, kFenwaParts);
-    if (type == zelna::kDriveType)
-        return MakeStxBrokenDrive(drive, node, kZelnaParts);
-    if (type != tarvik::kStandardDriveType && type != tarvik::kIndexingDriveType)
+    const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(type);
+    if (!family || !family->placeholder)
         return nullptr;
-    auto storage = std::make_unique<TarvikStorage>(NoxelComm::Instance(), static_cast<uint8_t>(node));
-    auto device = std::make_unique<ZRNoxelDevice>();
+    std::unique_ptr<ZROnLineStorage> storage = family->storage(static_cast<uint8_t>(node));
+    std::unique_ptr<ZRDevice> device = family->device();
     device->SetOffLine(false);
     device->SetStorage(storage.get());
     std::string name = drive->GetName().GetValue();
     if (name.empty())
         name = Format("%d - <Unnamed Drive>", node);
-    auto placeholder = MakePlaceholder(tarvik::kBrokenDriveType, name);
+    std::unique_ptr<ZRObject> placeholder = MakePlaceholder(*family, name);
 
     DeleteDrive(drive);
-    placeholder->SetDevice(device.get());
-    placeholder->SetInstance(1);
-    return AddOnLineDrive(std::move(placeholder), std::move(device), std::move(storage), true);
-}
-
-ZRObject* ZROnLine::MakeStxBrokenDrive(ZRObject* drive, int node, const StxParts& parts) {
-    std::unique_ptr<StxStorage> storage = parts.storage(static_cast<uint8_t>(node));
-    std::unique_ptr<StxDevice> device = parts.device();
-    device->SetOffLine(false);
-    device->SetStorage(storage.get());
-    std::string name = drive->GetName().GetValue();
-    if (name.empty())
-        name = Format("%d - <Unnamed Drive>", node);
-    std::unique_ptr<StxBrokenDrive> placeholder = parts.placeholder();
-    placeholder->Init();
-    placeholder->GetName().SetValue(name);
-
-    DeleteDrive(drive);
-    placeholder->Attach(device.get(), 1);
+    if (family->attachPlaceholder) {
+        placeholder->Attach(device.get(), 1);
+    } else {
+        placeholder->SetDevice(device.get());
+        placeholder->SetInstance(1);
+    }
     return AddOnLineDrive(std::move(placeholder), std::move(device), std::move(storage), true);
 }

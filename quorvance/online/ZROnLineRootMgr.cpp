@@ -5,8 +5,6 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/FileStream.h"
 #include "platform/ui/Menu.h"
-#include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/online/ZROnLine.h"
@@ -14,9 +12,6 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/ZRDrive.h"
-#include "quorvance/zelna/ZelnaIds.h"
 
 #include <QTreeWidget>
 
@@ -25,13 +20,11 @@
 
 namespace {
 
-bool IsTarvikDrive(int32_t type) {
-    return type == tarvik::kStandardDriveType || type == tarvik::kIndexingDriveType;
-}
-
-bool IsSercosDrive(ZRObject* child) {
-    auto* drive = dynamic_cast<ZRDrive*>(child);
-    return drive && (drive->GetProductType() & tarvik::kProductSercos);
+// The line family of a drive (not of a placeholder); null for none.
+const ZRLineFamilyEntry* DriveFamily(ZRObject* child) {
+    const int32_t type = child->GetClass();
+    const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(type);
+    return family && !ZROnLine::IsPlaceholder(type) ? family : nullptr;
 }
 
 void RegisterRootMenu() {
@@ -65,26 +58,20 @@ void ZROnLineRootMgr::Initialize() {
 }
 
 int ZROnLineRootMgr::ChildImage(ZRObject* child) {
-    const int32_t type = child->GetClass();
-    if (IsTarvikDrive(type))
-        return IsSercosDrive(child) ? ZRImages::kSercosDrive : ZRImages::kTarvikDrive;
-    if (type == merrix::kDriveType)
-        return ZRImages::kMerrixDrive;
-    if (type == fenwa::kDriveType)
-        return ZRImages::kFenwaDrive;
-    if (type == zelna::kDriveType)
-        return ZRImages::kZelnaDrive;
-    if (type == tarvik::kBrokenDriveType || type == merrix::kBrokenDriveType ||
-        type == fenwa::kBrokenDriveType || type == zelna::kBrokenDriveType)
+    if (ZROnLine::IsPlaceholder(child->GetClass()))
         return ZRImages::kPlaceholder;
-    return -1;
+    const ZRLineFamilyEntry* family = DriveFamily(child);
+    if (!family)
+        return -1;
+    return family->imageOf ? family->imageOf(*child) : family->image;
 }
 
 ZRNodeMgr* ZROnLineRootMgr::CreateChildNode(ZRObject* child, ZRTreeItem* item) {
     // A family's own node where it registered one; placeholders of every family open their properties.
     if (ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(child->GetClass()))
         return make(child, item, m_pTree).release(); // the tree item holds the node from here on
-    if (IsTarvikDrive(child->GetClass()) || ChildImage(child) == ZRImages::kPlaceholder)
+    const ZRLineFamilyEntry* family = DriveFamily(child);
+    if ((family && family->plainNode) || ChildImage(child) == ZRImages::kPlaceholder)
         return new ZRPlainDriveNodeMgr(item, child, m_pTree);
     return nullptr;
 }
@@ -130,7 +117,7 @@ ZRTreeItem* ZROnLineRootMgr::AddChildItems() {
             m_pTree->DeleteItem(item);
             continue;
         }
-        if (IsTarvikDrive(child->GetClass()))
+        if (const ZRLineFamilyEntry* family = DriveFamily(child); family && family->announced)
             if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance())
                 app->ShowDriveAddedMessage(name);
         m_pTree->SetItemData(item, manager);

@@ -1,16 +1,19 @@
 #include "quorvance/online/ZRRCCommSetup.h"
 
+#include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRObject.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/online/ZRRecoverComm.h"
-#include "quorvance/tarvik/ZRDrive.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "wirelink/NoxelComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <exception>
+#include <string>
 
 using platform::ui::ControlSpec;
 
@@ -41,9 +44,12 @@ ZRRCCommSetup::ZRRCCommSetup(ZROnLine* root)
            ControlSpec::Static(-1, "Merrix only supports 8 Data Bits, No Parity.")}),
       m_pRoot(root) {}
 
-ZRDrive* ZRRCCommSetup::Drive() const {
+bool ZRRCCommSetup::DriveSettings(ZRObject*& drive, ZRDriveCommSettings& settings) const {
     auto* sheet = dynamic_cast<ZRRecoverComm*>(GetSheet());
-    return sheet ? dynamic_cast<ZRDrive*>(sheet->GetDrive()) : nullptr;
+    drive = sheet ? sheet->GetDrive() : nullptr;
+    const ZRLineFamilyEntry* family =
+        drive ? ZRFamilyRegistry::Instance().FindLineFamily(drive->GetClass()) : nullptr;
+    return family && family->commSettings && family->commSettings(*drive, settings);
 }
 
 void ZRRCCommSetup::DoDataExchange(platform::ui::DataExchange& dx) {
@@ -54,15 +60,16 @@ void ZRRCCommSetup::DoDataExchange(platform::ui::DataExchange& dx) {
 bool ZRRCCommSetup::OnSetActive() {
     if (platform::ui::PropertySheet* sheet = GetSheet())
         sheet->SetWizardButtons(platform::ui::PSWIZB_BACK | platform::ui::PSWIZB_FINISH);
-    if (ZRDrive* drive = Drive()) {
-        drive->GetBaudRate()->Refresh(false);
-        drive->GetBroadcastAddress()->Refresh(false);
-        drive->GetDriveAddress()->Refresh(false);
-        drive->GetFrameFormat()->Refresh(false);
-        SetItemText(IDC_DRIVE_BAUD, drive->GetBaudRate()->GetAsString());
-        m_BroadcastAddress = drive->GetBroadcastAddress()->GetAsString();
-        m_DriveAddress = drive->GetDriveAddress()->GetAsString();
-        SetItemText(IDC_DRIVE_FORMAT, drive->GetFrameFormat()->GetAsString());
+    ZRObject* drive = nullptr;
+    if (ZRDriveCommSettings settings{}; DriveSettings(drive, settings)) {
+        settings.baudRate->Refresh(false);
+        settings.broadcastAddress->Refresh(false);
+        settings.driveAddress->Refresh(false);
+        settings.frameFormat->Refresh(false);
+        SetItemText(IDC_DRIVE_BAUD, settings.baudRate->GetAsString());
+        m_BroadcastAddress = settings.broadcastAddress->GetAsString();
+        m_DriveAddress = settings.driveAddress->GetAsString();
+        SetItemText(IDC_DRIVE_FORMAT, settings.frameFormat->GetAsString());
     }
     SetItemText(IDC_PC_BAUD, m_PCBaud);
     SetItemText(IDC_PC_FORMAT, m_PCFormat);
@@ -70,21 +77,22 @@ bool ZRRCCommSetup::OnSetActive() {
     return PropertyPage::OnSetActive();
 }
 
-bool ZRRCCommSetup::WriteDriveSettings(ZRDrive& drive) {
+bool ZRRCCommSetup::WriteDriveSettings(const ZRDriveCommSettings& settings) {
     // Each write reaches the drive at once and reports its own failure.
-    return drive.GetBaudRate()->SetAsString(GetItemText(IDC_DRIVE_BAUD)) &&
-           drive.GetBroadcastAddress()->SetAsString(m_BroadcastAddress) &&
-           drive.GetDriveAddress()->SetAsString(m_DriveAddress) &&
-           drive.GetFrameFormat()->SetAsString(GetItemText(IDC_DRIVE_FORMAT));
+    return settings.baudRate->SetAsString(GetItemText(IDC_DRIVE_BAUD)) &&
+           settings.broadcastAddress->SetAsString(m_BroadcastAddress) &&
+           settings.driveAddress->SetAsString(m_DriveAddress) &&
+           settings.frameFormat->SetAsString(GetItemText(IDC_DRIVE_FORMAT));
 }
 
 bool ZRRCCommSetup::OnWizardFinish() {
-    ZRDrive* drive = Drive();
-    if (!drive)
+    ZRObject* drive = nullptr;
+    ZRDriveCommSettings settings{};
+    if (!DriveSettings(drive, settings))
         return false;
     platform::ui::WaitCursor wait;
-    drive->GetDriveEnabled()->Refresh(false);
-    if (drive->GetDriveEnabled()->GetValue()) {
+    settings.driveEnabled->Refresh(false);
+    if (settings.driveEnabled->GetValue()) {
         wait.Restore();
         if (platform::core::MessageBox("The drive is enabled. Drive must be disabled to continue.\nOk for "
                                        "Quorvance to disable the drive and proceed?",
@@ -96,7 +104,7 @@ bool ZRRCCommSetup::OnWizardFinish() {
     if (!UpdateData(true))
         return false;
     // A refused setting keeps the user here: the PC must not move to settings the drive lacks.
-    if (!WriteDriveSettings(*drive))
+    if (!WriteDriveSettings(settings))
         return false;
     m_PCBaud = GetItemText(IDC_PC_BAUD);
     m_PCFormat = GetItemText(IDC_PC_FORMAT);

@@ -4,8 +4,9 @@
 
 #include <string>
 
-class ZRDrive;
+class ZRObject;
 class ZROnLine;
+struct ZRDriveCommSettings;
 
 // Step 4: the found drive's address, broadcast address, baud rate and frame format, and the PC's
 // baud rate and format. Finish writes the drive's settings into it and hands the PC's back to the
@@ -40,10 +41,11 @@ protected:
     void OnCancel() override;
 
 private:
-    // The drive being set up: always the sheet's, which is null once the drive is gone.
-    ZRDrive* Drive() const;
+    // The settings of the drive being set up, which is always the sheet's (null once the drive is
+    // gone), as its family gives them; false when there is none.
+    bool DriveSettings(ZRObject*& drive, ZRDriveCommSettings& settings) const;
     // Writes the four settings into the drive, each at once; false at the first the drive refuses.
-    bool WriteDriveSettings(ZRDrive& drive);
+    bool WriteDriveSettings(const ZRDriveCommSettings& settings);
 
     ZROnLine* m_pRoot;
     std::string m_PCBaud;

@@ -6,7 +6,6 @@
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/online/ZRRecoverComm.h"
-#include "quorvance/tarvik/TarvikIds.h"
 #include "wirelink/ZRCommError.h"
 
 #include <string>
@@ -85,7 +84,7 @@ void ZRRCScanning::Search() {
             StartTimer();
             return;
         }
-        if (drive->GetClass() == tarvik::kBrokenDriveType) {
+        if (ZROnLine::IsPlaceholder(drive->GetClass())) {
             MessageBox("Unable to talk to drive. Power-up error or invalid firmware.");
             return;
         }

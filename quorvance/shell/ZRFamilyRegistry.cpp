@@ -159,3 +159,46 @@ std::vector<ZRMenuEntry> ZRFamilyRegistry::MenuEntries(ZRFamilyMenu menu) const 
                      [](const ZRMenuEntry& a, const ZRMenuEntry& b) { return a.order < b.order; });
     return entries;
 }
+
+void ZRFamilyRegistry::AddLineFamily(const ZRLineFamilyEntry& family) {
+    for (const ZRLineFamilyEntry& known : m_LineFamilies)
+        if (known.filter == family.filter || known.probe.order == family.probe.order)
+            throw std::logic_error("line family " + std::to_string(family.filter) + " registered twice");
+    const auto at =
+        std::find_if(m_LineFamilies.begin(), m_LineFamilies.end(),
+                     [&](const ZRLineFamilyEntry& known) { return known.probe.order > family.probe.order; });
+    m_LineFamilies.insert(at, family);
+}
+
+const ZRLineFamilyEntry* ZRFamilyRegistry::FindLineFamily(int32_t type) const {
+    for (const ZRLineFamilyEntry& family : m_LineFamilies) {
+        if (family.placeholderType != 0 && family.placeholderType == type)
+            return &family;
+        if (std::find(family.driveTypes.begin(), family.driveTypes.end(), type) != family.driveTypes.end())
+            return &family;
+    }
+    return nullptr;
+}
+
+const ZRLineFamilyEntry* ZRFamilyRegistry::FindLineFilter(int filter) const {
+    for (const ZRLineFamilyEntry& family : m_LineFamilies)
+        if (family.filter == filter)
+            return &family;
+    return nullptr;
+}
+
+const ZROffLineKind* ZRFamilyRegistry::FindOffLineKind(int32_t type) const {
+    for (const ZRLineFamilyEntry& family : m_LineFamilies)
+        for (const ZROffLineKind& kind : family.offLine)
+            if (kind.type == type)
+                return &kind;
+    return nullptr;
+}
+
+const ZROffLineKind* ZRFamilyRegistry::FindOffLineRole(ZROffLineRole role) const {
+    for (const ZRLineFamilyEntry& family : m_LineFamilies)
+        for (const ZROffLineKind& kind : family.offLine)
+            if (kind.role == role)
+                return &kind;
+    return nullptr;
+}

@@ -10,13 +10,19 @@
 #include <unordered_map>
 #include <vector>
 
+class SerialComm;
 class ZRAttribute;
 class ZRBaseTest;
+class ZRBoolAttribute;
+class ZRDevice;
 class ZRGridRow;
 class ZRNodeMgr;
 class ZRObject;
 class ZROffLineDBNodeMgr;
+class ZROnLine;
+class ZROnLineStorage;
 class ZRWorkspaceView;
+struct ZRScanSettings;
 namespace platform::ui {
 class TreeViewItem;
 }
@@ -108,6 +114,131 @@ struct ZRSelfTestEntry {
     ZRSelfTestMaker make;
 };
 
+// A protocol on the shared serial line, as the on-line root drives it.
+struct ZRLineProtocol {
+    // Hands the open link, or none, to the protocol.
+    void (*share)(SerialComm* link);
+    void (*init)(SerialComm* link);
+    // Null for a protocol that outlives the root.
+    void (*release)();
+    // Asks the node; a ZRCommError when the line fails.
+    void (*refresh)(int node);
+    bool (*isActive)(int node);
+    // Marks the node silent without asking; null for a protocol never told.
+    void (*noteSilent)(int node);
+};
+
+// Probes of families that send the same bytes: a node silent to the first is silent to the next,
+// and either probe hears a drive of either family.
+enum class ZRSharedSilence { None, Records, Reuses };
+
+// How the on-line root probes a node for a family.
+struct ZRNodeProbe {
+    // The family's place among IdentifyNode's probes.
+    int order;
+    int firstNode;
+    int lastNode;
+    const ZRLineProtocol* protocol;
+    // 0: a probe of its own; else the group of families whose probes share their bytes.
+    int sharedGroup = 0;
+    ZRSharedSilence silence = ZRSharedSilence::None;
+    // In a shared group: whether the drive that answered is this family's; null for the family a
+    // drive is when no other claims it.
+    bool (*claims)(int node) = nullptr;
+    // Probed only when no family answered yet; its line errors end the identification under any
+    // filter.
+    bool lastResort = false;
+};
+
+// The versions of a family's firmware the program takes: a major and the minors that need no word.
+struct ZRVersionWindow {
+    int major;
+    int minorLow;
+    int minorHigh;
+    int lastMajor = 0; // a later major accepted as well
+};
+
+// A family's own identification of a node that answered its probe; IdentifyNode's status.
+using ZRIdentifyStep = int (*)(ZROnLine& root, int node, ZRObject*& drive, std::string& message);
+
+// A drive's own serial settings, which the communications recovery shows and writes.
+struct ZRDriveCommSettings {
+    ZRAttribute* baudRate;
+    ZRAttribute* frameFormat;
+    ZRAttribute* driveAddress;
+    ZRAttribute* broadcastAddress;
+    ZRBoolAttribute* driveEnabled;
+};
+
+// A kind of object the off-line root shows as its child.
+enum class ZROffLineRole { Drive, Project };
+struct ZROffLineKind {
+    int32_t type;
+    int image;
+    // A new child goes after the kinds of lower order and its own kind; 0: always last.
+    int order;
+    // Whether an object may come in by a drop or a paste; null: always.
+    bool (*accepts)(ZRObject& object) = nullptr;
+    ZROffLineRole role = ZROffLineRole::Drive;
+};
+
+// A drive family on the serial line and in the project: what the two workspace roots dispatch over.
+struct ZRLineFamilyEntry {
+    // IdentifyNode's filter that names the family.
+    int filter;
+    ZRNodeProbe probe;
+
+    // The makers of what an identified drive is made of; null where nothing is made.
+    std::unique_ptr<ZROnLineStorage> (*storage)(uint8_t node);
+    std::unique_ptr<ZRDevice> (*device)();
+    // The drive object of the root's rule. Null with no identification step of the family's own: a
+    // drive of the family that answers is not served, and nothing is made.
+    std::unique_ptr<ZRObject> (*drive)();
+    // Made with its type, not initialised; null for a family without one.
+    std::unique_ptr<ZRObject> (*placeholder)();
+    int32_t placeholderType;
+    // The placeholder is attached to its device, or only given it.
+    bool attachPlaceholder;
+    // Null: the root's rule of a versioned drive (window, accepts, serve).
+    ZRIdentifyStep identify = nullptr;
+    ZRVersionWindow window{};
+    // Whether the drive is one the program serves; null when every drive is.
+    bool (*accepts)(ZROnLineStorage& storage, bool kvl) = nullptr;
+    // Ties the device to the drive object it serves; null when it needs none.
+    void (*serve)(ZRDevice& device, ZRObject& drive) = nullptr;
+
+    // The drive types of the family on line.
+    std::span<const int32_t> driveTypes;
+    // The tree image of an on-line drive.
+    int image;
+    int (*imageOf)(ZRObject& drive) = nullptr;
+    // A drive without a node of its own shows its properties; its arrival is announced.
+    bool plainNode = false;
+    bool announced = false;
+
+    // The scan: the family's place, its switch and node range in the settings, the baud rate its
+    // drives do not talk at (0: none), and what is told of a drive found.
+    int scanOrder;
+    int32_t ZRScanSettings::*scanOn;
+    int32_t ZRScanSettings::*scanFrom;
+    int32_t ZRScanSettings::*scanTo;
+    int silentBaud = 0;
+    void (*found)(int node, ZRObject& drive) = nullptr;
+
+    // The filter a drive is identified with again after a firmware upgrade, and whether a firmware
+    // file fits the drive's version (null: any).
+    int upgradeFilter = 0;
+    bool (*imageFits)(uint32_t version, uint64_t fileSize) = nullptr;
+    // A software-enabled drive is offered a disable when the program closes.
+    bool softEnable = false;
+    // The serial settings of a drive the communications recovery found; false for a drive without.
+    bool (*commSettings)(ZRObject& drive, ZRDriveCommSettings& settings) = nullptr;
+
+    // Off line: the Insert command's drive and the kinds the root shows.
+    ZRRootCommand insert = nullptr;
+    std::span<const ZROffLineKind> offLine;
+};
+
 // Class T made with no arguments for its one id.
 template <class T> std::unique_ptr<ZRObject> ZRMakeObject(int32_t) {
     return std::make_unique<T>();
@@ -123,8 +254,9 @@ template <class T> std::unique_ptr<ZRObject> ZRMakeForType(int32_t type) {
     return std::make_unique<T>(type);
 }
 
-// What the object factory and the row factory dispatch over: each family's object kinds and row
-// rules, registered from its own folder. An id registered twice is a programming error.
+// What the object and row factories and the two workspace roots dispatch over: each family's object
+// kinds, row rules and line entry, registered from its own folder. An id registered twice is a
+// programming error.
 class ZRFamilyRegistry {
 public:
     // The program's registry: the shell's own kinds, then what the composition file registers, on
@@ -144,6 +276,7 @@ public:
     void AddShortcuts(std::span<const ZRShortcutEntry> shortcuts);
     void AddBatchModes(std::span<const ZRBatchModeEntry> modes);
     void AddSelfTests(std::span<const ZRSelfTestEntry> tests);
+    void AddLineFamily(const ZRLineFamilyEntry& family);
 
     // Null for an id no family registered.
     ZRObjectMaker FindObject(int32_t type) const;
@@ -164,6 +297,15 @@ public:
     ZRBatchModeRun FindBatchMode(ZRBatchMode mode) const;
     // Null for a self-test number nobody registered.
     ZRSelfTestMaker FindSelfTest(int number) const;
+    // The line families in IdentifyNode's probe order.
+    const std::vector<ZRLineFamilyEntry>& LineFamilies() const { return m_LineFamilies; }
+    // The family of a drive or placeholder type; null for none.
+    const ZRLineFamilyEntry* FindLineFamily(int32_t type) const;
+    // The family of an IdentifyNode filter; null for none.
+    const ZRLineFamilyEntry* FindLineFilter(int filter) const;
+    // The kind the off-line root shows for a type; null for none.
+    const ZROffLineKind* FindOffLineKind(int32_t type) const;
+    const ZROffLineKind* FindOffLineRole(ZROffLineRole role) const;
 
 private:
     void CheckNewCommand(unsigned id) const;
@@ -180,6 +322,7 @@ private:
     std::vector<ZRShortcutEntry> m_Shortcuts;
     std::unordered_map<ZRBatchMode, ZRBatchModeRun> m_BatchModes;
     std::unordered_map<int, ZRSelfTestMaker> m_SelfTests;
+    std::vector<ZRLineFamilyEntry> m_LineFamilies;
 };
 
 // Registers the drive families and the suites of the program and the rule of owners no family lists.

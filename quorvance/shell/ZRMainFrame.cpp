@@ -648,6 +648,13 @@ void ZRMainFrame::UpdateCommandStates() {
     StyleTabs();
 }
 
+void ZRMainFrame::OnLastFrameClosed() {
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    ZRWorkspaceView* view = app ? app->GetWorkspaceView() : nullptr;
+    if (ZRNodeMgr* node = view ? view->NodeOf(view->SelectedItem()) : nullptr)
+        node->GettingFocus(true);
+}
+
 void ZRMainFrame::OnShowWorkspace() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     ZRWorkspaceView* view = app ? app->GetWorkspaceView() : nullptr;

@@ -49,6 +49,11 @@ public:
     // Button and shortcut states follow the command chain on idle; the tabs get their colours.
     void UpdateCommandStates() override;
 
+protected:
+    // The node selected in the tree takes the Commands menu back.
+    void OnLastFrameClosed() override;
+
+public:
     void OnShowWorkspace();
     void OnCustomize();
     void OnToolbars();

@@ -17,20 +17,15 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
-#include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/online/OnlineCommands.h"
+#include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/zelna/ZelnaIds.h"
 
-#include <cstdlib>
 #include <memory>
-#include <span>
 
 using namespace platform::ui::ids;
 
@@ -38,65 +33,13 @@ using platform::core::Format;
 
 namespace {
 
-constexpr int32_t kTarvikDrive = tarvik::kStandardDriveType;
-constexpr int32_t kTarvikIndexingDrive = tarvik::kIndexingDriveType;
-constexpr int32_t kMerrixDrive = merrix::kDriveType;
-constexpr int32_t kFenwaDrive = fenwa::kDriveType;
-constexpr int32_t kZelnaDrive = zelna::kDriveType;
-constexpr int32_t kProject = merrix::kProjectType;
-// The Tarvik product type is parameter 0; bit 0x20 marks a SERCOS drive.
-constexpr int32_t kProductTypeAttribute = 0x0000FFFF;
-constexpr long kSercosBit = tarvik::kProductSercos;
-
 constexpr const char* kImportFilter =
     "User data eXchange File (*.uxf)|*.uxf|Olbra/200 Parameter File (*.par)|*.par|"
     "DRIMO program script(*.qps)|*.qps|All Files (*.*)|*.*||";
 constexpr const char* kWrongResponse = "Error: Wrong response type for FileImport Name.";
 
-bool IsTarvik(int32_t type) {
-    return type == kTarvikDrive || type == kTarvikIndexingDrive;
-}
-
-bool IsSercosTarvik(ZRObject* drive) {
-    for (ZRObject::AttributeList* list : {&drive->GetProperties(), &drive->GetMiscAttributes()})
-        for (ZRAttribute* attribute : *list)
-            if (attribute && attribute->GetAttribute() == kProductTypeAttribute)
-                return (std::strtol(attribute->GetInternalAsString().c_str(), nullptr, 10) & kSercosBit) != 0;
-    return false;
-}
-
-bool In(int32_t type, std::span<const int32_t> set) {
-    for (int32_t t : set)
-        if (t == type)
-            return true;
-    return false;
-}
-
-constexpr int32_t kAccepted[] = {kMerrixDrive, kProject, kFenwaDrive, kZelnaDrive};
-constexpr int32_t kImportable[] = {kMerrixDrive, kProject,    kTarvikIndexingDrive,
-                                   kTarvikDrive, kFenwaDrive, kZelnaDrive};
-
-// The types a new child of the type goes after; empty: it always goes last.
-std::span<const int32_t> SkipSet(int32_t type) {
-    static constexpr int32_t tarvik[] = {kTarvikDrive};
-    static constexpr int32_t indexing[] = {kTarvikDrive, kTarvikIndexingDrive};
-    static constexpr int32_t merrix[] = {kTarvikDrive, kTarvikIndexingDrive, kMerrixDrive};
-    static constexpr int32_t fenwa[] = {kTarvikDrive, kTarvikIndexingDrive, kMerrixDrive, kFenwaDrive};
-    static constexpr int32_t zelna[] = {kTarvikDrive, kTarvikIndexingDrive, kMerrixDrive, kZelnaDrive};
-    switch (type) {
-    case kTarvikDrive:
-        return tarvik;
-    case kTarvikIndexingDrive:
-        return indexing;
-    case kMerrixDrive:
-        return merrix;
-    case kFenwaDrive:
-        return fenwa;
-    case kZelnaDrive:
-        return zelna;
-    default:
-        return {};
-    }
+const ZROffLineKind* KindOf(int32_t type) {
+    return ZRFamilyRegistry::Instance().FindOffLineKind(type);
 }
 
 template <class T> T* FindProperty(ZRObject& object, const std::string& name) {
@@ -156,28 +99,13 @@ void ZROffLineDBNodeMgr::OnUpdatePaste(platform::ui::CommandState& state) {
 bool ZROffLineDBNodeMgr::IsAcceptedChild(ZRObject* object) {
     if (!object)
         return false;
-    int32_t type = object->GetClass();
-    if (In(type, kAccepted))
-        return true;
-    return IsTarvik(type) && !IsSercosTarvik(object);
+    const ZROffLineKind* kind = KindOf(object->GetClass());
+    return kind && (!kind->accepts || kind->accepts(*object));
 }
 
 int ZROffLineDBNodeMgr::ChildImage(int32_t typeId) {
-    switch (typeId) {
-    case kTarvikDrive:
-    case kTarvikIndexingDrive:
-        return ZRImages::kTarvikDrive;
-    case kMerrixDrive:
-        return ZRImages::kMerrixDrive;
-    case kFenwaDrive:
-        return ZRImages::kFenwaDrive;
-    case kZelnaDrive:
-        return ZRImages::kZelnaDrive;
-    case kProject:
-        return ZRImages::kProject;
-    default:
-        return -1;
-    }
+    const ZROffLineKind* kind = KindOf(typeId);
+    return kind ? kind->image : -1;
 }
 
 void ZROffLineDBNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain,
@@ -192,7 +120,7 @@ void ZROffLineDBNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, boo
 }
 
 bool ZROffLineDBNodeMgr::CanImport(int32_t typeId) {
-    return In(typeId, kImportable);
+    return KindOf(typeId) != nullptr;
 }
 
 void ZROffLineDBNodeMgr::Initialize() {
@@ -259,7 +187,8 @@ ZRTreeItem* ZROffLineDBNodeMgr::AddChildItems() {
         m_pTree->SetItemData(item, manager);
         manager->Initialize();
         lastAdded = item;
-        if (IsTarvik(child->GetClass()))
+        if (const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(child->GetClass());
+            family && family->announced)
             if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance())
                 app->ShowDriveAddedMessage(name);
     }
@@ -268,18 +197,23 @@ ZRTreeItem* ZROffLineDBNodeMgr::AddChildItems() {
 
 ZRTreeItem* ZROffLineDBNodeMgr::InsertAfter(int32_t typeId, bool& last) const {
     last = false;
-    std::span<const int32_t> skip = SkipSet(typeId);
-    if (skip.empty()) {
+    // The kinds a new child follows: those of lower order and its own.
+    const ZROffLineKind* kind = KindOf(typeId);
+    if (!kind || kind->order == 0) {
         last = true;
         return nullptr;
     }
+    const auto skip = [&](int32_t type) {
+        const ZROffLineKind* other = KindOf(type);
+        return type == typeId || (other && other->order > 0 && other->order < kind->order);
+    };
     ZRTreeItem* skipped = nullptr;
     for (ZRTreeItem* item : m_pTree->Children(m_pNode)) {
         ZRNodeMgr* manager = m_pTree->NodeOf(item);
         ZRObject* object = manager ? manager->GetModel() : nullptr;
         if (!object)
             break;
-        if (!In(object->GetClass(), skip))
+        if (!skip(object->GetClass()))
             return skipped;
         skipped = item;
     }
@@ -299,7 +233,7 @@ void ZROffLineDBNodeMgr::AddNewChild(int32_t typeId, const std::string& stem) {
     if (!object)
         return;
     object->Init();
-    if (typeId == kProject) {
+    if (const ZROffLineKind* kind = KindOf(typeId); kind && kind->role == ZROffLineRole::Project) {
         if (auto* firmware = FindProperty<ZRIndexSelection>(*object, "Targeted Firmware"))
             if (ZROptions* options = firmware->GetOptions(); options && options->GetCount() >= 2)
                 firmware->SetValue(options->GetCount() - 2);
@@ -312,21 +246,26 @@ void ZROffLineDBNodeMgr::AddNewChild(int32_t typeId, const std::string& stem) {
     root->AddChild(std::move(object), true);
 }
 
+void ZROffLineDBNodeMgr::InsertDrive(int family) {
+    const ZRLineFamilyEntry* entry = ZRFamilyRegistry::Instance().FindLineFilter(family);
+    if (entry && entry->insert)
+        entry->insert(*this);
+}
+
 void ZROffLineDBNodeMgr::NewTarvikDrive() {
-    // A Tarvik drive needs its product type from the drive type dialog before Init; both come with
-    // the Tarvik family, which fills this in. Until then nothing is asked and nothing is added.
+    InsertDrive(ZROnLine::TarvikFamily);
 }
 
 void ZROffLineDBNodeMgr::NewMerrixDrive() {
-    AddNewChild(kMerrixDrive, "Drive");
+    InsertDrive(ZROnLine::MerrixFamily);
 }
 
 void ZROffLineDBNodeMgr::NewFenwaDrive() {
-    AddNewChild(kFenwaDrive, "Drive");
+    InsertDrive(ZROnLine::FenwaFamily);
 }
 
 void ZROffLineDBNodeMgr::NewZelnaDrive() {
-    AddNewChild(kZelnaDrive, "Drive");
+    InsertDrive(ZROnLine::ZelnaFamily);
 }
 
 void ZROffLineDBNodeMgr::NewProject() {
@@ -339,7 +278,8 @@ void ZROffLineDBNodeMgr::NewProject() {
             return;
         }
     }
-    AddNewChild(kProject, "Project");
+    if (const ZROffLineKind* project = ZRFamilyRegistry::Instance().FindOffLineRole(ZROffLineRole::Project))
+        AddNewChild(project->type, "Project");
 }
 
 // ---- Import

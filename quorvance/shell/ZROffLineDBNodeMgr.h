@@ -23,13 +23,15 @@ public:
     void OnImport();
     void OnUpdatePaste(platform::ui::CommandState& state);
 
-    // The Insert commands of the application. A family whose object class the factory does not
-    // know adds nothing.
+    // The Insert commands of the application: each runs its family's registered insert. A family
+    // whose object class the factory does not know adds nothing.
     void NewTarvikDrive();
     void NewMerrixDrive();
     void NewFenwaDrive();
     void NewZelnaDrive();
     void NewProject();
+    // Makes the factory's object of the type, names it uniquely after stem and adds it to the root.
+    void AddNewChild(int32_t typeId, const std::string& stem);
 
     // Whether an object of the type may come under the root by a drop or a paste.
     static bool IsAcceptedChild(ZRObject* object);
@@ -46,6 +48,6 @@ private:
     ZRTreeItem* AddChildItems();
     // The sibling a new item of the type follows; null: first. Sets last when it goes last.
     ZRTreeItem* InsertAfter(int32_t typeId, bool& last) const;
-    // Makes the factory's object of the type, names it uniquely after stem and adds it to the root.
-    void AddNewChild(int32_t typeId, const std::string& stem);
+    // Runs the registered insert of the family of IdentifyNode's filter.
+    void InsertDrive(int family);
 };

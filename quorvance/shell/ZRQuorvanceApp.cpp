@@ -31,6 +31,7 @@
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/online/ZROnLineRootMgr.h"
 #include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRCommandLineInfo.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
@@ -38,7 +39,6 @@
 #include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
-#include "quorvance/shell/ZRNoxelFolder.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
 #include "quorvance/shell/ZROutputDoc.h"
 #include "quorvance/shell/ZROutputView.h"
@@ -383,7 +383,7 @@ std::unique_ptr<platform::ui::MainWindow> ZRQuorvanceApp::CreateMainFrame() {
 }
 
 std::unique_ptr<ZRObject> ZRQuorvanceApp::CreateOffLineRoot() {
-    return std::make_unique<ZRNoxelFolder>();
+    return ZRFamilyRegistry::Instance().FindObject(kOffLineRootType)(kOffLineRootType);
 }
 
 ZRNodeMgr* ZRQuorvanceApp::CreateRootNodeMgr(bool onLine, TreeItem item, ZRWorkspaceView* view) {

@@ -4,7 +4,7 @@
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/HexDigit.h"
-#include "quorvance/online/ZRBrokenDrive.h"
+#include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxStorage.h"
 #include "wirelink/WireClock.h"
@@ -45,7 +45,7 @@ void StxBrokenDrive::InvalidFile() {
 }
 
 bool StxBrokenDrive::ReadLine(std::istream& file, std::string& line) {
-    return ZRBrokenDrive::ReadLine(file, line);
+    return ZRBrokenNodeMgr::ReadLine(file, line);
 }
 
 bool StxBrokenDrive::CheckLine(const std::string& line) {

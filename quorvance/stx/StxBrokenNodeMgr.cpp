@@ -3,7 +3,6 @@
 #include "kitbase/model/ZRError.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
-#include "quorvance/online/ZRBrokenDrive.h"
 #include "quorvance/stx/StxBrokenDrive.h"
 #include "quorvance/stx/StxCommand.h"
 
@@ -48,7 +47,8 @@ bool StxBrokenNodeMgr::ValidateFile(std::istream& file, const std::string& path)
     file.clear();
     file.seekg(0);
     std::string first;
-    if (!ZRBrokenDrive::ReadLine(file, first) || first.size() > StxBrokenDrive::kMaxLine || !CheckLine(first))
+    if (!ZRBrokenNodeMgr::ReadLine(file, first) || first.size() > StxBrokenDrive::kMaxLine ||
+        !CheckLine(first))
         throw ZRError(0, platform::core::Format("File %s\nis not a valid firmware file", path.c_str()));
     // Every line now, while nothing has changed in the drive.
     m_pStxDrive->CheckFile(file);

@@ -7,13 +7,13 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/online/OnlineCommands.h"
-#include "quorvance/online/ZRBrokenDrive.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikSercosSwitch.h"
 #include "quorvance/tarvik/TarvikStorage.h"
+#include "quorvance/tarvik/ZRBrokenDrive.h"
 
 #include <algorithm>
 #include <cstdio>

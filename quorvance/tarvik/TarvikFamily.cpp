@@ -5,7 +5,10 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/online/OnlineIds.h"
+#include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
@@ -17,8 +20,11 @@
 #include "quorvance/tarvik/TarvikBlockNodeMgr.h"
 #include "quorvance/tarvik/TarvikBrokenNodeMgr.h"
 #include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIdentify.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikParConversion.h"
+#include "quorvance/tarvik/TarvikStorage.h"
+#include "quorvance/tarvik/ZRBrokenDrive.h"
 #include "quorvance/tarvik/ZRDNetTarvikNodeMgr.h"
 #include "quorvance/tarvik/ZRDeviceNetTarvik.h"
 #include "quorvance/tarvik/ZRDigInNodeMgrTarvik.h"
@@ -40,6 +46,7 @@
 #include "quorvance/tarvik/ZRMotorNodeMgrTarvik.h"
 #include "quorvance/tarvik/ZRMotorTarvik.h"
 #include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
+#include "quorvance/tarvik/ZRNoxelDevice.h"
 #include "quorvance/tarvik/ZRNoxelHostCmnd.h"
 #include "quorvance/tarvik/ZRNoxelScope.h"
 #include "quorvance/tarvik/ZROperMode.h"
@@ -53,7 +60,9 @@
 #include "quorvance/tarvik/ZRTuning.h"
 #include "quorvance/tarvik/ZRTuningNodeMgr.h"
 #include "quorvance/tarvik/ZRVersionRowTarvik.h"
+#include "wirelink/NoxelComm.h"
 
+#include <cstdlib>
 #include <utility>
 
 // Tarvik attributes are keyed by their parameter number: the array index never changes the row.
@@ -376,6 +385,68 @@ constexpr ZRFileConverterEntry kFileConverters[] = {
     {"par", &ConvertParFile},
 };
 
+// ---- On the line and in the project
+
+constexpr ZRLineProtocol kNoxel{
+    [](SerialComm* link) { NoxelComm::Instance()->SetSerialComm(link); },
+    [](SerialComm* link) { NoxelComm::Instance()->Init(link); },
+    [] { NoxelComm::DestroyInstance(); },
+    [](int node) { NoxelComm::Instance()->RefreshNode(static_cast<unsigned char>(node)); },
+    [](int node) { return NoxelComm::Instance()->IsNodeActive(static_cast<short>(node)); },
+    nullptr,
+};
+
+constexpr int32_t kLineDriveTypes[] = {kStandardDriveType, kIndexingDriveType};
+
+// The product type is parameter 0; a SERCOS drive cannot come into a project by a drop or a paste.
+bool AcceptsOffLine(ZRObject& drive) {
+    constexpr int32_t kProductTypeAttribute = 0x0000FFFF;
+    for (ZRObject::AttributeList* list : {&drive.GetProperties(), &drive.GetMiscAttributes()})
+        for (ZRAttribute* attribute : *list)
+            if (attribute && attribute->GetAttribute() == kProductTypeAttribute)
+                return (std::strtol(attribute->GetInternalAsString().c_str(), nullptr, 10) &
+                        kProductSercos) == 0;
+    return true;
+}
+
+constexpr ZROffLineKind kOffLineKinds[] = {
+    {kStandardDriveType, ZRImages::kTarvikDrive, 1, &AcceptsOffLine},
+    {kIndexingDriveType, ZRImages::kTarvikDrive, 2, &AcceptsOffLine},
+};
+
+constexpr ZRLineFamilyEntry kLineFamily{
+    .filter = ZROnLine::TarvikFamily,
+    // Asked last, and only when no other family answered.
+    .probe =
+        {.order = 4, .firstNode = 0, .lastNode = online::kMaxNode, .protocol = &kNoxel, .lastResort = true},
+    .storage = [](uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
+        return std::make_unique<TarvikStorage>(NoxelComm::Instance(), node);
+    },
+    .device = []() -> std::unique_ptr<ZRDevice> { return std::make_unique<ZRNoxelDevice>(); },
+    .drive = nullptr,
+    .placeholder = []() -> std::unique_ptr<ZRObject> {
+        return ZRMakeRetyped<ZRBrokenDrive>(kBrokenDriveType);
+    },
+    .placeholderType = kBrokenDriveType,
+    .attachPlaceholder = false,
+    .identify = &IdentifyDrive,
+    .driveTypes = kLineDriveTypes,
+    .image = ZRImages::kTarvikDrive,
+    .imageOf = &DriveImage,
+    .plainNode = true,
+    .announced = true,
+    .scanOrder = 1,
+    .scanOn = &ZRScanSettings::scanTarvik,
+    .scanFrom = &ZRScanSettings::tarvikFrom,
+    .scanTo = &ZRScanSettings::tarvikTo,
+    .silentBaud = 57600,
+    .found = &ReportFault,
+    .upgradeFilter = ZROnLine::AnyFamily,
+    .commSettings = &CommSettings,
+    .insert = &InsertTarvikDrive,
+    .offLine = kOffLineKinds,
+};
+
 } // namespace
 
 void RegisterTarvik(ZRFamilyRegistry& families) {
@@ -386,4 +457,5 @@ void RegisterTarvik(ZRFamilyRegistry& families) {
     families.AddRootCommands(kRootCommands);
     families.AddAppCommands(kAppCommands);
     families.AddFileConverters(kFileConverters);
+    families.AddLineFamily(kLineFamily);
 }

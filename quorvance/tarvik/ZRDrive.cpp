@@ -145,6 +145,7 @@ int32_t Id(int32_t parameter, int32_t index = 0xFFFF) {
     return (parameter << 16) | index;
 }
 
+namespace param = tarvik::param;
 using tarvik::Bind;
 using tarvik::SetRange;
 using tarvik::SetValRange;
@@ -217,14 +218,14 @@ void ZRDrive::DefineAttributes() {
     ZRUnits* velocityUnits = m_pVelocityUnits.get();
 
     Bind(m_ProductType, this, Id(0), "Product Type");
-    flag(m_MotorForwardDir, Id(171), "Motor Forward Dir", "Normal", "Reverse", false);
+    flag(m_MotorForwardDir, Id(param::kMotorForwardDir), "Motor Forward Dir", "Normal", "Reverse", false);
     ranged(m_DriveAddress, Id(82), "Drive Address", 0, 0, 253);
     number(m_BroadcastAddress, Id(83), "Broadcast Address", 255);
-    modes(m_OperationMode, Id(90), "Operation Mode");
-    modes(m_OperModeOverride, Id(67), "Oper Mode Override");
-    choice(m_BaudRate, Id(80), "Baud Rate",
+    modes(m_OperationMode, Id(param::kOperationMode), "Operation Mode");
+    modes(m_OperModeOverride, Id(param::kOperModeOverride), "Oper Mode Override");
+    choice(m_BaudRate, Id(param::kBaudRate), "Baud Rate",
            {{0, "1200"}, {1, "2400"}, {2, "4800"}, {3, "9600"}, {4, "19200"}, {5, "38400"}}, 5);
-    choice(m_FrameFormat, Id(81), "Frame Format",
+    choice(m_FrameFormat, Id(param::kFrameFormat), "Frame Format",
            {{0, "7 Data, Even Parity"},
             {1, "7 Data, Odd Parity"},
             {2, "8 Data, No Parity"},
@@ -237,13 +238,13 @@ void ZRDrive::DefineAttributes() {
     scaled(m_Negative, Id(48), "Negative", 100, 0, 100, m_pCurrentLimitScale.get(), nullptr);
     m_Negative.SetUnits("Amps");
     m_Negative.SetPrecision(1);
-    scaled(m_ZeroSpeed, Id(34), "Zero Speed", 500, 0, kMaxLong, velocity, velocityUnits);
+    scaled(m_ZeroSpeed, Id(param::kZeroSpeed), "Zero Speed", 500, 0, kMaxLong, velocity, velocityUnits);
     m_ZeroSpeed.SetPrecision(1);
     scaled(m_SpeedWindow, Id(35), "Speed Window", 1000, 0, kMaxLong, velocity, velocityUnits);
     m_SpeedWindow.SetPrecision(1);
     scaled(m_UpToSpeed, Id(37), "Up to Speed", 100000, 0, kMaxLong, velocity, velocityUnits);
     m_UpToSpeed.SetPrecision(1);
-    flag(m_EnableSoftLimits, Id(221), "Enable Soft Limits", "off", "on", false);
+    flag(m_EnableSoftLimits, Id(param::kEnableSoftLimits), "Enable Soft Limits", "off", "on", false);
     scaled(m_PositiveSoftLimit, Id(216), "Positive Soft Limit", kMaxLong, -kMaxLong, kMaxLong, fbPosition,
            fbPositionUnits);
     scaled(m_NegativeSoftLimit, Id(217), "Negative Soft Limit", -kMaxLong, -kMaxLong, kMaxLong, fbPosition,
@@ -275,10 +276,10 @@ void ZRDrive::DefineAttributes() {
         max->SetFirstVersion(0x11D00);
         max->SetHidden(true);
     }
-    flag(m_PosnCompare1Polarity, Id(350, 0), "Posn Compare 1 Polarity", "Greater Than", "Less Than", false);
-    flag(m_PosnCompare2Polarity, Id(350, 1), "Posn Compare 2 Polarity", "Greater Than", "Less Than", false);
-    for (auto [type, id, name] : {std::tuple{&m_PosnCompare1Type, Id(350, 0), "Posn Compare 1 Type"},
-                                  std::tuple{&m_PosnCompare2Type, Id(350, 1), "Posn Compare 2 Type"}}) {
+    flag(m_PosnCompare1Polarity, Id(param::kPosnComparePolarity, 0), "Posn Compare 1 Polarity", "Greater Than", "Less Than", false);
+    flag(m_PosnCompare2Polarity, Id(param::kPosnComparePolarity, 1), "Posn Compare 2 Polarity", "Greater Than", "Less Than", false);
+    for (auto [type, id, name] : {std::tuple{&m_PosnCompare1Type, Id(param::kPosnComparePolarity, 0), "Posn Compare 1 Type"},
+                                  std::tuple{&m_PosnCompare2Type, Id(param::kPosnComparePolarity, 1), "Posn Compare 2 Type"}}) {
         Bind(*type, this, id, name);
         auto options = std::make_unique<ZRLongOptions>(this, 1);
         options->Add(0, "Greater Than");
@@ -291,7 +292,7 @@ void ZRDrive::DefineAttributes() {
         type->SetFirstVersion(0x11D00);
     }
 
-    choice(m_DisplayedUnits, Id(158), "Displayed Units", {{1, "English"}, {0, "Metric"}, {2, "User"}}, 1);
+    choice(m_DisplayedUnits, Id(param::kDisplayedUnits), "Displayed Units", {{1, "English"}, {0, "Metric"}, {2, "User"}}, 1);
     ranged(m_VelocityPrecision, Id(193), "Velocity Precision", 0, 0, 10);
     ranged(m_PositionPrecision, Id(192), "Position Precision", 0, 0, 10);
     ranged(m_AccelerationPrecision, Id(194), "Acceleration Precision", 0, 0, 10);
@@ -383,7 +384,7 @@ void ZRDrive::DefineAttributes() {
     number(m_DriveTempReference, Id(278), "", 64);
     number(m_MotorTempReference, Id(279), "", 64);
 
-    flag(m_PositionRollover, Id(404), "Position Rollover", "Disabled", "Enabled", false);
+    flag(m_PositionRollover, Id(param::kPositionRollover), "Position Rollover", "Disabled", "Enabled", false);
     m_PositionRollover.SetFirstVersion(0x10A00);
     flag(m_PositionRolloverCopy, kNoAttribute, "Position Rollover", "Disabled", "Enabled", true);
     number(m_Size, Id(403), "Size", kMaxLong, "Counts");
@@ -395,14 +396,14 @@ void ZRDrive::DefineAttributes() {
         copy->SetEnabled(false);
         copy->SetHidden(true);
     }
-    flag(m_SingleTurnAbsolute, Id(455), "Single-Turn Absolute", "Disabled", "Enabled", false);
+    flag(m_SingleTurnAbsolute, Id(param::kSingleTurnAbsolute), "Single-Turn Absolute", "Disabled", "Enabled", false);
     m_SingleTurnAbsolute.SetFirstVersion(0x11D00);
     m_SingleTurnAbsolute.SetHidden(true);
 }
 
 // Every fault number the drive reports, then the state without fault.
 void ZRDrive::DefineFaultState() {
-    Bind(m_FaultState, this, Id(117), "Fault State");
+    Bind(m_FaultState, this, Id(param::kFaultState), "Fault State");
     auto options = std::make_unique<ZRUlongOptions>(this, 1);
     options->Add(0, "Drive Enable");
     for (uint32_t fault = 1; fault <= 39; ++fault)
@@ -724,18 +725,18 @@ void ZRDrive::Init() {
     m_pInverseGearScale->Connect();
     m_pMonitor->Init();
 
-    Bind(m_DriveEnabled, this, Id(207), "Drive Enabled");
+    Bind(m_DriveEnabled, this, Id(param::kDriveStatus), "Drive Enabled");
     m_DriveEnabled.SetWritable(false);
-    Bind(m_EnableActive, this, Id(186), "Enable Active");
+    Bind(m_EnableActive, this, Id(param::kInputFunctionStates), "Enable Active");
     m_EnableActive.SetWritable(false);
     m_ResetPeaks.SetObject(this);
     m_ResetPeaks.Define(Id(121));
     m_pMonitor->SetResetPeaks(&m_ResetPeaks);
     m_DefineHome.SetObject(this);
     m_DefineHome.Define(Id(113, 0x200));
-    Bind(m_AnalogCommandIn, this, Id(122), "Analog Command In", "millivolts");
+    Bind(m_AnalogCommandIn, this, Id(param::kAnalogCommandIn), "Analog Command In", "millivolts");
     m_AnalogCommandIn.SetWritable(false);
-    Bind(m_PositionAuxiliaryEncoder, this, Id(127), "Position - Auxiliary Encoder");
+    Bind(m_PositionAuxiliaryEncoder, this, Id(param::kAuxiliaryPosition), "Position - Auxiliary Encoder");
     m_PositionAuxiliaryEncoder.SetScaleObject(m_pAuxPositionScale.get());
     m_PositionAuxiliaryEncoder.SetUnitsObject(m_pAuxPositionUnits.get());
     m_PositionAuxiliaryEncoder.SetWritable(false);
@@ -1066,7 +1067,7 @@ int ZRDrive::RestartDrive() {
         return 0;
     try {
         std::optional<ZRStorage::Bytes> reply;
-        storage->InvokeService(0, 0, Id(106), {}, reply);
+        storage->InvokeService(0, 0, Id(param::kResetDrive), {}, reply);
     } catch (const ZRError& error) {
         platform::core::MessageBox(error.GetComboMessage());
         return -1;
@@ -1074,14 +1075,14 @@ int ZRDrive::RestartDrive() {
     // The link's clock, which tests run faster.
     WireClock::Get().Sleep(5000);
     try {
-        return storage->WriteLong(0, 0, Id(457, 0x200), 2, 1) ? 1 : 0;
+        return storage->WriteLong(0, 0, Id(param::kHostLink, 0x200), 2, 1) ? 1 : 0;
     } catch (const ZRError& error) {
         if (error.GetError() != 6)
             return 0;
     }
     // Firmware that refuses the full reset takes the plain one.
     try {
-        storage->WriteLong(0, 0, Id(457, 0x200), 1, 1);
+        storage->WriteLong(0, 0, Id(param::kHostLink, 0x200), 1, 1);
     } catch (const ZRError&) {
     }
     return 0;
@@ -1104,7 +1105,7 @@ bool ZRDrive::ResetPersonality() {
         return false;
     try {
         std::string reply;
-        storage->SendMessage(Id(4), 1, {}, reply, 0, 2000);
+        storage->SendMessage(Id(param::kFactoryReset), 1, {}, reply, 0, 2000);
         platform::core::Sleep(500);
     } catch (const ZRError& error) {
         platform::core::MessageBox(error.GetComboMessage());

@@ -2,6 +2,7 @@
 
 #include "quorvance/stx/StxDriveOptions.h"
 #include "quorvance/stx/StxIds.h"
+#include "quorvance/stx/StxParamBuilders.h"
 #include "quorvance/zelna/ZelnaFaultTable.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaMotorCodes.h"
@@ -11,6 +12,7 @@
 namespace zelna {
 
 using namespace stx;
+using namespace stx::rows;
 using K = ParamKind;
 using S = ParamScale;
 using R = ParamRange;
@@ -20,10 +22,6 @@ namespace f = stx::attr;
 using namespace zelna::attr;
 
 namespace {
-
-constexpr double kMinScale = 1.1920928955078125e-07; // 2^-23
-constexpr double kMaxLong = 2147483647.0;
-constexpr const char* kCurrent = "% rated motor current";
 
 constexpr ParamOption kAcLineLossOptions[] = {{0, "Enable"}, {1, "Disable"}, {2, "Single phase input"}};
 constexpr ParamOption kEnableOptions[] = {{0, "Disable"}, {1, "Enable"}};
@@ -35,37 +33,6 @@ constexpr ParamOption kFrameFormatOptions[] = {
     {4, "8 Data, Even Parity, 2 Stop bit"}, {5, "8 Data, Odd Parity, 2 Stop bit"}};
 constexpr ParamOption kProtocolOptions[] = {{0, "ASCII"}, {1, "MODBUS-RTU"}};
 constexpr ParamOption kCommunicationMethodOptions[] = {{0, "RS232"}, {1, "RS485"}};
-
-// A read-only status bit of a monitor word.
-constexpr DriveParam Bit(const char* name, int32_t id, int size, int bit) {
-    return {.name = name, .kind = K::Bool, .id = id, .dataSize = size, .flags = kReadOnly, .bit = bit};
-}
-
-// A one-character field of a composite, chosen from a list of 2-byte signed values.
-constexpr DriveParam Field(const char* name, const char* composite, int start, const char* initial,
-                           std::span<const ParamOption> options) {
-    return {.name = name,
-            .kind = K::Selection,
-            .id = kNone,
-            .dataSize = 2,
-            .signedOptions = true,
-            .initialText = initial,
-            .composite = composite,
-            .start = start,
-            .length = 1,
-            .options = options};
-}
-
-// A four-character composite of single-character settings.
-constexpr DriveParam Packed(const char* name, int32_t id, unsigned flags = 0) {
-    return {.name = name,
-            .kind = K::Composite,
-            .id = id,
-            .initialText = "0000",
-            .list = L::Property,
-            .flags = flags,
-            .length = 4};
-}
 
 // A stored acceleration: no units of its own, 1 up to the no-limit value.
 constexpr DriveParam Acceleration(const char* name, int32_t id, L list, S scale) {
@@ -92,81 +59,6 @@ constexpr DriveParam RampTime(const char* name) {
             .initial = 200,
             .list = L::Property,
             .flags = kDisabled};
-}
-
-constexpr DriveParam CurrentLimit(const char* name, int32_t id, double initial) {
-    return {.name = name,
-            .kind = K::Ulong,
-            .id = id,
-            .units = kCurrent,
-            .range = R::Plain,
-            .min = 0,
-            .max = 500,
-            .initial = initial,
-            .list = L::Property};
-}
-
-constexpr DriveParam Scaled(const char* name, int32_t id, S scale, double min, double max, double initial) {
-    return {.name = name,
-            .kind = K::Ulong,
-            .id = id,
-            .scale = scale,
-            .range = R::Scaled,
-            .min = min,
-            .max = max,
-            .initial = initial,
-            .list = L::Property,
-            .flags = kStored};
-}
-
-constexpr DriveParam Limit(const char* name, int32_t id, double min, double initial) {
-    return {.name = name,
-            .kind = K::Long,
-            .id = id,
-            .units = "Counts",
-            .range = R::Plain,
-            .min = min,
-            .max = kMaxLong,
-            .initial = initial,
-            .list = L::Property};
-}
-
-constexpr DriveParam Monitor(const char* name, int32_t id, const char* units, double factor = 1,
-                             int precision = 0) {
-    return {.name = name,
-            .kind = K::Long,
-            .id = id,
-            .units = units,
-            .factor = factor,
-            .precision = precision,
-            .list = L::Status,
-            .flags = kReadOnly};
-}
-
-constexpr DriveParam StatusFlag(const char* name, int start) {
-    return {.name = name, .kind = K::Bool, .id = kNone, .composite = "Statuses", .start = start, .length = 1};
-}
-
-constexpr DriveParam Label(const char* name, int32_t id, const char* initial) {
-    return {.name = name,
-            .kind = K::String,
-            .id = id,
-            .initialText = initial,
-            .list = L::Property,
-            .paddedLength = 16};
-}
-
-constexpr DriveParam UserScale(const char* name, int32_t id, const char* units, S userUnits) {
-    return {.name = name,
-            .kind = K::Float,
-            .id = id,
-            .units = units,
-            .userUnits = userUnits,
-            .range = R::Plain,
-            .min = kMinScale,
-            .max = 1e10,
-            .initial = 1.0,
-            .list = L::Property};
 }
 
 } // namespace
@@ -278,13 +170,7 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
      .list = L::Property},
     {.name = "Save Powerup", .kind = K::Ulong, .id = kSavePowerup, .initial = 1},
     Scaled("Manual Velocity limit", f::kManualVelocityLimit, S::Velocity, 1, 6000, 5000),
-    {.name = "Velocity Limit Mode",
-     .kind = K::Selection,
-     .id = kVelocityLimitMode,
-     .dataSize = 2,
-     .initialText = "Disabled",
-     .list = L::Property,
-     .options = stx::kVelocityLimitModeOptions},
+    kVelocityLimitModeRow,
     {.name = "S-Curve Time",
      .kind = K::Ulong,
      .id = f::kSCurveTime,
@@ -310,13 +196,13 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
     Acceleration("Deceleration", kNone, L::None, S::Acceleration),
     CurrentLimit("Positive Internal", f::kPositiveInternal, 300),
     CurrentLimit("Negative Internal", f::kNegativeInternal, 300),
-    CurrentLimit("Positive External", f::kPositiveExternal, 100),
-    CurrentLimit("Negative External", f::kNegativeExternal, 100),
+    kPositiveExternalRow,
+    kNegativeExternalRow,
     CurrentLimit("Maximum Stopping Current", f::kMaximumStoppingCurrent, 300),
     Scaled("Speed Window", kSpeedWindow, S::Velocity, 0, 1000, 10),
     Scaled("Up to Speed", kUpToSpeed, S::Velocity, 1, 5000, 20),
     Scaled("Zero Clamp", kZeroClamp, S::Velocity, 0, 5000, 0),
-    Scaled("In Position Size", f::kInPositionSize, S::Position, 0, 2500, 10),
+    kInPositionSizeRow,
     Scaled("Near Position Size", kNearPositionSize, S::Position, 0, 2500, 20),
     {.name = "Disable Delay",
      .kind = K::Ulong,
@@ -338,77 +224,25 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
     Field("Frame Format", "Serial Port Cfg", 2, "8 Data, No Parity, 1 Stop bit", kFrameFormatOptions),
     Field("Baudrate", "Serial Port Cfg", 3, "57600 bps", kBaudrateOptions),
     Scaled("Velocity Command", f::kVelocityCommand, S::Velocity, 0, 6000, 50),
-    {.name = "Initial Current Bias",
-     .kind = K::Long,
-     .id = f::kInitialCurrentBias,
-     .units = kCurrent,
-     .range = R::Plain,
-     .min = -100,
-     .max = 100,
-     .initial = 0,
-     .list = L::Property},
-    {.name = "Displayed Units",
-     .kind = K::Selection,
-     .id = kDisplayedUnits,
-     .dataSize = 1,
-     .signedOptions = true,
-     .initial = 0,
-     .list = L::Property,
-     .options = stx::kDisplayedUnitsOptions},
-    Label("Position Label", f::kPositionLabel, "Counts"),
-    Label("Velocity Label", f::kVelocityLabel, "RPM"),
-    Label("Acceleration Label", f::kAccelerationLabel, "Revs/s/s"),
-    UserScale("Position Scale", f::kPositionScale, "Counts per User Units", S::None),
-    UserScale("Velocity Scale", f::kVelocityScale, "RPM per User Units", S::Velocity),
-    UserScale("Acceleration Scale", f::kAccelerationScale, "Revs/s^2 per User Units", S::Acceleration),
+    kInitialCurrentBiasRow,
+    kDisplayedUnitsRow,
+    kPositionLabelRow,
+    kVelocityLabelRow,
+    kAccelerationLabelRow,
+    kPositionScaleRow,
+    kVelocityScaleRow,
+    kAccelerationScaleRow,
     Packed("Selection of 4 Basic Modes", f::kPr002, kObserved),
     Field("Fault and Disable Braking", "Selection of 4 Basic Modes", 3, "Brake and hold",
           stx::kBrakingOptions),
     Field("AC Line Loss Check", "Selection of 4 Basic Modes", 0, "Enable", kAcLineLossOptions),
-    {.name = "Command Polarity",
-     .kind = K::Bool,
-     .id = kNone,
-     .composite = "Selection of 4 Basic Modes",
-     .start = 1,
-     .length = 1,
-     .falseText = "Normal",
-     .trueText = "Inverted"},
-    {.name = "Over Travel Stop Method",
-     .kind = K::Bool,
-     .id = kNone,
-     .composite = "Selection of 4 Basic Modes",
-     .start = 2,
-     .length = 1,
-     .falseText = "Current Control",
-     .trueText = "Dynamic Brake"},
-    {.name = "Statuses",
-     .kind = K::Composite,
-     .id = f::kStatuses,
-     .initialText = " P00000RDY0",
-     .list = L::Status,
-     .flags = kReadOnly,
-     .length = 11},
-    {.name = "Control Mode",
-     .kind = K::Selection,
-     .id = kNone,
-     .dataSize = 0,
-     .initialText = "Analog Velocity Input/None",
-     .flags = kObserved,
-     .composite = "Statuses",
-     .start = 0,
-     .length = 2,
-     .textOptions = kControlModeOptions},
+    Switch("Command Polarity", "Selection of 4 Basic Modes", 1, "Normal", "Inverted"),
+    Switch("Over Travel Stop Method", "Selection of 4 Basic Modes", 2, "Current Control", "Dynamic Brake"),
+    kStatusesRow,
+    ControlMode(kControlModeOptions),
     StatusFlag("Within Speed Window", 2),
     StatusFlag("Up to Speed", 3),
-    // Its options are FaultWarningOptions().
-    {.name = "Fault/Warning",
-     .kind = K::Selection,
-     .id = kNone,
-     .dataSize = 0,
-     .initial = 0,
-     .composite = "Statuses",
-     .start = 7,
-     .length = 3},
+    kFaultWarningRow,
     StatusFlag("Positive Overtravel", 5),
     StatusFlag("Negative Overtravel", 6),
     StatusFlag("Enabled", 4),
@@ -433,14 +267,14 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
      .initial = 1,
      .list = L::Property,
      .options = kMotorCodes},
-    Monitor("Position Command Count Frequency", f::kPositionCommandFrequency, "killocounts/sec", 10, 1),
-    Monitor("Commutation Angle", f::kCommutationAngle, "degrees", 10, 1),
-    Monitor("Mechanical Angle", f::kMechanicalAngle, "degrees", 10, 1),
-    Monitor("Shunt Power Limit Ratio", f::kShuntPowerLimitRatio, "%"),
-    Monitor("Bus Voltage", f::kBusVoltage, "Volts"),
-    Monitor("Absolute Rotations", f::kAbsoluteRotations, "Revs"),
-    Monitor("Instantaneous shunt power", f::kShuntPower, "watt"),
-    Monitor("Drive Utilization", f::kDriveUtilization, "%"),
+    kPositionCommandFrequencyRow,
+    kCommutationAngleRow,
+    kMechanicalAngleRow,
+    kShuntPowerLimitRatioRow,
+    kBusVoltageRow,
+    kAbsoluteRotationsRow,
+    kShuntPowerRow,
+    kDriveUtilizationRow,
     {.name = "Current Operating Mode",
      .kind = K::Selection,
      .id = kNone,

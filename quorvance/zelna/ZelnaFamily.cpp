@@ -2,17 +2,24 @@
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/ui/ZRBoolRow.h"
+#include "quorvance/online/OnlineIds.h"
+#include "quorvance/online/ZRFWUpgrade.h"
+#include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
+#include "quorvance/stx/StxOnLine.h"
 #include "quorvance/stx/StxRowRules.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaAnalogNodeMgr.h"
 #include "quorvance/zelna/ZelnaAnalogOut.h"
 #include "quorvance/zelna/ZelnaAnalogOutNodeMgr.h"
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
+#include "quorvance/zelna/ZelnaBrokenDrive.h"
 #include "quorvance/zelna/ZelnaBrokenNodeMgr.h"
 #include "quorvance/zelna/ZelnaChannelRow.h"
 #include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaDevice.h"
 #include "quorvance/zelna/ZelnaDigIn.h"
 #include "quorvance/zelna/ZelnaDigInNodeMgr.h"
 #include "quorvance/zelna/ZelnaDigOut.h"
@@ -41,11 +48,17 @@
 #include "quorvance/zelna/ZelnaScopeNodeMgr.h"
 #include "quorvance/zelna/ZelnaServiceInfo.h"
 #include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
+#include "quorvance/zelna/ZelnaStorage.h"
 #include "quorvance/zelna/ZelnaTuning.h"
 #include "quorvance/zelna/ZelnaTuningNodeMgr.h"
 
+#include "wirelink/ZRCommError.h"
+#include "wirelink/ZelnaComm.h"
+
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -248,6 +261,89 @@ constexpr ZRConnectedEntry kConnected[] = {
     {kDriveType, &ZelnaNodeMgr::OfferSetupWizard},
 };
 
+// ---- On the line and in the project
+
+constexpr ZRLineProtocol kZelnaLink{
+    [](SerialComm* link) { ZelnaComm::Instance()->SetSerialComm(link); },
+    [](SerialComm* link) { ZelnaComm::Instance()->Init(link); },
+    nullptr,
+    [](int node) { ZelnaComm::Instance()->RefreshNode(static_cast<short>(node)); },
+    [](int node) { return ZelnaComm::Instance()->IsNodeActive(static_cast<short>(node)); },
+    [](int node) { ZelnaComm::Instance()->NoteSilent(static_cast<short>(node)); },
+};
+
+// Asked quietly, without the storage's questions: a drive that answers parameter 702 with a number
+// is a Zelna drive; a Fenwa drive refuses it.
+bool KeepsProductCode(int node) {
+    try {
+        std::string reply;
+        auto error = ZelnaComm::NoError;
+        ZelnaComm::Instance()->SendAndGetResponse(static_cast<short>(node), "SET702", reply, error);
+        if (error != ZelnaComm::NoError)
+            return false;
+        const size_t first = reply.find_first_not_of(' ');
+        const size_t digits = first == std::string::npos || reply[first] != '-' ? first : first + 1;
+        return digits < reply.size() && reply.find_first_not_of("0123456789 ", digits) == std::string::npos &&
+               reply[digits] != ' ';
+    } catch (const ZRCommError&) {
+        return false;
+    }
+}
+
+// The product code of the drives this program serves.
+constexpr int kProductCode = 100;
+
+// A Zelna drive is served when its product code is ours, or whatever it is under the KVL switch.
+bool AcceptsDrive(ZROnLineStorage& storage, bool kvl) {
+    int code = 0;
+    const bool read = static_cast<ZelnaStorage&>(storage).ReadProductCode(0, 0, code);
+    return kvl || (read && code == kProductCode);
+}
+
+constexpr int32_t kLineDriveTypes[] = {kDriveType};
+
+constexpr ZROffLineKind kOffLineKinds[] = {
+    {kDriveType, ZRImages::kZelnaDrive, 4},
+};
+
+void InsertDrive(ZROffLineDBNodeMgr& root) {
+    root.AddNewChild(kDriveType, "Drive");
+}
+
+constexpr ZRLineFamilyEntry kLineFamily{
+    .filter = ZROnLine::ZelnaFamily,
+    // Sends the bytes of the group's first probe: a node silent to that is not asked again.
+    .probe = {.order = 3,
+              .firstNode = 1,
+              .lastNode = online::kMaxNode,
+              .protocol = &kZelnaLink,
+              .sharedGroup = stx::kLineProbeGroup,
+              .silence = ZRSharedSilence::Reuses,
+              .claims = &KeepsProductCode},
+    .storage = [](uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
+        return std::make_unique<ZelnaStorage>(ZelnaComm::Instance(), node);
+    },
+    .device = []() -> std::unique_ptr<ZRDevice> { return std::make_unique<ZelnaDevice>(); },
+    .drive = []() -> std::unique_ptr<ZRObject> { return std::make_unique<ZelnaDrive>(); },
+    .placeholder = []() -> std::unique_ptr<ZRObject> { return std::make_unique<ZelnaBrokenDrive>(); },
+    .placeholderType = kBrokenDriveType,
+    .attachPlaceholder = true,
+    .window = {2, 0, 49, 3},
+    .accepts = &AcceptsDrive,
+    .serve = &stx::ServeDrive,
+    .driveTypes = kLineDriveTypes,
+    .image = ZRImages::kZelnaDrive,
+    .scanOrder = 4,
+    .scanOn = &ZRScanSettings::scanZelna,
+    .scanFrom = &ZRScanSettings::zelnaFrom,
+    .scanTo = &ZRScanSettings::zelnaTo,
+    .upgradeFilter = ZROnLine::AnyFamily,
+    .imageFits = &ZRFWUpgrade::IsZelnaFileCompatible,
+    .softEnable = true,
+    .insert = &InsertDrive,
+    .offLine = kOffLineKinds,
+};
+
 } // namespace
 
 bool IsZelnaType(int32_t type) {
@@ -265,4 +361,5 @@ void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddAppCommands(kTerminalCommands);
     families.AddShortcuts(kTerminalKeys);
     families.AddConnectedHooks(kConnected);
+    families.AddLineFamily(kLineFamily);
 }

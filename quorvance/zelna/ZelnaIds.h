@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvance/stx/StxIds.h"
+
 #include <cstdint>
 
 // The Zelna family's object type ids and the attribute ids its rules use. Attribute ids are
@@ -64,22 +66,22 @@ inline constexpr int32_t kGainSet4 = 138;
 
 // Attribute ids.
 namespace attr {
-inline constexpr int32_t kNone = -1; // attributes without an id, told apart by name
-inline constexpr int32_t kOperationModes = 0;
+using stx::attr::kNone;
+using stx::attr::kOperationModes;
 inline constexpr int32_t kKvzMotorModel = 1;
 inline constexpr int32_t kIntegratorMode = 117;
 inline constexpr int32_t kGain = 121;
-inline constexpr int32_t kVelocityLimitMode = 213;
+using stx::attr::kVelocityLimitMode;
 inline constexpr int32_t kAqbSwap = 307;
 inline constexpr int32_t kAnalogOutSignal1 = 513;
 inline constexpr int32_t kAnalogOutSignal2 = 514;
 inline constexpr int32_t kAnalogOutScale1 = 515;
 inline constexpr int32_t kAnalogOutScale2 = 516;
 inline constexpr int32_t kDynamicBrakeCircuitProtection = 605;
-inline constexpr int32_t kDriveModel = 700;
+using stx::attr::kDriveModel;
 inline constexpr int32_t kProductCode = 702;
-inline constexpr int32_t kMotorModel = 950;
-inline constexpr int32_t kDisplayedUnits = 960;
+using stx::attr::kMotorModel;
+using stx::attr::kDisplayedUnits;
 // Status-bit words.
 inline constexpr int32_t kInputStatus = 0x40019;  // current limits, preset selects, ...
 inline constexpr int32_t kOutputStatus = 0x4001A; // brake state, limited, near window, ...

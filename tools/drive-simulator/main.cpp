@@ -1,12 +1,14 @@
-// drive-simulator tarvik|noxel|halvo|fenwa|zelna [node...] [--fenwa node...] [--zelna node...]
+// drive-simulator tarvik|noxel|halvo|fenwa|zelna|merrix [node...] [--fenwa node...] [--zelna node...]
+//                 [--merrix node...]
 // Plays the drive's side of one protocol on a pseudo-terminal and prints the device path to give
-// the program as its serial port. Runs until interrupted. With --fenwa and --zelna, Fenwa and Zelna
-// drives share the Tarvik drives' line. Simulated Tarvik, Fenwa and Zelna drives also take commands
-// on standard input (type "help").
+// the program as its serial port. Runs until interrupted. With --fenwa, --zelna and --merrix, Fenwa,
+// Zelna and Merrix drives share the Tarvik drives' line. Simulated Tarvik, Fenwa, Zelna and Merrix
+// drives also take commands on standard input (type "help").
 #include "tests/support/wire/CommandDriveSim.h"
 #include "tests/support/wire/FenwaDriveSim.h"
 #include "tests/support/wire/FenwaParameterTable.h"
 #include "tests/support/wire/HalvoSlaveSim.h"
+#include "tests/support/wire/MerrixDriveSim.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "tests/support/wire/NoxelDriveSim.h"
 #include "tests/support/wire/TarvikBootPlay.h"
@@ -40,10 +42,10 @@ void OnSignal(int) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: drive-simulator tarvik|noxel|halvo|fenwa|zelna [node...] [--fenwa node...] "
-                 "[--zelna node...]\n"
-                 "  nodes are decimal, 1 by default; --fenwa and --zelna put Fenwa and Zelna drives on\n"
-                 "  the Tarvik line\n");
+                 "usage: drive-simulator tarvik|noxel|halvo|fenwa|zelna|merrix [node...] [--fenwa node...] "
+                 "[--zelna node...] [--merrix node...]\n"
+                 "  nodes are decimal, 1 by default; --fenwa, --zelna and --merrix put Fenwa, Zelna and\n"
+                 "  Merrix drives on the Tarvik line\n");
     return 2;
 }
 
@@ -328,19 +330,101 @@ bool RunStxCommand(wiresim::StxDriveSim& sim, const std::string& prefix, wiresim
     return true;
 }
 
+// The commands of the Merrix drives.
+const char kMerrixHelp[] =
+    "Merrix drives (numbers decimal or 0x...):\n"
+    "  merrix-get NODE CLASS INSTANCE ATTRIBUTE        an attribute's bytes (and as a 32-bit number)\n"
+    "  merrix-set NODE CLASS INSTANCE ATTRIBUTE VALUE  a 32-bit value\n"
+    "  merrix-text NODE CLASS INSTANCE ATTRIBUTE TEXT  a text\n"
+    "  merrix-instances NODE CLASS                     the instances of a class\n"
+    "  merrix-services NODE                            the class services the drive took\n"
+    "  merrix-files NODE                               the directories and files of its file system\n"
+    "  merrix-faultlog NODE SECONDS FAULT...           the fault log, entry 0 first\n"
+    "  merrix-fail CODE [TIMES]                        refuse the next requests with a drive error code\n"
+    "  merrix-pull [CHUNKS] | merrix-plug              pull the cable (after CHUNKS more file chunks),\n"
+    "                                                  put it back\n";
+
+// One command line for the simulated Merrix drives; false when it is none of theirs.
+bool RunMerrixCommand(wiresim::MerrixDriveSim& sim, const std::string& line) {
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    if (word.rfind("merrix-", 0) != 0)
+        return false;
+    const std::string command = word.substr(7);
+    std::vector<std::string> args;
+    for (std::string arg; in >> arg;)
+        args.push_back(arg);
+    std::vector<long> n(args.size());
+    size_t numbers = 0; // leading numeric arguments
+    while (numbers < args.size() && Number(args[numbers], n[numbers]))
+        ++numbers;
+    auto u8 = [&](size_t i) { return static_cast<uint8_t>(n[i]); };
+    if (command == "get" && args.size() == 4 && numbers == 4) {
+        const wiresim::Bytes value = sim.Attribute(u8(0), u8(1), u8(2), u8(3));
+        for (uint8_t b : value)
+            std::printf("%02X ", b);
+        std::printf("(%u)\n", sim.Long(u8(0), u8(1), u8(2), u8(3)));
+    } else if (command == "set" && args.size() == 5 && numbers == 5) {
+        sim.SetLong(u8(0), u8(1), u8(2), u8(3), static_cast<uint32_t>(n[4]));
+    } else if (command == "text" && args.size() >= 5 && numbers >= 4) {
+        const size_t at =
+            line.find_first_not_of(' ', line.find(args[4], line.find(args[3]) + args[3].size()));
+        sim.SetText(u8(0), u8(1), u8(2), u8(3), line.substr(at));
+    } else if (command == "instances" && args.size() == 2 && numbers == 2) {
+        for (uint8_t instance : sim.Instances(u8(0), u8(1)))
+            std::printf("%d ", instance);
+        std::printf("\n");
+    } else if (command == "services" && args.size() == 1 && numbers == 1) {
+        for (const wiresim::Bytes& request : sim.Services(u8(0))) {
+            std::printf("class %d service %d instance %d data", request[0], request[1], request[2]);
+            for (size_t i = 3; i < request.size(); ++i)
+                std::printf(" %02X", request[i]);
+            std::printf("\n");
+        }
+    } else if (command == "files" && args.size() == 1 && numbers == 1) {
+        for (const auto& [path, size] : sim.Entries(u8(0))) {
+            if (size < 0)
+                std::printf("%s/\n", path.c_str());
+            else
+                std::printf("%s %ld\n", path.c_str(), size);
+        }
+    } else if (command == "faultlog" && args.size() >= 1 && numbers == args.size() && args.size() % 2 == 1) {
+        std::vector<std::pair<int32_t, uint32_t>> entries;
+        for (size_t i = 1; i + 1 < args.size(); i += 2)
+            entries.emplace_back(static_cast<int32_t>(n[i]), static_cast<uint32_t>(n[i + 1]));
+        sim.SetFaultLog(u8(0), std::move(entries));
+    } else if (command == "fail" && (args.size() == 1 || args.size() == 2) && numbers == args.size()) {
+        sim.Fail(static_cast<int32_t>(n[0]), args.size() == 2 ? static_cast<int>(n[1]) : 1);
+    } else if (command == "pull" && args.size() <= 1 && numbers == args.size()) {
+        if (args.empty())
+            sim.PullCable();
+        else
+            sim.PullCableAfterChunks(static_cast<int>(n[0]));
+    } else if (command == "plug" && args.empty()) {
+        sim.PlugCable();
+    } else {
+        std::printf("%s", kMerrixHelp);
+    }
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return Usage();
     const std::string protocol = argv[1];
-    std::set<uint8_t> nodes, fenwaNodes, zelnaNodes;
+    std::set<uint8_t> nodes, fenwaNodes, zelnaNodes, merrixNodes;
     std::set<uint8_t>* into = &nodes;
     bool mixed = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--fenwa" || arg == "--zelna") && protocol == "tarvik") {
-            std::set<uint8_t>* guests = arg == "--fenwa" ? &fenwaNodes : &zelnaNodes;
+        if ((arg == "--fenwa" || arg == "--zelna" || arg == "--merrix") && protocol == "tarvik") {
+            std::set<uint8_t>* guests = arg == "--fenwa"   ? &fenwaNodes
+                                        : arg == "--zelna" ? &zelnaNodes
+                                                           : &merrixNodes;
             if (into == guests || !guests->empty())
                 return Usage();
             into = guests;
@@ -355,19 +439,21 @@ int main(int argc, char** argv) {
     }
     if (nodes.empty())
         nodes.insert(1);
-    if (mixed && fenwaNodes.empty() && zelnaNodes.empty())
+    if (mixed && fenwaNodes.empty() && zelnaNodes.empty() && merrixNodes.empty())
         return Usage();
 
     std::unique_ptr<wiresim::PtySimulator> sim;
     wiresim::TarvikDriveSim* tarvik = nullptr;
     wiresim::FenwaDriveSim* fenwa = nullptr;
     wiresim::ZelnaDriveSim* zelna = nullptr;
+    wiresim::MerrixDriveSim* merrix = nullptr;
     if (protocol == "tarvik" && mixed) {
-        auto drives =
-            std::make_unique<wiresim::Started<wiresim::MixedLineSim>>(nodes, fenwaNodes, zelnaNodes);
+        auto drives = std::make_unique<wiresim::Started<wiresim::MixedLineSim>>(nodes, fenwaNodes, zelnaNodes,
+                                                                                merrixNodes);
         tarvik = drives.get();
         fenwa = &drives->Fenwa();
         zelna = &drives->Zelna();
+        merrix = &drives->Merrix();
         sim = std::move(drives);
     } else if (protocol == "tarvik") {
         auto drives = std::make_unique<wiresim::Started<wiresim::TarvikDriveSim>>(nodes);
@@ -385,6 +471,10 @@ int main(int argc, char** argv) {
         auto drives = std::make_unique<wiresim::Started<wiresim::ZelnaDriveSim>>(nodes);
         zelna = drives.get();
         sim = std::move(drives);
+    } else if (protocol == "merrix") {
+        auto drives = std::make_unique<wiresim::Started<wiresim::MerrixDriveSim>>(nodes);
+        merrix = drives.get();
+        sim = std::move(drives);
     } else
         return Usage();
 
@@ -393,7 +483,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", sim->Path().c_str());
     std::fflush(stdout);
     // Commands while standard input lasts (a terminal); then, or without one, serve until stopped.
-    if (tarvik || fenwa || zelna) {
+    if (tarvik || fenwa || zelna || merrix) {
         for (std::string line; !g_stop && std::getline(std::cin, line);) {
             std::string word;
             std::istringstream(line) >> word;
@@ -401,12 +491,20 @@ int main(int argc, char** argv) {
                 continue;
             if (word == "help")
                 std::printf("%s", kLineHelp);
+            if (word == "help" && merrix)
+                std::printf("%s", kMerrixHelp);
+            if (merrix && RunMerrixCommand(*merrix, line))
+                continue;
             if (fenwa && RunStxCommand(*fenwa, "fenwa-", nullptr, line))
                 continue;
             if (zelna && RunStxCommand(*zelna, "zelna-", zelna, line))
                 continue;
             if (word == "quit" || (tarvik && !RunCommand(*tarvik, line)))
                 return 0;
+            if (merrix && !tarvik && !fenwa && !zelna && word != "help" && !word.empty()) {
+                std::printf("%s", kMerrixHelp);
+                std::fflush(stdout);
+            }
             if ((fenwa || zelna) && !word.empty() && (word == "help" || !tarvik)) {
                 std::printf("%s", kStxHelp);
                 std::fflush(stdout);

@@ -208,6 +208,25 @@ TEST_F(DriveMenusRoad, TheCommandsMenuReachesTheSelectedDrive) {
     EXPECT_FALSE(onLine[1]->IsWindowOpen());
 }
 
+// Closing every window hands the Commands menu back to the drive selected in the tree.
+TEST_F(DriveMenusRoad, AfterCloseAllTheCommandsMenuServesTheSelectedDrive) {
+    const std::vector<ZRNodeMgr*> onLine = Nodes(App().GetOnLineItem());
+    ASSERT_EQ(onLine.size(), 3u);
+    App().GetWorkspaceView()->SelectItem(onLine[2]->GetNode());
+    ASSERT_NE(MenuAction(ID_ZELNA_VELOCITY_PANEL), nullptr);
+    MenuAction(ID_ZELNA_VELOCITY_PANEL)->trigger();
+    ASSERT_TRUE(onLine[2]->IsWindowOpen());
+    onLine[2]->ShowProperties();
+
+    ASSERT_NO_FATAL_FAILURE(CloseAll());
+    EXPECT_FALSE(onLine[2]->IsWindowOpen());
+    QAction* panel = MenuAction(ID_ZELNA_VELOCITY_PANEL);
+    ASSERT_NE(panel, nullptr);
+    panel->trigger();
+    EXPECT_TRUE(onLine[2]->IsWindowOpen());
+    ASSERT_NO_FATAL_FAILURE(CloseAll());
+}
+
 TEST_F(DriveMenusRoad, OffLineDrivesShowNoStatusValues) {
     for (platform::ui::TreeItem parent : {App().GetOnLineItem(), Shell().Root()->GetNode()}) {
         const bool offLine = parent != App().GetOnLineItem();

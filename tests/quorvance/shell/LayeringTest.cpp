@@ -20,13 +20,9 @@ const std::set<std::string> kFamilies = {"tarvik", "fenwa", "zelna", "merrix"};
 constexpr const char* kShared = "stx";
 // The one file that names the families.
 constexpr const char* kComposition = "Families.cpp";
-// Files of the two roots that still name families: the on-line root's identification, scan and
-// firmware work and the off-line root's drive kinds, until each family registers them.
-const std::set<std::string> kStillNamingFamilies = {
-    "online/ZRBrokenDrive.cpp",    "online/ZRFWUpgrade.cpp",     "online/ZROnLine.cpp",
-    "online/ZROnLineIdentify.cpp", "online/ZROnLineRootMgr.cpp", "online/ZROnLineScan.cpp",
-    "online/ZRRCCommSetup.cpp",    "online/ZRRCScanning.cpp",    "shell/ZROffLineDBNodeMgr.cpp",
-};
+// Files of the two roots allowed to name families while a family's part moves into its own
+// registration; none are left.
+const std::set<std::string> kStillNamingFamilies = {};
 
 // File (relative to quorvance/) -> the quorvance/ folders its includes name.
 using IncludeMap = std::map<std::string, std::set<std::string>>;

@@ -6,6 +6,7 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Command.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Dialog.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRNoxelFolder.h"
@@ -157,7 +158,13 @@ TEST(ZROffLineDBNodeMgr, NewDrivesGetUniqueNames) {
     // A family the factory does not know adds nothing.
     tree.factory.Forget(kZelna);
     tree.node->NewZelnaDrive();
-    tree.node->NewTarvikDrive();
+    {
+        // The Tarvik insert asks for the drive's model first: cancelled, it adds nothing.
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Select New Drive",
+                      platform::ui::PressDialogButton(platform::core::IDCANCEL));
+        tree.node->NewTarvikDrive();
+    }
     EXPECT_EQ(tree.root.GetChildren().size(), 3u);
 }
 

@@ -7,7 +7,7 @@
 namespace wiresim {
 
 namespace {
-constexpr int kRead = 0;
+constexpr int kReadFunction = 0;
 } // namespace
 
 TarvikLinePlay::TarvikLinePlay(const PtySimulator& line) : m_line(line) {}
@@ -32,7 +32,7 @@ int TarvikLinePlay::FrameIndex(int dataBits, char parity) {
 
 std::optional<NoxelAnswer> TarvikLinePlay::Take(uint8_t node, TarvikSimValues& drive, int parameter,
                                                 int function, const std::string& rest) {
-    if (function != kRead || !rest.empty() ||
+    if (function != kReadFunction || !rest.empty() ||
         (parameter != kBaudRate && parameter != kFrameFormat && parameter != kDriveAddress))
         return std::nullopt;
     {
@@ -53,7 +53,7 @@ std::optional<NoxelAnswer> TarvikLinePlay::Take(uint8_t node, TarvikSimValues& d
 }
 
 void TarvikLinePlay::After(uint8_t node, TarvikSimValues&, int parameter, int function, const std::string&) {
-    if (function == kRead ||
+    if (function == kReadFunction ||
         (parameter != kBaudRate && parameter != kFrameFormat && parameter != kDriveAddress))
         return;
     std::lock_guard lock(m_mutex);

@@ -1,4 +1,4 @@
-#include "quorvance/online/ZRBrokenDrive.h"
+#include "quorvance/tarvik/ZRBrokenDrive.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
@@ -7,6 +7,7 @@
 #include "platform/core/HexDigit.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Events.h"
+#include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
@@ -159,14 +160,7 @@ ZRBrokenDrive::Record ZRBrokenDrive::ParseRecord(const std::string& line) {
 }
 
 bool ZRBrokenDrive::ReadLine(std::istream& file, std::string& line) {
-    while (std::getline(file, line)) {
-        // Files written on Windows end their lines with CR LF.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            return true;
-    }
-    return false;
+    return ZRBrokenNodeMgr::ReadLine(file, line);
 }
 
 void ZRBrokenDrive::CheckFile(std::istream& file) {

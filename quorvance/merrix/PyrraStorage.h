@@ -1,0 +1,133 @@
+#pragma once
+
+#include "quorvance/online/ZROnLineStorage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Querin;
+
+// The storage of one Merrix drive on line: every value is one object-service request (class,
+// service, instance, data) carried in a Querin command packet; the drive's file system is reached
+// through its "File" and "Filesystem" objects.
+//
+// Requests are built whole before anything is sent and refused over kMaxRequest bytes; replies are
+// never read past their length (a short one is "Drive returned bad data"). Drive refusals are
+// thrown as ZRError with code 0. A lost link asks the user to retry; when it stays lost the storage
+// is broken for good, tells its observers (reason 0) and answers false to everything from then on.
+class PyrraStorage : public ZROnLineStorage {
+public:
+    // The Querin data length is one byte.
+    static constexpr size_t kMaxRequest = 255;
+    // Longest path a caller may give (before the leading "/"); reads take fewer.
+    static constexpr size_t kMaxPath = 240;
+    static constexpr size_t kMaxReadPath = 230;
+    // Data bytes per file read or write request.
+    static constexpr size_t kChunk = 230;
+    // What the drive's file system keeps for itself out of the free space it reports.
+    static constexpr int32_t kReservedSpace = 135000;
+    // Sends of one request before it is given up.
+    static constexpr int kSends = 3;
+
+    // Generic service codes; the class services start at kFirstClassService.
+    enum Service : uint8_t {
+        kCreate = 1,
+        kDelete = 2,
+        kGetAttribute = 3,
+        kSetAttribute = 4,
+        kFirstInstance = 5,
+        kNextInstance = 6,
+        kExists = 8,
+        kFirstClassService = 128,
+    };
+    // Reply status bytes.
+    static constexpr uint8_t kSuccess = 0x00;
+    static constexpr uint8_t kFailure = 0xFF;
+
+    // The link is used, not owned.
+    PyrraStorage(Querin* querin, uint8_t node);
+    ~PyrraStorage() override;
+
+    bool AddDir(const std::string& path) override;
+    bool Create(int32_t cls, int32_t& instance) override;
+    bool Delete(int32_t cls, int32_t instance) override;
+    bool DirExists(const std::string& path) override;
+    bool FileExists(const std::string& path) override;
+    bool GetDirList(const std::string& path, Strings& files, Strings& dirs) override;
+    // The drive's free bytes less what it keeps for itself (may be zero or negative).
+    bool GetFreeSpace(int32_t& bytes) override;
+    // The list is emptied first; refusals and odd replies raise ZRError (create, delete and exists
+    // show theirs and answer false).
+    bool GetInstanceList(int32_t cls, Ids& instances) override;
+    // Attribute 1 of the object; a refusal is shown and answers false.
+    bool GetVersion(int32_t cls, int32_t instance, uint32_t& version) override;
+    // Each object has its own version: kept per object for the read pass.
+    bool GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) override;
+    // reply gets the result bytes when there are any; otherwise it is left as given.
+    bool InvokeService(int32_t cls, int32_t instance, int32_t service, const Bytes& data,
+                       std::optional<Bytes>& reply) override;
+    bool ObjectExists(int32_t cls, int32_t instance) override;
+    // Appends the result bytes; value is not emptied first.
+    bool ReadBinary(int32_t cls, int32_t instance, int32_t attribute, Bytes& value) override;
+    bool ReadBool(int32_t cls, int32_t instance, int32_t attribute, bool& value) override;
+    // False after a cancel; contents then are not the file's.
+    bool ReadFile(const std::string& path, Bytes& contents) override;
+    bool ReadFloat(int32_t cls, int32_t instance, int32_t attribute, float& value) override;
+    // Always four bytes; size is not used.
+    bool ReadLong(int32_t cls, int32_t instance, int32_t attribute, int32_t& value, int size) override;
+    bool ReadString(int32_t cls, int32_t instance, int32_t attribute, std::string& value) override;
+    // The first size bytes become the value's low-order bytes; its other bytes stay.
+    bool ReadUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t& value, int size) override;
+    bool RemoveDir(const std::string& path) override;
+    bool RemoveFile(const std::string& path) override;
+    // The new name sent is the new path's last part.
+    bool Rename(const std::string& oldPath, const std::string& newPath) override;
+    bool WriteBinary(int32_t cls, int32_t instance, int32_t attribute, const Bytes& value) override;
+    bool WriteBool(int32_t cls, int32_t instance, int32_t attribute, bool value) override;
+    // False after a cancel; the partial file is removed from the drive.
+    bool WriteFile(const std::string& path, const Bytes& contents) override;
+    bool WriteFloat(int32_t cls, int32_t instance, int32_t attribute, float value) override;
+    // Always four bytes; size is not used.
+    bool WriteLong(int32_t cls, int32_t instance, int32_t attribute, int32_t value, int size) override;
+    bool WriteString(int32_t cls, int32_t instance, int32_t attribute, const std::string& value) override;
+    // The value's size low-order bytes.
+    bool WriteUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t value, int size) override;
+
+    // The size of a file (or directory); false when it is not there.
+    bool GetFileSize(const std::string& path, uint32_t& size);
+    // Formats the drive's file system.
+    bool Format();
+
+    // The text of a drive error code (by its absolute value).
+    static std::string GetErrorText(int32_t code);
+    // The path as the drive takes it: one "/" in front.
+    static std::string ToDrivePath(const std::string& path);
+
+    // One request out, its valid reply (status byte first) back; false when the link is lost or the
+    // storage is broken. Three invalid replies raise ZRError.
+    bool Transact(const Bytes& request, Bytes& reply);
+    // The user's chance when the drive stopped answering; true when the drive is back.
+    bool AskRetry();
+    // The link is lost for good (or the request was malformed: code 5 raises ZRError).
+    void OnCommError(int code);
+
+    Querin* GetQuerin() const { return m_pQuerin; }
+
+private:
+    // A request [class, service, instance, data...] whose reply status is success; the result
+    // (reply less its status byte) goes to result. A failure reply raises prefix + the drive's text.
+    bool Request(const Bytes& request, Bytes& result, const char* prefix);
+    bool GetAttribute(int32_t cls, int32_t instance, int32_t attribute, Bytes& result);
+    bool SetAttribute(int32_t cls, int32_t instance, int32_t attribute, const Bytes& value);
+    // A find-first record; false when the link was lost.
+    struct FindRecord;
+    bool FindFirst(const std::string& pattern, FindRecord& record, const char* prefix);
+    bool FindNext(uint32_t handle, FindRecord& record, const char* prefix);
+    bool CloseFind(uint32_t handle);
+    bool FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix);
+    bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix);
+    bool CreateDirectory(const std::string& path);
+
+    Querin* m_pQuerin;
+};

@@ -1,0 +1,305 @@
+// The drive's file system: the directory tree through the "Filesystem" object, one file at a time
+// through the "File" object and its handle.
+#include "quorvance/merrix/PyrraStorage.h"
+
+#include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRProgress.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraReply.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using Bytes = ZRStorage::Bytes;
+
+void CheckPath(const std::string& path, size_t limit, const char* tooLong) {
+    if (path.size() > limit)
+        throw ZRError(0, tooLong);
+}
+
+Bytes PathData(const std::string& path) {
+    Bytes data;
+    PyrraReply::PutText(data, PyrraStorage::ToDrivePath(path));
+    return data;
+}
+
+Bytes Handle(uint32_t handle) {
+    Bytes data;
+    PyrraReply::PutLong(data, handle);
+    return data;
+}
+
+bool Cancelled() {
+    return ZRProgress::Instance()->IsCancelled();
+}
+
+} // namespace
+
+struct PyrraStorage::FindRecord {
+    std::string name; // empty: nothing (more) found
+    uint8_t attributes = 0;
+    uint32_t size = 0;
+    uint32_t handle = 0;
+
+    bool IsDirectory() const { return (attributes & merrix::fsservice::kDirectoryBit) != 0; }
+
+    void Parse(const Bytes& result) {
+        PyrraReply in(result);
+        name = in.Text();
+        // Nothing found may come without the fields; an entry must have them all.
+        if (name.empty() && in.Left() < 9)
+            return;
+        attributes = in.Byte();
+        size = static_cast<uint32_t>(in.Long());
+        handle = static_cast<uint32_t>(in.Long());
+    }
+};
+
+std::string PyrraStorage::ToDrivePath(const std::string& path) {
+    return "/" + path;
+}
+
+bool PyrraStorage::FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix) {
+    Bytes request{static_cast<uint8_t>(merrix::kFileType), service, 0};
+    request.insert(request.end(), data.begin(), data.end());
+    return Request(request, result, prefix);
+}
+
+bool PyrraStorage::FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix) {
+    Bytes request{static_cast<uint8_t>(merrix::kFileSystemClass), service, 0};
+    request.insert(request.end(), data.begin(), data.end());
+    return Request(request, result, prefix);
+}
+
+bool PyrraStorage::FindFirst(const std::string& pattern, FindRecord& record, const char* prefix) {
+    Bytes data;
+    PyrraReply::PutText(data, pattern);
+    Bytes result;
+    if (!FileSystemRequest(merrix::fsservice::kFindFirst, data, result, prefix))
+        return false;
+    record.Parse(result);
+    return true;
+}
+
+bool PyrraStorage::FindNext(uint32_t handle, FindRecord& record, const char* prefix) {
+    Bytes result;
+    if (!FileSystemRequest(merrix::fsservice::kFindNext, Handle(handle), result, prefix))
+        return false;
+    record = FindRecord{};
+    record.Parse(result);
+    return true;
+}
+
+bool PyrraStorage::CloseFind(uint32_t handle) {
+    Bytes result;
+    return FileSystemRequest(merrix::fsservice::kFindClose, Handle(handle), result, "Close File:  %s");
+}
+
+bool PyrraStorage::CreateDirectory(const std::string& path) {
+    Bytes result;
+    return FileSystemRequest(merrix::fsservice::kCreateDirectory, PathData(path), result,
+                             "Create Directory:  %s");
+}
+
+bool PyrraStorage::AddDir(const std::string& path) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxPath, "Create Directory:  New directory name too long");
+    return CreateDirectory(path);
+}
+
+bool PyrraStorage::RemoveDir(const std::string& path) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxPath, "Remove Directory:  Directory name too long");
+    Bytes result;
+    return FileSystemRequest(merrix::fsservice::kRemoveDirectory, PathData(path), result,
+                             "Remove Directory:  %s");
+}
+
+bool PyrraStorage::RemoveFile(const std::string& path) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxPath, "Delete File:  File name too long");
+    Bytes result;
+    return FileSystemRequest(merrix::fsservice::kDeleteFile, PathData(path), result, "Delete File:  %s");
+}
+
+bool PyrraStorage::Rename(const std::string& oldPath, const std::string& newPath) {
+    if (IsBroken())
+        return false;
+    CheckPath(oldPath, kMaxPath, "Rename File:  File name too long");
+    const size_t slash = newPath.rfind('/');
+    Bytes data = PathData(oldPath);
+    PyrraReply::PutText(data, slash == std::string::npos ? newPath : newPath.substr(slash + 1));
+    // A long new name makes the request too long for the link: refused before it is sent.
+    Bytes result;
+    return FileSystemRequest(merrix::fsservice::kRename, data, result, "Rename File:  %s");
+}
+
+bool PyrraStorage::DirExists(const std::string& path) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxPath, "Find Directory:  File name too long");
+    FindRecord found;
+    if (!FindFirst(ToDrivePath(path), found, "Find Directory:  %s") || found.name.empty())
+        return false;
+    return CloseFind(found.handle) && found.IsDirectory();
+}
+
+bool PyrraStorage::FileExists(const std::string& path) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxPath, "Find File:  File name too long");
+    FindRecord found;
+    if (!FindFirst(ToDrivePath(path), found, "Find File:  %s") || found.name.empty() || found.handle == 0)
+        return false;
+    return CloseFind(found.handle) && !found.IsDirectory();
+}
+
+bool PyrraStorage::GetFileSize(const std::string& path, uint32_t& size) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxPath, "Find File:  File name too long");
+    FindRecord found;
+    if (!FindFirst(ToDrivePath(path), found, "Get File Size:  %s"))
+        return false;
+    size = found.size;
+    if (found.name.empty() || found.handle == 0)
+        return false;
+    return CloseFind(found.handle);
+}
+
+bool PyrraStorage::GetDirList(const std::string& path, Strings& files, Strings& dirs) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxPath, "Get Directory List:  Directory name too long");
+    const char* prefix = "Get Directory List:  %s";
+    FindRecord found;
+    if (!FindFirst(ToDrivePath(path) + "/*.*", found, prefix) || found.name.empty())
+        return false;
+    // The lists grow only when the whole listing came.
+    Strings newFiles, newDirs;
+    const uint32_t handle = found.handle;
+    while (!found.name.empty()) {
+        (found.IsDirectory() ? newDirs : newFiles).push_back(found.name);
+        if (!FindNext(handle, found, prefix))
+            return false;
+    }
+    if (!CloseFind(handle))
+        return false;
+    files.insert(files.end(), newFiles.begin(), newFiles.end());
+    dirs.insert(dirs.end(), newDirs.begin(), newDirs.end());
+    return true;
+}
+
+bool PyrraStorage::GetFreeSpace(int32_t& bytes) {
+    if (IsBroken())
+        return false;
+    Bytes result;
+    if (!FileSystemRequest(merrix::fsservice::kFreeSpace, {0}, result, "GetFreeSpace:  %s"))
+        return false;
+    const int64_t free =
+        static_cast<int64_t>(static_cast<uint32_t>(PyrraReply(result).Long())) - kReservedSpace;
+    bytes = static_cast<int32_t>(std::min<int64_t>(free, std::numeric_limits<int32_t>::max()));
+    return true;
+}
+
+bool PyrraStorage::Format() {
+    if (IsBroken())
+        return false;
+    Bytes result;
+    return FileSystemRequest(merrix::fsservice::kFormat, {}, result, "Format:  %s");
+}
+
+bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxReadPath, "Read File:  File name too long");
+    uint32_t size = 0;
+    if (!GetFileSize(path, size)) {
+        if (IsBroken())
+            return false;
+        throw ZRError(0, "Read File: Unable to determine file size");
+    }
+    if (Cancelled())
+        return false;
+    Bytes data = PathData(path);
+    PyrraReply::PutText(data, "r");
+    Bytes result;
+    if (!FileRequest(merrix::fileservice::kOpen, data, result, "Open File:  %s"))
+        return false;
+    const uint32_t handle = static_cast<uint32_t>(PyrraReply(result).Long());
+
+    Bytes read;
+    read.reserve(kChunk);
+    bool cancelled = false;
+    for (;;) {
+        Bytes ask = Handle(handle);
+        ask.push_back(static_cast<uint8_t>(kChunk));
+        if (!FileRequest(merrix::fileservice::kRead, ask, result, "Read File:  %s"))
+            return false;
+        PyrraReply in(result);
+        const size_t count = in.Byte();
+        if (count > kChunk || count > in.Left())
+            throw ZRError(0, PyrraReply::kBadData);
+        if (read.capacity() < read.size() + count)
+            read.reserve(read.capacity() + kChunk);
+        read.insert(read.end(), result.begin() + 1, result.begin() + 1 + static_cast<std::ptrdiff_t>(count));
+        if (count < kChunk)
+            break;
+        if (Cancelled()) {
+            cancelled = true;
+            break;
+        }
+    }
+    if (!FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s"))
+        return false;
+    // Part of a file is not the file.
+    if (cancelled)
+        return false;
+    contents = std::move(read);
+    return true;
+}
+
+bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
+    if (IsBroken())
+        return false;
+    CheckPath(path, kMaxPath, "Write File:  File name too long");
+    if (Cancelled())
+        return false;
+    Bytes data = PathData(path);
+    PyrraReply::PutText(data, "w");
+    Bytes result;
+    if (!FileRequest(merrix::fileservice::kOpen, data, result, "Open File:  %s"))
+        return false;
+    const uint32_t handle = static_cast<uint32_t>(PyrraReply(result).Long());
+
+    bool cancelled = false;
+    size_t sent = 0;
+    do {
+        const size_t count = std::min(kChunk, contents.size() - sent);
+        Bytes chunk = Handle(handle);
+        chunk.push_back(static_cast<uint8_t>(count));
+        chunk.insert(chunk.end(), contents.begin() + static_cast<std::ptrdiff_t>(sent),
+                     contents.begin() + static_cast<std::ptrdiff_t>(sent + count));
+        if (!FileRequest(merrix::fileservice::kWrite, chunk, result, "Write File:  %s"))
+            return false;
+        sent += count;
+        if (sent < contents.size() && Cancelled())
+            cancelled = true;
+    } while (sent < contents.size() && !cancelled);
+    if (!FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s"))
+        return false;
+    if (cancelled) {
+        // The drive keeps no part of a file as if it were the file (a truncated program would run).
+        try {
+            RemoveFile(path);
+        } catch (const ZRError&) {
+        }
+        return false;
+    }
+    return true;
+}

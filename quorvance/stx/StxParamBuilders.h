@@ -1,0 +1,234 @@
+#pragma once
+
+#include "quorvance/stx/StxDriveOptions.h"
+#include "quorvance/stx/StxDriveParam.h"
+#include "quorvance/stx/StxIds.h"
+
+#include <span>
+
+// One-line builders of drive-parameter rows, and the rows Fenwa and Zelna drives define alike, so
+// that a family's table reads one row to a line and states only what is its own.
+namespace stx::rows {
+
+inline constexpr double kMinScale = 1.1920928955078125e-07; // 2^-23
+inline constexpr double kMaxLong = 2147483647.0;
+inline constexpr const char* kCurrent = "% rated motor current";
+
+// A read-only status bit of a monitor word.
+constexpr DriveParam Bit(const char* name, int32_t id, int size, int bit) {
+    return {
+        .name = name, .kind = ParamKind::Bool, .id = id, .dataSize = size, .flags = kReadOnly, .bit = bit};
+}
+
+// A one-character field of a composite, chosen from a list of 2-byte signed values.
+constexpr DriveParam Field(const char* name, const char* composite, int start, const char* initial,
+                           std::span<const ParamOption> options) {
+    return {.name = name,
+            .kind = ParamKind::Selection,
+            .id = attr::kNone,
+            .dataSize = 2,
+            .signedOptions = true,
+            .initialText = initial,
+            .composite = composite,
+            .start = start,
+            .length = 1,
+            .options = options};
+}
+
+// A one-character on/off field of a composite, with the texts of its two states.
+constexpr DriveParam Switch(const char* name, const char* composite, int start, const char* falseText,
+                            const char* trueText) {
+    return {.name = name,
+            .kind = ParamKind::Bool,
+            .id = attr::kNone,
+            .composite = composite,
+            .start = start,
+            .length = 1,
+            .falseText = falseText,
+            .trueText = trueText};
+}
+
+// A four-character composite of single-character settings.
+constexpr DriveParam Packed(const char* name, int32_t id, unsigned flags = 0, const char* initial = "0000") {
+    return {.name = name,
+            .kind = ParamKind::Composite,
+            .id = id,
+            .initialText = initial,
+            .list = ParamList::Property,
+            .flags = flags,
+            .length = 4};
+}
+
+constexpr DriveParam CurrentLimit(const char* name, int32_t id, double initial) {
+    return {.name = name,
+            .kind = ParamKind::Ulong,
+            .id = id,
+            .units = kCurrent,
+            .range = ParamRange::Plain,
+            .min = 0,
+            .max = 500,
+            .initial = initial,
+            .list = ParamList::Property};
+}
+
+// A value in the units of a scale object, its range and initial value stored (unscaled) numbers.
+constexpr DriveParam Scaled(const char* name, int32_t id, ParamScale scale, double min, double max,
+                            double initial) {
+    return {.name = name,
+            .kind = ParamKind::Ulong,
+            .id = id,
+            .scale = scale,
+            .range = ParamRange::Scaled,
+            .min = min,
+            .max = max,
+            .initial = initial,
+            .list = ParamList::Property,
+            .flags = kStored};
+}
+
+// A signed limit in counts, up to the largest long.
+constexpr DriveParam Limit(const char* name, int32_t id, double min, double initial) {
+    return {.name = name,
+            .kind = ParamKind::Long,
+            .id = id,
+            .units = "Counts",
+            .range = ParamRange::Plain,
+            .min = min,
+            .max = kMaxLong,
+            .initial = initial,
+            .list = ParamList::Property};
+}
+
+// A read-only monitor value of the status list.
+constexpr DriveParam Monitor(const char* name, int32_t id, const char* units, double factor = 1,
+                             int precision = 0) {
+    return {.name = name,
+            .kind = ParamKind::Long,
+            .id = id,
+            .units = units,
+            .factor = factor,
+            .precision = precision,
+            .list = ParamList::Status,
+            .flags = kReadOnly};
+}
+
+// A one-character flag of "Statuses".
+constexpr DriveParam StatusFlag(const char* name, int start) {
+    return {.name = name,
+            .kind = ParamKind::Bool,
+            .id = attr::kNone,
+            .composite = "Statuses",
+            .start = start,
+            .length = 1};
+}
+
+// The two-character control mode of "Statuses", by the family's codes.
+constexpr DriveParam ControlMode(std::span<const ParamTextOption> codes) {
+    return {.name = "Control Mode",
+            .kind = ParamKind::Selection,
+            .id = attr::kNone,
+            .dataSize = 0,
+            .initialText = "Analog Velocity Input/None",
+            .flags = kObserved,
+            .composite = "Statuses",
+            .start = 0,
+            .length = 2,
+            .textOptions = codes};
+}
+
+constexpr DriveParam Label(const char* name, int32_t id, const char* initial) {
+    return {.name = name,
+            .kind = ParamKind::String,
+            .id = id,
+            .initialText = initial,
+            .list = ParamList::Property,
+            .paddedLength = 16};
+}
+
+// A user scale: drive units per user unit, the user units taken from the scale of that kind.
+constexpr DriveParam UserScale(const char* name, int32_t id, const char* units, ParamScale userUnits) {
+    return {.name = name,
+            .kind = ParamKind::Float,
+            .id = id,
+            .units = units,
+            .userUnits = userUnits,
+            .range = ParamRange::Plain,
+            .min = kMinScale,
+            .max = 1e10,
+            .initial = 1.0,
+            .list = ParamList::Property};
+}
+
+// The rows both families define alike, in their tables' order.
+inline constexpr DriveParam kVelocityLimitModeRow = {.name = "Velocity Limit Mode",
+                                                     .kind = ParamKind::Selection,
+                                                     .id = attr::kVelocityLimitMode,
+                                                     .dataSize = 2,
+                                                     .initialText = "Disabled",
+                                                     .list = ParamList::Property,
+                                                     .options = kVelocityLimitModeOptions};
+inline constexpr DriveParam kPositiveExternalRow =
+    CurrentLimit("Positive External", attr::kPositiveExternal, 100);
+inline constexpr DriveParam kNegativeExternalRow =
+    CurrentLimit("Negative External", attr::kNegativeExternal, 100);
+inline constexpr DriveParam kInPositionSizeRow =
+    Scaled("In Position Size", attr::kInPositionSize, ParamScale::Position, 0, 2500, 10);
+inline constexpr DriveParam kInitialCurrentBiasRow = {.name = "Initial Current Bias",
+                                                      .kind = ParamKind::Long,
+                                                      .id = attr::kInitialCurrentBias,
+                                                      .units = kCurrent,
+                                                      .range = ParamRange::Plain,
+                                                      .min = -100,
+                                                      .max = 100,
+                                                      .initial = 0,
+                                                      .list = ParamList::Property};
+inline constexpr DriveParam kDisplayedUnitsRow = {.name = "Displayed Units",
+                                                  .kind = ParamKind::Selection,
+                                                  .id = attr::kDisplayedUnits,
+                                                  .dataSize = 1,
+                                                  .signedOptions = true,
+                                                  .initial = 0,
+                                                  .list = ParamList::Property,
+                                                  .options = kDisplayedUnitsOptions};
+inline constexpr DriveParam kPositionLabelRow = Label("Position Label", attr::kPositionLabel, "Counts");
+inline constexpr DriveParam kVelocityLabelRow = Label("Velocity Label", attr::kVelocityLabel, "RPM");
+inline constexpr DriveParam kAccelerationLabelRow =
+    Label("Acceleration Label", attr::kAccelerationLabel, "Revs/s/s");
+inline constexpr DriveParam kPositionScaleRow =
+    UserScale("Position Scale", attr::kPositionScale, "Counts per User Units", ParamScale::None);
+inline constexpr DriveParam kVelocityScaleRow =
+    UserScale("Velocity Scale", attr::kVelocityScale, "RPM per User Units", ParamScale::Velocity);
+inline constexpr DriveParam kAccelerationScaleRow = UserScale(
+    "Acceleration Scale", attr::kAccelerationScale, "Revs/s^2 per User Units", ParamScale::Acceleration);
+// The status word; its fields follow it in a table.
+inline constexpr DriveParam kStatusesRow = {.name = "Statuses",
+                                            .kind = ParamKind::Composite,
+                                            .id = attr::kStatuses,
+                                            .initialText = " P00000RDY0",
+                                            .list = ParamList::Status,
+                                            .flags = kReadOnly,
+                                            .length = 11};
+// Its options are the family's fault options, given when the rows are defined.
+inline constexpr DriveParam kFaultWarningRow = {.name = "Fault/Warning",
+                                                .kind = ParamKind::Selection,
+                                                .id = attr::kNone,
+                                                .dataSize = 0,
+                                                .initial = 0,
+                                                .composite = "Statuses",
+                                                .start = 7,
+                                                .length = 3};
+inline constexpr DriveParam kPositionCommandFrequencyRow =
+    Monitor("Position Command Count Frequency", attr::kPositionCommandFrequency, "killocounts/sec", 10, 1);
+inline constexpr DriveParam kCommutationAngleRow =
+    Monitor("Commutation Angle", attr::kCommutationAngle, "degrees", 10, 1);
+inline constexpr DriveParam kMechanicalAngleRow =
+    Monitor("Mechanical Angle", attr::kMechanicalAngle, "degrees", 10, 1);
+inline constexpr DriveParam kShuntPowerLimitRatioRow =
+    Monitor("Shunt Power Limit Ratio", attr::kShuntPowerLimitRatio, "%");
+inline constexpr DriveParam kBusVoltageRow = Monitor("Bus Voltage", attr::kBusVoltage, "Volts");
+inline constexpr DriveParam kAbsoluteRotationsRow =
+    Monitor("Absolute Rotations", attr::kAbsoluteRotations, "Revs");
+inline constexpr DriveParam kShuntPowerRow = Monitor("Instantaneous shunt power", attr::kShuntPower, "watt");
+inline constexpr DriveParam kDriveUtilizationRow = Monitor("Drive Utilization", attr::kDriveUtilization, "%");
+
+} // namespace stx::rows

@@ -1,0 +1,359 @@
+#include "PyrraStorageFixture.h"
+
+#include "kitbase/model/ZRUpdate.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraReply.h"
+#include "tests/support/ModalScript.h"
+
+#include <numeric>
+
+namespace unit_MerrixFileSystemTest {
+
+namespace {
+
+using namespace pyrratest;
+using namespace merrix;
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
+
+constexpr uint8_t kFile = static_cast<uint8_t>(kFileType);
+constexpr uint8_t kFs = static_cast<uint8_t>(kFileSystemClass);
+
+Bytes Numbered(size_t size) {
+    Bytes bytes(size);
+    std::iota(bytes.begin(), bytes.end(), uint8_t{1});
+    return bytes;
+}
+
+// Cancels the transfer once the progress model has moved `steps` more times.
+class CancelAfter : public platform::core::Observer {
+public:
+    explicit CancelAfter(int steps) : m_Steps(steps) { ZRProgress::Instance()->AddObserver(this); }
+    ~CancelAfter() override {
+        ZRProgress::Instance()->RemoveObserver(this);
+        ZRProgress::Instance()->SetCancelled(false);
+    }
+    void OnUpdate(platform::core::Subject*, platform::core::Message* message) override {
+        if (ReasonOf(message) == ZRUpdate::ValueChanged && --m_Steps == 0)
+            ZRProgress::Instance()->SetCancelled(true);
+    }
+
+private:
+    int m_Steps;
+};
+
+class MerrixFileSystemTest : public PyrraLine {
+protected:
+    // The services of the requests sent since the last call, as (class, service, data size).
+    std::vector<std::tuple<uint8_t, uint8_t, size_t>> Services() {
+        std::vector<std::tuple<uint8_t, uint8_t, size_t>> out;
+        for (const Bytes& r : Sent())
+            out.emplace_back(r[0], r[1], r.size() - 3);
+        return out;
+    }
+};
+
+TEST_F(MerrixFileSystemTest, AFileGoesInInChunksAndComesBackWhole) {
+    ASSERT_TRUE(storage->AddDir("Files.dir"));
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Join({{kFs, fsservice::kCreateDirectory, 0}, Text("/Files.dir")})});
+    EXPECT_TRUE(sim.HasDirectory(kNode, "Files.dir"));
+
+    const Bytes data = Numbered(1000);
+    ASSERT_TRUE(storage->WriteFile("Files.dir/Data.bin", data));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_EQ(sent.size(), 7u); // open, five chunks, close
+    EXPECT_EQ(sent[0], Join({{kFile, fileservice::kOpen, 0}, Text("/Files.dir/Data.bin"), Text("w")}));
+    const size_t chunks[] = {230, 230, 230, 230, 80};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(sent[1 + i][1], fileservice::kWrite);
+        EXPECT_EQ(sent[1 + i][7], chunks[i]);
+        EXPECT_EQ(sent[1 + i].size(), 8 + chunks[i]);
+    }
+    EXPECT_EQ(sent[6][1], fileservice::kClose);
+    EXPECT_EQ(sim.File(kNode, "Files.dir/Data.bin"), data);
+
+    ZRStorage::Strings files{"kept"}, dirs;
+    ASSERT_TRUE(storage->GetDirList("Files.dir", files, dirs));
+    EXPECT_EQ(files, (ZRStorage::Strings{"kept", "Data.bin"}));
+    EXPECT_TRUE(dirs.empty());
+    uint32_t size = 0;
+    ASSERT_TRUE(storage->GetFileSize("Files.dir/Data.bin", size));
+    EXPECT_EQ(size, 1000u);
+
+    Sent();
+    Bytes back{9, 9};
+    ASSERT_TRUE(storage->ReadFile("Files.dir/Data.bin", back));
+    EXPECT_EQ(back, data);
+    // The size lookup (find, close), open, five reads, close.
+    EXPECT_EQ(Sent().size(), 9u);
+
+    ASSERT_TRUE(storage->Rename("Files.dir/Data.bin", "Files.dir/New.bin"));
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Join(
+                          {{kFs, fsservice::kRename, 0}, Text("/Files.dir/Data.bin"), Text("New.bin")})});
+    EXPECT_FALSE(storage->FileExists("Files.dir/Data.bin"));
+    EXPECT_TRUE(storage->FileExists("Files.dir/New.bin"));
+    ASSERT_TRUE(storage->RemoveFile("Files.dir/New.bin"));
+    EXPECT_FALSE(storage->FileExists("Files.dir/New.bin"));
+    ASSERT_TRUE(storage->RemoveDir("Files.dir"));
+    EXPECT_FALSE(storage->DirExists("Files.dir"));
+    EXPECT_EQ(sim.OpenHandles(kNode), 0);
+}
+
+TEST_F(MerrixFileSystemTest, ChunkCounts) {
+    const struct {
+        size_t size;
+        std::vector<size_t> writes; // data bytes of each write request
+        size_t reads;               // read requests
+    } cases[] = {{0, {0}, 1}, {1, {1}, 1}, {230, {230}, 2}, {461, {230, 230, 1}, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_TRUE(storage->WriteFile("F.bin", Numbered(c.size)));
+        std::vector<size_t> writes;
+        for (const auto& [cls, service, length] : Services())
+            if (service == fileservice::kWrite)
+                writes.push_back(length - 5);
+        EXPECT_EQ(writes, c.writes);
+        Bytes back;
+        ASSERT_TRUE(storage->ReadFile("F.bin", back));
+        EXPECT_EQ(back, Numbered(c.size));
+        size_t reads = 0;
+        for (const auto& [cls, service, length] : Services())
+            reads += service == fileservice::kRead;
+        EXPECT_EQ(reads, c.reads);
+    }
+}
+
+TEST_F(MerrixFileSystemTest, PathLimits) {
+    const std::string p240(240, 'a'), p241(241, 'a'), p230(230, 'a'), p231(231, 'a');
+    Bytes bytes;
+    ZRStorage::Strings files, dirs;
+    uint32_t size = 0;
+    const struct {
+        const char* tooLong;
+        std::function<bool(const std::string&)> operation;
+        const std::string& longest;
+        const std::string& over;
+    } cases[] = {
+        {"Create Directory:  New directory name too long",
+         [&](const std::string& p) { return storage->AddDir(p); }, p240, p241},
+        {"Remove Directory:  Directory name too long",
+         [&](const std::string& p) { return storage->RemoveDir(p); }, p240, p241},
+        {"Delete File:  File name too long", [&](const std::string& p) { return storage->RemoveFile(p); },
+         p240, p241},
+        {"Rename File:  File name too long", [&](const std::string& p) { return storage->Rename(p, "B"); },
+         p240, p241},
+        {"Find Directory:  File name too long", [&](const std::string& p) { return storage->DirExists(p); },
+         p240, p241},
+        {"Find File:  File name too long", [&](const std::string& p) { return storage->FileExists(p); }, p240,
+         p241},
+        {"Find File:  File name too long",
+         [&](const std::string& p) { return storage->GetFileSize(p, size); }, p240, p241},
+        {"Get Directory List:  Directory name too long",
+         [&](const std::string& p) { return storage->GetDirList(p, files, dirs); }, p240, p241},
+        {"Write File:  File name too long", [&](const std::string& p) { return storage->WriteFile(p, {1}); },
+         p240, p241},
+        {"Read File:  File name too long", [&](const std::string& p) { return storage->ReadFile(p, bytes); },
+         p230, p231},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tooLong);
+        EXPECT_EQ(ErrorOf([&] { c.operation(c.over); }).GetMessage(), c.tooLong);
+        EXPECT_TRUE(Sent().empty());
+        // The longest path passes the storage (whatever the drive or the link make of it then).
+        EXPECT_NE(ErrorOf([&] { c.operation(c.longest); }).GetMessage(), c.tooLong);
+    }
+    // A leading "/" is not the storage's business: it adds its own.
+    ASSERT_TRUE(storage->AddDir("/Top.dir"));
+    EXPECT_EQ(Sent().back(), Join({{kFs, fsservice::kCreateDirectory, 0}, Text("//Top.dir")}));
+}
+
+TEST_F(MerrixFileSystemTest, FindsTellFilesFromDirectoriesAndCloseTheirHandles) {
+    sim.AddDirectory(kNode, "Archives.dir/Old.prj");
+    sim.PutFile(kNode, "Archives.dir/Notes.txt", Numbered(12));
+    sim.PutFile(kNode, "Top.bin", Numbered(3));
+    const struct {
+        const char* path;
+        bool file, dir;
+    } cases[] = {{"Archives.dir", false, true},
+                 {"Archives.dir/Old.prj", false, true},
+                 {"Archives.dir/Notes.txt", true, false},
+                 {"Archives.dir/None.txt", false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(storage->FileExists(c.path), c.file) << c.path;
+        EXPECT_EQ(storage->DirExists(c.path), c.dir) << c.path;
+        EXPECT_EQ(sim.OpenHandles(kNode), 0) << c.path;
+    }
+    uint32_t size = 7;
+    EXPECT_FALSE(storage->GetFileSize("Archives.dir/None.txt", size));
+    EXPECT_EQ(size, 0u);
+    ASSERT_TRUE(storage->GetFileSize("Archives.dir/Notes.txt", size));
+    EXPECT_EQ(size, 12u);
+
+    ZRStorage::Strings files, dirs;
+    ASSERT_TRUE(storage->GetDirList("Archives.dir", files, dirs));
+    EXPECT_EQ(files, ZRStorage::Strings{"Notes.txt"});
+    EXPECT_EQ(dirs, ZRStorage::Strings{"Old.prj"});
+    files.clear();
+    dirs.clear();
+    ASSERT_TRUE(storage->GetDirList("", files, dirs));
+    EXPECT_EQ(files, ZRStorage::Strings{"Top.bin"});
+    EXPECT_EQ(dirs, ZRStorage::Strings{"Archives.dir"});
+    // An empty directory: false, the lists untouched.
+    ASSERT_FALSE(storage->GetDirList("Archives.dir/Old.prj", files, dirs));
+    EXPECT_EQ(files, ZRStorage::Strings{"Top.bin"});
+    EXPECT_EQ(sim.OpenHandles(kNode), 0);
+}
+
+TEST_F(MerrixFileSystemTest, FreeSpaceLeavesWhatTheDriveKeeps) {
+    int32_t free = 0;
+    ASSERT_TRUE(storage->GetFreeSpace(free));
+    EXPECT_EQ(free, static_cast<int32_t>(MerrixDriveSim::kCapacity) - PyrraStorage::kReservedSpace);
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{kFs, fsservice::kFreeSpace, 0, 0}}));
+    const struct {
+        uint32_t reported;
+        int32_t free;
+    } cases[] = {{135000, 0}, {100000, -35000}, {0xFFFFFFFF, INT32_MAX}};
+    for (const auto& c : cases) {
+        Bytes reply{0};
+        PyrraReply::PutLong(reply, c.reported);
+        sim.RawReply(reply);
+        ASSERT_TRUE(storage->GetFreeSpace(free));
+        EXPECT_EQ(free, c.free) << c.reported;
+    }
+}
+
+TEST_F(MerrixFileSystemTest, RefusalsCarryTheOperationsText) {
+    sim.AddDirectory(kNode, "Programs.dir");
+    sim.PutFile(kNode, "Programs.dir/A.out", Numbered(500));
+    Bytes bytes;
+    ZRStorage::Strings files, dirs;
+    const struct {
+        const char* message;
+        int pass; // requests served before the refusal
+        std::function<bool()> operation;
+    } cases[] = {
+        {"Create Directory:  Already exists", 0, [&] { return storage->AddDir("Programs.dir"); }},
+        {"Remove Directory:  File system error", 0, [&] { return storage->RemoveDir("Programs.dir"); }},
+        {"Delete File:  Does not exist", 0, [&] { return storage->RemoveFile("Programs.dir/B.out"); }},
+        {"Rename File:  Does not exist", 0, [&] { return storage->Rename("Programs.dir/B.out", "C.out"); }},
+        {"Get Directory List:  Invalid handle", 1,
+         [&] {
+             sim.Fail(MerrixDriveSim::kInvalidHandle);
+             return storage->GetDirList("", files, dirs);
+         }},
+        {"Close File:  Invalid handle", 1,
+         [&] {
+             sim.Fail(MerrixDriveSim::kInvalidHandle);
+             return storage->FileExists("Programs.dir/A.out");
+         }},
+        {"Open File:  Does not exist", 0, [&] { return storage->WriteFile("Nowhere.dir/A.out", {1}); }},
+        {"Write File:  File system error", 1,
+         [&] {
+             sim.Fail(MerrixDriveSim::kFileSystemError);
+             return storage->WriteFile("Programs.dir/B.out", {1});
+         }},
+        {"Read File:  Invalid handle", 3,
+         [&] {
+             sim.Fail(MerrixDriveSim::kInvalidHandle);
+             return storage->ReadFile("Programs.dir/A.out", bytes);
+         }},
+        {"Close File:  Invalid handle", 6,
+         [&] {
+             sim.Fail(MerrixDriveSim::kInvalidHandle);
+             return storage->ReadFile("Programs.dir/A.out", bytes);
+         }},
+        {"Read File: Unable to determine file size", 0,
+         [&] { return storage->ReadFile("Programs.dir/Z", bytes); }},
+        {"Format:  Invalid service", 0,
+         [&] {
+             sim.Fail(3);
+             return storage->Format();
+         }},
+        {"GetFreeSpace:  Flash failure", 0,
+         [&] {
+             sim.Fail(40);
+             int32_t free = 0;
+             return storage->GetFreeSpace(free);
+         }},
+    };
+    for (const auto& c : cases) {
+        sim.Pass(c.pass);
+        EXPECT_EQ(ErrorOf([&] { c.operation(); }).GetMessage(), c.message);
+        EXPECT_FALSE(storage->IsBroken()) << c.message;
+    }
+    ASSERT_TRUE(storage->Format());
+    EXPECT_FALSE(sim.HasDirectory(kNode, "Programs.dir"));
+}
+
+TEST_F(MerrixFileSystemTest, ACancelledTransferIsNeverASuccess) {
+    sim.AddDirectory(kNode, "Programs.dir");
+    const Bytes program = Numbered(1000);
+    // Cancelled before it begins: nothing sent.
+    ZRProgress::Instance()->SetCancelled(true);
+    Bytes back{5};
+    EXPECT_FALSE(storage->WriteFile("Programs.dir/A.out", program));
+    EXPECT_TRUE(Sent().empty());
+    sim.PutFile(kNode, "Programs.dir/A.out", program);
+    EXPECT_FALSE(storage->ReadFile("Programs.dir/A.out", back));
+    EXPECT_EQ(Sent().size(), 2u) << "the size lookup only";
+    ZRProgress::Instance()->SetCancelled(false);
+
+    {
+        // After the open and two chunks: the partial file does not stay in the drive.
+        CancelAfter cancel(3);
+        EXPECT_FALSE(storage->WriteFile("Programs.dir/B.out", program));
+    }
+    EXPECT_FALSE(sim.File(kNode, "Programs.dir/B.out"));
+    size_t chunks = 0;
+    for (const Bytes& r : Sent())
+        chunks += r[0] == kFile && r[1] == fileservice::kWrite;
+    EXPECT_EQ(chunks, 2u);
+    {
+        CancelAfter cancel(5);
+        EXPECT_FALSE(storage->ReadFile("Programs.dir/A.out", back));
+    }
+    EXPECT_EQ(back, Bytes{5}) << "no part handed on";
+    EXPECT_EQ(sim.OpenHandles(kNode), 0);
+    EXPECT_FALSE(storage->IsBroken());
+}
+
+// A chunk whose count the reply does not hold, or more than a chunk: bad data, nothing handed on.
+TEST_F(MerrixFileSystemTest, HostileChunksAndHandles) {
+    sim.PutFile(kNode, "A.bin", Numbered(300));
+    const struct {
+        const char* what;
+        int pass; // requests served first: find, close, open
+        Bytes reply;
+    } cases[] = {
+        {"a count beyond the reply", 3, {0, 200, 1, 2, 3}},
+        {"a count beyond a chunk", 3, Join({{0, 231}, Bytes(231, 7)})},
+        {"no count at all", 3, {0}},
+        {"an open without its handle", 2, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        Bytes back{5};
+        sim.Pass(c.pass);
+        sim.RawReply(c.reply);
+        EXPECT_EQ(ErrorOf([&] { storage->ReadFile("A.bin", back); }).GetMessage(), "Drive returned bad data")
+            << c.what;
+        EXPECT_EQ(back, Bytes{5}) << c.what;
+    }
+}
+
+TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
+    sim.AddDirectory(kNode, "Programs.dir");
+    sim.PullCableAfterChunks(2);
+    {
+        ModalScript modals;
+        modals.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL);
+        modals.ExpectMessage("Communications have been lost with node 5", IDOK);
+        EXPECT_FALSE(storage->WriteFile("Programs.dir/A.out", Numbered(1000)));
+    }
+    EXPECT_TRUE(storage->IsBroken());
+    sim.PlugCable();
+    EXPECT_EQ(sim.File(kNode, "Programs.dir/A.out")->size(), 460u) << "what the drive took";
+}
+
+} // namespace
+
+} // namespace unit_MerrixFileSystemTest

@@ -1,0 +1,668 @@
+#include "tests/support/wire/MerrixDriveSim.h"
+
+#include "quorvance/merrix/MerrixIds.h"
+
+#include <algorithm>
+
+namespace wiresim {
+
+namespace merrixsim {
+
+using namespace merrix;
+
+constexpr uint8_t kCommand = 0x0F;
+constexpr uint8_t kFunction = 0x95;
+constexpr size_t kHeader = 8;
+constexpr uint8_t kIllegalCommand = 0x10; // Querin status of a packet that is no object service
+constexpr uint8_t kSuccess = 0x00;
+constexpr uint8_t kFailure = 0xFF;
+
+enum Generic : uint8_t {
+    kCreate = 1,
+    kDelete = 2,
+    kGet = 3,
+    kSet = 4,
+    kFirst = 5,
+    kNext = 6,
+    kExists = 8,
+};
+constexpr uint8_t kFirstClassService = 128;
+constexpr uint8_t kAxisEnable = 128;
+constexpr uint8_t kAxisDisable = 129;
+constexpr uint8_t kFaultLogEntry = 136; // of the drive class
+constexpr uint8_t kAxisEnabled = static_cast<uint8_t>(axis::kEnabled);
+
+uint8_t U8(int32_t v) {
+    return static_cast<uint8_t>(v);
+}
+
+void PutLong(Bytes& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t GetLong(const Bytes& in, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4 && at + i < in.size(); ++i)
+        value |= uint32_t{in[at + i]} << (8 * i);
+    return value;
+}
+
+Bytes Failure(int32_t code) {
+    Bytes reply{kFailure};
+    PutLong(reply, static_cast<uint32_t>(code));
+    return reply;
+}
+
+Bytes Success(const Bytes& result = {}) {
+    Bytes reply{kSuccess};
+    reply.insert(reply.end(), result.begin(), result.end());
+    return reply;
+}
+
+// The text at `at` up to its zero byte (or the end); at moves past it.
+std::string TextAt(const Bytes& in, size_t& at) {
+    std::string text;
+    while (at < in.size() && in[at] != 0)
+        text.push_back(static_cast<char>(in[at++]));
+    if (at < in.size())
+        ++at;
+    return text;
+}
+
+// "/Programs.dir//a" -> "Programs.dir/a".
+std::string Normal(const std::string& path) {
+    std::string out, part;
+    auto flush = [&] {
+        if (!part.empty())
+            out += (out.empty() ? "" : "/") + part;
+        part.clear();
+    };
+    for (char c : path) {
+        if (c == '/')
+            flush();
+        else
+            part.push_back(c);
+    }
+    flush();
+    return out;
+}
+
+std::string Parent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string LastPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The fixed instances of a new drive's classes.
+std::map<uint8_t, std::set<uint8_t>> FixedInstances() {
+    auto range = [](uint8_t from, uint8_t to) {
+        std::set<uint8_t> s;
+        for (int i = from; i <= to; ++i)
+            s.insert(static_cast<uint8_t>(i));
+        return s;
+    };
+    std::map<uint8_t, std::set<uint8_t>> fixed;
+    for (int32_t cls : {kJogType, kScopeType, kMoveType, kPositionRegulatorType, kVelocityRegulatorType,
+                        kCurrentRegulatorType, kDriveSettingsType, kMotorType, kAxisType, kDriveType,
+                        kGearType, kCamType, kGearRatchetType, kCamTableType, kEncoderOutputType})
+        fixed[U8(cls)] = {1};
+    fixed[U8(kDigInType)] = range(1, 16);
+    fixed[U8(kDigOutType)] = range(1, 8);
+    fixed[U8(kEncoderType)] = {1, 2};
+    fixed[U8(kAnalogInType)] = {6, 7};
+    fixed[U8(kAnalogOutType)] = {1, 2};
+    fixed[U8(kSequencerFrameType)] = range(1, 4);
+    fixed[U8(kScopeChannelType)] = range(1, 4);
+    fixed[U8(kProgramType)] = {};
+    fixed[U8(kVariableType)] = {};
+    return fixed;
+}
+
+} // namespace merrixsim
+
+MerrixDriveSim::MerrixDriveSim(std::set<uint8_t> nodes) : HalvoSlaveSim(nodes) {
+    using namespace merrixsim;
+    for (uint8_t node : nodes)
+        m_drives[node].instances = FixedInstances();
+}
+
+MerrixDriveSim::~MerrixDriveSim() {
+    Stop();
+}
+
+MerrixDriveSim::Drive& MerrixDriveSim::DriveAt(uint8_t node) {
+    using namespace merrixsim;
+    auto [it, added] = m_drives.try_emplace(node);
+    if (added)
+        it->second.instances = FixedInstances();
+    return it->second;
+}
+
+const MerrixDriveSim::Drive* MerrixDriveSim::FindDrive(uint8_t node) const {
+    const auto it = m_drives.find(node);
+    return it == m_drives.end() ? nullptr : &it->second;
+}
+
+Bytes MerrixDriveSim::Attribute(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute) const {
+    using namespace merrixsim;
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    if (attribute == object::kVersion) {
+        Bytes version;
+        PutLong(version, kVersion);
+        return version;
+    }
+    if (drive) {
+        const auto it = drive->values.find({cls, instance, attribute});
+        if (it != drive->values.end())
+            return it->second;
+    }
+    return Bytes(4, 0);
+}
+
+void MerrixDriveSim::SetAttribute(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute,
+                                  Bytes value) {
+    using namespace merrixsim;
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).values[{cls, instance, attribute}] = std::move(value);
+}
+
+uint32_t MerrixDriveSim::Long(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute) const {
+    return merrixsim::GetLong(Attribute(node, cls, instance, attribute), 0);
+}
+
+void MerrixDriveSim::SetLong(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute, uint32_t value) {
+    using namespace merrixsim;
+    Bytes bytes;
+    PutLong(bytes, value);
+    SetAttribute(node, cls, instance, attribute, std::move(bytes));
+}
+
+void MerrixDriveSim::SetText(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute,
+                             const std::string& text) {
+    Bytes bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    SetAttribute(node, cls, instance, attribute, std::move(bytes));
+}
+
+std::set<uint8_t> MerrixDriveSim::Instances(uint8_t node, uint8_t cls) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    if (!drive)
+        return {};
+    const auto it = drive->instances.find(cls);
+    return it == drive->instances.end() ? std::set<uint8_t>{} : it->second;
+}
+
+void MerrixDriveSim::SetService(uint8_t cls, uint8_t service, ServiceHandler handler) {
+    std::lock_guard lock(m_mutex);
+    m_handlers[{cls, service}] = std::move(handler);
+}
+
+std::vector<Bytes> MerrixDriveSim::Services(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive ? drive->services : std::vector<Bytes>{};
+}
+
+void MerrixDriveSim::SetFaultLog(uint8_t node, std::vector<std::pair<int32_t, uint32_t>> entries) {
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).faultLog = std::move(entries);
+}
+
+bool MerrixDriveSim::HasDirectory(uint8_t node, const std::string& path) const {
+    using namespace merrixsim;
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive && drive->dirs.count(Normal(path));
+}
+
+std::optional<Bytes> MerrixDriveSim::File(uint8_t node, const std::string& path) const {
+    using namespace merrixsim;
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    if (!drive)
+        return std::nullopt;
+    const auto it = drive->files.find(Normal(path));
+    return it == drive->files.end() ? std::nullopt : std::optional<Bytes>(it->second);
+}
+
+void MerrixDriveSim::PutFile(uint8_t node, const std::string& path, Bytes contents) {
+    using namespace merrixsim;
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).files[Normal(path)] = std::move(contents);
+}
+
+void MerrixDriveSim::AddDirectory(uint8_t node, const std::string& path) {
+    using namespace merrixsim;
+    std::lock_guard lock(m_mutex);
+    Drive& drive = DriveAt(node);
+    // With its parents, as a test sets a drive up.
+    for (std::string p = Normal(path); !p.empty(); p = Parent(p))
+        drive.dirs.insert(p);
+}
+
+std::map<std::string, long> MerrixDriveSim::Entries(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    std::map<std::string, long> entries;
+    if (const Drive* drive = FindDrive(node)) {
+        for (const auto& d : drive->dirs)
+            if (!d.empty())
+                entries[d] = -1;
+        for (const auto& f : drive->files)
+            entries[f.first] = static_cast<long>(f.second.size());
+    }
+    return entries;
+}
+
+int MerrixDriveSim::OpenHandles(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive ? static_cast<int>(drive->finds.size() + drive->open.size()) : 0;
+}
+
+std::vector<Bytes> MerrixDriveSim::Requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+void MerrixDriveSim::ClearRequests() {
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+void MerrixDriveSim::Fail(int32_t code, int times) {
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < times; ++i)
+        m_injected.push_back({Injected::Fail, code, {}});
+}
+
+void MerrixDriveSim::BadStatus(uint8_t status, int times) {
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < times; ++i)
+        m_injected.push_back({Injected::Status, status, {}});
+}
+
+void MerrixDriveSim::ShortReply(int times) {
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < times; ++i)
+        m_injected.push_back({Injected::Short, 0, {}});
+}
+
+void MerrixDriveSim::RawReply(const Bytes& reply, int times) {
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < times; ++i)
+        m_injected.push_back({Injected::Raw, 0, reply});
+}
+
+void MerrixDriveSim::Pass(int requests) {
+    std::lock_guard lock(m_mutex);
+    for (int i = 0; i < requests; ++i)
+        m_injected.push_back({Injected::Pass, 0, {}});
+}
+
+void MerrixDriveSim::PullCable() {
+    m_pulled = true;
+}
+
+void MerrixDriveSim::PlugCable() {
+    std::lock_guard lock(m_mutex);
+    m_chunksLeft = -1;
+    m_pulled = false;
+}
+
+void MerrixDriveSim::PullCableAfterChunks(int chunks) {
+    std::lock_guard lock(m_mutex);
+    m_chunksLeft = chunks;
+}
+
+void MerrixDriveSim::OnInput(const uint8_t* data, size_t length) {
+    if (!m_pulled)
+        HalvoSlaveSim::OnInput(data, length);
+}
+
+std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
+    using namespace merrixsim;
+    const bool service = packet.size() >= kHeader && packet[2] == kCommand && packet[6] == kFunction &&
+                         packet[7] == packet.size() - kHeader;
+    if (!service)
+        return {ReplyPacket(packet, kIllegalCommand, {})};
+    const Bytes request(packet.begin() + kHeader, packet.end());
+    std::lock_guard lock(m_mutex);
+    m_requests.push_back(request);
+    const bool chunk = request.size() >= 2 && request[0] == kFileType &&
+                       (request[1] == fileservice::kRead || request[1] == fileservice::kWrite);
+    if (chunk && m_chunksLeft >= 0 && m_chunksLeft-- == 0) {
+        m_pulled = true;
+        return {};
+    }
+    Bytes reply;
+    if (!m_injected.empty()) {
+        const Injected injected = m_injected.front();
+        m_injected.pop_front();
+        switch (injected.kind) {
+        case Injected::Fail:
+            reply = Failure(injected.code);
+            break;
+        case Injected::Status:
+            reply = {static_cast<uint8_t>(injected.code), 0, 0, 0, 0};
+            break;
+        case Injected::Short:
+            reply = {kSuccess};
+            break;
+        case Injected::Raw:
+            reply = injected.raw;
+            break;
+        case Injected::Pass:
+            reply = Serve(DriveAt(node), node, request);
+            break;
+        }
+    } else {
+        reply = Serve(DriveAt(node), node, request);
+    }
+    return {ReplyPacket(packet, 0, reply)};
+}
+
+Bytes MerrixDriveSim::Serve(Drive& drive, uint8_t node, const Bytes& request) {
+    using namespace merrixsim;
+    if (request.size() < 3)
+        return Failure(kInvalidArgument);
+    const uint8_t cls = request[0];
+    const uint8_t service = request[1];
+    if (service < kFirstClassService)
+        return Generic(drive, request);
+    if (cls == kFileSystemClass)
+        return FileSystem(drive, request);
+    if (cls == kFileType)
+        return FileService(drive, request);
+    return ClassService(drive, node, request);
+}
+
+Bytes MerrixDriveSim::Generic(Drive& drive, const Bytes& request) {
+    using namespace merrixsim;
+    const uint8_t cls = request[0];
+    const uint8_t service = request[1];
+    const uint8_t instance = request[2];
+    std::set<uint8_t>& instances = drive.instances[cls];
+    switch (service) {
+    case kCreate: {
+        uint8_t chosen = instance;
+        if (chosen == 0 || instances.count(chosen)) {
+            chosen = 0;
+            for (int i = 1; i <= 255 && !chosen; ++i)
+                if (!instances.count(static_cast<uint8_t>(i)))
+                    chosen = static_cast<uint8_t>(i);
+        }
+        if (!chosen)
+            return Failure(kFileSystemError);
+        instances.insert(chosen);
+        return Success({chosen});
+    }
+    case kDelete:
+        if (!instances.erase(instance))
+            return Failure(kDoesNotExist);
+        for (auto it = drive.values.begin(); it != drive.values.end();)
+            it = std::get<0>(it->first) == cls && std::get<1>(it->first) == instance ? drive.values.erase(it)
+                                                                                     : std::next(it);
+        return Success();
+    case kGet: {
+        if (request.size() != 4)
+            return Failure(kInvalidArgument);
+        const uint8_t attribute = request[3];
+        Bytes value(4, 0);
+        if (attribute == object::kVersion) {
+            value.clear();
+            PutLong(value, kVersion);
+        } else if (const auto it = drive.values.find({cls, instance, attribute}); it != drive.values.end()) {
+            value = it->second;
+        }
+        return Success(value);
+    }
+    case kSet:
+        if (request.size() < 4)
+            return Failure(kInvalidArgument);
+        if (request[3] == object::kVersion)
+            return Failure(kInvalidAccess);
+        drive.values[{cls, instance, request[3]}] = Bytes(request.begin() + 4, request.end());
+        return Success();
+    case kFirst:
+        return Success({instances.empty() ? uint8_t{0} : *instances.begin()});
+    case kNext: {
+        const auto it = instances.upper_bound(instance);
+        return Success({it == instances.end() ? uint8_t{0} : *it});
+    }
+    case kExists:
+        if (request.size() != 4)
+            return Failure(kInvalidArgument);
+        return Success({static_cast<uint8_t>(instances.count(request[3]) ? 1 : 0)});
+    default:
+        return Failure(kInvalidService);
+    }
+}
+
+Bytes MerrixDriveSim::ClassService(Drive& drive, uint8_t node, const Bytes& request) {
+    using namespace merrixsim;
+    const uint8_t cls = request[0];
+    const uint8_t service = request[1];
+    const uint8_t instance = request[2];
+    const Bytes data(request.begin() + 3, request.end());
+    drive.services.push_back(request);
+    if (const auto it = m_handlers.find({cls, service}); it != m_handlers.end()) {
+        const ServiceResult result = it->second(node, instance, data);
+        return result.error ? Failure(result.error) : Success(result.result);
+    }
+    if (cls == kDriveType && service == kFaultLogEntry) {
+        if (data.size() != 1 || data[0] >= drive.faultLog.size())
+            return Failure(kInvalidIndex);
+        Bytes entry;
+        PutLong(entry, static_cast<uint32_t>(drive.faultLog[data[0]].first));
+        PutLong(entry, drive.faultLog[data[0]].second);
+        return Success(entry);
+    }
+    if (cls == kAxisType && (service == kAxisEnable || service == kAxisDisable)) {
+        Bytes state;
+        PutLong(state, service == kAxisEnable ? 1 : 0);
+        drive.values[{cls, instance, kAxisEnabled}] = state;
+    }
+    return Success();
+}
+
+Bytes MerrixDriveSim::Entry(Drive& drive, const std::string& path, uint32_t handle) {
+    using namespace merrixsim;
+    const bool dir = drive.dirs.count(path) > 0;
+    Bytes record;
+    const std::string name = LastPart(path);
+    record.insert(record.end(), name.begin(), name.end());
+    record.push_back(0);
+    record.push_back(dir ? fsservice::kDirectoryBit : 0);
+    PutLong(record, dir ? 0 : static_cast<uint32_t>(drive.files[path].size()));
+    PutLong(record, handle);
+    return Success(record);
+}
+
+Bytes MerrixDriveSim::FileSystem(Drive& drive, const Bytes& request) {
+    using namespace merrixsim;
+    size_t at = 3;
+    switch (request[1]) {
+    case fsservice::kFreeSpace: {
+        size_t used = 0;
+        for (const auto& file : drive.files)
+            used += file.second.size();
+        Bytes free;
+        PutLong(free, static_cast<uint32_t>(kCapacity > used ? kCapacity - used : 0));
+        return Success(free);
+    }
+    case fsservice::kDeleteFile: {
+        const std::string path = Normal(TextAt(request, at));
+        return drive.files.erase(path) ? Success() : Failure(kDoesNotExist);
+    }
+    case fsservice::kCreateDirectory: {
+        const std::string path = Normal(TextAt(request, at));
+        if (path.empty() || drive.dirs.count(path) || drive.files.count(path))
+            return Failure(kAlreadyExists);
+        if (!drive.dirs.count(Parent(path)))
+            return Failure(kFileSystemError);
+        drive.dirs.insert(path);
+        return Success();
+    }
+    case fsservice::kRemoveDirectory: {
+        const std::string path = Normal(TextAt(request, at));
+        if (path.empty() || !drive.dirs.count(path))
+            return Failure(kDoesNotExist);
+        for (const auto& d : drive.dirs)
+            if (Parent(d) == path && d != path)
+                return Failure(kFileSystemError);
+        for (const auto& f : drive.files)
+            if (Parent(f.first) == path)
+                return Failure(kFileSystemError);
+        drive.dirs.erase(path);
+        return Success();
+    }
+    case fsservice::kRename: {
+        const std::string from = Normal(TextAt(request, at));
+        const std::string name = TextAt(request, at);
+        const std::string parent = Parent(from);
+        const std::string to = parent.empty() ? name : parent + "/" + name;
+        if (name.empty() || name.find('/') != std::string::npos)
+            return Failure(kInvalidArgument);
+        if (drive.files.count(to) || drive.dirs.count(to))
+            return Failure(kAlreadyExists);
+        if (auto it = drive.files.find(from); it != drive.files.end()) {
+            drive.files[to] = std::move(it->second);
+            drive.files.erase(from);
+            return Success();
+        }
+        if (!drive.dirs.count(from) || from.empty())
+            return Failure(kDoesNotExist);
+        // A directory takes everything under it along.
+        std::set<std::string> dirs;
+        for (const auto& d : drive.dirs)
+            dirs.insert(d == from || d.rfind(from + "/", 0) == 0 ? to + d.substr(from.size()) : d);
+        drive.dirs = std::move(dirs);
+        std::map<std::string, Bytes> files;
+        for (auto& f : drive.files)
+            files[f.first.rfind(from + "/", 0) == 0 ? to + f.first.substr(from.size()) : f.first] =
+                std::move(f.second);
+        drive.files = std::move(files);
+        return Success();
+    }
+    case fsservice::kFindFirst: {
+        const std::string pattern = Normal(TextAt(request, at));
+        Find find;
+        if (LastPart(pattern) == "*.*") {
+            const std::string dir = Parent(pattern);
+            if (drive.dirs.count(dir)) {
+                for (const auto& d : drive.dirs)
+                    if (!d.empty() && Parent(d) == dir)
+                        find.names.push_back(d);
+                for (const auto& f : drive.files)
+                    if (Parent(f.first) == dir)
+                        find.names.push_back(f.first);
+            }
+        } else if (!pattern.empty() && (drive.dirs.count(pattern) || drive.files.count(pattern))) {
+            find.names.push_back(pattern);
+        }
+        if (find.names.empty())
+            return Success({0});
+        const uint32_t handle = drive.nextHandle++;
+        const std::string first = find.names.front();
+        find.names.pop_front();
+        drive.finds[handle] = std::move(find);
+        return Entry(drive, first, handle);
+    }
+    case fsservice::kFindNext: {
+        if (request.size() != 7)
+            return Failure(kInvalidArgument);
+        const auto it = drive.finds.find(GetLong(request, 3));
+        if (it == drive.finds.end())
+            return Failure(kInvalidHandle);
+        Find& find = it->second;
+        if (find.names.empty())
+            return Success({0});
+        const std::string path = find.names.front();
+        find.names.pop_front();
+        return Entry(drive, path, it->first);
+    }
+    case fsservice::kFindClose:
+        if (request.size() != 7)
+            return Failure(kInvalidArgument);
+        return drive.finds.erase(GetLong(request, 3)) ? Success() : Failure(kInvalidHandle);
+    case fsservice::kFormat:
+        drive.dirs = {""};
+        drive.files.clear();
+        drive.finds.clear();
+        drive.open.clear();
+        return Success();
+    default:
+        return Failure(kInvalidService);
+    }
+}
+
+Bytes MerrixDriveSim::FileService(Drive& drive, const Bytes& request) {
+    using namespace merrixsim;
+    size_t at = 3;
+    switch (request[1]) {
+    case fileservice::kOpen: {
+        const std::string path = Normal(TextAt(request, at));
+        const std::string mode = TextAt(request, at);
+        if (mode != "r" && mode != "w")
+            return Failure(kInvalidArgument);
+        if (path.empty() || drive.dirs.count(path))
+            return Failure(kFileSystemError);
+        if (mode == "r" && !drive.files.count(path))
+            return Failure(kDoesNotExist);
+        if (mode == "w") {
+            if (!drive.dirs.count(Parent(path)))
+                return Failure(kDoesNotExist);
+            drive.files[path].clear();
+        }
+        const uint32_t handle = drive.nextHandle++;
+        drive.open[handle] = OpenFile{path, mode == "w", 0};
+        Bytes result;
+        PutLong(result, handle);
+        return Success(result);
+    }
+    case fileservice::kClose:
+        if (request.size() != 7)
+            return Failure(kInvalidArgument);
+        return drive.open.erase(GetLong(request, 3)) ? Success() : Failure(kInvalidHandle);
+    case fileservice::kRead: {
+        if (request.size() != 8)
+            return Failure(kInvalidArgument);
+        const auto it = drive.open.find(GetLong(request, 3));
+        if (it == drive.open.end() || it->second.write)
+            return Failure(kInvalidHandle);
+        const Bytes& file = drive.files[it->second.path];
+        const size_t count = std::min({size_t{request[7]}, kChunk, file.size() - it->second.at});
+        Bytes result{static_cast<uint8_t>(count)};
+        result.insert(result.end(), file.begin() + static_cast<std::ptrdiff_t>(it->second.at),
+                      file.begin() + static_cast<std::ptrdiff_t>(it->second.at + count));
+        it->second.at += count;
+        return Success(result);
+    }
+    case fileservice::kWrite: {
+        if (request.size() < 8 || request[7] != request.size() - 8 || request[7] > kChunk)
+            return Failure(kInvalidArgument);
+        const auto it = drive.open.find(GetLong(request, 3));
+        if (it == drive.open.end() || !it->second.write)
+            return Failure(kInvalidHandle);
+        size_t used = 0;
+        for (const auto& file : drive.files)
+            used += file.second.size();
+        if (used + request[7] > kCapacity)
+            return Failure(kFileSystemError);
+        Bytes& file = drive.files[it->second.path];
+        file.insert(file.end(), request.begin() + 8, request.end());
+        return Success();
+    }
+    default:
+        return Failure(kInvalidService);
+    }
+}
+
+} // namespace wiresim

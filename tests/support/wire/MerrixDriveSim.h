@@ -1,0 +1,156 @@
+// Simulated Merrix drives on the Halvo link: each node answers Querin command packets (command
+// 0x0F, function 0x95) whose data is one object-service request [class, service, instance, data...]
+// with [status, result...]: status 0x00 and the result, or 0xFF and a 32-bit drive error code.
+//
+// Objects: every class has its fixed instances (16 digital inputs, 8 outputs, two encoders, analog
+// inputs 6 and 7, four sequencer frames and scope channels, one of each other block; programs and
+// arrays only when created). Attributes are kept per (class, instance, attribute) as the bytes last
+// set; one never set reads as four zero bytes; attribute 1 (the object's version) reads kVersion
+// and refuses writes. Generic services: create (the proposed instance when free, else the lowest
+// free one), delete, get, set, first/next instance, exists.
+// Class services: "Control" (16) acknowledges every command; 136 reads fault-log entry data[0] (8
+// bytes: time, fault number) or refuses "Invalid Index" past the log. "Axis" (15) 128 / 129 enable /
+// disable (attribute 128 follows). Any other class service is acknowledged with no data unless a
+// test gave it a handler. Every class service is recorded.
+// File system ("Filesystem" 6, "File" 5, instance 0): directories, files, find handles and file
+// handles; reads give at most 230 bytes; free space is the capacity less the files' bytes.
+#pragma once
+
+#include "tests/support/wire/HalvoSlaveSim.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace wiresim {
+
+class MerrixDriveSim : public HalvoSlaveSim {
+public:
+    // High enough for every object of the program.
+    static constexpr uint32_t kVersion = 100;
+    static constexpr uint32_t kCapacity = 1048576;
+    static constexpr size_t kChunk = 230;
+    // Drive error codes the simulator answers with.
+    enum Error : int32_t {
+        kInvalidInstance = 2,
+        kInvalidService = 3,
+        kInvalidAccess = 9,
+        kInvalidArgument = 10,
+        kAlreadyExists = 12,
+        kDoesNotExist = 13,
+        kFileSystemError = 20,
+        kInvalidHandle = 21,
+        kInvalidIndex = 47,
+    };
+
+    // A class service of a test's own: answers the result bytes, or an error code to refuse.
+    struct ServiceResult {
+        Bytes result;
+        int32_t error = 0; // nonzero: a failure reply with this code
+    };
+    using ServiceHandler = std::function<ServiceResult(uint8_t node, uint8_t instance, const Bytes& data)>;
+
+    explicit MerrixDriveSim(std::set<uint8_t> nodes = {1});
+    ~MerrixDriveSim() override;
+
+    // The object store.
+    Bytes Attribute(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute) const;
+    void SetAttribute(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute, Bytes value);
+    uint32_t Long(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute) const;
+    void SetLong(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute, uint32_t value);
+    void SetText(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute, const std::string& text);
+    std::set<uint8_t> Instances(uint8_t node, uint8_t cls) const;
+
+    void SetService(uint8_t cls, uint8_t service, ServiceHandler handler);
+    // Class services taken, as [class, service, instance, data...], in order.
+    std::vector<Bytes> Services(uint8_t node) const;
+    // Fault-log entries: (time in seconds, fault number), entry 0 first.
+    void SetFaultLog(uint8_t node, std::vector<std::pair<int32_t, uint32_t>> entries);
+
+    // The file system, paths without a leading "/".
+    bool HasDirectory(uint8_t node, const std::string& path) const;
+    std::optional<Bytes> File(uint8_t node, const std::string& path) const;
+    void PutFile(uint8_t node, const std::string& path, Bytes contents);
+    void AddDirectory(uint8_t node, const std::string& path);
+    // Every directory (size -1) and file, by path.
+    std::map<std::string, long> Entries(uint8_t node) const;
+    // File and find handles open now.
+    int OpenHandles(uint8_t node) const;
+
+    // Object-service requests taken by any node, in order (the Querin header stripped).
+    std::vector<Bytes> Requests() const;
+    void ClearRequests();
+
+    // Fault injection, each for the next `times` requests (a request so answered has no effect).
+    void Fail(int32_t code, int times = 1);           // a failure reply with this drive error code
+    void BadStatus(uint8_t status, int times = 1);    // a reply whose status is neither 0x00 nor 0xFF
+    void ShortReply(int times = 1);                   // a success reply with its status byte alone
+    void RawReply(const Bytes& reply, int times = 1); // this object-service reply as it is
+    // The next requests are served soundly: queued before a fault, it strikes a later request.
+    void Pass(int requests);
+    // The cable: pulled, nothing is heard or said until it is plugged again.
+    void PullCable();
+    void PlugCable();
+    bool CablePulled() const { return m_pulled; }
+    // Pulls the cable when a file transfer asks for its chunk after this many more.
+    void PullCableAfterChunks(int chunks);
+
+protected:
+    std::vector<Bytes> Answer(uint8_t node, const Bytes& data) override;
+    void OnInput(const uint8_t* data, size_t length) override;
+
+private:
+    using Key = std::tuple<uint8_t, uint8_t, uint8_t>; // class, instance, attribute
+    struct Find {
+        std::deque<std::string> names; // entries still to give, as full paths
+    };
+    struct OpenFile {
+        std::string path;
+        bool write = false;
+        size_t at = 0;
+    };
+    struct Drive {
+        std::map<Key, Bytes> values;
+        std::map<uint8_t, std::set<uint8_t>> instances;
+        std::vector<Bytes> services;
+        std::vector<std::pair<int32_t, uint32_t>> faultLog;
+        std::set<std::string> dirs{""};
+        std::map<std::string, Bytes> files;
+        std::map<uint32_t, Find> finds;
+        std::map<uint32_t, OpenFile> open;
+        uint32_t nextHandle = 0x1001;
+    };
+    struct Injected {
+        enum Kind { Fail, Status, Short, Raw, Pass } kind;
+        int32_t code = 0;
+        Bytes raw;
+    };
+
+    Drive& DriveAt(uint8_t node);
+    const Drive* FindDrive(uint8_t node) const;
+    // The reply [status, result...] to one request, state changed as the drive would.
+    Bytes Serve(Drive& drive, uint8_t node, const Bytes& request);
+    Bytes Generic(Drive& drive, const Bytes& request);
+    Bytes ClassService(Drive& drive, uint8_t node, const Bytes& request);
+    Bytes FileSystem(Drive& drive, const Bytes& request);
+    Bytes FileService(Drive& drive, const Bytes& request);
+    // A find record of the entry at path.
+    Bytes Entry(Drive& drive, const std::string& path, uint32_t handle);
+
+    std::map<uint8_t, Drive> m_drives;
+    std::map<std::pair<uint8_t, uint8_t>, ServiceHandler> m_handlers;
+    std::vector<Bytes> m_requests;
+    std::deque<Injected> m_injected;
+    std::atomic<bool> m_pulled{false};
+    int m_chunksLeft = -1;
+};
+
+} // namespace wiresim
