@@ -8,6 +8,7 @@
 #include "platform/core/Modal.h"
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRGearMerrix.h"
 #include "quorvance/merrix/ZRJogMerrix.h"
@@ -129,7 +130,9 @@ void ZRPyrraDevice::ToggleEnabled() {
         return;
     std::string text = enable->GetLastMessage();
     for (const EnableRefusal& refusal : kEnableRefusals) {
-        if (enable->GetLastError() == refusal.error)
+        // The drive's storage reports a refusal by the drive's text for its code, without the code.
+        if (enable->GetLastError() == refusal.error ||
+            text.ends_with(PyrraStorage::GetErrorText(refusal.error)))
             text = refusal.text;
     }
     // Without a message the storage lost the drive and has said so.
