@@ -304,7 +304,7 @@ void MerrixBrokenDrive::RestartDrive() {
     };
     refresh();
     try {
-        SendCommand(flash::kRestart);
+        SendCommand(static_cast<uint8_t>(flash::kRestart));
     } catch (const ZRCommError&) {
         // The drive restarts and may not answer.
     } catch (...) {
@@ -316,7 +316,7 @@ void MerrixBrokenDrive::RestartDrive() {
 
 void MerrixBrokenDrive::EnterUpgradeMode() {
     try {
-        SendCommand(flash::kUpgradeMode);
+        SendCommand(static_cast<uint8_t>(flash::kUpgradeMode));
     } catch (const ZRCommError&) {
     } catch (...) {
         throw ZRError(0, "Failed to enable the firmware upgrade mode.");

@@ -8,11 +8,29 @@
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamTable.h"
+#include "quorvance/merrix/ZRDigInBankMerrix.h"
+#include "quorvance/merrix/ZRDigInMerrix.h"
+#include "quorvance/merrix/ZRDigOutBankMerrix.h"
+#include "quorvance/merrix/ZRDigOutMerrix.h"
+#include "quorvance/merrix/ZREncoderMerrix.h"
+#include "quorvance/merrix/ZREncodersMerrix.h"
+#include "quorvance/merrix/ZRGearMerrix.h"
+#include "quorvance/merrix/ZRJogMerrix.h"
+#include "quorvance/merrix/ZRMotion.h"
 #include "quorvance/merrix/ZRMotorMerrix.h"
+#include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
+#include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRProgram.h"
+#include "quorvance/merrix/programming/ZRProgramsFolder.h"
+#include "quorvance/merrix/programming/ZRProjectsFolder.h"
+#include "quorvance/merrix/programming/ZRVariable.h"
+#include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
@@ -237,13 +255,33 @@ constexpr ZRMenuEntry kMenuEntries[] = {
     {ZRFamilyMenu::OffLineRoot, 4, ID_INSERT_MERRIX, "Insert &Merrix"},
 };
 
-// Objects a project or an exchange file holds on their own; a drive makes its fixed children itself.
+// Objects a project or an exchange file holds on their own; a drive makes its fixed children itself
+// (the ratchet, the encoder output and the faults object are made by their parents only).
 constexpr ZRObjectEntry kObjects[] = {
+    {kJogType, &ZRMakeObject<ZRJogMerrix>},
+    {kDigInType, &ZRMakeObject<ZRDigInMerrix>},
+    {kDigOutType, &ZRMakeObject<ZRDigOutMerrix>},
+    {kMoveType, &ZRMakeObject<ZRMoveMerrix>},
+    {kEncoderType, &ZRMakeObject<ZREncoderMerrix>},
+    {kGearType, &ZRMakeObject<ZRGearMerrix>},
+    {kCamType, &ZRMakeObject<ZRCamMerrix>},
+    {kCamTableType, &ZRMakeObject<ZRCamTable>},
+    {kEncodersType, &ZRMakeObject<ZREncodersMerrix>},
+    {kDigOutBankType, &ZRMakeObject<ZRDigOutBankMerrix>},
+    {kDigInBankType, &ZRMakeObject<ZRDigInBankMerrix>},
+    {kMotionType, &ZRMakeObject<ZRMotion>},
     {kFileType, &ZRMakeRetyped<ZRFile>},
     {kSourceFileType, &ZRMakeRetyped<ZRFile>},
     {kHeaderFileType, &ZRMakeRetyped<ZRFile>},
     {kPlainFileType, &ZRMakeRetyped<ZRFile>},
     {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
+    // The drive and its program folders; the drive makes its files and drivers folders itself.
+    {kDriveType, &ZRMakeObject<ZRPyrra>},
+    {kProgramType, &ZRMakeObject<ZRProgram>},
+    {kProgramsFolderType, &ZRMakeObject<ZRProgramsFolder>},
+    {kProjectsFolderType, &ZRMakeRetyped<ZRProjectsFolder>},
+    {kVariablesListType, &ZRMakeObject<ZRVariablesList>},
+    {kVariableType, &ZRMakeObject<ZRVariable>},
 };
 
 } // namespace

@@ -362,7 +362,124 @@ inline constexpr int32_t kScale = 132;
 inline constexpr int32_t kOffset = 133;
 } // namespace channel
 
-// ---- The drive's device, its drive settings and sequencer frames.
+// Motion objects: jog, move, gearing and its ratchet, cam object and cam table. The ids the row
+// rules use are declared with them above.
+namespace jog {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kMode = 129;
+inline constexpr int32_t kProgramAcceleration = 131;
+inline constexpr int32_t kCurrentPosition = 144;
+inline constexpr int32_t kCurrentVelocity = 145;
+inline constexpr int32_t kCurrentAcceleration = 146;
+namespace svc {
+inline constexpr int32_t kForward = 128;
+inline constexpr int32_t kReverse = 129;
+inline constexpr int32_t kStop = 130;
+inline constexpr int32_t kAbort = 131;
+} // namespace svc
+} // namespace jog
+
+namespace move {
+inline constexpr int32_t kVelocity = 129;
+inline constexpr int32_t kAcceleration = 130;
+inline constexpr int32_t kState = 144;
+inline constexpr int32_t kFloatingZero = 145;
+inline constexpr int32_t kCurrentPosition = 146;
+inline constexpr int32_t kCurrentVelocity = 147;
+inline constexpr int32_t kCurrentAcceleration = 148;
+inline constexpr int32_t kCurrentJerk = 149;
+namespace svc {
+inline constexpr int32_t kApply = 128; // "Start" runs apply, then start
+inline constexpr int32_t kStart = 129;
+inline constexpr int32_t kStop = 130;
+inline constexpr int32_t kAbort = 131;
+inline constexpr int32_t kReset = 132;
+} // namespace svc
+} // namespace move
+
+namespace gear {
+inline constexpr int32_t kOffset = 130;
+inline constexpr int32_t kState = 137;
+inline constexpr int32_t kCurrentGearRatio = 140;
+inline constexpr int32_t kCurrentPosition = 144;
+inline constexpr int32_t kCurrentVelocity = 145;
+inline constexpr int32_t kCurrentAcceleration = 146;
+namespace svc {
+inline constexpr int32_t kEnable = 128;
+inline constexpr int32_t kDisable = 129;
+} // namespace svc
+} // namespace gear
+
+namespace ratchet {
+inline constexpr int32_t kRatchetBuffer = 144;
+inline constexpr int32_t kRatchetOutput = 145;
+inline constexpr int32_t kCurrentPosition = 152;
+inline constexpr int32_t kCurrentVelocity = 153;
+// Bits of each input mode.
+inline constexpr int kIgnoreBit = 0;
+inline constexpr int kNegateBit = 1;
+inline constexpr int kBufferBit = 2;
+inline constexpr int kUnbufferBit = 3;
+namespace svc {
+inline constexpr int32_t kFirst = 128;
+inline constexpr int32_t kSecond = 129;
+} // namespace svc
+} // namespace ratchet
+
+namespace cam {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kInputPosition = 129;
+inline constexpr int32_t kInputVelocity = 130;
+inline constexpr int32_t kCurrentPosition = 131;
+inline constexpr int32_t kCurrentVelocity = 132;
+inline constexpr int32_t kCurrentAccel = 133;
+inline constexpr int32_t kIndex = 144;
+inline constexpr int32_t kOffset = 145;
+inline constexpr int32_t kCycleCount = 148;
+namespace svc {
+inline constexpr int32_t kEnable = 128;
+inline constexpr int32_t kDisable = 129;
+} // namespace svc
+} // namespace cam
+
+namespace camtable {
+inline constexpr int32_t kFileLoaded = 128;
+inline constexpr int32_t kMode = 129;
+inline constexpr int32_t kFileName = 130;
+inline constexpr int32_t kCount = 144;
+inline constexpr int32_t kOrder = 145;
+inline constexpr int32_t kLength = 146;
+inline constexpr int32_t kOffset = 147;
+namespace svc {
+inline constexpr int32_t kLoad = 146;
+inline constexpr int32_t kUnload = 147;
+} // namespace svc
+} // namespace camtable
+
+// Digital inputs and outputs (the points' ids are declared above).
+namespace point {
+namespace svc {
+inline constexpr int32_t kOn = 128;
+inline constexpr int32_t kOff = 129;
+} // namespace svc
+} // namespace point
+
+// What the banks and the encoders read of the drive object.
+namespace drive {
+inline constexpr int32_t kDigitalOutputState = 177;
+} // namespace drive
+
+// Encoders and the encoder output.
+namespace encoder {
+inline constexpr int32_t kOutput = 128;
+inline constexpr int32_t kFaultState = 137;
+} // namespace encoder
+
+namespace encout {
+inline constexpr int32_t kLimit = 129;
+} // namespace encout
+
+// The drive's device, its drive settings and sequencer frames.
 // drive settings
 namespace settings {
 inline constexpr int32_t kSeries = 135;
@@ -375,15 +492,72 @@ inline constexpr int32_t kFrame = 128; // the frame's own service
 } // namespace svc
 } // namespace frame
 
-// What the device runs to enable, disable and keep a drive's values: services of the axis and of
-// the drive object, and the drive errors of a refused enable.
+// What the device runs to keep a drive's values (a service of the drive object), and the drive
+// errors of a refused enable.
 namespace device {
-inline constexpr int32_t kEnableAxis = 128;
-inline constexpr int32_t kDisableAxis = 129;
 inline constexpr int32_t kSavePowerUpValues = 128;
 inline constexpr int32_t kInvalidMotor = -43;
 inline constexpr int32_t kInvalidDrive = -44;
 } // namespace device
+
+// The drive object, its folders and the program variables.
+inline constexpr int32_t kDriversFolderType = -158;
+// The files folder shares its id with the projects folder as its constructor makes it.
+inline constexpr int32_t kFilesFolderType = kProjectsFolderBuildType;
+
+namespace drive {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kFault = 132;
+inline constexpr int32_t kRatedCurrent = 134;
+inline constexpr int32_t kPeakCurrent = 135;
+inline constexpr int32_t kServiceInfoVersion = 144;
+inline constexpr int32_t kDateCode = 145;
+inline constexpr int32_t kCreateVersion = 146;
+inline constexpr int32_t kAssemblyRev = 147;
+inline constexpr int32_t kPicsNumber = 148;
+inline constexpr int32_t kDriveModel = 149;
+inline constexpr int32_t kServiceClock = 150;
+inline constexpr int32_t kFaultCount = 152;
+inline constexpr int32_t kAsaVendorId = 160;
+inline constexpr int32_t kAsaSerialNumber = 161;
+// services
+namespace svc {
+inline constexpr int32_t kSavePowerUpValues = device::kSavePowerUpValues;
+inline constexpr int32_t kReset = 130;
+inline constexpr int32_t kFactoryReset = 131;
+inline constexpr int32_t kClearFaults = 134;
+// Two drive commands the object lists but never enables.
+inline constexpr int32_t kReservedA = 135;
+inline constexpr int32_t kFaultLogEntry = 136;
+inline constexpr int32_t kReservedB = 137;
+} // namespace svc
+inline constexpr int kFaultLogEntries = 32;
+} // namespace drive
+
+namespace program {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kFault = 129;
+inline constexpr int32_t kPath = 130;
+namespace svc {
+inline constexpr int32_t kRun = 128;
+inline constexpr int32_t kStop = 129;
+inline constexpr int32_t kKill = 130;
+} // namespace svc
+} // namespace program
+
+// global variable (array)
+namespace variable {
+inline constexpr int32_t kElement = 1; // every element's id; stored as kElement * 65536 + index
+inline constexpr int32_t kType = 128;
+inline constexpr int32_t kSize = 129;
+inline constexpr int32_t kLongType = 1;
+inline constexpr int32_t kFloatType = 2;
+namespace svc {
+inline constexpr int32_t kAllocate = 128;
+inline constexpr int32_t kReadElement = 130;
+inline constexpr int32_t kWriteElement = 131;
+} // namespace svc
+} // namespace variable
 
 // ---- Firmware: the flash of a drive, reached through the drive class (kDriveType), instance 1,
 // whether the main firmware or only the boot code runs.
@@ -392,8 +566,8 @@ inline constexpr int32_t kInstance = 1;
 // What the information query (the generic get, service 3) reads, besides the firmware version
 // (drive::kFirmwareVersion: minor in byte 1, major in byte 2) and the object's version, which the
 // boot code answers with its own version.
-inline constexpr int32_t kStatus = 128;   // 1 while the main firmware runs outside upgrade mode
-inline constexpr int32_t kChecksum = 130; // running sum of the words written
+inline constexpr int32_t kStatus = drive::kState; // 1 while the main firmware runs outside upgrade mode
+inline constexpr int32_t kChecksum = 130;         // running sum of the words written
 inline constexpr int32_t kQuery = 3;
 // Erase and write services of older boot code, and of boot code from kNewServicesBoot on.
 inline constexpr int32_t kEraseOld = 132;
@@ -401,9 +575,10 @@ inline constexpr int32_t kWriteOld = 133;
 inline constexpr int32_t kEraseNew = 144;
 inline constexpr int32_t kWriteNew = 145;
 inline constexpr uint8_t kNewServicesBoot = 8;
-// Commands sent without a reply: leave upgrade mode (the drive restarts), enter it.
-inline constexpr uint8_t kRestart = 130;
-inline constexpr uint8_t kUpgradeMode = 131;
+// The drive's reset services, sent without waiting for a reply: the first leaves upgrade mode (the
+// drive restarts), the second enters it.
+inline constexpr int32_t kRestart = drive::svc::kReset;
+inline constexpr int32_t kUpgradeMode = drive::svc::kFactoryReset;
 // Flash states.
 inline constexpr int32_t kReady = 0;
 inline constexpr int32_t kNotInUpgradeMode = 1;

@@ -5,6 +5,8 @@
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRFloatAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZROptions.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUnits.h"
 #include "quorvance/merrix/ZRChannelDataMerrix.h"

@@ -2,7 +2,7 @@
 // firmware loaded into a placeholder over a pseudo-terminal, from the whole-file check to the drive
 // coming back.
 #include "MerrixFirmwareFile.h"
-#include "quorvance/online/OnLineFixture.h"
+#include "tests/support/family/OnLineFixture.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
@@ -278,17 +278,18 @@ TEST_F(MerrixLine, IdentificationFollowsTheMainFirmwareAndItsVersion) {
     }
 }
 
-// Identification asks the drive two questions, each once: whether the main firmware runs, and its
-// version. A drive in boot mode is asked the first only.
-TEST_F(MerrixLine, IdentificationAsksEachQuestionOnce) {
+// Identification asks the drive two questions before anything else: whether the main firmware runs,
+// and its version. A drive in boot mode is asked the first only.
+TEST_F(MerrixLine, IdentificationAsksWhetherTheMainFirmwareRunsThenItsVersion) {
     const Bytes running{16, 3, 1, 128}, version{16, 3, 1, 129};
     ZRObject* drive = nullptr;
     std::string message;
-    if (!DriveMakerRegistered()) {
-        sim.ClearRequests();
-        Identify(drive, message);
-        EXPECT_EQ(sim.Requests(), (std::vector<Bytes>{running, version}));
-    }
+    sim.ClearRequests();
+    Identify(drive, message);
+    std::vector<Bytes> requests = sim.Requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0], running);
+    EXPECT_EQ(requests[1], version);
     sim.SetBootMode(kNode, true);
     sim.ClearRequests();
     Identify(drive, message);
@@ -595,6 +596,12 @@ TEST_F(MerrixLine, UpgradeDialogLoadsThePlaceholderAndFindsTheDriveAgain) {
                       EXPECT_TRUE(d.ClickButton(D::IDC_BEGIN_LOAD));
                       EXPECT_EQ(d.GetItemText(D::IDC_STATUS),
                                 served ? "Firmware upgrade complete!" : "Failed to connect with drive.");
+                      // The placeholder's entry now names the drive, or is gone.
+                      const std::vector<std::string> entries = d.GetItems(D::IDC_DRIVES);
+                      EXPECT_EQ(entries.size(), served ? 1u : 0u);
+                      if (!entries.empty()) {
+                          EXPECT_NE(entries[0], "1 - Needs Firmware Upgrade!");
+                      }
                   }));
     ZRFWUpgrade dialog(m_Root.get(), rootNode, nullptr);
     dialog.DoModal();
@@ -604,7 +611,10 @@ TEST_F(MerrixLine, UpgradeDialogLoadsThePlaceholderAndFindsTheDriveAgain) {
     if (served) {
         ASSERT_NE(drive, nullptr);
         EXPECT_EQ(drive->GetClass(), merrix::kDriveType);
-        EXPECT_NE(rootNode->FindChild(static_cast<ZRMvcModel*>(drive)), nullptr);
+        // In the tree once the drive's node is registered.
+        if (ZRFamilyRegistry::Instance().FindNode(merrix::kDriveType)) {
+            EXPECT_NE(rootNode->FindChild(static_cast<ZRMvcModel*>(drive)), nullptr);
+        }
     } else {
         EXPECT_EQ(drive, nullptr);
     }

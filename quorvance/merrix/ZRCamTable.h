@@ -1,0 +1,11 @@
+#pragma once
+
+#include "quorvance/merrix/MerrixBlock.h"
+
+// The drive object that loads one cam file into the drive's cam memory and reports on the loaded
+// table.
+class ZRCamTable : public MerrixBlock {
+public:
+    ZRCamTable();
+    ~ZRCamTable() override;
+};
