@@ -5,6 +5,7 @@
 #include "quorvance/merrix/MerrixAnaInBank.h"
 #include "quorvance/merrix/MerrixAnaOut.h"
 #include "quorvance/merrix/MerrixAnaOutBank.h"
+#include "quorvance/merrix/MerrixArchivesNodeMgr.h"
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -29,6 +30,7 @@
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
 #include "quorvance/merrix/programming/ZRProject.h"
+#include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProjectsFolder.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
@@ -61,6 +63,11 @@ ZRRowChoice MoveRow(const ZRRowQuery& q) {
 
 ZRRowChoice ProgramRow(const ZRRowQuery& q) {
     return Row(q.id == program::kPowerUpMode ? Kind::Choice : Kind::AsString);
+}
+
+// The name is edited in place; the three settings are chosen.
+ZRRowChoice ProjectRow(const ZRRowQuery& q) {
+    return Row(q.id == kName ? Kind::Edit : Kind::Choice);
 }
 
 ZRRowChoice PositionRegulatorRow(const ZRRowQuery& q) {
@@ -219,6 +226,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kDigOutType, &DigitalPointRow},
     {kMoveType, &MoveRow},
     {kProgramType, &ProgramRow},
+    {kProjectType, &ProjectRow},
     {kPositionRegulatorType, &PositionRegulatorRow},
     {kVelocityRegulatorType, &VelocityRegulatorRow},
     {kCurrentRegulatorType, &CurrentRegulatorRow},
@@ -286,6 +294,11 @@ constexpr ZRObjectEntry kObjects[] = {
     {kProjectType, &ZRMakeObject<ZRProject>},
 };
 
+constexpr ZRNodeEntry kProgrammingNodes[] = {
+    {kProjectType, &ZRProjectNodeMgr::Make},
+    {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
+};
+
 } // namespace
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
@@ -294,5 +307,6 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddMenuEntries(kMenuEntries);
     families.AddObjects(kDriveBlockObjects);
     families.AddObjects(kObjects);
+    families.AddNodes(kProgrammingNodes);
     RegisterMerrixLine(families);
 }
