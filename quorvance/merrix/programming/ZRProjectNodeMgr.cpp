@@ -2,10 +2,12 @@
 
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
@@ -22,6 +24,7 @@
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 using namespace merrix;
 using namespace platform::ui::ids;
@@ -98,6 +101,13 @@ void ZRProjectNodeMgr::Initialize() {
     SetIconID(ZRImages::IDI_PROJECT);
     SetHelpTopic(kHelpTopicProject);
     SetPropsHelpTopic(kHelpTopicProjectProperties);
+    SetPropsWidth(0.6f);
+    SetPropsHeight(0.7f);
+    m_Properties.SetName(m_pProject->GetName().GetValue());
+    m_Properties.AddProperty(&m_pProject->GetName());
+    for (ZRIndexSelection* setting :
+         {m_pProject->GetPowerupMode(), m_pProject->GetTargetFirmware(), m_pProject->GetCompilerVersion()})
+        m_Properties.AddProperty(setting);
     ZRUpdate update(ZRUpdate::InitialUpdate);
     OnUpdate(static_cast<ZRMvcModel*>(m_pProject), &update);
 }
@@ -283,6 +293,13 @@ ZRFile* ZRProjectNodeMgr::FindFile(const std::string& name) const {
         if (IsSourceOrHeader(child->GetClass()) && child->GetName().GetValue() == name)
             return dynamic_cast<ZRFile*>(child);
     return nullptr;
+}
+
+ZRModelDoc* ZRProjectNodeMgr::BuildPropsDoc() {
+    // Settings only: no status or services pane.
+    ZRPropertiesView::s_bCreateStatusPane = false;
+    ZRPropertiesView::s_bCreateServicesPane = false;
+    return nodekit::NewPropsDoc();
 }
 
 void ZRProjectNodeMgr::DefaultAction() {

@@ -56,6 +56,7 @@ public:
 
 protected:
     const platform::ui::CommandTable* Commands() const override;
+    ZRModelDoc* BuildPropsDoc() override;
     void DefaultAction() override;
 
 private:

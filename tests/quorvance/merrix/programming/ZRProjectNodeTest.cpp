@@ -6,6 +6,10 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRAttributeRow.h"
+#include "kitbase/ui/ZRChoiceRow.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
 #include "platform/ui/CommandIds.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -134,6 +138,19 @@ TEST_F(ProjectNodeRoad, TheProjectNodeAddsFilesAndOffersItsCommands) {
     node->OnCommand(ID_BUILD);
     EXPECT_EQ(s_Built, node);
 
+    // The property view: the name edited, the three settings chosen.
+    node->OnCommand(ID_PROPERTIES);
+    ASSERT_NE(node->GetPropsView(), nullptr);
+    std::vector<std::pair<std::string, bool>> rows; // label, a choice
+    for (const auto& row : node->GetPropsView()->m_pPropertiesGrid->GetRows())
+        if (auto* shown = dynamic_cast<ZRAttributeRow*>(row.get()))
+            rows.emplace_back(shown->GetAttribute()->GetName(),
+                              dynamic_cast<ZRChoiceRow*>(row.get()) != nullptr);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, bool>>{{"Name", false},
+                                                               {"Powerup Mode", true},
+                                                               {"Targeted Firmware", true},
+                                                               {"Compiler Version", true}}));
+
     // Delete asks first.
     {
         ModalScript script;
@@ -147,6 +164,33 @@ TEST_F(ProjectNodeRoad, TheProjectNodeAddsFilesAndOffersItsCommands) {
         node->OnCommand(ID_EDIT_CLEAR);
     }
     EXPECT_TRUE(ProjectNames().empty());
+}
+
+TEST_F(ProjectNodeRoad, AnExportedProjectImportsWithItsSettingsFilesAndOneSettingsFile) {
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRProjectNodeMgr* node = ProjectNode(0);
+    ASSERT_NE(node, nullptr);
+    ZRProject& source = *node->GetProject();
+    node->OnCommand(ID_INSERT_SOURCE_FILE);
+    node->OnCommand(ID_INSERT_HEADER_FILE);
+    source.GetSourceFiles().at(0)->GetContents() = {'i', 'n', 't', ' ', 'a', ';'};
+    source.GetSourceFiles().at(0)->SaveAll();
+    source.GetPowerupMode()->SetValue(1);
+    source.GetTargetFirmware()->SetValue(0);
+    const std::string path = WorkFile("project.uxf");
+    node->Export(path.c_str());
+
+    Shell().Root()->Import(path.c_str());
+    EXPECT_EQ(ProjectNames(), (Strings{"Project", "Project1"}));
+    auto* imported = dynamic_cast<ZRProject*>(App().GetOffLineRoot()->GetChildren()[1]);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->GetPowerupMode()->GetAsString(), "Run");
+    EXPECT_EQ(imported->GetTargetFirmware()->GetAsString(), "1.2.x");
+    EXPECT_EQ(FileNames(*imported), (Strings{"Source.c", "Header.h"}));
+    EXPECT_EQ(imported->GetChildren().size(), 3u);
+    ZRFile* file = imported->GetSourceFiles().at(0);
+    file->Refresh();
+    EXPECT_EQ(file->GetContents(), (ZRStorage::Bytes{'i', 'n', 't', ' ', 'a', ';'}));
 }
 
 TEST_F(ProjectNodeRoad, NewFileNamesKeepTheirExtensionAndFitTheLength) {
