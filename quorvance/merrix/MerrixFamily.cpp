@@ -22,12 +22,14 @@
 #include "quorvance/merrix/ZRMotorMerrix.h"
 #include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
+#include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
+#include "quorvance/shell/ZROffLineDBNodeMgr.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
 namespace {
@@ -271,6 +273,15 @@ constexpr ZRObjectEntry kObjects[] = {
     {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
 };
 
+// The drive node; its blocks get their own nodes with their issues.
+constexpr ZRNodeEntry kDriveNodes[] = {
+    {kDriveType, &ZRPyrraNodeMgr::Make},
+};
+
+constexpr ZRRootCommandEntry kRootCommands[] = {
+    {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
+};
+
 } // namespace
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
@@ -280,4 +291,6 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddObjects(kDriveBlockObjects);
     families.AddObjects(kObjects);
     RegisterMerrixLine(families);
+    families.AddNodes(kDriveNodes);
+    families.AddRootCommands(kRootCommands);
 }

@@ -27,12 +27,13 @@ const ZRLineFamilyEntry* DriveFamily(ZRObject* child) {
     return family && !ZROnLine::IsPlaceholder(type) ? family : nullptr;
 }
 
+// The drive nodes of the families fill other positions of the same resource.
 void RegisterRootMenu() {
-    if (platform::ui::FindMenu(online::kRootMenu))
+    if (platform::ui::HasSubMenu(online::kRootMenu, 0))
         return;
     using platform::ui::MenuItem;
-    platform::ui::RegisterMenu(online::kRootMenu,
-                               {MenuItem("OnLine", {MenuItem(ID_ONLINE_SELF_TEST, "Self-Test")})});
+    platform::ui::RegisterSubMenu(online::kRootMenu, 0,
+                                  MenuItem("OnLine", {MenuItem(ID_ONLINE_SELF_TEST, "Self-Test")}));
 }
 
 } // namespace
