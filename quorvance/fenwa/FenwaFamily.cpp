@@ -233,7 +233,7 @@ constexpr ZRLineFamilyEntry kLineFamily{
               .protocol = &kFenwaLink,
               .sharedGroup = stx::kLineProbeGroup,
               .silence = ZRSharedSilence::Records},
-    .storage = [](uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
+    .storage = [](ZROnLine&, uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
         return std::make_unique<FenwaStorage>(FenwaComm::Instance(), node);
     },
     .device = []() -> std::unique_ptr<ZRDevice> { return std::make_unique<FenwaDevice>(); },

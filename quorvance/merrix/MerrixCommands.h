@@ -16,3 +16,9 @@ inline constexpr unsigned ID_ENABLE_POSITION_LIMITS = 32926;
 inline constexpr unsigned ID_DISABLE_POSITION_LIMITS = 32927;
 inline constexpr unsigned ID_RESET_POSITION_LIMITS = 32902;
 inline constexpr unsigned ID_MERRIX_DRIVERS = 32903;
+
+namespace merrix {
+// The node of a drive placeholder: its sub-menu of the on-line menu and its help topic.
+inline constexpr int kBrokenSubMenu = 22;
+inline constexpr unsigned long kHelpTopicBrokenDrive = 1015;
+} // namespace merrix

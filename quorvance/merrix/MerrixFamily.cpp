@@ -6,6 +6,7 @@
 #include "quorvance/merrix/MerrixAnaOut.h"
 #include "quorvance/merrix/MerrixAnaOutBank.h"
 #include "quorvance/merrix/MerrixAxis.h"
+#include "quorvance/merrix/MerrixBrokenDrive.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
@@ -271,6 +272,7 @@ constexpr ZRObjectEntry kObjects[] = {
     {kHeaderFileType, &ZRMakeRetyped<ZRFile>},
     {kPlainFileType, &ZRMakeRetyped<ZRFile>},
     {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
+    {kBrokenDriveType, &ZRMakeRetyped<MerrixBrokenDrive>},
 };
 
 // The drive node; its blocks get their own nodes with their issues.

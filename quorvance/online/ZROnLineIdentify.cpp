@@ -176,7 +176,7 @@ int ZROnLine::IdentifyVersioned(const ZRLineFamilyEntry& family, int node, ZRObj
     // A family whose drives the program does not serve yet: the drive answers, nothing is made.
     if (!family.drive)
         return NothingToReport;
-    std::unique_ptr<ZROnLineStorage> storage = family.storage(static_cast<uint8_t>(node));
+    std::unique_ptr<ZROnLineStorage> storage = family.storage(*this, static_cast<uint8_t>(node));
     std::unique_ptr<ZRDevice> device = family.device();
     device->SetOffLine(false);
     device->SetStorage(storage.get());
@@ -224,7 +224,7 @@ ZRObject* ZROnLine::MakeBrokenDrive(ZRObject* drive) {
     const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(type);
     if (!family || !family->placeholder)
         return nullptr;
-    std::unique_ptr<ZROnLineStorage> storage = family->storage(static_cast<uint8_t>(node));
+    std::unique_ptr<ZROnLineStorage> storage = family->storage(*this, static_cast<uint8_t>(node));
     std::unique_ptr<ZRDevice> device = family->device();
     device->SetOffLine(false);
     device->SetStorage(storage.get());

@@ -188,8 +188,9 @@ struct ZRLineFamilyEntry {
     int filter;
     ZRNodeProbe probe;
 
-    // The makers of what an identified drive is made of; null where nothing is made.
-    std::unique_ptr<ZROnLineStorage> (*storage)(uint8_t node);
+    // The makers of what an identified drive is made of; null where nothing is made. The storage
+    // may talk through a layer the root holds.
+    std::unique_ptr<ZROnLineStorage> (*storage)(ZROnLine& root, uint8_t node);
     std::unique_ptr<ZRDevice> (*device)();
     // The drive object of the root's rule. Null with no identification step of the family's own: a
     // drive of the family that answers is not served, and nothing is made.

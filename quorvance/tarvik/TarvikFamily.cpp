@@ -419,7 +419,7 @@ constexpr ZRLineFamilyEntry kLineFamily{
     // Asked last, and only when no other family answered.
     .probe =
         {.order = 4, .firstNode = 0, .lastNode = online::kMaxNode, .protocol = &kNoxel, .lastResort = true},
-    .storage = [](uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
+    .storage = [](ZROnLine&, uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
         return std::make_unique<TarvikStorage>(NoxelComm::Instance(), node);
     },
     .device = []() -> std::unique_ptr<ZRDevice> { return std::make_unique<ZRNoxelDevice>(); },

@@ -320,7 +320,7 @@ constexpr ZRLineFamilyEntry kLineFamily{
               .sharedGroup = stx::kLineProbeGroup,
               .silence = ZRSharedSilence::Reuses,
               .claims = &KeepsProductCode},
-    .storage = [](uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
+    .storage = [](ZROnLine&, uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
         return std::make_unique<ZelnaStorage>(ZelnaComm::Instance(), node);
     },
     .device = []() -> std::unique_ptr<ZRDevice> { return std::make_unique<ZelnaDevice>(); },
