@@ -1,0 +1,189 @@
+// Merrix drives in a project of the running application: "Insert Merrix Drive", edits that a saved
+// project keeps, copy and paste within the project, "Copy to Offline and Save" of a drive on a
+// simulated line, and a project drive pasted onto the drive on line.
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRClipboard.h"
+#include "kitbase/model/ZRDevice.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/Menu.h"
+#include "quorvance/merrix/MerrixAxis.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRPRegMerrix.h"
+#include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/ZRPyrraNodeMgr.h"
+#include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace unit_MerrixDriveProjectTest {
+
+namespace {
+
+using platform::core::IDOK;
+using platform::core::IDYES;
+using platform::core::ModalKind;
+using namespace platform::ui::ids;
+using Strings = std::vector<std::string>;
+
+constexpr uint8_t kMerrixNode = 2;
+
+class MerrixProject : public ProjectFixture {
+protected:
+    ZRPyrraNodeMgr* OffLineNode(ZRObject* drive) {
+        return dynamic_cast<ZRPyrraNodeMgr*>(NodeUnder(Shell().Root()->GetNode(), drive));
+    }
+    bool Enabled(ZRNodeMgr& node, unsigned id) {
+        platform::ui::CommandState state;
+        return node.OnUpdateCommand(id, state) && state.enabled;
+    }
+    // Values of the drive and its blocks a user sets, one per kind of block.
+    static void Edit(ZRPyrra& drive) {
+        const struct {
+            ZRObject* block;
+            const char* name;
+            const char* text;
+        } edits[] = {
+            {&drive, "Digital I/O Type", "Sinking"},
+            {drive.GetAxis()->GetPReg(), "Positive Soft Limit", "123456"},
+            {drive.GetAxis()->GetVReg(), "P", "0.25"},
+            {BlockOf(drive, merrix::kAnalogInType), "Scale", "2.5"},
+            {BlockOf(drive, merrix::kDigInType), "Polarity", "Active Low"},
+        };
+        for (const auto& edit : edits) {
+            ASSERT_NE(edit.block, nullptr) << edit.name;
+            ZRAttribute* attribute = FindAttribute(*edit.block, edit.name);
+            ASSERT_NE(attribute, nullptr) << edit.name;
+            ASSERT_TRUE(attribute->SetAsString(edit.text)) << edit.name;
+        }
+    }
+};
+
+TEST_F(MerrixProject, InsertedDrivesComeBackFromTheSavedProjectWithEveryValue) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ASSERT_TRUE(IsEnabled(ID_INSERT_MERRIX));
+    // The off-line root's pop-up offers it too.
+    const std::vector<platform::ui::MenuItem>* rootMenu = platform::ui::FindMenu(IDR_OFFLINE_ROOT_MENU);
+    ASSERT_NE(rootMenu, nullptr);
+    const auto& rootItems = rootMenu->at(1).items;
+    EXPECT_TRUE(std::any_of(rootItems.begin(), rootItems.end(),
+                            [](const platform::ui::MenuItem& item) { return item.id == ID_INSERT_MERRIX; }));
+
+    InsertDrive(ID_INSERT_MERRIX);
+    auto* drive = dynamic_cast<ZRPyrra*>(InsertDrive(ID_INSERT_MERRIX));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(DriveNames(merrix::kDriveType), (Strings{"Drive", "Drive1"}));
+    ZRPyrraNodeMgr* node = OffLineNode(drive);
+    ASSERT_NE(node, nullptr);
+    const Strings tree = TreeBelow(*node);
+    EXPECT_EQ(Strings(tree.begin(), tree.begin() + 3), (Strings{"Motion", "Motion/Jog", "Motion/Move"}));
+
+    drive->GetName().SetValue("Axis 1");
+    ASSERT_NO_FATAL_FAILURE(Edit(*drive));
+    const DriveValues before = ValuesBelowDrive(*drive);
+    ASSERT_NO_FATAL_FAILURE(SaveAs("merrix"));
+    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("merrix.qdb")));
+
+    EXPECT_EQ(DriveNames(merrix::kDriveType), (Strings{"Drive", "Axis 1"}));
+    auto* reopened = dynamic_cast<ZRPyrra*>(DriveNamed("Axis 1"));
+    ASSERT_NE(reopened, nullptr);
+    ZRPyrraNodeMgr* reopenedNode = OffLineNode(reopened);
+    ASSERT_NE(reopenedNode, nullptr);
+    EXPECT_EQ(TreeBelow(*reopenedNode), tree);
+    EXPECT_TRUE(SameValues(before, ValuesBelowDrive(*reopened)));
+
+    // Off line the drive commands are disabled and say so when run anyway; nothing is sent.
+    for (unsigned id : {ID_SAVE_POWER_UP_VALUES, ID_CLEAR_FAULTS, ID_RESET_DRIVE, ID_MERRIX_FACTORY_RESET,
+                        ID_COPY_TO_OFFLINE})
+        EXPECT_FALSE(Enabled(*reopenedNode, id)) << id;
+    EXPECT_TRUE(Enabled(*reopenedNode, ID_EDIT_CLEAR));
+    ModalScript script;
+    script.ExpectMessage("The Drive is Offline", IDOK).ExpectMessage("The Drive is Offline", IDOK);
+    reopenedNode->OnResetDrive();
+    reopenedNode->OnResetToFactorySettings();
+}
+
+TEST_F(MerrixProject, ADriveIsCopiedAndPastedWithinTheProjectButNeverOntoAnOffLineDrive) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    auto* drive = dynamic_cast<ZRPyrra*>(InsertDrive(ID_INSERT_MERRIX));
+    ASSERT_NE(drive, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Edit(*drive));
+    ZRPyrraNodeMgr* node = OffLineNode(drive);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->OnCommand(ID_EDIT_COPY));
+    ASSERT_NE(ZRClipboard::Instance()->GetObject(), nullptr);
+    // A drive goes onto a drive only on line.
+    EXPECT_FALSE(Enabled(*node, ID_EDIT_PASTE));
+    EXPECT_FALSE(node->CanPaste(drive));
+
+    const DriveValues copied = ValuesBelowDrive(*drive);
+    drive->GetName().SetValue("Original");
+    ASSERT_TRUE(Shell().Root()->OnCommand(ID_EDIT_PASTE));
+    auto* pasted = dynamic_cast<ZRPyrra*>(DriveNamed("Drive"));
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, drive);
+    EXPECT_TRUE(SameValues(copied, ValuesBelowDrive(*pasted)));
+    ASSERT_NE(OffLineNode(pasted), nullptr);
+    EXPECT_EQ(TreeBelow(*OffLineNode(pasted)), TreeBelow(*node));
+}
+
+TEST_F(MerrixProject, CopyToOfflineGivesAnEqualDriveAndAProjectDrivePastesOntoTheDriveOnLine) {
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{kMerrixNode}};
+    FakeClock fast{20};
+    wiresim::MerrixDriveSim& merrix = line.Merrix();
+    // A value only this drive holds.
+    merrix.SetLong(kMerrixNode, merrix::kDriveType, 1, merrix::drive::kDigitalIoType, 1);
+    auto* drive = dynamic_cast<ZRPyrra*>(ScanNode(line.Path(), kMerrixNode, [](ZRScanSettings& scan) {
+        scan.scanMerrix = 1;
+        scan.merrixFrom = scan.merrixTo = kMerrixNode;
+    }));
+    ASSERT_NE(drive, nullptr);
+    ASSERT_FALSE(drive->GetDevice()->IsOffLine());
+    const DriveValues onLine = CopiedValues(*drive);
+    auto* node = dynamic_cast<ZRPyrraNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
+    ASSERT_NE(node, nullptr);
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::SaveFile, WorkFile("copied"), IDOK);
+        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
+    }
+    auto* copy = dynamic_cast<ZRPyrra*>(OnlyOffLineChild());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetDevice()->IsOffLine());
+    EXPECT_TRUE(SameValues(onLine, CopiedValues(*copy)));
+    EXPECT_EQ(copy->Find("Digital I/O Type")->GetAsString(), "Sinking");
+    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("copied.qdb")));
+    copy = dynamic_cast<ZRPyrra*>(OnlyOffLineChild());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(SameValues(onLine, CopiedValues(*copy)));
+
+    // The project's drive, changed, pasted onto the drive on line: the drive takes its values and
+    // keeps them at power-up.
+    ASSERT_TRUE(copy->Find("Digital I/O Type")->SetAsString("Sourcing"));
+    ZRPyrraNodeMgr* copyNode = OffLineNode(copy);
+    ASSERT_NE(copyNode, nullptr);
+    ASSERT_TRUE(copyNode->OnCommand(ID_EDIT_COPY));
+    ASSERT_TRUE(Enabled(*node, ID_EDIT_PASTE));
+    const size_t services = merrix.Services(kMerrixNode).size();
+    {
+        ModalScript script;
+        script.ExpectMessage("Are you sure you want to replace the Drive?", IDYES);
+        ASSERT_TRUE(node->OnCommand(ID_EDIT_PASTE));
+    }
+    EXPECT_EQ(merrix.Long(kMerrixNode, merrix::kDriveType, 1, merrix::drive::kDigitalIoType), 0u);
+    const std::vector<std::vector<uint8_t>> taken = merrix.Services(kMerrixNode);
+    ASSERT_GT(taken.size(), services);
+    EXPECT_EQ(taken.back(), (std::vector<uint8_t>{uint8_t(merrix::kDriveType), 128, 1}));
+}
+
+} // namespace
+
+} // namespace unit_MerrixDriveProjectTest

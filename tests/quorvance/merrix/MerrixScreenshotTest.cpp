@@ -1,0 +1,40 @@
+// Not a check: a picture of an on-line Merrix drive's properties for docs/screenshots
+// (tools/screenshots), from a drive the test serves itself.
+#include "tests/quorvance/shell/DriveShot.h"
+
+#include "quorvance/merrix/MerrixIds.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MerrixDriveSim.h"
+
+#include <set>
+
+namespace unit_MerrixScreenshotTest {
+
+namespace {
+
+class MerrixShot : public DriveShot {
+protected:
+    wiresim::Started<wiresim::MerrixDriveSim> m_Drive{std::set<uint8_t>{1}};
+    FakeClock m_Fast{20};
+};
+
+TEST_F(MerrixShot, PropertiesOfAnOnLineMerrixDrive) {
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    // A drive that has been named and set up: sinking inputs and soft limits of its own.
+    m_Drive.SetText(1, merrix::kDriveType, 1, merrix::attr::kName, "Press 1");
+    m_Drive.SetLong(1, merrix::kDriveType, 1, merrix::drive::kDigitalIoType, 1);
+    m_Drive.SetLong(1, merrix::kPositionRegulatorType, 1, merrix::preg::kPositiveSoftLimit, 250000);
+    m_Drive.SetLong(1, merrix::kPositionRegulatorType, 1, merrix::preg::kNegativeSoftLimit,
+                    static_cast<uint32_t>(-250000));
+    ZRNodeMgr* drive = DriveShot::ScanDrive(
+        m_Drive.Path(), "ScanFenwa=0\nScanZelna=0\nScanMerrix=1\nScanTarvik=0\nMerrixNodeFrom=1\nMerrixNodeTo=1\n");
+    ASSERT_NE(drive, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenProperties(drive, {"Position Limits"}));
+    Shoot(target);
+}
+
+} // namespace
+
+} // namespace unit_MerrixScreenshotTest
