@@ -111,6 +111,8 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject& owner, std::span<
         case AttrList::Other:
             owner.AddMiscAttribute(&a);
             break;
+        case AttrList::None:
+            break;
         }
         made.push_back(std::move(owned));
     }
@@ -132,8 +134,9 @@ std::vector<std::unique_ptr<ZRCommand>> DefineCommands(ZRObject& owner, std::spa
     return made;
 }
 
-void AttachStoredChildren(
-    ZRObject& block, const std::function<void(int32_t type, int32_t instance, size_t position)>& attach) {
+void AttachStoredChildren(ZRObject& block,
+                          const std::function<void(int32_t type, int32_t instance, size_t position)>& attach,
+                          const char* corrupted) {
     ZRDevice* device = block.GetDevice();
     if (!device || !device->IsOffLine() || block.GetInstance() == -1)
         return;
@@ -152,7 +155,7 @@ void AttachStoredChildren(
         try {
             db->FindObject(id, type, instance);
         } catch (const ZRError&) {
-            platform::core::MessageBox(kCorruptedProject);
+            platform::core::MessageBox(corrupted);
             try {
                 db->RemoveChild(block.GetClass(), block.GetInstance(), id);
             } catch (const ZRError&) {

@@ -18,8 +18,9 @@ class ZRCommand;
 namespace merrix {
 
 enum class AttrKind { Float, Long, Ulong, Bool, Selection, String, Fixed3232 };
-// Where the object keeps the value: its property list, its status list or its other attributes.
-enum class AttrList { Property, Status, Other };
+// Where the object keeps the value: its property list, its status list, its other attributes, or in
+// no list (a node shows it in groups of its own).
+enum class AttrList { Property, Status, Other, None };
 
 enum AttrFlag : unsigned {
     kReadOnly = 1,
@@ -74,9 +75,11 @@ inline constexpr const char* kCorruptedProject = "Corrupted project database. Da
 // Attaches the fixed children of a block from the project database: for each stored child link in
 // order, attach(type, instance, position of the link) binds the matching member child, if any. A link that
 // cannot be resolved is shown and removed; one whose object another object holds already is skipped as
-// damage. Does nothing unless the block's device is off line on a project database.
+// damage. Does nothing unless the block's device is off line on a project database. The unreadable
+// link is shown with the text given.
 void AttachStoredChildren(ZRObject& block,
-                          const std::function<void(int32_t type, int32_t instance, size_t position)>& attach);
+                          const std::function<void(int32_t type, int32_t instance, size_t position)>& attach,
+                          const char* corrupted = kCorruptedProject);
 
 } // namespace merrix
 

@@ -23,10 +23,16 @@
 #include "quorvance/merrix/ZRMotorMerrix.h"
 #include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
+#include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRProgram.h"
+#include "quorvance/merrix/programming/ZRProgramsFolder.h"
+#include "quorvance/merrix/programming/ZRProjectsFolder.h"
+#include "quorvance/merrix/programming/ZRVariable.h"
+#include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
@@ -273,6 +279,13 @@ constexpr ZRObjectEntry kObjects[] = {
     {kPlainFileType, &ZRMakeRetyped<ZRFile>},
     {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
     {kBrokenDriveType, &ZRMakeRetyped<MerrixBrokenDrive>},
+    // The drive and its program folders; the drive makes its files and drivers folders itself.
+    {kDriveType, &ZRMakeObject<ZRPyrra>},
+    {kProgramType, &ZRMakeObject<ZRProgram>},
+    {kProgramsFolderType, &ZRMakeObject<ZRProgramsFolder>},
+    {kProjectsFolderType, &ZRMakeRetyped<ZRProjectsFolder>},
+    {kVariablesListType, &ZRMakeObject<ZRVariablesList>},
+    {kVariableType, &ZRMakeObject<ZRVariable>},
 };
 
 // The drive node; its blocks get their own nodes with their issues.

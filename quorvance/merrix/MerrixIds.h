@@ -536,4 +536,63 @@ inline constexpr uint32_t kChecksumAddress = 0x1FFFF;
 inline constexpr uint32_t kFirstSeriesVersion = 4;
 } // namespace flash
 
+// The drive object, its folders and the program variables.
+inline constexpr int32_t kDriversFolderType = -158;
+// The files folder shares its id with the projects folder as its constructor makes it.
+inline constexpr int32_t kFilesFolderType = kProjectsFolderBuildType;
+
+namespace drive {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kFault = 132;
+inline constexpr int32_t kRatedCurrent = 134;
+inline constexpr int32_t kPeakCurrent = 135;
+inline constexpr int32_t kServiceInfoVersion = 144;
+inline constexpr int32_t kDateCode = 145;
+inline constexpr int32_t kCreateVersion = 146;
+inline constexpr int32_t kAssemblyRev = 147;
+inline constexpr int32_t kPicsNumber = 148;
+inline constexpr int32_t kDriveModel = 149;
+inline constexpr int32_t kServiceClock = 150;
+inline constexpr int32_t kFaultCount = 152;
+inline constexpr int32_t kAsaVendorId = 160;
+inline constexpr int32_t kAsaSerialNumber = 161;
+// services
+namespace svc {
+inline constexpr int32_t kSavePowerUpValues = device::kSavePowerUpValues;
+inline constexpr int32_t kReset = 130;
+inline constexpr int32_t kFactoryReset = 131;
+inline constexpr int32_t kClearFaults = 134;
+// Two drive commands the object lists but never enables.
+inline constexpr int32_t kReservedA = 135;
+inline constexpr int32_t kFaultLogEntry = 136;
+inline constexpr int32_t kReservedB = 137;
+} // namespace svc
+inline constexpr int kFaultLogEntries = 32;
+} // namespace drive
+
+namespace program {
+inline constexpr int32_t kState = 128;
+inline constexpr int32_t kFault = 129;
+inline constexpr int32_t kPath = 130;
+namespace svc {
+inline constexpr int32_t kRun = 128;
+inline constexpr int32_t kStop = 129;
+inline constexpr int32_t kKill = 130;
+} // namespace svc
+} // namespace program
+
+// global variable (array)
+namespace variable {
+inline constexpr int32_t kElement = 1; // every element's id; stored as kElement * 65536 + index
+inline constexpr int32_t kType = 128;
+inline constexpr int32_t kSize = 129;
+inline constexpr int32_t kLongType = 1;
+inline constexpr int32_t kFloatType = 2;
+namespace svc {
+inline constexpr int32_t kAllocate = 128;
+inline constexpr int32_t kReadElement = 130;
+inline constexpr int32_t kWriteElement = 131;
+} // namespace svc
+} // namespace variable
+
 } // namespace merrix

@@ -104,6 +104,8 @@ public:
     ZRLongAttribute* GetServiceInfoVersion() const { return m_pServiceInfoVersion; }
 
 private:
+    // The member child of that type, or null.
+    ZRObject* MemberOf(int32_t type) const;
     void NameChildren();
     void NameFrame(ZRSequencerFrame* frame, int position);
     void EnableCommands();

@@ -61,20 +61,10 @@ constexpr unsigned kAskNoDefault =
 constexpr int kReportHelpId = 0;
 constexpr const char* kMonitorSetup = "MonitorMerrix";
 
-// TEMP until the drive object's ids land
-namespace tmp {
-constexpr int32_t kDriversFolderType = -158;
-constexpr int32_t kFilesFolderType = kProjectsFolderBuildType;
-constexpr int32_t kReset = 130;
-constexpr int32_t kFactoryReset = 131;
-} // namespace tmp
-using tmp::kDriversFolderType;
-using tmp::kFilesFolderType;
-
 // The reset requests of class "Control": the factory-settings step, then the reset itself.
 constexpr uint8_t kControlClass = static_cast<uint8_t>(kDriveType);
-constexpr uint8_t kResetStep = static_cast<uint8_t>(tmp::kFactoryReset);
-constexpr uint8_t kReset = static_cast<uint8_t>(tmp::kReset);
+constexpr uint8_t kResetStep = static_cast<uint8_t>(drive::svc::kFactoryReset);
+constexpr uint8_t kReset = static_cast<uint8_t>(drive::svc::kReset);
 constexpr uint32_t kAfterResetStep = 500;
 constexpr uint32_t kAfterReset = 1000;
 

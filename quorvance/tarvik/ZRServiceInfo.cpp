@@ -10,12 +10,12 @@
 #include "kitbase/model/ZRUlongOptions.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "platform/core/Modal.h"
+#include "quorvance/shell/ZRTimeFormat.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikSelection.h"
 #include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/ZROlbraConverter.h"
-#include "quorvance/tarvik/ZRTimeFormat.h"
 
 #include <cstdio>
 #include <limits>

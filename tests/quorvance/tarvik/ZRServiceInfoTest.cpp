@@ -4,9 +4,9 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "quorvance/shell/ZRTimeFormat.h"
 #include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/tarvik/ZRServiceInfo.h"
-#include "quorvance/tarvik/ZRTimeFormat.h"
 
 #include "support/ModalScript.h"
 #include "support/model/FakeStorage.h"

@@ -1,4 +1,4 @@
-#include "quorvance/tarvik/ZRTimeFormat.h"
+#include "quorvance/shell/ZRTimeFormat.h"
 
 #include "platform/core/Text.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "kitbase/model/ZRIndexSelection.h"
+
+// A variable element shown as a choice of its options (ZRVarOptions); the element holds the value,
+// so the owner's own instance plays no part.
+class ZRVarValueIndexSelection : public ZRIndexSelection {
+public:
+    explicit ZRVarValueIndexSelection(ZRDevice*& device);
+    ~ZRVarValueIndexSelection() override;
+
+    bool IsReadValid() override;
+    bool IsWriteValid() override;
+};
