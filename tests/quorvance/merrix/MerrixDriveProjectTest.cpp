@@ -7,9 +7,12 @@
 #include "kitbase/model/ZRDevice.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Menu.h"
+#include "quorvance/merrix/MerrixAnaInBank.h"
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/MerrixDigitalPoint.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRDigInBankMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
@@ -54,8 +57,8 @@ protected:
             {&drive, "Digital I/O Type", "Sinking"},
             {drive.GetAxis()->GetPReg(), "Positive Soft Limit", "123456"},
             {drive.GetAxis()->GetVReg(), "P", "0.25"},
-            {BlockOf(drive, merrix::kAnalogInType), "Scale", "2.5"},
-            {BlockOf(drive, merrix::kDigInType), "Polarity", "Active Low"},
+            {drive.GetAnaIns()->GetChannel(0), "Scale", "2.5"},
+            {drive.GetDigIns()->GetPoint(2), "Input 3", "Active Low"},
         };
         for (const auto& edit : edits) {
             ASSERT_NE(edit.block, nullptr) << edit.name;
@@ -83,7 +86,9 @@ TEST_F(MerrixProject, InsertedDrivesComeBackFromTheSavedProjectWithEveryValue) {
     ZRPyrraNodeMgr* node = OffLineNode(drive);
     ASSERT_NE(node, nullptr);
     const Strings tree = TreeBelow(*node);
-    EXPECT_EQ(Strings(tree.begin(), tree.begin() + 3), (Strings{"Motion", "Motion/Jog", "Motion/Move"}));
+    EXPECT_EQ(tree, (Strings{"Motion", "Motor", "Tuning", "Encoders", "Digital Inputs", "Digital Outputs",
+                             "Analog Inputs", "Analog Outputs", "Monitor", "Oscilloscope", "Programs",
+                             "Archives", "Files", "Global Variables", "Faults", "Service Info"}));
 
     drive->GetName().SetValue("Axis 1");
     ASSERT_NO_FATAL_FAILURE(Edit(*drive));

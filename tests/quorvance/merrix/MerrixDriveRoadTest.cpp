@@ -10,6 +10,7 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/ui/CellControl.h"
 #include "platform/ui/ChildFrame.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -23,6 +24,8 @@
 #include <QComboBox>
 
 #include <set>
+#include <iostream>
+#include <typeinfo>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +84,8 @@ class MerrixRoad : public ProjectFixture {
 protected:
     // Tarvik at node 1 and Merrix at node 2 on one line, scanned by the program; the Merrix node.
     void Scan() {
+        // The Tarvik drive's arrival notice switched off, as its "Don't show this message again" does.
+        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
         ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
         ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();
@@ -88,16 +93,16 @@ protected:
         scan.scanTarvik = scan.scanMerrix = 1;
         scan.tarvikFrom = scan.tarvikTo = kTarvikNode;
         scan.merrixFrom = scan.merrixTo = kMerrixNode;
-        {
-            ModalScript script;
-            ExpectDriveAdded(script, "");
-            RunScan(*online, 20);
-        }
+        RunScan(*online, 20);
         ASSERT_FALSE(online->IsScanning());
         ZRWorkspaceView* view = App().GetWorkspaceView();
         const std::vector<ZRTreeItem*> drives = view->Children(App().GetOnLineItem());
         ASSERT_EQ(drives.size(), 2u);
-        m_Node = dynamic_cast<ZRPyrraNodeMgr*>(view->NodeOf(drives[1]));
+        for (ZRTreeItem* item : drives)
+            std::cerr << "DBG " << view->ItemText(item) << " " << typeid(*view->NodeOf(item)).name() << " " << view->NodeOf(item)->GetModel()->GetClass() << "\n";
+        for (ZRTreeItem* item : drives)
+            if (auto* node = dynamic_cast<ZRPyrraNodeMgr*>(view->NodeOf(item)))
+                m_Node = node;
         ASSERT_NE(m_Node, nullptr);
         m_Drive = m_Node->GetDrive();
         ASSERT_NE(m_Drive, nullptr);
@@ -218,7 +223,7 @@ TEST_F(MerrixRoad, AResetAsksFirstAndNeverLeavesTheDriveMarkedDead) {
     merrix.SetLong(kMerrixNode, kControl, 1, merrix::drive::kDigitalIoType, 1);
     ZRAttribute* io = m_Drive->Find("Digital I/O Type");
     ASSERT_NE(io, nullptr);
-    io->Refresh();
+    io->Refresh(true);
     EXPECT_EQ(io->GetAsString(), "Sinking");
 }
 
