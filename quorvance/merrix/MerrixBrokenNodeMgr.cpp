@@ -41,7 +41,7 @@ constexpr uint32_t kOldestBootOrLogic = 0x10600;
 
 void RegisterMenu() {
     using platform::ui::MenuItem;
-    const auto position = static_cast<size_t>(kBrokenSubMenu);
+    constexpr size_t position = MerrixBrokenNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
         return;
     platform::ui::RegisterSubMenu(
@@ -88,7 +88,7 @@ std::unique_ptr<ZRNodeMgr> MerrixBrokenNodeMgr::Make(ZRObject* object, ZRTreeIte
 
 void MerrixBrokenNodeMgr::Initialize() {
     RegisterMenu();
-    SetMenu(online::kRootMenu, kBrokenSubMenu);
+    SetMenu(online::kRootMenu, static_cast<int>(kMenuPosition));
     SetHelpTopic(kHelpTopicBrokenDrive);
 }
 

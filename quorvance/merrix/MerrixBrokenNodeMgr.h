@@ -17,6 +17,9 @@ class PyrraStorage;
 // series), so a refused file changes nothing on the drive.
 class MerrixBrokenNodeMgr : public ZRBrokenNodeMgr {
 public:
+    // The node's sub-menu: its position in the on-line menu.
+    static constexpr size_t kMenuPosition = 22;
+
     MerrixBrokenNodeMgr(MerrixBrokenDrive* drive, ZRTreeItem* item, ZRWorkspaceView* view);
     ~MerrixBrokenNodeMgr() override;
 

@@ -18,7 +18,6 @@ inline constexpr unsigned ID_RESET_POSITION_LIMITS = 32902;
 inline constexpr unsigned ID_MERRIX_DRIVERS = 32903;
 
 namespace merrix {
-// The node of a drive placeholder: its sub-menu of the on-line menu and its help topic.
-inline constexpr int kBrokenSubMenu = 22;
+// The node of a drive placeholder: its help topic.
 inline constexpr unsigned long kHelpTopicBrokenDrive = 1015;
 } // namespace merrix

@@ -6,7 +6,6 @@
 #include "quorvance/merrix/MerrixAnaOut.h"
 #include "quorvance/merrix/MerrixAnaOutBank.h"
 #include "quorvance/merrix/MerrixAxis.h"
-#include "quorvance/merrix/MerrixBrokenDrive.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
@@ -278,7 +277,6 @@ constexpr ZRObjectEntry kObjects[] = {
     {kHeaderFileType, &ZRMakeRetyped<ZRFile>},
     {kPlainFileType, &ZRMakeRetyped<ZRFile>},
     {kGenericFolderFileType, &ZRMakeRetyped<ZRFile>},
-    {kBrokenDriveType, &ZRMakeRetyped<MerrixBrokenDrive>},
     // The drive and its program folders; the drive makes its files and drivers folders itself.
     {kDriveType, &ZRMakeObject<ZRPyrra>},
     {kProgramType, &ZRMakeObject<ZRProgram>},

@@ -342,7 +342,14 @@ const char kMerrixHelp[] =
     "  merrix-faultlog NODE SECONDS FAULT...           the fault log, entry 0 first\n"
     "  merrix-fail CODE [TIMES]                        refuse the next requests with a drive error code\n"
     "  merrix-pull [CHUNKS] | merrix-plug              pull the cable (after CHUNKS more file chunks),\n"
-    "                                                  put it back\n";
+    "                                                  put it back\n"
+    "  merrix-boot NODE [BOOTVERSION]                  only the boot code runs (boot version 8: series 2)\n"
+    "  merrix-run NODE                                 the main firmware runs again\n"
+    "  merrix-firmware NODE VERSION                    the main firmware's version (0x010A00 is 1.10)\n"
+    "  merrix-flash NODE                               erases, writes, restarts and the words held\n"
+    "  merrix-erase-fail NODE | merrix-erase-busy NODE READS\n"
+    "                                                  the next erase fails; erases stay busy READS status\n"
+    "                                                  reads (-1: for good)\n";
 
 // One command line for the simulated Merrix drives; false when it is none of theirs.
 bool RunMerrixCommand(wiresim::MerrixDriveSim& sim, const std::string& line) {
@@ -403,6 +410,22 @@ bool RunMerrixCommand(wiresim::MerrixDriveSim& sim, const std::string& line) {
             sim.PullCableAfterChunks(static_cast<int>(n[0]));
     } else if (command == "plug" && args.empty()) {
         sim.PlugCable();
+    } else if (command == "boot" && (args.size() == 1 || args.size() == 2) && numbers == args.size()) {
+        if (args.size() == 2)
+            sim.SetBootVersion(u8(0), u8(1));
+        sim.SetBootMode(u8(0), true);
+    } else if (command == "run" && args.size() == 1 && numbers == 1) {
+        sim.SetBootMode(u8(0), false);
+    } else if (command == "firmware" && args.size() == 2 && numbers == 2) {
+        sim.SetFirmware(u8(0), static_cast<uint32_t>(n[1]));
+    } else if (command == "flash" && args.size() == 1 && numbers == 1) {
+        std::printf("%s, %zu erases, %d writes, %d restarts, %zu words\n",
+                    sim.IsBootMode(u8(0)) ? "boot code" : "main firmware", sim.Erases(u8(0)).size(),
+                    sim.Writes(u8(0)), sim.Restarts(u8(0)), sim.FlashWords(u8(0)).size());
+    } else if (command == "erase-fail" && args.size() == 1 && numbers == 1) {
+        sim.FailNextErase(u8(0));
+    } else if (command == "erase-busy" && args.size() == 2 && numbers == 2) {
+        sim.SetEraseBusy(u8(0), static_cast<int>(n[1]));
     } else {
         std::printf("%s", kMerrixHelp);
     }

@@ -31,6 +31,14 @@ constexpr uint8_t kAxisEnable = 128;
 constexpr uint8_t kAxisDisable = 129;
 constexpr uint8_t kFaultLogEntry = 136; // of the drive class
 constexpr uint8_t kAxisEnabled = static_cast<uint8_t>(axis::kEnabled);
+constexpr uint8_t kDriveClass = static_cast<uint8_t>(kDriveType);
+
+int BlockOf(uint32_t address) {
+    int block = 0;
+    while (block + 1 < int(std::size(flash::kBlockStarts)) && flash::kBlockStarts[block + 1] <= address)
+        ++block;
+    return block;
+}
 
 uint8_t U8(int32_t v) {
     return static_cast<uint8_t>(v);
@@ -126,9 +134,8 @@ std::map<uint8_t, std::set<uint8_t>> FixedInstances() {
 } // namespace merrixsim
 
 MerrixDriveSim::MerrixDriveSim(std::set<uint8_t> nodes) : HalvoSlaveSim(nodes) {
-    using namespace merrixsim;
     for (uint8_t node : nodes)
-        m_drives[node].instances = FixedInstances();
+        DriveAt(node);
 }
 
 MerrixDriveSim::~MerrixDriveSim() {
@@ -138,8 +145,12 @@ MerrixDriveSim::~MerrixDriveSim() {
 MerrixDriveSim::Drive& MerrixDriveSim::DriveAt(uint8_t node) {
     using namespace merrixsim;
     auto [it, added] = m_drives.try_emplace(node);
-    if (added)
+    if (added) {
         it->second.instances = FixedInstances();
+        Bytes version;
+        PutLong(version, kFirmware);
+        it->second.values[{U8(kDriveType), U8(flash::kInstance), U8(drive::kFirmwareVersion)}] = version;
+    }
     return it->second;
 }
 
@@ -306,6 +317,78 @@ void MerrixDriveSim::Pass(int requests) {
         m_injected.push_back({Injected::Pass, 0, {}});
 }
 
+void MerrixDriveSim::SetBootMode(uint8_t node, bool boot) {
+    std::lock_guard lock(m_mutex);
+    // As the drive powers up: no upgrade mode, the flash ready.
+    Flash& flash = DriveAt(node).flash;
+    flash.boot = boot;
+    flash.upgradeMode = false;
+    flash.failed = false;
+    flash.busyLeft = 0;
+    flash.erased.clear();
+}
+
+bool MerrixDriveSim::IsBootMode(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive && drive->flash.boot;
+}
+
+bool MerrixDriveSim::InUpgradeMode(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive && drive->flash.upgradeMode;
+}
+
+void MerrixDriveSim::SetBootVersion(uint8_t node, uint8_t version) {
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).flash.bootVersion = version;
+}
+
+void MerrixDriveSim::SetFirmware(uint8_t node, uint32_t version) {
+    using namespace merrixsim;
+    SetLong(node, kDriveClass, U8(flash::kInstance), U8(drive::kFirmwareVersion), version);
+}
+
+std::map<uint32_t, uint32_t> MerrixDriveSim::FlashWords(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive ? drive->flash.words : std::map<uint32_t, uint32_t>{};
+}
+
+std::vector<uint8_t> MerrixDriveSim::Erases(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive ? drive->flash.erases : std::vector<uint8_t>{};
+}
+
+int MerrixDriveSim::Writes(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive ? drive->flash.writes : 0;
+}
+
+int MerrixDriveSim::Restarts(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    return drive ? drive->flash.restarts : 0;
+}
+
+void MerrixDriveSim::FailNextErase(uint8_t node) {
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).flash.failNextErase = true;
+}
+
+void MerrixDriveSim::SetEraseBusy(uint8_t node, int reads) {
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).flash.busyReads = reads;
+}
+
+void MerrixDriveSim::PullCableAfterWrites(int writes) {
+    std::lock_guard lock(m_mutex);
+    m_writesLeft = writes;
+}
+
 void MerrixDriveSim::PullCable() {
     m_pulled = true;
 }
@@ -313,6 +396,7 @@ void MerrixDriveSim::PullCable() {
 void MerrixDriveSim::PlugCable() {
     std::lock_guard lock(m_mutex);
     m_chunksLeft = -1;
+    m_writesLeft = -1;
     m_pulled = false;
 }
 
@@ -338,6 +422,24 @@ std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
     const bool chunk = request.size() >= 2 && request[0] == kFileType &&
                        (request[1] == fileservice::kRead || request[1] == fileservice::kWrite);
     if (chunk && m_chunksLeft >= 0 && m_chunksLeft-- == 0) {
+        m_pulled = true;
+        return {};
+    }
+    const bool command = request.size() >= 3 && request[0] == kDriveClass &&
+                         (request[1] == flash::kRestart || request[1] == flash::kUpgradeMode);
+    if (command) {
+        // Sent without waiting for a reply: none comes.
+        Drive& drive = DriveAt(node);
+        drive.services.push_back(request);
+        if (request[1] == flash::kRestart)
+            Restart(drive);
+        else if (!drive.flash.boot)
+            drive.flash.upgradeMode = true;
+        return {};
+    }
+    const bool write = request.size() >= 2 && request[0] == kDriveClass &&
+                       (request[1] == flash::kWriteOld || request[1] == flash::kWriteNew);
+    if (write && m_writesLeft >= 0 && m_writesLeft-- == 0) {
         m_pulled = true;
         return {};
     }
@@ -374,6 +476,18 @@ Bytes MerrixDriveSim::Serve(Drive& drive, uint8_t node, const Bytes& request) {
         return Failure(kInvalidArgument);
     const uint8_t cls = request[0];
     const uint8_t service = request[1];
+    if (drive.flash.boot && cls != kDriveClass)
+        return Failure(kInvalidClass);
+    if (cls == kDriveClass && request[2] == flash::kInstance && request.size() >= 4 &&
+        (service == kGet || service == kSet)) {
+        if (std::optional<Bytes> value = FlashAttribute(drive, request[3]))
+            return service == kGet ? Success(*value) : Failure(kInvalidAccess);
+    }
+    if (cls == kDriveClass && (service == flash::kEraseOld || service == flash::kEraseNew ||
+                               service == flash::kWriteOld || service == flash::kWriteNew))
+        return FlashService(drive, request);
+    if (drive.flash.boot)
+        return Failure(kInvalidService);
     if (service < kFirstClassService)
         return Generic(drive, request);
     if (cls == kFileSystemClass)
@@ -470,6 +584,104 @@ Bytes MerrixDriveSim::ClassService(Drive& drive, uint8_t node, const Bytes& requ
         drive.values[{cls, instance, kAxisEnabled}] = state;
     }
     return Success();
+}
+
+std::optional<Bytes> MerrixDriveSim::FlashAttribute(Drive& drive, uint8_t attribute) {
+    using namespace merrixsim;
+    Flash& flash = drive.flash;
+    const bool boot = flash.boot || flash.upgradeMode;
+    Bytes value;
+    if (attribute == flash::kStatus) {
+        int32_t status = flash::kNotInUpgradeMode;
+        if (boot) {
+            status = flash.failed ? flash::kFailed : flash::kReady;
+            if (flash.busyLeft != 0) {
+                status = flash::kBusy;
+                if (flash.busyLeft > 0)
+                    --flash.busyLeft;
+            }
+        }
+        PutLong(value, static_cast<uint32_t>(status));
+    } else if (attribute == flash::kChecksum) {
+        uint32_t sum = 0;
+        for (const auto& [address, word] : flash.words)
+            if (address != kChecksumWord)
+                sum += word;
+        PutLong(value, sum);
+    } else if (attribute == object::kVersion && flash.boot) {
+        PutLong(value, flash.bootVersion);
+    } else {
+        return std::nullopt;
+    }
+    return value;
+}
+
+Bytes MerrixDriveSim::FlashService(Drive& drive, const Bytes& request) {
+    using namespace merrixsim;
+    Flash& flash = drive.flash;
+    drive.services.push_back(request);
+    const uint8_t service = request[1];
+    if (const auto it = m_handlers.find({request[0], service}); it != m_handlers.end()) {
+        const ServiceResult result = it->second(0, request[2], Bytes(request.begin() + 3, request.end()));
+        return result.error ? Failure(result.error) : Success(result.result);
+    }
+    // Each boot code knows one pair of services.
+    const bool newer = (flash.boot ? flash.bootVersion : kVersion) >= flash::kNewServicesBoot;
+    const bool erase = service == flash::kEraseOld || service == flash::kEraseNew;
+    if ((service == flash::kEraseNew || service == flash::kWriteNew) != newer)
+        return Failure(kInvalidService);
+    if (!flash.boot && !flash.upgradeMode)
+        return Failure(kInvalidState);
+    const Bytes data(request.begin() + 3, request.end());
+    if (erase) {
+        if (data.size() != 1 || data[0] >= std::size(flash::kBlockStarts))
+            return Failure(kInvalidArgument);
+        const int block = data[0];
+        flash.erases.push_back(data[0]);
+        std::erase_if(flash.words, [&](const auto& word) { return BlockOf(word.first) == block; });
+        flash.erased.insert(block);
+        flash.failed = flash.failNextErase;
+        flash.failNextErase = false;
+        flash.busyLeft = flash.busyReads;
+        return Success();
+    }
+    if (data.size() < 5 || data.size() != 5 + 4 * size_t{data[4]})
+        return Failure(kInvalidArgument);
+    ++flash.writes;
+    const uint32_t address = GetLong(data, 0);
+    for (uint32_t i = 0; i < data[4]; ++i)
+        if (!flash.erased.count(BlockOf(address + i)))
+            return Failure(kFlashFailure);
+    for (uint32_t i = 0; i < data[4]; ++i)
+        flash.words[address + i] = GetLong(data, 5 + 4 * i);
+    return Success();
+}
+
+void MerrixDriveSim::Restart(Drive& drive) {
+    using namespace merrixsim;
+    Flash& flash = drive.flash;
+    ++flash.restarts;
+    // An image written since the last restart decides what runs; without one the drive runs what it ran.
+    if (!flash.erased.empty()) {
+        uint32_t sum = 0;
+        for (const auto& [address, word] : flash.words)
+            if (address != kChecksumWord)
+                sum += word;
+        const auto checksum = flash.words.find(kChecksumWord);
+        const auto version = flash.words.find(kVersionWord);
+        const bool valid =
+            checksum != flash.words.end() && checksum->second == ~sum && version != flash.words.end();
+        flash.boot = !valid;
+        if (valid) {
+            Bytes bytes;
+            PutLong(bytes, version->second);
+            drive.values[{kDriveClass, U8(flash::kInstance), U8(drive::kFirmwareVersion)}] = bytes;
+        }
+    }
+    flash.upgradeMode = false;
+    flash.erased.clear();
+    flash.failed = false;
+    flash.busyLeft = 0;
 }
 
 Bytes MerrixDriveSim::Entry(Drive& drive, const std::string& path, uint32_t handle) {

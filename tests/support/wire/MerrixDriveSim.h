@@ -14,6 +14,16 @@
 // test gave it a handler. Every class service is recorded.
 // File system ("Filesystem" 6, "File" 5, instance 0): directories, files, find handles and file
 // handles; reads give at most 230 bytes; free space is the capacity less the files' bytes.
+// Firmware: the drive class (16) instance 1 is also the flash. A drive runs its main firmware
+// (attribute 128 reads 1, attribute 129 the firmware version, kFirmware unless set) or, in boot mode,
+// only its boot code, which answers the drive class alone: 128 reads the flash status (0 ready, 2
+// busy for a few reads after an erase, 4 after a failed erase), attribute 1 the boot code's version
+// and 130 the sum of the words held (the checksum word at 0x1FFFF left out). Commands [16, 131, 1]
+// (upgrade mode: the main firmware's flash answers as the boot code's) and [16, 130, 1] (restart)
+// get no reply. Erase (132, or 144 from boot version 8 on) clears a block; write (133 / 145)
+// programs words into erased blocks only (a test's handler of either service answers instead). A restart
+// after a download runs the new image when its checksum word is the complement of the sum and it holds its
+// version in its word at 0x2000; otherwise the drive restarts in boot mode.
 #pragma once
 
 #include "tests/support/wire/HalvoSlaveSim.h"
@@ -40,16 +50,27 @@ public:
     static constexpr size_t kChunk = 230;
     // Drive error codes the simulator answers with.
     enum Error : int32_t {
+        kInvalidClass = 1,
         kInvalidInstance = 2,
         kInvalidService = 3,
+        kInvalidAttribute = 4,
+        kInvalidState = 5,
         kInvalidAccess = 9,
         kInvalidArgument = 10,
         kAlreadyExists = 12,
         kDoesNotExist = 13,
         kFileSystemError = 20,
         kInvalidHandle = 21,
+        kFlashFailure = 40,
         kInvalidIndex = 47,
     };
+    // The main firmware's version as the drive reports it: minor in byte 1, major in byte 2.
+    static constexpr uint32_t kFirmware = 0x00010A00;
+    static constexpr uint8_t kBootVersion = 8;
+    // Where an image carries its firmware version, and its checksum word.
+    static constexpr uint32_t kVersionWord = 0x2000;
+    static constexpr uint32_t kChecksumWord = 0x1FFFF;
+    static constexpr int kBusyReads = 2;
 
     // A class service of a test's own: answers the result bytes, or an error code to refuse.
     struct ServiceResult {
@@ -85,6 +106,26 @@ public:
     // File and find handles open now.
     int OpenHandles(uint8_t node) const;
 
+    // Firmware. A drive in boot mode answers only its boot code. The drive as it powers up.
+    void SetBootMode(uint8_t node, bool boot);
+    bool IsBootMode(uint8_t node) const;
+    bool InUpgradeMode(uint8_t node) const;
+    void SetBootVersion(uint8_t node, uint8_t version);
+    // What the main firmware reports as its version (attribute 129).
+    void SetFirmware(uint8_t node, uint32_t version);
+    // The words the flash holds, by address.
+    std::map<uint32_t, uint32_t> FlashWords(uint8_t node) const;
+    // Erase and write requests taken; restarts.
+    std::vector<uint8_t> Erases(uint8_t node) const;
+    int Writes(uint8_t node) const;
+    int Restarts(uint8_t node) const;
+    // The next erase leaves the flash failed (status 4).
+    void FailNextErase(uint8_t node);
+    // Status reads that answer busy after each erase; -1: busy for good.
+    void SetEraseBusy(uint8_t node, int reads);
+    // Pulls the cable when a flash write comes after this many more.
+    void PullCableAfterWrites(int writes);
+
     // Object-service requests taken by any node, in order (the Querin header stripped).
     std::vector<Bytes> Requests() const;
     void ClearRequests();
@@ -117,7 +158,22 @@ private:
         bool write = false;
         size_t at = 0;
     };
+    struct Flash {
+        bool boot = false;
+        bool upgradeMode = false;
+        uint8_t bootVersion = kBootVersion;
+        std::map<uint32_t, uint32_t> words;
+        std::set<int> erased; // blocks erased since the last restart
+        std::vector<uint8_t> erases;
+        int writes = 0;
+        int restarts = 0;
+        int busyReads = kBusyReads; // per erase; -1 for good
+        int busyLeft = 0;
+        bool failNextErase = false;
+        bool failed = false;
+    };
     struct Drive {
+        Flash flash;
         std::map<Key, Bytes> values;
         std::map<uint8_t, std::set<uint8_t>> instances;
         std::vector<Bytes> services;
@@ -142,6 +198,10 @@ private:
     Bytes ClassService(Drive& drive, uint8_t node, const Bytes& request);
     Bytes FileSystem(Drive& drive, const Bytes& request);
     Bytes FileService(Drive& drive, const Bytes& request);
+    // The flash's attributes (status, checksum, boot version), nothing for any other.
+    std::optional<Bytes> FlashAttribute(Drive& drive, uint8_t attribute);
+    Bytes FlashService(Drive& drive, const Bytes& request);
+    void Restart(Drive& drive);
     // A find record of the entry at path.
     Bytes Entry(Drive& drive, const std::string& path, uint32_t handle);
 
@@ -151,6 +211,7 @@ private:
     std::deque<Injected> m_injected;
     std::atomic<bool> m_pulled{false};
     int m_chunksLeft = -1;
+    int m_writesLeft = -1;
 };
 
 } // namespace wiresim
