@@ -31,7 +31,6 @@ namespace unit_MerrixDriveProjectTest {
 namespace {
 
 using platform::core::IDOK;
-using platform::core::IDYES;
 using platform::core::ModalKind;
 using namespace platform::ui::ids;
 using Strings = std::vector<std::string>;
@@ -144,8 +143,11 @@ TEST_F(MerrixProject, CopyToOfflineGivesAnEqualDriveAndAProjectDrivePastesOntoTh
                                                  std::set<uint8_t>{}, std::set<uint8_t>{kMerrixNode}};
     FakeClock fast{20};
     wiresim::MerrixDriveSim& merrix = line.Merrix();
-    // A value only this drive holds.
+    // A drive that has been set up: a value of its own, and its oscilloscope's channels named.
     merrix.SetLong(kMerrixNode, merrix::kDriveType, 1, merrix::drive::kDigitalIoType, 1);
+    for (uint8_t channel = 1; channel <= 4; ++channel)
+        merrix.SetText(kMerrixNode, merrix::kScopeChannelType, channel, merrix::attr::kName,
+                       std::string("Channel ") + char('A' + channel - 1));
     auto* drive = dynamic_cast<ZRPyrra*>(ScanNode(line.Path(), kMerrixNode, [](ZRScanSettings& scan) {
         scan.scanMerrix = 1;
         scan.merrixFrom = scan.merrixTo = kMerrixNode;
@@ -180,7 +182,7 @@ TEST_F(MerrixProject, CopyToOfflineGivesAnEqualDriveAndAProjectDrivePastesOntoTh
     const size_t services = merrix.Services(kMerrixNode).size();
     {
         ModalScript script;
-        script.ExpectMessage("Are you sure you want to replace the Drive?", IDYES);
+        script.ExpectMessage("Are you sure you want to replace the Drive?", IDOK);
         ASSERT_TRUE(node->OnCommand(ID_EDIT_PASTE));
     }
     EXPECT_EQ(merrix.Long(kMerrixNode, merrix::kDriveType, 1, merrix::drive::kDigitalIoType), 0u);

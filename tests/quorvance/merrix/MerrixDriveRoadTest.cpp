@@ -24,8 +24,6 @@
 #include <QComboBox>
 
 #include <set>
-#include <iostream>
-#include <typeinfo>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,7 +83,8 @@ protected:
     // Tarvik at node 1 and Merrix at node 2 on one line, scanned by the program; the Merrix node.
     void Scan() {
         // The Tarvik drive's arrival notice switched off, as its "Don't show this message again" does.
-        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        WriteSettings(
+            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
         ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
         ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();
@@ -98,8 +97,6 @@ protected:
         ZRWorkspaceView* view = App().GetWorkspaceView();
         const std::vector<ZRTreeItem*> drives = view->Children(App().GetOnLineItem());
         ASSERT_EQ(drives.size(), 2u);
-        for (ZRTreeItem* item : drives)
-            std::cerr << "DBG " << view->ItemText(item) << " " << typeid(*view->NodeOf(item)).name() << " " << view->NodeOf(item)->GetModel()->GetClass() << "\n";
         for (ZRTreeItem* item : drives)
             if (auto* node = dynamic_cast<ZRPyrraNodeMgr*>(view->NodeOf(item)))
                 m_Node = node;
