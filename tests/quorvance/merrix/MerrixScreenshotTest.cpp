@@ -6,7 +6,10 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 
+#include <cstdint>
+#include <cstring>
 #include <set>
+#include <utility>
 
 namespace unit_MerrixScreenshotTest {
 
@@ -28,9 +31,17 @@ TEST_F(MerrixShot, PropertiesOfAnOnLineMerrixDrive) {
     m_Drive.SetLong(1, merrix::kPositionRegulatorType, 1, merrix::preg::kPositiveSoftLimit, 250000);
     m_Drive.SetLong(1, merrix::kPositionRegulatorType, 1, merrix::preg::kNegativeSoftLimit,
                     static_cast<uint32_t>(-250000));
+    for (auto [id, amps] :
+         {std::pair{merrix::drive::kRatedCurrent, 6.0f}, std::pair{merrix::drive::kPeakCurrent, 12.0f}}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &amps, sizeof bits);
+        m_Drive.SetLong(1, merrix::kDriveType, 1, static_cast<uint8_t>(id), bits);
+    }
     ZRNodeMgr* drive = DriveShot::ScanDrive(
-        m_Drive.Path(), "ScanFenwa=0\nScanZelna=0\nScanMerrix=1\nScanTarvik=0\nMerrixNodeFrom=1\nMerrixNodeTo=1\n");
+        m_Drive.Path(),
+        "ScanFenwa=0\nScanZelna=0\nScanMerrix=1\nScanTarvik=0\nMerrixNodeFrom=1\nMerrixNodeTo=1\n");
     ASSERT_NE(drive, nullptr);
+    drive->GetTree()->Expand(drive->GetNode(), platform::ui::TreeExpand::Expand);
     ASSERT_NO_FATAL_FAILURE(OpenProperties(drive, {"Position Limits"}));
     Shoot(target);
 }
