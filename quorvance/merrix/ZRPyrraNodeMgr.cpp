@@ -696,13 +696,8 @@ void ZRPyrraNodeMgr::FollowDeviceNet() {
         deviceNet = ChildOfType(m_pDrive, kDeviceNetType);
     }
     if (!configured && deviceNet && !m_bDeleting) {
-        ZRTreeItem* item = FindChild(static_cast<ZRMvcModel*>(deviceNet));
-        if (ZRNodeMgr* node = item && m_pTree ? m_pTree->NodeOf(item) : nullptr) {
-            if (node->Delete() && m_pTree)
-                m_pTree->DisposeLater(std::unique_ptr<ZRNodeMgr>(node));
-        } else {
-            std::unique_ptr<ZRObject> gone = deviceNet->Remove();
-        }
+        // Its node goes as the child leaves the drive.
+        m_pDrive->RemoveDeviceNet();
         return;
     }
     if (configured && deviceNet && !m_bDeleting && m_pTree && m_pNode &&

@@ -4,7 +4,9 @@
 #include "../shell/ProjectFixture.h"
 
 #include "kitbase/model/ZRClipboard.h"
+#include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/merrix/MerrixAnaInBank.h"
@@ -17,11 +19,15 @@
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/merrix/programming/ZRVariable.h"
+#include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <algorithm>
+#include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +42,19 @@ using namespace platform::ui::ids;
 using Strings = std::vector<std::string>;
 
 constexpr uint8_t kMerrixNode = 2;
+
+// The captions of a drive node's command rows.
+struct CommandRowsOf : ZRPyrraNodeMgr {
+    static Strings Captions(ZRPyrraNodeMgr& node) {
+        std::list<std::unique_ptr<ZRGridRow>> rows;
+        (node.*(&CommandRowsOf::BuildCommandRows))(rows);
+        Strings captions;
+        for (const auto& row : rows)
+            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
+                captions.push_back(command->GetCaption());
+        return captions;
+    }
+};
 
 class MerrixProject : public ProjectFixture {
 protected:
@@ -112,6 +131,17 @@ TEST_F(MerrixProject, InsertedDrivesComeBackFromTheSavedProjectWithEveryValue) {
     script.ExpectMessage("The Drive is Offline", IDOK).ExpectMessage("The Drive is Offline", IDOK);
     reopenedNode->OnResetDrive();
     reopenedNode->OnResetToFactorySettings();
+
+    // The position-limit rows come only with a position regulator that has those services.
+    const Strings commands = {"Save Power Up Values", "Clear Faults", "Reset Drive",
+                              "Reset to Factory Settings"};
+    Strings all = commands;
+    all.insert(all.end(), {"Enable Position Limits", "Disable Position Limits", "Reset Position Limits"});
+    EXPECT_EQ(CommandRowsOf::Captions(*reopenedNode), all);
+    for (int32_t service :
+         {merrix::preg::kEnableLimits, merrix::preg::kDisableLimits, merrix::preg::kResetLimits})
+        reopened->GetAxis()->GetPReg()->FindCommand(service)->SetSupported(false);
+    EXPECT_EQ(CommandRowsOf::Captions(*reopenedNode), commands);
 }
 
 TEST_F(MerrixProject, ADriveIsCopiedAndPastedWithinTheProjectButNeverOntoAnOffLineDrive) {
@@ -126,6 +156,7 @@ TEST_F(MerrixProject, ADriveIsCopiedAndPastedWithinTheProjectButNeverOntoAnOffLi
     // A drive goes onto a drive only on line.
     EXPECT_FALSE(Enabled(*node, ID_EDIT_PASTE));
     EXPECT_FALSE(node->CanPaste(drive));
+    EXPECT_TRUE(node->CanPaste(drive->GetGlobalVariables()));
 
     const DriveValues copied = ValuesBelowDrive(*drive);
     drive->GetName().SetValue("Original");
@@ -136,6 +167,39 @@ TEST_F(MerrixProject, ADriveIsCopiedAndPastedWithinTheProjectButNeverOntoAnOffLi
     EXPECT_TRUE(SameValues(copied, ValuesBelowDrive(*pasted)));
     ASSERT_NE(OffLineNode(pasted), nullptr);
     EXPECT_EQ(TreeBelow(*OffLineNode(pasted)), TreeBelow(*node));
+}
+
+TEST_F(MerrixProject, TheDeviceNetSettingsAmongTheGlobalVariablesBringTheirNodeAndTakeItAway) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    auto* drive = dynamic_cast<ZRPyrra*>(InsertDrive(ID_INSERT_MERRIX));
+    ASSERT_NE(drive, nullptr);
+    ZRPyrraNodeMgr* node = OffLineNode(drive);
+    ASSERT_NE(node, nullptr);
+    const Strings before = TreeBelow(*node);
+    const auto add = [&](const char* name, int32_t size) {
+        auto variable = std::make_unique<ZRVariable>();
+        variable->Init();
+        variable->GetName().SetValue(name);
+        variable->GetSizeAttribute()->SetValue(size);
+        ZRObject* added = variable.get();
+        drive->GetGlobalVariables()->AddChild(std::move(variable), true);
+        return added;
+    };
+    // Another size is no DeviceNet configuration.
+    ZRObject* other = add("DNetConfigData", 9);
+    EXPECT_EQ(TreeBelow(*node), before);
+    EXPECT_EQ(drive->GetDeviceNet(), nullptr);
+    other->Remove();
+
+    ZRObject* config = add("DNetConfigData", 10);
+    ASSERT_NE(drive->GetDeviceNet(), nullptr);
+    Strings with = before;
+    with.insert(std::find(with.begin(), with.end(), "Faults") + 1, "Device Net");
+    EXPECT_EQ(TreeBelow(*node), with);
+
+    config->Remove();
+    EXPECT_EQ(drive->GetDeviceNet(), nullptr);
+    EXPECT_EQ(TreeBelow(*node), before);
 }
 
 TEST_F(MerrixProject, CopyToOfflineGivesAnEqualDriveAndAProjectDrivePastesOntoTheDriveOnLine) {
