@@ -241,6 +241,13 @@ TEST_F(MerrixProject, CopyToOfflineGivesAnEqualDriveAndAProjectDrivePastesOntoTh
     ASSERT_TRUE(copy->Find("Digital I/O Type")->SetAsString("Sourcing"));
     ZRPyrraNodeMgr* copyNode = OffLineNode(copy);
     ASSERT_NE(copyNode, nullptr);
+    // Dropped, it goes onto the drive on line; the on-line drive goes onto no drive of the project.
+    ZRTreeItem* dropItem = nullptr;
+    bool plain = false, withCtrl = false;
+    node->CanDrop(copyNode->GetNode(), dropItem, plain, withCtrl);
+    EXPECT_EQ(dropItem, node->GetNode());
+    copyNode->CanDrop(node->GetNode(), dropItem, plain, withCtrl);
+    EXPECT_EQ(dropItem, nullptr);
     ASSERT_TRUE(copyNode->OnCommand(ID_EDIT_COPY));
     ASSERT_TRUE(Enabled(*node, ID_EDIT_PASTE));
     const size_t services = merrix.Services(kMerrixNode).size();

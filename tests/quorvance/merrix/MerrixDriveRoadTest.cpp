@@ -224,6 +224,44 @@ TEST_F(MerrixRoad, AResetAsksFirstAndNeverLeavesTheDriveMarkedDead) {
     EXPECT_EQ(io->GetAsString(), "Sinking");
 }
 
+TEST_F(MerrixRoad, AFactoryResetFormatsTheDriveFirstAndARescanBringsItBack) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string ask = "Are you sure you want to RESET the Drive to factory settings?";
+    merrix.PutFile(kMerrixNode, "Files.dir/old.txt", {1, 2, 3});
+    ControlServices();
+    {
+        // A format the drive refuses ends it: no reset, no rescan.
+        ModalScript script;
+        script.ExpectMessage(ask, IDYES)
+            .ExpectMessage(PyrraStorage::GetErrorText(wiresim::MerrixDriveSim::kFileSystemError), IDOK);
+        merrix.Fail(wiresim::MerrixDriveSim::kFileSystemError);
+        ASSERT_TRUE(m_Node->OnCommand(ID_MERRIX_FACTORY_RESET));
+    }
+    EXPECT_TRUE(ControlServices().empty());
+    EXPECT_TRUE(merrix.File(kMerrixNode, "Files.dir/old.txt").has_value());
+    EXPECT_FALSE(Storage().IsBroken());
+
+    {
+        ModalScript script;
+        script.ExpectMessage(ask, IDYES);
+        ASSERT_TRUE(m_Node->OnCommand(ID_MERRIX_FACTORY_RESET));
+    }
+    EXPECT_FALSE(merrix.File(kMerrixNode, "Files.dir/old.txt").has_value());
+    EXPECT_EQ(ControlServices(), (std::vector<Bytes>{{kControl, 131, 1}, {kControl, 130, 1}}));
+    // Nothing talks to the drive until the rescan replaces it.
+    EXPECT_TRUE(Storage().IsBroken());
+    ZROnLine* online = App().GetOnLine();
+    ZRObject* before = online->FindDrive(kMerrixNode);
+    QCoreApplication::processEvents();
+    for (int tick = 0; tick < 20 && online->IsScanning(); ++tick)
+        ZRIdleController::Instance()->DoIdle();
+    ASSERT_FALSE(online->IsScanning());
+    ZRObject* after = online->FindDrive(kMerrixNode);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(after->GetDevice()->GetStorage()->IsBroken());
+}
+
 TEST_F(MerrixRoad, ASilentDriveAsksToRetryAndCancelRemovesOnlyThatDrive) {
     ASSERT_NO_FATAL_FAILURE(Scan());
     ZRAttribute* io = m_Drive->Find("Digital I/O Type");
