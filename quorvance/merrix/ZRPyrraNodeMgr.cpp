@@ -567,7 +567,6 @@ void ZRPyrraNodeMgr::OnDelete() {
                         platform::core::MB_OKCANCEL) != IDOK)
         return;
     m_bDeleting = true;
-    ForgetVariables();
     ZRWorkspaceView* tree = m_pTree;
     if (Delete()) {
         if (tree)

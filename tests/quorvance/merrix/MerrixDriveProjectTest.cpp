@@ -132,6 +132,11 @@ TEST_F(MerrixProject, InsertedDrivesComeBackFromTheSavedProjectWithEveryValue) {
     reopenedNode->OnResetDrive();
     reopenedNode->OnResetToFactorySettings();
 
+    // The drive's report opens in a window of its own.
+    const size_t frames = Frame()->ChildFrames().size();
+    ASSERT_TRUE(reopenedNode->OnCommand(ID_DRIVE_REPORT));
+    EXPECT_EQ(Frame()->ChildFrames().size(), frames + 1);
+
     // The position-limit rows come only with a position regulator that has those services.
     const Strings commands = {"Save Power Up Values", "Clear Faults", "Reset Drive",
                               "Reset to Factory Settings"};
