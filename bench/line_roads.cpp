@@ -7,7 +7,7 @@
 // (the link's own clock, at real speed). A pseudo-terminal has no baud rate, so the bytes are
 // counted, not paced. The minimum takes each distinct request once at the road's mean bytes per
 // exchange; a scan's floor is the scans of each distinct probe alone over the same ranges.
-#include "quorvance/online/RunEvents.h"
+#include "tests/support/ui/RunEvents.h"
 #include "quorvance/shell/ProjectFixture.h"
 
 #include "kitbase/model/ZRIdleController.h"

@@ -492,11 +492,9 @@ inline constexpr int32_t kFrame = 128; // the frame's own service
 } // namespace svc
 } // namespace frame
 
-// What the device runs to enable, disable and keep a drive's values: services of the axis and of
-// the drive object, and the drive errors of a refused enable.
+// What the device runs to keep a drive's values (a service of the drive object), and the drive
+// errors of a refused enable.
 namespace device {
-inline constexpr int32_t kEnableAxis = 128;
-inline constexpr int32_t kDisableAxis = 129;
 inline constexpr int32_t kSavePowerUpValues = 128;
 inline constexpr int32_t kInvalidMotor = -43;
 inline constexpr int32_t kInvalidDrive = -44;

@@ -95,7 +95,7 @@ public:
     bool WriteUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t value, int size) override;
 
     // The size of a file (or directory); false when it is not there.
-    bool GetFileSize(const std::string& path, uint32_t& size);
+    bool GetFileSize(const std::string& path, uint32_t& size) override;
     // Formats the drive's file system.
     bool Format();
 

@@ -5,10 +5,17 @@
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRMsgBox.h"
-#include "kitbase/model/ZRObject.h"
-#include "kitbase/model/ZRValAttribute.h"
 #include "platform/core/Modal.h"
+#include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
+#include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRGearMerrix.h"
+#include "quorvance/merrix/ZRJogMerrix.h"
+#include "quorvance/merrix/ZRMotion.h"
+#include "quorvance/merrix/ZRMoveMerrix.h"
+#include "quorvance/merrix/ZRPRegMerrix.h"
+#include "quorvance/merrix/ZRVRegMerrix.h"
 
 namespace {
 
@@ -16,22 +23,6 @@ using namespace merrix;
 
 const char* const kMotionQuestion =
     "Drive is in a state of motion. \nEnabling drive might cause unexpected motion.";
-
-// The values that tell that enabling would start something: the owner is a child of the drive's
-// motion folder, or of the axis (the regulators).
-struct MotionValue {
-    int32_t owner;
-    bool onAxis;
-    const char* name;
-};
-constexpr MotionValue kMotionValues[] = {
-    {kJogType, false, "State"},
-    {kMoveType, false, "State"},
-    {kCamType, false, "State"},
-    {kGearType, false, "Gear Enabled"},
-    {kPositionRegulatorType, true, "Tuning State"},
-    {kVelocityRegulatorType, true, "Tuning State"},
-};
 
 // What a refused enable says, by the command's last error; others say the command's own message.
 struct EnableRefusal {
@@ -53,25 +44,17 @@ ZRCommand* CommandOf(ZRObject* object, int32_t service) {
     return nullptr;
 }
 
-ZRObject* ChildOf(ZRObject* parent, int32_t type) {
-    if (!parent)
-        return nullptr;
-    for (ZRObject* child : parent->GetChildren()) {
-        if (child->GetClass() == type)
-            return child;
-    }
-    return nullptr;
-}
-
-// The value as the drive holds it now: a choice other than the first, a set flag, a number not 0.
-bool IsSet(ZRAttribute& attribute) {
-    attribute.Refresh(false);
-    if (auto* flag = dynamic_cast<ZRBoolAttribute*>(&attribute))
+// The value as the drive holds it now: a choice other than the first, or a set flag. A block the
+// drive lacks (or a value its firmware lacks) counts as at rest.
+bool IsSet(ZRObject* block, int32_t id) {
+    ZRAttribute* attribute = block ? block::FindAttribute(block, id) : nullptr;
+    if (!attribute || !attribute->IsSupported())
+        return false;
+    attribute->Refresh(false);
+    if (auto* flag = dynamic_cast<ZRBoolAttribute*>(attribute))
         return flag->GetValue();
-    if (auto* choice = dynamic_cast<ZRIndexSelection*>(&attribute))
+    if (auto* choice = dynamic_cast<ZRIndexSelection*>(attribute))
         return choice->GetValue() != 0;
-    if (auto* number = dynamic_cast<ZRValAttribute*>(&attribute))
-        return number->GetValue() != 0;
     return false;
 }
 
@@ -85,7 +68,7 @@ ZRPyrraDevice::ZRPyrraDevice(ZRStorage* storage) {
 ZRPyrraDevice::~ZRPyrraDevice() = default;
 
 void ZRPyrraDevice::Disable() {
-    if (ZRCommand* disable = CommandOf(m_pAxis, device::kDisableAxis))
+    if (ZRCommand* disable = m_pAxis ? m_pAxis->FindCommand(axis::kDisable) : nullptr)
         disable->Execute(true);
     ForgetEnabled();
 }
@@ -98,7 +81,7 @@ void ZRPyrraDevice::SavePowerUpValues() {
 }
 
 bool ZRPyrraDevice::IsEnabled() {
-    auto* enabled = dynamic_cast<ZRBoolAttribute*>(block::FindAttribute(m_pAxis, axis::kEnabled));
+    auto* enabled = m_pAxis ? dynamic_cast<ZRBoolAttribute*>(m_pAxis->GetAttribute(axis::kEnabled)) : nullptr;
     if (!enabled)
         return false;
     enabled->Refresh(false);
@@ -106,15 +89,25 @@ bool ZRPyrraDevice::IsEnabled() {
 }
 
 bool ZRPyrraDevice::IsInMotion() {
-    ZRObject* motion = ChildOf(m_pAxis->GetParent(), kMotionType);
+    ZRMotion* motion = nullptr;
+    if (ZRObject* drive = m_pAxis->GetParent()) {
+        for (ZRObject* child : drive->GetChildren()) {
+            if (child->GetClass() == kMotionType)
+                motion = dynamic_cast<ZRMotion*>(child);
+        }
+    }
+    const std::pair<ZRObject*, int32_t> values[] = {
+        {motion ? motion->GetJog() : nullptr, jog::kState},
+        {motion ? motion->GetMove() : nullptr, move::kState},
+        {motion ? motion->GetCam() : nullptr, cam::kState},
+        {motion ? motion->GetGear() : nullptr, gear::kGearEnabled},
+        {m_pAxis->GetPReg(), preg::kTuningState},
+        {m_pAxis->GetVReg(), vreg::kTuningState},
+    };
     bool moving = false;
     // Every value is read, so the question rests on what the drive holds now.
-    for (const MotionValue& value : kMotionValues) {
-        ZRObject* owner = ChildOf(value.onAxis ? m_pAxis : motion, value.owner);
-        ZRAttribute* attribute = owner ? block::FindAttribute(owner, std::string(value.name)) : nullptr;
-        if (attribute && IsSet(*attribute))
-            moving = true;
-    }
+    for (const auto& [block, id] : values)
+        moving = IsSet(block, id) || moving;
     return moving;
 }
 
@@ -129,7 +122,7 @@ void ZRPyrraDevice::ToggleEnabled() {
         ZRMsgBox().Show(kMotionQuestion, platform::core::MB_OKCANCEL | platform::core::MB_ICONWARNING) !=
             platform::core::IDOK)
         return;
-    ZRCommand* enable = CommandOf(m_pAxis, device::kEnableAxis);
+    ZRCommand* enable = m_pAxis->FindCommand(axis::kEnable);
     if (!enable)
         return;
     ForgetEnabled();
@@ -137,7 +130,9 @@ void ZRPyrraDevice::ToggleEnabled() {
         return;
     std::string text = enable->GetLastMessage();
     for (const EnableRefusal& refusal : kEnableRefusals) {
-        if (enable->GetLastError() == refusal.error)
+        // The drive's storage reports a refusal by the drive's text for its code, without the code.
+        if (enable->GetLastError() == refusal.error ||
+            text.ends_with(PyrraStorage::GetErrorText(refusal.error)))
             text = refusal.text;
     }
     // Without a message the storage lost the drive and has said so.

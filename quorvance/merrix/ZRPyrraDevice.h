@@ -2,11 +2,11 @@
 
 #include "kitbase/model/ZRDevice.h"
 
-class ZRObject;
+class MerrixAxis;
 class ZRStorage;
 
 // The device of an on-line Merrix drive: its storage and the drive operations, which run the
-// commands of the drive's axis and of the drive object (the axis's parent). Until the drive hands
+// services of the drive's axis and of the drive object (the axis's parent). Until the drive hands
 // it its axis every operation does nothing.
 class ZRPyrraDevice : public ZRDevice {
 public:
@@ -14,7 +14,7 @@ public:
     explicit ZRPyrraDevice(ZRStorage* storage);
     ~ZRPyrraDevice() override;
 
-    // The axis's disable command, its errors shown.
+    // The axis's disable service, its errors shown.
     void Disable() override;
     // The drive object's "Save Power Up Values", its errors shown; nothing off line.
     void SavePowerUpValues() override;
@@ -24,12 +24,12 @@ public:
     void ToggleEnabled() override;
 
     // Not owned; set on every on-line attach of the drive and never cleared.
-    void SetAxis(ZRObject* axis) { m_pAxis = axis; }
-    ZRObject* GetAxis() const { return m_pAxis; }
+    void SetAxis(MerrixAxis* axis) { m_pAxis = axis; }
+    MerrixAxis* GetAxis() const { return m_pAxis; }
 
 private:
     // Whether a motion object of the drive or a regulator's tuning is running, read afresh.
     bool IsInMotion();
 
-    ZRObject* m_pAxis = nullptr;
+    MerrixAxis* m_pAxis = nullptr;
 };

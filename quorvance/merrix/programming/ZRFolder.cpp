@@ -103,6 +103,7 @@ void ZRFolder::AttachFiles(int32_t fileType) {
     ZRFactory* factory = GetFactory();
     for (const std::string& fileName : files) {
         std::unique_ptr<ZRObject> file = factory ? factory->CreateObject(fileType) : nullptr;
+        // Without a factory that makes the kind no file can be shown.
         if (!file)
             return;
         try {

@@ -1,4 +1,5 @@
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRUpdate.h"
 #include "quorvance/fenwa/FenwaCommand.h"
@@ -45,14 +46,8 @@ private:
     FenwaCommand m_Off{m_pDevice};
 };
 
-class FenwaCommandTest : public FenwaLine {
+class FenwaCommandTest : public DriveLineTest<FenwaTraits> {
 protected:
-    void SetUp() override {
-        FenwaLine::SetUp();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-    }
-    FenwaDevice device;
     ZRDevice* pDevice = &device;
 };
 

@@ -1,4 +1,5 @@
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "quorvance/fenwa/FenwaDriveTable.h"
 #include "quorvance/fenwa/FenwaFaultTable.h"
@@ -124,7 +125,7 @@ TEST(FenwaSimulatedDrive, TablesAreSortedAndUnique) {
 
 // Every drive parameter with an id reads from the simulated drive by its kind and takes its own
 // value back: the table, the protocol and the simulated drive agree.
-using FenwaDriveTableOnLine = FenwaLine;
+using FenwaDriveTableOnLine = DriveLineTest<FenwaTraits>;
 
 TEST_F(FenwaDriveTableOnLine, EveryParameterReadsAndTakesItsValueBack) {
     int checked = 0;

@@ -1,6 +1,7 @@
 // The Fenwa drive object on a simulated line: its parameters, the acceleration coupling, the
 // current operating mode under the override input, the reset prompt, reset and save.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRCompositeAttribute.h"
@@ -29,12 +30,10 @@ using Strings = std::vector<std::string>;
 
 constexpr const char* kPrompt = "The drive must be reset to make your change take effect. Reset drive now?";
 
-class FenwaDriveLine : public FenwaLine {
+class FenwaDriveLine : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
+        DriveLineTest::SetUp();
         drive = std::make_unique<FenwaDrive>();
         // The digital-input block's assignments: "Drive Enable" at character 3 of "Pr-0.05", the
         // override input at character 0 of "Pr-0.06".
@@ -48,7 +47,7 @@ protected:
     }
     void TearDown() override {
         drive.reset();
-        FenwaLine::TearDown();
+        DriveLineTest::TearDown();
     }
 
     void Attach() {
@@ -69,7 +68,6 @@ protected:
     ZRDevice* none = nullptr;
     ZRStringAttribute enableInput{none, 0, NoPadding, ' '};
     ZRStringAttribute overrideInput{none, 0, NoPadding, ' '};
-    FenwaDevice device;
     std::unique_ptr<FenwaDrive> drive;
 };
 

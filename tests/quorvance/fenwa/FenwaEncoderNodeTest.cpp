@@ -1,8 +1,9 @@
 // The "Encoders" node of a Fenwa drive on a simulated drive: its menu, groups and windows, the
 // absolute encoder reset, and programming the motor encoder from a ".tef" file through the
 // "Program Encoder" window (offered only in a program started with the "Blob" switch).
-#include "FenwaLine.h"
 #include "TefFile.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -71,57 +72,20 @@ template <class Grid> Strings Rows(Grid* grid) {
     return rows;
 }
 
-// The captions of the node's command rows.
-struct CommandRowsOf : FenwaEncoderNodeMgr {
-    static Strings Captions(FenwaEncoderNodeMgr& node) {
-        std::list<std::unique_ptr<ZRGridRow>> rows;
-        (node.*(&CommandRowsOf::BuildCommandRows))(rows);
-        Strings captions;
-        for (const auto& row : rows)
-            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-                captions.push_back(command->GetCaption());
-        return captions;
-    }
-};
-
 // A Fenwa drive on line on the simulated line, its node and the encoder node the drive node hangs.
-class FenwaEncoderNode : public FenwaLine {
+class FenwaEncoderNode : public DriveOnLine<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
-        ZRNodeMgr::SetFactory(ZRMasterRowFactory::Instance());
-        drive = std::make_unique<FenwaDrive>();
-        drive->Init();
-        drive->GetName().SetValue("Axis E");
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-        drive->Attach(&device, 1);
+        DriveOnLine::SetUp();
         encoder = drive->GetEncoder();
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Axis E", nullptr);
-        driveNode =
-            ZRFamilyRegistry::Instance().FindNode(fenwa::kDriveType)(drive.get(), item, view.get()).release();
-        ASSERT_NE(driveNode, nullptr);
-        view->SetItemData(item, driveNode);
-        driveNode->Initialize();
-        for (ZRTreeItem* child : view->Children(item))
-            if (view->ItemText(child) == "Encoders") {
-                node = dynamic_cast<FenwaEncoderNodeMgr*>(view->NodeOf(child));
-                image = view->ItemImage(child);
-            }
+        node = NodeNamed<FenwaEncoderNodeMgr>("Encoders");
         ASSERT_NE(node, nullptr);
+        image = view->ItemImage(ItemNamed("Encoders"));
         path = files.File("motor.tef");
         encoder->GetTefFile()->SetValue(path);
         Sent();
     }
-    void TearDown() override {
-        if (driveNode)
-            driveNode->DoCloseWindows();
-        view.reset();
-        drive.reset();
-        ZRNodeMgr::SetFactory(nullptr);
-        FenwaLine::TearDown();
-    }
+    std::string DriveName() const override { return "Axis E"; }
     std::string Status() { return encoder->GetStatus()->GetValue(); }
     bool AutoIden() { return drive->GetMotor()->GetAutoMotorIden()->GetValue(); }
     // Presses "Start" and answers the question with the button; then, when given, a message follows.
@@ -136,11 +100,7 @@ protected:
         node->DoCommand(ID_FENWA_START_ENCODER_PROGRAMMING);
     }
 
-    FenwaDevice device;
-    std::unique_ptr<FenwaDrive> drive;
     FenwaEncoder* encoder = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
-    ZRNodeMgr* driveNode = nullptr;
     FenwaEncoderNodeMgr* node = nullptr;
     int image = -1;
     TempDir files;
@@ -155,7 +115,8 @@ TEST_F(FenwaEncoderNode, TheDriveHangsTheNodeWithItsMenuGroupsAndWindows) {
     EXPECT_EQ(MenuIds(*node),
               (std::vector<unsigned>{ID_PROPERTIES, ID_FENWA_ABSOLUTE_ENCODER_RESET, ID_PROGRAM_ENCODER}));
     // Without the "Blob" switch (no program running here) programming is not offered.
-    EXPECT_EQ(CommandRowsOf::Captions(*node), (Strings{"Absolute Encoder Reset", "Save Parameters"}));
+    EXPECT_EQ(CommandRowsOf<FenwaEncoderNodeMgr>::Captions(*node),
+              (Strings{"Absolute Encoder Reset", "Save Parameters"}));
     EXPECT_TRUE(Enabled(*node, ID_FENWA_ABSOLUTE_ENCODER_RESET));
     EXPECT_FALSE(Enabled(*node, ID_PROGRAM_ENCODER));
 
@@ -348,7 +309,7 @@ TEST_F(FenwaEncoderBlob, ProgrammingIsOfferedOnlyWithTheSwitchOnLineWhileTheDriv
         node.Initialize();
 
         EXPECT_EQ(Enabled(node, ID_PROGRAM_ENCODER), blob);
-        EXPECT_EQ(CommandRowsOf::Captions(node),
+        EXPECT_EQ(CommandRowsOf<FenwaEncoderNodeMgr>::Captions(node),
                   blob ? (Strings{"Absolute Encoder Reset", "Program Encoder...", "Save Parameters"})
                        : (Strings{"Absolute Encoder Reset", "Save Parameters"}));
         if (blob) {

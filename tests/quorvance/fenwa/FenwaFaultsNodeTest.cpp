@@ -1,7 +1,8 @@
 // The Fenwa "Faults" node on a simulated drive: the fault history in a report window, "Clear
 // Faults", and the fault-detail window that uploads the four capture channels, plots what was
 // captured and saves it (a file that cannot be written is reported, naming it).
-#include "FenwaLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -13,8 +14,6 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/AppWindow.h"
-#include "platform/ui/MainWindow.h"
 #include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDevice.h"
@@ -30,6 +29,7 @@
 #include "quorvance/shell/ZRReportView.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -52,37 +52,20 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
-class FenwaFaultsNodeTest : public FenwaLine {
+// A Fenwa drive's "Faults" node in a workspace tree, its block on line.
+class FenwaFaultsNodeTest : public DriveInTree<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
-        TestApp();
-        main.show();
-        platform::ui::SetMainWindow(&main);
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-        drive.Init();
-        drive.GetName().SetAsString("Axis 2");
+        DriveInTree::SetUp();
         faults = dynamic_cast<FenwaFaults*>(Child(fenwa::kFaultsType));
         ASSERT_NE(faults, nullptr);
         faults->Attach(&device, 1);
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Faults");
-        node = new FenwaFaultsNodeMgr(faults, item, view.get());
-        view->SetItemData(item, node);
-        node->Initialize();
+        node = AddNode<FenwaFaultsNodeMgr>(faults, "Faults");
         Sent();
     }
-    void TearDown() override {
-        if (node)
-            node->DoCloseWindows();
-        view.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::ui::SetMainWindow(nullptr);
-        FenwaLine::TearDown();
-    }
+    std::string DriveName() const override { return "Axis 2"; }
     ZRObject* Child(int32_t type) {
-        for (ZRObject* child : drive.GetChildren())
+        for (ZRObject* child : drive->GetChildren())
             if (child->GetClass() == type)
                 return child;
         return nullptr;
@@ -92,11 +75,8 @@ protected:
         return {found.begin(), found.end()};
     }
 
-    platform::ui::MainWindow main;
-    FenwaDevice device;
-    FenwaDrive drive;
+    ShownMainWindow main;
     FenwaFaults* faults = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
     FenwaFaultsNodeMgr* node = nullptr;
 };
 
@@ -104,7 +84,7 @@ TEST_F(FenwaFaultsNodeTest, TheFamilyMakesTheNodeForTheBlock) {
     const ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(fenwa::kFaultsType);
     ASSERT_NE(make, nullptr);
     EXPECT_NE(dynamic_cast<FenwaFaultsNodeMgr*>(make(faults, nullptr, nullptr).get()), nullptr);
-    EXPECT_EQ(make(&drive, nullptr, nullptr), nullptr);
+    EXPECT_EQ(make(drive.get(), nullptr, nullptr), nullptr);
 }
 
 TEST_F(FenwaFaultsNodeTest, TheCaptureSignalsInThePropertiesAreChannelRows) {

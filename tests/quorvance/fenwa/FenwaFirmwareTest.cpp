@@ -1,9 +1,10 @@
-// Loading firmware into a Fenwa drive through its boot loader: the record checks, the whole-file
-// check before anything changes on the drive, the order of the download, the drive's refusals,
-// cancel, a drive that falls silent, and the road from a boot-mode or working drive back to a
-// working drive through "Firmware Upgrade".
-#include "FenwaLine.h"
+// Loading firmware into a Fenwa drive through its boot loader: the record checks and the records
+// only Fenwa's loader refuses (the whole-file check both families make is tested over both), the
+// order of the download, the drive's refusals, cancel, a drive that falls silent, and the road from
+// a boot-mode or working drive back to a working drive through "Firmware Upgrade".
 #include "FenwaScan.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "quorvance/fenwa/FenwaBrokenDrive.h"
@@ -69,14 +70,12 @@ public:
 };
 
 // A boot-mode Fenwa drive at node 1 and its placeholder on line, as identification leaves them.
-class FenwaFirmware : public FenwaLine {
+class FenwaFirmware : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveLineTest::SetUp();
         sim.SetBootMode(kNode, true);
         comm->RefreshNode(kNode);
-        device.SetOffLine(false);
-        device.SetStorage(storage.get());
         drive = std::make_unique<FenwaBrokenDrive>();
         drive->Init();
         drive->Attach(&device, 1);
@@ -86,7 +85,7 @@ protected:
     void TearDown() override {
         node.reset();
         drive.reset();
-        FenwaLine::TearDown();
+        DriveLineTest::TearDown();
     }
     bool Download(const std::string& text, const std::string& path = "new.hex") {
         std::istringstream file(text);
@@ -106,7 +105,6 @@ protected:
         return records;
     }
 
-    FenwaDevice device;
     std::unique_ptr<FenwaBrokenDrive> drive;
     std::unique_ptr<HookedNode> node;
 };
@@ -199,32 +197,22 @@ TEST_F(FenwaFirmware, RecordsAreSentAsTheFileHasThem) {
     }
 }
 
-// The whole file is checked first: a bad line anywhere refuses it before anything is sent.
-TEST_F(FenwaFirmware, ABadLineAnywhereRefusesTheFileBeforeTheDriveIsTouched) {
+// Records the boot loader cannot take refuse the file before anything is sent (the checks both
+// families make are tested over both).
+TEST_F(FenwaFirmware, ARecordOfAKindOrLengthTheLoaderCannotTakeRefusesTheFile) {
     const std::string good = IntelHexWriter::Record(0x00, 0x0000, {0x01, 0x02});
-    const std::string longLine = IntelHexWriter::Record(0x00, 0x0000, std::vector<uint8_t>(59, 0x11));
-    ASSERT_EQ(longLine.size(), 129u);
     const struct {
         const char* what;
         std::string file;
-        const char* message;
     } cases[] = {
-        {"a wrong checksum late in the file",
-         WithLines({good, good, IntelHexWriter::Record(0x00, 0x0010, {0x01}, 1)}), "Invalid File"},
-        {"a line longer than 127 characters", WithLines({good, longLine}), "Invalid File"},
-        {"a count that disagrees with the data", WithLines({good, ":0300000001020300F7"}), "Invalid File"},
-        {"an unknown record type", WithLines({good, IntelHexWriter::Record(0x06, 0, {0x01})}),
-         "Invalid File"},
+        {"a count that disagrees with the data", WithLines({good, ":0300000001020300F7"})},
+        {"an unknown record type", WithLines({good, IntelHexWriter::Record(0x06, 0, {0x01})})},
         {"an address record of the wrong length",
-         WithLines({good, IntelHexWriter::Record(0x04, 0, {0x00, 0x01, 0x02})}), "Invalid File"},
-        {"a first line that is no record", "garbage\n" + WithLines({good}),
-         "File new.hex\nis not a valid firmware file"},
-        {"an empty file", "", "File new.hex\nis not a valid firmware file"},
-        {"blank lines only", "\r\n\n", "File new.hex\nis not a valid firmware file"},
+         WithLines({good, IntelHexWriter::Record(0x04, 0, {0x00, 0x01, 0x02})})},
     };
     for (const auto& c : cases) {
         ModalScript script;
-        script.ExpectMessage(c.message, IDOK);
+        script.ExpectMessage("Invalid File", IDOK);
         EXPECT_FALSE(Download(c.file)) << c.what;
         EXPECT_EQ(Sent(), std::vector<std::string>{}) << c.what;
         EXPECT_TRUE(sim.Flash(kNode).empty()) << c.what;
@@ -311,22 +299,6 @@ TEST_F(FenwaFirmware, ProgressStaysWithinItsRangeAndEndsAt100) {
     EXPECT_TRUE(Download(file.End().Text()));
     EXPECT_EQ(highest, 99u);
     EXPECT_EQ(node->GetProgress(), 100u);
-}
-
-// The loss is reported once by the storage; the download ends without a text of its own.
-TEST_F(FenwaFirmware, ADriveThatFallsSilentEndsTheDownloadWithTheLossOnly) {
-    sim.FallSilentAfterRecords(kNode, 2);
-    IntelHexWriter file;
-    for (uint16_t i = 0; i < 5; ++i)
-        file.Data(static_cast<uint16_t>(i * 16), {static_cast<uint8_t>(i)});
-    {
-        ModalScript script;
-        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
-            .ExpectMessage("Communications have been lost with node 1", IDOK);
-        EXPECT_FALSE(Download(file.End().Text()));
-    }
-    EXPECT_EQ(sim.Records(kNode), 2);
-    EXPECT_TRUE(sim.Flash(kNode).empty());
 }
 
 // A placeholder found by the scan and a working drive alike go through "Firmware Upgrade" and come

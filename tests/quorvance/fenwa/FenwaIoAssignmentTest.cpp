@@ -1,7 +1,8 @@
 // The packed input and output assignments of the Fenwa digital I/O blocks: the update managers
 // keep the per-input functions, the output selections and the drive's parameters consistent, and
 // assignment texts of any length are normalised before a character is read.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongBitField.h"

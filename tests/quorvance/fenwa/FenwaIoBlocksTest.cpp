@@ -1,7 +1,8 @@
 // The Fenwa analog input, analog output, digital input and digital output blocks as objects: identity,
 // lists and initial values, ranges, values through the simulated drive and a saved project, Copy,
 // and the analog output's scale following its signal.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRChannelOption.h"
@@ -249,13 +250,8 @@ TEST(FenwaIoBlocks, ValuesSurviveASavedProject) {
 namespace {
 
 // The blocks of one drive on the simulated line, attached on line.
-class FenwaIoOnLine : public FenwaLine {
+class FenwaIoOnLine : public DriveLineTest<FenwaTraits> {
 protected:
-    void SetUp() override {
-        FenwaLine::SetUp();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-    }
     template <class T> std::unique_ptr<T> Attached() {
         auto block = Made<T>();
         block->Attach(&device, 1);
@@ -269,7 +265,6 @@ protected:
                 writes.push_back(text);
         return writes;
     }
-    FenwaDevice device;
 };
 
 } // namespace

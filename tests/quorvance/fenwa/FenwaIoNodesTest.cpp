@@ -1,7 +1,8 @@
 // The digital input, digital output and analog output nodes of a Fenwa drive (and the follower's
 // window beside them): the nodes the drive hangs, their menus, titles and windows off line, and on a
 // simulated drive what their windows read and write, their reports and "Save Parameters".
-#include "FenwaLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongBitField.h"
@@ -102,76 +103,21 @@ std::string Shown(ZRGridRow* row) {
     return cell.value;
 }
 
-// Opens the protected command rows of a node kind.
-struct CommandRowsOf : FenwaOperModeBlockNodeMgr {
-    static Strings Captions(FenwaOperModeBlockNodeMgr& node) {
-        std::list<std::unique_ptr<ZRGridRow>> rows;
-        (node.*(&CommandRowsOf::BuildCommandRows))(rows);
-        Strings captions;
-        for (const auto& row : rows)
-            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-                captions.push_back(command->GetCaption());
-        return captions;
-    }
-};
-
 // A Fenwa drive with its node and block nodes in a workspace tree; on line on the simulated line
 // when the test attaches it.
-class FenwaIoNodes : public FenwaLine {
+class FenwaIoNodes : public DriveInTree<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveInTree::SetUp();
         TestApp();
-        ZRNodeMgr::SetFactory(ZRMasterRowFactory::Instance());
-        drive = std::make_unique<FenwaDrive>();
-        drive->Init();
-        drive->GetName().SetValue("Axis F");
     }
-    void TearDown() override {
-        if (driveNode)
-            driveNode->DoCloseWindows();
-        view.reset();
-        drive.reset();
-        ZRNodeMgr::SetFactory(nullptr);
-        FenwaLine::TearDown();
-    }
+    std::string DriveName() const override { return "Axis F"; }
 
-    void AttachOnLine() {
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-        drive->Attach(&device, 1);
-    }
-    void MakeNodes() {
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Axis F", nullptr);
-        ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(fenwa::kDriveType);
-        ASSERT_NE(make, nullptr);
-        driveNode = make(drive.get(), item, view.get()).release();
-        ASSERT_NE(driveNode, nullptr);
-        view->SetItemData(item, driveNode);
-        driveNode->Initialize();
-    }
-    // The child item of the parent's item with the text.
-    ZRTreeItem* ItemUnder(ZRNodeMgr* parent, const std::string& text) {
-        for (ZRTreeItem* item : view->Children(parent->GetNode()))
-            if (view->ItemText(item) == text)
-                return item;
-        return nullptr;
-    }
-    template <class Node> Node* NodeOf(const std::string& text, ZRNodeMgr* parent = nullptr) {
-        ZRTreeItem* item = ItemUnder(parent ? parent : driveNode, text);
-        return item ? dynamic_cast<Node*>(view->NodeOf(item)) : nullptr;
-    }
     // The node's property window, opened as a double click opens it.
     ZRPropertiesView* Open(ZRNodeMgr* node) {
         node->OnChar('\r', 1, 0);
         return node->GetPropsView();
     }
-
-    FenwaDevice device;
-    std::unique_ptr<FenwaDrive> drive;
-    std::unique_ptr<ZRWorkspaceView> view;
-    ZRNodeMgr* driveNode = nullptr;
 };
 
 TEST_F(FenwaIoNodes, TheDriveHangsItsIoNodesWithTheirMenusTitlesAndHelp) {
@@ -195,7 +141,7 @@ TEST_F(FenwaIoNodes, TheDriveHangsItsIoNodesWithTheirMenusTitlesAndHelp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        ZRTreeItem* item = ItemUnder(driveNode, c.text);
+        ZRTreeItem* item = ItemNamed(c.text);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(view->ItemImage(item), c.image);
         auto* node = dynamic_cast<FenwaOperModeBlockNodeMgr*>(view->NodeOf(item));
@@ -210,7 +156,7 @@ TEST_F(FenwaIoNodes, TheDriveHangsItsIoNodesWithTheirMenusTitlesAndHelp) {
         ASSERT_NE(menu, nullptr);
         ASSERT_GT(menu->size(), size_t(c.menu));
         EXPECT_EQ(menu->at(size_t(c.menu)).text, c.popup);
-        EXPECT_EQ(CommandRowsOf::Captions(*node), Strings{"Save Parameters"});
+        EXPECT_EQ(CommandRowsOf<FenwaOperModeBlockNodeMgr>::Captions(*node), Strings{"Save Parameters"});
 
         ZRPropertiesView* window = Open(node);
         ASSERT_NE(window, nullptr);
@@ -220,7 +166,7 @@ TEST_F(FenwaIoNodes, TheDriveHangsItsIoNodesWithTheirMenusTitlesAndHelp) {
 
 TEST_F(FenwaIoNodes, WindowsShowTheirGroupsAsRowsOffLine) {
     ASSERT_NO_FATAL_FAILURE(MakeNodes());
-    ZRNodeMgr* modes = NodeOf<ZRNodeMgr>("Mode Configuration");
+    ZRNodeMgr* modes = NodeNamed<ZRNodeMgr>("Mode Configuration");
     ASSERT_NE(modes, nullptr);
     struct Case {
         ZRNodeMgr* node;
@@ -228,23 +174,23 @@ TEST_F(FenwaIoNodes, WindowsShowTheirGroupsAsRowsOffLine) {
     };
     const Strings save{"Command:Save Parameters"};
     const Case cases[] = {
-        {NodeOf<FenwaDigInNodeMgr>("Digital Inputs"),
+        {NodeNamed<FenwaDigInNodeMgr>("Digital Inputs"),
          {"CheckList:Input 1", "CheckList:Input 2", "CheckList:Input 3", "CheckList:Input 4",
           "CheckList:Input 5", "CheckList:Input 6", "CheckList:Input 7"},
          {"Bool:Input 1 State", "Bool:Input 2 State", "Bool:Input 3 State", "Bool:Input 4 State",
           "Bool:Input 5 State", "Bool:Input 6 State", "Bool:Input 7 State"},
          save},
-        {NodeOf<FenwaDigOutNodeMgr>("Digital Outputs"),
+        {NodeNamed<FenwaDigOutNodeMgr>("Digital Outputs"),
          {"Choice:Output 1", "Choice:Output 2", "Choice:Output 3", "Edit:Brake Inactive Delay",
           "Edit:Brake Active Delay"},
          {"Bool:Output 1 State", "Bool:Output 2 State", "Bool:Output 3 State"},
          save},
-        {NodeOf<FenwaAnalogOutNodeMgr>("Analog Outputs"),
+        {NodeNamed<FenwaAnalogOutNodeMgr>("Analog Outputs"),
          {"Group:Analog Output 1", "Channel:Signal", "Edit:Scale", "Group:Analog Output 2", "Channel:Signal",
           "Edit:Scale"},
          {},
          save},
-        {NodeOf<ZRNodeMgr>("Follower", modes),
+        {NodeNamed<ZRNodeMgr>("Follower", modes),
          {"Choice:Command Type", "Choice:Controller Output Type", "Edit:Gear Ratio"},
          {},
          save},
@@ -282,9 +228,9 @@ TEST_F(FenwaIoNodes, AnAssignmentOfTheWrongLengthFromTheDriveShowsAsTheDefaultsA
                              IDOK);
         AttachOnLine();
         ASSERT_NO_FATAL_FAILURE(MakeNodes());
-        window = Open(NodeOf<FenwaDigInNodeMgr>("Digital Inputs"));
+        window = Open(NodeNamed<FenwaDigInNodeMgr>("Digital Inputs"));
         ASSERT_NE(window, nullptr);
-        NodeOf<FenwaDigInNodeMgr>("Digital Inputs")->DoReport(report);
+        NodeNamed<FenwaDigInNodeMgr>("Digital Inputs")->DoReport(report);
     }
     EXPECT_EQ(in->GetUpdateMgr().GetCurrentText(), "08820000000000000000");
     Strings shown;
@@ -314,7 +260,7 @@ TEST_F(FenwaIoNodes, AnOutputsFunctionMovesInTheWindowAndEachNodeSavesTheDrivesP
     sim.SetParameter(1, 0x00A, "0100"); // "Brake" on output 1
     AttachOnLine();
     ASSERT_NO_FATAL_FAILURE(MakeNodes());
-    auto* node = NodeOf<FenwaDigOutNodeMgr>("Digital Outputs");
+    auto* node = NodeNamed<FenwaDigOutNodeMgr>("Digital Outputs");
     ASSERT_NE(node, nullptr);
     ZRPropertiesView* window = Open(node);
     ASSERT_NE(window, nullptr);
@@ -332,7 +278,7 @@ TEST_F(FenwaIoNodes, AnOutputsFunctionMovesInTheWindowAndEachNodeSavesTheDrivesP
     // "Save Parameters" of every I/O node stores the drive's parameters.
     const int before = sim.Stores(1);
     for (const char* text : {"Digital Inputs", "Digital Outputs", "Analog Outputs"}) {
-        ZRNodeMgr* ioNode = NodeOf<ZRNodeMgr>(text);
+        ZRNodeMgr* ioNode = NodeNamed<ZRNodeMgr>(text);
         ASSERT_NE(ioNode, nullptr) << text;
         ioNode->DoCommand(ID_FENWA_SAVE_PARAMETERS);
     }
@@ -344,7 +290,7 @@ TEST_F(FenwaIoNodes, AnalogOutputSignalsAreChosenByNameAndReported) {
     sim.SetParameter(1, 0x202, "00FA");
     AttachOnLine();
     ASSERT_NO_FATAL_FAILURE(MakeNodes());
-    auto* node = NodeOf<FenwaAnalogOutNodeMgr>("Analog Outputs");
+    auto* node = NodeNamed<FenwaAnalogOutNodeMgr>("Analog Outputs");
     ASSERT_NE(node, nullptr);
     ZRPropertiesView* window = Open(node);
     ASSERT_NE(window, nullptr);

@@ -1,6 +1,7 @@
 // The nodes under a Fenwa drive's "Mode Configuration": the tree they make, their menus, titles and
 // groups, and the commands they send.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -53,22 +54,10 @@ template <class Node> struct GroupsOf : Node {
     static std::vector<std::string> Statuses(Node& node) { return Names(node.GetStatuses()); }
 };
 
-template <class Node> struct RowsOf : Node {
-    static std::vector<std::string> Captions(Node& node) {
-        std::list<std::unique_ptr<ZRGridRow>> rows;
-        (node.*(&RowsOf::BuildCommandRows))(rows);
-        std::vector<std::string> captions;
-        for (const auto& row : rows)
-            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-                captions.push_back(command->GetCaption());
-        return captions;
-    }
-};
-
-class FenwaModesNodes : public FenwaLine {
+class FenwaModesNodes : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveLineTest::SetUp();
         TestApp();
         drive.Init();
         drive.GetName().SetValue("Axis F");
@@ -138,7 +127,8 @@ TEST_F(FenwaModesNodes, BlockNodesShowTheirGroupsTitlesAndMenus) {
     EXPECT_EQ(MenuIds(*preset), (std::vector<unsigned>{ID_PROPERTIES}));
     std::unique_ptr<QMenu> holder;
     ASSERT_NE(preset->CreateContextMenu(holder), nullptr);
-    EXPECT_EQ(RowsOf<FenwaPresetNodeMgr>::Captions(*preset), (std::vector<std::string>{"Save Parameters"}));
+    EXPECT_EQ(CommandRowsOf<FenwaPresetNodeMgr>::Captions(*preset),
+              (std::vector<std::string>{"Save Parameters"}));
 
     FenwaFollowerNodeMgr* follower = NodeOf<FenwaFollowerNodeMgr>("Follower");
     ASSERT_NE(follower, nullptr);
@@ -146,7 +136,7 @@ TEST_F(FenwaModesNodes, BlockNodesShowTheirGroupsTitlesAndMenus) {
     EXPECT_EQ(follower->GetHelpTopic(), 1157u);
     EXPECT_EQ(follower->GetPropsHelpTopic(), 1158u);
     EXPECT_EQ(MenuIds(*follower), (std::vector<unsigned>{ID_PROPERTIES}));
-    EXPECT_EQ(RowsOf<FenwaFollowerNodeMgr>::Captions(*follower),
+    EXPECT_EQ(CommandRowsOf<FenwaFollowerNodeMgr>::Captions(*follower),
               (std::vector<std::string>{"Save Parameters"}));
 
     FenwaAnalogNodeMgr* analog = NodeOf<FenwaAnalogNodeMgr>("Analog");
@@ -157,7 +147,7 @@ TEST_F(FenwaModesNodes, BlockNodesShowTheirGroupsTitlesAndMenus) {
               (std::vector<unsigned>{ID_PROPERTIES, ID_REMOVE_VELOCITY_OFFSET, ID_REMOVE_CURRENT_OFFSET,
                                      ID_INCREASE_VELOCITY_OFFSET, ID_DECREASE_VELOCITY_OFFSET,
                                      ID_INCREASE_CURRENT_OFFSET, ID_DECREASE_CURRENT_OFFSET}));
-    EXPECT_EQ(RowsOf<FenwaAnalogNodeMgr>::Captions(*analog),
+    EXPECT_EQ(CommandRowsOf<FenwaAnalogNodeMgr>::Captions(*analog),
               (std::vector<std::string>{"Remove Velocity Input Offset", "Remove Current Input Offset",
                                         "Increase Velocity Input Offset", "Decrease Velocity Input Offset",
                                         "Increase Current Input Offset", "Decrease Current Input Offset",
@@ -190,9 +180,6 @@ TEST_F(FenwaModesNodes, SaveParametersFromEveryBlockNodeReachesTheDrive) {
 TEST_F(FenwaModesNodes, OffsetCommandsRunTheAnalogBlocksCommandsAndAPairRunsInFull) {
     // The block's eight drive commands in their order; this drive takes "TAT" and refuses "TMN".
     FenwaAnalog* block = drive.GetOperMode()->GetAnalog();
-    FenwaDevice device;
-    device.SetStorage(storage.get());
-    device.SetOffLine(false);
     block->SetDevice(&device);
     sim.SetHandler([](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
         if (r.command.rfind("TMN", 0) == 0)

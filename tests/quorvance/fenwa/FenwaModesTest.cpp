@@ -1,6 +1,7 @@
 // The operation-modes block with its preset and follower blocks: on a simulated drive, in a project
 // database, and copied.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -70,15 +71,7 @@ TEST(FenwaOperMode, MakesItsThreeBlocksAndFindsThemByClass) {
 }
 
 // A stand-alone operation-modes block on the simulated drive at node 1.
-class FenwaModesOnLine : public FenwaLine {
-protected:
-    void SetUp() override {
-        FenwaLine::SetUp();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-    }
-    FenwaDevice device;
-};
+using FenwaModesOnLine = DriveLineTest<FenwaTraits>;
 
 TEST_F(FenwaModesOnLine, PresetsAndGearCountsGoToTheDriveAndComeBack) {
     {

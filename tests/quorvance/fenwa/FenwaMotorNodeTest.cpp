@@ -10,7 +10,6 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRStringChoiceRow.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/core/Directories.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaCommands.h"
@@ -19,19 +18,14 @@
 #include "quorvance/fenwa/FenwaMotor.h"
 #include "quorvance/fenwa/FenwaMotorNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "support/ModalScript.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/ProgramData.h"
 #include "support/model/FakeStorage.h"
 #include "support/model/TestDevice.h"
 #include "support/ui/UiTestApp.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <optional>
 
 namespace unit_FenwaMotorNodeTest {
 
@@ -41,11 +35,7 @@ class FenwaMotorNode : public ::testing::Test {
 protected:
     void SetUp() override {
         TestApp();
-        std::filesystem::copy(platform::core::InstallDir(), install.Path(),
-                              std::filesystem::copy_options::recursive);
-        installEnv.emplace("QUORVANCE_INSTALL_DIR", install.Path().string());
-        dataEnv.emplace("XDG_DATA_HOME", (config.Path() / "data").string());
-        ASSERT_TRUE(ZRGlobalDataMgr::Instance()->Init());
+        ASSERT_TRUE(ProgramData::Load());
         drive = std::make_unique<FenwaDrive>();
         drive->Init();
         drive->GetName().SetValue("Axis 1");
@@ -66,13 +56,9 @@ protected:
             node->CloseWindows();
         view.reset();
         drive.reset();
-        ZRGlobalDataMgr::DestroyInstance();
     }
 
-    TempDir config;
-    ScopedEnv configEnv{"QUORVANCE_CONFIG_DIR", config.Path().string()};
-    TempDir install;
-    std::optional<ScopedEnv> installEnv, dataEnv;
+    ProgramData data;
     FakeStorage storage;
     TestDevice device{&storage, true};
     std::unique_ptr<FenwaDrive> drive;

@@ -1,7 +1,8 @@
 // The Fenwa motor block against the motor catalogue: a pick copies the motor's record to the drive
 // (or only the model while the drive identifies its motor), a model text is a plain value, values
 // arriving from the drive, a copy or the project start no lookup.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRBoolAttribute.h"
@@ -10,20 +11,18 @@
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
-#include "platform/core/Directories.h"
 #include "platform/db/Database.h"
 #include "quorvance/fenwa/FenwaDevice.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaMotor.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "support/ModalScript.h"
-#include "support/ScopedEnv.h"
+#include "support/ProgramData.h"
 #include "support/TempDir.h"
 #include "support/model/FakeStorage.h"
 #include "support/model/TestDevice.h"
 
 #include <filesystem>
-#include <optional>
 
 namespace unit_FenwaMotorTest {
 
@@ -50,38 +49,23 @@ public:
 };
 
 // A copy of the build's motor catalogue, opened as the program opens it.
-class Catalogue {
+class Catalogue : public ProgramData {
 public:
-    Catalogue() {
-        std::filesystem::copy(platform::core::InstallDir(), m_install.Path(),
-                              std::filesystem::copy_options::recursive);
-        m_installEnv.emplace("QUORVANCE_INSTALL_DIR", m_install.Path().string());
-        m_dataEnv.emplace("XDG_DATA_HOME", (m_config.Path() / "data").string());
-        EXPECT_TRUE(ZRGlobalDataMgr::Instance()->Init());
-    }
-    ~Catalogue() { ZRGlobalDataMgr::DestroyInstance(); }
+    Catalogue() { EXPECT_TRUE(Load()); }
     platform::db::Database* Db() { return ZRGlobalDataMgr::Instance()->GetMotorDB(); }
-
-private:
-    TempDir m_config;
-    ScopedEnv m_configEnv{"QUORVANCE_CONFIG_DIR", m_config.Path().string()};
-    TempDir m_install;
-    std::optional<ScopedEnv> m_installEnv, m_dataEnv;
 };
 
 // The block under a drive-like parent holding "Prm-001", on the simulated drive at node 1.
-class FenwaMotorOnLine : public FenwaLine {
+class FenwaMotorOnLine : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveLineTest::SetUp();
         ASSERT_NE(catalogue.Db(), nullptr);
         auto block = std::make_unique<FenwaMotor>();
         motor = block.get();
         drive.Init();
         drive.AddChild(std::move(block), false);
         motor->Init();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
     }
     void Attach() {
         drive.Attach(&device, 1);
@@ -99,7 +83,6 @@ protected:
     }
 
     Catalogue catalogue;
-    FenwaDevice device;
     PrmDrive drive;
     FenwaMotor* motor = nullptr;
 };

@@ -1,6 +1,6 @@
 // Fenwa drives in a project of the running application: "Insert Fenwa", their block nodes and windows
-// off line, edits that a saved project keeps, a copy of an on-line drive, a damaged file, and copies
-// of a drive inside the project.
+// off line, edits that a saved project keeps, a damaged file, and copies of a drive inside the
+// project. The copy of an on-line drive is tested over both families.
 #include "../shell/ProjectFixture.h"
 
 #include "kitbase/model/DBStorage.h"
@@ -368,43 +368,6 @@ TEST_F(FenwaOffLine, DrivesOfTheOtherFamilyAreNeitherPastedNorDropped) {
     EXPECT_TRUE(SameValues(tarvikBefore, ValuesBelowDrive(*tarvikDrive)));
     EXPECT_TRUE(SameValues(fenwaBefore, ValuesBelowDrive(*fenwaDrive)));
     ZRClipboard::Instance()->Clear();
-}
-
-// "Copy to Offline and Save" of a drive on a simulated line gives an equal off-line drive in the
-// saved file.
-TEST_F(FenwaOffLine, CopyToOfflineAndSaveGivesAnEqualDriveInTheSavedProject) {
-    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{2}};
-    FakeClock fast{20};
-    // Values only this drive holds.
-    line.Fenwa().SetParameter(2, 0x1F6, "0021");
-    auto* drive = dynamic_cast<FenwaDrive*>(ScanNode(line.Path(), 2, [](ZRScanSettings& scan) {
-        scan.scanFenwa = 1;
-        scan.fenwaFrom = scan.fenwaTo = 2;
-    }));
-    ASSERT_NE(drive, nullptr);
-    ASSERT_FALSE(drive->GetDevice()->IsOffLine());
-    const DriveValues onLine = CopiedValues(*drive);
-    auto* node = dynamic_cast<FenwaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
-    ASSERT_NE(node, nullptr);
-
-    // No project yet: the copy makes one, and the save asks where it goes.
-    {
-        ModalScript script;
-        script.ExpectFile(ModalKind::SaveFile, WorkFile("copied"), IDOK);
-        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
-    }
-    ASSERT_TRUE(App().IsDatabaseOpen());
-    auto* copy = dynamic_cast<FenwaDrive*>(OnlyOffLineChild());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(copy->GetDevice()->IsOffLine());
-    EXPECT_EQ(copy->GetName().GetValue(), drive->GetName().GetValue());
-    EXPECT_TRUE(SameValues(onLine, CopiedValues(*copy)));
-    EXPECT_EQ(copy->GetAttribute("Speed Window")->GetInternalAsString(), "33");
-
-    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("copied.qdb")));
-    auto* reopened = dynamic_cast<FenwaDrive*>(OnlyOffLineChild());
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_TRUE(SameValues(onLine, CopiedValues(*reopened)));
 }
 
 } // namespace

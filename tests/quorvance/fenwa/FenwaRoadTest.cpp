@@ -15,7 +15,6 @@
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRPropertyGroup.h"
 #include "kitbase/ui/ZRServicesGrid.h"
-#include "platform/core/Directories.h"
 #include "platform/ui/CellControl.h"
 #include "platform/ui/ChildFrame.h"
 #include "quorvance/fenwa/FenwaAnalogOut.h"
@@ -23,16 +22,13 @@
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRGlobalDataMgr.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/ProgramData.h"
 #include "tests/support/ui/GridTyping.h"
 
 #include <QComboBox>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 
@@ -68,17 +64,12 @@ protected:
     // What the program sets up at start: its families, the motor catalogue and the row factory.
     void SetUp() override {
         FenwaScan::SetUp();
-        std::filesystem::copy(platform::core::InstallDir(), m_Install.Path(),
-                              std::filesystem::copy_options::recursive);
-        m_InstallEnv.emplace("QUORVANCE_INSTALL_DIR", m_Install.Path().string());
-        m_DataEnv.emplace("XDG_DATA_HOME", (m_Config.Path() / "data").string());
         ZRFamilyRegistry::Instance();
-        ASSERT_TRUE(ZRGlobalDataMgr::Instance()->Init());
+        ASSERT_TRUE(ProgramData::Load());
     }
     void TearDown() override {
         m_Node = nullptr;
         FenwaScan::TearDown();
-        ZRGlobalDataMgr::DestroyInstance();
     }
 
     // Rescans the line (Tarvik node 1, Fenwa node 2) and opens the Fenwa drive's properties.
@@ -153,16 +144,6 @@ protected:
             }
         ADD_FAILURE() << "no command row " << caption;
     }
-    // The commands (data included) the Fenwa drive received since the last call.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        const std::vector<wiresim::CommandRequest> requests = fenwa.Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i)
-            if (requests[i].node == 2)
-                texts.push_back(requests[i].command);
-        m_Seen = requests.size();
-        return texts;
-    }
     // The drive refuses every command that starts with the head, with that status byte.
     void Refuse(const std::string& head, uint8_t status) {
         fenwa.SetHandler(
@@ -176,11 +157,7 @@ protected:
     FenwaNodeMgr* m_Node = nullptr;
 
 private:
-    TempDir m_Config;
-    ScopedEnv m_ConfigEnv{"QUORVANCE_CONFIG_DIR", m_Config.Path().string()};
-    TempDir m_Install;
-    std::optional<ScopedEnv> m_InstallEnv, m_DataEnv;
-    size_t m_Seen = 0;
+    ProgramData m_Data;
 };
 
 TEST_F(FenwaRoad, RescanFindsTheFenwaDriveAndItsPropertiesShowWhatTheDriveHolds) {

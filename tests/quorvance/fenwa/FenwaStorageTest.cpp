@@ -1,33 +1,25 @@
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
-#include "kitbase/model/ZRUpdate.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "tests/support/ModalScript.h"
-#include "tests/support/model/ReasonRecorder.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "wirelink/NoxelComm.h"
 
-#include <atomic>
 #include <bit>
-#include <thread>
 
 namespace unit_FenwaStorageTest {
 
 namespace {
 
 using fenwa::Id;
-using platform::core::IDCANCEL;
 using platform::core::IDOK;
-using platform::core::IDRETRY;
 using Strings = std::vector<std::string>;
 namespace sym = wiresim::symbol;
 using namespace fenwa::attr;
 
-const char kRetryQuestion[] = "Communications have been lost with the drive, Retry?";
-const char kLost[] = "Communications have been lost with node 1";
-
-using FenwaStorageTest = FenwaLine;
+using FenwaStorageTest = DriveLineTest<FenwaTraits>;
 
 // A simulated drive's address is the node it answers at, until the address is written.
 TEST_F(FenwaStorageTest, TheDriveReportsTheNodeItIsTalkedToAtAsItsAddress) {
@@ -130,10 +122,10 @@ TEST_F(FenwaStorageTest, RepliesAreParsedByTheirLength) {
     for (const char* bad : {"XYZ", "", "12G4", "-1", "0x12", "1FFFFFFFF"}) {
         AnswerWith(bad);
         int32_t l = 7;
-        ZRError e = FenwaErrorOf([&] { storage->ReadLong(0, 0, kSpeedWindow, l, 4); });
+        ZRError e = ErrorOf([&] { storage->ReadLong(0, 0, kSpeedWindow, l, 4); });
         EXPECT_EQ(e.GetError(), 2) << bad;
         EXPECT_EQ(e.GetMessage(), "Drive returned bad data") << bad;
-        EXPECT_EQ(FenwaErrorOf([&] {
+        EXPECT_EQ(ErrorOf([&] {
                       float v;
                       storage->ReadFloat(0, 0, kPositionScale, v);
                   }).GetMessage(),
@@ -188,7 +180,7 @@ TEST_F(FenwaStorageTest, CallerErrorsAreRefusedBeforeAnythingIsSent) {
         {"instance list", [&] { storage->GetInstanceList(0, ids); }, 3, "GetInstanceList Not Implemented"},
     };
     for (const auto& c : cases) {
-        ZRError e = FenwaErrorOf(c.operation);
+        ZRError e = ErrorOf(c.operation);
         EXPECT_EQ(e.GetError(), c.code) << c.what;
         EXPECT_EQ(e.GetMessage(), c.text) << c.what;
     }
@@ -214,7 +206,7 @@ TEST_F(FenwaStorageTest, DriveRefusalsBecomeErrorsAndLeaveTheStorageUsable) {
     };
     for (const auto& c : forced) {
         sim.MisbehaveStatus(c.status);
-        ZRError e = FenwaErrorOf([&] { storage->WriteUlong(0, 0, kSpeedWindow, 5, 4); });
+        ZRError e = ErrorOf([&] { storage->WriteUlong(0, 0, kSpeedWindow, 5, 4); });
         EXPECT_EQ(e.GetError(), c.code) << c.what;
         EXPECT_EQ(e.GetMessage(), c.text) << c.what;
     }
@@ -243,8 +235,8 @@ TEST_F(FenwaStorageTest, DriveRefusalsBecomeErrorsAndLeaveTheStorageUsable) {
          14},
     };
     for (const auto& c : own)
-        EXPECT_EQ(FenwaErrorOf(c.operation).GetError(), c.code) << c.what;
-    EXPECT_EQ(FenwaErrorOf([&] {
+        EXPECT_EQ(ErrorOf(c.operation).GetError(), c.code) << c.what;
+    EXPECT_EQ(ErrorOf([&] {
                   sim.SetBusyReads(1, 1);
                   storage->ReadUlong(0, 0, kSpeedWindow, u, 4);
               }).GetMessage(),
@@ -255,77 +247,10 @@ TEST_F(FenwaStorageTest, DriveRefusalsBecomeErrorsAndLeaveTheStorageUsable) {
     EXPECT_EQ(u, 10u);
 }
 
-TEST_F(FenwaStorageTest, RetryWithTheDriveBackRepeatsTheExchangeOnce) {
-    ReasonRecorder reasons(*storage);
-    sim.PullCable();
-    ModalScript modals;
-    modals.Expect(
-        platform::core::ModalKind::MessageBox, kRetryQuestion, [&](platform::core::ModalRequest& r) {
-            EXPECT_EQ(r.flags & platform::core::MB_TYPEMASK, platform::core::MB_RETRYCANCEL);
-            EXPECT_TRUE(storage->IsBroken()); // nothing else reaches the drive while the user decides
-            sim.PlugCable();
-            return IDRETRY;
-        });
-    uint32_t u = 0;
-    ASSERT_TRUE(storage->ReadUlong(0, 0, kSpeedWindow, u, 4));
-    EXPECT_EQ(u, 10u);
-    EXPECT_EQ(Sent(), (Strings{"SET1F6", "LIV", "SET1F6"}));
-    EXPECT_FALSE(storage->IsBroken());
-    EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), 0);
-}
-
-TEST_F(FenwaStorageTest, ALinkThatStaysLostBreaksTheStorageForGood) {
-    const struct {
-        const char* what;
-        int answer;
-        bool comesBack; // the probe finds the drive, the repeat is silent again
-    } cases[] = {
-        {"cancel", IDCANCEL, false},
-        {"retry, still silent", IDRETRY, false},
-        {"retry, silent again after the probe", IDRETRY, true},
-    };
-    for (const auto& c : cases) {
-        storage = std::make_unique<FenwaStorage>(comm, 1);
-        ReasonRecorder reasons(*storage);
-        sim.PullCable();
-        {
-            ModalScript modals;
-            modals.Expect(
-                platform::core::ModalKind::MessageBox, kRetryQuestion, [&](platform::core::ModalRequest&) {
-                    if (c.comesBack) {
-                        sim.PlugCable();
-                        sim.SetHandler([](const wiresim::CommandRequest& r) {
-                            return r.command == "LIV" ? std::nullopt
-                                                      : std::optional(wiresim::CommandAnswer::Silent());
-                        });
-                    }
-                    return c.answer;
-                });
-            // One question per call: a second failure goes straight to the report.
-            modals.ExpectMessage(kLost, IDOK);
-            EXPECT_FALSE(storage->WriteUlong(0, 0, kSpeedWindow, 3, 4)) << c.what;
-        }
-        EXPECT_TRUE(storage->IsBroken()) << c.what;
-        EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), 1) << c.what;
-
-        // Nothing more goes to the line, and no question is asked.
-        sim.PlugCable();
-        sim.SetHandler(nullptr);
-        Sent();
-        uint32_t u = 0;
-        std::string s, reply;
-        EXPECT_FALSE(storage->ReadUlong(0, 0, kSpeedWindow, u, 4));
-        EXPECT_FALSE(storage->ReadString(0, 0, kStatuses, s));
-        EXPECT_FALSE(storage->WriteUlong(0, 0, kSpeedWindow, 3, 4));
-        EXPECT_FALSE(storage->ExecuteCommand("JOG", {}, "+", &reply, FenwaStorage::Ack));
-        EXPECT_TRUE(Sent().empty()) << c.what;
-    }
-}
-
-TEST_F(FenwaStorageTest, LinkFailuresOtherThanSilence) {
-    // A reply that is no reply at all: the exchange was malformed, the drive is still there.
+// A reply that is no reply at all: the exchange was malformed, the drive is still there.
+TEST_F(FenwaStorageTest, AReplyThatIsNoReplyIsAMalformedExchange) {
     sim.MisbehaveStatus(sym::SI);
-    ZRError e = FenwaErrorOf([&] {
+    ZRError e = ErrorOf([&] {
         uint32_t u;
         storage->ReadUlong(0, 0, kSpeedWindow, u, 4);
     });
@@ -333,19 +258,6 @@ TEST_F(FenwaStorageTest, LinkFailuresOtherThanSilence) {
     EXPECT_EQ(e.GetMessage(),
               "An improperly formatted message was sent to the drive. \nNotify technical support.");
     EXPECT_FALSE(storage->IsBroken());
-
-    // A link without a port: no question, the report names the cause.
-    comm->SetSerialComm(nullptr);
-    ReasonRecorder reasons(*storage);
-    {
-        ModalScript modals;
-        modals.ExpectMessage("Communications were not initialized properly. \nTry restarting Quorvance.",
-                             IDOK);
-        uint32_t u = 0;
-        EXPECT_FALSE(storage->ReadUlong(0, 0, kSpeedWindow, u, 4));
-    }
-    EXPECT_TRUE(storage->IsBroken());
-    EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), 1);
 }
 
 TEST_F(FenwaStorageTest, VersionFromTheVersionText) {
@@ -400,28 +312,6 @@ TEST_F(FenwaStorageTest, DriveCommandsTakeTheirSuffixByMode) {
     EXPECT_TRUE(storage->ExecuteCommand("MDM", {}, "0B", &reply, FenwaStorage::Response));
     EXPECT_EQ(reply, "0139");
     EXPECT_TRUE(storage->ExecuteCommand("JOG", {}, "0", nullptr, FenwaStorage::Ack));
-}
-
-// The jog thread and the user-interface thread share the storage: each exchange is whole.
-TEST_F(FenwaStorageTest, TwoThreadsNeverInterleaveOnTheLine) {
-    constexpr int kRounds = 40;
-    std::atomic<int> jogged{0};
-    std::thread jog([&] {
-        for (int i = 0; i < kRounds; ++i)
-            jogged += storage->ExecuteCommand("JOG", {}, i % 2 ? "+" : "-", nullptr, FenwaStorage::Ack);
-    });
-    int read = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        uint32_t u = 0;
-        read += storage->ReadUlong(0, 0, kSpeedWindow, u, 4) && u == 10;
-    }
-    jog.join();
-    EXPECT_EQ(jogged, kRounds);
-    EXPECT_EQ(read, kRounds);
-    EXPECT_EQ(sim.JogCount(1), kRounds);
-    for (const auto& request : sim.Requests())
-        EXPECT_TRUE(request.command == "SET1F6" || request.command == "JOG+" || request.command == "JOG-")
-            << request.frame;
 }
 
 } // namespace

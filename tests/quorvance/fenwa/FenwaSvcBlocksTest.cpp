@@ -1,7 +1,8 @@
 // The encoder, faults, service-information and scope blocks of a Fenwa drive: values read from and
 // written to the simulated drive, kept in a project, copied; the fault flags and history from the
 // family fault table; the capture replies and the channel option lists.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRBoolAttribute.h"
@@ -108,19 +109,13 @@ private:
     ZRObject* m_pMotor = nullptr;
 };
 
-class FenwaSvcBlocks : public FenwaLine {
+class FenwaSvcBlocks : public DriveLineTest<FenwaTraits> {
 protected:
-    void SetUp() override {
-        FenwaLine::SetUp();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-    }
     void TearDown() override {
         host.reset();
-        FenwaLine::TearDown();
+        DriveLineTest::TearDown();
     }
 
-    FenwaDevice device;
     std::unique_ptr<HostDrive> host = std::make_unique<HostDrive>();
 };
 

@@ -1,7 +1,8 @@
 // The Fenwa "Tuning" node: its menu and command rows, autotuning on a simulated drive (refused off
 // line, asked first, ending with the drive's new gains or, when the drive falls silent, with the
 // link's failure) and the copy into the alternate gains from menu and row alike.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
@@ -48,30 +49,17 @@ public:
     using FenwaTuningNodeMgr::FenwaTuningNodeMgr;
 };
 
-class FenwaTuningNodeTest : public FenwaLine {
+class FenwaTuningNodeTest : public DriveInTree<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
+        DriveInTree::SetUp();
         TestApp();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-        drive.Init();
-        drive.GetName().SetAsString("Axis 3");
-        tuning = drive.GetTuning();
+        tuning = drive->GetTuning();
     }
-    void TearDown() override {
-        view.reset();
-        FenwaLine::TearDown();
-    }
-    TestNode* MakeNode() {
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Tuning");
-        auto* node = new TestNode(tuning, item, view.get());
-        view->SetItemData(item, node);
-        node->Initialize();
-        return node;
-    }
-    void AttachOnLine() {
+    std::string DriveName() const override { return "Axis 3"; }
+    TestNode* MakeNode() { return AddNode<TestNode>(tuning, "Tuning"); }
+    // Only the tuning block goes on line.
+    void AttachTuning() {
         tuning->Attach(&device, 1);
         tuning->Refresh();
         Sent();
@@ -82,17 +70,14 @@ protected:
         return state.enabled;
     }
 
-    FenwaDevice device;
-    FenwaDrive drive;
     FenwaTuning* tuning = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
 };
 
 TEST_F(FenwaTuningNodeTest, TheFamilyMakesTheNodeForTheBlock) {
     const ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(fenwa::kTuningType);
     ASSERT_NE(make, nullptr);
     EXPECT_NE(dynamic_cast<FenwaTuningNodeMgr*>(make(tuning, nullptr, nullptr).get()), nullptr);
-    EXPECT_EQ(make(&drive, nullptr, nullptr), nullptr);
+    EXPECT_EQ(make(drive.get(), nullptr, nullptr), nullptr);
 }
 
 TEST_F(FenwaTuningNodeTest, MenuAndCommandRows) {
@@ -132,7 +117,7 @@ TEST_F(FenwaTuningNodeTest, OffLineAutotuningOnlySaysSo) {
 }
 
 TEST_F(FenwaTuningNodeTest, AutotuningAsksFirstAndEndsWithTheDrivesNewGains) {
-    AttachOnLine();
+    AttachTuning();
     TestNode* node = MakeNode();
     EXPECT_TRUE(Enabled(*node, ID_FENWA_START_AUTOTUNING));
     {
@@ -160,7 +145,7 @@ TEST_F(FenwaTuningNodeTest, AutotuningAsksFirstAndEndsWithTheDrivesNewGains) {
 }
 
 TEST_F(FenwaTuningNodeTest, ADriveThatFallsSilentWhileTuningEndsInTheLinksFailure) {
-    AttachOnLine();
+    AttachTuning();
     TestNode* node = MakeNode();
     // The drive takes the start, then answers no poll.
     sim.SetHandler([](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
@@ -181,7 +166,7 @@ TEST_F(FenwaTuningNodeTest, ADriveThatFallsSilentWhileTuningEndsInTheLinksFailur
 }
 
 TEST_F(FenwaTuningNodeTest, MenuCommandAndRowCopyTheSameGains) {
-    AttachOnLine();
+    AttachTuning();
     TestNode* node = MakeNode();
     const Strings copy = {"CHP2630000003C", "CHP2640000001A", "CHP267000003E8", "CHP26500000014",
                           "CHP2660000012C"};

@@ -1,6 +1,7 @@
 // The Fenwa tuning block: its gains and loop values on a simulated drive, the integrator mode's
 // hold threshold, the ranges, the copy into the alternate gains and the values a project keeps.
-#include "FenwaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRCompositeAttribute.h"
@@ -32,12 +33,10 @@ std::vector<std::string> Texts(const ZRObject::AttributeList& list) {
     return texts;
 }
 
-class FenwaTuningTest : public FenwaLine {
+class FenwaTuningTest : public DriveLineTest<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
+        DriveLineTest::SetUp();
         tuning.Init();
     }
     void Attach() {
@@ -46,7 +45,6 @@ protected:
         Sent();
     }
 
-    FenwaDevice device;
     FenwaTuning tuning;
 };
 

@@ -1,7 +1,7 @@
 // Windows of a Fenwa drive closed every way but their own Close: Window > Close All ends the velocity
 // control panel's jog as the panel's own Close does, with JOG0 and SVROF on the wire, and a drive
 // leaving the workspace takes its capturing oscilloscope along.
-#include "../online/RunEvents.h"
+#include "tests/support/ui/RunEvents.h"
 #include "../shell/ProjectFixture.h"
 
 #include "kitbase/model/ZRIdleController.h"

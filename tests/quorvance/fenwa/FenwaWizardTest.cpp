@@ -3,10 +3,10 @@
 // controllers limit the modes, clashing inputs and bad values are refused, the motor is identified
 // or chosen, autotuning clears faults first, and Finish saves the parameters.
 #include "FenwaScan.h"
+#include "tests/support/family/SetupWizard.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
-#include "platform/core/Directories.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDrive.h"
@@ -17,15 +17,13 @@
 #include "quorvance/fenwa/FenwaWizardPresets.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/ProgramData.h"
 #include "tests/support/ui/GridTyping.h"
 
 #include <QApplication>
 #include <QLabel>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -41,6 +39,9 @@ using platform::core::IDYES;
 using platform::core::ModalKind;
 using platform::core::ModalRequest;
 using platform::ui::PropertySheet;
+using wizard::Back;
+using wizard::Next;
+using wizard::Page;
 using Params = std::vector<std::pair<int, std::string>>;
 
 constexpr int kOperationModes = 0x000, kPrm001 = 0x001, kPresetInputs = 0x007, kVelocityScale = 0x0C8,
@@ -52,12 +53,8 @@ class FenwaWizardTest : public FenwaScan {
 protected:
     void SetUp() override {
         FenwaScan::SetUp();
-        std::filesystem::copy(platform::core::InstallDir(), m_Install.Path(),
-                              std::filesystem::copy_options::recursive);
-        m_InstallEnv.emplace("QUORVANCE_INSTALL_DIR", m_Install.Path().string());
-        m_DataEnv.emplace("XDG_DATA_HOME", (m_Config.Path() / "data").string());
         ZRFamilyRegistry::Instance();
-        ASSERT_TRUE(ZRGlobalDataMgr::Instance()->Init());
+        ASSERT_TRUE(ProgramData::Load());
         // The drive identifies its motor unless a test says otherwise.
         fenwa.SetParameter(2, kMotorModel, kIdentified);
         m_Root->GetScanSettings().scanTarvik = 0;
@@ -71,55 +68,18 @@ protected:
     void TearDown() override {
         m_Node = nullptr;
         FenwaScan::TearDown();
-        ZRGlobalDataMgr::DestroyInstance();
     }
 
     // The node's "Setup Wizard..." with the wizard played by play, which may script the modals
-    // that come up meanwhile; the wizard must have ended when play returns.
+    // that come up meanwhile.
     void Run(ModalScript& script, const std::function<void(FenwaWizard&)>& play) {
-        script.Expect(ModalKind::Dialog, "Fenwa Setup Wizard", [&](ModalRequest& request) -> int {
-            auto* sheet = dynamic_cast<FenwaWizard*>(static_cast<platform::ui::Dialog*>(request.dialog));
-            EXPECT_NE(sheet, nullptr);
-            if (!sheet)
-                return IDCANCEL;
-            EXPECT_EQ(ZRGlobalDataMgr::Instance()->m_HelpTopicOverride, kHelpTopicFenwaWizard);
-            sheet->show();
-            play(*sheet);
-            EXPECT_TRUE(sheet->IsEnded()) << "the wizard stayed open";
-            if (!sheet->IsEnded())
-                sheet->ClickButton(IDCANCEL);
-            return sheet->Result();
-        });
-        EXPECT_TRUE(m_Node->OnCommand(ID_FENWA_SETUP_WIZARD));
-        EXPECT_EQ(ZRGlobalDataMgr::Instance()->m_HelpTopicOverride, 0u);
-    }
-
-    static int Page(FenwaWizard& sheet) {
-        return sheet.GetActivePage() ? sheet.GetActivePage()->TemplateId() : 0;
-    }
-    // Next, and the page it leads to.
-    static int Next(FenwaWizard& sheet) {
-        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZNEXT));
-        return Page(sheet);
-    }
-    static int Back(FenwaWizard& sheet) {
-        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZBACK));
-        return Page(sheet);
+        wizard::Run(script, *m_Node, ID_FENWA_SETUP_WIZARD, "Fenwa Setup Wizard", kHelpTopicFenwaWizard,
+                    play);
     }
     template <class P> static P* Active(FenwaWizard& sheet) {
         auto* page = dynamic_cast<P*>(sheet.GetActivePage());
         EXPECT_NE(page, nullptr);
         return page;
-    }
-    // The commands (data included) the drive received since the last call.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        const std::vector<wiresim::CommandRequest> requests = fenwa.Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i)
-            if (requests[i].node == 2)
-                texts.push_back(requests[i].command);
-        m_Seen = requests.size();
-        return texts;
     }
     static size_t Count(const std::vector<std::string>& sent, const std::string& command) {
         return size_t(std::count(sent.begin(), sent.end(), command));
@@ -128,11 +88,7 @@ protected:
     FenwaNodeMgr* m_Node = nullptr;
 
 private:
-    TempDir m_Config;
-    ScopedEnv m_ConfigEnv{"QUORVANCE_CONFIG_DIR", m_Config.Path().string()};
-    TempDir m_Install;
-    std::optional<ScopedEnv> m_InstallEnv, m_DataEnv;
-    size_t m_Seen = 0;
+    ProgramData m_Data;
 };
 
 TEST_F(FenwaWizardTest, EveryPathWritesItsChoicesAndFinishSavesThem) {

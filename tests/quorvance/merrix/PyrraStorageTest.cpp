@@ -321,7 +321,9 @@ TEST_F(PyrraStorageTest, InvokeServiceHandsBackTheResultOnlyWhenThereIsOne) {
     ASSERT_TRUE(storage->InvokeService(kAxis, 1, 129, {}, reply));
     ASSERT_TRUE(storage->ReadBool(kAxis, 1, axis::kEnabled, enabled));
     EXPECT_FALSE(enabled);
-    EXPECT_EQ(ErrorOf([&] { storage->InvokeService(kDrive, 1, 136, {1}, reply); }).GetMessage(),
+    ASSERT_TRUE(storage->InvokeService(kDrive, 1, 136, {31}, reply));
+    EXPECT_EQ(reply, Bytes(8, 0));
+    EXPECT_EQ(ErrorOf([&] { storage->InvokeService(kDrive, 1, 136, {32}, reply); }).GetMessage(),
               "Execute Service:  Invalid Index");
 }
 

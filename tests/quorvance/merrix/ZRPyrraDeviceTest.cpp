@@ -1,13 +1,12 @@
 // The device of an on-line Merrix drive: enabling, disabling and keeping power-up values through
 // the commands of the drive's axis and drive object, and the motion question before an enable.
 #include "quorvance/merrix/ZRPyrraDevice.h"
-#include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRError.h"
-#include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRObject.h"
-#include "kitbase/model/ZRUlongOptions.h"
+#include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRMotion.h"
 #include "support/ModalScript.h"
 #include "support/model/FakeStorage.h"
 
@@ -28,26 +27,12 @@ using platform::core::IDOK;
 const char* const kMotionQuestion =
     "Drive is in a state of motion. \nEnabling drive might cause unexpected motion.";
 
-// A block of the drive as far as the device sees it: status values and drive services.
-class Block : public ZRObject {
+// The drive object as far as the device sees it: its services.
+class DriveObject : public ZRObject {
 public:
-    explicit Block(int32_t cls) { SetClass(cls); }
-    ~Block() override {
-        m_Values.clear();
-        m_Services.clear();
-    }
+    DriveObject() { SetClass(kDriveType); }
+    ~DriveObject() override { m_Services.clear(); }
 
-    void Flag(int32_t id, const char* name) {
-        Keep(std::make_unique<ZRBoolAttribute>(GetDevice(), 4, -1), id, name);
-    }
-    void Choice(int32_t id, const char* name) {
-        auto choice = std::make_unique<ZRIndexSelection>(GetDevice());
-        auto options = std::make_unique<ZRUlongOptions>(this, 4);
-        for (uint32_t value : {0u, 1u, 2u})
-            options->Add(value, "state " + std::to_string(value));
-        choice->SetOptions(std::move(options));
-        Keep(std::move(choice), id, name);
-    }
     void Service(int32_t service) {
         auto command = std::make_unique<ZRCommand>(GetDevice());
         command->SetObject(this);
@@ -55,29 +40,17 @@ public:
         AddCommand(command.get());
         m_Services.push_back(std::move(command));
     }
-    template <class T> T* Add(std::unique_ptr<T> child) {
+    template <class T> T* Add() {
+        auto child = std::make_unique<T>();
         T* kept = child.get();
         AddChild(std::move(child), false);
+        kept->Init();
         return kept;
     }
 
 private:
-    void Keep(std::unique_ptr<ZRAttribute> value, int32_t id, const char* name) {
-        value->SetObject(this);
-        value->Define(id);
-        value->SetName(name);
-        value->SetWritable(false);
-        AddStatus(value.get());
-        m_Values.push_back(std::move(value));
-    }
-
-    std::vector<std::unique_ptr<ZRAttribute>> m_Values;
     std::vector<std::unique_ptr<ZRCommand>> m_Services;
 };
-
-std::unique_ptr<Block> MakeBlock(int32_t cls) {
-    return std::make_unique<Block>(cls);
-}
 
 void SetInstances(ZRObject& object) {
     object.SetInstance(1);
@@ -85,22 +58,24 @@ void SetInstances(ZRObject& object) {
         SetInstances(*child);
 }
 
+// The values the device reads: (class, attribute id).
+const std::pair<int32_t, int32_t> kValues[] = {
+    {kAxisType, axis::kEnabled},
+    {kPositionRegulatorType, preg::kTuningState},
+    {kVelocityRegulatorType, vreg::kTuningState},
+    {kJogType, jog::kState},
+    {kMoveType, move::kState},
+    {kCamType, cam::kState},
+    {kGearType, gear::kGearEnabled},
+};
+
 // A drive on line with its axis, regulators and motion objects; every value starts at 0.
 class PyrraDevice : public testing::Test {
 protected:
     PyrraDevice() : device(&storage) {
-        axis = drive.Add(MakeBlock(kAxisType));
         drive.Service(device::kSavePowerUpValues);
-        axis->Flag(axis::kEnabled, "Enabled");
-        axis->Service(device::kEnableAxis);
-        axis->Service(device::kDisableAxis);
-        for (int32_t regulator : {kPositionRegulatorType, kVelocityRegulatorType})
-            axis->Add(MakeBlock(regulator))->Choice(kTuningState, "Tuning State");
-        Block* motion = drive.Add(MakeBlock(kMotionType));
-        for (auto [type, id] :
-             {std::pair{kJogType, kJogState}, {kMoveType, kMoveState}, {kCamType, kCamState}})
-            motion->Add(MakeBlock(type))->Choice(id, "State");
-        motion->Add(MakeBlock(kGearType))->Flag(gear::kGearEnabled, "Gear Enabled");
+        axis = drive.Add<MerrixAxis>();
+        drive.Add<ZRMotion>();
         drive.DoSetDevice(&device);
         SetInstances(drive);
         for (auto [cls, id] : kValues)
@@ -116,32 +91,20 @@ protected:
         return sent;
     }
 
-    static constexpr int32_t kTuningState = 160;
-    static constexpr int32_t kJogState = 128;
-    static constexpr int32_t kMoveState = 144;
-    static constexpr int32_t kCamState = 128;
-    static constexpr std::pair<int32_t, int32_t> kValues[] = {{kAxisType, axis::kEnabled},
-                                                              {kPositionRegulatorType, kTuningState},
-                                                              {kVelocityRegulatorType, kTuningState},
-                                                              {kJogType, kJogState},
-                                                              {kMoveType, kMoveState},
-                                                              {kCamType, kCamState},
-                                                              {kGearType, gear::kGearEnabled}};
-
     FakeStorage storage;
     ZRPyrraDevice device;
-    Block drive{kDriveType};
-    Block* axis = nullptr;
+    DriveObject drive;
+    MerrixAxis* axis = nullptr;
 };
 
-const std::pair<int32_t, int32_t> kEnable{kAxisType, device::kEnableAxis};
-const std::pair<int32_t, int32_t> kDisable{kAxisType, device::kDisableAxis};
+const std::pair<int32_t, int32_t> kEnable{kAxisType, axis::kEnable};
+const std::pair<int32_t, int32_t> kDisable{kAxisType, axis::kDisable};
 
 } // namespace
 
 TEST_F(PyrraDevice, AnEnabledDriveIsDisabledWithoutAQuestion) {
     storage.longs[{kAxisType, 1, axis::kEnabled}] = 1;
-    storage.longs[{kJogType, 1, kJogState}] = 1;
+    storage.longs[{kJogType, 1, jog::kState}] = 1;
     EXPECT_TRUE(device.IsEnabled());
     device.ToggleEnabled();
     EXPECT_EQ(Sent(), (std::vector{kDisable}));
@@ -154,12 +117,12 @@ TEST_F(PyrraDevice, AnyMotionAsksBeforeTheEnableAndCancelSendsNothing) {
         int32_t id;
         int32_t value;
     } motions[] = {
-        {kJogType, kJogState, 1},
-        {kMoveType, kMoveState, 2},
-        {kCamType, kCamState, 1},
+        {kJogType, jog::kState, 1},
+        {kMoveType, move::kState, 2},
+        {kCamType, cam::kState, 1},
         {kGearType, gear::kGearEnabled, 1},
-        {kPositionRegulatorType, kTuningState, 1},
-        {kVelocityRegulatorType, kTuningState, 2},
+        {kPositionRegulatorType, preg::kTuningState, 1},
+        {kVelocityRegulatorType, vreg::kTuningState, 2},
     };
     for (const auto& m : motions) {
         storage.longs[{m.cls, 1, m.id}] = m.value;

@@ -40,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -320,6 +321,38 @@ TEST(ZRPyrra, AProjectAttachesFourFramesAndDropsALinkThatNamesNothing) {
     EXPECT_EQ(project.Links(kDriveType, instance).size(), links - 1) << "the dangling link is removed";
 }
 
+TEST(ZRPyrra, AnExchangeFileRefillsTheFixedChildren) {
+    Factory factory;
+    merrix_test::Catalogue catalogue;
+    ProjectDb project;
+    auto source = MadeDrive("Press");
+    source->Create(&project.device);
+    ChangeValues(*source);
+    ZRVariable* gains = AddVariable(*source, "Gains", 2);
+    gains->GetElement(1)->SetValue(-4);
+    auto program = std::make_unique<ZRProgram>();
+    program->Init();
+    program->GetName().SetValue("RUN.EXE");
+    program->GetContents() = {1, 2};
+    source->GetPrograms()->AddChild(std::move(program), true);
+    std::ostringstream out;
+    source->Export(out);
+
+    ZRObject::SetImportVersion(2.0f);
+    auto imported = MadeDrive();
+    std::istringstream in(out.str());
+    EXPECT_TRUE(imported->Import(in));
+    ZRObject::SetImportVersion(1.0f);
+    EXPECT_EQ(imported->GetChildren().size(), 22u) << "every block went to its member";
+    EXPECT_EQ(TreeTexts(*imported), TreeTexts(*source));
+    auto* copied = dynamic_cast<ZRVariable*>(imported->GetGlobalVariables()->FindChild("Gains"));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->GetElement(1)->GetAsString(), "-4");
+    auto* run = dynamic_cast<ZRProgram*>(imported->GetPrograms()->FindChild("RUN.EXE"));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->GetContents(), (ZRFile::Bytes{1, 2}));
+}
+
 // Makes what the program's factory makes; a source file it makes cancels the progress.
 class CancelsAtASource : public ZRFactory {
 public:
@@ -532,12 +565,27 @@ TEST_F(ZRPyrraOnLine, TheDeviceNetChildComesWithItsConfigurationOfTenElements) {
 
 TEST_F(ZRPyrraOnLine, TheFaultLogHasALineForEachLoggedFault) {
     Attach();
-    sim.SetFaultLog(kNode, {{3725, 4}, {10, 0}});
+    sim.SetFaultLog(kNode, {{3725, 4}, {10, 0}, {7, 9}});
     std::string log;
-    ModalScript modals;
-    modals.ExpectMessage("", platform::core::IDOK); // the drive refuses the third entry
     drive->GetFaultLog(log);
-    EXPECT_EQ(log, " E04:     1:02:05\t\t" + ZROnLineStorage::GetFaultText(4) + "\r\n");
+    EXPECT_EQ(log, " E04:     1:02:05\t\t" + ZROnLineStorage::GetFaultText(4) + "\r\n" +
+                       " E09:     0:00:07\t\t" + ZROnLineStorage::GetFaultText(9) + "\r\n");
+
+    // A refused entry ends the log there, with the lines read so far.
+    int entries = 0;
+    sim.SetService(kDriveType, 136, [&](uint8_t, uint8_t, const Bytes& data) {
+        ++entries;
+        if (data[0] < 2)
+            return wiresim::MerrixDriveSim::ServiceResult{{0x8D, 0x0E, 0, 0, 4, 0, 0, 0}};
+        return wiresim::MerrixDriveSim::ServiceResult{{}, 47};
+    });
+    log.clear();
+    ModalScript modals;
+    modals.ExpectMessage("", platform::core::IDOK);
+    drive->GetFaultLog(log);
+    EXPECT_EQ(entries, 3);
+    const std::string line = " E04:     1:02:05\t\t" + ZROnLineStorage::GetFaultText(4) + "\r\n";
+    EXPECT_EQ(log, line + line);
 }
 
 } // namespace unit_ZRPyrraTest

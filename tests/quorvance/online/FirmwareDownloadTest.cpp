@@ -1,7 +1,7 @@
 // Loading firmware into a Tarvik drive without usable firmware: the record checks, the whole-file
 // check before anything changes on the drive, erase and programming, the upgrade mode, the reset,
 // cancel and a lost link, and the road from a boot-mode drive back to a working one.
-#include "OnLineFixture.h"
+#include "tests/support/family/OnLineFixture.h"
 
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStringAttribute.h"

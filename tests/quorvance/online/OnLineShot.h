@@ -2,7 +2,7 @@
 // for docs/screenshots (tools/screenshots). Not a check.
 #pragma once
 
-#include "RunEvents.h"
+#include "tests/support/ui/RunEvents.h"
 #include "tests/quorvance/shell/FrameFixture.h"
 
 #include "kitbase/ui/ZRWorkspaceView.h"

@@ -1,5 +1,5 @@
 // The on-line road over a pseudo-terminal: scan, identify, list, lose the cable, remove.
-#include "OnLineFixture.h"
+#include "tests/support/family/OnLineFixture.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRStorage.h"

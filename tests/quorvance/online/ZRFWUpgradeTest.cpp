@@ -1,7 +1,7 @@
 // The "Firmware Upgrade" dialog over simulated drives: what it refuses before anything changes, the
 // load through the placeholder's node (progress, Cancel, a dialog that cannot be closed meanwhile)
 // and the drive's return, or its leaving, afterwards.
-#include "OnLineFixture.h"
+#include "tests/support/family/OnLineFixture.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRWorkspaceView.h"

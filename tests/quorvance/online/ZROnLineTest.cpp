@@ -1,4 +1,4 @@
-#include "OnLineFixture.h"
+#include "tests/support/family/OnLineFixture.h"
 
 #include "kitbase/model/ZRBaseGlobalDataMgr.h"
 #include "kitbase/model/ZRStringAttribute.h"

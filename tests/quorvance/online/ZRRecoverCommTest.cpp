@@ -1,6 +1,6 @@
 // "Recover Communications" on a pseudo-terminal: a lone drive that lost its settings is found at the
 // recovery node while the line runs at 9600 8N1, gets new settings, and the PC follows.
-#include "RunEvents.h"
+#include "tests/support/ui/RunEvents.h"
 #include "quorvance/shell/FrameFixture.h"
 
 #include "kitbase/model/ZRIdleController.h"

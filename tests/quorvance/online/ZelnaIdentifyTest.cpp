@@ -1,6 +1,6 @@
 // A Zelna drive on line: told apart from a Fenwa drive that speaks the same protocol, accepted by its
 // product code, and given the placeholder when its firmware is too old.
-#include "OnLineFixture.h"
+#include "tests/support/family/OnLineFixture.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "quorvance/fenwa/FenwaIds.h"

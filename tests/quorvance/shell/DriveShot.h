@@ -6,7 +6,7 @@
 
 #include "FrameFixture.h"
 #include "MonitorWindow.h"
-#include "tests/quorvance/online/RunEvents.h"
+#include "tests/support/ui/RunEvents.h"
 
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRGroupRow.h"

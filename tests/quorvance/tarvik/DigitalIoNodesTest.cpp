@@ -2,7 +2,8 @@
 // what its rows and its closing write, inputs switched on the drive, the reports, the reduced node of
 // a SERCOS drive and the switch between SERCOS and normal operation.
 #include "NodeCommands.h"
-#include "TarvikScanFixture.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRDevice.h"
@@ -55,11 +56,11 @@ constexpr int kDisableOptionCard = 260;
 constexpr uint32_t kDeviceNet = 0x10;
 constexpr uint32_t kEnabledBit = 1u << 23;
 
-class DigitalIoNodes : public TarvikScanFixture {
+class DigitalIoNodes : public DriveScan<TarvikTraits> {
 protected:
     // Scans nodes 1 to last; the drive nodes in node order.
     std::vector<ZRNodeMgr*> Scan(TarvikDriveSim& line, int last = 1) {
-        StartScan(line, last);
+        StartScan(line.Path(), 1, last);
         EXPECT_TRUE(ScanToEnd());
         return DriveNodes();
     }

@@ -2,7 +2,7 @@
 // leaving the workspace. Each way stops what the window started, and nothing of a closed window is
 // left for a later window or for the drive's end to reach.
 #include "../shell/ProjectFixture.h"
-#include "TarvikScan.h"
+#include "tests/support/family/DriveScan.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"

@@ -2,8 +2,9 @@
 // encoder diagnostics in the drive's control-panel window, and the tests they start and stop.
 #include "EncodersScan.h"
 #include "NodeCommands.h"
-#include "TarvikScanFixture.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -65,11 +66,11 @@ std::vector<std::string> Captions(std::list<std::unique_ptr<ZRGridRow>>& rows) {
 }
 
 // A drive on node 1 of a simulated line, found by a scan, and its "Encoders" node.
-class EncodersNode : public TarvikScanFixture {
+class EncodersNode : public DriveScan<TarvikTraits> {
 protected:
     // The program's grid rows, as the global data give them at start-up.
     void SetUp() override {
-        TarvikScanFixture::SetUp();
+        DriveScan::SetUp();
         ZRNodeMgr::SetFactory(ZRMasterRowFactory::Instance());
     }
 
@@ -215,7 +216,7 @@ TEST_F(EncodersNode, ADriveFoundInADiagnosticsModeGetsItsWindowBack) {
     EXPECT_EQ(Caption(view), driveNode->GetDrive()->GetName().GetValue() + " - Auxiliary Feedback Diagnostics");
     EXPECT_EQ(Captions(view->m_pPropertiesGrid->GetRows()), std::vector<std::string>{"Test Distance"});
     EXPECT_EQ(driveNode->GetModeFrame()->GetHelpTopic(), 1129u);
-    CloseWindowsOf(*driveNode);
+    CloseTarvikWindows(*driveNode);
     EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
@@ -241,7 +242,7 @@ TEST_F(EncodersNode, AStartTheDriveRefusesSaysSoAndAsksNothingMore) {
     }
     EXPECT_EQ(line.Value(1, TarvikEncoderTestPlay::kTestControl), 0u);
     EXPECT_EQ(Shown(node->GetEncoders()->GetTestStatus()), "Idle");
-    CloseWindowsOf(*driveNode);
+    CloseTarvikWindows(*driveNode);
     EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 

@@ -1,7 +1,8 @@
 // A drive on a simulated line found the way the user finds it, and its "Encoders" node.
 #pragma once
 
-#include "TarvikScan.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "kitbase/model/ZRIdleController.h"
 #include "quorvance/tarvik/ZRDrive.h"
@@ -17,7 +18,7 @@
 // "Encoders" node.
 inline void ScanEncoders(ZROnLine& root, ZRLinkSettings& link, ZRWorkspaceView& view, wiresim::TarvikDriveSim& line,
                   ZRDriveNodeMgr*& driveNode, ZREncodersNodeMgrTarvik*& node) {
-    ZRTreeItem* rootItem = StartTarvikScan(root, link, view, line);
+    ZRTreeItem* rootItem = StartScan<TarvikTraits>(root, link, view, line.Path(), 1, 1);
     // One idle tick scans the node; a slow answer may take a few more.
     for (int tick = 0; tick < 20 && view.Children(rootItem).empty(); ++tick)
         ZRIdleController::Instance()->DoIdle();

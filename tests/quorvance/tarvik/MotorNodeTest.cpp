@@ -1,7 +1,8 @@
 // The "Motor" node of a simulated drive, found by a scan: its window offers the catalogue's motors
 // and a pick writes the motor's data to the drive; "Refresh Data" and the diagnostics, which the
 // encoders node runs.
-#include "TarvikScanFixture.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -48,21 +49,21 @@ public:
     std::vector<unsigned> ran;
 };
 
-class MotorNode : public TarvikScanFixture {
+class MotorNode : public DriveScan<TarvikTraits> {
 protected:
     void SetUp() override {
-        TarvikScanFixture::SetUp();
+        DriveScan::SetUp();
         ASSERT_TRUE(ZRGlobalDataMgr::Instance()->Init());
     }
     void TearDown() override {
-        TarvikScanFixture::TearDown();
+        DriveScan::TearDown();
         ZRGlobalDataMgr::DestroyInstance();
     }
     // The drive on the line, its node with its block nodes, and its motor node.
     ZRMotorNodeMgrTarvik* Scan(TarvikDriveSim& line) {
-        StartScan(line);
+        StartScan(line.Path(), 1, 1);
         ZRIdleController::Instance()->DoIdle();
-        driveNode = OnlyDrive();
+        driveNode = OnlyDrive<ZRDriveNodeMgr>();
         return driveNode ? ChildOf<ZRMotorNodeMgrTarvik>(*driveNode) : nullptr;
     }
     // The commands the node shows as rows in its window, by text.

@@ -1,7 +1,8 @@
 // The analog input and analog output nodes of a simulated drive: the offset commands, Define Home,
 // the override window and what its closing writes.
 #include "NodeCommands.h"
-#include "TarvikScanFixture.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRDevice.h"
@@ -37,12 +38,12 @@ constexpr int kVelocityOffset = 71;
 constexpr int kCurrentOffset = 73;
 constexpr int kPositionOffset = 41;
 
-class AnalogNodes : public TarvikScanFixture {
+class AnalogNodes : public DriveScan<TarvikTraits> {
 protected:
     ZRDriveNodeMgr* Scan(TarvikDriveSim& line) {
-        StartScan(line);
+        StartScan(line.Path(), 1, 1);
         ZRIdleController::Instance()->DoIdle();
-        return OnlyDrive();
+        return OnlyDrive<ZRDriveNodeMgr>();
     }
 };
 

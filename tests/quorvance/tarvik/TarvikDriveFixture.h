@@ -3,7 +3,8 @@
 #pragma once
 
 #include "TarvikBlockFixture.h"
-#include "TarvikLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/ui/ZRNodeMgr.h"
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class TarvikDriveFixture : public TarvikBlockFixture, public TarvikLine {
+class TarvikDriveFixture : public TarvikBlockFixture, public DriveLine<TarvikTraits> {
 protected:
     void SetUp() override {
         TarvikBlockFixture::SetUp();
@@ -35,7 +36,9 @@ protected:
     // Opens the line and attaches a new drive of the type to it; a product word given is the
     // simulated drive's and the new drive's.
     void AttachDrive(int32_t type, std::optional<uint32_t> product = {}) {
-        OpenLine(product);
+        if (product)
+            sim.SetValue(kLineNode, 0, 0, *product);
+        OpenLine();
         drive = std::make_unique<ZRDrive>(type);
         if (product)
             drive->SetProductType(*product);

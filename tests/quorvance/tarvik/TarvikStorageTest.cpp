@@ -1,5 +1,8 @@
 #include "quorvance/tarvik/TarvikStorage.h"
 
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/TarvikTraits.h"
+
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "tests/support/ModalScript.h"
@@ -32,50 +35,33 @@ std::string TextOf(const std::string& line) {
     return line.size() < 6 ? line : line.substr(3, line.size() - 6);
 }
 
-// The ZRError an operation threw; a failure when it threw none.
-ZRError ErrorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const ZRError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no ZRError";
-    return ZRError(-1, "<none>");
-}
+// Tarvik drives at nodes 1 and 2, simulated in full or as bare repliers.
+struct TarvikPair : TarvikTraits {
+    static std::set<uint8_t> LineNodes() { return {1, 2}; }
+};
+struct NoxelPair : TarvikPair {
+    using Sim = wiresim::NoxelDriveSim;
+};
 
-// A line of simulated Tarvik drives and the storage of the drive at node 1.
-template <class Sim> class LineFixture : public ::testing::Test {
+// The line and the storage of the drive at node 1.
+template <class Traits> class LineFixture : public DriveLineTest<Traits> {
 protected:
-    void SetUp() override {
-        port.Init(sim.Path(), 38400);
-        noxel = NoxelComm::Instance();
-        noxel->Init(&port);
-    }
-    void TearDown() override { NoxelComm::DestroyInstance(); }
-
     // The request texts the drives received since the last call.
     std::vector<std::string> Sent() {
         std::vector<std::string> texts;
-        std::vector<std::string> lines = sim.Requests();
+        std::vector<std::string> lines = this->sim.Requests();
         for (size_t i = m_seen; i < lines.size(); ++i)
             texts.push_back(TextOf(lines[i]));
         m_seen = lines.size();
         return texts;
     }
 
-    wiresim::Started<Sim> sim{std::set<uint8_t>{1, 2}};
-    SerialComm port;
-    // Silence lasts seconds of the link's clock: let them pass twenty times as fast.
-    FakeClock fast{20};
-    NoxelComm* noxel = nullptr;
-    std::unique_ptr<TarvikStorage> storage = std::make_unique<TarvikStorage>(NoxelComm::Instance(), 1);
-
 private:
     size_t m_seen = 0;
 };
 
-using TarvikStorageTest = LineFixture<TarvikDriveSim>;
-using TarvikStorageReplyTest = LineFixture<wiresim::NoxelDriveSim>;
+using TarvikStorageTest = LineFixture<TarvikPair>;
+using TarvikStorageReplyTest = LineFixture<NoxelPair>;
 
 // A simulated drive reports the settings of the line it is talked to on, until they are written
 // (or set by hand); a factory reset returns them to the line's.
@@ -213,13 +199,14 @@ TEST(TarvikParameterTable, IsSortedAndUnique) {
 // A play sees a request before the table and hears of every write the table took.
 class EchoPlay : public wiresim::TarvikSimPlay {
 public:
-    std::optional<wiresim::NoxelAnswer> Take(uint8_t, wiresim::TarvikSimValues& drive, int parameter, int function,
-                                             const std::string&) override {
+    std::optional<wiresim::NoxelAnswer> Take(uint8_t, wiresim::TarvikSimValues& drive, int parameter,
+                                             int function, const std::string&) override {
         if (parameter != 2 || function != 0)
             return std::nullopt;
         return wiresim::NoxelAnswer{wiresim::TarvikHex(drive.Get(14, 1) & 0xFFFF, 4)};
     }
-    void After(uint8_t node, wiresim::TarvikSimValues&, int parameter, int function, const std::string&) override {
+    void After(uint8_t node, wiresim::TarvikSimValues&, int parameter, int function,
+               const std::string&) override {
         writes.push_back(node * 1000 + parameter * 10 + function);
     }
     std::vector<int> writes;
@@ -415,7 +402,7 @@ TEST_F(TarvikStorageTest, TheKeptVersionIsReadOncePerPass) {
 }
 
 TEST_F(TarvikStorageTest, TwoDrivesOnOneLineKeepTheirOwnValues) {
-    TarvikStorage second(noxel, 2);
+    TarvikStorage second(comm, 2);
     std::string one, two;
     ASSERT_TRUE(storage->ReadString(0, 0, Id(6), one));
     ASSERT_TRUE(second.ReadString(0, 0, Id(6), two));
@@ -438,9 +425,9 @@ TEST_F(TarvikStorageTest, TheOtherFamiliesProbesLeaveTheLineToTheTarvikDrives) {
         halvo->RefreshNode(node);
         fenwa->RefreshNode(node);
         zelna->RefreshNode(node);
-        noxel->RefreshNode(node);
+        comm->RefreshNode(node);
         EXPECT_FALSE(halvo->IsNodeActive(node) || fenwa->IsNodeActive(node) || zelna->IsNodeActive(node));
-        EXPECT_EQ(noxel->IsNodeActive(node), node != 3) << int(node);
+        EXPECT_EQ(comm->IsNodeActive(node), node != 3) << int(node);
     }
     HalvoMaster::DestroyInstance();
     FenwaComm::DestroyInstance();
@@ -483,7 +470,7 @@ TEST_F(TarvikStorageTest, ALinkThatStaysLostBreaksTheStorageForGood) {
         bool midReply;
     } cases[] = {{"retry, still silent", IDRETRY, false}, {"cancel, cable out in a reply", IDCANCEL, true}};
     for (const auto& c : cases) {
-        storage = std::make_unique<TarvikStorage>(noxel, 1);
+        storage = std::make_unique<TarvikStorage>(comm, 1);
         ReasonRecorder recorder(*storage);
         sim.PlugCable();
         ASSERT_TRUE(storage->ReadUlong(0, 0, Id(82), v, 1)) << c.what;

@@ -2,7 +2,8 @@
 // control modes, autotune run to its end, gains edited in a window, and a drive lost in the middle
 // of autotune.
 #include "NodeCommands.h"
-#include "TarvikScanFixture.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRDevice.h"
@@ -77,13 +78,13 @@ private:
 };
 
 // A drive on node 1 of a simulated line, found by a scan, with its tuning node.
-class TuningNodeOnLine : public TarvikScanFixture {
+class TuningNodeOnLine : public DriveScan<TarvikTraits> {
 protected:
     ZRTuningNodeMgr* Scan(TarvikDriveSim& line) {
-        StartScan(line);
+        StartScan(line.Path(), 1, 1);
         if (!ScanToEnd())
             return nullptr;
-        m_Drive = OnlyDrive();
+        m_Drive = OnlyDrive<ZRDriveNodeMgr>();
         return m_Drive ? ChildOf<ZRTuningNodeMgr>(*m_Drive) : nullptr;
     }
     ZRPropertiesGrid* Properties() { return m_Drive->GetModeView()->m_pPropertiesGrid; }
@@ -141,7 +142,7 @@ TEST_F(TuningNodeOnLine, AutotuneRunsToItsEndAndTheNewGainsShowInItsWindow) {
     EXPECT_FALSE(tuning->GetAutotuneFailed()->GetValue());
     EXPECT_EQ(line.Value(1, param::kEnableState), 0u);
     EXPECT_EQ(play->Runs(1), 1);
-    CloseWindowsOf(*m_Drive);
+    CloseTarvikWindows(*m_Drive);
     EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
@@ -165,7 +166,7 @@ TEST_F(TuningNodeOnLine, StoppedAutotuneEndsAsFailedAndKeepsTheGains) {
     }));
     EXPECT_FALSE(tuning->GetAutotuneComplete()->GetValue());
     EXPECT_EQ(line.Value(1, 31), 200u);
-    CloseWindowsOf(*m_Drive);
+    CloseTarvikWindows(*m_Drive);
     EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
@@ -200,7 +201,7 @@ TEST_F(TuningNodeOnLine, AutotuneNeedsTheEnableInputWhileManualTuningOnlyWarns) 
     EXPECT_EQ(line.Value(1, param::kEnableState), 1u);
     node->DoCommand(ID_STOP_TUNING);
     EXPECT_EQ(line.Value(1, param::kEnableState), 0u);
-    CloseWindowsOf(*m_Drive);
+    CloseTarvikWindows(*m_Drive);
     EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 
@@ -286,7 +287,7 @@ TEST_F(TuningNodeOnLine, GainsTypedInTheWindowReachTheDriveAndTheDrivesOwnShowUp
         return grid->Value(RowOf(grid, "P"), 2) == "333";
     }));
     EXPECT_EQ(node->GetTuning()->GetP()->GetInternalValue(), 333u);
-    CloseWindowsOf(*m_Drive);
+    CloseTarvikWindows(*m_Drive);
     EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 

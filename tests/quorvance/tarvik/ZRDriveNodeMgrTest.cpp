@@ -1,7 +1,8 @@
 // The Tarvik drive node: its menu, its control-panel window and the host control mode behind it,
 // paste, and the drive commands on a simulated drive (off-line drives: ZRDriveNodeMgrOffLineTest.cpp).
 #include "NodeCommands.h"
-#include "TarvikScanFixture.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRDevice.h"
@@ -49,25 +50,25 @@ using wiresim::tarvikparam::kHostControlMode;
 using wiresim::tarvikparam::kSercosCapable;
 
 // A drive on node 1 of a simulated line, found by a scan under "On-Line Drives".
-class DriveNodeOnLine : public TarvikScanFixture {
+class DriveNodeOnLine : public DriveScan<TarvikTraits> {
 protected:
     void TearDown() override {
         m_View->OnDestroy();
         m_View.reset();
         ZRClipboard::Instance()->Clear();
-        TarvikScanFixture::TearDown();
+        DriveScan::TearDown();
     }
 
     // The drive nodes of nodes 1 to last, in node order.
     std::vector<ZRDriveNodeMgr*> ScanNodes(TarvikDriveSim& line, int last) {
-        StartScan(line, last);
+        StartScan(line.Path(), 1, last);
         for (int node = 1; node <= last; ++node)
             ZRIdleController::Instance()->DoIdle();
         return DriveNodes<ZRDriveNodeMgr>();
     }
     ZRDriveNodeMgr* Scan(TarvikDriveSim& line) {
         ScanNodes(line, 1);
-        return OnlyDrive();
+        return OnlyDrive<ZRDriveNodeMgr>();
     }
     static void Enable(TarvikDriveSim& line) {
         line.SetValue(1, param::kInputFunctionStates, 0, kEnableInput);
@@ -93,7 +94,7 @@ TEST_F(DriveNodeOnLine, DriveFoundInCurrentPanelModeGetsItsPanelBack) {
     ZRPropertiesView* view = node->GetModeView();
     node->DoCommand(ID_CURRENT_PANEL);
     EXPECT_EQ(node->GetModeView(), view);
-    CloseWindowsOf(*node);
+    CloseTarvikWindows(*node);
     EXPECT_EQ(line.Value(1, kHostControlMode), 0u);
 }
 

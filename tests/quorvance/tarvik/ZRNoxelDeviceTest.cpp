@@ -1,6 +1,7 @@
 #include "quorvance/tarvik/ZRNoxelDevice.h"
 
-#include "TarvikLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/TarvikTraits.h"
 
 #include "tests/support/ModalScript.h"
 
@@ -11,11 +12,8 @@ namespace {
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 
-class ZRNoxelDeviceTest : public ::testing::Test, public TarvikLine {
+class ZRNoxelDeviceTest : public DriveLineTest<TarvikTraits> {
 protected:
-    void SetUp() override { OpenLine(); }
-    void TearDown() override { CloseLine(); }
-
     // The texts of the enable-state services the drive ran.
     std::vector<std::string> EnableRequests() {
         std::vector<std::string> texts;

@@ -69,7 +69,8 @@ protected:
         TarvikDriveFixture::SetUp();
         play = sim.FindPlay<TarvikScopePlay>();
         ASSERT_NE(play, nullptr);
-        OpenLine(kStandardProduct);
+        sim.SetValue(kLineNode, 0, 0, kStandardProduct);
+        OpenLine();
         Build();
     }
     // The drive as identified on the line, with its scope node.

@@ -1,7 +1,8 @@
 // The encoder block and node of a Zelna drive: what differs from the Fenwa encoder (counts, texts,
 // fields, the reset's data, a battery switch that never hides), and a programming run over the
 // line.
-#include "ZelnaOnLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRCompositeAttribute.h"
@@ -46,10 +47,10 @@ TEST(ZelnaEncoderBlock, CountsStartAtOneUnderTheRatioTextAndHallStatesAreNamedAs
     EXPECT_TRUE(encoder.GetOutputCounts()->Validate("32768"));
 }
 
-class ZelnaEncoderNode : public ZelnaOnLine {
+class ZelnaEncoderNode : public DriveOnLine<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaOnLine::SetUp();
+        DriveOnLine::SetUp();
         node = NodeNamed<ZelnaEncoderNodeMgr>("Encoders");
         ASSERT_NE(node, nullptr);
         encoder = drive->GetEncoder();

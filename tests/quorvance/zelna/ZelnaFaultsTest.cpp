@@ -1,15 +1,14 @@
 // The Zelna "Faults" node on a simulated drive: history entries read as hexadecimal numbers and
 // looked up in the Zelna table, flags only for Zelna codes, and the fault-detail window opened by
 // the node's own command, drawn in the Zelna colours.
-#include "ZelnaLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/ZRSwatchButton.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/AppWindow.h"
-#include "platform/ui/MainWindow.h"
 #include "quorvance/fenwa/FenwaFaultDetailServicesView.h"
 #include "quorvance/fenwa/FenwaFaultDetailView.h"
 #include "quorvance/shell/ZRReportDoc.h"
@@ -23,6 +22,7 @@
 #include "quorvance/zelna/ZelnaFaultsNodeMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "support/ModalScript.h"
+#include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -33,44 +33,20 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class ZelnaFaultsTest : public ZelnaLine {
+class ZelnaFaultsTest : public DriveInTree<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaLine::SetUp();
-        TestApp();
-        main.show();
-        platform::ui::SetMainWindow(&main);
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-        drive = std::make_unique<ZelnaDrive>();
-        drive->Init();
-        drive->GetName().SetAsString("Axis 3");
+        DriveInTree::SetUp();
         faults = drive->GetFaults();
         ASSERT_NE(faults, nullptr);
-        drive->Attach(&device, 1);
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Faults");
-        node = new ZelnaFaultsNodeMgr(faults, item, view.get());
-        view->SetItemData(item, node);
-        node->Initialize();
+        AttachOnLine();
+        node = AddNode<ZelnaFaultsNodeMgr>(faults, "Faults");
         Sent();
     }
-    void TearDown() override {
-        if (node)
-            node->DoCloseWindows();
-        view.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Before the storage goes: the drive's models write through it as they part.
-        drive.reset();
-        platform::ui::SetMainWindow(nullptr);
-        ZelnaLine::TearDown();
-    }
+    std::string DriveName() const override { return "Axis 3"; }
 
-    platform::ui::MainWindow main;
-    ZelnaDevice device;
-    std::unique_ptr<ZelnaDrive> drive;
+    ShownMainWindow main;
     ZelnaFaults* faults = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
     ZelnaFaultsNodeMgr* node = nullptr;
 };
 

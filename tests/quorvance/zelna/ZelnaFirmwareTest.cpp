@@ -1,13 +1,13 @@
 // Loading firmware into a Zelna drive through its boot loader: the preparation steps, every line
-// sent unframed as the file has it, the whole-file check before anything changes on the drive, the
-// drive's refusals, a drive that falls silent, and the road from a boot-mode drive back to a working
-// drive through "Firmware Upgrade".
-#include "../online/OnLineFixture.h"
-#include "ZelnaLine.h"
+// sent unframed as the file has it, the drive's refusals, a drive that falls silent, and the road
+// from a boot-mode drive back to a working drive through "Firmware Upgrade". The whole-file check
+// before anything changes on the drive is tested over both families.
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/online/ZRFWUpgrade.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
 #include "quorvance/zelna/ZelnaBrokenDrive.h"
 #include "quorvance/zelna/ZelnaBrokenNodeMgr.h"
 #include "quorvance/zelna/ZelnaDevice.h"
@@ -48,14 +48,12 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 // A boot-mode Zelna drive at node 1 and its placeholder on line, as identification leaves them.
-class ZelnaFirmware : public ZelnaLine {
+class ZelnaFirmware : public DriveLineTest<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaLine::SetUp();
+        DriveLineTest::SetUp();
         sim.SetBootMode(kNode, true);
         comm->RefreshNode(kNode);
-        device.SetOffLine(false);
-        device.SetStorage(storage.get());
         drive = std::make_unique<ZelnaBrokenDrive>();
         drive->Init();
         drive->Attach(&device, 1);
@@ -65,7 +63,7 @@ protected:
     void TearDown() override {
         node.reset();
         drive.reset();
-        ZelnaLine::TearDown();
+        DriveLineTest::TearDown();
     }
     bool Download(const std::string& text) {
         std::istringstream file(text);
@@ -74,7 +72,6 @@ protected:
 
     // The boot loader's two waits of five seconds pass at once.
     FakeClock settle{1000};
-    ZelnaDevice device;
     std::unique_ptr<ZelnaBrokenDrive> drive;
     std::unique_ptr<ZelnaBrokenNodeMgr> node;
 };
@@ -125,32 +122,6 @@ TEST_F(ZelnaFirmware, EveryLineGoesUnframedAsTheFileHasIt) {
     EXPECT_EQ(IntelHexWriter::Record(0x00, 0, std::vector<uint8_t>(58, 0x11)).size(), 127u);
 }
 
-// A file that would be refused on the way is refused before the drive is touched.
-TEST_F(ZelnaFirmware, ABadLineAnywhereRefusesTheFileBeforeTheDriveIsTouched) {
-    const std::string good = IntelHexWriter::Record(0x00, 0x0000, {0x01, 0x02});
-    const struct {
-        const char* what;
-        std::string file;
-        const char* message;
-    } cases[] = {
-        {"a wrong checksum late in the file",
-         Lines({good, good, IntelHexWriter::Record(0x00, 0x0010, {0x01}, 1), good}), "Invalid File"},
-        {"a line longer than 127 characters",
-         Lines({good, IntelHexWriter::Record(0x00, 0, std::vector<uint8_t>(59, 0x11))}), "Invalid File"},
-        {"a line that is no record", Lines({good, "garbage"}), "Invalid File"},
-        {"a first line that is no record", Lines({"garbage", good}),
-         "File new.hex\nis not a valid firmware file"},
-        {"an empty file", "", "File new.hex\nis not a valid firmware file"},
-    };
-    for (const auto& c : cases) {
-        ModalScript script;
-        script.ExpectMessage(c.message, IDOK);
-        EXPECT_FALSE(Download(c.file)) << c.what;
-        EXPECT_EQ(Sent(), std::vector<std::string>{}) << c.what;
-        EXPECT_TRUE(sim.RawLines(kNode).empty()) << c.what;
-    }
-}
-
 // Each refused step ends the download with its own text; nothing of the image is sent.
 TEST_F(ZelnaFirmware, ARefusedStepShowsItsStep) {
     const struct {
@@ -182,23 +153,6 @@ TEST_F(ZelnaFirmware, ARefusedStepShowsItsStep) {
         device.SetStorage(storage.get());
         comm->Init(&port);
     }
-}
-
-// Raw lines get no reply: a drive that stopped listening is found after the last line, and the
-// download is no success.
-TEST_F(ZelnaFirmware, ADriveThatFallsSilentMidFileIsAFailure) {
-    sim.FallSilentAfterLines(kNode, 2);
-    IntelHexWriter file;
-    for (uint16_t i = 0; i < 5; ++i)
-        file.Data(static_cast<uint16_t>(i * 16), {static_cast<uint8_t>(i)});
-    {
-        ModalScript script;
-        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
-            .ExpectMessage("Communications have been lost with node 1", IDOK);
-        EXPECT_FALSE(Download(file.End().Text()));
-    }
-    EXPECT_EQ(sim.RawLines(kNode).size(), 2u);
-    EXPECT_TRUE(sim.BootMode(kNode));
 }
 
 // Cancel leaves the loader ("FU1" with "00") and asks the reset question; Yes resets with "ETC16".
@@ -233,20 +187,12 @@ TEST_F(ZelnaFirmware, CancelLeavesTheLoaderAndOffersTheReset) {
 
 // A boot-mode Zelna drive is found as the placeholder; "Firmware Upgrade" loads it and it comes
 // back as a working drive with the new version.
-class ZelnaFirmwareRoad : public OnLineFixture {
+class ZelnaFirmwareRoad : public DriveScan<ZelnaTraits> {
 protected:
-    void TearDown() override {
-        if (m_View) {
-            m_View->OnDestroy();
-            m_View.reset();
-        }
-        OnLineFixture::TearDown();
-    }
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
                                                  std::set<uint8_t>{3}};
     wiresim::ZelnaDriveSim& zelna = line.Zelna();
     FakeClock fast{200};
-    std::unique_ptr<ZRWorkspaceView> m_View = std::make_unique<ZRWorkspaceView>();
 };
 
 TEST_F(ZelnaFirmwareRoad, UpgradeDialogLoadsABootModeDrive) {
@@ -258,26 +204,17 @@ TEST_F(ZelnaFirmwareRoad, UpgradeDialogLoadsABootModeDrive) {
     std::ofstream(path, std::ios::binary)
         << IntelHexWriter().CrLf().Data(0x0000, {0x12, 0x34}).Data(0x0010, {0x56}).End().Text();
 
-    ZRTreeItem* rootItem = m_View->InsertItem("On-Line Drives");
-    auto* rootNode = new ZROnLineRootMgr(rootItem, m_Root.get(), m_View.get());
-    m_View->SetItemData(rootItem, rootNode);
-    rootNode->Initialize();
-    ZRScanSettings& scan = m_Root->GetScanSettings();
-    scan.scanZelna = 1;
-    scan.zelnaFrom = 3;
-    scan.zelnaTo = 3;
-    m_Link.port = line.Path();
     {
         ModalScript script;
         script.ExpectMessage("Firmware on node 3 is too old. The firmware must be upgraded.", IDOK);
-        m_Root->Refresh();
+        StartScan(line.Path(), 3, 3);
         ASSERT_TRUE(ScanToEnd());
     }
     ZRObject* before = m_Root->FindDrive(3);
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->GetClass(), zelna::kBrokenDriveType);
-    ASSERT_EQ(m_View->Children(rootItem).size(), 1u);
-    EXPECT_NE(dynamic_cast<ZelnaBrokenNodeMgr*>(m_View->NodeOf(m_View->Children(rootItem)[0])), nullptr);
+    ASSERT_EQ(m_View->Children(m_RootItem).size(), 1u);
+    EXPECT_NE(dynamic_cast<ZelnaBrokenNodeMgr*>(m_View->NodeOf(m_View->Children(m_RootItem)[0])), nullptr);
 
     ModalScript script;
     script.Expect(platform::core::ModalKind::Dialog, "Firmware Upgrade",
@@ -291,7 +228,7 @@ TEST_F(ZelnaFirmwareRoad, UpgradeDialogLoadsABootModeDrive) {
                       EXPECT_TRUE(d.ClickButton(D::IDC_BEGIN_LOAD));
                       EXPECT_EQ(d.GetItemText(D::IDC_STATUS), "Firmware upgrade complete!");
                   }));
-    ZRFWUpgrade dialog(m_Root.get(), rootNode, nullptr);
+    ZRFWUpgrade dialog(m_Root.get(), m_View->NodeOf(m_RootItem), nullptr);
     dialog.DoModal();
     ZRObject* after = m_Root->FindDrive(3);
     ASSERT_NE(after, nullptr);

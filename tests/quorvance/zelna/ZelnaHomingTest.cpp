@@ -1,6 +1,7 @@
 // The homing block of a Zelna drive: its defaults and ranges, the motion status word read on line,
 // and its node's groups.
-#include "ZelnaOnLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
@@ -48,7 +49,7 @@ TEST(ZelnaHomingBlock, StartsInactiveToTheHomeSensorAndRefusesWhatTheDriveCannot
     }
 }
 
-class ZelnaHomingOnLine : public ZelnaOnLine {};
+class ZelnaHomingOnLine : public DriveOnLine<ZelnaTraits> {};
 
 TEST_F(ZelnaHomingOnLine, TheStatusWordShowsItsThreeBits) {
     ZelnaHoming* homing = drive->GetOperMode()->GetHoming();

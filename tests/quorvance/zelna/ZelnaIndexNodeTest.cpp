@@ -1,7 +1,8 @@
 // The "Indexing" node of a Zelna drive on a simulated drive: its groups, and the Indexing Control
 // Panel whose commands go out as the drive's commands, on line only; closing the panel disables the
 // drive.
-#include "ZelnaOnLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -42,10 +43,10 @@ template <class Grid> Strings Rows(Grid* grid) {
     return rows;
 }
 
-class ZelnaIndexNode : public ZelnaOnLine {
+class ZelnaIndexNode : public DriveOnLine<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaOnLine::SetUp();
+        DriveOnLine::SetUp();
         node = NodeNamed<ZelnaIndexNodeMgr>("Indexing");
         ASSERT_NE(node, nullptr);
         index = drive->GetOperMode()->GetIndex();

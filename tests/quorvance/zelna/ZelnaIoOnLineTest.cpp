@@ -1,6 +1,7 @@
 // The Zelna I/O blocks on a simulated drive: an assignment reaches the drive's parameters and comes
 // back from them, and the analog node runs its offset commands, the four steps included.
-#include "ZelnaLine.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -32,37 +33,25 @@ namespace {
 
 using platform::core::IDOK;
 
-// Opens the protected command rows of the node.
+// Opens the protected property group of the node.
 struct Rows : ZelnaAnalogNodeMgr {
     static ZRPropertyGroup& Properties(ZelnaAnalogNodeMgr& node) { return node.*(&Rows::m_Properties); }
-    static std::vector<std::string> Captions(ZelnaAnalogNodeMgr& node) {
-        std::list<std::unique_ptr<ZRGridRow>> rows;
-        (node.*(&Rows::BuildCommandRows))(rows);
-        std::vector<std::string> captions;
-        for (const auto& row : rows)
-            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-                captions.push_back(command->GetCaption());
-        return captions;
-    }
 };
 
-class ZelnaIoOnLine : public ZelnaLine {
+class ZelnaIoOnLine : public DriveLineTest<ZelnaTraits> {
 protected:
     void SetUp() override {
         TestApp();
-        ZelnaLine::SetUp();
+        DriveLineTest::SetUp();
         drive = std::make_unique<ZelnaDrive>();
         drive->Init();
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
     }
     void TearDown() override {
         drive.reset();
-        ZelnaLine::TearDown();
+        DriveLineTest::TearDown();
     }
 
     std::unique_ptr<ZelnaDrive> drive;
-    ZelnaDevice device;
 };
 
 TEST_F(ZelnaIoOnLine, AnAssignmentIsWrittenToTheDriveAndReadBack) {
@@ -127,7 +116,7 @@ TEST_F(ZelnaIoOnLine, TheAnalogNodeOffersTheOffsetRemovalsAndStillRunsTheSteps) 
     EXPECT_EQ(node->GetHelpTopic(), 1178u);
     EXPECT_EQ(MenuIds(*node),
               (std::vector<unsigned>{ID_PROPERTIES, ID_REMOVE_VELOCITY_OFFSET, ID_REMOVE_CURRENT_OFFSET}));
-    EXPECT_EQ(Rows::Captions(*node),
+    EXPECT_EQ(CommandRowsOf<ZelnaAnalogNodeMgr>::Captions(*node),
               (std::vector<std::string>{"Remove Velocity Input Offset", "Remove Current Input Offset",
                                         "Save Parameters"}));
     EXPECT_EQ(node->GetStatuses().GetProperties().size(), 4u);

@@ -8,22 +8,18 @@
 #include "kitbase/model/ZRMotorRS.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
-#include "platform/core/Directories.h"
 #include "platform/db/Database.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaMotorCodes.h"
 #include "support/ModalScript.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "support/ProgramData.h"
 #include "support/model/FakeStorage.h"
 #include "support/model/TestDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
 
 namespace unit_ZelnaMotorTest {
 
@@ -35,16 +31,9 @@ constexpr const char* kNoSmartEncoder =
     "The motor selected does not have an intelligent encoder. Auto Motor Iden will be disabled.";
 
 // A copy of the build's motor catalogue, opened as the program opens it.
-class Catalogue {
+class Catalogue : public ProgramData {
 public:
-    Catalogue() {
-        std::filesystem::copy(platform::core::InstallDir(), m_install.Path(),
-                              std::filesystem::copy_options::recursive);
-        m_installEnv.emplace("QUORVANCE_INSTALL_DIR", m_install.Path().string());
-        m_dataEnv.emplace("XDG_DATA_HOME", (m_config.Path() / "data").string());
-        EXPECT_TRUE(ZRGlobalDataMgr::Instance()->Init());
-    }
-    ~Catalogue() { ZRGlobalDataMgr::DestroyInstance(); }
+    Catalogue() { EXPECT_TRUE(Load()); }
     platform::db::Database* Db() { return ZRGlobalDataMgr::Instance()->GetMotorDB(); }
     // A custom rotary motor of that name, with encoder type 4 and a flat flux row.
     void AddMotor(int id, const std::string& model) {
@@ -54,12 +43,6 @@ public:
                    "HallInputOffset, RatedVoltage) VALUES (?, ?, 0, 0, 3.0, 1.0, 2.0, 1.0, 4, 2, 2, 0, 230)",
                    {id, model});
     }
-
-private:
-    TempDir m_config;
-    ScopedEnv m_configEnv{"QUORVANCE_CONFIG_DIR", m_config.Path().string()};
-    TempDir m_install;
-    std::optional<ScopedEnv> m_installEnv, m_dataEnv;
 };
 
 // Off line, on the fake storage of a project.

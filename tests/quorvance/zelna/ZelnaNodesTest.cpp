@@ -29,17 +29,8 @@ namespace {
 
 using namespace zelna;
 
-// Opens the protected command rows and the save of a node kind.
+// Opens the protected property group of a node kind.
 template <class Node> struct Open : Node {
-    static std::vector<std::string> Captions(Node& node) {
-        std::list<std::unique_ptr<ZRGridRow>> rows;
-        (node.*(&Open::BuildCommandRows))(rows);
-        std::vector<std::string> captions;
-        for (const auto& row : rows)
-            if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-                captions.push_back(command->GetCaption());
-        return captions;
-    }
     static ZRPropertyGroup& Group(Node& node) { return node.*(&Open::m_Properties); }
 };
 
@@ -139,7 +130,7 @@ TEST_F(ZelnaNodes, BlockNodesCarryTheirShapeByType) {
         EXPECT_EQ(made->GetHelpTopic(), c.help) << c.title;
         EXPECT_EQ(made->GetPropsHelpTopic(), c.propsHelp) << c.title;
         EXPECT_EQ(MenuIds(*made), c.menu) << c.title;
-        EXPECT_EQ(Open<ZelnaBlockNodeMgr>::Captions(*made).size(), c.commandRows) << c.title;
+        EXPECT_EQ(CommandRowsOf<ZelnaBlockNodeMgr>::Captions(*made).size(), c.commandRows) << c.title;
         // The homing group holds its thirteen settings; the indexes have a group each under the
         // two block-wide settings.
         size_t shown = block->GetProperties().size();

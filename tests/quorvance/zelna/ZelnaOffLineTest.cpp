@@ -1,5 +1,6 @@
-// Zelna drives in a project of the running application: "Insert Zelna" from the menu, edits that a
-// saved project keeps, and "Copy to Offline" of a drive on a simulated line.
+// Zelna drives in a project of the running application: "Insert Zelna" from the menu and edits that
+// a saved project keeps ("Copy to Offline" of a drive on a simulated line is tested over both
+// families).
 #include "../shell/ProjectFixture.h"
 
 #include "kitbase/model/ZRDevice.h"
@@ -75,38 +76,6 @@ TEST_F(ZelnaOffLine, InsertedDrivesAreUniquelyNamedAndTheirEditsComeBackFromTheS
     ModalScript script;
     script.ExpectMessage("The Drive is Offline.", IDOK);
     reopenedNode->OnResetToFactorySettings();
-}
-
-TEST_F(ZelnaOffLine, CopyToOfflineGivesAnEqualDriveInTheSavedProject) {
-    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
-                                                 std::set<uint8_t>{4}};
-    FakeClock fast{20};
-    // A value only this drive holds, in an extended parameter.
-    line.Zelna().SetExtendedParameter(4, 5, "250000");
-    auto* drive = dynamic_cast<ZelnaDrive*>(ScanNode(line.Path(), 4, [](ZRScanSettings& scan) {
-        scan.scanZelna = 1;
-        scan.zelnaFrom = scan.zelnaTo = 4;
-    }));
-    ASSERT_NE(drive, nullptr);
-    ASSERT_FALSE(drive->GetDevice()->IsOffLine());
-    const DriveValues onLine = CopiedValues(*drive);
-    auto* node = dynamic_cast<ZelnaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive));
-    ASSERT_NE(node, nullptr);
-    {
-        ModalScript script;
-        script.ExpectFile(ModalKind::SaveFile, WorkFile("copied"), IDOK);
-        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
-    }
-    auto* copy = dynamic_cast<ZelnaDrive*>(OnlyOffLineChild());
-    ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(copy->GetDevice()->IsOffLine());
-    EXPECT_TRUE(SameValues(onLine, CopiedValues(*copy)));
-    EXPECT_EQ(copy->GetAttribute("Positive Software Limit")->GetInternalAsString(), "250000");
-
-    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("copied.qdb")));
-    auto* reopened = dynamic_cast<ZelnaDrive*>(OnlyOffLineChild());
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_TRUE(SameValues(onLine, CopiedValues(*reopened)));
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 // edited in the grid goes to the drive, the jog buttons act on press and release, a lost cable takes
 // only the Zelna drive out, closing the velocity panel stops and disables it, and a factory reset
 // happens only when the drive takes it.
-#include "../online/OnLineFixture.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/FenwaTraits.h"
+#include "tests/support/family/TarvikTraits.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRAttributeRow.h"
@@ -14,7 +18,6 @@
 #include "platform/ui/ChildFrame.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"
@@ -39,54 +42,28 @@ using platform::core::IDYES;
 using platform::core::ModalKind;
 using platform::core::ModalRequest;
 
-class ZelnaRoad : public OnLineFixture {
+class ZelnaRoad : public DriveScan<ZelnaTraits> {
 protected:
-    void TearDown() override {
-        if (m_View) {
-            m_View->OnDestroy();
-            m_View.reset();
-        }
-        OnLineFixture::TearDown();
-    }
     // Scans nodes 1 to 3 for all three families and answers the node managers under the root.
     std::vector<ZRNodeMgr*> Scan() {
-        m_RootItem = m_View->InsertItem("On-Line Drives");
-        auto* rootNode = new ZROnLineRootMgr(m_RootItem, m_Root.get(), m_View.get());
-        m_View->SetItemData(m_RootItem, rootNode);
-        rootNode->Initialize();
         ZRScanSettings& scan = m_Root->GetScanSettings();
-        scan.scanFenwa = scan.scanZelna = 1;
-        scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = 1;
-        scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = 3;
-        m_Link.port = line.Path();
-        m_Root->Refresh();
+        TarvikTraits::ScanNodes(scan, 1, 3);
+        FenwaTraits::ScanNodes(scan, 1, 3);
+        StartScan(line.Path(), 1, 3);
         EXPECT_TRUE(ScanToEnd());
-        std::vector<ZRNodeMgr*> nodes;
-        for (ZRTreeItem* item : m_View->Children(m_RootItem))
-            nodes.push_back(m_View->NodeOf(item));
-        return nodes;
+        return DriveNodes();
     }
     ZelnaNodeMgr* ZelnaNode() {
         const std::vector<ZRNodeMgr*> nodes = Scan();
         return nodes.size() == 3 ? dynamic_cast<ZelnaNodeMgr*>(nodes[2]) : nullptr;
     }
     // The Zelna drive's commands since the last call.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        const std::vector<wiresim::CommandRequest> requests = zelna.Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i)
-            if (requests[i].node == 3)
-                texts.push_back(requests[i].command);
-        m_Seen = requests.size();
-        return texts;
-    }
+    std::vector<std::string> Sent() { return CommandsSince(zelna, m_Seen, 3); }
 
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{1}, std::set<uint8_t>{2},
                                                  std::set<uint8_t>{3}};
     wiresim::ZelnaDriveSim& zelna = line.Zelna();
     FakeClock fast{20};
-    std::unique_ptr<ZRWorkspaceView> m_View = std::make_unique<ZRWorkspaceView>();
-    ZRTreeItem* m_RootItem = nullptr;
 
 private:
     size_t m_Seen = 0;

@@ -1,6 +1,7 @@
 // The Zelna oscilloscope: a channel on "Digital I/O" shows one bit of the input/output word, its
 // legend names the bit's function, and the snapshot opens the last complete capture.
-#include "ZelnaOnLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRUlongAttribute.h"
@@ -79,10 +80,10 @@ TEST(ZelnaScopeIo, MonitoredBitsOfTheUploadedWord) {
     }
 }
 
-class ZelnaScopeTest : public ZelnaOnLine {
+class ZelnaScopeTest : public DriveOnLine<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaOnLine::SetUp();
+        DriveOnLine::SetUp();
         scope = drive->GetScope();
         ASSERT_NE(scope, nullptr);
     }

@@ -1,19 +1,19 @@
 // The Zelna "ServiceInfo" node on a simulated drive: the edit window reads the factory data, and
 // "Apply Changes" writes them only after the drive took the service write, then asks for a reset.
-#include "ZelnaLine.h"
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/AppWindow.h"
-#include "platform/ui/MainWindow.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/zelna/ZelnaDevice.h"
 #include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaServiceInfo.h"
 #include "quorvance/zelna/ZelnaServiceInfoNodeMgr.h"
 #include "support/ModalScript.h"
+#include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -29,41 +29,20 @@ using platform::core::ModalKind;
 using platform::core::ModalRequest;
 using Strings = std::vector<std::string>;
 
-class ZelnaServiceInfoTest : public ZelnaLine {
+class ZelnaServiceInfoTest : public DriveInTree<ZelnaTraits> {
 protected:
     void SetUp() override {
-        ZelnaLine::SetUp();
-        TestApp();
-        main.show();
-        platform::ui::SetMainWindow(&main);
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-        drive = std::make_unique<ZelnaDrive>();
-        drive->Init();
-        drive->GetName().SetAsString("Axis 4");
+        DriveInTree::SetUp();
         info = drive->GetServiceInfo();
         ASSERT_NE(info, nullptr);
-        drive->Attach(&device, 1);
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("ServiceInfo");
-        node = new ZelnaServiceInfoNodeMgr(info, item, view.get());
-        view->SetItemData(item, node);
-        node->Initialize();
+        AttachOnLine();
+        node = AddNode<ZelnaServiceInfoNodeMgr>(info, "ServiceInfo");
         sim.SetParameter(1, 700, "400");
         sim.SetParameter(1, 702, "200");
         node->DoCommand(ID_FENWA_EDIT_SERVICE_INFO);
         Sent();
     }
-    void TearDown() override {
-        if (node)
-            node->DoCloseWindows();
-        view.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Before the storage goes: the drive's models write through it as they part.
-        drive.reset();
-        platform::ui::SetMainWindow(nullptr);
-        ZelnaLine::TearDown();
-    }
+    std::string DriveName() const override { return "Axis 4"; }
     ZRAttribute* Copy(const std::string& name) {
         for (ZRAttribute* a : node->GetWorkingCopies().GetProperties())
             if (a->GetName() == name)
@@ -77,11 +56,8 @@ protected:
         node->DoCommand(ID_FENWA_APPLY_SERVICE_INFO);
     }
 
-    platform::ui::MainWindow main;
-    ZelnaDevice device;
-    std::unique_ptr<ZelnaDrive> drive;
+    ShownMainWindow main;
     ZelnaServiceInfo* info = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
     ZelnaServiceInfoNodeMgr* node = nullptr;
 };
 

@@ -1,7 +1,8 @@
 // The Zelna storage over simulated Zelna drives: decimal command and value texts by class, the
 // extended classes, floats as bit patterns, the refusals, the product code and unframed text. The
-// exchange, Retry and lost-link handling it shares with Fenwa are tested with the Fenwa storage.
-#include "ZelnaLine.h"
+// exchange, Retry and lost-link handling it shares with Fenwa are tested over both families.
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "quorvance/zelna/ZelnaIds.h"
 #include "tests/support/ModalScript.h"
@@ -35,18 +36,7 @@ constexpr int32_t kHomingType = Id(kExtended, 100);
 constexpr int32_t kPositiveLimit = Id(kExtended, 5);
 constexpr int32_t kNegativeLimit = Id(kExtendedStored, 6);
 
-// The ZRError an operation threw; a failure when it threw none.
-ZRError ErrorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const ZRError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no ZRError";
-    return ZRError(-1, "<none>");
-}
-
-using ZelnaStorageTest = ZelnaLine;
+using ZelnaStorageTest = DriveLineTest<ZelnaTraits>;
 
 // A simulated drive reports its node as its address, and the line's baud rate (38400: digit 3)
 // and frame format (8 data bits, no parity: digit 0) in "Serial Port Cfg" (digits 2 and 3).

@@ -2,7 +2,10 @@
 // every path ends in Finish with its choices in the drive, a follower chooses its logic or encoder
 // multiplier, the Value page speaks the drive's velocity units, the ten inputs take the preset
 // functions, and an enabled drive keeps them.
-#include "../online/OnLineFixture.h"
+#include "tests/support/family/DriveLine.h"
+#include "tests/support/family/DriveScan.h"
+#include "tests/support/family/SetupWizard.h"
+#include "tests/support/family/ZelnaTraits.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -10,7 +13,6 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
@@ -43,29 +45,20 @@ using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDOK;
 using platform::core::IDYES;
-using platform::core::ModalKind;
-using platform::core::ModalRequest;
 using platform::ui::PropertySheet;
+using wizard::Next;
+using wizard::Page;
 
-class ZelnaWizardTest : public OnLineFixture {
+class ZelnaWizardTest : public DriveScan<ZelnaTraits> {
 protected:
     void SetUp() override {
-        OnLineFixture::SetUp();
+        DriveScan::SetUp();
         ZRFamilyRegistry::Instance();
-        m_RootItem = m_View->InsertItem("On-Line Drives");
-        auto* rootNode = new ZROnLineRootMgr(m_RootItem, m_Root.get(), m_View.get());
-        m_View->SetItemData(m_RootItem, rootNode);
-        rootNode->Initialize();
-        ZRScanSettings& scan = m_Root->GetScanSettings();
-        scan.scanTarvik = 0;
-        scan.scanZelna = 1;
-        scan.zelnaFrom = scan.zelnaTo = 2;
-        m_Link.port = line.Path();
-        m_Root->Refresh();
-        ASSERT_TRUE(ScanToEnd());
-        const std::vector<ZRTreeItem*> items = m_View->Children(m_RootItem);
-        ASSERT_EQ(items.size(), 1u);
-        m_Node = dynamic_cast<ZelnaNodeMgr*>(m_View->NodeOf(items[0]));
+        m_Root->GetScanSettings().scanTarvik = 0;
+        ASSERT_NO_FATAL_FAILURE(Scan(line.Path(), 2, 2));
+        const std::vector<ZRNodeMgr*> nodes = DriveNodes();
+        ASSERT_EQ(nodes.size(), 1u);
+        m_Node = dynamic_cast<ZelnaNodeMgr*>(nodes[0]);
         ASSERT_NE(m_Node, nullptr);
         m_Drive = m_Node->GetDrive();
         // Without identification and without a catalogue the motor pages leave the motor alone.
@@ -73,40 +66,14 @@ protected:
     }
     void TearDown() override {
         m_Node = nullptr;
-        if (m_View) {
-            m_View->OnDestroy();
-            m_View.reset();
-        }
-        OnLineFixture::TearDown();
+        DriveScan::TearDown();
         ZRGlobalDataMgr::DestroyInstance();
     }
 
-    // The node's "Setup Wizard..." with the wizard played by play; the wizard must have ended when
-    // play returns.
+    // The node's "Setup Wizard..." with the wizard played by play.
     void Run(ModalScript& script, const std::function<void(ZelnaWizard&)>& play) {
-        script.Expect(ModalKind::Dialog, "Zelna Setup Wizard", [&](ModalRequest& request) -> int {
-            auto* sheet = dynamic_cast<ZelnaWizard*>(static_cast<platform::ui::Dialog*>(request.dialog));
-            EXPECT_NE(sheet, nullptr);
-            if (!sheet)
-                return IDCANCEL;
-            EXPECT_EQ(ZRGlobalDataMgr::Instance()->m_HelpTopicOverride, kHelpTopicZelnaWizard);
-            sheet->show();
-            play(*sheet);
-            EXPECT_TRUE(sheet->IsEnded()) << "the wizard stayed open";
-            if (!sheet->IsEnded())
-                sheet->ClickButton(IDCANCEL);
-            return sheet->Result();
-        });
-        EXPECT_TRUE(m_Node->OnCommand(ID_ZELNA_SETUP_WIZARD));
-        EXPECT_EQ(ZRGlobalDataMgr::Instance()->m_HelpTopicOverride, 0u);
-    }
-
-    static int Page(ZelnaWizard& sheet) {
-        return sheet.GetActivePage() ? sheet.GetActivePage()->TemplateId() : 0;
-    }
-    static int Next(ZelnaWizard& sheet) {
-        EXPECT_TRUE(sheet.ClickButton(PropertySheet::ID_WIZNEXT));
-        return Page(sheet);
+        wizard::Run(script, *m_Node, ID_ZELNA_SETUP_WIZARD, "Zelna Setup Wizard", kHelpTopicZelnaWizard,
+                    play);
     }
     // Next on Reset, the mode chosen, Next on Mode: the page it leads to.
     static int ToMode(ZelnaWizard& sheet, int mode) {
@@ -130,14 +97,7 @@ protected:
         return m_Drive->GetOperMode()->GetFollower()->GetAttribute("Command Type");
     }
     // The commands (data included) the drive received since the last call.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> texts;
-        const std::vector<wiresim::CommandRequest> requests = zelna.Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i)
-            texts.push_back(requests[i].command);
-        m_Seen = requests.size();
-        return texts;
-    }
+    std::vector<std::string> Sent() { return CommandsSince(zelna, m_Seen); }
     ZelnaWizardInputs* ToInputs(ZelnaWizard& sheet) {
         EXPECT_EQ(ToMode(sheet, IDC_FENWA_WIZARD_PRESET_VELOCITY), IDD_ZELNA_WIZARD_PRESETS);
         EXPECT_EQ(Next(sheet), IDD_ZELNA_WIZARD_INPUTS);
@@ -148,8 +108,6 @@ protected:
                                                  std::set<uint8_t>{2}};
     wiresim::ZelnaDriveSim& zelna = line.Zelna();
     FakeClock fast{20};
-    std::unique_ptr<ZRWorkspaceView> m_View = std::make_unique<ZRWorkspaceView>();
-    ZRTreeItem* m_RootItem = nullptr;
     ZelnaNodeMgr* m_Node = nullptr;
     ZelnaDrive* m_Drive = nullptr;
 

@@ -30,6 +30,7 @@ constexpr uint8_t kFirstClassService = 128;
 constexpr uint8_t kAxisEnable = 128;
 constexpr uint8_t kAxisDisable = 129;
 constexpr uint8_t kFaultLogEntry = 136; // of the drive class
+constexpr size_t kFaultLogSize = 32;
 constexpr uint8_t kAxisEnabled = static_cast<uint8_t>(axis::kEnabled);
 constexpr uint8_t kDriveClass = static_cast<uint8_t>(kDriveType);
 
@@ -571,11 +572,14 @@ Bytes MerrixDriveSim::ClassService(Drive& drive, uint8_t node, const Bytes& requ
         return result.error ? Failure(result.error) : Success(result.result);
     }
     if (cls == kDriveType && service == kFaultLogEntry) {
-        if (data.size() != 1 || data[0] >= drive.faultLog.size())
+        // The drive keeps 32 entries; those not used yet hold fault 0.
+        if (data.size() != 1 || data[0] >= kFaultLogSize)
             return Failure(kInvalidIndex);
+        const auto logged =
+            data[0] < drive.faultLog.size() ? drive.faultLog[data[0]] : std::pair<int32_t, uint32_t>{0, 0};
         Bytes entry;
-        PutLong(entry, static_cast<uint32_t>(drive.faultLog[data[0]].first));
-        PutLong(entry, drive.faultLog[data[0]].second);
+        PutLong(entry, static_cast<uint32_t>(logged.first));
+        PutLong(entry, logged.second);
         return Success(entry);
     }
     if (cls == kAxisType && (service == kAxisEnable || service == kAxisDisable)) {

@@ -93,7 +93,8 @@ public:
     void SetService(uint8_t cls, uint8_t service, ServiceHandler handler);
     // Class services taken, as [class, service, instance, data...], in order.
     std::vector<Bytes> Services(uint8_t node) const;
-    // Fault-log entries: (time in seconds, fault number), entry 0 first.
+    // Fault-log entries: (time in seconds, fault number), entry 0 first; the rest of the drive's 32
+    // entries hold fault 0.
     void SetFaultLog(uint8_t node, std::vector<std::pair<int32_t, uint32_t>> entries);
 
     // The file system, paths without a leading "/".

@@ -1,7 +1,7 @@
 // An on-line root whose link settings the test chooses, and the idle loop that drives it.
 #pragma once
 
-#include "RunEvents.h"
+#include "tests/support/ui/RunEvents.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "platform/ui/Application.h"
 #include "quorvance/online/ZROnLine.h"

@@ -1,7 +1,8 @@
-// The Fenwa "Oscilloscope" node against a simulated drive: arming, polling until the capture is
-// in, the upload into both traces and the plot, single and continuous runs, stopping, and uploads
-// spoilt by a failed block or a token that is no number.
-#include "FenwaLine.h"
+// The shared oscilloscope and its node, on a simulated Fenwa drive (whose scope is the shared one as
+// it is): arming, polling until the capture is in, the upload into both traces and the plot, single
+// and continuous runs, stopping, and uploads spoilt by a failed block or a token that is no number.
+#include "tests/support/family/DriveInTree.h"
+#include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRChannelOptionList.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -14,9 +15,7 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/AppWindow.h"
 #include "platform/ui/Command.h"
-#include "platform/ui/MainWindow.h"
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
 #include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaDevice.h"
@@ -26,6 +25,7 @@
 #include "quorvance/fenwa/FenwaScopeNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "support/ModalScript.h"
+#include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
 
 #include <QCoreApplication>
@@ -33,7 +33,7 @@
 #include <functional>
 #include <optional>
 
-namespace unit_FenwaScopeNodeTest {
+namespace unit_StxScopeTest {
 
 namespace {
 
@@ -53,42 +53,16 @@ Answer Replace(const std::string& command, const std::string& reply) {
 }
 
 // An on-line Fenwa drive in a workspace tree, its "Oscilloscope" node hung by the drive's node.
-class FenwaScopeNodeTest : public FenwaLine {
+class SharedScope : public DriveOnLine<FenwaTraits> {
 protected:
     void SetUp() override {
-        FenwaLine::SetUp();
-        TestApp();
-        main.show();
-        platform::ui::SetMainWindow(&main);
-        drive.Init();
-        drive.GetName().SetAsString("Axis 2");
-        device.SetStorage(storage.get());
-        device.SetOffLine(false);
-        drive.Attach(&device, 1);
-        scope = drive.GetScope();
+        DriveOnLine::SetUp();
+        scope = drive->GetScope();
         ASSERT_NE(scope, nullptr);
-
-        view = std::make_unique<ZRWorkspaceView>();
-        ZRTreeItem* item = view->InsertItem("Axis 2", nullptr);
-        ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(fenwa::kDriveType);
-        ASSERT_NE(make, nullptr);
-        driveNode = make(&drive, item, view.get()).release();
-        view->SetItemData(item, driveNode);
-        driveNode->Initialize();
-        for (ZRTreeItem* child : view->Children(item))
-            if (view->ItemText(child) == "Oscilloscope")
-                node = dynamic_cast<FenwaScopeNodeMgr*>(view->NodeOf(child));
+        node = NodeNamed<FenwaScopeNodeMgr>("Oscilloscope");
         ASSERT_NE(node, nullptr);
-        Sent();
     }
-    void TearDown() override {
-        if (driveNode)
-            driveNode->DoCloseWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        view.reset();
-        platform::ui::SetMainWindow(nullptr);
-        FenwaLine::TearDown();
-    }
+    std::string DriveName() const override { return "Axis 2"; }
     // Polls as the view's idle ticks do; true once the capture is in.
     bool PollUntilReady(int ticks = 10) {
         for (int i = 0; i < ticks; ++i)
@@ -108,20 +82,16 @@ protected:
         return "0001001050D" + std::to_string(slope) + "5" + threshold;
     }
 
-    platform::ui::MainWindow main;
-    FenwaDevice device;
-    FenwaDrive drive;
+    ShownMainWindow main;
     FenwaScope* scope = nullptr;
-    std::unique_ptr<ZRWorkspaceView> view;
-    ZRNodeMgr* driveNode = nullptr;
     FenwaScopeNodeMgr* node = nullptr;
 };
 
-TEST_F(FenwaScopeNodeTest, TheFamilyMakesTheNodeAndItsMenu) {
+TEST_F(SharedScope, TheFamilyMakesTheNodeAndItsMenu) {
     const ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(fenwa::kScopeType);
     ASSERT_NE(make, nullptr);
     EXPECT_NE(dynamic_cast<FenwaScopeNodeMgr*>(make(scope, nullptr, nullptr).get()), nullptr);
-    EXPECT_EQ(make(&drive, nullptr, nullptr), nullptr);
+    EXPECT_EQ(make(drive.get(), nullptr, nullptr), nullptr);
     for (unsigned id : {IDC_ARM_TRIGGER, IDC_RUN_CONTINUOUS, IDC_STOP_TRIGGERING}) {
         platform::ui::CommandState state;
         EXPECT_TRUE(node->OnUpdateCommand(id, state));
@@ -136,11 +106,11 @@ TEST_F(FenwaScopeNodeTest, TheFamilyMakesTheNodeAndItsMenu) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(FenwaScopeNodeTest, TheWindowGroupsChannelsSweepAndFoldedGains) {
+TEST_F(SharedScope, TheWindowGroupsChannelsSweepAndFoldedGains) {
     node->DefaultAction();
     ASSERT_NE(node->GetScopeView(), nullptr);
     EXPECT_EQ(node->GetScopeFrame()->windowTitle().toStdString(),
-              drive.GetName().GetValue() + " - Oscilloscope");
+              drive->GetName().GetValue() + " - Oscilloscope");
     ZRPropertiesGrid* grid = node->GetScopeView()->GetPropertyGrid();
     Strings groups;
     for (const auto& row : grid->GetRows())
@@ -175,7 +145,7 @@ TEST_F(FenwaScopeNodeTest, TheWindowGroupsChannelsSweepAndFoldedGains) {
     EXPECT_EQ(sim.Stores(1), stores + 1);
 }
 
-TEST_F(FenwaScopeNodeTest, SingleCaptureIsArmedPolledUploadedAndPlotted) {
+TEST_F(SharedScope, SingleCaptureIsArmedPolledUploadedAndPlotted) {
     node->DefaultAction();
     ASSERT_NE(node->GetScopeView(), nullptr);
     // A capture left from before is stopped before the grid reads the settings.
@@ -211,7 +181,7 @@ TEST_F(FenwaScopeNodeTest, SingleCaptureIsArmedPolledUploadedAndPlotted) {
     EXPECT_FALSE(scope->IsDataReady()); // nothing armed any more
 }
 
-TEST_F(FenwaScopeNodeTest, SharedSignalFillsBothTracesFromOneSeries) {
+TEST_F(SharedScope, SharedSignalFillsBothTracesFromOneSeries) {
     scope->GetInputSignal(1)->SetValue(0);
     scope->ArmTrigger();
     ASSERT_TRUE(PollUntilReady());
@@ -223,7 +193,7 @@ TEST_F(FenwaScopeNodeTest, SharedSignalFillsBothTracesFromOneSeries) {
     EXPECT_EQ(Trace(0), Trace(1));
 }
 
-TEST_F(FenwaScopeNodeTest, ContinuousRunReArmsUntilStopped) {
+TEST_F(SharedScope, ContinuousRunReArmsUntilStopped) {
     sim.SetScopePolls(0);
     node->DoCommand(IDC_RUN_CONTINUOUS);
     for (int capture = 0; capture < 2; ++capture) {
@@ -249,7 +219,7 @@ TEST_F(FenwaScopeNodeTest, ContinuousRunReArmsUntilStopped) {
     EXPECT_FALSE(scope->ReadChannel(0));
 }
 
-TEST_F(FenwaScopeNodeTest, ImmediateModeAndChangedSettingsReArm) {
+TEST_F(SharedScope, ImmediateModeAndChangedSettingsReArm) {
     scope->GetTriggerMode()->SetValue(0);
     scope->ArmTrigger();
     ASSERT_EQ(sim.ScopeArms(1).size(), 1u);
@@ -267,7 +237,7 @@ TEST_F(FenwaScopeNodeTest, ImmediateModeAndChangedSettingsReArm) {
 }
 
 // A failed block or a token that is no number leaves no trace, and the next upload starts afresh.
-TEST_F(FenwaScopeNodeTest, SpoiltUploadsLeaveNoTrace) {
+TEST_F(SharedScope, SpoiltUploadsLeaveNoTrace) {
     struct Case {
         const char* name;
         const char* message;
@@ -312,7 +282,7 @@ TEST_F(FenwaScopeNodeTest, SpoiltUploadsLeaveNoTrace) {
 }
 
 // Every upload starts from empty traces, even when the last one ran out of blocks.
-TEST_F(FenwaScopeNodeTest, AnUploadThatRunsOutOfBlocksLeavesNothingForTheNext) {
+TEST_F(SharedScope, AnUploadThatRunsOutOfBlocksLeavesNothingForTheNext) {
     sim.SetScopePolls(0);
     // Ten numbers a block: 14 blocks bring 140 of the 256 numbers two signals need.
     sim.SetHandler([](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
@@ -338,7 +308,7 @@ TEST_F(FenwaScopeNodeTest, AnUploadThatRunsOutOfBlocksLeavesNothingForTheNext) {
 }
 
 // The drive's scales go before its scope; the values that lose their units are no new settings.
-TEST_F(FenwaScopeNodeTest, ADriveThatGoesWithACaptureRunningSendsNothing) {
+TEST_F(SharedScope, ADriveThatGoesWithACaptureRunningSendsNothing) {
     FenwaDevice other;
     other.SetStorage(storage.get());
     other.SetOffLine(false);
@@ -352,7 +322,7 @@ TEST_F(FenwaScopeNodeTest, ADriveThatGoesWithACaptureRunningSendsNothing) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(FenwaScopeNodeTest, TokensAreSignedByWidthAndScaled) {
+TEST_F(SharedScope, TokensAreSignedByWidthAndScaled) {
     // "Commutation Angle" (id 8) divides by 10 on both channels.
     scope->GetInputSignal(0)->SetValue(8);
     scope->GetInputSignal(1)->SetValue(8);
@@ -370,4 +340,4 @@ TEST_F(FenwaScopeNodeTest, TokensAreSignedByWidthAndScaled) {
 
 } // namespace
 
-} // namespace unit_FenwaScopeNodeTest
+} // namespace unit_StxScopeTest

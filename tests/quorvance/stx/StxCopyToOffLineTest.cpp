@@ -1,0 +1,89 @@
+// "Copy to Offline" of a drive of either family on a simulated line: with no project open the copy
+// makes one and the save asks where it goes; the off-line drive and the reopened project hold the
+// drive's values.
+#include "../shell/ProjectFixture.h"
+
+#include "tests/support/family/StxFamilies.h"
+
+#include "kitbase/model/ZRDevice.h"
+#include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/online/ZROnLine.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "quorvance/zelna/ZelnaNodeMgr.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <set>
+
+namespace unit_StxCopyToOffLineTest {
+
+namespace {
+
+using platform::core::IDOK;
+using platform::core::ModalKind;
+
+// Where each family's drive sits on the mixed line, its node, and a value only this drive holds
+// with how the copy shows it.
+template <class Traits> struct Copied;
+template <> struct Copied<FenwaTraits> {
+    using Node = FenwaNodeMgr;
+    static constexpr uint8_t kNode = 2;
+    static std::set<uint8_t> FenwaNodes() { return {kNode}; }
+    static std::set<uint8_t> ZelnaNodes() { return {}; }
+    static void HoldOwnValue(wiresim::MixedLineSim& line) { line.Fenwa().SetParameter(kNode, 0x1F6, "0021"); }
+    static constexpr const char* kAttribute = "Speed Window";
+    static constexpr const char* kShown = "33";
+};
+template <> struct Copied<ZelnaTraits> {
+    using Node = ZelnaNodeMgr;
+    static constexpr uint8_t kNode = 4;
+    static std::set<uint8_t> FenwaNodes() { return {}; }
+    static std::set<uint8_t> ZelnaNodes() { return {kNode}; }
+    // In an extended parameter.
+    static void HoldOwnValue(wiresim::MixedLineSim& line) {
+        line.Zelna().SetExtendedParameter(kNode, 5, "250000");
+    }
+    static constexpr const char* kAttribute = "Positive Software Limit";
+    static constexpr const char* kShown = "250000";
+};
+
+template <class Traits> class CopyToOffLine : public ProjectFixture {};
+TYPED_TEST_SUITE(CopyToOffLine, StxFamilies, FamilyNames);
+
+TYPED_TEST(CopyToOffLine, CopyToOfflineAndSaveGivesAnEqualDriveInTheSavedProject) {
+    using C = Copied<TypeParam>;
+    using Drive = typename TypeParam::Drive;
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, C::FenwaNodes(), C::ZelnaNodes()};
+    FakeClock fast{20};
+    C::HoldOwnValue(line);
+    auto* drive = dynamic_cast<Drive*>(this->ScanNode(
+        line.Path(), C::kNode, [](ZRScanSettings& scan) { TypeParam::ScanNodes(scan, C::kNode, C::kNode); }));
+    ASSERT_NE(drive, nullptr);
+    ASSERT_FALSE(drive->GetDevice()->IsOffLine());
+    const DriveValues onLine = CopiedValues(*drive);
+    auto* node = dynamic_cast<typename C::Node*>(this->NodeUnder(this->App().GetOnLineItem(), drive));
+    ASSERT_NE(node, nullptr);
+
+    // No project yet: the copy makes one, and the save asks where it goes.
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::SaveFile, this->WorkFile("copied"), IDOK);
+        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
+    }
+    ASSERT_TRUE(this->App().IsDatabaseOpen());
+    auto* copy = dynamic_cast<Drive*>(this->OnlyOffLineChild());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetDevice()->IsOffLine());
+    EXPECT_EQ(copy->GetName().GetValue(), drive->GetName().GetValue());
+    EXPECT_TRUE(SameValues(onLine, CopiedValues(*copy)));
+    EXPECT_EQ(copy->GetAttribute(C::kAttribute)->GetInternalAsString(), C::kShown);
+
+    ASSERT_NO_FATAL_FAILURE(this->Reopen(this->WorkFile("copied.qdb")));
+    auto* reopened = dynamic_cast<Drive*>(this->OnlyOffLineChild());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(SameValues(onLine, CopiedValues(*reopened)));
+}
+
+} // namespace
+
+} // namespace unit_StxCopyToOffLineTest
