@@ -5,6 +5,7 @@
 #include "quorvance/online/OnLineFixture.h"
 
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Menu.h"
@@ -362,6 +363,29 @@ TEST_F(MerrixLine, DownloadWritesTheImageAndTheDriveComesBackRunningIt) {
     } else {
         EXPECT_EQ(m_Root->FindDrive(kNode), nullptr);
     }
+}
+
+// A load through the placeholder object alone, as a batch load runs it: record by record, the
+// checksum word, the restart.
+TEST_F(MerrixLine, PlaceholderObjectLoadsAFileRecordByRecord) {
+    sim.SetBootMode(kNode, true);
+    MerrixBrokenDrive* drive = Placeholder();
+    ASSERT_NE(drive, nullptr);
+    std::istringstream file(Image());
+    ModalScript none;
+    drive->BeginLoad();
+    drive->EnterUpgradeMode();
+    int records = 0;
+    while (!drive->DownloadRecord(file))
+        ++records;
+    EXPECT_EQ(records, 9);
+    drive->WriteChecksum(merrix::flash::kChecksumAddress);
+    drive->RestartDrive();
+    EXPECT_FALSE(sim.IsBootMode(kNode));
+    EXPECT_EQ(sim.Erases(kNode), (std::vector<uint8_t>{1, 4}));
+    EXPECT_EQ(sim.Long(kNode, 16, 1, merrix::drive::kFirmwareVersion), kNewFirmware);
+    // The trailer is no record.
+    EXPECT_THROW(drive->DownloadRecord(file), ZRError);
 }
 
 // Blank lines and Windows line ends are no part of the image; the boot code of an older drive takes
