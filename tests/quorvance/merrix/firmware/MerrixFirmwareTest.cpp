@@ -2,7 +2,7 @@
 // firmware loaded into a placeholder over a pseudo-terminal, from the whole-file check to the drive
 // coming back.
 #include "MerrixFirmwareFile.h"
-#include "quorvance/online/OnLineFixture.h"
+#include "tests/support/family/OnLineFixture.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
