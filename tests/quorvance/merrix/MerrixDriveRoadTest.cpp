@@ -191,6 +191,30 @@ TEST_F(MerrixRoad, AScanShowsTheDriveWithItsBlocksAndItsPropertiesTalkToTheDrive
     EXPECT_EQ(Shown(grid, "Digital I/O Type"), "Sourcing");
 }
 
+TEST_F(MerrixRoad, TheDriveCommandsGoToTheDriveAndThePositionRegulator) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    constexpr uint8_t kPReg = merrix::kPositionRegulatorType;
+    const struct {
+        unsigned id;
+        Bytes sent;
+    } commands[] = {
+        {ID_SAVE_POWER_UP_VALUES, {kControl, 128, 1}}, {ID_CLEAR_FAULTS, {kControl, 134, 1}},
+        {ID_ENABLE_POSITION_LIMITS, {kPReg, 144, 1}},  {ID_DISABLE_POSITION_LIMITS, {kPReg, 145, 1}},
+        {ID_RESET_POSITION_LIMITS, {kPReg, 146, 1}},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.id);
+        platform::ui::CommandState state;
+        ASSERT_TRUE(m_Node->OnUpdateCommand(command.id, state));
+        EXPECT_TRUE(state.enabled);
+        const size_t before = merrix.Services(kMerrixNode).size();
+        ASSERT_TRUE(m_Node->OnCommand(command.id));
+        const std::vector<Bytes> taken = merrix.Services(kMerrixNode);
+        ASSERT_EQ(taken.size(), before + 1);
+        EXPECT_EQ(taken.back(), command.sent);
+    }
+}
+
 TEST_F(MerrixRoad, AResetAsksFirstAndNeverLeavesTheDriveMarkedDead) {
     ASSERT_NO_FATAL_FAILURE(Scan());
     ControlServices();
