@@ -36,6 +36,7 @@ namespace unit_MerrixDriveProjectTest {
 
 namespace {
 
+using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::ModalKind;
 using namespace platform::ui::ids;
@@ -132,6 +133,13 @@ TEST_F(MerrixProject, InsertedDrivesComeBackFromTheSavedProjectWithEveryValue) {
     reopenedNode->OnResetDrive();
     reopenedNode->OnResetToFactorySettings();
 
+    {
+        // Drivers... lists what the drive's drivers folder holds.
+        ModalScript drivers;
+        drivers.Expect(ModalKind::Dialog, "Drivers",
+                       [](platform::core::ModalRequest&) { return int(IDCANCEL); });
+        ASSERT_TRUE(reopenedNode->OnCommand(ID_MERRIX_DRIVERS));
+    }
     // The drive's report opens in a window of its own.
     const size_t frames = Frame()->ChildFrames().size();
     ASSERT_TRUE(reopenedNode->OnCommand(ID_DRIVE_REPORT));
