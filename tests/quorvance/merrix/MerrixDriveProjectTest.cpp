@@ -180,6 +180,21 @@ TEST_F(MerrixProject, ADriveIsCopiedAndPastedWithinTheProjectButNeverOntoAnOffLi
     EXPECT_TRUE(SameValues(copied, ValuesBelowDrive(*pasted)));
     ASSERT_NE(OffLineNode(pasted), nullptr);
     EXPECT_EQ(TreeBelow(*OffLineNode(pasted)), TreeBelow(*node));
+
+    // Cut and Delete ask first and take the drive out of the project.
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: Cutting Drive will remove its files from your disk. Continue?", IDOK)
+            .ExpectMessage("Warning: This will permanently delete this drive and all its contents. Continue?",
+                           IDOK);
+        ASSERT_TRUE(OffLineNode(pasted)->OnCommand(ID_EDIT_CUT));
+        ASSERT_TRUE(node->OnCommand(ID_EDIT_CLEAR));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(App().GetOffLineRoot()->GetChildren().empty());
+    EXPECT_TRUE(App().GetWorkspaceView()->Children(Shell().Root()->GetNode()).empty());
+    ASSERT_NE(ZRClipboard::Instance()->GetObject(), nullptr);
+    EXPECT_EQ(ZRClipboard::Instance()->GetObject()->GetClass(), merrix::kDriveType);
 }
 
 TEST_F(MerrixProject, TheDeviceNetSettingsAmongTheGlobalVariablesBringTheirNodeAndTakeItAway) {
