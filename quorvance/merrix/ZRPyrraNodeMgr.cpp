@@ -165,14 +165,13 @@ void RegisterDriveMenu() {
                                         MenuItem(ID_MERRIX_FACTORY_RESET, "Reset to &Factory Settings")})}));
 }
 
-// Takes the broken mark off and asks the node again when it goes, however the reset ended.
+// Marks the storage broken while the reset requests go out, and takes the mark off and asks the node
+// again when it goes, however the requests ended, unless told to keep it.
 class ResetScope {
 public:
-    ResetScope(PyrraStorage& storage, bool refresh) : m_Storage(storage), m_bRefresh(refresh) {
-        m_Storage.SetBroken(true);
-    }
+    explicit ResetScope(PyrraStorage& storage) : m_Storage(storage) { m_Storage.SetBroken(true); }
     ~ResetScope() {
-        if (!m_bRefresh)
+        if (m_bKeep)
             return;
         try {
             if (Querin* querin = m_Storage.GetQuerin(); querin && querin->GetHalvoMaster())
@@ -185,9 +184,11 @@ public:
     ResetScope(const ResetScope&) = delete;
     ResetScope& operator=(const ResetScope&) = delete;
 
+    void Keep() { m_bKeep = true; }
+
 private:
     PyrraStorage& m_Storage;
-    bool m_bRefresh;
+    bool m_bKeep = false;
 };
 
 } // namespace
@@ -454,14 +455,14 @@ void ZRPyrraNodeMgr::OnUpdateResetLimits(platform::ui::CommandState& state) {
 
 // ---- Reset
 
-void ZRPyrraNodeMgr::SendReset(bool refreshAfter) {
+void ZRPyrraNodeMgr::SendReset(bool keepMark) {
     auto* storage =
         dynamic_cast<PyrraStorage*>(m_pDrive->GetDevice() ? m_pDrive->GetDevice()->GetStorage() : nullptr);
     Querin* querin = storage ? storage->GetQuerin() : nullptr;
     if (!querin)
         return;
     const auto node = static_cast<unsigned char>(storage->GetNode());
-    ResetScope scope(*storage, refreshAfter);
+    ResetScope scope(*storage);
     try {
         const unsigned char step[] = {kControlClass, kResetStep, 1};
         querin->Encapsulate(node, step, sizeof step);
@@ -474,6 +475,8 @@ void ZRPyrraNodeMgr::SendReset(bool refreshAfter) {
     } catch (...) {
         throw ZRError(0, "Failed to reset the drive.");
     }
+    if (keepMark)
+        scope.Keep();
 }
 
 void ZRPyrraNodeMgr::OnResetDrive() {
@@ -486,7 +489,7 @@ void ZRPyrraNodeMgr::OnResetDrive() {
     if (platform::core::MessageBox("Are you sure you want to RESET the Drive?", {}, kAskNoDefault) != IDYES)
         return;
     try {
-        SendReset(true);
+        SendReset(false);
     } catch (const ZRError& error) {
         platform::core::MessageBox(error.GetMessage());
     }
@@ -510,7 +513,7 @@ void ZRPyrraNodeMgr::OnResetToFactorySettings() {
         if (!storage->Format())
             return;
         // The rescan replaces the drive, its storage and this node: the drive stays marked until then.
-        SendReset(false);
+        SendReset(true);
     } catch (const ZRError& error) {
         wait.Restore();
         platform::core::MessageBox(error.GetMessage());

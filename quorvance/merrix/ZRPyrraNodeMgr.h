@@ -58,8 +58,9 @@ private:
     // The "Device Net" node follows the DeviceNet configuration among the global variables.
     void FollowDeviceNet();
     // Resets the drive: the reset requests with the storage marked broken meanwhile. The node is
-    // asked again and the mark taken off however the requests end.
-    void SendReset(bool refreshAfter);
+    // asked again and the mark taken off however the requests end, but for keepMark after they went
+    // out (a rescan is to replace the drive).
+    void SendReset(bool keepMark);
     void RunDriveCommand(ZRCommand* command);
     void RunLimitsCommand(int32_t service);
     bool IsOnLine() const;

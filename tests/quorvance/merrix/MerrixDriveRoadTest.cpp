@@ -264,6 +264,19 @@ TEST_F(MerrixRoad, AFactoryResetFormatsTheDriveFirstAndARescanBringsItBack) {
     EXPECT_TRUE(ControlServices().empty());
     EXPECT_TRUE(merrix.File(kMerrixNode, "Files.dir/old.txt").has_value());
     EXPECT_FALSE(Storage().IsBroken());
+    {
+        // A reset that fails after the format is shown, asks for no rescan and leaves the drive
+        // answering.
+        FailingWait failing(500);
+        ModalScript script;
+        script.ExpectMessage(ask, IDYES).ExpectMessage("Failed to reset the drive.", IDOK);
+        ASSERT_TRUE(m_Node->OnCommand(ID_MERRIX_FACTORY_RESET));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(App().GetOnLine()->IsScanning());
+    EXPECT_FALSE(Storage().IsBroken());
+    EXPECT_EQ(ControlServices(), (std::vector<Bytes>{{kControl, 131, 1}}));
+    merrix.PutFile(kMerrixNode, "Files.dir/old.txt", {1, 2, 3});
 
     {
         ModalScript script;
