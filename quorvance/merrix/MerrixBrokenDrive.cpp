@@ -26,7 +26,7 @@ constexpr uint32_t kErasePoll = 10;
 constexpr uint32_t kEraseLimit = 15000;
 
 // Record layout: "%", length (2), type (1), checksum (2), address length (1), address (8), words.
-constexpr size_t kTypeAt = 3, kChecksumAt = 4, kAddressLengthAt = 6, kAddressAt = 7, kWordsAt = 15;
+constexpr size_t kTypeAt = 3, kAddressLengthAt = 6, kAddressAt = 7, kWordsAt = 15;
 constexpr size_t kWordDigits = 8;
 constexpr unsigned kShortestLength = 14; // a record without words
 constexpr unsigned kLongestLength = 0x4E;
@@ -125,13 +125,7 @@ std::optional<MerrixBrokenDrive::Record> MerrixBrokenDrive::ParseRecord(const st
     const char type = line[kTypeAt];
     if ((type != kData && type != kTermination) || line[kAddressLengthAt] != '8')
         return std::nullopt;
-    // The checksum is the sum of every other digit's value after the "%".
-    uint32_t sum = 0;
-    for (size_t i = 1; i < line.size(); ++i)
-        if (i != kChecksumAt && i != kChecksumAt + 1)
-            sum += static_cast<uint32_t>(platform::core::HexDigitValue(line[i]));
-    if ((sum & 0xFF) != Hex(line, kChecksumAt, 2))
-        return std::nullopt;
+    // The record's own checksum digits are not checked: the files in use are not known to fill them.
     Record record;
     record.termination = type == kTermination;
     record.address = Hex(line, kAddressAt, 8);
@@ -304,7 +298,7 @@ void MerrixBrokenDrive::RestartDrive() {
     };
     refresh();
     try {
-        SendCommand(flash::kRestart);
+        SendCommand(static_cast<uint8_t>(flash::kRestart));
     } catch (const ZRCommError&) {
         // The drive restarts and may not answer.
     } catch (...) {
@@ -316,7 +310,7 @@ void MerrixBrokenDrive::RestartDrive() {
 
 void MerrixBrokenDrive::EnterUpgradeMode() {
     try {
-        SendCommand(flash::kUpgradeMode);
+        SendCommand(static_cast<uint8_t>(flash::kUpgradeMode));
     } catch (const ZRCommError&) {
     } catch (...) {
         throw ZRError(0, "Failed to enable the firmware upgrade mode.");

@@ -242,7 +242,7 @@ void MerrixBrokenNodeMgr::EnableUpgradeMode() {
 
 void MerrixBrokenNodeMgr::DisableUpgradeMode() {
     try {
-        m_pDrive->SendCommand(flash::kRestart);
+        m_pDrive->SendCommand(static_cast<uint8_t>(flash::kRestart));
     } catch (const ZRCommError&) {
         // The drive restarts and may not answer.
     } catch (...) {

@@ -500,40 +500,6 @@ inline constexpr int32_t kInvalidMotor = -43;
 inline constexpr int32_t kInvalidDrive = -44;
 } // namespace device
 
-
-// ---- Firmware: the flash of a drive, reached through the drive class (kDriveType), instance 1,
-// whether the main firmware or only the boot code runs.
-namespace flash {
-inline constexpr int32_t kInstance = 1;
-// What the information query (the generic get, service 3) reads, besides the firmware version
-// (drive::kFirmwareVersion: minor in byte 1, major in byte 2) and the object's version, which the
-// boot code answers with its own version.
-inline constexpr int32_t kStatus = 128;   // 1 while the main firmware runs outside upgrade mode
-inline constexpr int32_t kChecksum = 130; // running sum of the words written
-inline constexpr int32_t kQuery = 3;
-// Erase and write services of older boot code, and of boot code from kNewServicesBoot on.
-inline constexpr int32_t kEraseOld = 132;
-inline constexpr int32_t kWriteOld = 133;
-inline constexpr int32_t kEraseNew = 144;
-inline constexpr int32_t kWriteNew = 145;
-inline constexpr uint8_t kNewServicesBoot = 8;
-// Commands sent without a reply: leave upgrade mode (the drive restarts), enter it.
-inline constexpr uint8_t kRestart = 130;
-inline constexpr uint8_t kUpgradeMode = 131;
-// Flash states.
-inline constexpr int32_t kReady = 0;
-inline constexpr int32_t kNotInUpgradeMode = 1;
-inline constexpr int32_t kBusy = 2;
-inline constexpr int32_t kLocked = 3;
-inline constexpr int32_t kFailed = 4;
-// First word address of each flash block; block 0 holds the boot code.
-inline constexpr uint32_t kBlockStarts[] = {0x0, 0x2000, 0x3000, 0x4000, 0x10000, 0x20000, 0x30000};
-// Where a firmware image's checksum word goes.
-inline constexpr uint32_t kChecksumAddress = 0x1FFFF;
-// The drive settings tell the series from this version of their object on.
-inline constexpr uint32_t kFirstSeriesVersion = 4;
-} // namespace flash
-
 // The drive object, its folders and the program variables.
 inline constexpr int32_t kDriversFolderType = -158;
 // The files folder shares its id with the projects folder as its constructor makes it.
@@ -592,5 +558,39 @@ inline constexpr int32_t kReadElement = 130;
 inline constexpr int32_t kWriteElement = 131;
 } // namespace svc
 } // namespace variable
+
+// ---- Firmware: the flash of a drive, reached through the drive class (kDriveType), instance 1,
+// whether the main firmware or only the boot code runs.
+namespace flash {
+inline constexpr int32_t kInstance = 1;
+// What the information query (the generic get, service 3) reads, besides the firmware version
+// (drive::kFirmwareVersion: minor in byte 1, major in byte 2) and the object's version, which the
+// boot code answers with its own version.
+inline constexpr int32_t kStatus = drive::kState; // 1 while the main firmware runs outside upgrade mode
+inline constexpr int32_t kChecksum = 130;         // running sum of the words written
+inline constexpr int32_t kQuery = 3;
+// Erase and write services of older boot code, and of boot code from kNewServicesBoot on.
+inline constexpr int32_t kEraseOld = 132;
+inline constexpr int32_t kWriteOld = 133;
+inline constexpr int32_t kEraseNew = 144;
+inline constexpr int32_t kWriteNew = 145;
+inline constexpr uint8_t kNewServicesBoot = 8;
+// The drive's reset services, sent without waiting for a reply: the first leaves upgrade mode (the
+// drive restarts), the second enters it.
+inline constexpr int32_t kRestart = drive::svc::kReset;
+inline constexpr int32_t kUpgradeMode = drive::svc::kFactoryReset;
+// Flash states.
+inline constexpr int32_t kReady = 0;
+inline constexpr int32_t kNotInUpgradeMode = 1;
+inline constexpr int32_t kBusy = 2;
+inline constexpr int32_t kLocked = 3;
+inline constexpr int32_t kFailed = 4;
+// First word address of each flash block; block 0 holds the boot code.
+inline constexpr uint32_t kBlockStarts[] = {0x0, 0x2000, 0x3000, 0x4000, 0x10000, 0x20000, 0x30000};
+// Where a firmware image's checksum word goes.
+inline constexpr uint32_t kChecksumAddress = 0x1FFFF;
+// The drive settings tell the series from this version of their object on.
+inline constexpr uint32_t kFirstSeriesVersion = 4;
+} // namespace flash
 
 } // namespace merrix
