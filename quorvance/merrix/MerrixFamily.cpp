@@ -24,6 +24,7 @@
 #include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
@@ -37,6 +38,7 @@
 #include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
+#include "quorvance/shell/ZROffLineDBNodeMgr.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
 namespace {
@@ -299,6 +301,15 @@ constexpr ZRNodeEntry kProgrammingNodes[] = {
     {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
 };
 
+// The drive node; its blocks get their own nodes with their issues.
+constexpr ZRNodeEntry kDriveNodes[] = {
+    {kDriveType, &ZRPyrraNodeMgr::Make},
+};
+
+constexpr ZRRootCommandEntry kRootCommands[] = {
+    {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
+};
+
 } // namespace
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
@@ -309,4 +320,6 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddObjects(kObjects);
     families.AddNodes(kProgrammingNodes);
     RegisterMerrixLine(families);
+    families.AddNodes(kDriveNodes);
+    families.AddRootCommands(kRootCommands);
 }

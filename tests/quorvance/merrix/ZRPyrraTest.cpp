@@ -14,6 +14,7 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Text.h"
 #include "quorvance/merrix/MerrixArchiveFolder.h"
+#include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixFamily.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRDeviceNetMerrix.h"
