@@ -11,6 +11,7 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Text.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRFile.h"
@@ -106,6 +107,16 @@ TEST_F(ProjectNodeRoad, TheProjectNodeAddsFilesAndOffersItsCommands) {
     for (unsigned id : {ID_BUILD, ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_CLEAR, ID_EDIT_PASTE, ID_EXPORT,
                         ID_IMPORT, ID_INSERT_HEADER_FILE, ID_INSERT_SOURCE_FILE, ID_PROPERTIES})
         EXPECT_TRUE(node->HasCommand(id)) << id;
+
+    std::unique_ptr<QMenu> holder;
+    QMenu* menu = node->CreateContextMenu(holder);
+    ASSERT_NE(menu, nullptr);
+    Strings items;
+    for (QAction* action : menu->actions())
+        items.push_back(action->isSeparator() ? "-" : platform::ui::FromQString(action->text()));
+    EXPECT_EQ(items, (Strings{"Cu&t", "&Copy", "&Paste", "&Delete", "-", "Insert &Source File",
+                              "Insert &Header File", "-", "&Import", "&Export", "-", "&Build", "-",
+                              "P&roperties..."}));
 
     for (int i = 0; i < 3; ++i)
         node->OnCommand(ID_INSERT_SOURCE_FILE);
