@@ -43,6 +43,19 @@ void RecordBuild(ZRProjectNodeMgr& node) {
     s_Built = &node;
 }
 
+// A file's item below a project node, as the file nodes hang there.
+class FileNode : public ZRNodeMgr {
+public:
+    using ZRNodeMgr::ZRNodeMgr;
+    void Initialize() override {}
+};
+
+ZRTreeItem* FileItem(ZRWorkspaceView& view, ZRProjectNodeMgr& node, ZRObject* file) {
+    ZRTreeItem* item = view.InsertItem(file->GetName().GetValue(), node.GetNode());
+    view.SetItemData(item, new FileNode(item, file, &view));
+    return item;
+}
+
 class ProjectNodeRoad : public FrameFixture {
 protected:
     void SetUp() override {
@@ -202,6 +215,32 @@ TEST_F(ProjectNodeRoad, AnExportedProjectImportsWithItsSettingsFilesAndOneSettin
     ZRFile* file = imported->GetSourceFiles().at(0);
     file->Refresh();
     EXPECT_EQ(file->GetContents(), (ZRStorage::Bytes{'i', 'n', 't', ' ', 'a', ';'}));
+}
+
+TEST_F(ProjectNodeRoad, ASourceDroppedOnAProjectIsCopiedAndNumberedInItsOwnProject) {
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRProjectNodeMgr* from = ProjectNode(0);
+    ZRProjectNodeMgr* to = ProjectNode(1);
+    ASSERT_TRUE(from && to);
+    from->OnCommand(ID_INSERT_SOURCE_FILE);
+    ZRWorkspaceView& view = *App().GetWorkspaceView();
+    ZRTreeItem* source = FileItem(view, *from, from->GetProject()->GetSourceFiles().at(0));
+
+    ZRTreeItem* dropItem = nullptr;
+    bool copyPlain = false;
+    bool copyWithCtrl = false;
+    to->CanDrop(source, dropItem, copyPlain, copyWithCtrl);
+    EXPECT_EQ(dropItem, to->GetNode());
+    EXPECT_TRUE(copyPlain && copyWithCtrl); // never a move
+    // A whole project is no file of a project.
+    to->CanDrop(from->GetNode(), dropItem, copyPlain, copyWithCtrl);
+    EXPECT_EQ(dropItem, nullptr);
+
+    to->DragCopy(source);
+    from->DragCopy(source);
+    EXPECT_EQ(FileNames(*to->GetProject()), (Strings{"Source.c"}));
+    EXPECT_EQ(FileNames(*from->GetProject()), (Strings{"Source.c", "Source1.c"}));
 }
 
 TEST_F(ProjectNodeRoad, NewFileNamesKeepTheirExtensionAndFitTheLength) {
