@@ -175,9 +175,16 @@ TEST_F(ProjectNodeRoad, TheProjectNodeAddsFilesAndOffersItsCommands) {
                                                                {"Targeted Firmware", true},
                                                                {"Compiler Version", true}}));
 
-    // Delete asks first.
+    // Renamed in place; cut and delete ask first.
+    std::string renamed = "Motion";
+    EXPECT_TRUE(node->EditName(renamed));
+    EXPECT_EQ(project.GetName().GetValue(), "Motion");
+    EXPECT_EQ(project.GetPath(), "Motion.prj");
     {
         ModalScript script;
+        script.ExpectMessage(
+            "Warning: Cutting project Motion will remove its files from your disk. Continue?", IDCANCEL);
+        node->OnCommand(ID_EDIT_CUT);
         script.ExpectMessage(kDeleteQuestion, IDCANCEL);
         node->OnCommand(ID_EDIT_CLEAR);
     }
