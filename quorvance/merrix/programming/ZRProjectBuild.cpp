@@ -64,6 +64,8 @@ bool ZRProjectBuild::RunTool(const std::string& tool, const std::vector<std::str
 bool ZRProjectBuild::Run() {
     if (!WriteFiles())
         return false;
+    // A project without files has written no directory, and the tools still run in it.
+    FileSystem::TryMakeDirectories(GetWorkingDir());
     std::vector<std::string> objects;
     const bool compiled = CompileSources(objects);
 
