@@ -28,6 +28,7 @@
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
+#include "quorvance/merrix/programming/ZRProject.h"
 #include "quorvance/merrix/programming/ZRProjectsFolder.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
@@ -282,6 +283,7 @@ constexpr ZRObjectEntry kObjects[] = {
     {kProjectsFolderType, &ZRMakeRetyped<ZRProjectsFolder>},
     {kVariablesListType, &ZRMakeObject<ZRVariablesList>},
     {kVariableType, &ZRMakeObject<ZRVariable>},
+    {kProjectType, &ZRMakeObject<ZRProject>},
 };
 
 } // namespace
