@@ -3,6 +3,9 @@
 #include "quorvance/merrix/programming/ZRToolchain.h"
 
 #include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRLongOptions.h"
+#include "quorvance/merrix/programming/ZRProject.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "support/ModalScript.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -128,6 +131,27 @@ TEST(ZRToolchain, AWindowsToolRunsThroughWineOrIsAClearError) {
     ZRToolchain::Command wine = ZRToolchain::MakeCommand(windows, {"-o", "x"});
     EXPECT_EQ(wine.program, bin + "/wine");
     EXPECT_EQ(wine.arguments, (Args{windows, "-o", "x"}));
+}
+
+TEST(ZRToolchain, TheShippedInstallDataOffersItsVersionsWithoutAMessage) {
+    const char* shipped = std::getenv("QUORVANCE_INSTALL_DIR");
+    ASSERT_NE(shipped, nullptr);
+    ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
+    const std::string previous = data->GetInstallDir();
+    data->SetInstallDir(shipped);
+    ModalScript none;
+    ZRLongOptions options(nullptr, 4);
+    ZRProject::LoadTargetVersions(options);
+    std::vector<std::string> versions;
+    for (int i = 0; i < options.GetCount(); ++i)
+        versions.push_back(options.GetAsString(i));
+    EXPECT_EQ(versions, (Args{"1.2.x", "1.3.x"}));
+    for (const std::string& v : versions) {
+        ZRToolchain tools(shipped, "2.x", v);
+        EXPECT_TRUE(std::filesystem::is_directory(tools.IncludeDir())) << v;
+        EXPECT_TRUE(tools.ReadLibraries().empty()) << v;
+    }
+    data->SetInstallDir(previous);
 }
 
 } // namespace unit_ZRToolchainTest
