@@ -11,6 +11,8 @@
 #include "platform/ui/Events.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRProject.h"
+#include "quorvance/merrix/programming/ZRProjectBuildHook.h"
+#include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZROutputView.h"
 #include "quorvance/shell/ZRProgramEditorHooks.h"
@@ -20,7 +22,6 @@
 
 namespace {
 ZRObject* s_pLatest = nullptr;
-ZRNodeMgr* s_pLatestNode = nullptr;
 
 // Forgets the latest built project when it goes, whoever deletes it.
 class LatestWatch : public platform::core::Observer {
@@ -31,15 +32,12 @@ public:
         if (s_pLatest)
             s_pLatest->RemoveObserver(this);
         s_pLatest = project;
-        s_pLatestNode = nullptr;
         if (project)
             project->AddObserver(this);
     }
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override {
-        if (subject == s_pLatest && ReasonOf(message) == ZRUpdate::Destroying) {
+        if (subject == s_pLatest && ReasonOf(message) == ZRUpdate::Destroying)
             s_pLatest = nullptr;
-            s_pLatestNode = nullptr;
-        }
     }
 };
 LatestWatch s_Watch;
@@ -56,6 +54,17 @@ std::string SelectionText(ZRIndexSelection* selection) {
     return selection->GetAsString();
 }
 } // namespace
+
+void ZRProjectBuilder::Register() {
+    SetProjectBuild(&BuildFromNode);
+}
+
+void ZRProjectBuilder::BuildFromNode(ZRProjectNodeMgr& node) {
+    ZRProject* project = node.GetProject();
+    if (!project)
+        return;
+    Build(*project, &node);
+}
 
 bool ZRProjectBuilder::Build(ZRProject& project, ZRNodeMgr* node) {
     ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
@@ -77,7 +86,8 @@ bool ZRProjectBuilder::Build(ZRObject& project, ZRNodeMgr* node, const ZRProject
     if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance(); app && app->GetOutputBar())
         app->GetOutputBar()->ShowBar(true);
     s_Watch.Watch(&project);
-    s_pLatestNode = node;
+    if (auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(node))
+        ZRProjectNodeMgr::SetLatestBuilt(projectNode);
     // The window shows before the first tool runs.
     platform::ui::PumpEvents(platform::ui::PumpMode::ExcludeUserInput);
 
@@ -98,11 +108,6 @@ void ZRProjectBuilder::Forget(const ZRObject* project) {
         s_Watch.Watch(nullptr);
 }
 
-void ZRProjectBuilder::Forget(const ZRNodeMgr* node) {
-    if (node && node == s_pLatestNode)
-        s_Watch.Watch(nullptr);
-}
-
 ZRObject* ZRProjectBuilder::GetLatestProject() {
     return s_pLatest;
 }
@@ -117,10 +122,12 @@ bool ZRProjectBuilder::GoToSourceLine(const std::string& file, int line) {
         const std::string name = child->GetName().GetValue();
         if (strcasecmp(name.c_str(), file.c_str()) != 0)
             continue;
+        // The file's node, when the project's node (which forgets itself when it goes) is there.
         ZRNodeMgr* fileNode = nullptr;
-        if (s_pLatestNode && s_pLatestNode->GetTree())
-            if (ZRTreeItem* item = s_pLatestNode->FindChild(child))
-                fileNode = s_pLatestNode->GetTree()->NodeOf(item);
+        ZRProjectNodeMgr* projectNode = ZRProjectNodeMgr::GetLatestBuilt();
+        if (projectNode && projectNode->GetModel() == s_pLatest && projectNode->GetTree())
+            if (ZRTreeItem* item = projectNode->FindChild(child))
+                fileNode = projectNode->GetTree()->NodeOf(item);
         return ZROpenSourceAt(*child, fileNode, line);
     }
     return false;

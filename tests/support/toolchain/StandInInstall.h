@@ -16,16 +16,23 @@ class StandInInstall {
 public:
     StandInInstall() : m_Dir(m_Temp.Path() / "install dir") {
         namespace fs = std::filesystem;
-        for (const char* compiler : {"gcc_1_x", "gcc_2_x"}) {
-            fs::create_directories(m_Dir / compiler);
-            for (const char* tool : {"zrcpp", "zrcc1", "zras", "zrld"})
-                fs::copy_file(fs::path(QV_STANDIN_TOOLCHAIN) / tool,
-                              m_Dir / compiler / (std::string(tool) + ".exe"));
-        }
+        AddTools(m_Dir);
         fs::create_directories(m_Dir / "Include_1_2_x");
         fs::create_directories(m_Dir / "Lib_1_2_x");
         Write("Lib_1_2_x/Motion.a", "motion library");
         Write("Lib_1_2_x/motion.o", "motion object");
+    }
+
+    // The stand-in tools of both compiler versions into an install directory.
+    static void AddTools(const std::filesystem::path& dir) {
+        namespace fs = std::filesystem;
+        for (const char* compiler : {"gcc_1_x", "gcc_2_x"}) {
+            fs::create_directories(dir / compiler);
+            for (const char* tool : {"zrcpp", "zrcc1", "zras", "zrld"})
+                fs::copy_file(fs::path(QV_STANDIN_TOOLCHAIN) / tool,
+                              dir / compiler / (std::string(tool) + ".exe"),
+                              fs::copy_options::overwrite_existing);
+        }
     }
 
     std::string Dir() const { return m_Dir.string(); }
