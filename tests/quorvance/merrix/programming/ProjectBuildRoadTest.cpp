@@ -12,6 +12,7 @@
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProject.h"
+#include "quorvance/merrix/programming/ZRProjectBuilder.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZROutputView.h"
@@ -113,8 +114,13 @@ TEST_F(BuildRoad, BuildOnTheProjectNodeFillsTheOutputWindowAndAMessageOpensItsSo
     EXPECT_EQ(Programs(*project)[0]->GetName().GetValue(), "Project.exe");
     EXPECT_FALSE(Programs(*project)[0]->GetContents().empty());
 
-    SetText(*second, "int b;\nSTANDIN_ERROR\n");
+    // An open editor's text is saved before the build reads the file.
+    static ZRFile* s_Edited = nullptr;
+    s_Edited = second;
+    ZRProjectBuilder::SetSaveOpenFiles(
+        [](ZRObject&, ZRNodeMgr*) { SetText(*s_Edited, "int b;\nSTANDIN_ERROR\n"); });
     node->OnCommand(ID_BUILD);
+    ZRProjectBuilder::SetSaveOpenFiles(nullptr);
     EXPECT_EQ(Output().GetText(), "Compiling Source.c...\nCompiling Source1.c...\n"
                                   "Source1.c:2: error: STANDIN_ERROR\nBuild failed.\n");
     EXPECT_TRUE(Programs(*project).empty());
