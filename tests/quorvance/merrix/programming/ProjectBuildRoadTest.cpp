@@ -19,6 +19,8 @@
 #include "quorvance/shell/ZRProgramEditorHooks.h"
 #include "support/toolchain/StandInInstall.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 
@@ -134,6 +136,30 @@ TEST_F(BuildRoad, BuildOnTheProjectNodeFillsTheOutputWindowAndAMessageOpensItsSo
     // The editor is bound to the file's node where the project's node has made one.
     ZRTreeItem* item = node->FindChild(static_cast<ZRMvcModel*>(second));
     EXPECT_EQ(s_Opened.node, item ? App().GetWorkspaceView()->NodeOf(item) : nullptr);
+}
+
+// Not a check: a picture of the Output window after a failed build for docs/screenshots
+// (tools/screenshots).
+TEST_F(BuildRoad, ScreenshotOfTheOutputAfterAFailedBuild) {
+    const char* target = std::getenv("QUORVANCE_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    Frame()->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRObject* made = App().GetOffLineRoot()->GetChildren()[0];
+    auto* project = dynamic_cast<ZRProject*>(made);
+    ASSERT_NE(project, nullptr);
+    auto* node = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), made));
+    ASSERT_NE(node, nullptr);
+    node->OnCommand(ID_INSERT_SOURCE_FILE);
+    node->OnCommand(ID_INSERT_SOURCE_FILE);
+    node->OnCommand(ID_INSERT_HEADER_FILE);
+    SetText(*project->GetSourceFiles().at(0), "#include \"Header.h\"\nint main(void) { return 0; }\n");
+    SetText(*project->GetSourceFiles().at(1), "int speed;\nint limit;\nlimit = speed * STANDIN_ERROR;\n");
+    App().GetWorkspaceView()->Expand(node->GetNode(), platform::ui::TreeExpand::Expand);
+    node->OnCommand(ID_BUILD);
+    QTest::qWait(1500);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(target)));
 }
 
 } // namespace unit_ProjectBuildRoadTest
