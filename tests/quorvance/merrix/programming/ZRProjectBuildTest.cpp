@@ -13,6 +13,8 @@
 #include "quorvance/shell/ZROutputView.h"
 #include "quorvance/shell/ZRProgramEditorHooks.h"
 #include "support/ModalScript.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 #include "support/model/ProjectDb.h"
 #include "support/toolchain/StandInInstall.h"
 #include "support/ui/UiTestApp.h"
@@ -199,6 +201,33 @@ TEST_F(ProjectBuild, AToolThatCannotStartIsShownWithItsReason) {
     // The other sources are not tried once a tool cannot start.
     EXPECT_EQ(output, "Compiling A.c...\r\nBuild failed.\r\n");
     EXPECT_TRUE(Programs().empty());
+}
+
+TEST_F(ProjectBuild, AWindowsLinkerRunsThroughWineOrFailsTheBuildWithAClearMessage) {
+    namespace fs = std::filesystem;
+    // The linker becomes a Windows program; the "wine" of this test runs the stand-in kept beside it.
+    const std::string linker = install.File("gcc_2_x/zrld.exe");
+    fs::rename(linker, linker + ".elf");
+    std::ofstream(linker, std::ios::binary) << "MZ";
+    TempDir bin;
+    std::ofstream(bin.File("wine")) << "#!/bin/sh\ntool=\"$1\"\nshift\nexec \"$tool.elf\" \"$@\"\n";
+    fs::permissions(bin.File("wine"), fs::perms::owner_all);
+
+    {
+        ScopedEnv path("PATH", "/nonexistent");
+        ModalScript modals;
+        modals.ExpectMessage(linker + " is a Windows program, and wine, which runs it, is not installed.", 1);
+        EXPECT_FALSE(Build());
+        EXPECT_EQ(output, "Linking for target firmware version 1.2.x...\r\nBuild failed");
+        EXPECT_TRUE(Programs().empty());
+    }
+    ScopedEnv path("PATH", bin.Path().string() + ":/usr/bin:/bin");
+    output.clear();
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(
+        output,
+        "Linking for target firmware version 1.2.x...\r\nlinked PROJ.exe\nBuild completed successfully!\r\n");
+    EXPECT_EQ(Programs().size(), 1u);
 }
 
 TEST_F(ProjectBuild, AProgramFileMissingAfterTheLinkFailsTheBuild) {
