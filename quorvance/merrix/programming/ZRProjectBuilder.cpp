@@ -22,7 +22,6 @@
 
 namespace {
 ZRObject* s_pLatest = nullptr;
-ZRProjectBuilder::SaveOpenFilesFn s_SaveOpenFiles = nullptr;
 
 // Forgets the latest built project when it goes, whoever deletes it.
 class LatestWatch : public platform::core::Observer {
@@ -56,10 +55,6 @@ std::string SelectionText(ZRIndexSelection* selection) {
 }
 } // namespace
 
-void ZRProjectBuilder::SetSaveOpenFiles(SaveOpenFilesFn save) {
-    s_SaveOpenFiles = save;
-}
-
 void ZRProjectBuilder::Register() {
     SetProjectBuild(&BuildFromNode);
 }
@@ -88,9 +83,9 @@ bool ZRProjectBuilder::Build(ZRObject& project, ZRNodeMgr* node, const ZRProject
         view->Clear();
         view->SetSourceLineHandler([](const std::string& file, int line) { GoToSourceLine(file, line); });
     }
-    // What the editors hold is what gets built.
-    if (s_SaveOpenFiles)
-        s_SaveOpenFiles(project, node);
+    // What the editors hold is what gets built: the file nodes below the project's node save theirs.
+    if (node)
+        node->DoSave();
     if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance(); app && app->GetOutputBar())
         app->GetOutputBar()->ShowBar(true);
     s_Watch.Watch(&project);

@@ -15,10 +15,6 @@ class ZRProjectNodeMgr;
 // becomes the latest built one, whose files a double click on a message "file:line:" opens.
 class ZRProjectBuilder {
 public:
-    // Saves the open editors of the project's sources and headers; registered by the editor.
-    using SaveOpenFilesFn = void (*)(ZRObject& project, ZRNodeMgr* node);
-    static void SetSaveOpenFiles(SaveOpenFilesFn save);
-
     // Makes the project nodes' Build command run BuildFromNode.
     static void Register();
     // The Build command of a project node.

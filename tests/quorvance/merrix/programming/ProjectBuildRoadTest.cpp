@@ -12,7 +12,6 @@
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProject.h"
-#include "quorvance/merrix/programming/ZRProjectBuilder.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZROutputView.h"
@@ -116,13 +115,8 @@ TEST_F(BuildRoad, BuildOnTheProjectNodeFillsTheOutputWindowAndAMessageOpensItsSo
     EXPECT_EQ(Programs(*project)[0]->GetName().GetValue(), "Project.exe");
     EXPECT_FALSE(Programs(*project)[0]->GetContents().empty());
 
-    // An open editor's text is saved before the build reads the file.
-    static ZRFile* s_Edited = nullptr;
-    s_Edited = second;
-    ZRProjectBuilder::SetSaveOpenFiles(
-        [](ZRObject&, ZRNodeMgr*) { SetText(*s_Edited, "int b;\nSTANDIN_ERROR\n"); });
+    SetText(*second, "int b;\nSTANDIN_ERROR\n");
     node->OnCommand(ID_BUILD);
-    ZRProjectBuilder::SetSaveOpenFiles(nullptr);
     EXPECT_EQ(Output().GetText(), "Compiling Source.c...\nCompiling Source1.c...\n"
                                   "Source1.c:2: error: STANDIN_ERROR\nBuild failed.\n");
     EXPECT_TRUE(Programs(*project).empty());

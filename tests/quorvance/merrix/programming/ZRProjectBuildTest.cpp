@@ -4,6 +4,7 @@
 #include "quorvance/merrix/programming/ZRProjectBuild.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/ZRNodeMgr.h"
 #include "platform/core/FileSystem.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRFile.h"
@@ -56,6 +57,18 @@ std::vector<Args> ToolRuns(const std::string& dir) {
     runs.pop_back();
     return runs;
 }
+
+// A project's node whose file nodes have an editor open: saving writes what the editor holds.
+class EditingNode : public ZRNodeMgr {
+public:
+    EditingNode(ZRObject* project, std::function<void()> save)
+        : ZRNodeMgr(nullptr, project, nullptr), m_Save(std::move(save)) {}
+    void Initialize() override {}
+    void DoSave() override { m_Save(); }
+
+private:
+    std::function<void()> m_Save;
+};
 
 class ProjectBuild : public ::testing::Test {
 protected:
@@ -254,7 +267,13 @@ TEST_F(ProjectBuild, TheOutputWindowStreamsAndItsDoubleClickOpensTheSourceLine) 
     };
     ZRSetProgramEditorHooks(hooks);
 
-    ZRFile* bad = AddFile(merrix::kSourceFileType, "Bad.c", "int a;\nSTANDIN_ERROR\n");
+    ZRFile* bad = AddFile(merrix::kSourceFileType, "Bad.c", "int a;\n");
+    // The error is in the editor only until the build saves it.
+    auto node = std::make_unique<EditingNode>(project.get(), [bad] {
+        const std::string edited = "int a;\nSTANDIN_ERROR\n";
+        bad->GetContents().assign(edited.begin(), edited.end());
+        bad->SaveAll();
+    });
     // The tool waits for a file that only a timer of this test makes, so the build can only end
     // well when events are handled while the tool runs.
     AddFile(merrix::kSourceFileType, "Wait.c", "STANDIN_WAIT go\n");
@@ -268,7 +287,7 @@ TEST_F(ProjectBuild, TheOutputWindowStreamsAndItsDoubleClickOpensTheSourceLine) 
     });
     workDir = ZRProjectBuild(*project, settings, {}).GetWorkingDir();
     timer.start(1);
-    EXPECT_FALSE(ZRProjectBuilder::Build(*project, nullptr, settings, &view));
+    EXPECT_FALSE(ZRProjectBuilder::Build(*project, node.get(), settings, &view));
     timer.stop();
     EXPECT_GE(ticks, 3);
     EXPECT_EQ(view.GetText(), "Compiling Bad.c...\nBad.c:2: error: STANDIN_ERROR\nCompiling Wait.c...\n"
@@ -283,6 +302,7 @@ TEST_F(ProjectBuild, TheOutputWindowStreamsAndItsDoubleClickOpensTheSourceLine) 
     EXPECT_EQ(opened.file, nullptr);
 
     // Once the project has gone, a double click finds nothing to open.
+    node.reset();
     project.reset();
     EXPECT_EQ(ZRProjectBuilder::GetLatestProject(), nullptr);
     EXPECT_FALSE(ZRProjectBuilder::GoToSourceLine("Bad.c", 2));
