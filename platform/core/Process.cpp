@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,25 +94,32 @@ int Process::Run(const std::string& program, const std::vector<std::string>& arg
         throw SystemError(code, ErrnoText(code));
     writeEnd.Close();
 
-    std::string block(kReadBlock, '\0');
-    for (;;) {
-        pollfd p{readEnd.Get(), POLLIN, 0};
-        int ready = ::poll(&p, 1, kWaitSliceMs);
-        if (ready < 0 && errno != EINTR)
-            break;
-        if (ready <= 0) {
-            if (wait)
-                wait();
-            continue;
+    try {
+        std::string block(kReadBlock, '\0');
+        for (;;) {
+            pollfd p{readEnd.Get(), POLLIN, 0};
+            int ready = ::poll(&p, 1, kWaitSliceMs);
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready <= 0) {
+                if (wait)
+                    wait();
+                continue;
+            }
+            ssize_t n = ::read(readEnd.Get(), block.data(), block.size());
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            // End of output: every writer has gone (or the pipe failed; the program then sees a closed pipe).
+            if (n <= 0)
+                break;
+            if (output)
+                output(block.substr(0, static_cast<size_t>(n)));
         }
-        ssize_t n = ::read(readEnd.Get(), block.data(), block.size());
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        // End of output: every writer has gone (or the pipe failed; the program then sees a closed pipe).
-        if (n <= 0)
-            break;
-        if (output)
-            output(block.substr(0, static_cast<size_t>(n)));
+    } catch (...) {
+        // Nobody waits for the program any more: it must not run on unseen.
+        ::kill(pid, SIGKILL);
+        WaitForExit(pid);
+        throw;
     }
     readEnd.Close();
     return WaitForExit(pid);

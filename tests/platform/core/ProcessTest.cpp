@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdexcept>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +63,19 @@ TEST(Process, HandsOutputOnWhileTheProgramStillRuns) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(text, "first\nsecond\n");
+}
+
+TEST(Process, AProgramWhoseOutputIsRefusedDoesNotRunOn) {
+    TempDir tmp;
+    EXPECT_THROW(Process::Run("/bin/sh", {"-c", "echo $$ > pid; echo ready; exec sleep 60"},
+                              tmp.Path().string(),
+                              [](const std::string&) { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
+    int pid = 0;
+    std::ifstream(tmp.File("pid")) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(pid, 0), 0) << "the program still runs";
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST(Process, AProgramThatCannotStartIsAnErrorWithItsReason) {
