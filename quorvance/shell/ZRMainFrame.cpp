@@ -24,6 +24,7 @@
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRProgramEditorHooks.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "wirelink/WireClock.h"
 
@@ -128,8 +129,8 @@ void SetMenuIcons(QMenu& menu) {
 }
 
 // Whether the frame is a program-editor window; the program editor brings its frame class.
-bool IsProgramEditorFrame(platform::ui::ChildFrame*) {
-    return false;
+bool IsProgramEditorFrame(platform::ui::ChildFrame* frame) {
+    return ZRIsProgramEditorFrame(frame);
 }
 
 // A bar's box is ticked while the bar is not hidden.
@@ -539,10 +540,16 @@ bool ZRMainFrame::CreateStatusBar() {
 }
 
 bool ZRMainFrame::CreateMotionBar() {
-    // The motion commands come with the program editor; until then the bar is empty.
+    // The motion commands come with the program editor, which registers with the families.
+    ZRFamilyRegistry::Instance();
     m_pMotionBar = new platform::ui::DockBar("Motion Library", "Motion Library", this);
     m_pMotionBar->setProperty("barId", IDD_MOTION_LIBRARY);
-    m_pMotionBar->setWidget(new QWidget);
+    auto make = ZRGetProgramEditorHooks().makeMotionBar;
+    m_pMotionBar->setWidget(make ? make(m_pMotionBar) : new QWidget);
+    // The bar's own close button is the user hiding it.
+    m_pMotionBar->installEventFilter(this);
+    if (ZRGlobalDataMgr* data = ZRGlobalDataMgr::m_pInstance)
+        m_bMotionHiddenByUser = data->GetHideMotionCmds();
     AddDockBar(m_pMotionBar, Qt::RightDockWidgetArea);
     resizeDocks({m_pMotionBar}, {std::max(1, static_cast<int>(width() * kMotionBarShare))}, Qt::Horizontal);
     resizeDocks({m_pMotionBar}, {kMotionBarHeight}, Qt::Vertical);
@@ -698,7 +705,22 @@ void ZRMainFrame::OnWorkbookMode() {
 void ZRMainFrame::OnMotionLibrary() {
     if (!m_pMotionBar)
         return;
-    m_pMotionBar->ShowBar(!m_pMotionBar->IsBarShown());
+    const bool show = !m_pMotionBar->IsBarShown();
+    m_pMotionBar->ShowBar(show);
+    OnMotionBarShown(show);
+}
+
+void ZRMainFrame::OnMotionBarShown(bool show) {
+    ZRGlobalDataMgr* data = ZRGlobalDataMgr::m_pInstance;
+    if (!data)
+        return;
+    // The program's own showing and hiding is not the user's choice.
+    if (data->m_bBarFlag) {
+        data->m_bBarFlag = false;
+        return;
+    }
+    m_bMotionHiddenByUser = !show;
+    data->SetHideMotionCmds(!show);
 }
 
 QToolBar* ZRMainFrame::GetToolBar(int barId) const {
@@ -724,6 +746,8 @@ QColor ZRMainFrame::TabColour(platform::ui::ChildFrame* frame) {
 }
 
 bool ZRMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pMotionBar && event->type() == QEvent::Close)
+        OnMotionBarShown(false);
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         if (auto* menu = qobject_cast<QMenu*>(watched)) {
             QAction* action = menu->activeAction();

@@ -59,6 +59,10 @@ public:
     void OnToolbars();
     void OnWorkbookMode();
     void OnMotionLibrary();
+    // The user showed or hid the motion library bar: the choice is kept for later runs, unless the
+    // one-shot flag says the program did it.
+    void OnMotionBarShown(bool show);
+    bool IsMotionBarHiddenByUser() const { return m_bMotionHiddenByUser; }
 
     QToolBar* GetToolBar(int barId) const;
     std::vector<QToolBar*> GetToolBars() const;
@@ -95,6 +99,7 @@ private:
     std::vector<QToolBar*> m_ToolBars;
     QLabel* m_pLinePane = nullptr;
     platform::ui::DockBar* m_pMotionBar = nullptr;
+    bool m_bMotionHiddenByUser = false;
     ZREyeView* m_pEye = nullptr;
     bool m_bWorkbookMode = true;
     // The document area makes a new tab bar each time it turns to tabs.

@@ -32,6 +32,7 @@
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRMessageNoshow.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
+#include "quorvance/shell/ZRProgramEditorHooks.h"
 #include "quorvance/shell/ZRRecentFileList.h"
 #include "quorvance/shell/ZRTipOfDay.h"
 #include "quorvance/shell/ZRWebView.h"
@@ -69,15 +70,23 @@ bool ZRQuorvanceApp::OnIdle(long count) {
 void ZRQuorvanceApp::UpdateMotionCmdsBar() {
     ZRMainFrame* frame = GetMainFrame();
     platform::ui::DockBar* bar = frame ? frame->GetMotionBar() : nullptr;
-    if (!bar || !bar->IsBarShown())
+    if (!bar)
         return;
-    // The bar serves the program editor; a property window or no window at all does without it.
+    ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
     platform::ui::ChildFrame* active = frame->ActiveChildFrame();
-    if (!active || dynamic_cast<CSizableChildFrame*>(active)) {
-        // Not the user's choice: the bar must not record it.
-        ZRGlobalDataMgr::Instance()->m_bBarFlag = true;
-        bar->ShowBar(false);
-    }
+    bool show = bar->IsBarShown();
+    if (ZRIsProgramEditorFrame(active))
+        // The bar accompanies the program editor unless the user hid it.
+        show = !frame->IsMotionBarHiddenByUser();
+    else if (!active || dynamic_cast<CSizableChildFrame*>(active))
+        // A property window or no window at all does without it.
+        show = false;
+    if (show == bar->IsBarShown())
+        return;
+    // Not the user's choice: the bar must not record it.
+    data->m_bBarFlag = true;
+    bar->ShowBar(show);
+    frame->OnMotionBarShown(show);
 }
 
 // ---- Help
@@ -299,7 +308,8 @@ const platform::ui::CommandTable* ZRQuorvanceApp::Commands() const {
         Row(ID_RECOVER_COMMUNICATIONS, &ZRRecoverComm::RunCommand),
         Row(ID_RESCAN_OPTIONS, &ZRQuorvanceApp::OnRescanOptions),
         Row(ID_SERIAL_PORT, &ZRQuorvanceApp::OnSerialPort),
-        Row(ID_DISABLE_ALL, [](ZRQuorvanceApp& app) { app.m_pOnLine->DisableAllDrives(); },
+        Row(
+            ID_DISABLE_ALL, [](ZRQuorvanceApp& app) { app.m_pOnLine->DisableAllDrives(); },
             [](const ZRQuorvanceApp& app, State& state) { state.enabled = app.OnLineDriveCount() > 0; }),
         Row(ID_INSERT_PROJECT, &ZRQuorvanceApp::OnInsertProject, projectOpen),
         Row(ID_TIP_OF_THE_DAY, [](ZRQuorvanceApp& app) { app.ShowTipOfDay(true); }),
