@@ -87,6 +87,10 @@ public:
     virtual bool Cut();
     // Removes the node's item and deletes its object; the caller deletes the manager after true.
     virtual bool Delete();
+    // Cut or Delete from the node's own command: on success the manager goes with the next events
+    // (it is still on the stack of the command that runs). False: nothing changed.
+    bool CutAndGo();
+    bool DeleteAndGo();
     virtual void DoCommand(unsigned int id);
     virtual void DoCommand2(unsigned int id, unsigned int extra);
     // Report of this node and, indented, its subtree.

@@ -352,6 +352,24 @@ bool ZRNodeMgr::Overwrite(ZRObject* source) {
     return !run.HasFailed();
 }
 
+bool ZRNodeMgr::CutAndGo() {
+    ZRWorkspaceView* tree = m_pTree;
+    if (!Cut())
+        return false;
+    if (tree)
+        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    return true;
+}
+
+bool ZRNodeMgr::DeleteAndGo() {
+    ZRWorkspaceView* tree = m_pTree;
+    if (!Delete())
+        return false;
+    if (tree)
+        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    return true;
+}
+
 bool ZRNodeMgr::Delete() {
     ZRObject* object = GetModel();
     if (object) {

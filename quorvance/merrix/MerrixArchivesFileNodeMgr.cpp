@@ -66,16 +66,12 @@ void MerrixArchivesFileNodeMgr::OnCut() {
                GetModel()->GetName().GetValue().c_str());
     if (ZRMsgBox().Show(question, platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Cut() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    CutAndGo();
 }
 
 void MerrixArchivesFileNodeMgr::OnDelete() {
     if (ZRMsgBox().Show("Warning: This will permanently delete this file. Continue?",
                         platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Delete() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    DeleteAndGo();
 }

@@ -105,16 +105,12 @@ void MerrixArchivesProjectNodeMgr::OnCut() {
                GetModel()->GetName().GetValue().c_str());
     if (ZRMsgBox().Show(question, platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Cut() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    CutAndGo();
 }
 
 void MerrixArchivesProjectNodeMgr::OnDelete() {
     if (ZRMsgBox().Show("Warning: This will permanently delete this project and all its contents. Continue?",
                         platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Delete() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    DeleteAndGo();
 }

@@ -554,13 +554,8 @@ void ZRPyrraNodeMgr::OnCut() {
     if (platform::core::MessageBox(question, {}, platform::core::MB_OKCANCEL) != IDOK)
         return;
     m_bDeleting = true;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Cut()) {
-        if (tree)
-            tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
-        return;
-    }
-    m_bDeleting = false;
+    if (!CutAndGo())
+        m_bDeleting = false;
 }
 
 void ZRPyrraNodeMgr::OnDelete() {
@@ -570,13 +565,8 @@ void ZRPyrraNodeMgr::OnDelete() {
                         platform::core::MB_OKCANCEL) != IDOK)
         return;
     m_bDeleting = true;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Delete()) {
-        if (tree)
-            tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
-        return;
-    }
-    m_bDeleting = false;
+    if (!DeleteAndGo())
+        m_bDeleting = false;
 }
 
 void ZRPyrraNodeMgr::OnPaste() {

@@ -294,9 +294,7 @@ void StxNodeMgr::OnCut() {
                                         m_pDriveObject->GetName().GetValue().c_str());
     if (platform::core::MessageBox(question, {}, platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Cut() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    CutAndGo();
 }
 
 void StxNodeMgr::OnDelete() {
@@ -305,9 +303,7 @@ void StxNodeMgr::OnDelete() {
     if (ZRMsgBox().Show("Warning: This will permanently delete this drive and all its contents. Continue?",
                         platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Delete() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    DeleteAndGo();
 }
 
 void StxNodeMgr::OnPaste() {

@@ -409,9 +409,7 @@ void ZRDriveNodeMgr::OnCut() {
                                m_pDrive->GetName().GetValue().c_str());
     if (platform::core::MessageBox(question, {}, platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Cut() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    CutAndGo();
 }
 
 void ZRDriveNodeMgr::OnDelete() {
@@ -421,9 +419,7 @@ void ZRDriveNodeMgr::OnDelete() {
     if (box.Show("Warning: This will permanently delete this drive and all its contents. Continue?",
                  platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Delete() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    DeleteAndGo();
 }
 
 void ZRDriveNodeMgr::OnExport() {
