@@ -8,3 +8,14 @@ namespace merrix {
 // The node of a drive placeholder: its help topic.
 inline constexpr unsigned long kHelpTopicBrokenDrive = 1015;
 } // namespace merrix
+
+// The program editor's commands.
+inline constexpr unsigned ID_EDIT_CORRESPONDING = 32938;
+inline constexpr unsigned ID_GO_TO_LINE = 32939;
+inline constexpr unsigned ID_SHOW_LINE_NUMBERS = 32944;
+
+namespace merrix {
+// The program editor's help topics: a source file's and any other file's.
+inline constexpr unsigned long kHelpTopicSourceEditor = 1010;
+inline constexpr unsigned long kHelpTopicHeaderEditor = 1009;
+} // namespace merrix

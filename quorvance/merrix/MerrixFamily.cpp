@@ -27,6 +27,7 @@
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
+#include "quorvance/merrix/programming/ZRProgramEditor.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
 #include "quorvance/merrix/programming/ZRProjectsFolder.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
@@ -293,4 +294,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddObjects(kDriveBlockObjects);
     families.AddObjects(kObjects);
     RegisterMerrixLine(families);
+    RegisterProgramEditor();
 }
