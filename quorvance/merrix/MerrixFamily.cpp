@@ -294,5 +294,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddObjects(kDriveBlockObjects);
     families.AddObjects(kObjects);
     RegisterMerrixLine(families);
-    RegisterProgramEditor();
+    RegisterProgramEditor(families);
 }

@@ -12,7 +12,9 @@
 #include "quorvance/merrix/programming/ZREditFrame.h"
 #include "quorvance/merrix/programming/ZREditView.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRMotionCmdsDlgBar.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRProgramEditorHooks.h"
 
 #include <QPointer>
@@ -44,7 +46,12 @@ QWidget* MakeMotionBar(QWidget* parent) {
 
 } // namespace
 
-void RegisterProgramEditor() {
+void RegisterProgramEditor(ZRFamilyRegistry& families) {
+    static const ZRNodeEntry nodes[] = {
+        {merrix::kSourceFileType, &ZRFileNodeMgr::Make},
+        {merrix::kHeaderFileType, &ZRFileNodeMgr::Make},
+    };
+    families.AddNodes(nodes);
     ZRProgramEditorHooks hooks;
     hooks.openSourceAt = &OpenSourceAt;
     hooks.isEditorFrame = &IsEditorFrame;

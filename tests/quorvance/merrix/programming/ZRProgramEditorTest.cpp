@@ -14,6 +14,7 @@
 #include "quorvance/merrix/programming/ZREditView.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRFolder.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRProgramEditorHooks.h"
 #include "quorvance/shell/ZRWebView.h"
 #include "support/ModalScript.h"
@@ -271,7 +272,7 @@ TEST_F(ProgramEditor, PrintsToAPdfFileWithAPageForEachPageOfLines) {
 }
 
 TEST_F(ProgramEditor, TheShellOpensASourceAtALineThroughTheRegisteredEditor) {
-    RegisterProgramEditor();
+    ZRFamilyRegistry::Instance();
     ASSERT_TRUE(ZROpenSourceAt(*file, nullptr, 3));
     frame = FindProgramEditor(*file);
     ASSERT_TRUE(frame);
