@@ -120,6 +120,9 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     setAutoIndent(true);
     setBraceMatching(QsciScintilla::SloppyBraceMatch);
     setEolMode(QsciScintilla::EolUnix);
+    // The horizontal scroll bar follows the longest line shown, not a fixed width.
+    setScrollWidth(1);
+    setScrollWidthTracking(true);
     m_PlainMargin = marginWidth(1);
 }
 

@@ -112,7 +112,8 @@ void ZRMotionCmdsDlgBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int w = std::max(0, width() - 10);
     const int h = height();
-    m_pLabel->setGeometry(5, 1, 100, 15);
+    // As wide as its text needs where the font is larger than the layout's.
+    m_pLabel->setGeometry(5, 1, std::max(100, m_pLabel->sizeHint().width()), 15);
     m_pGroupBox->setGeometry(5, 16, w, m_pGroupBox->sizeHint().height());
     m_pCommandList->setGeometry(5, 56, w, std::max(0, h - 200));
     m_pPasteButton->setGeometry(5, h - 140, w, 30);

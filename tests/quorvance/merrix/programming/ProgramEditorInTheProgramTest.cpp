@@ -1,0 +1,142 @@
+// The program editor in the running program: the main frame's motion library bar carries the
+// shipped library, shows while an editor is the active window unless the user hid it (which is
+// kept), and pastes into that editor. Also the picture for docs/screenshots (tools/screenshots).
+#include "tests/quorvance/shell/FrameFixture.h"
+
+#include "kitbase/model/ZRStringAttribute.h"
+#include "platform/ui/DockBar.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/programming/ZREditFrame.h"
+#include "quorvance/merrix/programming/ZREditView.h"
+#include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRFolder.h"
+#include "quorvance/merrix/programming/ZRMotionCmdsDlgBar.h"
+#include "quorvance/merrix/programming/ZRProgramEditor.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace unit_ProgramEditorInTheProgramTest {
+
+namespace {
+
+const char* const kSource = "/* Moves the axis back and forth until the drive asks it to stop. */\n"
+                            "#include \"mxlib.h\"\n\n"
+                            "int main()\n{\n"
+                            "\tif (mxINIT_MAIN() != 0)\n\t\treturn -1;\n\n"
+                            "\twhile (!mxSTOP_REQUESTED()) {\n"
+                            "\t\tmxMOVD(mxCONST(1000, 0.0f), mxCONST(0, 0.0f));\n"
+                            "\t\tmxDWELL(mxCONST(500, 0.0f));\n"
+                            "\t\tmxMOVD(mxCONST(-1000, 0.0f), mxCONST(0, 0.0f));\n"
+                            "\t\tmxDWELL(mxCONST(500, 0.0f));\n"
+                            "\t}\n\n"
+                            "\tmxSTOP_MAIN();\n"
+                            "\treturn 0;\n}\n";
+
+class ProgramEditorInTheProgram : public FrameFixture {
+protected:
+    // A project with one source in the program's open project; its editor is opened.
+    ZREditFrame* OpenSource() {
+        m_pProject = std::make_unique<ZRFolder>();
+        m_pProject->SetClass(merrix::kProjectType);
+        m_pProject->SetExtension("prj");
+        m_pProject->Init();
+        m_pProject->GetName().SetValue("SHUTTLE");
+        m_pProject->Create(App().GetOffLineDevice());
+        auto source = std::make_unique<ZRFile>();
+        source->SetClass(merrix::kSourceFileType);
+        source->Init();
+        source->GetName().SetValue("MAIN.c");
+        source->GetContents().assign(kSource, kSource + std::char_traits<char>::length(kSource));
+        m_pFile = source.get();
+        m_pProject->AddChild(std::move(source), false);
+        return OpenProgramEditor(*m_pFile, nullptr, 0);
+    }
+    void TearDown() override {
+        if (m_pFile)
+            if (ZREditFrame* editor = FindProgramEditor(*m_pFile))
+                editor->Destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pFile = nullptr;
+        m_pProject.reset();
+        FrameFixture::TearDown();
+    }
+    ZRMotionCmdsDlgBar* Bar() { return dynamic_cast<ZRMotionCmdsDlgBar*>(Frame()->GetMotionBar()->widget()); }
+    void Idle() {
+        for (int i = 0; i < 7; ++i)
+            App().OnIdle(i);
+    }
+
+    std::unique_ptr<ZRFolder> m_pProject;
+    ZRFile* m_pFile = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProgramEditorInTheProgram, TheMotionBarFollowsTheEditorKeepsTheUsersHidingAndPastesIntoIt) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true));
+    ZRMotionCmdsDlgBar* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GE(bar->GroupBox()->count(), 3);
+    EXPECT_FALSE(Frame()->GetMotionBar()->IsBarShown());
+
+    ZREditFrame* editor = OpenSource();
+    ASSERT_NE(editor, nullptr);
+    Idle();
+    EXPECT_TRUE(Frame()->GetMotionBar()->IsBarShown());
+    EXPECT_FALSE(ZRGlobalDataMgr::Instance()->GetHideMotionCmds());
+
+    // Paste goes into the active editor at its caret.
+    editor->GetView()->setCursorPosition(3, 0);
+    bar->CommandList()->setCurrentRow(1);
+    const std::string& pasted = bar->GetGroups()[0]->commands[1]->text;
+    QTest::mouseClick(bar->PasteButton(), Qt::LeftButton);
+    const std::string source(kSource);
+    EXPECT_EQ(editor->GetView()->Text(),
+              source.substr(0, source.find("int main")) + pasted + source.substr(source.find("int main")));
+    editor->GetView()->setModified(false);
+
+    // The user hides it: the choice is stored, and idle leaves it hidden.
+    Frame()->OnMotionLibrary();
+    EXPECT_FALSE(Frame()->GetMotionBar()->IsBarShown());
+    EXPECT_TRUE(ZRGlobalDataMgr::Instance()->GetHideMotionCmds());
+    Idle();
+    EXPECT_FALSE(Frame()->GetMotionBar()->IsBarShown());
+    Frame()->OnMotionLibrary();
+    EXPECT_FALSE(ZRGlobalDataMgr::Instance()->GetHideMotionCmds());
+
+    // Without an editor the program hides it, and that is not the user's choice.
+    editor->Destroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Idle();
+    EXPECT_FALSE(Frame()->GetMotionBar()->IsBarShown());
+    EXPECT_FALSE(ZRGlobalDataMgr::Instance()->GetHideMotionCmds());
+}
+
+TEST_F(ProgramEditorInTheProgram, ScreenshotOfTheEditorAndTheMotionBar) {
+    const char* target = std::getenv("QUORVANCE_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    Frame()->setGeometry(screen->geometry());
+    Frame()->show();
+    ZREditFrame* editor = OpenSource();
+    ASSERT_NE(editor, nullptr);
+    editor->showMaximized();
+    editor->GetView()->GoToLine(10);
+    Bar()->GroupBox()->setCurrentIndex(1);
+    Bar()->OnSelEndOkGroup();
+    Idle();
+    QTest::qWait(1500);
+    EXPECT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(target)));
+}
+
+} // namespace unit_ProgramEditorInTheProgramTest
