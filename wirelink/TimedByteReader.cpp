@@ -30,20 +30,20 @@ uint16_t TimedByteReader::Read() {
         return m_pendingValue;
     }
     WireClock& clock = WireClock::Get();
-    if (Exceeds(clock.Now(), m_start, m_total))
-        return TotalTimeout;
-    m_lastRead = m_port->ReadByte(m_byte);
-    if (m_lastRead)
-        return m_byte;
-    for (;;) {
-        uint32_t now = clock.Now();
+    for (bool first = true;; first = false) {
+        const uint32_t now = clock.Now();
         if (Exceeds(now, m_start, m_total))
             return TotalTimeout;
-        if (Exceeds(now, m_lastByte, m_gap))
-            return GapTimeout;
-        clock.Sleep(0);
+        // The gap is judged as it stood before this look at the line: a byte that came while this
+        // thread was held up (the wait hook serving the window, a busy machine) is taken, not lost
+        // to a silence that never was.
+        const bool gapOver = Exceeds(now, m_lastByte, m_gap);
+        if (!first)
+            clock.Sleep(0);
         m_lastRead = m_port->ReadByte(m_byte);
         if (m_lastRead)
             return m_byte;
+        if (gapOver)
+            return GapTimeout;
     }
 }

@@ -4,9 +4,35 @@
 
 inline constexpr unsigned ID_INSERT_MERRIX = 32773;
 
+// ---- The drive node
+// Its sub-menu of the on-line root's menu resource (online::kRootMenu), and its help topics.
+inline constexpr int kMerrixDriveSubMenu = 1;
+inline constexpr unsigned long kHelpTopicMerrixDrive = 1017;
+inline constexpr unsigned long kHelpTopicMerrixDriveProps = 1044;
+// The drive commands of its menu and its command rows; the others are the shared drive-node ids.
+inline constexpr unsigned ID_SAVE_POWER_UP_VALUES = 32854;
+inline constexpr unsigned ID_MERRIX_FACTORY_RESET = 32936;
+inline constexpr unsigned ID_ENABLE_POSITION_LIMITS = 32926;
+inline constexpr unsigned ID_DISABLE_POSITION_LIMITS = 32927;
+inline constexpr unsigned ID_RESET_POSITION_LIMITS = 32902;
+inline constexpr unsigned ID_MERRIX_DRIVERS = 32903;
+
 namespace merrix {
 // The node of a drive placeholder: its help topic.
 inline constexpr unsigned long kHelpTopicBrokenDrive = 1015;
+} // namespace merrix
+
+// Program projects: the project node's commands and help topics.
+inline constexpr unsigned ID_INSERT_SOURCE_FILE = 32775;
+inline constexpr unsigned ID_INSERT_HEADER_FILE = 32776;
+namespace merrix {
+inline constexpr unsigned long kHelpTopicProject = 1034;
+inline constexpr unsigned long kHelpTopicProjectProperties = 1057;
+} // namespace merrix
+
+// The drive archive's nodes: their help topics (an archived file's are a project file's, below).
+namespace merrix {
+inline constexpr unsigned long kHelpTopicArchives = 1014;
 } // namespace merrix
 
 // The program editor's commands, and the source file node's "Edit...".
@@ -19,7 +45,7 @@ namespace merrix {
 // The program editor's help topics: a source file's and any other file's.
 inline constexpr unsigned long kHelpTopicSourceEditor = 1010;
 inline constexpr unsigned long kHelpTopicHeaderEditor = 1009;
-// The nodes of a source and of a header file.
+// The nodes of a source and of a header file, in a project or in a drive's archive.
 inline constexpr unsigned long kHelpTopicSourceFile = 1037;
 inline constexpr unsigned long kHelpTopicHeaderFile = 1026;
 } // namespace merrix

@@ -5,6 +5,7 @@
 #include "quorvance/merrix/MerrixAnaInBank.h"
 #include "quorvance/merrix/MerrixAnaOut.h"
 #include "quorvance/merrix/MerrixAnaOutBank.h"
+#include "quorvance/merrix/MerrixArchivesNodeMgr.h"
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -23,18 +24,22 @@
 #include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProgramEditor.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
+#include "quorvance/merrix/programming/ZRProject.h"
+#include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProjectsFolder.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
+#include "quorvance/shell/ZROffLineDBNodeMgr.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
 namespace {
@@ -61,6 +66,11 @@ ZRRowChoice MoveRow(const ZRRowQuery& q) {
 
 ZRRowChoice ProgramRow(const ZRRowQuery& q) {
     return Row(q.id == program::kPowerUpMode ? Kind::Choice : Kind::AsString);
+}
+
+// The name is edited in place; the three settings are chosen.
+ZRRowChoice ProjectRow(const ZRRowQuery& q) {
+    return Row(q.id == kName ? Kind::Edit : Kind::Choice);
 }
 
 ZRRowChoice PositionRegulatorRow(const ZRRowQuery& q) {
@@ -219,6 +229,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kDigOutType, &DigitalPointRow},
     {kMoveType, &MoveRow},
     {kProgramType, &ProgramRow},
+    {kProjectType, &ProjectRow},
     {kPositionRegulatorType, &PositionRegulatorRow},
     {kVelocityRegulatorType, &VelocityRegulatorRow},
     {kCurrentRegulatorType, &CurrentRegulatorRow},
@@ -283,6 +294,21 @@ constexpr ZRObjectEntry kObjects[] = {
     {kProjectsFolderType, &ZRMakeRetyped<ZRProjectsFolder>},
     {kVariablesListType, &ZRMakeObject<ZRVariablesList>},
     {kVariableType, &ZRMakeObject<ZRVariable>},
+    {kProjectType, &ZRMakeObject<ZRProject>},
+};
+
+constexpr ZRNodeEntry kProgrammingNodes[] = {
+    {kProjectType, &ZRProjectNodeMgr::Make},
+    {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
+};
+
+// The drive node; its blocks get their own nodes with their issues.
+constexpr ZRNodeEntry kDriveNodes[] = {
+    {kDriveType, &ZRPyrraNodeMgr::Make},
+};
+
+constexpr ZRRootCommandEntry kRootCommands[] = {
+    {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
 
 } // namespace
@@ -293,6 +319,9 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddMenuEntries(kMenuEntries);
     families.AddObjects(kDriveBlockObjects);
     families.AddObjects(kObjects);
+    families.AddNodes(kProgrammingNodes);
     RegisterMerrixLine(families);
+    families.AddNodes(kDriveNodes);
+    families.AddRootCommands(kRootCommands);
     RegisterProgramEditor(families);
 }

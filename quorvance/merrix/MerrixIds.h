@@ -594,3 +594,11 @@ inline constexpr uint32_t kFirstSeriesVersion = 4;
 } // namespace flash
 
 } // namespace merrix
+
+// Program projects.
+namespace project {
+inline constexpr int32_t kPowerUpMode = 131;
+inline constexpr int32_t kTargetFirmware = -999;
+inline constexpr int32_t kCompilerVersion = -998;
+inline constexpr uint32_t kCompilerFirstVersion = 2;
+} // namespace project

@@ -563,6 +563,13 @@ std::string ZRPyrra::GetPath() {
     return ZRFolder::GetPath();
 }
 
+void ZRPyrra::RemoveDeviceNet() {
+    // Forgotten first: the child is gone once it left the list.
+    ZRObject* gone = std::exchange(m_pDeviceNet, nullptr);
+    if (gone)
+        gone->Remove();
+}
+
 bool ZRPyrra::HasDeviceNetConfig() {
     ZRObject* found = m_pVariables->FindChild(kDeviceNetConfig);
     auto* variable = dynamic_cast<ZRVariable*>(found);

@@ -63,6 +63,8 @@ public:
     void GetFaultLog(std::string& log);
     // Makes the "Device Net" child when there is none; the new child or the one there.
     ZRDeviceNetMerrix* CreateDeviceNet();
+    // Removes the "Device Net" child (the drive's node drops its node as the child leaves).
+    void RemoveDeviceNet();
     // Whether the global variables hold the DeviceNet configuration array ("DNetConfigData" of 10).
     bool HasDeviceNetConfig();
 

@@ -157,8 +157,7 @@ std::vector<ZRAttribute*> ZRScopeMerrix::Observed() const {
     std::vector<ZRAttribute*> observed;
     for (int i = 0; i < kMaxChannels; ++i) {
         const Channel& c = m_Channels[static_cast<size_t>(i)];
-        observed.insert(observed.end(),
-                        {c.object->GetInputSignal(), GetChnScaleType(i), c.scale.get(), c.offset.get()});
+        observed.insert(observed.end(), {c.signal, GetChnScaleType(i), c.scale.get(), c.offset.get()});
     }
     observed.insert(observed.end(),
                     {Attribute(kSamplePeriod), Attribute(kSamplesPerDivision), GetTriggerMode(),
@@ -210,6 +209,7 @@ void ZRScopeMerrix::Init() {
         c.data->SetObject(this);
         c.data->SetOption(nullptr);
         channel.GetInputSignal()->SetValue(0);
+        c.signal = channel.GetInputSignal();
     }
 
     m_Attributes = merrix::DefineRows(*this, kRows);
@@ -228,7 +228,8 @@ void ZRScopeMerrix::Init() {
     GetArmTrigger()->Define(0);
 
     for (ZRAttribute* a : Observed())
-        a->AddObserver(this);
+        if (a)
+            a->AddObserver(this);
     m_bObserving = true;
 }
 
@@ -372,12 +373,13 @@ void ZRScopeMerrix::OnUpdate(platform::core::Subject* subject, platform::core::M
     const int reason = ReasonOf(message);
     for (int i = 0; i < kMaxChannels; ++i) {
         Channel& c = m_Channels[static_cast<size_t>(i)];
-        ZRAttribute* signal = c.object->GetInputSignal();
-        if (subject == signal) {
-            if (reason == ZRUpdate::Destroying)
-                signal->RemoveObserver(this);
-            else if (reason == ZRUpdate::ValueChanged)
+        if (c.signal && subject == c.signal) {
+            if (reason == ZRUpdate::Destroying) {
+                c.signal->RemoveObserver(this);
+                c.signal = nullptr;
+            } else if (reason == ZRUpdate::ValueChanged) {
                 SignalChanged(i);
+            }
             return;
         }
         if (subject == c.scale.get() || subject == c.offset.get()) {

@@ -63,7 +63,9 @@ public:
 
 private:
     struct Channel {
-        ZRScopeChannelMerrix* object = nullptr;      // a child
+        ZRScopeChannelMerrix* object = nullptr; // a child
+        // The channel's input signal while it is there: a removed scope loses its channels first.
+        ZRAttribute* signal = nullptr;
         std::unique_ptr<ZRScopeChannelMerrix> owned; // until Init makes it a child
         std::unique_ptr<ZRFloatAttribute> scale;
         std::unique_ptr<ZRFloatAttribute> offset;

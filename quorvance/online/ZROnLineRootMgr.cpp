@@ -27,7 +27,7 @@ const ZRLineFamilyEntry* DriveFamily(ZRObject* child) {
     return family && !ZROnLine::IsPlaceholder(type) ? family : nullptr;
 }
 
-// The families' placeholder nodes fill other positions of the same menu.
+// The families' drive and placeholder nodes fill other positions of the same menu.
 void RegisterRootMenu() {
     if (platform::ui::HasSubMenu(online::kRootMenu, 0))
         return;

@@ -24,6 +24,8 @@ class LineSim : public wiresim::PtySimulator {
 public:
     explicit LineSim(bool echo = false) : m_echo(echo) {}
     ~LineSim() override { Stop(); }
+    // Says something unasked, as a drive still talking.
+    void Speak(std::string_view bytes) { Send(bytes); }
     void Say(std::string_view bytes) {
         std::lock_guard lock(m_mutex);
         m_say = std::string(bytes);
@@ -295,6 +297,35 @@ TEST_F(TimedByteReaderTest, TotalTimeOutWhileBytesKeepComing) {
     line.StopStream();
     EXPECT_EQ(value, TimedByteReader::TotalTimeout);
     EXPECT_GT(bytes, 0);
+}
+
+// The reader was held up in a wait (the window served, a busy machine) past the gap while the drive
+// went on talking: the byte that came is taken, and only a line still silent afterwards is a gap.
+TEST_F(TimedByteReaderTest, AByteThatCameWhileTheReaderWasHeldUpIsNoGap) {
+    FakeClock clock(1);
+    reader.Setup(&port, 2500, 100);
+    reader.RestartTotal();
+    reader.RestartGap();
+    static LineSim* s_line;
+    static FakeClock* s_clock;
+    static bool s_spoken;
+    s_line = &line;
+    s_clock = &clock;
+    s_spoken = false;
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    WireClock::SetWaitHook([] {
+        if (s_spoken)
+            return;
+        s_spoken = true;
+        s_line->Speak("x");
+        s_clock->Advance(500);
+    });
+    EXPECT_EQ(reader.Read(), 'x');
+    reader.RestartGap();
+    const uint32_t start = clock.Now();
+    EXPECT_EQ(reader.Read(), TimedByteReader::GapTimeout);
+    EXPECT_GE(Elapsed(start, clock.Now()), 100);
+    WireClock::SetWaitHook(previous);
 }
 
 // The test clocks count line time: however long the machine holds the reader back once the answer

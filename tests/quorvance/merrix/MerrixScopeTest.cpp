@@ -18,6 +18,7 @@
 #include "support/model/TestDevice.h"
 
 #include <cstring>
+#include <memory>
 
 namespace unit_MerrixScopeTest {
 
@@ -253,6 +254,16 @@ TEST_F(MerrixScopeTest, AnImportFillsTheFourChannelsInOrderAndSkipsMore) {
         EXPECT_EQ(scope.GetChild(26), scope.GetChannel(i));
     EXPECT_EQ(scope.GetChild(26), nullptr);
     EXPECT_EQ(scope.GetChild(4), nullptr);
+}
+
+// Closing a project removes each object's children before the object goes: the scope then lets go
+// of its channels' signals without reading them.
+TEST(MerrixScopeRemoval, AScopeThatLostItsChannelsGoesCleanly) {
+    auto scope = std::make_unique<ZRScopeMerrix>();
+    scope->Init();
+    EXPECT_EQ(scope->Remove(), nullptr); // no parent: it stays with its owner
+    EXPECT_TRUE(scope->GetChildren().empty());
+    scope.reset();
 }
 
 } // namespace unit_MerrixScopeTest

@@ -1,0 +1,323 @@
+// A Merrix drive as a user meets it on line: a scan finds it beside a Tarvik drive, its node shows
+// the drive's blocks, a choice made in its properties reaches the drive and the idle refresh brings
+// the drive's own changes back, a refusal shows the drive's words, a reset never leaves the drive
+// marked dead, and a drive that falls silent leaves the workspace alone.
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRIdleController.h"
+#include "kitbase/ui/ZRGroupRow.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/ui/CellControl.h"
+#include "platform/ui/ChildFrame.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
+#include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/ZRPyrraNodeMgr.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <QComboBox>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace unit_MerrixDriveRoadTest {
+
+namespace {
+
+using platform::core::IDCANCEL;
+using platform::core::IDNO;
+using platform::core::IDOK;
+using platform::core::IDYES;
+using Strings = std::vector<std::string>;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint8_t kTarvikNode = 1;
+constexpr uint8_t kMerrixNode = 2;
+constexpr uint8_t kControl = merrix::kDriveType;
+
+// The node's children of a fresh simulated drive, in tree order (it has no DeviceNet settings).
+const Strings kChildren = {
+    "Motion",          "Motor",         "Tuning",         "Encoders",         "Digital Inputs",
+    "Digital Outputs", "Analog Inputs", "Analog Outputs", "Monitor",          "Oscilloscope",
+    "Programs",        "Archives",      "Files",          "Global Variables", "Faults",
+    "Service Info"};
+
+int RowOf(ZRPropertiesGrid* grid, const std::string& caption) {
+    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
+        if (grid->Value(row, 1) == caption)
+            return row;
+    return 0;
+}
+
+// Waits as the link's clock does, but fails the first wait of the length given with something the
+// link never throws.
+class FailingWait : public WireClock {
+public:
+    explicit FailingWait(uint32_t failing) : m_Failing(failing), m_Previous(&WireClock::Get()) {
+        WireClock::Install(this);
+    }
+    ~FailingWait() override { WireClock::Install(m_Previous); }
+    uint32_t Now() override { return m_Previous->Now(); }
+    void Sleep(uint32_t ms) override {
+        if (ms == m_Failing)
+            throw std::runtime_error("wait failed");
+        m_Previous->Sleep(ms);
+    }
+    void WaitReadable(int fd, uint32_t ms) override { m_Previous->WaitReadable(fd, ms); }
+
+private:
+    uint32_t m_Failing;
+    WireClock* m_Previous;
+};
+
+class MerrixRoad : public ProjectFixture {
+protected:
+    // Tarvik at node 1 and Merrix at node 2 on one line, scanned by the program; the Merrix node.
+    void Scan() {
+        // The Tarvik drive's arrival notice switched off, as its "Don't show this message again" does.
+        WriteSettings(
+            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+        ZROnLine* online = OnLineAt(line.Path());
+        ZRScanSettings& scan = online->GetScanSettings();
+        scan.scanFenwa = scan.scanZelna = 0;
+        scan.scanTarvik = scan.scanMerrix = 1;
+        scan.tarvikFrom = scan.tarvikTo = kTarvikNode;
+        scan.merrixFrom = scan.merrixTo = kMerrixNode;
+        RunScan(*online, 20);
+        ASSERT_FALSE(online->IsScanning());
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        const std::vector<ZRTreeItem*> drives = view->Children(App().GetOnLineItem());
+        ASSERT_EQ(drives.size(), 2u);
+        for (ZRTreeItem* item : drives)
+            if (auto* node = dynamic_cast<ZRPyrraNodeMgr*>(view->NodeOf(item)))
+                m_Node = node;
+        ASSERT_NE(m_Node, nullptr);
+        m_Drive = m_Node->GetDrive();
+        ASSERT_NE(m_Drive, nullptr);
+    }
+    Strings ChildTexts() {
+        Strings texts;
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        for (ZRTreeItem* item : view->Children(m_Node->GetNode()))
+            texts.push_back(view->ItemText(item));
+        return texts;
+    }
+    ZRPropertiesGrid* OpenProperties() {
+        m_Node->ShowProperties();
+        ZRPropertiesView* view = m_Node->GetPropsView();
+        if (!view)
+            return nullptr;
+        platform::ui::ChildFrame::FrameOf(view)->resize(900, 900);
+        QCoreApplication::processEvents();
+        return view->m_pPropertiesGrid;
+    }
+    // Picks the choice in the row's value cell, as a user does.
+    static void Choose(ZRPropertiesGrid* grid, const std::string& caption, const std::string& choice) {
+        const int row = RowOf(grid, caption);
+        ASSERT_GT(row, 0) << caption;
+        ASSERT_TRUE(grid->SetCurrentCell(row, 2));
+        ASSERT_TRUE(grid->ActivateCurrentCell());
+        auto* combo = qobject_cast<QComboBox*>(grid->ActiveEditor());
+        ASSERT_NE(combo, nullptr) << caption;
+        const int index = combo->findText(QString::fromStdString(choice));
+        ASSERT_GE(index, 0) << choice;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        ASSERT_TRUE(grid->EndEditing());
+    }
+    static std::string Shown(ZRPropertiesGrid* grid, const std::string& caption) {
+        const int row = RowOf(grid, caption);
+        if (row == 0)
+            return "<no row " + caption + ">";
+        platform::ui::CellControl* control = grid->Control(grid->GetControl(row, 2));
+        return control ? control->DisplayText(grid->Style(row, 2)) : grid->Value(row, 2);
+    }
+    // The Control class services the drive took since the last call.
+    std::vector<Bytes> ControlServices() {
+        std::vector<Bytes> taken;
+        const std::vector<Bytes> all = merrix.Services(kMerrixNode);
+        for (size_t i = m_Seen; i < all.size(); ++i)
+            if (!all[i].empty() && all[i][0] == kControl)
+                taken.push_back(all[i]);
+        m_Seen = all.size();
+        return taken;
+    }
+    PyrraStorage& Storage() { return dynamic_cast<PyrraStorage&>(*m_Drive->GetDevice()->GetStorage()); }
+
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{kTarvikNode}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{kMerrixNode}};
+    wiresim::MerrixDriveSim& merrix = line.Merrix();
+    FakeClock fast{20};
+    ZRPyrraNodeMgr* m_Node = nullptr;
+    ZRPyrra* m_Drive = nullptr;
+    size_t m_Seen = 0;
+};
+
+TEST_F(MerrixRoad, AScanShowsTheDriveWithItsBlocksAndItsPropertiesTalkToTheDrive) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    EXPECT_EQ(App().GetWorkspaceView()->ItemText(m_Node->GetNode()), "Drive");
+    EXPECT_EQ(ChildTexts(), kChildren);
+
+    ZRPropertiesGrid* grid = OpenProperties();
+    ASSERT_NE(grid, nullptr);
+    constexpr uint8_t kIoType = merrix::drive::kDigitalIoType;
+    ASSERT_EQ(Shown(grid, "Digital I/O Type"), "Sourcing");
+    ASSERT_NO_FATAL_FAILURE(Choose(grid, "Digital I/O Type", "Sinking"));
+    EXPECT_EQ(merrix.Long(kMerrixNode, kControl, 1, kIoType), 1u);
+
+    // The drive changes it back on its own: the idle refresh shows it.
+    merrix.SetLong(kMerrixNode, kControl, 1, kIoType, 0);
+    for (int round = 0; round < 20 && Shown(grid, "Digital I/O Type") != "Sourcing"; ++round)
+        ZRIdleController::Instance()->DoIdle();
+    EXPECT_EQ(Shown(grid, "Digital I/O Type"), "Sourcing");
+
+    // A refusal shows the drive's words and leaves both the drive and the grid as they were.
+    {
+        ModalScript script;
+        script.ExpectMessage(PyrraStorage::GetErrorText(wiresim::MerrixDriveSim::kInvalidAccess), IDOK);
+        merrix.Fail(wiresim::MerrixDriveSim::kInvalidAccess);
+        ASSERT_NO_FATAL_FAILURE(Choose(grid, "Digital I/O Type", "Sinking"));
+    }
+    EXPECT_EQ(merrix.Long(kMerrixNode, kControl, 1, kIoType), 0u);
+    EXPECT_EQ(Shown(grid, "Digital I/O Type"), "Sourcing");
+}
+
+TEST_F(MerrixRoad, TheDriveCommandsGoToTheDriveAndThePositionRegulator) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    constexpr uint8_t kPReg = merrix::kPositionRegulatorType;
+    const struct {
+        unsigned id;
+        Bytes sent;
+    } commands[] = {
+        {ID_SAVE_POWER_UP_VALUES, {kControl, 128, 1}}, {ID_CLEAR_FAULTS, {kControl, 134, 1}},
+        {ID_ENABLE_POSITION_LIMITS, {kPReg, 144, 1}},  {ID_DISABLE_POSITION_LIMITS, {kPReg, 145, 1}},
+        {ID_RESET_POSITION_LIMITS, {kPReg, 146, 1}},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.id);
+        platform::ui::CommandState state;
+        ASSERT_TRUE(m_Node->OnUpdateCommand(command.id, state));
+        EXPECT_TRUE(state.enabled);
+        const size_t before = merrix.Services(kMerrixNode).size();
+        ASSERT_TRUE(m_Node->OnCommand(command.id));
+        const std::vector<Bytes> taken = merrix.Services(kMerrixNode);
+        ASSERT_EQ(taken.size(), before + 1);
+        EXPECT_EQ(taken.back(), command.sent);
+    }
+}
+
+TEST_F(MerrixRoad, AResetAsksFirstAndNeverLeavesTheDriveMarkedDead) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ControlServices();
+    {
+        ModalScript script;
+        script.ExpectMessage("Are you sure you want to RESET the Drive?", IDNO);
+        ASSERT_TRUE(m_Node->OnCommand(ID_RESET_DRIVE));
+    }
+    EXPECT_TRUE(ControlServices().empty());
+    {
+        ModalScript script;
+        script.ExpectMessage("Are you sure you want to RESET the Drive?", IDYES);
+        ASSERT_TRUE(m_Node->OnCommand(ID_RESET_DRIVE));
+    }
+    EXPECT_EQ(ControlServices(), (std::vector<Bytes>{{kControl, 131, 1}, {kControl, 130, 1}}));
+    EXPECT_FALSE(Storage().IsBroken());
+
+    // A failure between the two requests is shown, and the drive still answers afterwards.
+    {
+        FailingWait failing(500);
+        ModalScript script;
+        script.ExpectMessage("Are you sure you want to RESET the Drive?", IDYES)
+            .ExpectMessage("Failed to reset the drive.", IDOK);
+        ASSERT_TRUE(m_Node->OnCommand(ID_RESET_DRIVE));
+    }
+    EXPECT_FALSE(Storage().IsBroken());
+    merrix.SetLong(kMerrixNode, kControl, 1, merrix::drive::kDigitalIoType, 1);
+    ZRAttribute* io = m_Drive->Find("Digital I/O Type");
+    ASSERT_NE(io, nullptr);
+    io->Refresh(true);
+    EXPECT_EQ(io->GetAsString(), "Sinking");
+}
+
+TEST_F(MerrixRoad, AFactoryResetFormatsTheDriveFirstAndARescanBringsItBack) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string ask = "Are you sure you want to RESET the Drive to factory settings?";
+    merrix.PutFile(kMerrixNode, "Files.dir/old.txt", {1, 2, 3});
+    ControlServices();
+    {
+        // A format the drive refuses ends it: no reset, no rescan.
+        ModalScript script;
+        script.ExpectMessage(ask, IDYES)
+            .ExpectMessage(PyrraStorage::GetErrorText(wiresim::MerrixDriveSim::kFileSystemError), IDOK);
+        merrix.Fail(wiresim::MerrixDriveSim::kFileSystemError);
+        ASSERT_TRUE(m_Node->OnCommand(ID_MERRIX_FACTORY_RESET));
+    }
+    EXPECT_TRUE(ControlServices().empty());
+    EXPECT_TRUE(merrix.File(kMerrixNode, "Files.dir/old.txt").has_value());
+    EXPECT_FALSE(Storage().IsBroken());
+    {
+        // A reset that fails after the format is shown, asks for no rescan and leaves the drive
+        // answering.
+        FailingWait failing(500);
+        ModalScript script;
+        script.ExpectMessage(ask, IDYES).ExpectMessage("Failed to reset the drive.", IDOK);
+        ASSERT_TRUE(m_Node->OnCommand(ID_MERRIX_FACTORY_RESET));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(App().GetOnLine()->IsScanning());
+    EXPECT_FALSE(Storage().IsBroken());
+    EXPECT_EQ(ControlServices(), (std::vector<Bytes>{{kControl, 131, 1}}));
+    merrix.PutFile(kMerrixNode, "Files.dir/old.txt", {1, 2, 3});
+
+    {
+        ModalScript script;
+        script.ExpectMessage(ask, IDYES);
+        ASSERT_TRUE(m_Node->OnCommand(ID_MERRIX_FACTORY_RESET));
+    }
+    EXPECT_FALSE(merrix.File(kMerrixNode, "Files.dir/old.txt").has_value());
+    EXPECT_EQ(ControlServices(), (std::vector<Bytes>{{kControl, 131, 1}, {kControl, 130, 1}}));
+    // Nothing talks to the drive until the rescan replaces it.
+    EXPECT_TRUE(Storage().IsBroken());
+    ZROnLine* online = App().GetOnLine();
+    ZRObject* before = online->FindDrive(kMerrixNode);
+    QCoreApplication::processEvents();
+    for (int tick = 0; tick < 20 && online->IsScanning(); ++tick)
+        ZRIdleController::Instance()->DoIdle();
+    ASSERT_FALSE(online->IsScanning());
+    ZRObject* after = online->FindDrive(kMerrixNode);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(after->GetDevice()->GetStorage()->IsBroken());
+}
+
+TEST_F(MerrixRoad, ASilentDriveAsksToRetryAndCancelRemovesOnlyThatDrive) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ZRAttribute* io = m_Drive->Find("Digital I/O Type");
+    ASSERT_NE(io, nullptr);
+    {
+        ModalScript script;
+        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+            .ExpectMessage("Communications have been lost with node " + std::to_string(kMerrixNode), IDOK)
+            .ExpectMessage("Removing drive", IDOK);
+        merrix.PullCable();
+        EXPECT_FALSE(io->SetAsString("Sinking"));
+        for (int tick = 0; tick < 20 && App().GetOnLine()->FindDrive(kMerrixNode); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+    }
+    EXPECT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
+    EXPECT_NE(App().GetOnLine()->FindDrive(kTarvikNode), nullptr);
+    EXPECT_EQ(App().GetWorkspaceView()->Children(App().GetOnLineItem()).size(), 1u);
+}
+
+} // namespace
+
+} // namespace unit_MerrixDriveRoadTest
