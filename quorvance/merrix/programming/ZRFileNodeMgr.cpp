@@ -60,15 +60,6 @@ bool HasExtension(const std::string& name, const char* extension) {
     return tail == extension;
 }
 
-// Sets the flag for the scope and back to true after it.
-class NoSaveQuestion {
-public:
-    NoSaveQuestion() { ZRFileNodeMgr::s_AskToSave = false; }
-    ~NoSaveQuestion() { ZRFileNodeMgr::s_AskToSave = true; }
-    NoSaveQuestion(const NoSaveQuestion&) = delete;
-    NoSaveQuestion& operator=(const NoSaveQuestion&) = delete;
-};
-
 } // namespace
 
 ZRFileNodeMgr::ZRFileNodeMgr(ZRFile* file, ZRTreeItem* item, ZRWorkspaceView* view)
@@ -203,7 +194,7 @@ void ZRFileNodeMgr::OnDelete() {
     bool deleted = false;
     {
         // The edits go with the file: nothing to ask.
-        NoSaveQuestion quiet;
+        ZRNoSaveQuestion quiet;
         deleted = Delete();
     }
     if (deleted && tree)

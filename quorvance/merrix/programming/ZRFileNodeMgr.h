@@ -53,3 +53,12 @@ protected:
 private:
     ZRFile* m_pFile;
 };
+
+// While it lives, closing file nodes' windows asks nothing (their files are being deleted).
+class ZRNoSaveQuestion {
+public:
+    ZRNoSaveQuestion() { ZRFileNodeMgr::s_AskToSave = false; }
+    ~ZRNoSaveQuestion() { ZRFileNodeMgr::s_AskToSave = true; }
+    ZRNoSaveQuestion(const ZRNoSaveQuestion&) = delete;
+    ZRNoSaveQuestion& operator=(const ZRNoSaveQuestion&) = delete;
+};

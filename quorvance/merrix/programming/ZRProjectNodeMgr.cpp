@@ -17,6 +17,7 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProject.h"
 #include "quorvance/merrix/programming/ZRProjectBuildHook.h"
 #include "quorvance/online/OnlineIds.h"
@@ -201,7 +202,13 @@ void ZRProjectNodeMgr::OnDelete() {
                         platform::core::MB_OKCANCEL) != IDOK)
         return;
     ZRWorkspaceView* tree = m_pTree;
-    if (Delete() && tree)
+    bool deleted = false;
+    {
+        // The files' editors go with the project: their edits are not asked about.
+        ZRNoSaveQuestion quiet;
+        deleted = Delete();
+    }
+    if (deleted && tree)
         tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
 }
 

@@ -4,15 +4,23 @@
 #include "tests/quorvance/shell/FrameFixture.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/DockBar.h"
+#include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZREditFrame.h"
 #include "quorvance/merrix/programming/ZREditView.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRFolder.h"
 #include "quorvance/merrix/programming/ZRMotionCmdsDlgBar.h"
 #include "quorvance/merrix/programming/ZRProgramEditor.h"
+#include "quorvance/merrix/programming/ZRProject.h"
+#include "quorvance/merrix/programming/ZRProjectBuildHook.h"
+#include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRProgramEditorHooks.h"
+#include "support/ModalScript.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -22,10 +30,15 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace unit_ProgramEditorInTheProgramTest {
 
 namespace {
+
+using namespace platform::ui::ids;
+using platform::core::IDOK;
 
 const char* const kSource = "/* Moves the axis back and forth until the drive asks it to stop. */\n"
                             "#include \"mxlib.h\"\n\n"
@@ -78,7 +91,57 @@ protected:
     ZRFile* m_pFile = nullptr;
 };
 
+int s_Builds = 0;
+void CountBuild(ZRProjectNodeMgr&) {
+    ++s_Builds;
+}
+
 } // namespace
+
+// Insert Project, a new source, a double click on its node: the editor opens bound to the node,
+// saves into the project and builds it; deleting the project closes the edited editor unasked.
+TEST_F(ProgramEditorInTheProgram, ASourceOfAnInsertedProjectOpensFromItsNode) {
+    std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
+    std::filesystem::create_directories(Install() / "Lib_1_3_x");
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
+    auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
+    ASSERT_NE(projectNode, nullptr);
+    projectNode->OnCommand(ID_INSERT_SOURCE_FILE);
+    ZRFile* source = projectNode->FindFile("Source.c");
+    ASSERT_NE(source, nullptr);
+    auto* fileNode = dynamic_cast<ZRFileNodeMgr*>(NodeUnder(projectNode->GetNode(), source));
+    ASSERT_NE(fileNode, nullptr);
+
+    App().GetWorkspaceView()->SelectItem(fileNode->GetNode());
+    fileNode->OnLButtonDblClk(0, QPoint());
+    ZREditFrame* editor = fileNode->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(ZRIsProgramEditorFrame(Frame()->ActiveChildFrame()));
+    // The ancestors up to the off-line root, which is named after the project file.
+    EXPECT_EQ(editor->windowTitle().toStdString(), "Unsaved/Project/Source.c");
+    editor->GetView()->SetText("int main() { return 0; }\n");
+    ASSERT_TRUE(editor->GetView()->OnCommand(ID_FILE_SAVE));
+    EXPECT_EQ(std::string(source->GetContents().begin(), source->GetContents().end()),
+              "int main() { return 0; }\n");
+
+    SetProjectBuild(&CountBuild);
+    s_Builds = 0;
+    EXPECT_TRUE(editor->GetView()->OnCommand(ID_BUILD));
+    EXPECT_EQ(s_Builds, 1);
+    SetProjectBuild(nullptr);
+
+    editor->GetView()->InsertAtCaret("/* unsaved */");
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this project", IDOK);
+        projectNode->OnCommand(ID_EDIT_CLEAR);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(App().GetOffLineRoot()->GetChildren().empty());
+    EXPECT_EQ(Frame()->ActiveChildFrame(), nullptr);
+}
 
 TEST_F(ProgramEditorInTheProgram, TheMotionBarFollowsTheEditorKeepsTheUsersHidingAndPastesIntoIt) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(true));
