@@ -124,6 +124,9 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     setScrollWidth(1);
     setScrollWidthTracking(true);
     m_PlainMargin = marginWidth(1);
+    m_BookmarkMarker = markerDefine(QsciScintilla::Circle);
+    setMarkerBackgroundColor(QColor(0, 128, 255), m_BookmarkMarker);
+    setMarginMarkerMask(1, 1 << m_BookmarkMarker);
 }
 
 SourceEditor::~SourceEditor() {
@@ -273,6 +276,39 @@ bool SourceEditor::GoToMatchingBracket() {
     setCursorPosition(line, index);
     ensureCursorVisible();
     return true;
+}
+
+// ---- Bookmarks
+
+void SourceEditor::ToggleBookmark() {
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    if (HasBookmark(line))
+        markerDelete(line, m_BookmarkMarker);
+    else
+        markerAdd(line, m_BookmarkMarker);
+}
+
+bool SourceEditor::HasBookmark(int line) const {
+    return (const_cast<SourceEditor*>(this)->markersAtLine(line) & (1u << m_BookmarkMarker)) != 0;
+}
+
+bool SourceEditor::NextBookmark(bool forward) {
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    const unsigned mask = 1u << m_BookmarkMarker;
+    int found = forward ? markerFindNext(line + 1, mask) : markerFindPrevious(line - 1, mask);
+    if (found < 0)
+        found = forward ? markerFindNext(0, mask) : markerFindPrevious(lines() - 1, mask);
+    if (found < 0)
+        return false;
+    setCursorPosition(found, 0);
+    ensureLineVisible(found);
+    return true;
+}
+
+void SourceEditor::ClearBookmarks() {
+    markerDeleteAll(m_BookmarkMarker);
 }
 
 // ---- Find and replace

@@ -60,6 +60,13 @@ public:
     // Moves the caret to the corresponding bracket; false when there is none.
     bool GoToMatchingBracket();
 
+    // Bookmarks: a mark in the margin on the caret's line; next and previous wrap round.
+    void ToggleBookmark();
+    // False when there is no bookmark to go to.
+    bool NextBookmark(bool forward);
+    void ClearBookmarks();
+    bool HasBookmark(int line) const;
+
     // From the caret, wrapping round; the match is selected. False when there is none.
     bool FindText(const std::string& what, bool matchCase, bool wholeWord, bool forward = true);
     // Replaces the selection when it is a match, then finds the next; false when no match is left.
@@ -83,6 +90,7 @@ public:
 private:
     void ApplyMargin();
 
+    int m_BookmarkMarker = -1;
     std::unique_ptr<QsciLexer> m_pLexer;
     std::string m_Language;
     bool m_bNumbers = false;

@@ -115,6 +115,36 @@ TEST(SourceEditor, InsertAtCaretReplacesTheSelectionOrGoesInAtTheCaret) {
     EXPECT_EQ(editor.Text(), "-bc");
 }
 
+TEST(SourceEditor, BookmarksAreToggledAndVisitedInBothDirectionsWrappingRound) {
+    TestApp();
+    SourceEditor editor;
+    editor.SetText("0\n1\n2\n3\n4\n5\n");
+    for (int line : {1, 4}) {
+        editor.setCursorPosition(line, 0);
+        editor.ToggleBookmark();
+    }
+    EXPECT_TRUE(editor.HasBookmark(1));
+    EXPECT_FALSE(editor.HasBookmark(2));
+    editor.setCursorPosition(2, 0);
+    const auto caretLine = [&] {
+        int line = -1, index = -1;
+        editor.getCursorPosition(&line, &index);
+        return line;
+    };
+    const struct {
+        bool forward;
+        int line;
+    } visits[] = {{true, 4}, {true, 1}, {false, 4}, {false, 1}};
+    for (const auto& v : visits) {
+        ASSERT_TRUE(editor.NextBookmark(v.forward));
+        EXPECT_EQ(caretLine(), v.line);
+    }
+    editor.ToggleBookmark(); // off again on line 1
+    EXPECT_FALSE(editor.HasBookmark(1));
+    editor.ClearBookmarks();
+    EXPECT_FALSE(editor.NextBookmark(true));
+}
+
 TEST(SourceEditor, PrintLinesAreCutToTheWidthAndNumberedOnTheirFirstPiece) {
     const QString text = QString("abcdefgh\n\tx\n") + QString("l\n").repeated(8);
     const auto lines = SourceEditor::Paginate(text, 5, true);
