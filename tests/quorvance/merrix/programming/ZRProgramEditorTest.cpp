@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -269,6 +270,57 @@ TEST_F(ProgramEditor, PrintsToAPdfFileWithAPageForEachPageOfLines) {
     printer.setOutputFileName({});
     printer.setOutputFormat(QPrinter::NativeFormat);
     View()->setModified(false);
+}
+
+// With the program's print view, the text goes through the print page, its lines numbered while
+// the shared setting shows numbers, and print direct asks as print does.
+TEST_F(ProgramEditor, ThePrintViewPrintsThePageWithNumberedLines) {
+    ASSERT_NE(Open(), nullptr);
+    TempDir dir;
+    std::unique_ptr<ZRWebView> web(ZRWebView::CreatePrintView(nullptr));
+    ASSERT_NE(web, nullptr);
+    QPrinter& printer = ZRWebView::GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = dir.File("page.pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    frame->GetDocument()->SetTitle("PROJ1/MAIN.c");
+    ZREditView::SetShowLineNumbers(true);
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Print", [](platform::core::ModalRequest&) { return IDOK; });
+        ASSERT_TRUE(View()->OnCommand(ID_FILE_PRINT_DIRECT));
+    }
+    EXPECT_EQ(PdfPages(pdf), 1);
+    ASSERT_NE(web->GetDocument(), nullptr);
+    EXPECT_EQ(web->GetDocument()->metaInformation(QTextDocument::DocumentTitle), "PROJ1/MAIN.c");
+    // The page's preformatted text (its final line end is the page's, not a line's).
+    const std::string page = web->GetDocument()->toPlainText().toStdString();
+    const std::string numbered = "1 int main()\n2 {\n3 \treturn 0;\n4 }";
+    EXPECT_EQ(page.substr(0, numbered.size()), numbered);
+    printer.setOutputFileName({});
+    printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+TEST_F(ProgramEditor, LineNumbersAreOneSettingThatEveryEditorFollows) {
+    ZREditView::SetShowLineNumbers(false);
+    ASSERT_NE(Open(), nullptr);
+    frame->Split(1, 2);
+    ZREditView* other = frame->GetPanes()[1];
+    EXPECT_FALSE(View()->LineNumbersShown());
+    platform::ui::CommandState state;
+    ASSERT_TRUE(View()->OnUpdateCommand(ID_SHOW_LINE_NUMBERS, state));
+    EXPECT_FALSE(state.checked);
+    View()->OnCommand(ID_SHOW_LINE_NUMBERS);
+    EXPECT_TRUE(ZREditView::GetShowLineNumbers());
+    EXPECT_TRUE(View()->LineNumbersShown());
+    EXPECT_EQ(View()->MarginTotalWidth(), platform::ui::SourceEditor::NumberMarginWidth(View()->lines()));
+    // The other pane follows on its upkeep.
+    EXPECT_FALSE(other->LineNumbersShown());
+    other->OnMarginUpkeep();
+    EXPECT_TRUE(other->LineNumbersShown());
+    View()->OnCommand(ID_SHOW_LINE_NUMBERS);
+    EXPECT_FALSE(ZREditView::GetShowLineNumbers());
+    ZREditView::SetShowLineNumbers(true);
 }
 
 TEST_F(ProgramEditor, TheShellOpensASourceAtALineThroughTheRegisteredEditor) {
