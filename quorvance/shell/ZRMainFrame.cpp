@@ -655,6 +655,13 @@ const platform::ui::CommandTable* ZRMainFrame::Commands() const {
 void ZRMainFrame::UpdateCommandStates() {
     MainWindow::UpdateCommandStates();
     StyleTabs();
+    // The line pane: the active editor's caret, else greyed with its last text.
+    if (m_pLinePane) {
+        const platform::ui::CommandState line = Router().Query(ID_INDICATOR_LINE);
+        m_pLinePane->setEnabled(line.enabled);
+        if (line.text && m_pLinePane->text() != platform::ui::ToQString(*line.text))
+            m_pLinePane->setText(platform::ui::ToQString(*line.text));
+    }
 }
 
 void ZRMainFrame::OnLastFrameClosed() {

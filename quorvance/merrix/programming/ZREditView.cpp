@@ -323,6 +323,13 @@ const platform::ui::CommandTable* ZREditView::Commands() const {
         Row(ID_BUILD, &ZREditView::OnBuild,
             [](const ZREditView& view, State& state) { state.enabled = view.CanBuild(); }),
         Row(ID_HELP, [](ZREditView& view) { platform::ui::ShowHelpTopic(view.m_HelpTopic); }),
+        // The main window's line pane.
+        Row(
+            ID_INDICATOR_LINE, [](ZREditView&) {},
+            [](const ZREditView& view, State& state) {
+                state.enabled = true;
+                state.text = view.CaretText();
+            }),
     };
     return &table;
 }

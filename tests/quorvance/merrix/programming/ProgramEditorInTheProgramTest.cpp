@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -154,6 +155,11 @@ TEST_F(ProgramEditorInTheProgram, TheMotionBarFollowsTheEditorKeepsTheUsersHidin
     ASSERT_NE(editor, nullptr);
     Idle();
     EXPECT_TRUE(Frame()->GetMotionBar()->IsBarShown());
+    // The status bar's line pane shows the caret.
+    editor->GetView()->setCursorPosition(6, 2);
+    Frame()->UpdateCommandStates();
+    EXPECT_TRUE(Frame()->GetLinePane()->isEnabled());
+    EXPECT_EQ(Frame()->GetLinePane()->text().toStdString(), "Ln 7 Col 9");
     EXPECT_FALSE(ZRGlobalDataMgr::Instance()->GetHideMotionCmds());
 
     // Paste goes into the active editor at its caret.
@@ -181,6 +187,8 @@ TEST_F(ProgramEditorInTheProgram, TheMotionBarFollowsTheEditorKeepsTheUsersHidin
     Idle();
     EXPECT_FALSE(Frame()->GetMotionBar()->IsBarShown());
     EXPECT_FALSE(ZRGlobalDataMgr::Instance()->GetHideMotionCmds());
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->GetLinePane()->isEnabled());
 }
 
 TEST_F(ProgramEditorInTheProgram, ScreenshotOfTheEditorAndTheMotionBar) {
