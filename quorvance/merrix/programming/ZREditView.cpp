@@ -44,16 +44,15 @@ constexpr int kMarginUpkeepMs = 2000;
 // The setting when no application holds it (tests, tools).
 bool s_ShowLineNumbers = true;
 
-// Find and replace: the controls keep the classic ids of the common find dialog.
 enum : int {
-    IDD_FIND = 1540,
-    IDD_REPLACE = 1541,
-    IDC_FIND_WHAT = 1152,
-    IDC_REPLACE_WITH = 1153,
-    IDC_WHOLE_WORD = 1040,
-    IDC_MATCH_CASE = 1041,
-    IDC_REPLACE = 1024,
-    IDC_REPLACE_ALL = 1025,
+    IDD_FIND = ZREditView::IDD_FIND,
+    IDD_REPLACE = ZREditView::IDD_REPLACE,
+    IDC_FIND_WHAT = ZREditView::IDC_FIND_WHAT,
+    IDC_REPLACE_WITH = ZREditView::IDC_REPLACE_WITH,
+    IDC_WHOLE_WORD = ZREditView::IDC_WHOLE_WORD,
+    IDC_MATCH_CASE = ZREditView::IDC_MATCH_CASE,
+    IDC_REPLACE = ZREditView::IDC_REPLACE,
+    IDC_REPLACE_ALL = ZREditView::IDC_REPLACE_ALL,
 };
 
 class FindDialog : public platform::ui::Dialog {

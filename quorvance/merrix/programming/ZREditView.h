@@ -16,6 +16,18 @@ class ZRNodeMgr;
 // print, find and replace, go to line, the corresponding bracket, build and help.
 class ZREditView : public platform::ui::SourceEditor, public platform::ui::View, public ZRMvcModel {
 public:
+    // Find and replace: the controls keep the classic ids of the common find dialog.
+    enum : int {
+        IDD_FIND = 1540,
+        IDD_REPLACE = 1541,
+        IDC_FIND_WHAT = 1152,
+        IDC_REPLACE_WITH = 1153,
+        IDC_WHOLE_WORD = 1040,
+        IDC_MATCH_CASE = 1041,
+        IDC_REPLACE = 1024,
+        IDC_REPLACE_ALL = 1025,
+    };
+
     // The document (not owned) lives as long as the frame.
     explicit ZREditView(ZREditDoc* document, QWidget* parent = nullptr);
     ~ZREditView() override;

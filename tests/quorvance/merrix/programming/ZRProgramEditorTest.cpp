@@ -241,6 +241,42 @@ TEST_F(ProgramEditor, GoToLineAsksAgainUntilTheEntryIsANumber) {
     EXPECT_EQ(CaretLine(View()), 1);
 }
 
+TEST_F(ProgramEditor, FindAndReplaceGoThroughTheirDialogs) {
+    ASSERT_NE(Open(), nullptr);
+    {
+        ModalScript script;
+        // Find Next keeps the dialog for the next search; a text that is not there says so.
+        script.Expect(ModalKind::Dialog, "Find", [](platform::core::ModalRequest& request) {
+            auto& dialog = *static_cast<platform::ui::Dialog*>(request.dialog);
+            dialog.SetItemText(ZREditView::IDC_FIND_WHAT, "missing");
+            dialog.ClickButton(IDOK);
+            EXPECT_FALSE(dialog.IsEnded());
+            dialog.SetItemText(ZREditView::IDC_FIND_WHAT, "return");
+            dialog.ClickButton(IDOK);
+            dialog.ClickButton(IDCANCEL);
+            return dialog.Result();
+        });
+        script.ExpectMessage("Cannot find the string 'missing'.", IDOK);
+        ASSERT_TRUE(View()->OnCommand(ID_EDIT_FIND));
+    }
+    EXPECT_EQ(View()->selectedText().toStdString(), "return");
+    // The last search goes on without the dialog.
+    View()->setCursorPosition(0, 0);
+    ASSERT_TRUE(View()->OnCommand(ID_EDIT_FIND_NEXT));
+    EXPECT_EQ(CaretLine(View()), 2);
+
+    ModalScript script;
+    script.Expect(
+        ModalKind::Dialog, "Replace",
+        platform::ui::PressDialogButton(ZREditView::IDC_REPLACE_ALL, [](platform::ui::Dialog& dialog) {
+            dialog.SetItemText(ZREditView::IDC_FIND_WHAT, "0");
+            dialog.SetItemText(ZREditView::IDC_REPLACE_WITH, "1");
+        }));
+    ASSERT_TRUE(View()->OnCommand(ID_EDIT_REPLACE));
+    EXPECT_EQ(View()->Text(), "int main()\n{\n\treturn 1;\n}\n");
+    View()->setModified(false);
+}
+
 TEST_F(ProgramEditor, PrintsToAPdfFileWithAPageForEachPageOfLines) {
     ASSERT_NE(Open(), nullptr);
     TempDir dir;
