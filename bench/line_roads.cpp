@@ -1,5 +1,6 @@
 // What the program's roads cost a 38400-baud line with a drive of each family on it (Tarvik at
-// node 1, Fenwa at 2, Zelna at 3): the real application and main frame over the simulated line.
+// node 1, Fenwa at 2, Zelna at 3, Merrix at 4): the real application and main frame over the
+// simulated line.
 // Each road prints one row: exchanges, line time, the line time if every distinct request were
 // sent once, and their ratio. Run by hand (make bench); it is no test.
 //
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QPoint>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,16 +29,30 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr double kBaud = 38400;
-constexpr uint8_t kTarvik = 1, kFenwa = 2, kZelna = 3;
-const char* const kFamily[] = {"", "Tarvik", "Fenwa", "Zelna"};
-// The enable state's reads: Tarvik parameter 107, Fenwa and Zelna "STS".
+constexpr uint8_t kTarvik = 1, kFenwa = 2, kZelna = 3, kMerrix = 4;
+const char* const kFamily[] = {"", "Tarvik", "Fenwa", "Zelna", "Merrix"};
+// The enable state's reads: Tarvik parameter 107, Fenwa and Zelna "STS", the Merrix axis's
+// "Enabled" (class 15, get, instance 1, attribute 128).
 constexpr const char* kTarvikEnableRead = "06B0";
 constexpr const char* kStxEnableRead = "STS";
+constexpr const char* kMerrixEnableRead = "0F030180";
+
+// An object-service request as hex, class first.
+std::string Hex(const wiresim::Bytes& bytes) {
+    std::string text;
+    char digits[3];
+    for (uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", byte);
+        text += digits;
+    }
+    return text;
+}
 
 void PrintHeader() {
     static bool printed = false;
@@ -48,8 +64,10 @@ void PrintHeader() {
 
 class LineRoads : public ProjectFixture {
 protected:
-    void Start(std::set<uint8_t> tarvik, std::set<uint8_t> fenwa, std::set<uint8_t> zelna) {
-        m_Line = std::make_unique<wiresim::Started<wiresim::MixedLineSim>>(tarvik, fenwa, zelna);
+    void Start(std::set<uint8_t> tarvik, std::set<uint8_t> fenwa, std::set<uint8_t> zelna,
+               std::set<uint8_t> merrix) {
+        m_Merrix = merrix;
+        m_Line = std::make_unique<wiresim::Started<wiresim::MixedLineSim>>(tarvik, fenwa, zelna, merrix);
         WriteSettings(
             "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
         StartFrame(false, true);
@@ -60,16 +78,39 @@ protected:
         });
     }
 
-    // Every request on the line: Tarvik lines by node, then Fenwa and Zelna frames by node.
+    // Every request on the line: Tarvik lines by node, Fenwa and Zelna frames by node, then the
+    // object-service requests the Merrix drive took (one Merrix drive at most, so its node).
     std::vector<std::pair<int, std::string>> Requests() {
         std::vector<std::pair<int, std::string>> all;
         for (const std::string& line : m_Line->Requests())
-            if (line.size() >= 6)
+            if (IsTarvikLine(line))
                 all.emplace_back(std::stoi(line.substr(1, 2), nullptr, 16),
                                  "T" + line.substr(3, line.size() - 6));
         for (const wiresim::CommandRequest& frame : m_Line->Fenwa().Requests())
-            all.emplace_back(frame.node, "S" + frame.command);
+            if (IsStxFrame(frame))
+                all.emplace_back(frame.node, "S" + frame.command);
+        if (!m_Merrix.empty())
+            for (const wiresim::Bytes& request : m_Line->Merrix().Requests())
+                all.emplace_back(*m_Merrix.begin(), "M" + Hex(request));
         return all;
+    }
+    // A line that adds up: the Tarvik drive also hears the other families' bytes, and a ':' and a CR
+    // among the Merrix drive's binary frames make a line that is no request.
+    static bool IsTarvikLine(const std::string& line) {
+        if (line.size() < 7 || !std::isxdigit(static_cast<unsigned char>(line[1])) ||
+            !std::isxdigit(static_cast<unsigned char>(line[2])))
+            return false;
+        return wiresim::NoxelDriveSim::Checksum(line.substr(1, line.size() - 4)) ==
+               line.substr(line.size() - 3, 2);
+    }
+    // Likewise a frame that adds up: an STX and an ETX among the Merrix drive's bytes frame no
+    // request.
+    static bool IsStxFrame(const wiresim::CommandRequest& request) {
+        const std::string& frame = request.frame;
+        const size_t colon = frame.rfind(':');
+        return !request.command.empty() && colon != std::string::npos && colon + 3 == frame.size() &&
+               wiresim::CommandDriveSim::Checksum(std::string_view(frame).substr(1, colon)) ==
+                   frame[colon + 1];
     }
     struct Mark {
         size_t bytes = 0;
@@ -158,12 +199,13 @@ protected:
     }
 
     std::unique_ptr<wiresim::Started<wiresim::MixedLineSim>> m_Line;
+    std::set<uint8_t> m_Merrix;
     // Silences at real speed: the scan's time-outs are part of the figures.
     FakeClock m_Clock{1};
 };
 
 TEST_F(LineRoads, ScanOfAnEmptyLine) {
-    Start({}, {}, {});
+    Start({}, {}, {}, {});
     Row("scan of an empty line, default ranges", Scan([](ZRScanSettings&) {}));
     // The floor: each distinct probe once over its family's range.
     double floor = 0;
@@ -178,33 +220,33 @@ TEST_F(LineRoads, ScanOfAnEmptyLine) {
 }
 
 TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
-    Start({kTarvik}, {kFenwa}, {kZelna});
+    Start({kTarvik}, {kFenwa}, {kZelna}, {kMerrix});
     Row("scan of a line with a drive of each family", Scan([](ZRScanSettings&) {}));
-    for (uint8_t node : {kTarvik, kFenwa, kZelna}) {
+    for (uint8_t node : {kTarvik, kFenwa, kZelna, kMerrix}) {
         const std::string family = kFamily[node];
         // Alone on its node, as Rescan brings it.
         Row("bringing the " + family + " drive on line", Scan([node](ZRScanSettings& scan) {
                 scan.scanTarvik = node == kTarvik;
                 scan.scanFenwa = node == kFenwa;
                 scan.scanZelna = node == kZelna;
-                scan.scanMerrix = 0;
+                scan.scanMerrix = node == kMerrix;
                 scan.tarvikFrom = scan.tarvikTo = scan.fenwaFrom = scan.fenwaTo = scan.zelnaFrom =
-                    scan.zelnaTo = node;
+                    scan.zelnaTo = scan.merrixFrom = scan.merrixTo = node;
             }));
     }
-    // All three back on line for their windows.
+    // All four back on line for their windows.
     Scan([](ZRScanSettings& scan) {
-        scan.scanMerrix = 0;
-        scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = kTarvik;
-        scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = kZelna;
+        scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = scan.merrixFrom = kTarvik;
+        scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = scan.merrixTo = kMerrix;
     });
-    for (uint8_t node : {kTarvik, kFenwa, kZelna}) {
+    for (uint8_t node : {kTarvik, kFenwa, kZelna, kMerrix}) {
         const std::string family = kFamily[node];
-        for (bool scope : {false, true}) {
+        // The Merrix drive's scope comes with its own issue: its properties window only.
+        for (bool scope : node == kMerrix ? std::vector<bool>{false} : std::vector<bool>{false, true}) {
             const std::string window = family + (scope ? " scope window" : " properties window");
             ZRNodeMgr* drive = DriveNode(node);
-            ZRNodeMgr* scopeNode = ScopeNode(node);
-            ASSERT_TRUE(drive && scopeNode) << family;
+            ZRNodeMgr* scopeNode = scope ? ScopeNode(node) : nullptr;
+            ASSERT_TRUE(drive && (scopeNode || !scope)) << family;
             Mark before = Take();
             if (scope)
                 scopeNode->OnLButtonDblClk(0, QPoint());
@@ -219,7 +261,8 @@ TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
             size_t enableReads = 0;
             for (const auto& [request, count] : idle.counts)
                 if (request.first == node && (request.second == std::string("T") + kTarvikEnableRead ||
-                                              request.second == std::string("S") + kStxEnableRead))
+                                              request.second == std::string("S") + kStxEnableRead ||
+                                              request.second == std::string("M") + kMerrixEnableRead))
                     enableReads += count;
             PrintHeader();
             std::printf("| 10 s idle, %s open | %zu (%.1f/s; enable reads %.1f/s) | %.3f s | | |\n",

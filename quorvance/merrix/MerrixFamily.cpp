@@ -32,6 +32,7 @@
 #include "quorvance/merrix/programming/ZRProgramEditor.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
 #include "quorvance/merrix/programming/ZRProject.h"
+#include "quorvance/merrix/programming/ZRProjectBuilder.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProjectsFolder.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
@@ -323,5 +324,6 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterMerrixLine(families);
     families.AddNodes(kDriveNodes);
     families.AddRootCommands(kRootCommands);
+    ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
 }

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <cstdlib>
 
@@ -40,6 +41,19 @@ void ZROutputView::Clear() {
 
 void ZROutputView::AppendLine(const std::string& line) {
     appendPlainText(platform::ui::ToQString(line));
+}
+
+void ZROutputView::AppendText(const std::string& text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || (i + 1 < text.size() && text[i + 1] != '\n'))
+            plain += text[i] == '\r' ? '\n' : text[i];
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(platform::ui::ToQString(plain));
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
 }
 
 std::string ZROutputView::GetText() const {

@@ -25,6 +25,8 @@ public:
     // Model text (code page 1252).
     void Clear();
     void AppendLine(const std::string& line);
+    // Output as it arrives: at the end, line breaks in any convention, shown at once.
+    void AppendText(const std::string& text);
     std::string GetText() const;
 
     // The owner of the build output; null: double clicks do nothing.

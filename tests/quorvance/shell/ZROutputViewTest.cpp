@@ -73,6 +73,26 @@ TEST(ZROutputView, DoubleClickOpensTheSourceLineOfTheMessage) {
     EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{{"prog.c", 42}}));
 }
 
+TEST(ZROutputView, OutputArrivingInPiecesKeepsItsLines) {
+    const struct {
+        std::vector<std::string> pieces;
+        std::string text;
+    } cases[] = {
+        {{"Compiling A.c...\r\n", "A.c:3: error\n", "Build failed.\r\n"},
+         "Compiling A.c...\nA.c:3: error\nBuild failed.\n"},
+        // A line break cut between two reads.
+        {{"one\r", "\ntwo\r\n"}, "one\ntwo\n"},
+        {{"no brea", "k yet"}, "no break yet"},
+        {{"old mac\rline\r\n"}, "old mac\nline\n"},
+    };
+    for (const auto& c : cases) {
+        ZROutputView view;
+        for (const std::string& piece : c.pieces)
+            view.AppendText(piece);
+        EXPECT_EQ(view.GetText(), c.text) << c.text;
+    }
+}
+
 TEST(ZROutputView, CommandsAndClosingItsBar) {
     QMainWindow main;
     auto* bar = new platform::ui::DockBar("Output", "Output", &main);

@@ -121,8 +121,9 @@ TEST(ZRProgram, TheExecutableTravelsInHexadecimalAndABrokenBlockIsRefused) {
         if (!c.ok)
             modals.ExpectMessage(kCorrupted, IDOK);
         EXPECT_EQ(imported->Import(in), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(imported->GetContents(), c.contents) << c.text;
+        }
     }
     ZRObject::SetImportVersion(1.0f);
 

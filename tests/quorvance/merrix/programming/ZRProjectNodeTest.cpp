@@ -64,9 +64,12 @@ protected:
         for (const char* lib : {"Lib_1_2_x", "Lib_1_3_x"})
             std::filesystem::create_directories(Install() / lib);
         ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+        m_Build = GetProjectBuild();
     }
+    // The build the program registered, put back after a test replaced it.
+    ZRProjectBuildFn m_Build = nullptr;
     void TearDown() override {
-        SetProjectBuild(nullptr);
+        SetProjectBuild(m_Build);
         ZRClipboard::Instance()->Clear();
         ModalScript script;
         script.ExpectMessage("Save changes", IDNO);
@@ -155,6 +158,8 @@ TEST_F(ProjectNodeRoad, TheProjectNodeAddsFilesAndOffersItsCommands) {
     EXPECT_TRUE(enabled(ID_EDIT_PASTE));
 
     // Build runs what the build registered, for a project of the open project.
+    EXPECT_TRUE(enabled(ID_BUILD));
+    SetProjectBuild(nullptr);
     EXPECT_FALSE(enabled(ID_BUILD));
     SetProjectBuild(&RecordBuild);
     EXPECT_TRUE(enabled(ID_BUILD));
