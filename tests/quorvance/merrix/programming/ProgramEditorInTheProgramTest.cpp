@@ -19,8 +19,10 @@
 #include "quorvance/merrix/programming/ZRProjectBuildHook.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZROutputView.h"
 #include "quorvance/shell/ZRProgramEditorHooks.h"
 #include "support/ModalScript.h"
+#include "support/toolchain/StandInInstall.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -142,6 +144,39 @@ TEST_F(ProgramEditorInTheProgram, ASourceOfAnInsertedProjectOpensFromItsNode) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(App().GetOffLineRoot()->GetChildren().empty());
     EXPECT_EQ(Frame()->ActiveChildFrame(), nullptr);
+}
+
+// A failed build's message in the Output window opens the source in the editor at its line.
+TEST_F(ProgramEditorInTheProgram, ABuildMessageOpensTheSourceAtItsLine) {
+    std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
+    for (const char* dir : {"Lib_1_3_x", "Include_1_3_x"})
+        std::filesystem::create_directories(Install() / dir);
+    StandInInstall::AddTools(Install());
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
+    auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
+    ASSERT_NE(projectNode, nullptr);
+    projectNode->OnCommand(ID_INSERT_SOURCE_FILE);
+    ZRFile* source = projectNode->FindFile("Source.c");
+    ASSERT_NE(source, nullptr);
+    const std::string text = "int a;\nint b;\nSTANDIN_ERROR\n";
+    source->GetContents().assign(text.begin(), text.end());
+    source->SaveAll();
+    projectNode->OnCommand(ID_BUILD);
+
+    auto& output = *dynamic_cast<ZROutputView*>(App().GetOutputView());
+    EXPECT_NE(output.GetText().find("Build failed."), std::string::npos) << output.GetText();
+    ASSERT_TRUE(output.GoToSourceLine("Source.c:3: error: STANDIN_ERROR"));
+    ZREditFrame* editor = FindProgramEditor(*source);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetController(), NodeUnder(projectNode->GetNode(), source));
+    int line = -1, index = -1;
+    editor->GetActiveEditView()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+    ModalScript script;
+    script.ExpectMessage("Save changes", platform::core::IDNO);
+    EXPECT_TRUE(App().CloseDatabase());
 }
 
 TEST_F(ProgramEditorInTheProgram, TheMotionBarFollowsTheEditorKeepsTheUsersHidingAndPastesIntoIt) {
