@@ -167,6 +167,9 @@ void PyrraStorage::OnCommError(int code) {
 }
 
 bool PyrraStorage::Request(const Bytes& request, Bytes& result, const char* prefix) {
+    // Anything but a read may change what the pass has kept.
+    if (request.size() < 2 || request[1] != kGetAttribute)
+        DropPassCopies();
     Bytes reply;
     if (!Transact(request, reply))
         return false;
@@ -180,7 +183,18 @@ bool PyrraStorage::Request(const Bytes& request, Bytes& result, const char* pref
 }
 
 bool PyrraStorage::GetAttribute(int32_t cls, int32_t instance, int32_t attribute, Bytes& result) {
-    return Request({Low(cls), kGetAttribute, Low(instance), Low(attribute)}, result, nullptr);
+    // Rows showing bits of one value read it once in a refresh pass.
+    const std::string key =
+        platform::core::Format("get %d %d %d", cls & 0xFF, instance & 0xFF, attribute & 0xFF);
+    std::string kept;
+    if (PassCopy(key, kept)) {
+        result.assign(kept.begin(), kept.end());
+        return true;
+    }
+    if (!Request({Low(cls), kGetAttribute, Low(instance), Low(attribute)}, result, nullptr))
+        return false;
+    KeepForPass(key, std::string(result.begin(), result.end()));
+    return true;
 }
 
 bool PyrraStorage::SetAttribute(int32_t cls, int32_t instance, int32_t attribute, const Bytes& value) {

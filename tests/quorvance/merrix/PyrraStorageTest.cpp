@@ -564,6 +564,27 @@ TEST_F(PyrraStorageTest, VersionIsAttributeOneReadOncePerObjectInAPass) {
     EXPECT_EQ(Sent().size(), 1u) << "outside a pass it is read each time";
 }
 
+// Rows showing bits of one value read it once in a refresh pass; a write or a service in between
+// makes the next read go to the drive again.
+TEST_F(PyrraStorageTest, AValueIsReadOnceInAPassUntilSomethingIsSent) {
+    int32_t l = 0;
+    {
+        ZRStorage::ReadPass pass;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
+        EXPECT_EQ(Sent().size(), 1u);
+        ASSERT_TRUE(storage->WriteLong(kDrive, 1, 136, 1, 4));
+        ASSERT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
+        std::optional<Bytes> reply;
+        ASSERT_TRUE(storage->InvokeService(kDrive, 1, 134, {}, reply));
+        ASSERT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
+        EXPECT_EQ(Sent().size(), 4u);
+    }
+    ASSERT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
+    ASSERT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
+    EXPECT_EQ(Sent().size(), 2u) << "outside a pass every read goes to the drive";
+}
+
 // A Merrix drive shares the line with Tarvik, Fenwa and Zelna drives: each answers only its own
 // protocol and node, whatever bytes the others' frames hold.
 TEST(PyrraMixedLine, MerrixDrivesShareTheLineWithTheOtherFamilies) {
