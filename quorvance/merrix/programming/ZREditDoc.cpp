@@ -1,10 +1,12 @@
 #include "quorvance/merrix/programming/ZREditDoc.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUpdate.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Modal.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
+#include "platform/ui/ChildFrame.h"
 #include "quorvance/merrix/programming/ZREditView.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 
@@ -23,6 +25,26 @@ bool IsReadOnly(const std::string& path) {
 }
 
 } // namespace
+
+ZREditDoc::~ZREditDoc() {
+    SetFile(nullptr);
+}
+
+void ZREditDoc::SetFile(ZRFile* file) {
+    if (m_pFile)
+        static_cast<ZRMvcModel*>(m_pFile)->RemoveObserver(this);
+    m_pFile = file;
+    if (m_pFile)
+        static_cast<ZRMvcModel*>(m_pFile)->AddObserver(this);
+}
+
+void ZREditDoc::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    if (!m_pFile || subject != static_cast<ZRMvcModel*>(m_pFile) || ReasonOf(message) != ZRUpdate::Destroying)
+        return;
+    m_pFile = nullptr;
+    if (platform::ui::ChildFrame* frame = m_pView ? platform::ui::ChildFrame::FrameOf(m_pView) : nullptr)
+        frame->Destroy();
+}
 
 bool ZREditDoc::OnOpenDocument(const std::string& path) {
     m_Path = path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/ui/ZRModelDoc.h"
+#include "platform/core/Observer.h"
 
 #include <string>
 
@@ -8,13 +9,16 @@ class ZREditView;
 class ZRFile;
 
 // The program editor's document: a source or header file of a project, edited in its working copy
-// on disk and stored back into the project through the file object on every save.
-class ZREditDoc : public ZRModelDoc {
+// on disk and stored back into the project through the file object on every save. A file object
+// that goes takes its editor with it: there is nothing left to save into.
+class ZREditDoc : public ZRModelDoc, public platform::core::Observer {
 public:
     ZREditDoc() = default;
+    ~ZREditDoc() override;
 
-    // The file object (not owned), set by whoever opens the editor; null for a loose file.
-    void SetFile(ZRFile* file) { m_pFile = file; }
+    // The file object (not owned, observed), set by whoever opens the editor; null for a loose file.
+    void SetFile(ZRFile* file);
+    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     ZRFile* GetFile() const { return m_pFile; }
     // The view whose buffer holds the text (the first pane); not owned.
     void SetView(ZREditView* view) { m_pView = view; }

@@ -129,11 +129,13 @@ TEST_F(ProgramEditorInTheProgram, ASourceOfAnInsertedProjectOpensFromItsNode) {
     EXPECT_EQ(std::string(source->GetContents().begin(), source->GetContents().end()),
               "int main() { return 0; }\n");
 
+    // The program's build stays registered for the tests after this one.
+    const ZRProjectBuildFn build = GetProjectBuild();
     SetProjectBuild(&CountBuild);
     s_Builds = 0;
     EXPECT_TRUE(editor->GetView()->OnCommand(ID_BUILD));
     EXPECT_EQ(s_Builds, 1);
-    SetProjectBuild(nullptr);
+    SetProjectBuild(build);
 
     editor->GetView()->InsertAtCaret("/* unsaved */");
     {

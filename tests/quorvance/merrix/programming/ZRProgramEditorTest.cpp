@@ -372,6 +372,16 @@ TEST_F(ProgramEditor, TheShellOpensASourceAtALineThroughTheRegisteredEditor) {
     EXPECT_EQ(FindProgramEditor(*file), frame.data());
 }
 
+TEST_F(ProgramEditor, AFileThatGoesTakesItsEditorAlong) {
+    ASSERT_NE(Open(), nullptr);
+    View()->InsertAtCaret("// edited");
+    // No question: there is no file left to save into.
+    project.reset();
+    file = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame);
+}
+
 TEST_F(ProgramEditor, SplitPanesShowOneText) {
     ASSERT_NE(Open(), nullptr);
     frame->Split(2, 2);
