@@ -26,6 +26,7 @@ inline constexpr unsigned ID_EDIT_UNDO = 57643;
 inline constexpr unsigned ID_EDIT_REDO = 57644;
 inline constexpr unsigned ID_WINDOW_CASCADE = 57650;
 inline constexpr unsigned ID_WINDOW_TILE = 57651;
+inline constexpr unsigned ID_WINDOW_SPLIT = 57653;
 inline constexpr unsigned ID_APP_ABOUT = 57664;
 inline constexpr unsigned ID_APP_EXIT = 57665;
 inline constexpr unsigned ID_HELP = 57670; // also the "Help" button of forms and dialogs

@@ -42,9 +42,9 @@ void MerrixArchivesFileNodeMgr::Initialize() {
     SetMenu(online::kRootMenu, kMenuPosition);
     const int32_t type = GetModel()->GetClass();
     if (type == kSourceFileType)
-        SetHelpTopic(kHelpTopicArchivedSource);
+        SetHelpTopic(kHelpTopicSourceFile);
     else if (type == kHeaderFileType)
-        SetHelpTopic(kHelpTopicArchivedHeader);
+        SetHelpTopic(kHelpTopicHeaderFile);
 }
 
 const platform::ui::CommandTable* MerrixArchivesFileNodeMgr::Commands() const {

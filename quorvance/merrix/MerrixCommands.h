@@ -30,9 +30,22 @@ inline constexpr unsigned long kHelpTopicProject = 1034;
 inline constexpr unsigned long kHelpTopicProjectProperties = 1057;
 } // namespace merrix
 
-// The drive archive's nodes: their help topics.
+// The drive archive's nodes: their help topics (an archived file's are a project file's, below).
 namespace merrix {
 inline constexpr unsigned long kHelpTopicArchives = 1014;
-inline constexpr unsigned long kHelpTopicArchivedSource = 1037;
-inline constexpr unsigned long kHelpTopicArchivedHeader = 1026;
+} // namespace merrix
+
+// The program editor's commands, and the source file node's "Edit...".
+inline constexpr unsigned ID_EDIT_FILE = 32820;
+inline constexpr unsigned ID_EDIT_CORRESPONDING = 32938;
+inline constexpr unsigned ID_GO_TO_LINE = 32939;
+inline constexpr unsigned ID_SHOW_LINE_NUMBERS = 32944;
+
+namespace merrix {
+// The program editor's help topics: a source file's and any other file's.
+inline constexpr unsigned long kHelpTopicSourceEditor = 1010;
+inline constexpr unsigned long kHelpTopicHeaderEditor = 1009;
+// The nodes of a source and of a header file, in a project or in a drive's archive.
+inline constexpr unsigned long kHelpTopicSourceFile = 1037;
+inline constexpr unsigned long kHelpTopicHeaderFile = 1026;
 } // namespace merrix

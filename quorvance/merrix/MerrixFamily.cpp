@@ -29,6 +29,7 @@
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
+#include "quorvance/merrix/programming/ZRProgramEditor.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
 #include "quorvance/merrix/programming/ZRProject.h"
 #include "quorvance/merrix/programming/ZRProjectBuilder.h"
@@ -324,4 +325,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddNodes(kDriveNodes);
     families.AddRootCommands(kRootCommands);
     ZRProjectBuilder::Register();
+    RegisterProgramEditor(families);
 }

@@ -398,6 +398,7 @@ const std::vector<MenuItem>& ZRMainFrame::MainMenu() {
           MenuItem::Separator(),
           {ID_EDIT_FIND, "&Find...\tCtrl+F"},
           {ID_EDIT_FIND_NEXT, "Find &Next\tF3"},
+          {ID_EDIT_REPLACE, "R&eplace...\tCtrl+H"},
           MenuItem::Separator(),
           {ID_BOOKMARK_TOGGLE, "Toggle &Bookmark"},
           {ID_BOOKMARK_NEXT, "Ne&xt Bookmark"},
@@ -434,6 +435,7 @@ const std::vector<MenuItem>& ZRMainFrame::MainMenu() {
           MenuItem::Separator(),
           {ID_WINDOW_CASCADE, "&Cascade"},
           {ID_WINDOW_TILE, "&Tile"},
+          {ID_WINDOW_SPLIT, "&Split"},
           {ID_CLOSE_ALL, "Close &All"}}},
         {"&Help",
          {{ID_HELP_CONTENTS, "&Contents and Index"},
@@ -653,6 +655,13 @@ const platform::ui::CommandTable* ZRMainFrame::Commands() const {
 void ZRMainFrame::UpdateCommandStates() {
     MainWindow::UpdateCommandStates();
     StyleTabs();
+    // The line pane: the active editor's caret, else greyed with its last text.
+    if (m_pLinePane) {
+        const platform::ui::CommandState line = Router().Query(ID_INDICATOR_LINE);
+        m_pLinePane->setEnabled(line.enabled);
+        if (line.text && m_pLinePane->text() != platform::ui::ToQString(*line.text))
+            m_pLinePane->setText(platform::ui::ToQString(*line.text));
+    }
 }
 
 void ZRMainFrame::OnLastFrameClosed() {

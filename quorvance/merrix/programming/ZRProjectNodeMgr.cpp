@@ -17,6 +17,7 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProject.h"
 #include "quorvance/merrix/programming/ZRProjectBuildHook.h"
 #include "quorvance/online/OnlineIds.h"
@@ -198,6 +199,8 @@ void ZRProjectNodeMgr::OnDelete() {
     if (ZRMsgBox().Show("Warning: This will permanently delete this project and all its contents. Continue?",
                         platform::core::MB_OKCANCEL) != IDOK)
         return;
+    // The files' editors go with the project: their edits are not asked about.
+    ZRNoSaveQuestion quiet;
     DeleteAndGo();
 }
 

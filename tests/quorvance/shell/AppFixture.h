@@ -76,6 +76,9 @@ protected:
             fs::copy_file(motors, Install() / "Motors.mdb");
         else
             std::ofstream(Install() / "Motors.mdb").flush();
+        // The motion library, whose absence the program reports at start-up.
+        if (const fs::path library = built / "MotionCmds.dat"; fs::exists(library))
+            fs::copy_file(library, Install() / "MotionCmds.dat");
         // No tip of the day at start-up, and no setup wizard offered for every drive a scan finds.
         WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n");
     }

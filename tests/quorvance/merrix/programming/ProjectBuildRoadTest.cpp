@@ -15,6 +15,7 @@
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZROutputView.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRProgramEditorHooks.h"
 #include "support/toolchain/StandInInstall.h"
 
@@ -49,6 +50,8 @@ protected:
         for (const char* dir : {"Lib_1_2_x", "Lib_1_3_x", "Include_1_3_x"})
             std::filesystem::create_directories(Install() / dir);
         StandInInstall::AddTools(Install());
+        // The program's own registrations first, so the test's editor stays in place after them.
+        ZRFamilyRegistry::Instance();
         m_Hooks = ZRGetProgramEditorHooks();
         ZRProgramEditorHooks hooks = m_Hooks;
         hooks.openSourceAt = [](ZRObject& file, ZRNodeMgr* node, int line) {

@@ -1,0 +1,117 @@
+#include "quorvance/merrix/programming/ZREditDoc.h"
+
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUpdate.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Modal.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
+#include "platform/ui/ChildFrame.h"
+#include "quorvance/merrix/programming/ZREditView.h"
+#include "quorvance/merrix/programming/ZRFile.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+std::string BaseName(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool IsReadOnly(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
+ZREditDoc::~ZREditDoc() {
+    SetFile(nullptr);
+}
+
+void ZREditDoc::SetFile(ZRFile* file) {
+    if (m_pFile)
+        static_cast<ZRMvcModel*>(m_pFile)->RemoveObserver(this);
+    m_pFile = file;
+    if (m_pFile)
+        static_cast<ZRMvcModel*>(m_pFile)->AddObserver(this);
+}
+
+void ZREditDoc::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    if (!m_pFile || subject != static_cast<ZRMvcModel*>(m_pFile) || ReasonOf(message) != ZRUpdate::Destroying)
+        return;
+    m_pFile = nullptr;
+    if (platform::ui::ChildFrame* frame = m_pView ? platform::ui::ChildFrame::FrameOf(m_pView) : nullptr)
+        frame->Destroy();
+}
+
+bool ZREditDoc::OnOpenDocument(const std::string& path) {
+    m_Path = path;
+    if (!m_pView)
+        return false;
+    try {
+        const std::vector<uint8_t> bytes = platform::core::FileSystem::ReadAll(path);
+        m_pView->SetLanguage(platform::ui::SourceEditor::kLanguageC);
+        m_pView->SetText(std::string(bytes.begin(), bytes.end()));
+        m_pView->setModified(false);
+        return true;
+    } catch (const platform::core::SystemError& error) {
+        platform::core::MessageBox(error.what());
+        return false;
+    }
+}
+
+bool ZREditDoc::OnSaveDocument(const std::string& path) {
+    if (!m_pView)
+        return false;
+    try {
+        const std::string text = m_pView->Text();
+        platform::core::FileSystem::WriteAll(path, std::vector<uint8_t>(text.begin(), text.end()));
+    } catch (const platform::core::SystemError&) {
+        return false;
+    }
+    return !m_pFile || m_pFile->SaveTempFile();
+}
+
+bool ZREditDoc::DoFileSave() {
+    if (IsReadOnly(m_Path)) {
+        platform::core::MessageBox(
+            platform::core::Format("File %s is read only. Unable to save.", m_Path.c_str()));
+        return false;
+    }
+    if (!OnSaveDocument(m_Path))
+        return false;
+    if (m_pView)
+        m_pView->setModified(false);
+    return true;
+}
+
+bool ZREditDoc::IsModified() const {
+    return m_pView && m_pView->isModified();
+}
+
+bool ZREditDoc::SaveModified() {
+    if (!IsModified())
+        return true;
+    const int answer =
+        platform::core::MessageBox(platform::core::Format("Save changes to %s?", DisplayPath().c_str()), {},
+                                   platform::core::MB_YESNOCANCEL);
+    if (answer == platform::core::IDCANCEL)
+        return false;
+    if (answer == platform::core::IDYES && !DoFileSave()) {
+        platform::core::MessageBox(platform::core::Format("Error saving the file %s.", m_Path.c_str()));
+        // The edits exist nowhere else: the window stays.
+        return false;
+    }
+    return true;
+}
+
+std::string ZREditDoc::DisplayPath() const {
+    if (!m_pFile)
+        return m_Path;
+    std::string path = m_pFile->GetName().GetValue();
+    for (ZRObject* parent = m_pFile->GetParent(); parent; parent = parent->GetParent())
+        path = BaseName(parent->GetName().GetValue()) + "/" + path;
+    return path;
+}
