@@ -181,24 +181,16 @@ void ZRFileNodeMgr::OnCut() {
                                m_pFile->GetName().GetValue().c_str());
     if (ZRMsgBox().Show(question, platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    if (Cut() && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    CutAndGo();
 }
 
 void ZRFileNodeMgr::OnDelete() {
     if (ZRMsgBox().Show("Warning: This will permanently delete this file. Continue?",
                         platform::core::MB_OKCANCEL) != IDOK)
         return;
-    ZRWorkspaceView* tree = m_pTree;
-    bool deleted = false;
-    {
-        // The edits go with the file: nothing to ask.
-        ZRNoSaveQuestion quiet;
-        deleted = Delete();
-    }
-    if (deleted && tree)
-        tree->DisposeLater(std::unique_ptr<ZRNodeMgr>(this));
+    // The edits go with the file: nothing to ask.
+    ZRNoSaveQuestion quiet;
+    DeleteAndGo();
 }
 
 void ZRFileNodeMgr::DefaultAction() {
