@@ -49,3 +49,11 @@ inline constexpr unsigned long kHelpTopicHeaderEditor = 1009;
 inline constexpr unsigned long kHelpTopicSourceFile = 1037;
 inline constexpr unsigned long kHelpTopicHeaderFile = 1026;
 } // namespace merrix
+
+// The drive's "Files" folder and its generic files: their commands and help topics.
+inline constexpr unsigned ID_EXPORT_GENERIC_FILE = 32898;
+inline constexpr unsigned ID_ADD_NEW_FILE = 32899;
+namespace merrix {
+inline constexpr unsigned long kHelpTopicGenericFolder = 1123;
+inline constexpr unsigned long kHelpTopicGenericFile = 1124;
+} // namespace merrix

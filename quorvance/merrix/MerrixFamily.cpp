@@ -28,6 +28,7 @@
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProgramEditor.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
@@ -301,6 +302,7 @@ constexpr ZRObjectEntry kObjects[] = {
 constexpr ZRNodeEntry kProgrammingNodes[] = {
     {kProjectType, &ZRProjectNodeMgr::Make},
     {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
+    {kFilesFolderType, &ZRGenFolderNodeMgr::Make},
 };
 
 // The drive node; its blocks get their own nodes with their issues.

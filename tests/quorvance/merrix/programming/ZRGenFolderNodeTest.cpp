@@ -1,0 +1,192 @@
+// The "Files" folder of a Merrix drive on a simulated line: its files as nodes, a file pasted into it
+// reaching the drive, a replace that fails leaving the old file whole, a rename and a delete.
+#include "../../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRClipboard.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/ui/CommandIds.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/ZRPyrraNodeMgr.h"
+#include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRGenFileNodeMgr.h"
+#include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace unit_ZRGenFolderNodeTest {
+
+namespace {
+
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
+using namespace platform::ui::ids;
+using Bytes = std::vector<uint8_t>;
+using Strings = std::vector<std::string>;
+
+constexpr uint8_t kMerrixNode = 2;
+
+Bytes BytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+class FilesFolder : public ProjectFixture {
+protected:
+    // A drive with one file in its "Files" folder, scanned by the program; the folder's node.
+    void Scan() {
+        merrix.AddDirectory(kMerrixNode, kDir);
+        merrix.PutFile(kMerrixNode, kDir + "/ONE.TXT", BytesOf("old bytes"));
+        ZRObject* drive = ScanNode(line.Path(), kMerrixNode, [](ZRScanSettings& scan) {
+            scan.scanMerrix = 1;
+            scan.merrixFrom = scan.merrixTo = kMerrixNode;
+        });
+        ASSERT_NE(drive, nullptr);
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        for (ZRTreeItem* item : view->Children(App().GetOnLineItem()))
+            if (auto* node = dynamic_cast<ZRPyrraNodeMgr*>(view->NodeOf(item)))
+                for (ZRTreeItem* child : view->Children(node->GetNode()))
+                    if (view->ItemText(child) == "Files")
+                        m_Folder = dynamic_cast<ZRGenFolderNodeMgr*>(view->NodeOf(child));
+        ASSERT_NE(m_Folder, nullptr);
+    }
+    Strings Items() {
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        Strings texts;
+        for (ZRTreeItem* item : view->Children(m_Folder->GetNode()))
+            texts.push_back(view->ItemText(item));
+        return texts;
+    }
+    ZRGenFileNodeMgr* FileNode(const std::string& name) {
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        for (ZRTreeItem* item : view->Children(m_Folder->GetNode()))
+            if (view->ItemText(item) == name)
+                return dynamic_cast<ZRGenFileNodeMgr*>(view->NodeOf(item));
+        return nullptr;
+    }
+    // The drive's files in the folder, by name.
+    std::map<std::string, std::string> DriveFiles() {
+        std::map<std::string, std::string> files;
+        for (const auto& [path, size] : merrix.Entries(kMerrixNode))
+            if (size >= 0 && path.rfind(kDir + "/", 0) == 0) {
+                const Bytes bytes = merrix.File(kMerrixNode, path).value_or(Bytes{});
+                files[path.substr(kDir.size() + 1)] = std::string(bytes.begin(), bytes.end());
+            }
+        return files;
+    }
+    // A file of the name and bytes held on the clipboard, as a copy leaves it.
+    static void Hold(const std::string& name, const std::string& text) {
+        auto file = std::make_unique<ZRFile>();
+        file->Init();
+        file->SetClass(merrix::kGenericFolderFileType);
+        file->GetName().SetValue(name);
+        file->GetContents() = BytesOf(text);
+        ZRClipboard::Instance()->Clear();
+        ZRClipboard::Instance()->SetObject(std::move(file));
+        ZRClipboard::Instance()->SetType(merrix::kGenericFolderFileType);
+    }
+    bool Enabled(ZRNodeMgr& node, unsigned id) {
+        platform::ui::CommandState state;
+        return node.OnUpdateCommand(id, state) && state.enabled;
+    }
+
+    const std::string kDir = "Files.dir";
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{kMerrixNode}};
+    wiresim::MerrixDriveSim& merrix = line.Merrix();
+    FakeClock fast{20};
+    ZRGenFolderNodeMgr* m_Folder = nullptr;
+};
+
+TEST_F(FilesFolder, ShowsTheDrivesFilesAndAPastedFileReachesTheDrive) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    EXPECT_EQ(Items(), Strings{"ONE.TXT"});
+    ASSERT_NE(FileNode("ONE.TXT"), nullptr);
+    EXPECT_EQ(FileNode("ONE.TXT")->GetModel()->GetClass(), merrix::kGenericFolderFileType);
+
+    ZRClipboard::Instance()->Clear();
+    EXPECT_FALSE(Enabled(*m_Folder, ID_EDIT_PASTE));
+    Hold("TWO.TXT", "new file");
+    ASSERT_TRUE(Enabled(*m_Folder, ID_EDIT_PASTE));
+    m_Folder->OnCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(Items(), (Strings{"ONE.TXT", "TWO.TXT"}));
+    EXPECT_EQ(DriveFiles(),
+              (std::map<std::string, std::string>{{"ONE.TXT", "old bytes"}, {"TWO.TXT", "new file"}}));
+}
+
+TEST_F(FilesFolder, AReplaceStoresTheNewBytesFirstAndAFailedOneKeepsTheOldFile) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string question = "Child ONE.TXT already exists, Replace it?";
+    Hold("ONE.TXT", "replacement");
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDCANCEL);
+        m_Folder->OnCommand(ID_EDIT_PASTE);
+    }
+    EXPECT_EQ(DriveFiles(), (std::map<std::string, std::string>{{"ONE.TXT", "old bytes"}}));
+
+    merrix.ClearRequests();
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDOK);
+        m_Folder->OnCommand(ID_EDIT_PASTE);
+    }
+    const std::map<std::string, std::string> replaced{{"ONE.TXT", "replacement"}};
+    EXPECT_EQ(DriveFiles(), replaced);
+    EXPECT_EQ(Items(), Strings{"ONE.TXT"});
+    // Where the new bytes' file was opened: the same replace fails there next.
+    const std::vector<Bytes> requests = merrix.Requests();
+    size_t open = 0;
+    while (open < requests.size() && !(requests[open].size() > 1 && requests[open][0] == merrix::kFileType &&
+                                       requests[open][1] == merrix::fileservice::kOpen))
+        ++open;
+    ASSERT_LT(open, requests.size());
+
+    for (const int sound : {0, 1, 2}) {
+        // The drive refuses the open, a write, or the close of the new bytes' file.
+        Hold("ONE.TXT", "third version");
+        merrix.Pass(static_cast<int>(open) + sound);
+        merrix.Fail(wiresim::MerrixDriveSim::kFileSystemError);
+        {
+            ModalScript script;
+            script.ExpectMessage(question, IDOK).ExpectMessage("", IDOK);
+            m_Folder->OnCommand(ID_EDIT_PASTE);
+        }
+        EXPECT_EQ(DriveFiles(), replaced) << sound;
+        EXPECT_EQ(Items(), Strings{"ONE.TXT"}) << sound;
+    }
+}
+
+TEST_F(FilesFolder, ARenameAndADeleteReachTheDrive) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ZRGenFileNodeMgr* file = FileNode("ONE.TXT");
+    ASSERT_NE(file, nullptr);
+    file->GetModel()->GetName().SetValue("RENAMED.TXT");
+    EXPECT_EQ(Items(), Strings{"RENAMED.TXT"});
+    EXPECT_EQ(DriveFiles(), (std::map<std::string, std::string>{{"RENAMED.TXT", "old bytes"}}));
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this file. Continue?", IDCANCEL);
+        file->OnCommand(ID_EDIT_CLEAR);
+    }
+    EXPECT_EQ(Items(), Strings{"RENAMED.TXT"});
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this file. Continue?", IDOK);
+        file->OnCommand(ID_EDIT_CLEAR);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Items(), Strings{});
+    EXPECT_TRUE(DriveFiles().empty());
+}
+
+} // namespace
+
+} // namespace unit_ZRGenFolderNodeTest
