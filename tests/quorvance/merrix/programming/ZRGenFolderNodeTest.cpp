@@ -5,6 +5,7 @@
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/FileSystem.h"
 #include "platform/ui/CommandIds.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -27,7 +28,10 @@ namespace unit_ZRGenFolderNodeTest {
 namespace {
 
 using platform::core::IDCANCEL;
+using platform::core::IDNO;
 using platform::core::IDOK;
+using platform::core::IDYES;
+using platform::core::ModalKind;
 using namespace platform::ui::ids;
 using Bytes = std::vector<uint8_t>;
 using Strings = std::vector<std::string>;
@@ -185,6 +189,64 @@ TEST_F(FilesFolder, ARenameAndADeleteReachTheDrive) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Items(), Strings{});
     EXPECT_TRUE(DriveFiles().empty());
+}
+
+TEST_F(FilesFolder, AddNewLoadsADiskFileAndExportWritesOneOut) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string two = WorkFile("two.txt");
+    platform::core::FileSystem::WriteAll(two, BytesOf("from disk"));
+    const std::string big = WorkFile("big.bin");
+    platform::core::FileSystem::WriteAll(big, Bytes(ZRGenFolderNodeMgr::kMaxAddedBytes + 1, 7));
+    const std::string one = WorkFile("ONE.TXT");
+    platform::core::FileSystem::WriteAll(one, BytesOf("newer bytes"));
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::OpenFile, big)
+            .ExpectMessage("Files must be a size less than 400Kb.", IDOK)
+            .ExpectFile(ModalKind::OpenFile, two)
+            .ExpectFile(ModalKind::OpenFile, one)
+            .ExpectMessage("Overwrite existing file?", IDNO)
+            .ExpectFile(ModalKind::OpenFile, one)
+            .ExpectMessage("Overwrite existing file?", IDYES);
+        for (int run = 0; run < 4; ++run)
+            m_Folder->OnCommand(ID_ADD_NEW_FILE);
+    }
+    EXPECT_EQ(Items(), (Strings{"ONE.TXT", "two.txt"}));
+    EXPECT_EQ(DriveFiles(),
+              (std::map<std::string, std::string>{{"ONE.TXT", "newer bytes"}, {"two.txt", "from disk"}}));
+
+    // The drive's bytes, read afresh, go to disk.
+    merrix.PutFile(kMerrixNode, kDir + "/ONE.TXT", BytesOf("changed on the drive"));
+    const std::string exported = WorkFile("exported.bin");
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::SaveFile, exported);
+        FileNode("ONE.TXT")->OnCommand(ID_EXPORT_GENERIC_FILE);
+    }
+    EXPECT_EQ(platform::core::FileSystem::ReadAll(exported), BytesOf("changed on the drive"));
+}
+
+TEST_F(FilesFolder, CutAsksAndLeavesTheFileOnTheClipboardOnly) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string question =
+        "Warning: Cutting file ONE.TXT will remove its file from the drive. Continue?";
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDCANCEL);
+        FileNode("ONE.TXT")->OnCommand(ID_EDIT_CUT);
+    }
+    EXPECT_EQ(Items(), Strings{"ONE.TXT"});
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDOK);
+        FileNode("ONE.TXT")->OnCommand(ID_EDIT_CUT);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Items(), Strings{});
+    EXPECT_TRUE(DriveFiles().empty());
+    // Pasted back, the bytes are the cut file's.
+    m_Folder->OnCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(DriveFiles(), (std::map<std::string, std::string>{{"ONE.TXT", "old bytes"}}));
 }
 
 } // namespace
