@@ -57,3 +57,8 @@ namespace merrix {
 inline constexpr unsigned long kHelpTopicGenericFolder = 1123;
 inline constexpr unsigned long kHelpTopicGenericFile = 1124;
 } // namespace merrix
+// The name dialogs of a source and of a header file.
+namespace merrix {
+inline constexpr unsigned long kHelpTopicSourceFileProps = 1059;
+inline constexpr unsigned long kHelpTopicHeaderFileProps = 1052;
+} // namespace merrix

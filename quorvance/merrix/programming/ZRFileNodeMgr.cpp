@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRStringEntry.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
@@ -20,6 +21,7 @@
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
 
 #include <cctype>
 
@@ -193,6 +195,55 @@ void ZRFileNodeMgr::OnDelete() {
     DeleteAndGo();
 }
 
+void ZRFileNodeMgr::OnProperties() {
+    const int32_t type = m_pFile->GetClass();
+    const char* title = nullptr;
+    unsigned long topic = 0;
+    if (type == kSourceFileType) {
+        title = "Source File Properties";
+        topic = kHelpTopicSourceFileProps;
+    } else if (type == kHeaderFileType) {
+        title = "Header File Properties";
+        topic = kHelpTopicHeaderFileProps;
+    } else if (type == kGenericFolderFileType) {
+        title = "Generic File Properties";
+    } else {
+        return;
+    }
+    ZRStringAttribute& nameAttribute = m_pFile->GetName();
+    std::string name = nameAttribute.GetValue();
+    for (;;) {
+        ZRStringEntry entry("Name:", title);
+        entry.SetAttribute(&nameAttribute);
+        entry.SetHelpTopic(topic);
+        entry.m_strValue = name;
+        ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
+        if (data)
+            data->m_HelpTopicOverride = topic;
+        const int answer = entry.DoModal();
+        if (data)
+            data->m_HelpTopicOverride = 0;
+        if (answer != IDOK)
+            return;
+        name = entry.m_strValue;
+        if (type == kSourceFileType && !HasExtension(name, "c"))
+            name += ".c";
+        else if (type == kHeaderFileType && !HasExtension(name, "h"))
+            name += ".h";
+        if (name == nameAttribute.GetValue())
+            return;
+        ZRTreeItem* parentItem = m_pTree && m_pNode ? m_pTree->ParentItem(m_pNode) : nullptr;
+        ZRNodeMgr* parent = parentItem ? m_pTree->NodeOf(parentItem) : nullptr;
+        if (parent && parent->FindChild(name, type)) {
+            platform::core::MessageBox(platform::core::Format(
+                "File %s already exists. Please enter a different name.", name.c_str()));
+            continue;
+        }
+        nameAttribute.SetAsString(name);
+        return;
+    }
+}
+
 void ZRFileNodeMgr::DefaultAction() {
     OnEdit();
 }
@@ -207,7 +258,9 @@ const platform::ui::CommandTable* ZRFileNodeMgr::Commands() const {
              [](const ZRFileNodeMgr& node, State& state) { state.enabled = node.CanEdit(); }),
          Row(ID_EXPORT, [](ZRFileNodeMgr& node) { node.Export(nullptr); }),
          Row(ID_BUILD, &ZRFileNodeMgr::OnBuild,
-             [](const ZRFileNodeMgr& node, State& state) { state.enabled = node.CanBuild(); })},
+             [](const ZRFileNodeMgr& node, State& state) { state.enabled = node.CanBuild(); }),
+         Row(ID_PROPERTIES, &ZRFileNodeMgr::OnProperties,
+             [](const ZRFileNodeMgr& node, State& state) { state.enabled = node.CanEdit(); })},
         &TailCommands()};
     return &table;
 }

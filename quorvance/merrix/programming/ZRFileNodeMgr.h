@@ -40,6 +40,8 @@ public:
     bool CanBuild() const;
     void OnCut();
     void OnDelete();
+    // Renames the file through a name dialog, asking again while a sibling has the new name.
+    void OnProperties();
     void UpdateEditorTitle();
     ZREditFrame* GetEditor() const;
 

@@ -4,6 +4,8 @@
 // build.
 #include "quorvance/merrix/programming/ZRFileNodeMgr.h"
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRStringEntry.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/CommandIds.h"
 #include "quorvance/merrix/MerrixCommands.h"
@@ -30,6 +32,8 @@ namespace {
 
 using platform::core::IDCANCEL;
 using platform::core::IDNO;
+using platform::core::IDOK;
+using platform::core::ModalKind;
 
 // The project's node as far as its files need it: it counts the builds it is asked for.
 class ProjectNode : public ZRNodeMgr {
@@ -168,6 +172,52 @@ TEST_F(FileNode, ANewNameGetsItsFilesExtension) {
         EXPECT_TRUE(nodes[c.node]->EditName(name)) << c.typed;
         EXPECT_EQ(files[c.node]->GetName().GetValue(), c.name);
     }
+}
+
+TEST_F(FileNode, PropertiesRenamesThroughTheNameDialogAndRefusesASiblingsName) {
+    // A second source file beside MAIN.c.
+    auto other = std::make_unique<ZRFile>();
+    other->SetClass(merrix::kSourceFileType);
+    other->Init();
+    other->GetName().SetValue("OTHER.c");
+    ZRFile* otherFile = other.get();
+    project->AddChild(std::move(other), false);
+    ZRTreeItem* otherItem = tree.InsertItem("OTHER.c", projectNode->GetNode());
+    auto* otherNode = new ZRFileNodeMgr(otherFile, otherItem, &tree);
+    tree.SetItemData(otherItem, otherNode);
+    otherNode->Initialize();
+
+    platform::ui::CommandState state;
+    ASSERT_TRUE(nodes[0]->OnUpdateCommand(ID_PROPERTIES, state));
+    EXPECT_TRUE(state.enabled);
+    std::vector<std::string> shown;
+    // Types the text into the dialog of the title and presses the button.
+    auto type = [&shown](const std::string& text, int button) {
+        return [&shown, text, button](platform::core::ModalRequest& request) {
+            auto* entry = static_cast<ZRStringEntry*>(request.dialog);
+            shown.push_back(entry->m_strValue);
+            entry->m_strValue = text;
+            return button;
+        };
+    };
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Source File Properties", type("OTHER", IDOK))
+            .ExpectMessage("File OTHER.c already exists. Please enter a different name.", IDOK)
+            .Expect(ModalKind::Dialog, "Source File Properties", type("start", IDOK));
+        nodes[0]->OnCommand(ID_PROPERTIES);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"MAIN.c", "OTHER.c"}));
+    EXPECT_EQ(files[0]->GetName().GetValue(), "start.c");
+    EXPECT_EQ(tree.ItemText(nodes[0]->GetNode()), "start.c");
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Header File Properties", type("io", IDCANCEL))
+            .Expect(ModalKind::Dialog, "Header File Properties", type("io", IDOK));
+        nodes[1]->OnCommand(ID_PROPERTIES);
+        nodes[1]->OnCommand(ID_PROPERTIES);
+    }
+    EXPECT_EQ(files[1]->GetName().GetValue(), "io.h");
 }
 
 TEST_F(FileNode, BuildRunsTheProjectsBuildFromTheNodeAndFromItsEditor) {
