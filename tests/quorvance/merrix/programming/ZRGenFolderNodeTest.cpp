@@ -249,6 +249,72 @@ TEST_F(FilesFolder, CutAsksAndLeavesTheFileOnTheClipboardOnly) {
     EXPECT_EQ(DriveFiles(), (std::map<std::string, std::string>{{"ONE.TXT", "old bytes"}}));
 }
 
+// Off line the folder's files live in the project: pasted, replaced, saved and back again.
+class FilesFolderOffLine : public ProjectFixture {
+protected:
+    ZRGenFolderNodeMgr* FolderOf(ZRObject* drive) {
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        ZRNodeMgr* node = NodeUnder(Shell().Root()->GetNode(), drive);
+        if (!node)
+            return nullptr;
+        for (ZRTreeItem* child : view->Children(node->GetNode()))
+            if (view->ItemText(child) == "Files")
+                return dynamic_cast<ZRGenFolderNodeMgr*>(view->NodeOf(child));
+        return nullptr;
+    }
+    static std::map<std::string, std::string> Files(ZRGenFolderNodeMgr& folder) {
+        std::map<std::string, std::string> files;
+        for (ZRObject* child : folder.GetModel()->GetChildren())
+            if (auto* file = dynamic_cast<ZRFile*>(child)) {
+                file->Refresh();
+                files[file->GetName().GetValue()] =
+                    std::string(file->GetContents().begin(), file->GetContents().end());
+            }
+        return files;
+    }
+    static void Hold(const std::string& name, const std::string& text) {
+        auto file = std::make_unique<ZRFile>();
+        file->Init();
+        file->SetClass(merrix::kGenericFolderFileType);
+        file->GetName().SetValue(name);
+        file->GetContents() = BytesOf(text);
+        ZRClipboard::Instance()->Clear();
+        ZRClipboard::Instance()->SetObject(std::move(file));
+        ZRClipboard::Instance()->SetType(merrix::kGenericFolderFileType);
+    }
+};
+
+TEST_F(FilesFolderOffLine, PastedAndReplacedFilesComeBackFromTheSavedProject) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ZRObject* drive = InsertDrive(ID_INSERT_MERRIX);
+    ASSERT_NE(drive, nullptr);
+    ZRGenFolderNodeMgr* folder = FolderOf(drive);
+    ASSERT_NE(folder, nullptr);
+    Hold("A.TXT", "first");
+    folder->OnCommand(ID_EDIT_PASTE);
+    Hold("B.TXT", "second");
+    folder->OnCommand(ID_EDIT_PASTE);
+    Hold("A.TXT", "first, replaced");
+    {
+        ModalScript script;
+        script.ExpectMessage("Child A.TXT already exists, Replace it?", IDOK);
+        folder->OnCommand(ID_EDIT_PASTE);
+    }
+    const std::map<std::string, std::string> expected{{"A.TXT", "first, replaced"}, {"B.TXT", "second"}};
+    EXPECT_EQ(Files(*folder), expected);
+    ASSERT_NO_FATAL_FAILURE(SaveAs("files"));
+    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("files.qdb")));
+
+    ZRGenFolderNodeMgr* reopened = FolderOf(DriveNamed(drive->GetName().GetValue()));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Files(*reopened), expected);
+    ZRWorkspaceView* view = App().GetWorkspaceView();
+    Strings items;
+    for (ZRTreeItem* item : view->Children(reopened->GetNode()))
+        items.push_back(view->ItemText(item));
+    EXPECT_EQ(items, (Strings{"A.TXT", "B.TXT"}));
+}
+
 } // namespace
 
 } // namespace unit_ZRGenFolderNodeTest
