@@ -249,6 +249,36 @@ TEST_F(FilesFolder, CutAsksAndLeavesTheFileOnTheClipboardOnly) {
     EXPECT_EQ(DriveFiles(), (std::map<std::string, std::string>{{"ONE.TXT", "old bytes"}}));
 }
 
+TEST_F(FilesFolder, TakesDroppedFilesAsCopiesAndNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ZRWorkspaceView* view = App().GetWorkspaceView();
+    ZRTreeItem* driveItem = view->ParentItem(m_Folder->GetNode());
+    ZRTreeItem* motor = nullptr;
+    for (ZRTreeItem* item : view->Children(driveItem))
+        if (view->ItemText(item) == "Motor")
+            motor = item;
+    ASSERT_NE(motor, nullptr);
+    ZRTreeItem* one = FileNode("ONE.TXT")->GetNode();
+    const struct {
+        ZRTreeItem* dragged;
+        bool taken;
+    } cases[] = {{one, true}, {motor, false}, {driveItem, false}};
+    for (const auto& c : cases) {
+        ZRTreeItem* target = nullptr;
+        bool copyPlain = false;
+        bool copyWithCtrl = false;
+        m_Folder->CanDrop(c.dragged, target, copyPlain, copyWithCtrl);
+        EXPECT_EQ(target, c.taken ? m_Folder->GetNode() : nullptr) << view->ItemText(c.dragged);
+        EXPECT_EQ(copyPlain && copyWithCtrl, c.taken) << view->ItemText(c.dragged);
+    }
+    // Dropped on its own folder, a file is copied under a free name.
+    m_Folder->DragCopy(one);
+    EXPECT_EQ(Items().size(), 2u);
+    EXPECT_EQ(DriveFiles().size(), 2u);
+    for (const auto& [name, text] : DriveFiles())
+        EXPECT_EQ(text, "old bytes") << name;
+}
+
 // Off line the folder's files live in the project: pasted, replaced, saved and back again.
 class FilesFolderOffLine : public ProjectFixture {
 protected:
