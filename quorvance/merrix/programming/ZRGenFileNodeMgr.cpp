@@ -1,5 +1,6 @@
 #include "quorvance/merrix/programming/ZRGenFileNodeMgr.h"
 
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Modal.h"
@@ -71,6 +72,8 @@ void ZRGenFileNodeMgr::OnExport() {
         m_pFile->WriteToDisk(dialog.GetPathName());
     } catch (const platform::core::SystemError& error) {
         platform::core::MessageBox(std::string(error.what()).substr(0, kMaxErrorText));
+    } catch (const ZRError& error) {
+        platform::core::MessageBox(error.GetComboMessage());
     }
 }
 
