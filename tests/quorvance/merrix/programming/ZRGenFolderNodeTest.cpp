@@ -7,6 +7,7 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/FileSystem.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Menu.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRPyrra.h"
@@ -14,6 +15,7 @@
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
+#include "quorvance/online/OnlineIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
@@ -114,6 +116,25 @@ TEST_F(FilesFolder, ShowsTheDrivesFilesAndAPastedFileReachesTheDrive) {
     EXPECT_EQ(Items(), Strings{"ONE.TXT"});
     ASSERT_NE(FileNode("ONE.TXT"), nullptr);
     EXPECT_EQ(FileNode("ONE.TXT")->GetModel()->GetClass(), merrix::kGenericFolderFileType);
+    // The two nodes' pop-up menus, by their commands.
+    const std::vector<platform::ui::MenuItem>* menus = platform::ui::FindMenu(online::kRootMenu);
+    ASSERT_NE(menus, nullptr);
+    const struct {
+        size_t position;
+        const char* name;
+        std::vector<unsigned> ids;
+    } popups[] = {{ZRGenFolderNodeMgr::kMenuPosition, "Generic Folder", {ID_EDIT_PASTE, 0, ID_ADD_NEW_FILE}},
+                  {ZRGenFileNodeMgr::kMenuPosition,
+                   "Generic File",
+                   {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_CLEAR, 0, ID_EXPORT_GENERIC_FILE}}};
+    for (const auto& popup : popups) {
+        ASSERT_GT(menus->size(), popup.position);
+        EXPECT_EQ(menus->at(popup.position).text, popup.name);
+        std::vector<unsigned> ids;
+        for (const platform::ui::MenuItem& item : menus->at(popup.position).items)
+            ids.push_back(item.id);
+        EXPECT_EQ(ids, popup.ids) << popup.name;
+    }
 
     ZRClipboard::Instance()->Clear();
     EXPECT_FALSE(Enabled(*m_Folder, ID_EDIT_PASTE));
