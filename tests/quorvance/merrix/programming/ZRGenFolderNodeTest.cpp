@@ -13,6 +13,7 @@
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRFolder.h"
 #include "quorvance/merrix/programming/ZRGenFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
 #include "quorvance/online/OnlineIds.h"
@@ -298,6 +299,32 @@ TEST_F(FilesFolder, TakesDroppedFilesAsCopiesAndNothingElse) {
     EXPECT_EQ(DriveFiles().size(), 2u);
     for (const auto& [name, text] : DriveFiles())
         EXPECT_EQ(text, "old bytes") << name;
+}
+
+TEST_F(FilesFolder, AWholeFilesFolderPastedReplacesTheFolderContents) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    auto folder = std::make_unique<ZRFolder>();
+    folder->Init();
+    folder->SetClass(merrix::kFilesFolderType);
+    folder->GetName().SetValue("Files");
+    auto file = std::make_unique<ZRFile>();
+    file->Init();
+    file->SetClass(merrix::kGenericFolderFileType);
+    file->GetName().SetValue("TWO.TXT");
+    file->GetContents() = BytesOf("from the folder");
+    folder->AddChild(std::move(file), false);
+    ZRClipboard::Instance()->Clear();
+    ZRClipboard::Instance()->SetObject(std::move(folder));
+    ZRClipboard::Instance()->SetType(merrix::kFilesFolderType);
+    ASSERT_TRUE(Enabled(*m_Folder, ID_EDIT_PASTE));
+    {
+        ModalScript script;
+        script.ExpectMessage("Are you sure you want to replace the Files?", IDOK);
+        m_Folder->OnCommand(ID_EDIT_PASTE);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Items(), Strings{"TWO.TXT"});
+    EXPECT_EQ(DriveFiles(), (std::map<std::string, std::string>{{"TWO.TXT", "from the folder"}}));
 }
 
 // Off line the folder's files live in the project: pasted, replaced, saved and back again.
