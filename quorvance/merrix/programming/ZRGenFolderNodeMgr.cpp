@@ -26,6 +26,8 @@
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/shell/ZRImages.h"
 
+#include <typeinfo>
+
 using namespace merrix;
 using namespace platform::ui::ids;
 using platform::core::Format;
@@ -250,6 +252,11 @@ bool ZRGenFolderNodeMgr::CopyIn(const std::string& name, ZRObject* source, bool 
     try {
         copy->Init();
         copy->Copy(source, true);
+        // Another kind of file (a program) keeps its bytes here too, not only its name.
+        if (auto* file = dynamic_cast<ZRFile*>(source); file && typeid(*file) != typeid(ZRFile)) {
+            file->ZRFile::Refresh();
+            copy->GetContents() = file->GetContents();
+        }
         if ((cancellable && progress->IsCancelled()) || run.HasFailed())
             return false;
         if (replaced)

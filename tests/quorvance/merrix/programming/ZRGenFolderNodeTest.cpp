@@ -16,6 +16,7 @@
 #include "quorvance/merrix/programming/ZRFolder.h"
 #include "quorvance/merrix/programming/ZRGenFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
+#include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/online/OnlineIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
@@ -143,8 +144,19 @@ TEST_F(FilesFolder, ShowsTheDrivesFilesAndAPastedFileReachesTheDrive) {
     ASSERT_TRUE(Enabled(*m_Folder, ID_EDIT_PASTE));
     m_Folder->OnCommand(ID_EDIT_PASTE);
     EXPECT_EQ(Items(), (Strings{"ONE.TXT", "TWO.TXT"}));
-    EXPECT_EQ(DriveFiles(),
-              (std::map<std::string, std::string>{{"ONE.TXT", "old bytes"}, {"TWO.TXT", "new file"}}));
+    // A program keeps its bytes too.
+    auto program = std::make_unique<ZRProgram>();
+    program->Init();
+    program->GetName().SetValue("RUN.PRG");
+    program->GetContents() = BytesOf("program");
+    ZRClipboard::Instance()->Clear();
+    ZRClipboard::Instance()->SetObject(std::move(program));
+    ZRClipboard::Instance()->SetType(merrix::kProgramType);
+    ASSERT_TRUE(Enabled(*m_Folder, ID_EDIT_PASTE));
+    m_Folder->OnCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(Items(), (Strings{"ONE.TXT", "TWO.TXT", "RUN.PRG"}));
+    EXPECT_EQ(DriveFiles(), (std::map<std::string, std::string>{
+                                {"ONE.TXT", "old bytes"}, {"RUN.PRG", "program"}, {"TWO.TXT", "new file"}}));
 }
 
 TEST_F(FilesFolder, AReplaceStoresTheNewBytesFirstAndAFailedOneKeepsTheOldFile) {
