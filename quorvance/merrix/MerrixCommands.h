@@ -49,3 +49,10 @@ inline constexpr unsigned long kHelpTopicHeaderEditor = 1009;
 inline constexpr unsigned long kHelpTopicSourceFile = 1037;
 inline constexpr unsigned long kHelpTopicHeaderFile = 1026;
 } // namespace merrix
+
+// Programs in the drive: the program and programs-folder nodes' help topics.
+namespace merrix {
+inline constexpr unsigned long kHelpTopicProgram = 1032;
+inline constexpr unsigned long kHelpTopicPrograms = 1033;
+inline constexpr unsigned long kHelpTopicProgramProperties = 1056;
+} // namespace merrix

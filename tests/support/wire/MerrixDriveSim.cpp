@@ -501,6 +501,12 @@ void MerrixDriveSim::PlugCable() {
     m_pulled = false;
 }
 
+void MerrixDriveSim::RefuseChunkAfter(int chunks, int32_t code) {
+    std::lock_guard lock(m_mutex);
+    m_refuseChunksLeft = chunks;
+    m_refuseCode = code;
+}
+
 void MerrixDriveSim::PullCableAfterChunks(int chunks) {
     std::lock_guard lock(m_mutex);
     m_chunksLeft = chunks;
@@ -526,6 +532,8 @@ std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
         m_pulled = true;
         return {};
     }
+    if (chunk && m_refuseChunksLeft >= 0 && m_refuseChunksLeft-- == 0)
+        return {ReplyPacket(packet, 0, Failure(m_refuseCode))};
     const bool command = request.size() >= 3 && request[0] == kDriveClass &&
                          (request[1] == flash::kRestart || request[1] == flash::kUpgradeMode);
     if (command) {

@@ -163,6 +163,8 @@ public:
     bool CablePulled() const { return m_pulled; }
     // Pulls the cable when a file transfer asks for its chunk after this many more.
     void PullCableAfterChunks(int chunks);
+    // Refuses, with this code, the file transfer's chunk after this many more.
+    void RefuseChunkAfter(int chunks, int32_t code);
 
 protected:
     std::vector<Bytes> Answer(uint8_t node, const Bytes& data) override;
@@ -243,6 +245,8 @@ private:
     std::deque<Injected> m_injected;
     std::atomic<bool> m_pulled{false};
     int m_chunksLeft = -1;
+    int m_refuseChunksLeft = -1;
+    int32_t m_refuseCode = kFileSystemError;
     int m_writesLeft = -1;
 };
 
