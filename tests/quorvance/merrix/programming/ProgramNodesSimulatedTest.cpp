@@ -8,6 +8,8 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/ui/Command.h"
+#include "platform/ui/CommandIds.h"
 #include "quorvance/merrix/MerrixFamily.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRPyrra.h"
@@ -15,6 +17,7 @@
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProgramNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProgramsNodeMgr.h"
+#include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRMasterFactory.h"
@@ -31,6 +34,7 @@ namespace {
 using namespace pyrratest;
 using namespace merrix;
 using platform::core::IDOK;
+using namespace platform::ui::ids;
 
 constexpr const char* kPath = "Programs.dir/P.exe";
 
@@ -297,6 +301,98 @@ TEST_F(ProgramNodes, ADriveThatGoesSilentMidDownloadLeavesNoProgramReportedAsSto
     EXPECT_TRUE(folder->GetChildren().empty());
     EXPECT_TRUE(view.Children(node->GetNode()).empty());
     EXPECT_EQ(SavedPowerUps(), 0);
+}
+
+TEST_F(ProgramNodes, DeletingAProgramTakesItOffTheDriveAndSavesThePowerUpValues) {
+    Download();
+    ZRProgramNodeMgr* program = ProgramNode();
+    for (unsigned id : {ID_EDIT_CUT, ID_EDIT_CLEAR, ID_EDIT_COPY, ID_RUN, ID_STOP, ID_KILL}) {
+        platform::ui::CommandState state;
+        program->OnUpdateCommand(id, state);
+        EXPECT_TRUE(state.enabled) << id;
+    }
+    std::string report;
+    node->DoReport(report);
+    EXPECT_EQ(report.rfind("Programs\r\n", 0), 0u) << report;
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this program. Continue?",
+                             platform::core::IDCANCEL);
+        program->OnDelete();
+    }
+    EXPECT_NE(Instance(), 0);
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this program. Continue?", IDOK);
+        program->OnDelete();
+    }
+    EXPECT_TRUE(sim.Instances(kNode, kProgramType).empty());
+    EXPECT_EQ(sim.File(kNode, kPath), std::nullopt);
+    EXPECT_TRUE(view.Children(node->GetNode()).empty());
+    EXPECT_EQ(SavedPowerUps(), 2); // after the download and after the delete
+}
+
+TEST_F(ProgramNodes, AProjectsBuiltProgramIsNeitherCutNorDeletedNorPastedOver) {
+    ZRObject project;
+    project.SetClass(kProjectType);
+    auto owned = std::make_unique<ZRProgram>();
+    owned->Init();
+    ZRProgram* built = owned.get();
+    project.AddChild(std::move(owned), false);
+    ZRTreeItem* item = view.InsertItem("P.exe");
+    auto* program = new ZRProgramNodeMgr(built, item, &view);
+    view.SetItemData(item, program);
+    program->Initialize();
+    HoldProgram({1});
+    for (auto [id, enabled] : {std::pair{ID_EDIT_CUT, false},
+                               {ID_EDIT_CLEAR, false},
+                               {ID_EDIT_PASTE, false},
+                               {ID_EDIT_COPY, true},
+                               {ID_RUN, false}}) {
+        platform::ui::CommandState state;
+        program->OnUpdateCommand(id, state);
+        EXPECT_EQ(state.enabled, enabled) << id;
+    }
+    view.DeleteItem(item);
+    delete program;
+}
+
+TEST_F(ProgramNodes, AProgramDropsAsACopyAndAProgramsFolderAlsoAsAMove) {
+    // A program and a programs folder elsewhere in the tree, and the folder's own program.
+    auto heldProgram = std::make_unique<ZRProgram>();
+    heldProgram->Init();
+    heldProgram->GetName().SetValue("Q.exe");
+    ZRTreeItem* programItem = view.InsertItem("Q.exe");
+    auto* programNode = new ZRProgramNodeMgr(heldProgram.get(), programItem, &view);
+    view.SetItemData(programItem, programNode);
+    ZRObject* other = factory->CreateObject(kProgramsFolderType).release();
+    std::unique_ptr<ZRObject> otherFolder(other);
+    other->Init();
+    ZRTreeItem* folderItem = view.InsertItem("Other");
+    auto* folderNode = new ZRProgramsNodeMgr(other, folderItem, &view);
+    view.SetItemData(folderItem, folderNode);
+
+    struct Case {
+        ZRTreeItem* dragged;
+        bool offered, plainCopies, ctrlCopies;
+    };
+    for (const Case& c : {Case{programItem, true, true, true}, Case{folderItem, true, false, true}}) {
+        ZRTreeItem* target = nullptr;
+        bool plain = false, ctrl = false;
+        node->CanDrop(c.dragged, target, plain, ctrl);
+        EXPECT_EQ(target != nullptr, c.offered) << view.ItemText(c.dragged);
+        EXPECT_EQ(plain, c.plainCopies) << view.ItemText(c.dragged);
+        EXPECT_EQ(ctrl, c.ctrlCopies) << view.ItemText(c.dragged);
+    }
+    Download();
+    ZRTreeItem* target = node->GetNode();
+    bool plain = false, ctrl = false;
+    node->CanDrop(ProgramNode()->GetNode(), target, plain, ctrl);
+    EXPECT_EQ(target, nullptr) << "a program of this folder is no drop target here";
+    view.DeleteItem(programItem);
+    delete programNode;
+    view.DeleteItem(folderItem);
+    delete folderNode;
 }
 
 } // namespace unit_ProgramNodesSimulatedTest
