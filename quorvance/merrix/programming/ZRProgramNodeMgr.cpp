@@ -74,6 +74,7 @@ std::unique_ptr<ZRNodeMgr> ZRProgramNodeMgr::Make(ZRObject* object, ZRTreeItem* 
 void ZRProgramNodeMgr::Initialize() {
     RegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
+    SetViewTitle("%s", &m_pProgram->GetName());
     SetHelpTopic(kHelpTopicProgram);
     SetPropsHelpTopic(kHelpTopicProgramProperties);
     m_Properties.SetName(m_pProgram->GetName().GetValue());

@@ -176,6 +176,14 @@ TEST_F(ProgramNodes, APastedProgramIsWrittenInChunksThenItsPathAndThePowerUpValu
     EXPECT_EQ(view.ItemText(program->GetNode()), "P.exe");
     EXPECT_EQ(view.ItemImage(program->GetNode()), ZRImages::kProgram);
 
+    // The drive's node makes these nodes through the family's registry.
+    ZRNodeMaker makeFolder = families.FindNode(kProgramsFolderType);
+    ZRNodeMaker makeProgram = families.FindNode(kProgramType);
+    ASSERT_TRUE(makeFolder && makeProgram);
+    EXPECT_NE(dynamic_cast<ZRProgramsNodeMgr*>(makeFolder(folder, nullptr, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<ZRProgramNodeMgr*>(makeProgram(folder->GetChildren()[0], nullptr, nullptr).get()),
+              nullptr);
+
     // Pasted again, the namesake is replaced only when the user agrees.
     {
         ModalScript script;
