@@ -158,7 +158,7 @@ TEST_F(ProgramNodes, APastedProgramIsWrittenInChunksThenItsPathAndThePowerUpValu
     EXPECT_EQ(SavedPowerUps(), 1);
     // Chunks of 230 bytes, and the path only once the whole executable is in the drive.
     std::vector<int> chunks;
-    size_t lastChunk = 0, pathSet = 0;
+    size_t lastChunk = 0, pathSet = 0, saved = 0;
     const std::vector<Bytes> sent = Sent();
     for (size_t i = 0; i < sent.size(); ++i) {
         if (sent[i][0] == kFileType && sent[i][1] == fileservice::kWrite) {
@@ -167,9 +167,12 @@ TEST_F(ProgramNodes, APastedProgramIsWrittenInChunksThenItsPathAndThePowerUpValu
         }
         if (sent[i][0] == kProgramType && sent[i][1] == 4 && sent[i][3] == program::kPath)
             pathSet = i;
+        if (sent[i][0] == kDriveType && sent[i][1] == drive::svc::kSavePowerUpValues)
+            saved = i;
     }
     EXPECT_EQ(chunks, (std::vector<int>{230, 230, 40}));
     EXPECT_GT(pathSet, lastChunk);
+    EXPECT_GT(saved, pathSet) << "the power-up values are saved once the program is complete";
 
     ZRProgramNodeMgr* program = ProgramNode();
     ASSERT_NE(program, nullptr);
@@ -338,6 +341,25 @@ TEST_F(ProgramNodes, DeletingAProgramTakesItOffTheDriveAndSavesThePowerUpValues)
     EXPECT_EQ(sim.File(kNode, kPath), std::nullopt);
     EXPECT_TRUE(view.Children(node->GetNode()).empty());
     EXPECT_EQ(SavedPowerUps(), 2); // after the download and after the delete
+}
+
+TEST_F(ProgramNodes, ACutProgramLeavesTheDriveAndPastesBackWhole) {
+    Download();
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: Cutting program P.exe will remove it from the drive. Continue?", IDOK);
+        ProgramNode()->OnCut();
+    }
+    EXPECT_TRUE(sim.Instances(kNode, kProgramType).empty());
+    EXPECT_EQ(sim.File(kNode, kPath), std::nullopt);
+    EXPECT_EQ(SavedPowerUps(), 2);
+    auto* held = dynamic_cast<ZRProgram*>(ZRClipboard::Instance()->GetObject());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetContents(), Bytes(500, 0x5A));
+
+    node->OnPaste();
+    EXPECT_EQ(sim.File(kNode, kPath), Bytes(500, 0x5A));
+    EXPECT_EQ(SavedPowerUps(), 3);
 }
 
 TEST_F(ProgramNodes, AProjectsBuiltProgramIsNeitherCutNorDeletedNorPastedOver) {
