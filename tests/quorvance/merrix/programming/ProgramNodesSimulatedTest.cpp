@@ -362,6 +362,34 @@ TEST_F(ProgramNodes, ACutProgramLeavesTheDriveAndPastesBackWhole) {
     EXPECT_EQ(SavedPowerUps(), 3);
 }
 
+TEST_F(ProgramNodes, ADroppedProgramIsDownloadedAndAResetTakesEveryProgramOff) {
+    ZRObject project;
+    project.SetClass(kProjectType);
+    auto owned = std::make_unique<ZRProgram>();
+    owned->Init();
+    owned->GetName().SetValue("P.exe");
+    owned->GetContents() = Bytes(300, 0x33);
+    ZRProgram* built = owned.get();
+    project.AddChild(std::move(owned), false);
+    ZRTreeItem* item = view.InsertItem("P.exe");
+    auto* source = new ZRProgramNodeMgr(built, item, &view);
+    view.SetItemData(item, source);
+    source->Initialize();
+
+    node->DragCopy(item);
+    EXPECT_EQ(sim.File(kNode, kPath), Bytes(300, 0x33));
+    EXPECT_EQ(view.Children(node->GetNode()).size(), 1u);
+    EXPECT_EQ(SavedPowerUps(), 1);
+
+    node->Reset();
+    EXPECT_TRUE(sim.Instances(kNode, kProgramType).empty());
+    EXPECT_EQ(sim.File(kNode, kPath), std::nullopt);
+    EXPECT_TRUE(view.Children(node->GetNode()).empty());
+    view.SetItemData(item, nullptr);
+    view.DeleteItem(item);
+    delete source;
+}
+
 TEST_F(ProgramNodes, AProjectsBuiltProgramIsNeitherCutNorDeletedNorPastedOver) {
     ZRObject project;
     project.SetClass(kProjectType);
