@@ -62,3 +62,9 @@ namespace merrix {
 inline constexpr unsigned long kHelpTopicSourceFileProps = 1059;
 inline constexpr unsigned long kHelpTopicHeaderFileProps = 1052;
 } // namespace merrix
+// Programs in the drive: the program and programs-folder nodes' help topics.
+namespace merrix {
+inline constexpr unsigned long kHelpTopicProgram = 1032;
+inline constexpr unsigned long kHelpTopicPrograms = 1033;
+inline constexpr unsigned long kHelpTopicProgramProperties = 1056;
+} // namespace merrix

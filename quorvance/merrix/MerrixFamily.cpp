@@ -31,7 +31,9 @@
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProgramEditor.h"
+#include "quorvance/merrix/programming/ZRProgramNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
+#include "quorvance/merrix/programming/ZRProgramsNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProject.h"
 #include "quorvance/merrix/programming/ZRProjectBuilder.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
@@ -301,6 +303,8 @@ constexpr ZRObjectEntry kObjects[] = {
 
 constexpr ZRNodeEntry kProgrammingNodes[] = {
     {kProjectType, &ZRProjectNodeMgr::Make},
+    {kProgramType, &ZRProgramNodeMgr::Make},
+    {kProgramsFolderType, &ZRProgramsNodeMgr::Make},
     {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
     {kFilesFolderType, &ZRGenFolderNodeMgr::Make},
 };

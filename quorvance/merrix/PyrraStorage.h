@@ -126,6 +126,8 @@ private:
     bool FindNext(uint32_t handle, FindRecord& record, const char* prefix);
     bool CloseFind(uint32_t handle);
     bool FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix);
+    // Closes and removes a file whose write failed, quietly.
+    void DropPartialFile(uint32_t handle, const std::string& path);
     bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix);
     bool CreateDirectory(const std::string& path);
 

@@ -264,6 +264,16 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
     return true;
 }
 
+void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
+    try {
+        Bytes result;
+        FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s");
+        RemoveFile(path);
+    } catch (const ZRError&) {
+        // The write's own error is the one to report.
+    }
+}
+
 bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
     if (IsBroken())
         return false;
@@ -285,8 +295,18 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
         chunk.push_back(static_cast<uint8_t>(count));
         chunk.insert(chunk.end(), contents.begin() + static_cast<std::ptrdiff_t>(sent),
                      contents.begin() + static_cast<std::ptrdiff_t>(sent + count));
-        if (!FileRequest(merrix::fileservice::kWrite, chunk, result, "Write File:  %s"))
+        // A refused chunk leaves no truncated file behind (a truncated program would run).
+        bool written = false;
+        try {
+            written = FileRequest(merrix::fileservice::kWrite, chunk, result, "Write File:  %s");
+        } catch (const ZRError&) {
+            DropPartialFile(handle, path);
+            throw;
+        }
+        if (!written) {
+            DropPartialFile(handle, path);
             return false;
+        }
         sent += count;
         if (sent < contents.size() && Cancelled())
             cancelled = true;

@@ -8,6 +8,7 @@
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRLongOptions.h"
 #include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRProgress.h"
 #include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
@@ -158,7 +159,26 @@ void ZRProgram::Create(ZRDevice* device) {
 }
 
 void ZRProgram::SaveAll() {
-    ZRFile::SaveAll();
+    ZRObject::SaveAll();
+    ZRStorage* storage = StorageOf(this);
+    if (!storage)
+        return;
+    // The path makes the drive run the file: it is written only after the whole executable, and a
+    // failed write fails the store so that no program is kept as if it were stored.
+    const std::string path = GetPath();
+    bool written = false;
+    try {
+        written = storage->WriteFile(path, GetContents());
+    } catch (const ZRError& error) {
+        throw ZRError(error.GetError(), Format("Error trying to write the file %s.\n%s", path.c_str(),
+                                               error.GetMessage().c_str()));
+    }
+    if (!written) {
+        // A cancel is the caller's to handle; anything else is an error.
+        if (ZRProgress::Instance()->IsCancelled())
+            return;
+        throw ZRError(0, Format("Error trying to write the file %s.", path.c_str()));
+    }
     m_pPath->Save();
 }
 

@@ -211,6 +211,106 @@ std::set<uint8_t> MerrixDriveSim::Instances(uint8_t node, uint8_t cls) const {
     return it == drive->instances.end() ? std::set<uint8_t>{} : it->second;
 }
 
+void MerrixDriveSim::SetStartReads(uint8_t node, int reads) {
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).startReads = reads;
+}
+
+void MerrixDriveSim::SetStartFault(uint8_t node, int32_t fault) {
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).startFault = fault;
+}
+
+int32_t MerrixDriveSim::ProgramStateOf(uint8_t node, uint8_t instance) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    if (!drive)
+        return kIdle;
+    const auto it = drive->programs.find(instance);
+    return it != drive->programs.end() ? it->second.state : kIdle;
+}
+
+int32_t MerrixDriveSim::ProgramFault(uint8_t node, uint8_t instance) const {
+    std::lock_guard lock(m_mutex);
+    const Drive* drive = FindDrive(node);
+    if (!drive)
+        return 0;
+    const auto it = drive->programs.find(instance);
+    return it != drive->programs.end() ? it->second.fault : 0;
+}
+
+void MerrixDriveSim::SetProgramState(uint8_t node, uint8_t instance, int32_t state) {
+    std::lock_guard lock(m_mutex);
+    Program& program = DriveAt(node).programs[instance];
+    program.state = state;
+    program.readsLeft = state == kStopping ? kStopReads : 0;
+}
+
+void MerrixDriveSim::SetCapacity(uint8_t node, uint32_t bytes) {
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).capacity = bytes;
+}
+
+size_t MerrixDriveSim::Used(const Drive& drive) const {
+    size_t used = 0;
+    for (const auto& file : drive.files)
+        used += file.second.size();
+    return used;
+}
+
+std::optional<Bytes> MerrixDriveSim::ProgramService(Drive& drive, const Bytes& request) {
+    using namespace merrixsim;
+    const uint8_t service = request[1];
+    const uint8_t instance = request[2];
+    const bool attribute = (service == kGet || service == kSet) && request.size() >= 4 &&
+                           (request[3] == program::kState || request[3] == program::kFault);
+    const bool run =
+        service == program::svc::kRun || service == program::svc::kStop || service == program::svc::kKill;
+    if (!attribute && !run)
+        return std::nullopt;
+    if (!drive.instances[kProgramType].count(instance))
+        return Failure(kInvalidInstance);
+    Program& p = drive.programs[instance];
+    if (attribute) {
+        if (service == kSet)
+            return Failure(kInvalidAccess);
+        if (request[3] == program::kFault) {
+            Bytes fault;
+            PutLong(fault, static_cast<uint32_t>(p.fault));
+            return Success(fault);
+        }
+        // A starting or stopping program moves on after its reads.
+        if (p.state == kStarting || p.state == kStopping) {
+            if (p.readsLeft > 0) {
+                --p.readsLeft;
+            } else if (p.readsLeft == 0) {
+                p.state = p.state == kStopping || drive.startFault ? kIdle : kRunning;
+                if (p.state == kIdle && drive.startFault)
+                    p.fault = drive.startFault;
+            }
+        }
+        Bytes state;
+        PutLong(state, static_cast<uint32_t>(p.state));
+        return Success(state);
+    }
+    drive.services.push_back(request);
+    if (service == program::svc::kRun) {
+        if (p.state != kIdle)
+            return Failure(kInvalidState);
+        p = Program{kStarting, 0, drive.startReads};
+        return Success();
+    }
+    if (service == program::svc::kStop) {
+        if (p.state != kStarting && p.state != kRunning)
+            return Failure(kInvalidState);
+        p.state = kStopping;
+        p.readsLeft = kStopReads;
+        return Success();
+    }
+    p = Program{};
+    return Success();
+}
+
 void MerrixDriveSim::SetService(uint8_t cls, uint8_t service, ServiceHandler handler) {
     std::lock_guard lock(m_mutex);
     m_handlers[{cls, service}] = std::move(handler);
@@ -401,6 +501,12 @@ void MerrixDriveSim::PlugCable() {
     m_pulled = false;
 }
 
+void MerrixDriveSim::RefuseChunkAfter(int chunks, int32_t code) {
+    std::lock_guard lock(m_mutex);
+    m_refuseChunksLeft = chunks;
+    m_refuseCode = code;
+}
+
 void MerrixDriveSim::PullCableAfterChunks(int chunks) {
     std::lock_guard lock(m_mutex);
     m_chunksLeft = chunks;
@@ -426,6 +532,8 @@ std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
         m_pulled = true;
         return {};
     }
+    if (chunk && m_refuseChunksLeft >= 0 && m_refuseChunksLeft-- == 0)
+        return {ReplyPacket(packet, 0, Failure(m_refuseCode))};
     const bool command = request.size() >= 3 && request[0] == kDriveClass &&
                          (request[1] == flash::kRestart || request[1] == flash::kUpgradeMode);
     if (command) {
@@ -489,6 +597,9 @@ Bytes MerrixDriveSim::Serve(Drive& drive, uint8_t node, const Bytes& request) {
         return FlashService(drive, request);
     if (drive.flash.boot)
         return Failure(kInvalidService);
+    if (cls == kProgramType && !m_handlers.count({cls, service}))
+        if (std::optional<Bytes> reply = ProgramService(drive, request))
+            return *reply;
     if (service < kFirstClassService)
         return Generic(drive, request);
     if (cls == kFileSystemClass)
@@ -516,11 +627,15 @@ Bytes MerrixDriveSim::Generic(Drive& drive, const Bytes& request) {
         if (!chosen)
             return Failure(kFileSystemError);
         instances.insert(chosen);
+        if (cls == kProgramType)
+            drive.programs[chosen] = Program{};
         return Success({chosen});
     }
     case kDelete:
         if (!instances.erase(instance))
             return Failure(kDoesNotExist);
+        if (cls == kProgramType)
+            drive.programs.erase(instance);
         for (auto it = drive.values.begin(); it != drive.values.end();)
             it = std::get<0>(it->first) == cls && std::get<1>(it->first) == instance ? drive.values.erase(it)
                                                                                      : std::next(it);
@@ -706,11 +821,9 @@ Bytes MerrixDriveSim::FileSystem(Drive& drive, const Bytes& request) {
     size_t at = 3;
     switch (request[1]) {
     case fsservice::kFreeSpace: {
-        size_t used = 0;
-        for (const auto& file : drive.files)
-            used += file.second.size();
+        const size_t used = Used(drive);
         Bytes free;
-        PutLong(free, static_cast<uint32_t>(kCapacity > used ? kCapacity - used : 0));
+        PutLong(free, static_cast<uint32_t>(drive.capacity > used ? drive.capacity - used : 0));
         return Success(free);
     }
     case fsservice::kDeleteFile: {
@@ -867,10 +980,7 @@ Bytes MerrixDriveSim::FileService(Drive& drive, const Bytes& request) {
         const auto it = drive.open.find(GetLong(request, 3));
         if (it == drive.open.end() || !it->second.write)
             return Failure(kInvalidHandle);
-        size_t used = 0;
-        for (const auto& file : drive.files)
-            used += file.second.size();
-        if (used + request[7] > kCapacity)
+        if (Used(drive) + request[7] > drive.capacity)
             return Failure(kFileSystemError);
         Bytes& file = drive.files[it->second.path];
         file.insert(file.end(), request.begin() + 8, request.end());

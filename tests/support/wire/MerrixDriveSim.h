@@ -14,6 +14,11 @@
 // test gave it a handler. Every class service is recorded.
 // File system ("Filesystem" 6, "File" 5, instance 0): directories, files, find handles and file
 // handles; reads give at most 230 bytes; free space is the capacity less the files' bytes.
+// Programs (class 8): run (128) starts an idle program, which reads "starting" for the drive's start
+// reads, then runs, or ends at once (idle) with the drive's start fault; stop (129) has a starting or
+// running program read "stopping" for kStopReads reads before it is idle; kill (130) ends it at once.
+// A service the state does not allow is refused "Invalid State"; state and fault refuse writes.
+// Free space and file writes count against the drive's capacity (kCapacity unless set).
 // Firmware: the drive class (16) instance 1 is also the flash. A drive runs its main firmware
 // (attribute 128 reads 1, attribute 129 the firmware version, kFirmware unless set) or, in boot mode,
 // only its boot code, which answers the drive class alone: 128 reads the flash status (0 ready, 2
@@ -127,6 +132,20 @@ public:
     // Pulls the cable when a flash write comes after this many more.
     void PullCableAfterWrites(int writes);
 
+    // Programs.
+    enum ProgramState : int32_t { kIdle = 0, kStarting = 1, kRunning = 2, kStopping = 3 };
+    static constexpr int kStopReads = 2;
+    // State reads that answer "starting" after a run; -1: starting for good.
+    void SetStartReads(uint8_t node, int reads);
+    // The fault a started program ends with at once; 0: it runs.
+    void SetStartFault(uint8_t node, int32_t fault);
+    int32_t ProgramStateOf(uint8_t node, uint8_t instance) const;
+    int32_t ProgramFault(uint8_t node, uint8_t instance) const;
+    // A program's state as if it had got there (stopping reads kStopReads times).
+    void SetProgramState(uint8_t node, uint8_t instance, int32_t state);
+    // The file system's capacity in bytes: a test makes free space run out.
+    void SetCapacity(uint8_t node, uint32_t bytes);
+
     // Object-service requests taken by any node, in order (the Querin header stripped).
     std::vector<Bytes> Requests() const;
     void ClearRequests();
@@ -144,6 +163,8 @@ public:
     bool CablePulled() const { return m_pulled; }
     // Pulls the cable when a file transfer asks for its chunk after this many more.
     void PullCableAfterChunks(int chunks);
+    // Refuses, with this code, the file transfer's chunk after this many more.
+    void RefuseChunkAfter(int chunks, int32_t code);
 
 protected:
     std::vector<Bytes> Answer(uint8_t node, const Bytes& data) override;
@@ -173,8 +194,17 @@ private:
         bool failNextErase = false;
         bool failed = false;
     };
+    struct Program {
+        int32_t state = kIdle;
+        int32_t fault = 0;
+        int readsLeft = 0; // state reads before a starting or stopping program moves on
+    };
     struct Drive {
         Flash flash;
+        std::map<uint8_t, Program> programs;
+        int startReads = 1;
+        int32_t startFault = 0;
+        uint32_t capacity = kCapacity;
         std::map<Key, Bytes> values;
         std::map<uint8_t, std::set<uint8_t>> instances;
         std::vector<Bytes> services;
@@ -199,6 +229,9 @@ private:
     Bytes ClassService(Drive& drive, uint8_t node, const Bytes& request);
     Bytes FileSystem(Drive& drive, const Bytes& request);
     Bytes FileService(Drive& drive, const Bytes& request);
+    // Run, stop and kill, and the state and fault reads; nothing for any other request.
+    std::optional<Bytes> ProgramService(Drive& drive, const Bytes& request);
+    size_t Used(const Drive& drive) const;
     // The flash's attributes (status, checksum, boot version), nothing for any other.
     std::optional<Bytes> FlashAttribute(Drive& drive, uint8_t attribute);
     Bytes FlashService(Drive& drive, const Bytes& request);
@@ -212,6 +245,8 @@ private:
     std::deque<Injected> m_injected;
     std::atomic<bool> m_pulled{false};
     int m_chunksLeft = -1;
+    int m_refuseChunksLeft = -1;
+    int32_t m_refuseCode = kFileSystemError;
     int m_writesLeft = -1;
 };
 

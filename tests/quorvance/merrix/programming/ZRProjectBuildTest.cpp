@@ -260,6 +260,8 @@ TEST_F(ProjectBuild, TheOutputWindowStreamsAndItsDoubleClickOpensTheSourceLine) 
     };
     static Opened opened;
     opened = {};
+    // The program's own hooks come back afterwards: later tests open real editors.
+    const ZRProgramEditorHooks previous = ZRGetProgramEditorHooks();
     ZRProgramEditorHooks hooks;
     hooks.openSourceAt = [](ZRObject& file, ZRNodeMgr*, int line) {
         opened = {&file, line};
@@ -306,7 +308,7 @@ TEST_F(ProjectBuild, TheOutputWindowStreamsAndItsDoubleClickOpensTheSourceLine) 
     project.reset();
     EXPECT_EQ(ZRProjectBuilder::GetLatestProject(), nullptr);
     EXPECT_FALSE(ZRProjectBuilder::GoToSourceLine("Bad.c", 2));
-    ZRSetProgramEditorHooks({});
+    ZRSetProgramEditorHooks(previous);
 }
 
 } // namespace unit_ZRProjectBuildTest
