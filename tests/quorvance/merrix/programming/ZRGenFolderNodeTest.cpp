@@ -392,10 +392,11 @@ TEST_F(FilesFolderOffLine, PastedAndReplacedFilesComeBackFromTheSavedProject) {
     }
     const std::map<std::string, std::string> expected{{"A.TXT", "first, replaced"}, {"B.TXT", "second"}};
     EXPECT_EQ(Files(*folder), expected);
+    const std::string driveName = drive->GetName().GetValue(); // the drive goes with the project
     ASSERT_NO_FATAL_FAILURE(SaveAs("files"));
     ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("files.qdb")));
 
-    ZRGenFolderNodeMgr* reopened = FolderOf(DriveNamed(drive->GetName().GetValue()));
+    ZRGenFolderNodeMgr* reopened = FolderOf(DriveNamed(driveName));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(Files(*reopened), expected);
     ZRWorkspaceView* view = App().GetWorkspaceView();
