@@ -169,6 +169,12 @@ public:
     static platform::core::FileSystem* pFS;
 
 protected:
+    // For a node that makes its children's items itself (add makes the missing ones and returns the
+    // last it made): on its object's first update or a child joining it, runs add and selects the
+    // item of a child that joined. Returns that item, or null; followed tells whether the message
+    // was such an update.
+    ZRTreeItem* FollowChildren(platform::core::Subject* subject, platform::core::Message* message,
+                               const std::function<ZRTreeItem*()>& add, bool* followed = nullptr);
     const platform::ui::CommandTable* Commands() const override;
     virtual void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows);
     virtual std::unique_ptr<ZRPropertyGroup> BuildMonitorGroup();

@@ -352,6 +352,23 @@ bool ZRNodeMgr::Overwrite(ZRObject* source) {
     return !run.HasFailed();
 }
 
+ZRTreeItem* ZRNodeMgr::FollowChildren(platform::core::Subject* subject, platform::core::Message* message,
+                                      const std::function<ZRTreeItem*()>& add, bool* followed) {
+    const int reason = ReasonOf(message);
+    const bool follows = GetModel() && subject == static_cast<ZRMvcModel*>(GetModel()) &&
+                         (reason == ZRUpdate::ChildAdded || reason == ZRUpdate::InitialUpdate);
+    if (followed)
+        *followed = follows;
+    if (!follows)
+        return nullptr;
+    ZRTreeItem* last = add();
+    if (reason != ZRUpdate::ChildAdded || !last)
+        return nullptr;
+    if (m_pTree)
+        m_pTree->SelectItem(last);
+    return last;
+}
+
 bool ZRNodeMgr::CutAndGo() {
     ZRWorkspaceView* tree = m_pTree;
     if (!Cut())

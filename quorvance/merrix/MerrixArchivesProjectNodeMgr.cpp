@@ -71,10 +71,11 @@ const platform::ui::CommandTable* MerrixArchivesProjectNodeMgr::Commands() const
 
 void MerrixArchivesProjectNodeMgr::OnUpdate(platform::core::Subject* subject,
                                             platform::core::Message* message) {
-    const int reason = ReasonOf(message);
-    if (subject == static_cast<ZRMvcModel*>(GetModel()) &&
-        (reason == ZRUpdate::ChildAdded || reason == ZRUpdate::InitialUpdate))
+    // Its items are never selected as they join.
+    FollowChildren(subject, message, [this] {
         AddChildItems();
+        return nullptr;
+    });
     ZRNodeMgr::OnUpdate(subject, message);
 }
 

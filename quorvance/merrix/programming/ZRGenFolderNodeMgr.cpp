@@ -135,13 +135,7 @@ const platform::ui::CommandTable* ZRGenFolderNodeMgr::Commands() const {
 void ZRGenFolderNodeMgr::DoReport(std::string&) {}
 
 void ZRGenFolderNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
-    const int reason = ReasonOf(message);
-    if (subject == static_cast<ZRMvcModel*>(GetModel()) &&
-        (reason == ZRUpdate::ChildAdded || reason == ZRUpdate::InitialUpdate)) {
-        ZRTreeItem* last = AddChildItems();
-        if (reason == ZRUpdate::ChildAdded && last && m_pTree)
-            m_pTree->SelectItem(last);
-    }
+    FollowChildren(subject, message, [this] { return AddChildItems(); });
     ZRNodeMgr::OnUpdate(subject, message);
 }
 

@@ -77,16 +77,11 @@ bool ZRProgramsNodeMgr::CanPaste() const {
 }
 
 void ZRProgramsNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
-    const int reason = ReasonOf(message);
     ZRObject* folder = GetModel();
-    if (folder && subject == static_cast<ZRMvcModel*>(folder) &&
-        (reason == ZRUpdate::ChildAdded || reason == ZRUpdate::InitialUpdate)) {
-        ZRTreeItem* last = AddChildItems();
-        if (reason == ZRUpdate::ChildAdded && last && m_pTree)
-            m_pTree->SelectItem(last);
-        // A program that arrives in a drive is kept across a power cycle.
+    // A program that arrives in a drive is kept across a power cycle.
+    if (FollowChildren(subject, message, [this] { return AddChildItems(); })) {
         ZRDevice* device = folder->GetDevice();
-        if (reason != ZRUpdate::InitialUpdate && last && device && !device->IsOffLine()) {
+        if (device && !device->IsOffLine()) {
             auto* drive = dynamic_cast<ZRPyrra*>(folder->GetParent());
             ZRCommand* save = drive ? drive->GetSavePowerUpValuesCommand() : nullptr;
             if (save && save->GetEnabled())

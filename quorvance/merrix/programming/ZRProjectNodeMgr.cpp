@@ -128,15 +128,11 @@ const platform::ui::CommandTable* ZRProjectNodeMgr::Commands() const {
 }
 
 void ZRProjectNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
-    const int reason = ReasonOf(message);
-    if (subject == static_cast<ZRMvcModel*>(m_pProject) &&
-        (reason == ZRUpdate::ChildAdded || reason == ZRUpdate::InitialUpdate)) {
-        ZRTreeItem* last = AddChildItems();
-        if (reason == ZRUpdate::ChildAdded && last && m_pTree)
-            m_pTree->SelectItem(last);
-        return;
-    }
-    ZRNodeMgr::OnUpdate(subject, message);
+    bool followed = false;
+    FollowChildren(
+        subject, message, [this] { return AddChildItems(); }, &followed);
+    if (!followed)
+        ZRNodeMgr::OnUpdate(subject, message);
 }
 
 ZRTreeItem* ZRProjectNodeMgr::AddChildItems() {
