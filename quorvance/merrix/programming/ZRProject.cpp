@@ -44,12 +44,6 @@ std::string InstallDir() {
     return data ? data->GetInstallDir() : std::string();
 }
 
-std::unique_ptr<ZRLongOptions> Fallback(ZRObject* owner) {
-    auto options = std::make_unique<ZRLongOptions>(owner, 4);
-    options->Add(0, ZRProject::kFallbackFirmware);
-    return options;
-}
-
 void DefineSelection(ZRIndexSelection& selection, ZRObject* owner, int32_t id, const char* label) {
     block::Bind(selection, owner, id, label);
     selection.SetUnits("");
