@@ -134,9 +134,50 @@ std::map<uint8_t, std::set<uint8_t>> FixedInstances() {
 
 } // namespace merrixsim
 
+Bytes MerrixSimSuccess(const Bytes& result) {
+    return merrixsim::Success(result);
+}
+
+Bytes MerrixSimFailure(int32_t code) {
+    return merrixsim::Failure(code);
+}
+
+// A drive's store as its plays see it.
+class MerrixDriveSim::Values : public MerrixSimValues {
+public:
+    explicit Values(Drive& drive) : m_drive(drive) {}
+    Bytes Get(uint8_t cls, uint8_t instance, uint8_t attribute) const override {
+        if (attribute == merrix::object::kVersion) {
+            Bytes version;
+            merrixsim::PutLong(version, kVersion);
+            return version;
+        }
+        const auto it = m_drive.values.find({cls, instance, attribute});
+        return it == m_drive.values.end() ? Bytes(4, 0) : it->second;
+    }
+    void Set(uint8_t cls, uint8_t instance, uint8_t attribute, Bytes value) override {
+        m_drive.values[{cls, instance, attribute}] = std::move(value);
+    }
+    std::set<uint8_t>& Instances(uint8_t cls) override { return m_drive.instances[cls]; }
+    std::optional<Bytes> File(const std::string& path) const override {
+        const auto it = m_drive.files.find(merrixsim::Normal(path));
+        return it == m_drive.files.end() ? std::nullopt : std::optional<Bytes>(it->second);
+    }
+    void PutFile(const std::string& path, Bytes contents) override {
+        m_drive.files[merrixsim::Normal(path)] = std::move(contents);
+    }
+    bool HasDirectory(const std::string& path) const override {
+        return m_drive.dirs.count(merrixsim::Normal(path)) > 0;
+    }
+
+private:
+    Drive& m_drive;
+};
+
 MerrixDriveSim::MerrixDriveSim(std::set<uint8_t> nodes) : HalvoSlaveSim(nodes) {
     for (uint8_t node : nodes)
         DriveAt(node);
+    InstallStandardMerrixPlays(*this);
 }
 
 MerrixDriveSim::~MerrixDriveSim() {
@@ -597,6 +638,12 @@ Bytes MerrixDriveSim::Serve(Drive& drive, uint8_t node, const Bytes& request) {
         return FlashService(drive, request);
     if (drive.flash.boot)
         return Failure(kInvalidService);
+    if (!m_handlers.count({cls, service})) {
+        Values values(drive);
+        for (const auto& play : m_plays)
+            if (std::optional<Bytes> reply = play->Take(node, values, request))
+                return *reply;
+    }
     if (cls == kProgramType && !m_handlers.count({cls, service}))
         if (std::optional<Bytes> reply = ProgramService(drive, request))
             return *reply;

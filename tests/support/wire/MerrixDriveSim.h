@@ -32,12 +32,14 @@
 #pragma once
 
 #include "tests/support/wire/HalvoSlaveSim.h"
+#include "tests/support/wire/MerrixSimPlay.h"
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -166,6 +168,24 @@ public:
     // Refuses, with this code, the file transfer's chunk after this many more.
     void RefuseChunkAfter(int chunks, int32_t code);
 
+    // Behaviour beyond the object store; the standard plays (MerrixSimPlays.cpp) come with every
+    // simulator. The simulator owns the play; the reference stays valid while it lives.
+    template <class Play, class... Args> Play& AddPlay(Args&&... args) {
+        auto play = std::make_unique<Play>(std::forward<Args>(args)...);
+        Play& added = *play;
+        std::lock_guard lock(m_mutex);
+        m_plays.push_back(std::move(play));
+        return added;
+    }
+    // The first play of that type, or null.
+    template <class Play> Play* FindPlay() const {
+        std::lock_guard lock(m_mutex);
+        for (const auto& play : m_plays)
+            if (auto* found = dynamic_cast<Play*>(play.get()))
+                return found;
+        return nullptr;
+    }
+
 protected:
     std::vector<Bytes> Answer(uint8_t node, const Bytes& data) override;
     void OnInput(const uint8_t* data, size_t length) override;
@@ -239,7 +259,9 @@ private:
     // A find record of the entry at path.
     Bytes Entry(Drive& drive, const std::string& path, uint32_t handle);
 
+    class Values;
     std::map<uint8_t, Drive> m_drives;
+    std::vector<std::unique_ptr<MerrixSimPlay>> m_plays;
     std::map<std::pair<uint8_t, uint8_t>, ServiceHandler> m_handlers;
     std::vector<Bytes> m_requests;
     std::deque<Injected> m_injected;
