@@ -14,6 +14,7 @@
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 using namespace merrix;
 using namespace platform::ui::ids;
@@ -113,4 +114,9 @@ void MerrixArchivesNodeMgr::OnPaste() {
 void MerrixArchivesNodeMgr::OnUpdatePaste(platform::ui::CommandState& state) {
     ZRObject* held = ZRClipboard::Instance()->GetObject();
     state.enabled = held && IsArchived(held->GetClass());
+}
+
+void MerrixArchivesNodeMgr::Reset() {
+    nodekit::DeleteChildNodes(*this);
+    ZRNodeMgr::Reset();
 }

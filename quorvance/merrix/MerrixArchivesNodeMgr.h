@@ -22,6 +22,8 @@ public:
     void Initialize() override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
+    // A reset passed down the tree takes every child, with its object, off the drive.
+    void Reset() override;
 
     void OnPaste();
     void OnUpdatePaste(platform::ui::CommandState& state);

@@ -65,6 +65,7 @@ constexpr Image kWindowIcons[] = {
     {ZRImages::IDI_VARIABLE, "variable"},
     {ZRImages::IDI_ANALOG_OUTPUT_CONTROL, "control-panel"},
     {ZRImages::IDI_PROJECT, "project-folder"},
+    {ZRImages::IDI_PROGRAM, "program"},
     {ZRImages::IDI_ANALOG_INPUTS, "analog-inputs"},
     {ZRImages::IDI_MODE_WINDOW, "control-panel"},
     {ZRImages::IDI_PROGRAM_ENCODER, "program-encoder"},

@@ -61,6 +61,7 @@ public:
         IDI_VARIABLE = 269,
         IDI_ANALOG_OUTPUT_CONTROL = 273,
         IDI_PROJECT = 288,
+        IDI_PROGRAM = 289,
         IDI_ANALOG_INPUTS = 294,
         IDI_MODE_WINDOW = 295,
         IDI_PROGRAM_ENCODER = 300,

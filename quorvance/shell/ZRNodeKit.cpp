@@ -184,6 +184,15 @@ ZRPropertiesView* OpenControlPanel(ZRNodeMgr& node, ZRObject& drive, const Contr
     return view;
 }
 
+void DeleteChildNodes(ZRNodeMgr& node) {
+    ZRWorkspaceView* tree = node.GetTree();
+    if (!tree || !node.GetNode())
+        return;
+    for (ZRTreeItem* child : tree->Children(node.GetNode()))
+        if (ZRNodeMgr* manager = tree->NodeOf(child); manager && manager->Delete())
+            delete manager;
+}
+
 ZRNodeMgr* AddBlockNode(ZRWorkspaceView& tree, ZRTreeItem* parent, const char* text, int image,
                         const std::function<std::unique_ptr<ZRNodeMgr>(ZRTreeItem* item)>& make) {
     ZRTreeItem* item = tree.InsertItem(text, parent);

@@ -41,6 +41,10 @@ ZRPropertyGroup& AddSubGroup(ZRPropertyGroup& parent, std::string name,
 ZRNodeMgr* AddBlockNode(ZRWorkspaceView& tree, ZRTreeItem* parent, const char* text, int image,
                         const std::function<std::unique_ptr<ZRNodeMgr>(ZRTreeItem* item)>& make);
 
+// A folder node's reset: each child node deletes its object (its Delete) and is freed when that
+// succeeded.
+void DeleteChildNodes(ZRNodeMgr& node);
+
 // What a node's "Program Encoder" window shows: a row for each setting, the programming status
 // (read only) and a "Start" button that sends its command to the node.
 struct EncoderProgrammingWindow {

@@ -1,20 +1,15 @@
 #include "quorvance/shell/ZRReportDoc.h"
 
-#include <QFontDatabase>
-#include <QPlainTextDocumentLayout>
-#include <QTextDocument>
+#include "platform/ui/SourceEditor.h"
 
-ZRReportDoc::ZRReportDoc() : m_pBuffer(std::make_unique<QTextDocument>()) {
-    m_pBuffer->setDocumentLayout(new QPlainTextDocumentLayout(m_pBuffer.get()));
-}
+ZRReportDoc::ZRReportDoc() = default;
 
 ZRReportDoc::~ZRReportDoc() = default;
 
 bool ZRReportDoc::OnNewDocument() {
     if (!ZRModelDoc::OnNewDocument())
         return false;
-    // Reports line values up in columns.
-    m_pBuffer->clear();
-    m_pBuffer->setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_Buffer = QsciDocument();
+    m_Syntax = platform::ui::SourceEditor::kLanguageReport;
     return true;
 }

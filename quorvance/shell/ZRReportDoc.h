@@ -2,21 +2,24 @@
 
 #include "kitbase/ui/ZRModelDoc.h"
 
-#include <memory>
+#include <Qsci/qscidocument.h>
 
-class QTextDocument;
+#include <string>
 
-// The document of a report window: its text buffer, made and destroyed with the document.
+// The document of a report window: its text buffer, made and destroyed with the document, and the
+// syntax the buffer is shown in.
 class ZRReportDoc : public ZRModelDoc {
 public:
     ZRReportDoc();
     ~ZRReportDoc() override;
 
-    // Starts an empty report in the report's fixed-pitch text.
+    // Starts an empty report in the "REPORT" syntax.
     bool OnNewDocument() override;
 
-    QTextDocument* GetBuffer() const { return m_pBuffer.get(); }
+    const QsciDocument& GetBuffer() const { return m_Buffer; }
+    const std::string& GetSyntax() const { return m_Syntax; }
 
 private:
-    std::unique_ptr<QTextDocument> m_pBuffer;
+    QsciDocument m_Buffer;
+    std::string m_Syntax;
 };

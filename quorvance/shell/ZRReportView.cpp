@@ -20,22 +20,19 @@
 using namespace platform::ui::ids;
 
 ZRReportView::ZRReportView(std::unique_ptr<ZRReportDoc> document, QWidget* parent)
-    : QPlainTextEdit(parent), m_pDocument(std::move(document)) {
-    setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    : SourceEditor(parent), m_pDocument(std::move(document)) {
     if (m_pDocument) {
         setDocument(m_pDocument->GetBuffer());
+        SetLanguage(m_pDocument->GetSyntax());
         m_pDocument->AddView(this);
     }
+    setReadOnly(true);
 }
 
 ZRReportView::~ZRReportView() {
     Notify(ZRUpdate::Destroying);
-    if (m_pDocument) {
+    if (m_pDocument)
         m_pDocument->RemoveView(this);
-        // The editor lets go of the buffer before the document takes it away.
-        setDocument(nullptr);
-    }
 }
 
 ZRReportView* ZRReportView::Open(ZRNodeMgr* controller, const std::string& title, int helpId) {
@@ -65,17 +62,24 @@ void ZRReportView::ShowFrame() {
     frame->ActivateFrame();
 }
 
+std::string ZRReportView::Title() const {
+    return m_pDocument ? m_pDocument->GetTitle() : std::string();
+}
+
 CSizableChildFrame* ZRReportView::GetFrame() const {
     return dynamic_cast<CSizableChildFrame*>(
         platform::ui::ChildFrame::FrameOf(const_cast<ZRReportView*>(this)));
 }
 
 void ZRReportView::SetText(const std::string& text) {
-    setPlainText(platform::ui::ToQString(text));
+    // A read-only editor takes no text, not even its opener's.
+    setReadOnly(false);
+    SourceEditor::SetText(text);
+    setReadOnly(true);
 }
 
 std::string ZRReportView::GetText() const {
-    return platform::ui::FromQString(toPlainText());
+    return Text();
 }
 
 const platform::ui::CommandTable* ZRReportView::Commands() const {
@@ -101,14 +105,14 @@ void ZRReportView::Print(unsigned id) {
     if (!web) {
         QPrinter& printer = ZRWebView::GetPrinter();
         if (id == ID_FILE_PRINT_PREVIEW)
-            ZRWebView::RunPrintPreview(printer, [this](QPrinter* p) { print(p); });
+            ZRWebView::RunPrintPreview(printer, [this](QPrinter* p) { PrintTo(*p, Title(), false); });
         else if (id == ID_FILE_PRINT_DIRECT || ZRWebView::RunPrintDialog(printer))
-            print(&printer);
+            PrintTo(printer, Title(), false);
         return;
     }
     ZRHtmlPrint html;
     html.SetText(GetText());
-    if (!html.WriteHtml(m_pDocument ? m_pDocument->GetTitle() : std::string())) {
+    if (!html.WriteHtml(Title())) {
         platform::core::MessageBox(platform::core::Format("Unable to write %s.", html.GetFileName().c_str()));
         return;
     }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "kitbase/model/ZRMvcModel.h"
+#include "platform/ui/SourceEditor.h"
 #include "platform/ui/View.h"
-
-#include <QPlainTextEdit>
 
 #include <memory>
 #include <string>
@@ -12,9 +11,10 @@ class CSizableChildFrame;
 class ZRNodeMgr;
 class ZRReportDoc;
 
-// A read-only text window that node managers fill with drive reports and conversion results. Its
-// opener observes it: the view sends reason Destroying before it goes.
-class ZRReportView : public QPlainTextEdit, public ZRMvcModel, public platform::ui::View {
+// A read-only text editor window that node managers fill with drive reports and conversion
+// results, in its document's syntax. Its opener observes it: the view sends reason Destroying before
+// it goes.
+class ZRReportView : public platform::ui::SourceEditor, public ZRMvcModel, public platform::ui::View {
 public:
     // The view owns the document.
     explicit ZRReportView(std::unique_ptr<ZRReportDoc> document, QWidget* parent = nullptr);
@@ -39,6 +39,7 @@ public:
 
 private:
     void Print(unsigned id);
+    std::string Title() const;
 
     std::unique_ptr<ZRReportDoc> m_pDocument;
     int m_HelpId = 0;

@@ -25,6 +25,7 @@
 #include "quorvance/merrix/programming/ZRGenFileNodeMgr.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 #include <typeinfo>
 
@@ -377,4 +378,9 @@ void ZRGenFolderNodeMgr::OnAddNew() {
     }
     if (shown)
         ZRProgress::Instance()->Cleanup();
+}
+
+void ZRGenFolderNodeMgr::Reset() {
+    nodekit::DeleteChildNodes(*this);
+    ZRNodeMgr::Reset();
 }

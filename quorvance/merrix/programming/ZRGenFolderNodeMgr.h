@@ -30,6 +30,8 @@ public:
     void DragCopy(ZRTreeItem* dragged) override;
     bool Paste() override;
     void DoReport(std::string& text) override;
+    // A reset passed down the tree takes every child, with its object, off the drive.
+    void Reset() override;
 
     void OnPaste();
     void OnUpdatePaste(platform::ui::CommandState& state);

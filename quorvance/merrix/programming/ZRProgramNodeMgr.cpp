@@ -25,6 +25,7 @@
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 using namespace merrix;
 using namespace platform::ui::ids;
@@ -74,6 +75,7 @@ std::unique_ptr<ZRNodeMgr> ZRProgramNodeMgr::Make(ZRObject* object, ZRTreeItem* 
 void ZRProgramNodeMgr::Initialize() {
     RegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
+    SetIconID(ZRImages::IDI_PROGRAM);
     SetViewTitle("%s", &m_pProgram->GetName());
     SetHelpTopic(kHelpTopicProgram);
     SetPropsHelpTopic(kHelpTopicProgramProperties);
@@ -84,6 +86,25 @@ void ZRProgramNodeMgr::Initialize() {
         m_pTree->AddTimerNode(this);
         m_bOnTimer = true;
     }
+}
+
+ZRModelDoc* ZRProgramNodeMgr::BuildPropsDoc() {
+    // Ancestors are read as the window opens; the program's own name follows renames.
+    std::string path;
+    for (ZRObject* up = m_pProgram->GetParent(); up; up = up->GetParent()) {
+        std::string name = up->GetName().GetValue();
+        for (size_t at = name.find('%'); at != std::string::npos; at = name.find('%', at + 2))
+            name.insert(at, 1, '%');
+        path = name + "/" + path;
+    }
+    ZRStringAttribute& name = m_pProgram->GetName();
+    name.RemoveObserver(this); // SetViewTitle observes it again
+    SetViewTitle(path + "%s", &name);
+    return nodekit::NewPropsDoc();
+}
+
+void ZRProgramNodeMgr::DefaultAction() {
+    ShowProperties();
 }
 
 void ZRProgramNodeMgr::LeaveTimer() {

@@ -28,6 +28,9 @@ public:
     static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
     void Initialize() override;
+    // The properties window, titled with the program's path from its outermost ancestor.
+    ZRModelDoc* BuildPropsDoc() override;
+    void DefaultAction() override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     // Both keep the drive's power-up values in step with its programs.
     bool Cut() override;

@@ -16,6 +16,7 @@
 #include "quorvance/merrix/programming/ZRProgramNodeMgr.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 using namespace merrix;
 using namespace platform::ui::ids;
@@ -155,10 +156,7 @@ void ZRProgramsNodeMgr::DragCopy(ZRTreeItem* dragged) {
 }
 
 void ZRProgramsNodeMgr::Reset() {
-    for (ZRNodeMgr* child : ChildManagers()) {
-        if (child->Delete())
-            delete child;
-    }
+    nodekit::DeleteChildNodes(*this);
     ZRNodeMgr::Reset();
 }
 

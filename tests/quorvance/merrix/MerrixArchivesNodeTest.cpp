@@ -166,4 +166,13 @@ TEST(MerrixArchivesNode, CutAndDeleteWarnThatTheDrivesFilesGo) {
     EXPECT_TRUE(tree.Below(tree.node->GetNode()).empty());
 }
 
+TEST(MerrixArchivesNode, AResetPassedDownTheTreeTakesEveryArchivedObjectOffTheDrive) {
+    ArchiveTree tree;
+    ASSERT_FALSE(tree.storage.files.empty());
+    tree.node->Reset();
+    EXPECT_TRUE(tree.view.Children(tree.node->GetNode()).empty());
+    EXPECT_TRUE(tree.archive.GetChildren().empty());
+    EXPECT_TRUE(tree.storage.files.empty());
+}
+
 } // namespace unit_MerrixArchivesNodeTest

@@ -84,6 +84,8 @@ TEST_F(ZRReportViewTest, OpensAWindowOfItsNodeThatClosesWithIt) {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("drive.par - Conversion Results"));
     EXPECT_EQ(main.ActiveChildFrame(), frame);
     EXPECT_TRUE(view->isReadOnly());
+    EXPECT_EQ(view->GetText(), "Conversion completed successfully.");
+    EXPECT_EQ(view->Language(), platform::ui::SourceEditor::kLanguageReport);
     EXPECT_EQ(view->GetDocument()->GetTitle(), "drive.par - Conversion Results");
 
     std::vector<std::pair<unsigned long, unsigned>> help;

@@ -7,6 +7,8 @@
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Command.h"
 #include "platform/ui/CommandIds.h"
@@ -21,8 +23,10 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRMasterFactory.h"
+#include "quorvance/shell/ZRMasterRowFactory.h"
 #include "support/ModalScript.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +198,31 @@ TEST_F(ProgramNodes, APastedProgramIsWrittenInChunksThenItsPathAndThePowerUpValu
         node->OnPaste();
     }
     EXPECT_EQ(SavedPowerUps(), 1);
+}
+
+TEST_F(ProgramNodes, ADoubleClickShowsThePowerUpModeTitledWithThePathAndFollowsARename) {
+    Download();
+    drive->GetName().SetValue("Cell %1");
+    ZRProgramNodeMgr& program = *ProgramNode();
+    ZRNodeMgr::SetFactory(ZRMasterRowFactory::Instance());
+    program.OnLButtonDblClk(0, {});
+    ZRPropertiesView* properties = program.GetPropsView();
+    ASSERT_NE(properties, nullptr);
+    const std::string folderName = folder->GetName().GetValue();
+    QWidget* frame = program.GetPropsFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Cell %1/" + folderName + "/P.exe");
+    ASSERT_NE(properties->m_pPropertiesGrid, nullptr);
+    ZRPropertiesGrid* grid = properties->m_pPropertiesGrid;
+    std::vector<std::string> captions;
+    for (int row = 1; row <= static_cast<int>(grid->GetRows().size()); ++row)
+        captions.push_back(grid->Value(row, 1));
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Powerup Mode"), captions.end());
+
+    program.GetModel()->GetName().SetValue("Q.exe");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Cell %1/" + folderName + "/Q.exe");
+    frame->close();
+    ZRNodeMgr::SetFactory(nullptr);
 }
 
 TEST_F(ProgramNodes, RunAndStopFollowTheDrivesStateAndTheImageAnimatesWhileItRuns) {

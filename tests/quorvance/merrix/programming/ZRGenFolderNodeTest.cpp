@@ -225,6 +225,15 @@ TEST_F(FilesFolder, ARenameAndADeleteReachTheDrive) {
     EXPECT_TRUE(DriveFiles().empty());
 }
 
+TEST_F(FilesFolder, AResetPassedDownTheTreeTakesEveryFileOffTheDrive) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ASSERT_FALSE(DriveFiles().empty());
+    m_Folder->Reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Items(), Strings{});
+    EXPECT_TRUE(DriveFiles().empty());
+}
+
 TEST_F(FilesFolder, AddNewLoadsADiskFileAndExportWritesOneOut) {
     ASSERT_NO_FATAL_FAILURE(Scan());
     const std::string two = WorkFile("two.txt");
