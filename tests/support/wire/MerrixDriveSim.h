@@ -33,6 +33,7 @@
 
 #include "tests/support/wire/HalvoSlaveSim.h"
 #include "tests/support/wire/MerrixSimPlay.h"
+#include "tests/support/wire/SimPlays.h"
 
 #include <atomic>
 #include <cstdint>
@@ -172,18 +173,13 @@ public:
     // simulator. The simulator owns the play; the reference stays valid while it lives.
     template <class Play, class... Args> Play& AddPlay(Args&&... args) {
         auto play = std::make_unique<Play>(std::forward<Args>(args)...);
-        Play& added = *play;
         std::lock_guard lock(m_mutex);
-        m_plays.push_back(std::move(play));
-        return added;
+        return m_plays.Add(std::move(play));
     }
     // The first play of that type, or null.
     template <class Play> Play* FindPlay() const {
         std::lock_guard lock(m_mutex);
-        for (const auto& play : m_plays)
-            if (auto* found = dynamic_cast<Play*>(play.get()))
-                return found;
-        return nullptr;
+        return m_plays.template Find<Play>();
     }
 
 protected:
@@ -261,7 +257,7 @@ private:
 
     class Values;
     std::map<uint8_t, Drive> m_drives;
-    std::vector<std::unique_ptr<MerrixSimPlay>> m_plays;
+    SimPlays<MerrixSimPlay> m_plays;
     std::map<std::pair<uint8_t, uint8_t>, ServiceHandler> m_handlers;
     std::vector<Bytes> m_requests;
     std::deque<Injected> m_injected;

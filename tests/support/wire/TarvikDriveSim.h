@@ -9,6 +9,7 @@
 #include "tests/support/wire/NoxelDriveSim.h"
 #include "tests/support/wire/TarvikParameters.h"
 #include "tests/support/wire/TarvikSimPlay.h"
+#include "tests/support/wire/SimPlays.h"
 
 #include <deque>
 #include <map>
@@ -67,18 +68,13 @@ public:
     // simulator. The simulator owns the play; the reference stays valid while it lives.
     template <class Play, class... Args> Play& AddPlay(Args&&... args) {
         auto play = std::make_unique<Play>(std::forward<Args>(args)...);
-        Play& added = *play;
         std::lock_guard lock(m_mutex);
-        m_plays.push_back(std::move(play));
-        return added;
+        return m_plays.Add(std::move(play));
     }
     // The first play of that type, or null.
     template <class Play> Play* FindPlay() const {
         std::lock_guard lock(m_mutex);
-        for (const auto& play : m_plays)
-            if (auto* found = dynamic_cast<Play*>(play.get()))
-                return found;
-        return nullptr;
+        return m_plays.template Find<Play>();
     }
 
 protected:
@@ -119,7 +115,7 @@ private:
     class Values;
 
     std::map<uint8_t, Drive> m_drives;
-    std::vector<std::unique_ptr<TarvikSimPlay>> m_plays;
+    SimPlays<TarvikSimPlay> m_plays;
     int m_repliesLeft = -1; // answers before the cable comes out; -1 plugged
     bool m_cutMidReply = false;
     bool m_unplugged = false;
