@@ -127,7 +127,11 @@ TEST_F(MerrixMotion, MotionHoldsTheJogMoveCamAndGearNodesAndMakesTheCamDirectory
 
 TEST_F(MerrixMotion, ADriveWithoutTheCamObjectHasNoCamNodeNorDirectory) {
     line.Merrix().SetFirmware(kNode, ZRCamMerrix::kFirstFirmware - 1);
-    ASSERT_TRUE(FindNodes());
+    {
+        ModalScript script;
+        script.ExpectMessage("is older than this version", IDOK);
+        ASSERT_TRUE(FindNodes());
+    }
     Strings texts;
     for (ZRTreeItem* item : App().GetWorkspaceView()->Children(motion->GetNode()))
         texts.push_back(App().GetWorkspaceView()->ItemText(item));
