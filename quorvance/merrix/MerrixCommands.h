@@ -2,6 +2,8 @@
 // command stays disabled until the family registers what runs it.
 #pragma once
 
+#include "quorvance/shell/ZRDriveNodeCommands.h"
+
 inline constexpr unsigned ID_INSERT_MERRIX = 32773;
 
 // ---- The drive node
@@ -68,3 +70,29 @@ inline constexpr unsigned long kHelpTopicProgram = 1032;
 inline constexpr unsigned long kHelpTopicPrograms = 1033;
 inline constexpr unsigned long kHelpTopicProgramProperties = 1056;
 } // namespace merrix
+
+// The motion folder and its jog, move and gear nodes: their sub-menus of the on-line menu resource,
+// commands and help topics. "Jog Forward", "Jog Reverse", "Test Run" and the move's "Start" are the
+// shared ids of ZRDriveNodeCommands.h.
+namespace merrix {
+// Positions in the menu resource, a kind of their own.
+enum MotionSubMenu : int { kMotionSubMenu = 2, kJogSubMenu = 8, kMoveSubMenu = 9, kGearSubMenu = 11 };
+inline constexpr unsigned long kHelpTopicMotion = 1028;
+inline constexpr unsigned long kHelpTopicJog = 1027;
+inline constexpr unsigned long kHelpTopicJogProperties = 1053;
+inline constexpr unsigned long kHelpTopicMove = 1030;
+inline constexpr unsigned long kHelpTopicMoveProperties = 1055;
+inline constexpr unsigned long kHelpTopicGear = 1024;
+inline constexpr unsigned long kHelpTopicGearProperties = 1050;
+} // namespace merrix
+inline constexpr unsigned ID_MERRIX_JOG_FORWARD = ID_JOG_FORWARD;
+inline constexpr unsigned ID_MERRIX_JOG_REVERSE = ID_JOG_REVERSE;
+inline constexpr unsigned ID_MERRIX_JOG_TEST_RUN = ID_TEST_RUN; // listed, served by no Merrix node
+inline constexpr unsigned ID_MERRIX_JOG_STOP = 32814;
+inline constexpr unsigned ID_MERRIX_JOG_ABORT = 32815;
+inline constexpr unsigned ID_MERRIX_MOVE_START = ID_BLOCK_START;
+inline constexpr unsigned ID_MERRIX_MOVE_STOP = 32797;
+inline constexpr unsigned ID_MERRIX_MOVE_ABORT = 32798;
+inline constexpr unsigned ID_MERRIX_MOVE_RESET = 32799;
+inline constexpr unsigned ID_MERRIX_GEAR_ENABLE = 32816;
+inline constexpr unsigned ID_MERRIX_GEAR_DISABLE = 32817;

@@ -20,6 +20,7 @@
 #include "quorvance/merrix/ZRGearMerrix.h"
 #include "quorvance/merrix/ZRJogMerrix.h"
 #include "quorvance/merrix/ZRMotion.h"
+#include "quorvance/merrix/ZRMotionNodeMgr.h"
 #include "quorvance/merrix/ZRMotorMerrix.h"
 #include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
@@ -314,6 +315,11 @@ constexpr ZRNodeEntry kDriveNodes[] = {
     {kDriveType, &ZRPyrraNodeMgr::Make},
 };
 
+// The motion folder's node, which makes the jog, move, cam and gear nodes below it.
+constexpr ZRNodeEntry kMotionNodes[] = {
+    {kMotionType, &ZRMotionNodeMgr::Make},
+};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
@@ -329,6 +335,7 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddNodes(kProgrammingNodes);
     RegisterMerrixLine(families);
     families.AddNodes(kDriveNodes);
+    families.AddNodes(kMotionNodes);
     families.AddRootCommands(kRootCommands);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);

@@ -32,3 +32,11 @@ inline constexpr unsigned ID_REFRESH_MOTOR_DATA = 32929;
 inline constexpr unsigned ID_PROGRAM_ENCODER = 32941;
 inline constexpr unsigned ID_FAULT_HISTORY = 32837;
 inline constexpr unsigned ID_RESET_FAULT_HISTORY = 32841;
+
+// Motion commands several families' nodes number alike: the jog of the Fenwa and Zelna drive nodes
+// and of the Merrix jog node, "Test Run" of the Zelna velocity panel and the Merrix jog menu, and the
+// "Start" of the Tarvik encoder programming and of the Merrix move.
+inline constexpr unsigned ID_JOG_FORWARD = 32812;
+inline constexpr unsigned ID_JOG_REVERSE = 32813;
+inline constexpr unsigned ID_TEST_RUN = 42516;
+inline constexpr unsigned ID_BLOCK_START = 32796;

@@ -12,8 +12,8 @@ inline constexpr unsigned ID_INCREASE_CURRENT_OFFSET = 309;
 inline constexpr unsigned ID_DECREASE_CURRENT_OFFSET = 310;
 // The drive node's jog; the panel's "Stop" carries a number declared for another command, named here
 // for its jog use.
-inline constexpr unsigned ID_FENWA_JOG_FORWARD = 32812;
-inline constexpr unsigned ID_FENWA_JOG_REVERSE = 32813;
+inline constexpr unsigned ID_FENWA_JOG_FORWARD = ID_JOG_FORWARD;
+inline constexpr unsigned ID_FENWA_JOG_REVERSE = ID_JOG_REVERSE;
 inline constexpr unsigned ID_FENWA_STOP_JOG = ID_PANEL_DISABLE_DRIVE;
 // The encoder node's programming start; "Program Encoder..." is the drive-node kit's id.
 inline constexpr unsigned ID_FENWA_START_ENCODER_PROGRAMMING = 32893;

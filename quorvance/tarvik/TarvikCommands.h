@@ -42,7 +42,7 @@ inline constexpr unsigned IDR_SERCOS_NODE_MENU = 301;
 enum SercosNodeMenu : int { kSercosDriveSubMenu = 1, kSercosMotorSubMenu = 2 };
 // The encoders node's smart-encoder programming: the command that opens the window, and the window's
 // "Start" button (a row that sends its id to the encoders node).
-inline constexpr unsigned ID_START_ENCODER_PROGRAMMING = 32796;
+inline constexpr unsigned ID_START_ENCODER_PROGRAMMING = ID_BLOCK_START;
 
 // The encoders node's diagnostics (each opens the drive's control-panel window in its host control
 // mode), the test buttons of those windows, and the node's sub-menu in the node menu resource.

@@ -33,7 +33,7 @@ enum ZelnaNodeMenu : int {
 inline constexpr unsigned ID_ZELNA_SAVE_PARAMETERS = 42510;
 inline constexpr unsigned ID_ZELNA_FACTORY_RESET = 42514;
 inline constexpr unsigned ID_ZELNA_VELOCITY_PANEL = 42515;
-inline constexpr unsigned ID_ZELNA_TEST_RUN = 42516;
+inline constexpr unsigned ID_ZELNA_TEST_RUN = ID_TEST_RUN;
 inline constexpr unsigned ID_ZELNA_JOG_ENABLE = 42517;
 inline constexpr unsigned ID_ZELNA_JOG_DISABLE = 42522;
 inline constexpr unsigned ID_ZELNA_CONTINUOUS_JOG_FORWARD = 33122;

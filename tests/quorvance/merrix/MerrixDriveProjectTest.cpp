@@ -105,9 +105,12 @@ TEST_F(MerrixProject, InsertedDrivesComeBackFromTheSavedProjectWithEveryValue) {
     ZRPyrraNodeMgr* node = OffLineNode(drive);
     ASSERT_NE(node, nullptr);
     const Strings tree = TreeBelow(*node);
-    EXPECT_EQ(tree, (Strings{"Motion", "Motor", "Tuning", "Encoders", "Digital Inputs", "Digital Outputs",
-                             "Analog Inputs", "Analog Outputs", "Monitor", "Oscilloscope", "Programs",
-                             "Archives", "Files", "Global Variables", "Faults", "Service Info"}));
+    EXPECT_EQ(
+        tree,
+        (Strings{"Motion",        "Motion/Jog",     "Motion/Move",      "Motion/Cam",     "Motion/Gear",
+                 "Motor",         "Tuning",         "Encoders",         "Digital Inputs", "Digital Outputs",
+                 "Analog Inputs", "Analog Outputs", "Monitor",          "Oscilloscope",   "Programs",
+                 "Archives",      "Files",          "Global Variables", "Faults",         "Service Info"}));
 
     drive->GetName().SetValue("Axis 1");
     ASSERT_NO_FATAL_FAILURE(Edit(*drive));

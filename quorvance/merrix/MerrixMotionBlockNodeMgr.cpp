@@ -1,0 +1,108 @@
+#include "quorvance/merrix/MerrixMotionBlockNodeMgr.h"
+
+#include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/ZRCommandRow.h"
+#include "quorvance/merrix/MerrixBlock.h"
+#include "quorvance/online/OnlineIds.h"
+#include "quorvance/shell/ZRNodeKit.h"
+
+#include <string>
+#include <vector>
+
+using namespace merrix;
+
+MerrixMotionBlockNodeMgr::MerrixMotionBlockNodeMgr(MerrixBlock* block, ZRTreeItem* item,
+                                                   ZRWorkspaceView* view, const MotionNodeSetup& setup)
+    : ZRNodeMgr(item, block, view), m_pBlock(block), m_Setup(setup) {}
+
+MerrixMotionBlockNodeMgr::~MerrixMotionBlockNodeMgr() = default;
+
+platform::ui::CommandTable MerrixMotionBlockNodeMgr::MakeCommands(std::span<const MotionCommand> commands) {
+    using Row = platform::ui::CommandRow<MerrixMotionBlockNodeMgr>;
+    std::vector<platform::ui::CommandTable::Row> rows;
+    for (const MotionCommand& command : commands)
+        rows.push_back(
+            Row(command.id, &MerrixMotionBlockNodeMgr::DoCommand, &MerrixMotionBlockNodeMgr::OnUpdateOnLine));
+    return platform::ui::CommandTable(std::move(rows), &TailCommands());
+}
+
+void MerrixMotionBlockNodeMgr::SetUp() {
+    // The window is titled with the drive's name: the block is a child of the drive's motion folder.
+    ZRObject* folder = m_pBlock->GetParent();
+    ZRObject* drive = folder ? folder->GetParent() : nullptr;
+    SetViewTitle(std::string("%s - ") + m_Setup.name, drive ? &drive->GetName() : &m_pBlock->GetName());
+    SetMenu(online::kRootMenu, m_Setup.subMenu);
+    SetIconID(m_Setup.icon);
+    SetHelpTopic(m_Setup.helpTopic);
+    SetPropsHelpTopic(m_Setup.propsHelpTopic);
+    SetHasCommands(true);
+    m_Properties.SetName(m_Setup.name);
+    m_Statuses.SetName(m_Setup.name);
+}
+
+void MerrixMotionBlockNodeMgr::AddMembers(ZRPropertyGroup& group, std::initializer_list<int32_t> ids) const {
+    for (int32_t id : ids)
+        if (ZRAttribute* member = m_pBlock->GetAttribute(id))
+            group.AddProperty(member);
+}
+
+void MerrixMotionBlockNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
+    for (const MotionCommand& command : m_Setup.commands)
+        if (command.caption)
+            rows.push_back(std::make_unique<ZRCommandRow>(command.caption, command.id, this));
+}
+
+ZRModelDoc* MerrixMotionBlockNodeMgr::BuildPropsDoc() {
+    return nodekit::NewPropsDoc();
+}
+
+void MerrixMotionBlockNodeMgr::DefaultAction() {
+    ShowProperties();
+}
+
+void MerrixMotionBlockNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
+    state.enabled = nodekit::IsOnLine(Block());
+}
+
+void MerrixMotionBlockNodeMgr::DoCommand(unsigned int id) {
+    for (const MotionCommand& command : m_Setup.commands) {
+        if (command.id != id)
+            continue;
+        MerrixBlock* block = Block();
+        ZRCommand* first = block ? block->FindCommand(command.service) : nullptr;
+        bool done = first && first->Execute(true);
+        if (done && command.then) {
+            ZRCommand* second = block->FindCommand(command.then);
+            done = second && second->Execute(true);
+        }
+        if (done && command.effect != MotionEffect::None)
+            m_bStarted = command.effect == MotionEffect::Starts;
+        return;
+    }
+}
+
+void MerrixMotionBlockNodeMgr::StopStarted() {
+    if (!m_bStarted)
+        return;
+    m_bStarted = false;
+    MerrixBlock* block = Block();
+    if (!block || !nodekit::IsOnLine(block))
+        return;
+    if (ZRCommand* stop = block->FindCommand(m_Setup.stopService))
+        stop->Execute(true);
+}
+
+bool MerrixMotionBlockNodeMgr::CanClose(CSizableChildFrame* frame) {
+    // The property window is where the node's motion runs from.
+    if (frame && frame == GetPropsFrame())
+        StopStarted();
+    return ZRNodeMgr::CanClose(frame);
+}
+
+void MerrixMotionBlockNodeMgr::Cleanup() {
+    ZRNodeMgr::Cleanup();
+    // A motion started from the menu, with no window open, ends with the node too.
+    StopStarted();
+}
