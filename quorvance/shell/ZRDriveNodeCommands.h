@@ -32,3 +32,7 @@ inline constexpr unsigned ID_REFRESH_MOTOR_DATA = 32929;
 inline constexpr unsigned ID_PROGRAM_ENCODER = 32941;
 inline constexpr unsigned ID_FAULT_HISTORY = 32837;
 inline constexpr unsigned ID_RESET_FAULT_HISTORY = 32841;
+
+// The digital-output nodes' "Turn All On" and "Turn All Off".
+inline constexpr unsigned ID_TURN_ALL_ON = 32865;
+inline constexpr unsigned ID_TURN_ALL_OFF = 32867;

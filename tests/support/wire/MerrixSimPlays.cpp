@@ -1,10 +1,11 @@
 #include "tests/support/wire/MerrixDriveSim.h"
+#include "tests/support/wire/MerrixIoPlay.h"
 
 namespace wiresim {
 
 void InstallStandardMerrixPlays(MerrixDriveSim& sim) {
     // One line a play.
-    (void)sim;
+    sim.AddPlay<MerrixIoPlay>(sim);
 }
 
 } // namespace wiresim
