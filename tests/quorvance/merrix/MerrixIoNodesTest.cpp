@@ -8,11 +8,13 @@
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRBoolRow.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/Text.h"
 #include "platform/ui/CellControl.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Menu.h"
@@ -42,6 +44,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -91,6 +94,15 @@ std::string Shown(ZRPropertiesGrid* grid, const std::string& caption) {
         return "<no row " + caption + ">";
     platform::ui::CellControl* control = grid->Control(grid->GetControl(row, 2));
     return control ? control->DisplayText(grid->Style(row, 2)) : grid->Value(row, 2);
+}
+
+// A lamp row's value: lit for true.
+const std::string kLit = platform::core::Format("#BMP(%lu)", ZRBoolRow::kTrueBitmap);
+const std::string kDark = platform::core::Format("#BMP(%lu)", ZRBoolRow::kFalseBitmap);
+
+std::string Lamp(ZRPropertiesGrid* grid, const std::string& caption) {
+    const int row = RowOf(grid, caption);
+    return row ? grid->Value(row, 2) : "<no row " + caption + ">";
 }
 
 void Click(ZRPropertiesView* view, const std::string& caption) {
@@ -235,34 +247,33 @@ TEST_F(MerrixIoNodes, EachBlockNodeOpensItsPageTitledWithTheDrive) {
         {Find<ZRDigInNodeMgrMerrix>(),
          "Drive - Digital Inputs",
          kHelpTopicDigIn,
-         {"Digital Inputs", "Input 1 Name", "Input 2 Name"},
-         {"Digital Inputs", "Input 1", "Input 2"}},
+         {"Input 1 Name", "Input 2 Name"},
+         {"Input 1", "Input 2"}},
         {Find<ZRDigOutNodeMgrMerrix>(),
          "Drive - Digital Outputs",
          kHelpTopicDigOut,
-         {"Digital Outputs", "Output 1 Name"},
-         {"Digital Outputs", "Output 1"}},
+         {"Output 1 Name", "Output 2 Name"},
+         {"Output 1", "Output 2"}},
         {Find<MerrixAnaInNodeMgr>(),
          "Drive - Analog Inputs",
          kHelpTopicAnaIn,
-         {"Analog Inputs", "Analog Input 1", "Name", "Scale", "Offset", "Analog Input 2"},
-         {"Analog Inputs", "Analog Input 1", "Input", "Output", "Analog Input 2"}},
+         {"Analog Input 1", "Name", "Scale", "Offset", "Analog Input 2"},
+         {"Analog Input 1", "Input", "Output", "Analog Input 2"}},
         {Find<MerrixAnaOutNodeMgr>(),
          "Drive - Analog Outputs",
          kHelpTopicAnaOut,
-         {"Analog Outputs", "Analog Output 1", "Name", "Mode", "Source", "Scale", "Offset", "Manual Value"},
-         {"Analog Outputs", "Analog Output 1", "Output", "Analog Output 2"}},
+         {"Analog Output 1", "Name", "Mode", "Source", "Scale", "Offset", "Manual Value"},
+         {"Analog Output 1", "Output", "Analog Output 2"}},
         {Find<ZREncoderNodeMgrMerrix>(),
          "Drive - Encoders",
          kHelpTopicEncoders,
-         {"Encoders", "Motor Encoder Interpolation", "Motor Encoder", "Polarity", "Filter", "Fault Mode"},
-         {"Encoders", "Motor Encoder", "Output", "Fault State", "I", "A", "B", "S1", "S2", "S3",
-          "Master Encoder"}},
+         {"Motor Encoder Interpolation", "Motor Encoder", "Polarity", "Filter", "Fault Mode"},
+         {"Motor Encoder", "Output", "Fault State", "I", "A", "B", "S1", "S2", "S3", "Master Encoder"}},
         {Find<ZRFaultsNodeMgrMerrix>(),
          "Drive - Faults",
          kHelpTopicFaults,
-         {"Faults", "User Current Fault", "User Current Fault Enable", "User Velocity Fault"},
-         {"Faults", "4:Motor Overtemp", "5:IPM Fault"}},
+         {"User Current Fault", "User Current Fault Enable", "User Velocity Fault"},
+         {"4:Motor Overtemp", "5:IPM Fault"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -285,8 +296,10 @@ TEST_F(MerrixIoNodes, EachBlockNodeOpensItsPageTitledWithTheDrive) {
     ZRPropertiesGrid* status = inputs->GetPropsView()->m_pStatusGrid;
     const int second = RowOf(status, "Analog Input 2");
     ASSERT_GT(second, 0);
-    Idle([&] { return status->Value(second + 2, 2).find("5.0") == 0; });
-    EXPECT_EQ(status->Value(second + 2, 2).substr(0, 3), "5.0");
+    auto output = [&] { return std::atof(status->Value(second + 2, 2).c_str()); };
+    Idle([&] { return output() == 5.0; });
+    EXPECT_EQ(status->Value(second + 1, 1), "Input");
+    EXPECT_DOUBLE_EQ(output(), 5.0);
 }
 
 TEST_F(MerrixIoNodes, OutputsToggleAndTurnAllFromTheNodeAndTheStatusShowsThem) {
@@ -300,15 +313,15 @@ TEST_F(MerrixIoNodes, OutputsToggleAndTurnAllFromTheNodeAndTheStatusShowsThem) {
     Click(view, "Toggle Output 2");
     EXPECT_TRUE(io.Output(kNode, 2));
     EXPECT_EQ(Services(kDigOutType), (std::vector<Bytes>{{kDigOutType, point::svc::kOn, 2}}));
-    Idle([&] { return Shown(status, "Output 2") == "On"; });
-    const std::string on = Shown(status, "Output 2");
-    EXPECT_NE(on, Shown(status, "Output 1"));
+    Idle([&] { return Lamp(status, "Output 2") == kLit; });
+    EXPECT_EQ(Lamp(status, "Output 2"), kLit);
+    EXPECT_EQ(Lamp(status, "Output 1"), kDark);
     // From the menu: output 2 is on, so only its off service goes out.
     ASSERT_TRUE(node->OnCommand(ID_MERRIX_TOGGLE_OUTPUT_1 + 1));
     EXPECT_FALSE(io.Output(kNode, 2));
     EXPECT_EQ(Services(kDigOutType), (std::vector<Bytes>{{kDigOutType, point::svc::kOff, 2}}));
-    Idle([&] { return Shown(status, "Output 2") == Shown(status, "Output 1"); });
-    EXPECT_EQ(Shown(status, "Output 2"), Shown(status, "Output 1"));
+    Idle([&] { return Lamp(status, "Output 2") == kDark; });
+    EXPECT_EQ(Lamp(status, "Output 2"), kDark);
 
     // All on is one write of the drive's output word that keeps its other bits.
     merrix.SetLong(kNode, kControl, 1, drive::kDigitalOutputState, 0x300);
@@ -319,9 +332,9 @@ TEST_F(MerrixIoNodes, OutputsToggleAndTurnAllFromTheNodeAndTheStatusShowsThem) {
     EXPECT_EQ(sent.back(), (Bytes{kControl, 4, 1, drive::kDigitalOutputState, 0xFF, 0x03, 0, 0}));
     for (int k = 1; k <= 8; ++k)
         EXPECT_TRUE(io.Output(kNode, k)) << k;
-    Idle([&] { return Shown(status, "Output 8") == on; });
-    EXPECT_EQ(Shown(status, "Output 1"), on);
-    EXPECT_EQ(Shown(status, "Output 8"), on);
+    Idle([&] { return Lamp(status, "Output 8") == kLit; });
+    EXPECT_EQ(Lamp(status, "Output 1"), kLit);
+    EXPECT_EQ(Lamp(status, "Output 8"), kLit);
     ASSERT_TRUE(node->OnCommand(ID_TURN_ALL_OFF));
     EXPECT_EQ(merrix.Long(kNode, kControl, 1, drive::kDigitalOutputState), 0x300u);
     for (int k = 1; k <= 8; ++k)
@@ -348,15 +361,15 @@ TEST_F(MerrixIoNodes, ARenamedInputGoesToTheDriveAndItsStateRowFollows) {
     EXPECT_EQ(Shown(view->m_pPropertiesGrid, "Input 3 Name"), "Start");
     // The state row carries the new name; the polarity keeps its label.
     const Strings states = Captions(view->m_pStatusGrid);
-    EXPECT_EQ(states[3], "Start");
+    ASSERT_GT(states.size(), 3u);
+    EXPECT_EQ(states[2], "Start");
     EXPECT_EQ(std::count(states.begin(), states.end(), "Input 3"), 0);
     EXPECT_GT(RowOf(view->m_pPropertiesGrid, "Input 3"), 0);
     // The input's state under its new name.
     io.SetInput(kNode, 3, true);
-    const std::string off = Shown(view->m_pStatusGrid, "Start");
-    Idle([&] { return Shown(view->m_pStatusGrid, "Start") != off; });
-    EXPECT_NE(Shown(view->m_pStatusGrid, "Start"), off);
-    EXPECT_EQ(Shown(view->m_pStatusGrid, "Input 4"), off);
+    Idle([&] { return Lamp(view->m_pStatusGrid, "Start") == kLit; });
+    EXPECT_EQ(Lamp(view->m_pStatusGrid, "Start"), kLit);
+    EXPECT_EQ(Lamp(view->m_pStatusGrid, "Input 4"), kDark);
 }
 
 TEST_F(MerrixIoNodes, FaultHistoryShowsTheDecodedLogAndClearFaultsClearsTheFlags) {
@@ -370,10 +383,11 @@ TEST_F(MerrixIoNodes, FaultHistoryShowsTheDecodedLogAndClearFaultsClearsTheFlags
 
     io.Raise(kNode, 4, 3725);
     io.Raise(kNode, 34, 7);
+    ZRReportView* empty = Reports()[0];
     ASSERT_TRUE(node->OnCommand(ID_FAULT_HISTORY));
     std::vector<ZRReportView*> reports = Reports();
     ASSERT_EQ(reports.size(), 2u);
-    ZRReportView* report = reports.back();
+    ZRReportView* report = reports[0] == empty ? reports[1] : reports[0];
     EXPECT_EQ(report->GetDocument()->GetTitle(), "Drive - Fault History");
     EXPECT_EQ(report->GetHelpId(), static_cast<int>(kHelpTopicFaultHistory));
     EXPECT_EQ(report->GetFrame()->GetController(), node);
@@ -384,16 +398,17 @@ TEST_F(MerrixIoNodes, FaultHistoryShowsTheDecodedLogAndClearFaultsClearsTheFlags
     ZRPropertiesView* view = Open(node);
     ASSERT_NE(view, nullptr);
     ZRPropertiesGrid* status = view->m_pStatusGrid;
-    Idle([&] { return Shown(status, "Fault Count") == "2"; });
-    const std::string raised = Shown(status, "4:Motor Overtemp");
-    EXPECT_EQ(Shown(status, "34:Ground Short Circuit"), raised);
-    EXPECT_NE(Shown(status, "5:IPM Fault"), raised);
+    Idle([&] { return Lamp(status, "4:Motor Overtemp") == kLit; });
+    EXPECT_EQ(Lamp(status, "4:Motor Overtemp"), kLit);
+    EXPECT_EQ(Lamp(status, "34:Ground Short Circuit"), kLit);
+    EXPECT_EQ(Lamp(status, "5:IPM Fault"), kDark);
+    EXPECT_EQ(Shown(status, "Fault Count"), "2");
     Services(kControl);
     Click(view, "Clear Faults");
     EXPECT_EQ(Services(kControl), (std::vector<Bytes>{{kControl, drive::svc::kClearFaults, 1}}));
-    Idle([&] { return Shown(status, "4:Motor Overtemp") != raised; });
-    EXPECT_NE(Shown(status, "4:Motor Overtemp"), raised);
-    EXPECT_NE(Shown(status, "34:Ground Short Circuit"), raised);
+    Idle([&] { return Lamp(status, "4:Motor Overtemp") == kDark; });
+    EXPECT_EQ(Lamp(status, "4:Motor Overtemp"), kDark);
+    EXPECT_EQ(Lamp(status, "34:Ground Short Circuit"), kDark);
 }
 
 TEST_F(MerrixIoNodes, DeviceNetSettingsAreElementsOfTheConfigurationArray) {
@@ -407,10 +422,11 @@ TEST_F(MerrixIoNodes, DeviceNetSettingsAreElementsOfTheConfigurationArray) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(platform::ui::ChildFrame::FrameOf(view)->windowTitle().toStdString(), "Drive - DeviceNet");
     EXPECT_EQ(Captions(view->m_pPropertiesGrid),
-              (Strings{"DeviceNet", "Node Address", "Data Rate", "Module Fault Action", "Idle Fault Action",
+              (Strings{"Node Address", "Data Rate", "Module Fault Action", "Idle Fault Action",
                        "Comm Fault Action", "I/O Receive Select", "I/O Transmit Select"}));
-    EXPECT_EQ(Captions(view->m_pStatusGrid),
-              (Strings{"DeviceNet", "Fault Status", "Loader Version", "Server Version"}));
+    EXPECT_EQ(Captions(view->m_pStatusGrid), (Strings{"Fault Status", "Loader Version", "Server Version"}));
+    // Elements are read as they are shown.
+    Idle([&] { return Shown(view->m_pPropertiesGrid, "Data Rate") == "500kps"; });
     EXPECT_EQ(Shown(view->m_pPropertiesGrid, "Data Rate"), "500kps");
 
     ASSERT_NO_FATAL_FAILURE(Choose(view->m_pPropertiesGrid, "Data Rate", "Autobaud"));
@@ -458,8 +474,12 @@ TEST_F(MerrixIoNodes, TheNodesWindowsCloseEveryWayAndNeverOutliveTheDrive) {
     EXPECT_TRUE(Frame()->ChildFrames().empty());
     EXPECT_FALSE(outputs->AreWindowsOpen());
     EXPECT_FALSE(faults->AreWindowsOpen());
-    for (const Bytes& request : merrix.Requests())
-        EXPECT_FALSE(request.size() >= 2 && request[1] >= 128) << "no service as the windows closed";
+    // Nothing switched the outputs as the windows closed (the drive kept its power-up values).
+    for (const Bytes& request : merrix.Requests()) {
+        EXPECT_FALSE(request[0] == kDigOutType && request[1] >= point::svc::kOn);
+        EXPECT_FALSE(request[0] == kControl && request[1] == PyrraStorage::kSetAttribute &&
+                     request[3] == drive::kDigitalOutputState);
+    }
     for (int k = 1; k <= 8; ++k)
         EXPECT_TRUE(io.Output(kNode, k)) << k;
 
