@@ -332,7 +332,7 @@ TEST_F(MerrixIoNodes, OutputsToggleAndTurnAllFromTheNodeAndTheStatusShowsThem) {
     EXPECT_EQ(sent.back(), (Bytes{kControl, 4, 1, drive::kDigitalOutputState, 0xFF, 0x03, 0, 0}));
     for (int k = 1; k <= 8; ++k)
         EXPECT_TRUE(io.Output(kNode, k)) << k;
-    Idle([&] { return Lamp(status, "Output 8") == kLit; });
+    Idle([&] { return Lamp(status, "Output 1") == kLit && Lamp(status, "Output 8") == kLit; });
     EXPECT_EQ(Lamp(status, "Output 1"), kLit);
     EXPECT_EQ(Lamp(status, "Output 8"), kLit);
     ASSERT_TRUE(node->OnCommand(ID_TURN_ALL_OFF));
@@ -398,7 +398,9 @@ TEST_F(MerrixIoNodes, FaultHistoryShowsTheDecodedLogAndClearFaultsClearsTheFlags
     ZRPropertiesView* view = Open(node);
     ASSERT_NE(view, nullptr);
     ZRPropertiesGrid* status = view->m_pStatusGrid;
-    Idle([&] { return Lamp(status, "4:Motor Overtemp") == kLit; });
+    Idle([&] {
+        return Lamp(status, "4:Motor Overtemp") == kLit && Lamp(status, "34:Ground Short Circuit") == kLit;
+    });
     EXPECT_EQ(Lamp(status, "4:Motor Overtemp"), kLit);
     EXPECT_EQ(Lamp(status, "34:Ground Short Circuit"), kLit);
     EXPECT_EQ(Lamp(status, "5:IPM Fault"), kDark);
@@ -406,7 +408,9 @@ TEST_F(MerrixIoNodes, FaultHistoryShowsTheDecodedLogAndClearFaultsClearsTheFlags
     Services(kControl);
     Click(view, "Clear Faults");
     EXPECT_EQ(Services(kControl), (std::vector<Bytes>{{kControl, drive::svc::kClearFaults, 1}}));
-    Idle([&] { return Lamp(status, "4:Motor Overtemp") == kDark; });
+    Idle([&] {
+        return Lamp(status, "4:Motor Overtemp") == kDark && Lamp(status, "34:Ground Short Circuit") == kDark;
+    });
     EXPECT_EQ(Lamp(status, "4:Motor Overtemp"), kDark);
     EXPECT_EQ(Lamp(status, "34:Ground Short Circuit"), kDark);
 }

@@ -142,7 +142,7 @@ std::optional<Bytes> MerrixIoPlay::Take(uint8_t node, MerrixSimValues& values, c
         }
         if (step)
             values.SetLong(cls, instance, attribute,
-                          values.Long(cls, instance, attribute) + static_cast<uint32_t>(step));
+                           values.Long(cls, instance, attribute) + static_cast<uint32_t>(step));
         return std::nullopt;
     }
     return std::nullopt;
