@@ -96,3 +96,30 @@ inline constexpr unsigned ID_MERRIX_MOVE_ABORT = 32798;
 inline constexpr unsigned ID_MERRIX_MOVE_RESET = 32799;
 inline constexpr unsigned ID_MERRIX_GEAR_ENABLE = 32816;
 inline constexpr unsigned ID_MERRIX_GEAR_DISABLE = 32817;
+// The I/O, encoder, faults and DeviceNet nodes: their sub-menus of the on-line menu resource
+// (online::kRootMenu), the output toggles and help topics. "Turn All On/Off", "Fault History..." and
+// "Clear Faults" are the shared drive-node ids.
+inline constexpr unsigned ID_MERRIX_TOGGLE_OUTPUT_1 = 32800; // output k + 1 is this + k
+inline constexpr unsigned ID_MERRIX_TOGGLE_OUTPUT_8 = 32807;
+inline constexpr int kDigInSubMenu = 3;
+inline constexpr int kDigOutSubMenu = 4;
+inline constexpr int kAnaInSubMenu = 5;
+inline constexpr int kAnaOutSubMenu = 6;
+inline constexpr int kEncoderSubMenu = 12;
+inline constexpr int kFaultsSubMenu = 27;
+inline constexpr int kDeviceNetSubMenu = 30;
+inline constexpr unsigned long kHelpTopicDigIn = 1021;
+inline constexpr unsigned long kHelpTopicDigInProps = 1047;
+inline constexpr unsigned long kHelpTopicDigOut = 1022;
+inline constexpr unsigned long kHelpTopicDigOutProps = 1048;
+inline constexpr unsigned long kHelpTopicAnaIn = 1011;
+inline constexpr unsigned long kHelpTopicAnaInProps = 1040;
+inline constexpr unsigned long kHelpTopicAnaOut = 1012;
+inline constexpr unsigned long kHelpTopicAnaOutProps = 1041;
+inline constexpr unsigned long kHelpTopicEncoders = 1023;
+inline constexpr unsigned long kHelpTopicEncodersProps = 1049;
+inline constexpr unsigned long kHelpTopicFaults = 1115;
+inline constexpr unsigned long kHelpTopicFaultsProps = 1116;
+inline constexpr unsigned long kHelpTopicFaultHistory = 1108;
+inline constexpr unsigned long kHelpTopicDeviceNet = 1138;
+inline constexpr unsigned long kHelpTopicDeviceNetProps = 1137;

@@ -45,6 +45,17 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
+// The I/O, encoder, faults and DeviceNet nodes.
+#include "quorvance/merrix/MerrixAnaInNodeMgr.h"
+#include "quorvance/merrix/MerrixAnaOutNodeMgr.h"
+#include "quorvance/merrix/ZRDeviceNetMerrix.h"
+#include "quorvance/merrix/ZRDeviceNetNodeMgrMerrix.h"
+#include "quorvance/merrix/ZRDigInNodeMgrMerrix.h"
+#include "quorvance/merrix/ZRDigOutNodeMgrMerrix.h"
+#include "quorvance/merrix/ZREncoderNodeMgrMerrix.h"
+#include "quorvance/merrix/ZRFaultsMerrix.h"
+#include "quorvance/merrix/ZRFaultsNodeMgrMerrix.h"
+#include "quorvance/shell/ZRNodeKit.h"
 
 // Merrix attributes are keyed by their whole id, each block numbering its own.
 namespace {
@@ -204,9 +215,10 @@ ZRRowChoice EncoderOutputRow(const ZRRowQuery& q) {
     return Row(Between(q.id, encout::kMode, encout::kDivider) ? Kind::Choice : Kind::AsString);
 }
 
+// Each value is an element of the configuration array: a writable one is typed or chosen.
 ZRRowChoice DeviceNetRow(const ZRRowQuery& q) {
-    if (q.id == kNone && q.writable)
-        return Row(q.name == "Node Address" ? Kind::Edit : Kind::Choice);
+    if (q.writable)
+        return Row(q.isIndexSelection ? Kind::Choice : Kind::Edit);
     return Row(Kind::AsString);
 }
 
@@ -320,6 +332,17 @@ constexpr ZRNodeEntry kMotionNodes[] = {
     {kMotionType, &ZRMotionNodeMgr::Make},
 };
 
+// The I/O, encoder, faults and DeviceNet nodes.
+constexpr ZRNodeEntry kIoNodes[] = {
+    {kDigInBankType, &MakeBlockNode<ZRDigInBankMerrix, ZRDigInNodeMgrMerrix>},
+    {kDigOutBankType, &MakeBlockNode<ZRDigOutBankMerrix, ZRDigOutNodeMgrMerrix>},
+    {kAnaInBankType, &MakeBlockNode<MerrixAnaInBank, MerrixAnaInNodeMgr>},
+    {kAnaOutBankType, &MakeBlockNode<MerrixAnaOutBank, MerrixAnaOutNodeMgr>},
+    {kEncodersType, &MakeBlockNode<ZREncodersMerrix, ZREncoderNodeMgrMerrix>},
+    {kFaultsType, &MakeBlockNode<ZRFaultsMerrix, ZRFaultsNodeMgrMerrix>},
+    {kDeviceNetType, &MakeBlockNode<ZRDeviceNetMerrix, ZRDeviceNetNodeMgrMerrix>},
+};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
@@ -337,6 +360,7 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddNodes(kDriveNodes);
     families.AddNodes(kMotionNodes);
     families.AddRootCommands(kRootCommands);
+    families.AddNodes(kIoNodes);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
 }

@@ -40,3 +40,6 @@ inline constexpr unsigned ID_JOG_FORWARD = 32812;
 inline constexpr unsigned ID_JOG_REVERSE = 32813;
 inline constexpr unsigned ID_TEST_RUN = 42516;
 inline constexpr unsigned ID_BLOCK_START = 32796;
+// The digital-output nodes' "Turn All On" and "Turn All Off".
+inline constexpr unsigned ID_TURN_ALL_ON = 32865;
+inline constexpr unsigned ID_TURN_ALL_OFF = 32867;

@@ -9,6 +9,7 @@
 #include "tests/support/wire/FenwaParameterTable.h"
 #include "tests/support/wire/HalvoSlaveSim.h"
 #include "tests/support/wire/MerrixDriveSim.h"
+#include "tests/support/wire/MerrixIoPlay.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "tests/support/wire/NoxelDriveSim.h"
 #include "tests/support/wire/TarvikBootPlay.h"
@@ -349,7 +350,11 @@ const char kMerrixHelp[] =
     "  merrix-flash NODE                               erases, writes, restarts and the words held\n"
     "  merrix-erase-fail NODE | merrix-erase-busy NODE READS\n"
     "                                                  the next erase fails; erases stay busy READS status\n"
-    "                                                  reads (-1: for good)\n";
+    "                                                  reads (-1: for good)\n"
+    "  merrix-input NODE INPUT 0|1                     digital input 1 to 16 off or on\n"
+    "  merrix-outputs NODE                             the states of outputs 1 to 8\n"
+    "  merrix-fault NODE FAULT SECONDS                 the fault strikes: its flag, the drive's fault and\n"
+    "                                                  count, a log entry at the front\n";
 
 // One command line for the simulated Merrix drives; false when it is none of theirs.
 bool RunMerrixCommand(wiresim::MerrixDriveSim& sim, const std::string& line) {
@@ -426,6 +431,15 @@ bool RunMerrixCommand(wiresim::MerrixDriveSim& sim, const std::string& line) {
         sim.FailNextErase(u8(0));
     } else if (command == "erase-busy" && args.size() == 2 && numbers == 2) {
         sim.SetEraseBusy(u8(0), static_cast<int>(n[1]));
+    } else if (auto* io = sim.FindPlay<wiresim::MerrixIoPlay>();
+               io && command == "input" && args.size() == 3 && numbers == 3) {
+        io->SetInput(u8(0), static_cast<int>(n[1]), n[2] != 0);
+    } else if (io && command == "outputs" && args.size() == 1 && numbers == 1) {
+        for (int k = 1; k <= 8; ++k)
+            std::printf("%d:%s ", k, io->Output(u8(0), k) ? "on" : "off");
+        std::printf("\n");
+    } else if (io && command == "fault" && args.size() == 3 && numbers == 3) {
+        io->Raise(u8(0), static_cast<uint32_t>(n[1]), static_cast<int32_t>(n[2]));
     } else {
         std::printf("%s", kMerrixHelp);
     }
