@@ -7,7 +7,8 @@
 
 namespace wiresim {
 
-namespace {
+// Named, as the library's files compile in unity batches.
+namespace ioplay {
 
 using namespace merrix;
 
@@ -43,29 +44,34 @@ void SwitchOutputs(MerrixSimValues& values, uint32_t word) {
         values.SetLong(U8(kDigOutType), U8(k + 1), U8(point::kState), (word >> k) & 1u);
 }
 
-} // namespace
+} // namespace ioplay
 
 MerrixIoPlay::MerrixIoPlay(MerrixDriveSim& sim) : m_sim(sim) {}
 
 void MerrixIoPlay::SetInput(uint8_t node, int input, bool on) {
+    using namespace ioplay;
     m_sim.SetLong(node, U8(kDigInType), U8(input), U8(point::kState), on ? 1 : 0);
 }
 
 bool MerrixIoPlay::Output(uint8_t node, int output) const {
+    using namespace ioplay;
     return m_sim.Long(node, U8(kDigOutType), U8(output), U8(point::kState)) != 0;
 }
 
 void MerrixIoPlay::SetAnalogInput(uint8_t node, int input, float volts) {
+    using namespace ioplay;
     m_sim.SetAttribute(node, U8(kAnalogInType), U8(anain::kFirstInstance + input - 1), U8(anain::kInput),
                        BytesOf(volts));
 }
 
 void MerrixIoPlay::SetEncoderTurning(uint8_t node, int encoder, int32_t countsPerRead) {
+    using namespace ioplay;
     std::lock_guard lock(m_mutex);
     m_turning[{node, U8(encoder)}] = countsPerRead;
 }
 
 void MerrixIoPlay::Raise(uint8_t node, uint32_t fault, int32_t seconds) {
+    using namespace ioplay;
     if (fault >= 1 && fault <= 64) {
         const uint8_t word = U8(fault <= 32 ? drive::kFaultBits : drive::kMoreFaultBits);
         const uint32_t bit = (fault - 1) % 32;
@@ -87,6 +93,7 @@ void MerrixIoPlay::Raise(uint8_t node, uint32_t fault, int32_t seconds) {
 }
 
 std::optional<Bytes> MerrixIoPlay::Take(uint8_t node, MerrixSimValues& values, const Bytes& request) {
+    using namespace ioplay;
     if (request.size() < 3)
         return std::nullopt;
     const uint8_t cls = request[0];
