@@ -68,3 +68,17 @@ inline constexpr unsigned long kHelpTopicProgram = 1032;
 inline constexpr unsigned long kHelpTopicPrograms = 1033;
 inline constexpr unsigned long kHelpTopicProgramProperties = 1056;
 } // namespace merrix
+// The oscilloscope and service-information nodes: their sub-menus of the on-line root's menu
+// resource, help topics and commands ("Reset Fault History" is the shell's ID_RESET_FAULT_HISTORY).
+namespace merrix {
+inline constexpr int kScopeSubMenu = 24;
+inline constexpr unsigned long kHelpTopicScope = 1140;
+inline constexpr unsigned long kHelpTopicScopeProps = 1139;
+inline constexpr int kServiceInfoSubMenu = 28;
+inline constexpr unsigned long kHelpTopicServiceInfo = 1117;
+inline constexpr unsigned long kHelpTopicServiceInfoProps = 1118;
+} // namespace merrix
+inline constexpr unsigned ID_MERRIX_RESET_SERVICE_CLOCK = 32840;
+inline constexpr unsigned ID_MERRIX_EDIT_SERVICE_INFO = 32906;
+inline constexpr unsigned ID_MERRIX_APPLY_SERVICE_INFO = 32907;
+inline constexpr unsigned ID_MERRIX_RESET_PEAK_LOADS = 32930;

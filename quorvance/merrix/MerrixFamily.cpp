@@ -26,6 +26,8 @@
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
+#include "quorvance/merrix/ZRScopeNodeMgrMerrix.h"
+#include "quorvance/merrix/ZRServiceInfoNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
@@ -314,6 +316,12 @@ constexpr ZRNodeEntry kDriveNodes[] = {
     {kDriveType, &ZRPyrraNodeMgr::Make},
 };
 
+// The oscilloscope and the service information.
+constexpr ZRNodeEntry kScopeAndServiceNodes[] = {
+    {kScopeType, &ZRScopeNodeMgrMerrix::Make},
+    {kServiceInfoType, &ZRServiceInfoNodeMgrMerrix::Make},
+};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
@@ -329,6 +337,7 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddNodes(kProgrammingNodes);
     RegisterMerrixLine(families);
     families.AddNodes(kDriveNodes);
+    families.AddNodes(kScopeAndServiceNodes);
     families.AddRootCommands(kRootCommands);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);

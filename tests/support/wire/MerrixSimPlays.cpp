@@ -1,10 +1,13 @@
 #include "tests/support/wire/MerrixDriveSim.h"
+#include "tests/support/wire/MerrixScopePlay.h"
+#include "tests/support/wire/MerrixServicePlay.h"
 
 namespace wiresim {
 
 void InstallStandardMerrixPlays(MerrixDriveSim& sim) {
     // One line a play.
-    (void)sim;
+    sim.AddPlay<MerrixScopePlay>();
+    sim.AddPlay<MerrixServicePlay>();
 }
 
 } // namespace wiresim
