@@ -407,9 +407,10 @@ void ZRServiceInfoNodeMgrMerrix::CopyDriveValues() {
     for (size_t i = 0; i < kDacChannels; ++i)
         if (auto* output = dynamic_cast<MerrixBlock*>(outputs ? outputs->GetChannel(i) : nullptr))
             trims(output, m_DacGains[i], m_DacOffsets[i]);
-    // Every converter channel is an analog input of the drive: one object visits them in turn.
-    auto input = std::make_unique<MerrixAnaIn>();
+    // Every converter channel is an analog input of the drive, read through an object of its own
+    // that goes again at once.
     for (size_t i = 0; i < kAdcChannels; ++i) {
+        auto input = std::make_unique<MerrixAnaIn>();
         input->Init();
         input->Attach(drive->GetDevice(), static_cast<int32_t>(i + 1));
         trims(input.get(), m_AdcGains[i], m_AdcOffsets[i]);

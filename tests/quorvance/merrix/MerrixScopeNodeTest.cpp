@@ -102,10 +102,15 @@ protected:
     void Assign(int channel, uint32_t signal) {
         ASSERT_TRUE(scope->GetChannel(channel)->GetInputSignal()->SetValue(signal));
     }
-    // The object-service requests the drive took since the last call.
+    // The object-service requests the drive took since the last call, but for the trigger-status
+    // reads of the window's idle polling.
     std::vector<Bytes> Sent() {
         std::vector<Bytes> sent = sim.Requests();
         sim.ClearRequests();
+        std::erase_if(sent, [](const Bytes& r) {
+            return r.size() == 4 && r[0] == merrix::kScopeType && r[1] == 3 &&
+                   r[3] == merrix::scope::kTriggerStatus;
+        });
         return sent;
     }
 

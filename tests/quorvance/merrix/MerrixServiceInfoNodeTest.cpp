@@ -145,7 +145,7 @@ protected:
         scan.scanTarvik = scan.scanFenwa = scan.scanZelna = 0;
         scan.scanMerrix = 1;
         scan.merrixFrom = scan.merrixTo = kNode;
-        RunScan(*online);
+        RunScan(*online, 20);
         drive = dynamic_cast<ZRPyrra*>(online->FindDrive(kNode));
         ZRNodeMgr* driveNode = drive ? NodeUnder(App().GetOnLineItem(), drive) : nullptr;
         return driveNode ? dynamic_cast<Node*>(NodeUnder(driveNode->GetNode(), drive->GetServiceInfo()))

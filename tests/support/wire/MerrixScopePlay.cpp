@@ -9,7 +9,7 @@
 
 namespace wiresim {
 
-namespace {
+namespace scopeplay {
 
 using namespace merrix;
 
@@ -28,7 +28,7 @@ uint32_t LongAt(const Bytes& in, size_t at) {
     return value;
 }
 
-} // namespace
+} // namespace scopeplay
 
 float MerrixScopePlay::Sample(int channel, int i) {
     switch (channel) {
@@ -44,6 +44,7 @@ float MerrixScopePlay::Sample(int channel, int i) {
 }
 
 std::optional<Bytes> MerrixScopePlay::Take(uint8_t node, MerrixSimValues& drive, const Bytes& request) {
+    using namespace scopeplay;
     if (request.size() < 3 || request[0] != kScope)
         return std::nullopt;
     std::lock_guard lock(m_mutex);

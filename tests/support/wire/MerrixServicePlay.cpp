@@ -4,7 +4,7 @@
 
 namespace wiresim {
 
-namespace {
+namespace serviceplay {
 
 using namespace merrix;
 
@@ -44,10 +44,11 @@ Bytes TextBytes(const std::string& text) {
     return bytes;
 }
 
-} // namespace
+} // namespace serviceplay
 
 std::optional<Bytes> MerrixServicePlay::FromBlock(const std::map<uint32_t, uint32_t>& flash, uint8_t cls,
                                                   uint8_t instance, uint8_t attribute) {
+    using namespace serviceplay;
     if (WordAt(flash, kBlock) != kLayoutVersion)
         return std::nullopt;
     if (cls == U8(kDriveType) && instance == 1) {
@@ -90,6 +91,7 @@ std::optional<Bytes> MerrixServicePlay::FromBlock(const std::map<uint32_t, uint3
 }
 
 std::optional<Bytes> MerrixServicePlay::Take(uint8_t node, MerrixSimValues& drive, const Bytes& request) {
+    using namespace serviceplay;
     if (request.size() < 3)
         return std::nullopt;
     std::lock_guard lock(m_mutex);
