@@ -123,3 +123,15 @@ inline constexpr unsigned long kHelpTopicFaultsProps = 1116;
 inline constexpr unsigned long kHelpTopicFaultHistory = 1108;
 inline constexpr unsigned long kHelpTopicDeviceNet = 1138;
 inline constexpr unsigned long kHelpTopicDeviceNetProps = 1137;
+// The oscilloscope and service-information nodes: their sub-menus of the on-line root's menu
+// resource, help topics and commands ("Reset Fault History" is the shell's ID_RESET_FAULT_HISTORY).
+inline constexpr int kScopeSubMenu = 24;
+inline constexpr unsigned long kHelpTopicScope = 1140;
+inline constexpr unsigned long kHelpTopicScopeProps = 1139;
+inline constexpr int kServiceInfoSubMenu = 28;
+inline constexpr unsigned long kHelpTopicServiceInfo = 1117;
+inline constexpr unsigned long kHelpTopicServiceInfoProps = 1118;
+inline constexpr unsigned ID_MERRIX_RESET_SERVICE_CLOCK = 32840;
+inline constexpr unsigned ID_MERRIX_EDIT_SERVICE_INFO = 32906;
+inline constexpr unsigned ID_MERRIX_APPLY_SERVICE_INFO = 32907;
+inline constexpr unsigned ID_MERRIX_RESET_PEAK_LOADS = 32930;

@@ -27,6 +27,8 @@
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
+#include "quorvance/merrix/ZRScopeNodeMgrMerrix.h"
+#include "quorvance/merrix/ZRServiceInfoNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
@@ -343,6 +345,12 @@ constexpr ZRNodeEntry kIoNodes[] = {
     {kDeviceNetType, &MakeBlockNode<ZRDeviceNetMerrix, ZRDeviceNetNodeMgrMerrix>},
 };
 
+// The oscilloscope and the service information.
+constexpr ZRNodeEntry kScopeAndServiceNodes[] = {
+    {kScopeType, &ZRScopeNodeMgrMerrix::Make},
+    {kServiceInfoType, &ZRServiceInfoNodeMgrMerrix::Make},
+};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
@@ -359,6 +367,7 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterMerrixLine(families);
     families.AddNodes(kDriveNodes);
     families.AddNodes(kMotionNodes);
+    families.AddNodes(kScopeAndServiceNodes);
     families.AddRootCommands(kRootCommands);
     families.AddNodes(kIoNodes);
     ZRProjectBuilder::Register();

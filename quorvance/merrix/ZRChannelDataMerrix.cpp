@@ -31,10 +31,11 @@ bool ZRChannelDataMerrix::ReadData() {
             if (!Execute(request, false))
                 return false;
             const std::vector<uint8_t>& reply = GetResponse();
-            // The count byte is the drive's word: more samples than the block holds, or than the reply
-            // carries, is no block of this channel.
+            // The count byte is the drive's word: a count other than the reply carries, or more samples
+            // than the block holds, is no block of this channel; fewer than asked would leave part of the
+            // block to an older capture, which must not pass for this one.
             const size_t count = reply.empty() ? 0 : reply[0];
-            if (reply.empty() || count > kBlockSamples || reply.size() < 1 + count * kSampleBytes)
+            if (reply.empty() || count != kBlockSamples || reply.size() != 1 + count * kSampleBytes)
                 return false;
             for (size_t j = 0; j < count; ++j)
                 m_Samples[block * kBlockSamples + j] = ZRStorage::ExtractFloat(&reply[1 + j * kSampleBytes]);

@@ -28,8 +28,8 @@ public:
     void SetOption(ZRChannelOption* option) { m_pOption = option; }
     ZRChannelOption* GetOption() const { return m_pOption; }
 
-    // Uploads the four blocks; false when an exchange fails or a reply is not a block of at most 32
-    // whole samples (the blocks read before stay).
+    // Uploads the four blocks; false when an exchange fails or a reply is not a block of exactly 32
+    // whole samples (the blocks read before stay, and the channel's capture counts as not read).
     bool ReadData();
     // The 128 samples into the array's first 128 elements (grown when shorter), while a signal is
     // selected.

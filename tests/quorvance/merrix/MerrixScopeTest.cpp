@@ -201,17 +201,19 @@ TEST_F(MerrixScopeTest, ArmingNeedsASignalAndInEdgeModeATriggerSource) {
 TEST_F(MerrixScopeTest, AnUploadTakesFourBlocksAndNeverMoreThanABlockOrReplyHolds) {
     Assign(0, 0x900109);
     std::vector<float> data;
+    // A block short of 32 samples would leave the rest of the channel to the capture before: the
+    // upload fails instead, and the view does not plot the channel.
     const struct {
         const char* name;
         Bytes reply;
         bool read;
-        size_t filled; // samples of each block that are new
     } cases[] = {
-        {"whole blocks", Block(32, 32, 100), true, 32},
-        {"short blocks", Block(5, 5, 200), true, 5},
-        {"a count beyond the block", Block(40, 40, 300), false, 0},
-        {"a count beyond the reply", Block(32, 31, 400), false, 0},
-        {"no samples at all", Bytes{}, false, 0},
+        {"whole blocks", Block(32, 32, 100), true},
+        {"short blocks", Block(5, 5, 200), false},
+        {"a count beyond the block", Block(40, 40, 300), false},
+        {"a count beyond the reply", Block(32, 31, 400), false},
+        {"a reply beyond its count", Block(31, 32, 450), false},
+        {"no samples at all", Bytes{}, false},
     };
     float previous = 100;
     for (const auto& c : cases) {
@@ -227,14 +229,11 @@ TEST_F(MerrixScopeTest, AnUploadTakesFourBlocksAndNeverMoreThanABlockOrReplyHold
             for (uint8_t b = 0; b < 4; ++b) {
                 EXPECT_EQ(storage.serviceCalls[b].data, (Bytes{0, uint8_t(b * 32), 0, 0, 0, 32}));
             }
-            const float first = c.reply.size() > 1 ? data[0] : 0;
+            const float first = data[0];
             for (size_t b = 0; b < 4; ++b) {
-                for (size_t j = 0; j < c.filled; ++j) {
+                for (size_t j = 0; j < 32; ++j) {
                     EXPECT_EQ(data[b * 32 + j], first + float(j));
                 }
-            }
-            if (c.filled < 32) {
-                EXPECT_EQ(data[31], previous + 31); // left from the upload before
             }
             previous = first;
         } else {

@@ -169,6 +169,7 @@ public:
     bool HasDirectory(const std::string& path) const override {
         return m_drive.dirs.count(merrixsim::Normal(path)) > 0;
     }
+    std::map<uint32_t, uint32_t> FlashWords() const override { return m_drive.flash.words; }
 
 private:
     Drive& m_drive;
@@ -827,8 +828,11 @@ void MerrixDriveSim::Restart(Drive& drive) {
     using namespace merrixsim;
     Flash& flash = drive.flash;
     ++flash.restarts;
-    // An image written since the last restart decides what runs; without one the drive runs what it ran.
-    if (!flash.erased.empty()) {
+    // An image written since the last restart decides what runs; without one the drive runs what it ran,
+    // and so it does after a rewrite of the service-information block alone (block 1, its checksum word
+    // at the block's end).
+    const bool serviceBlock = flash.erased == std::set<int>{1} && flash.words.count(0x2FFF);
+    if (!flash.erased.empty() && !serviceBlock) {
         uint32_t sum = 0;
         for (const auto& [address, word] : flash.words)
             if (address != kChecksumWord)

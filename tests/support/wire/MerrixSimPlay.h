@@ -6,6 +6,7 @@
 #include "tests/support/wire/HalvoSlaveSim.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ public:
     virtual std::optional<Bytes> File(const std::string& path) const = 0;
     virtual void PutFile(const std::string& path, Bytes contents) = 0;
     virtual bool HasDirectory(const std::string& path) const = 0;
+    // The words the flash holds, by word address (the drive reads its service block from there).
+    virtual std::map<uint32_t, uint32_t> FlashWords() const { return {}; }
 
     // Little-endian 32-bit values.
     uint32_t Long(uint8_t cls, uint8_t instance, uint8_t attribute) const {

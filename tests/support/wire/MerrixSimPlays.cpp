@@ -1,6 +1,8 @@
 #include "tests/support/wire/MerrixDriveSim.h"
 #include "tests/support/wire/MerrixMotionPlay.h"
 #include "tests/support/wire/MerrixIoPlay.h"
+#include "tests/support/wire/MerrixScopePlay.h"
+#include "tests/support/wire/MerrixServicePlay.h"
 
 namespace wiresim {
 
@@ -8,6 +10,8 @@ void InstallStandardMerrixPlays(MerrixDriveSim& sim) {
     // One line a play.
     sim.AddPlay<MerrixMotionPlay>();
     sim.AddPlay<MerrixIoPlay>(sim);
+    sim.AddPlay<MerrixScopePlay>();
+    sim.AddPlay<MerrixServicePlay>();
 }
 
 } // namespace wiresim
