@@ -96,11 +96,13 @@ inline constexpr unsigned ID_MERRIX_MOVE_ABORT = 32798;
 inline constexpr unsigned ID_MERRIX_MOVE_RESET = 32799;
 inline constexpr unsigned ID_MERRIX_GEAR_ENABLE = 32816;
 inline constexpr unsigned ID_MERRIX_GEAR_DISABLE = 32817;
+
 // The I/O, encoder, faults and DeviceNet nodes: their sub-menus of the on-line menu resource
 // (online::kRootMenu), the output toggles and help topics. "Turn All On/Off", "Fault History..." and
 // "Clear Faults" are the shared drive-node ids.
 inline constexpr unsigned ID_MERRIX_TOGGLE_OUTPUT_1 = 32800; // output k + 1 is this + k
 inline constexpr unsigned ID_MERRIX_TOGGLE_OUTPUT_8 = 32807;
+namespace merrix {
 inline constexpr int kDigInSubMenu = 3;
 inline constexpr int kDigOutSubMenu = 4;
 inline constexpr int kAnaInSubMenu = 5;
@@ -123,14 +125,18 @@ inline constexpr unsigned long kHelpTopicFaultsProps = 1116;
 inline constexpr unsigned long kHelpTopicFaultHistory = 1108;
 inline constexpr unsigned long kHelpTopicDeviceNet = 1138;
 inline constexpr unsigned long kHelpTopicDeviceNetProps = 1137;
+} // namespace merrix
+
 // The oscilloscope and service-information nodes: their sub-menus of the on-line root's menu
 // resource, help topics and commands ("Reset Fault History" is the shell's ID_RESET_FAULT_HISTORY).
+namespace merrix {
 inline constexpr int kScopeSubMenu = 24;
 inline constexpr unsigned long kHelpTopicScope = 1140;
 inline constexpr unsigned long kHelpTopicScopeProps = 1139;
 inline constexpr int kServiceInfoSubMenu = 28;
 inline constexpr unsigned long kHelpTopicServiceInfo = 1117;
 inline constexpr unsigned long kHelpTopicServiceInfoProps = 1118;
+} // namespace merrix
 inline constexpr unsigned ID_MERRIX_RESET_SERVICE_CLOCK = 32840;
 inline constexpr unsigned ID_MERRIX_EDIT_SERVICE_INFO = 32906;
 inline constexpr unsigned ID_MERRIX_APPLY_SERVICE_INFO = 32907;
