@@ -10,6 +10,7 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
 #include "quorvance/merrix/ZRDigInBankMerrix.h"
 #include "quorvance/merrix/ZRDigInMerrix.h"
@@ -27,6 +28,7 @@
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/merrix/programming/ZRCamFile.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
@@ -302,10 +304,8 @@ constexpr ZRObjectEntry kObjects[] = {
 };
 
 constexpr ZRNodeEntry kProgrammingNodes[] = {
-    {kProjectType, &ZRProjectNodeMgr::Make},
-    {kProgramType, &ZRProgramNodeMgr::Make},
-    {kProgramsFolderType, &ZRProgramsNodeMgr::Make},
-    {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
+    {kProjectType, &ZRProjectNodeMgr::Make},         {kProgramType, &ZRProgramNodeMgr::Make},
+    {kProgramsFolderType, &ZRProgramsNodeMgr::Make}, {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
     {kFilesFolderType, &ZRGenFolderNodeMgr::Make},
 };
 
@@ -313,6 +313,10 @@ constexpr ZRNodeEntry kProgrammingNodes[] = {
 constexpr ZRNodeEntry kDriveNodes[] = {
     {kDriveType, &ZRPyrraNodeMgr::Make},
 };
+
+// The cam files of the cam object and the cam object's node (the motion node makes it).
+constexpr ZRObjectEntry kCamObjects[] = {{kCamFileType, &ZRMakeObject<ZRCamFile>}};
+constexpr ZRNodeEntry kCamNodes[] = {{kCamType, &ZRCamNodeMgrMerrix::Make}};
 
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
@@ -330,6 +334,8 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterMerrixLine(families);
     families.AddNodes(kDriveNodes);
     families.AddRootCommands(kRootCommands);
+    families.AddObjects(kCamObjects);
+    families.AddNodes(kCamNodes);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
 }
