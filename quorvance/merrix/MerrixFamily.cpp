@@ -304,8 +304,10 @@ constexpr ZRObjectEntry kObjects[] = {
 };
 
 constexpr ZRNodeEntry kProgrammingNodes[] = {
-    {kProjectType, &ZRProjectNodeMgr::Make},         {kProgramType, &ZRProgramNodeMgr::Make},
-    {kProgramsFolderType, &ZRProgramsNodeMgr::Make}, {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
+    {kProjectType, &ZRProjectNodeMgr::Make},
+    {kProgramType, &ZRProgramNodeMgr::Make},
+    {kProgramsFolderType, &ZRProgramsNodeMgr::Make},
+    {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
     {kFilesFolderType, &ZRGenFolderNodeMgr::Make},
 };
 
