@@ -70,6 +70,9 @@ void PutInt(ZRFile::Bytes& out, int32_t value) {
 }
 
 void PutFloat(ZRFile::Bytes& out, double value) {
+    // A derivative that solves to minus zero is written as the zero it is.
+    if (value == 0.0)
+        value = 0.0;
     PutWord(out, std::bit_cast<uint32_t>(static_cast<float>(value)));
 }
 

@@ -99,6 +99,7 @@ public:
     int FindSegment(double input) const;
     // Sends a change to the observers (the editor's grid edits use it too).
     void Notify(int32_t change, int32_t value);
+    using ZRFile::Notify;
 
     // The table from the contents. A damaged file is refused before anything changes: throws ZRError.
     void ParseContents();

@@ -74,13 +74,12 @@ ZRCamFileNodeMgr::ZRCamFileNodeMgr(ZRCamFile* file, ZRTreeItem* item, ZRWorkspac
 
 ZRCamFileNodeMgr::~ZRCamFileNodeMgr() {
     ForgetDriveName();
-    // The editor never outlives its file's node; the edits go with it.
-    if (CSizableChildFrame* frame = m_pFrame.data()) {
-        if (m_pView)
-            m_pView->RemoveObserver(this);
-        m_pView = nullptr;
+    // The editor never outlives its file's node; the edits go with it, unasked.
+    if (m_pView)
+        m_pView->RemoveObserver(this);
+    m_pView = nullptr;
+    if (CSizableChildFrame* frame = m_pFrame.data(); frame && !frame->IsDestroying())
         frame->Destroy();
-    }
 }
 
 void ZRCamFileNodeMgr::Initialize() {
@@ -155,8 +154,8 @@ bool ZRCamFileNodeMgr::IsWindowOpen() {
 }
 
 bool ZRCamFileNodeMgr::CloseWindows() {
-    // Closing the editor's view asks about unsaved edits (OnUpdate).
-    if (CSizableChildFrame* frame = m_pFrame.data())
+    // The view tells when it goes, and its unsaved edits are asked about then (OnUpdate).
+    if (CSizableChildFrame* frame = m_pFrame.data(); frame && !frame->IsDestroying())
         frame->Destroy();
     m_pFrame = nullptr;
     return true;

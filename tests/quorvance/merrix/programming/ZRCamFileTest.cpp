@@ -83,11 +83,11 @@ std::unique_ptr<ZRCamFile> FromBytes(Bytes bytes) {
     return file;
 }
 
-// Points as (input, position, velocity).
+// Points as (input, position, velocity); the file keeps velocities as floats.
 std::vector<std::vector<double>> Points(const ZRCamFile& file) {
     std::vector<std::vector<double>> points;
     for (int i = 0; i < file.GetPointCount(); ++i)
-        points.push_back({file.GetInput(i), file.GetPosition(i), file.GetVelocity(i)});
+        points.push_back({file.GetInput(i), file.GetPosition(i), static_cast<float>(file.GetVelocity(i))});
     return points;
 }
 
@@ -276,18 +276,21 @@ TEST(ZRCamFile, TheExchangeBlockCarriesTheStoredBytesInHex) {
     ZRCamFile* file = owned.get();
     folder.AddChild(std::move(owned), false);
     file->SetDevice(&device);
-    storage.files["Cam.dir/P.cam"] = {0x05, 0xAB, 0x00};
+    const Bytes stored = CamBytes().Header(1, 1, 1000, 171).Int(0).Int(0).Float(0.171f).Double(1000).bytes;
+    storage.files["Cam.dir/P.cam"] = stored;
     // The edits of the table are not what goes out.
     file->SetPositionScale(5000);
     std::ostringstream out;
     file->Export(out);
     const std::string text = out.str();
-    EXPECT_NE(text.find("BeginCam:\n 5ab 0\nEndCam:\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("BeginCam:\n 1 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0e8 3 0 0ab 0 0 0"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nEndCam:\n"), std::string::npos);
 
     auto back = NewFile("X.cam");
     std::istringstream in(text);
     EXPECT_TRUE(back->Import(in));
-    EXPECT_EQ(back->GetContents(), (Bytes{0x05, 0xAB, 0x00}));
+    EXPECT_EQ(back->GetContents(), stored);
     EXPECT_EQ(back->GetName().GetValue(), "P.cam");
 
     const std::string object = text.substr(0, text.find("BeginCam:"));
