@@ -34,7 +34,6 @@ constexpr int32_t kPolyOrder = 5;
 constexpr size_t kHeaderBytes = 24;
 constexpr int kMaxBaseName = 8;
 constexpr size_t kMaxExtension = 3;
-constexpr size_t kMaxImportLine = 300;
 constexpr double kNewLength = 1000.0;
 
 const char* const kCorruptedImport = "Import file is corrupted. Unable to complete import.";
@@ -296,7 +295,6 @@ bool ZRCamFile::Import(std::istream& in) {
             GetContents() = std::move(bytes);
             return true;
         }
-        line.resize(std::min(line.size(), kMaxImportLine));
         for (size_t at = 0; at < line.size(); at += 2) {
             uint8_t byte = 0;
             // A pair that is no number would be a byte made up.
