@@ -11,8 +11,8 @@ ZRCamEditorOpener& Opener() {
 
 } // namespace
 
-void SetCamEditorOpener(ZRCamEditorOpener opener) {
-    Opener() = std::move(opener);
+ZRCamEditorOpener SetCamEditorOpener(ZRCamEditorOpener opener) {
+    return std::exchange(Opener(), std::move(opener));
 }
 
 ZRCamEditorWindow OpenCamEditor(ZRCamFile& file) {

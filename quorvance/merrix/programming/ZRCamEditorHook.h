@@ -18,6 +18,7 @@ struct ZRCamEditorWindow {
 // Makes the editor's document, view and frame, and binds the view to the cam file. The editor
 // registers it; the cam file node calls it.
 using ZRCamEditorOpener = std::function<ZRCamEditorWindow(ZRCamFile& file)>;
-void SetCamEditorOpener(ZRCamEditorOpener opener);
+// Answers the opener registered before.
+ZRCamEditorOpener SetCamEditorOpener(ZRCamEditorOpener opener);
 // The editor opened for the file; empty when no editor is registered.
 ZRCamEditorWindow OpenCamEditor(ZRCamFile& file);

@@ -69,7 +69,7 @@ const std::string kProfile = "0,0\n250,100,0.5\n1000,400\n";
 class FakeEditor {
 public:
     FakeEditor() {
-        SetCamEditorOpener([this](ZRCamFile& file) {
+        m_Previous = SetCamEditorOpener([this](ZRCamFile& file) {
             ++opened;
             shown = &file;
             pointsWhenOpened = file.GetPointCount();
@@ -80,7 +80,7 @@ public:
         });
     }
     ~FakeEditor() {
-        SetCamEditorOpener({});
+        SetCamEditorOpener(std::move(m_Previous));
         delete frame.data();
     }
     // Closes the frame as the user does; the view goes with it.
@@ -97,6 +97,9 @@ public:
     ZRCamFile* shown = nullptr;
     int opened = 0;
     int pointsWhenOpened = 0;
+
+private:
+    ZRCamEditorOpener m_Previous;
 };
 
 class CamNodes : public PyrraLine {
@@ -337,8 +340,10 @@ TEST_F(CamNodes, TheEditorOpensOnTheStoredTableAndAsksAboutItsEditsWhenItCloses)
     table->AddPoint(500, 200); // an edit that was never saved
 
     // Without an editor nothing opens.
+    ZRCamEditorOpener registered = SetCamEditorOpener({});
     file->OnLButtonDblClk(0, {});
     EXPECT_FALSE(file->IsWindowOpen());
+    SetCamEditorOpener(std::move(registered));
 
     FakeEditor editor;
     table->AddPoint(500, 200);
