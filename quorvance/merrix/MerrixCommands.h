@@ -141,3 +141,19 @@ inline constexpr unsigned ID_MERRIX_RESET_SERVICE_CLOCK = 32840;
 inline constexpr unsigned ID_MERRIX_EDIT_SERVICE_INFO = 32906;
 inline constexpr unsigned ID_MERRIX_APPLY_SERVICE_INFO = 32907;
 inline constexpr unsigned ID_MERRIX_RESET_PEAK_LOADS = 32930;
+// The cam object's node and its cam file nodes: their commands and help topics.
+inline constexpr unsigned ID_INSERT_CAM_TABLE = 32908;
+inline constexpr unsigned ID_ENABLE_CAM = 32909;
+inline constexpr unsigned ID_DISABLE_CAM = 32910;
+inline constexpr unsigned ID_LOAD_CAM_TABLE = 32911;
+inline constexpr unsigned ID_UNLOAD_CAM_TABLE = 32912;
+inline constexpr unsigned ID_IMPORT_CAM_FILE = 32913;
+inline constexpr unsigned ID_EXPORT_CAM_FILE = 32915;
+inline constexpr unsigned ID_IMPORT_CSV_FILE = 32920;
+inline constexpr unsigned ID_LOAD_IN_MEMORY = 32921;
+namespace merrix {
+inline constexpr unsigned long kHelpTopicCam = 1016;
+inline constexpr unsigned long kHelpTopicCamProps = 1043;
+inline constexpr unsigned long kHelpTopicCamFile = 1120;
+inline constexpr unsigned long kHelpTopicCamFileProps = 1121;
+} // namespace merrix

@@ -10,6 +10,7 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
 #include "quorvance/merrix/ZRDigInBankMerrix.h"
 #include "quorvance/merrix/ZRDigInMerrix.h"
@@ -30,6 +31,7 @@
 #include "quorvance/merrix/ZRScopeNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRServiceInfoNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/merrix/programming/ZRCamFile.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
@@ -351,6 +353,10 @@ constexpr ZRNodeEntry kScopeAndServiceNodes[] = {
     {kServiceInfoType, &ZRServiceInfoNodeMgrMerrix::Make},
 };
 
+// The cam files of the cam object and the cam object's node (the motion node makes it).
+constexpr ZRObjectEntry kCamObjects[] = {{kCamFileType, &ZRMakeObject<ZRCamFile>}};
+constexpr ZRNodeEntry kCamNodes[] = {{kCamType, &ZRCamNodeMgrMerrix::Make}};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
@@ -370,6 +376,8 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddNodes(kScopeAndServiceNodes);
     families.AddRootCommands(kRootCommands);
     families.AddNodes(kIoNodes);
+    families.AddObjects(kCamObjects);
+    families.AddNodes(kCamNodes);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
 }

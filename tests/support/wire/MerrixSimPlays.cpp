@@ -1,3 +1,4 @@
+#include "tests/support/wire/MerrixCamPlay.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 #include "tests/support/wire/MerrixMotionPlay.h"
 #include "tests/support/wire/MerrixIoPlay.h"
@@ -12,6 +13,7 @@ void InstallStandardMerrixPlays(MerrixDriveSim& sim) {
     sim.AddPlay<MerrixIoPlay>(sim);
     sim.AddPlay<MerrixScopePlay>();
     sim.AddPlay<MerrixServicePlay>();
+    sim.AddPlay<MerrixCamPlay>();
 }
 
 } // namespace wiresim

@@ -1,0 +1,922 @@
+#include "quorvance/merrix/programming/ZRCamFile.h"
+
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRStorage.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/ZRStringEntry.h"
+#include "platform/core/Modal.h"
+#include "platform/core/Text.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/programming/ZRCamUpdate.h"
+#include "quorvance/shell/ZRValFileNameLength.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+using platform::core::Format;
+
+namespace {
+
+constexpr int32_t kFormatWord = 1;
+constexpr int32_t kFileVersion = 1;
+constexpr int32_t kLinearOrder = 1;
+constexpr int32_t kPolyOrder = 5;
+constexpr size_t kHeaderBytes = 24;
+constexpr int kMaxBaseName = 8;
+constexpr size_t kMaxExtension = 3;
+constexpr double kNewLength = 1000.0;
+
+const char* const kCorruptedImport = "Import file is corrupted. Unable to complete import.";
+const char* const kSegmentFailed = "Failed to calculate segment %d curve!";
+
+void Show(const std::string& text) {
+    ZRMsgBox().Show(text);
+}
+
+// Whole counts for the file: toward zero, held inside the 32-bit range.
+int32_t Truncate(double value) {
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+int32_t RoundHalfUp(double value) {
+    return Truncate(std::floor(value + 0.5));
+}
+
+// Little-endian words of the ".cam" file.
+void PutWord(ZRFile::Bytes& out, uint32_t word) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(word >> (8 * i)));
+}
+
+void PutInt(ZRFile::Bytes& out, int32_t value) {
+    PutWord(out, static_cast<uint32_t>(value));
+}
+
+void PutFloat(ZRFile::Bytes& out, double value) {
+    // A derivative that solves to minus zero is written as the zero it is.
+    if (value == 0.0)
+        value = 0.0;
+    PutWord(out, std::bit_cast<uint32_t>(static_cast<float>(value)));
+}
+
+void PutDouble(ZRFile::Bytes& out, double value) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    PutWord(out, static_cast<uint32_t>(bits));
+    PutWord(out, static_cast<uint32_t>(bits >> 32));
+}
+
+// Reads the ".cam" bytes in order; running past the end is the file's damage.
+class CamReader {
+public:
+    CamReader(const ZRFile::Bytes& bytes, std::string name) : m_Bytes(bytes), m_Name(std::move(name)) {}
+
+    size_t Size() const { return m_Bytes.size(); }
+
+    uint32_t Word() {
+        Need(4);
+        uint32_t word = 0;
+        for (int i = 0; i < 4; ++i)
+            word |= static_cast<uint32_t>(m_Bytes[m_Pos + static_cast<size_t>(i)]) << (8 * i);
+        m_Pos += 4;
+        return word;
+    }
+    int32_t Int() { return static_cast<int32_t>(Word()); }
+    double Float() { return std::bit_cast<float>(Word()); }
+    double Double() {
+        const uint64_t low = Word();
+        const uint64_t high = Word();
+        return std::bit_cast<double>(low | (high << 32));
+    }
+
+    [[noreturn]] void EndOfFile() const {
+        throw ZRError(0, Format("Unexpected end of file encountered while reading %s.", m_Name.c_str()));
+    }
+    [[noreturn]] void Damaged() const {
+        throw ZRError(0, Format("A generic error occurred while reading %s.", m_Name.c_str()));
+    }
+
+private:
+    void Need(size_t n) const {
+        if (m_Bytes.size() - m_Pos < n)
+            EndOfFile();
+    }
+
+    const ZRFile::Bytes& m_Bytes;
+    std::string m_Name;
+    size_t m_Pos = 0;
+};
+
+void SplitName(const std::string& name, std::string& base, std::string& extension) {
+    const size_t dot = name.rfind('.');
+    base = name.substr(0, dot);
+    extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// One byte of a pair of characters: blanks in front, then one or two hexadecimal digits.
+bool ParseHexPair(const std::string& pair, uint8_t& byte) {
+    size_t i = 0;
+    while (i < pair.size() && pair[i] == ' ')
+        ++i;
+    if (i == pair.size())
+        return false;
+    int value = 0;
+    for (; i < pair.size(); ++i) {
+        const int digit = HexDigit(pair[i]);
+        if (digit < 0)
+            return false;
+        value = value * 16 + digit;
+    }
+    byte = static_cast<uint8_t>(value);
+    return true;
+}
+
+bool OnlyBlanks(const char* text, const char* end) {
+    for (; text < end; ++text)
+        if (!std::isspace(static_cast<unsigned char>(*text)))
+            return false;
+    return true;
+}
+
+// A decimal number filling the column but for white space.
+bool ReadNumber(const std::string& column, double& value) {
+    const char* begin = column.c_str();
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(begin, &end);
+    return end != begin && OnlyBlanks(end, begin + column.size());
+}
+
+// A table as read from a ".cam" file, before it replaces the object's.
+struct ParsedTable {
+    int32_t order = 0;
+    int32_t length = 0;
+    bool legacy = false;
+    double scale = 1000.0;
+    std::vector<double> inputs, positions, velocities;
+    std::vector<int32_t> kinds;
+    std::vector<std::array<double, ZRCamMath::kLegacyValues>> raw;
+};
+
+} // namespace
+
+void ZRCamData::InsertValue(int group, int index, double value) {
+    auto& values = Group(group);
+    values.insert(values.begin() + index, value);
+}
+
+void ZRCamData::RemoveValue(int group, int index) {
+    auto& values = Group(group);
+    values.erase(values.begin() + index);
+}
+
+void ZRCamData::Clear() {
+    for (auto& group : m_Groups)
+        group.clear();
+}
+
+ZRCamFile::ZRCamFile() {
+    SetClass(merrix::kCamFileType);
+    SetVersion(1);
+    m_SegmentTypes = {kPolySegment};
+    for (ZRCamData* data : {&m_PositionData, &m_VelocityData}) {
+        data->Group(kPointInputs) = {0.0, kNewLength};
+        data->Group(kPointValues) = {0.0, 0.0};
+    }
+    InitSamples();
+    BuildContents();
+}
+
+ZRCamFile::~ZRCamFile() = default;
+
+void ZRCamFile::Init() {
+    ZRFile::Init();
+    GetName().SetLengthValidation(std::make_unique<ZRValFileNameLength>("cam", kMaxBaseName, 1));
+}
+
+void ZRCamFile::Attach(ZRDevice* device, int32_t instance) {
+    ZRFile::Attach(device, instance);
+    try {
+        ParseContents();
+    } catch (const ZRError& error) {
+        Show(error.GetMessage());
+    }
+}
+
+void ZRCamFile::Refresh() {
+    ZRFile::Refresh();
+    try {
+        ParseContents();
+    } catch (const ZRError& error) {
+        // The table stays as it was.
+        Show(error.GetMessage());
+    }
+    if (m_bLegacy) {
+        CalcLegacyCurves();
+    } else {
+        if (m_bLinear)
+            CalcLinearSlopes();
+        CalcCurves();
+    }
+    m_bModified = false;
+}
+
+void ZRCamFile::SaveAll() {
+    ZRFile::SaveAll();
+    m_bModified = false;
+}
+
+void ZRCamFile::Export(std::ostream& out) {
+    ZRObject::Export(out);
+    out << "BeginCam:\n";
+    // What is stored goes out, not the edits of the table.
+    if (ZRDevice* device = GetDevice(); device && device->GetStorage()) {
+        ZRStorage* storage = device->GetStorage();
+        const std::string path = GetPath();
+        Bytes& contents = GetContents();
+        contents.clear();
+        try {
+            if (storage->FileExists(path)) {
+                Bytes bytes;
+                if (storage->ReadFile(path, bytes))
+                    contents = std::move(bytes);
+            }
+        } catch (const ZRError& error) {
+            Show(Format("Error trying to read the cam file %s.\n%s", path.c_str(),
+                        error.GetMessage().c_str()));
+            out << "EndCam:\n";
+            return;
+        }
+    }
+    const Bytes& contents = GetContents();
+    for (size_t at = 0; at < contents.size(); at += kExportLineBytes) {
+        const size_t end = std::min(contents.size(), at + kExportLineBytes);
+        for (size_t i = at; i < end; ++i)
+            out << Format("%2x", contents[i]);
+        out << '\n';
+    }
+    out << "EndCam:\n";
+}
+
+bool ZRCamFile::Import(std::istream& in) {
+    // A refused object text has said so already; the block around it is broken.
+    if (!ZRObject::Import(in))
+        return false;
+    std::string line;
+    if (!platform::core::ReadLine(in, line) || line != "BeginCam:") {
+        Show(kCorruptedImport);
+        return false;
+    }
+    Bytes bytes;
+    while (platform::core::ReadLine(in, line)) {
+        if (line == "EndCam:") {
+            GetContents() = std::move(bytes);
+            return true;
+        }
+        for (size_t at = 0; at < line.size(); at += 2) {
+            uint8_t byte = 0;
+            // A pair that is no number would be a byte made up.
+            if (!ParseHexPair(line.substr(at, 2), byte)) {
+                Show(kCorruptedImport);
+                return false;
+            }
+            bytes.push_back(byte);
+        }
+    }
+    Show(kCorruptedImport);
+    return false;
+}
+
+bool ZRCamFile::ValidateName(std::string& name) {
+    std::string base;
+    std::string extension;
+    SplitName(name, base, extension);
+    for (;;) {
+        if (base.size() <= static_cast<size_t>(kMaxBaseName) && extension.size() <= kMaxExtension) {
+            name = base + '.' + extension;
+            return true;
+        }
+        Show("File name not valid. File name must be 8 characters max with a \".cam\" extension.");
+        ZRStringEntry entry("Name:", "File Properties");
+        entry.m_strValue = base + '.' + extension;
+        if (entry.DoModal() != platform::core::IDOK)
+            return false;
+        SplitName(entry.m_strValue, base, extension);
+        // A base without extension just takes ".cam": no empty extension inside the name.
+        if (extension != "cam") {
+            if (!extension.empty())
+                base = base + '.' + extension;
+            extension = "cam";
+        }
+    }
+}
+
+// ---- Points
+
+double ZRCamFile::GetInput(int point) const {
+    return m_PositionData.GetValue(kPointInputs, point);
+}
+
+double ZRCamFile::GetPosition(int point) const {
+    return m_PositionData.GetValue(kPointValues, point);
+}
+
+double ZRCamFile::GetVelocity(int point) const {
+    return m_VelocityData.GetValue(kPointValues, point);
+}
+
+void ZRCamFile::SetPointInput(int point, double input) {
+    m_PositionData.SetValue(kPointInputs, point, input);
+    m_VelocityData.SetValue(kPointInputs, point, input);
+}
+
+void ZRCamFile::SetPointPosition(int point, double position) {
+    m_PositionData.SetValue(kPointValues, point, position);
+}
+
+void ZRCamFile::SetPointVelocity(int point, double velocity) {
+    m_VelocityData.SetValue(kPointValues, point, velocity);
+}
+
+int32_t ZRCamFile::GetSegmentType(int segment) const {
+    if (segment < 0 || static_cast<size_t>(segment) >= m_SegmentTypes.size())
+        return kPolySegment;
+    return m_SegmentTypes[static_cast<size_t>(segment)];
+}
+
+void ZRCamFile::SetSegmentType(int segment, int32_t kind) {
+    if (segment >= 0 && static_cast<size_t>(segment) < m_SegmentTypes.size())
+        m_SegmentTypes[static_cast<size_t>(segment)] = kind;
+}
+
+int ZRCamFile::FindSegment(double input) const {
+    if (input < 0)
+        return -1;
+    for (int point = 1; point < m_PointCount; ++point)
+        if (GetInput(point) > input)
+            return point - 1;
+    return -1;
+}
+
+void ZRCamFile::Notify(int32_t change, int32_t value) {
+    ZRCamUpdate update(change, value);
+    UpdateAllObservers(nullptr, &update);
+}
+
+// ---- Editing
+
+void ZRCamFile::SetPoint(int index, double input, double position) {
+    if (index < 0 || index >= m_PointCount)
+        return;
+    m_bModified = true;
+    SetPointInput(index, input);
+    SetPointPosition(index, position);
+    CalcLinearSlopes();
+    Notify(ZRCamUpdate::PointsMoved, index);
+    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+}
+
+void ZRCamFile::SetVelocity(int index, double velocity) {
+    if (index < 0 || index >= m_PointCount)
+        return;
+    m_bModified = true;
+    SetPointVelocity(index, velocity);
+    Notify(ZRCamUpdate::VelocitiesChanged, index);
+    const int last = m_PointCount - 1;
+    // The position a linear segment from point from reaches at point to with the velocity.
+    const auto reach = [this, velocity](int from, int to) {
+        return static_cast<double>(Truncate(GetPosition(from) + (GetInput(to) - GetInput(from)) * velocity));
+    };
+    int moved = index;
+    if (index == 0) {
+        if (GetSegmentType(0) == kPolySegment)
+            return;
+        moved = 1;
+        SetPointPosition(1, reach(0, 1));
+    } else if (index == last) {
+        if (GetSegmentType(index - 1) == kPolySegment)
+            return;
+        SetPointPosition(index, reach(index - 1, index));
+    } else if (GetSegmentType(index) != kPolySegment) {
+        moved = index + 1;
+        SetPointPosition(index + 1, reach(index, index + 1));
+    } else if (GetSegmentType(index - 1) != kPolySegment) {
+        SetPointPosition(index, reach(index - 1, index));
+    } else {
+        return;
+    }
+    CalcLinearSlopes();
+    Notify(ZRCamUpdate::PointsMoved, moved);
+    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+}
+
+void ZRCamFile::AddPoint(double input, double position) {
+    if (!(input > 0) || !(input < m_Length))
+        return;
+    int index = 0;
+    while (index < m_PointCount && GetInput(index) <= input)
+        ++index;
+    // Two points at one input would make a segment without width.
+    if (index > 0 && GetInput(index - 1) == input)
+        return;
+    m_bModified = true;
+    const int32_t kind = GetSegmentType(index - 1);
+    m_PositionData.InsertValue(kPointInputs, index, input);
+    m_PositionData.InsertValue(kPointValues, index, position);
+    m_VelocityData.InsertValue(kPointInputs, index, input);
+    m_VelocityData.InsertValue(kPointValues, index, 0.0);
+    m_SegmentTypes.insert(m_SegmentTypes.begin() + index, kind);
+    ++m_PointCount;
+    if (kind != kPolySegment)
+        CalcLinearSlopes();
+    CalcCurves();
+    Notify(ZRCamUpdate::PointAdded, index);
+    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+}
+
+void ZRCamFile::DeletePoint(int index) {
+    if (index <= 0 || index >= m_PointCount - 1)
+        return;
+    m_bModified = true;
+    m_PositionData.RemoveValue(kPointInputs, index);
+    m_PositionData.RemoveValue(kPointValues, index);
+    m_VelocityData.RemoveValue(kPointInputs, index);
+    m_VelocityData.RemoveValue(kPointValues, index);
+    m_SegmentTypes.erase(m_SegmentTypes.begin() + index);
+    --m_PointCount;
+    CalcLinearSlopes();
+    CalcCurves();
+    Notify(ZRCamUpdate::PointDeleted, index);
+    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+}
+
+void ZRCamFile::SetLength(int32_t length) {
+    // A table needs a positive length.
+    if (length == m_Length || length < 1)
+        return;
+    m_bModified = true;
+    const double ratio = static_cast<double>(length) / m_Length;
+    for (int point = 0; point < m_PointCount; ++point) {
+        SetPointInput(point, GetInput(point) * ratio);
+        SetPointVelocity(point, GetVelocity(point) / ratio);
+    }
+    SetPointInput(m_PointCount - 1, length);
+    m_Length = length;
+    RespaceSamples();
+    CalcCurves();
+    Notify(ZRCamUpdate::LengthScaled, -1);
+}
+
+void ZRCamFile::SetPositionScale(double scale) {
+    // A table needs a positive scale.
+    if (scale == m_PositionScale || !(scale > 0))
+        return;
+    m_bModified = true;
+    if (m_PositionScale > 0) {
+        const double ratio = scale / m_PositionScale;
+        for (int point = 0; point < m_PointCount; ++point) {
+            SetPointPosition(point, GetPosition(point) * ratio);
+            SetPointVelocity(point, GetVelocity(point) * ratio);
+        }
+    }
+    m_PositionScale = scale;
+    CalcCurves();
+    Notify(ZRCamUpdate::PositionScaled, -1);
+}
+
+void ZRCamFile::SetLinear(bool linear) {
+    if (linear == m_bLinear)
+        return;
+    m_bModified = true;
+    m_bLinear = linear;
+    CalcCurves();
+    Notify(ZRCamUpdate::ModeChanged, -1);
+}
+
+void ZRCamFile::SetConstantVelocity(double input) {
+    const int segment = FindSegment(input);
+    if (segment < 0 || GetSegmentType(segment) != kPolySegment)
+        return;
+    m_bModified = true;
+    SetSegmentType(segment, kLinearSegment);
+    CalcLinearSlopes();
+    CalcCurves();
+    Notify(ZRCamUpdate::PointsMoved, -1);
+    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+    Notify(ZRCamUpdate::CurvesComputed, -1);
+}
+
+void ZRCamFile::SetDwell(double input) {
+    const int segment = FindSegment(input);
+    if (segment < 0)
+        return;
+    m_bModified = true;
+    SetPointPosition(segment + 1, GetPosition(segment));
+    SetSegmentType(segment, kLinearSegment);
+    CalcLinearSlopes();
+    CalcCurves();
+    Notify(ZRCamUpdate::PointsMoved, -1);
+    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+    Notify(ZRCamUpdate::CurvesComputed, -1);
+}
+
+// ---- The ".cam" file
+
+void ZRCamFile::ParseContents() {
+    const Bytes& contents = GetContents();
+    CamReader in(contents, GetPath());
+    in.Word(); // the format word is not checked
+    if (in.Int() != kFileVersion) {
+        Show("Unrecognized cam file version. Unable to open.");
+        in.Damaged();
+    }
+    ParsedTable table;
+    const int32_t segments = in.Int();
+    table.order = in.Int();
+    table.length = in.Int();
+    const int32_t finalPosition = in.Int();
+    // Sizes and orders are checked before anything is made from them.
+    if (segments < 1 || table.order < 1 || table.length < 1)
+        in.Damaged();
+    const uint64_t available = contents.size() - kHeaderBytes;
+    if (static_cast<uint64_t>(table.order) + 2 > available / 4)
+        in.EndOfFile();
+    const uint64_t records =
+        4ull * static_cast<uint64_t>(segments) * (static_cast<uint64_t>(table.order) + 2);
+    if (records > available)
+        in.EndOfFile();
+    table.legacy = records == available;
+    if (table.legacy && table.order >= ZRCamMath::kLegacyValues)
+        in.Damaged();
+
+    const auto count = static_cast<size_t>(segments);
+    table.inputs.resize(count + 1);
+    table.positions.resize(count + 1);
+    table.velocities.resize(count + 1);
+    table.kinds.resize(count);
+    if (table.legacy)
+        table.raw.assign(count, {});
+    for (size_t i = 0; i < count; ++i) {
+        table.inputs[i] = in.Int();
+        table.positions[i] = in.Int();
+        if (table.order == kLinearOrder) {
+            const double slope = in.Float();
+            table.velocities[i] = 0.0;
+            table.kinds[i] = kLinearSegment;
+            if (table.legacy) {
+                table.raw[i][0] = table.positions[i];
+                table.raw[i][1] = slope;
+            }
+            continue;
+        }
+        bool curved = false;
+        for (int32_t k = 1; k <= table.order; ++k) {
+            const double value = in.Float();
+            if (k == 1)
+                table.velocities[i] = value;
+            else if (value != 0.0)
+                curved = true;
+            if (table.legacy)
+                table.raw[i][static_cast<size_t>(k)] = value;
+        }
+        if (table.legacy)
+            table.raw[i][0] = table.positions[i];
+        table.kinds[i] = curved ? kPolySegment : kLinearSegment;
+    }
+    if (count == 1)
+        table.kinds[0] = kPolySegment;
+    table.inputs[count] = table.length;
+    table.positions[count] = finalPosition;
+    if (table.legacy) {
+        table.scale = 1000.0;
+        table.velocities[count] = table.order == kLinearOrder
+                                      ? 0.0
+                                      : ZRCamMath::LegacyVelocity(table.raw[count - 1].data(),
+                                                                  table.length - table.inputs[count - 1]);
+    } else {
+        table.scale = in.Double();
+        table.velocities[count] = table.order == kLinearOrder ? 0.0 : in.Double();
+    }
+
+    // The whole file has been read: the table takes it.
+    m_LegacyValues = std::move(table.raw);
+    m_bLegacy = table.legacy;
+    m_PointCount = segments + 1;
+    m_Length = table.length;
+    m_PositionScale = table.scale;
+    m_SegmentTypes = std::move(table.kinds);
+    m_PositionData.Group(kPointInputs) = table.inputs;
+    m_PositionData.Group(kPointValues) = std::move(table.positions);
+    m_VelocityData.Group(kPointInputs) = std::move(table.inputs);
+    m_VelocityData.Group(kPointValues) = std::move(table.velocities);
+    if (m_PositionData.GetCount(kSampleInputs) == 0)
+        InitSamples();
+    else
+        RespaceSamples();
+    SetLinear(table.order == kLinearOrder);
+    // The table is what the file holds.
+    m_bModified = false;
+}
+
+bool ZRCamFile::BuildContents() {
+    Bytes out;
+    const int32_t segments = m_PointCount - 1;
+    PutInt(out, kFormatWord);
+    PutInt(out, kFileVersion);
+    PutInt(out, segments);
+    PutInt(out, m_bLinear ? kLinearOrder : kPolyOrder);
+    PutInt(out, m_Length);
+    PutInt(out, RoundHalfUp(GetPosition(m_PointCount - 1)));
+    for (int i = 0; i < segments; ++i) {
+        const double x0 = GetInput(i);
+        const double x1 = GetInput(i + 1);
+        const double y0 = GetPosition(i);
+        const double y1 = GetPosition(i + 1);
+        if (m_bLinear) {
+            PutInt(out, Truncate(x0));
+            PutInt(out, Truncate(y0));
+            PutFloat(out, (y1 - y0) / (x1 - x0));
+            continue;
+        }
+        ZRQuintic q;
+        if (!m_Math.SolveQuintic(0.0, x1 - x0, y0, y1, GetVelocity(i), GetVelocity(i + 1), 0.0, 0.0, q)) {
+            // The contents keep the last file that could be written.
+            Show(Format(kSegmentFailed, i + 1));
+            return false;
+        }
+        if (GetSegmentType(i) != kPolySegment)
+            q.c5 = q.c4 = q.c3 = q.c2 = 0.0;
+        PutInt(out, Truncate(x0));
+        PutInt(out, Truncate(q.c0));
+        PutFloat(out, q.c1);
+        PutFloat(out, 2 * q.c2);
+        PutFloat(out, 6 * q.c3);
+        PutFloat(out, 24 * q.c4);
+        PutFloat(out, 120 * q.c5);
+    }
+    PutDouble(out, m_PositionScale);
+    if (!m_bLinear)
+        PutDouble(out, segments > 0 ? GetVelocity(m_PointCount - 1) : 0.0);
+    GetContents() = std::move(out);
+    return true;
+}
+
+// ---- CSV
+
+bool ZRCamFile::ParseCsvLine(const std::string& line, int32_t& input, int32_t& position, double& velocity,
+                             std::string& error) {
+    const char* const separators = ",\t";
+    const size_t first = line.find_first_of(separators);
+    if (first == std::string::npos) {
+        error = "Must be at least two columns of data";
+        return false;
+    }
+    double value = 0;
+    if (!ReadNumber(line.substr(0, first), value)) {
+        error = "Input contains non-numeric data";
+        return false;
+    }
+    value = std::floor(value + 0.5);
+    if (!(value >= 0 && value <= 2147483647.0)) {
+        error = "Input value out of range";
+        return false;
+    }
+    input = static_cast<int32_t>(value);
+    const size_t second = line.find_first_of(separators, first + 1);
+    if (!ReadNumber(
+            line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1),
+            value)) {
+        error = "Position contains non-numeric data";
+        return false;
+    }
+    value = std::floor(value + 0.5);
+    if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
+        error = "Position value out of range";
+        return false;
+    }
+    position = static_cast<int32_t>(value);
+    velocity = 0.0;
+    if (second == std::string::npos)
+        return true;
+    const size_t third = line.find_first_of(separators, second + 1);
+    // A velocity that is no finite number would spoil every curve.
+    if (!ReadNumber(
+            line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1),
+            velocity) ||
+        !std::isfinite(velocity)) {
+        error = "Velocity contains non-numeric data";
+        return false;
+    }
+    return true;
+}
+
+bool ZRCamFile::ValidateCsv(const std::string& text, std::vector<int32_t>& inputs,
+                            std::vector<int32_t>& positions, std::vector<double>& velocities,
+                            std::string& error) {
+    inputs.clear();
+    positions.clear();
+    velocities.clear();
+    if (text.empty()) {
+        error = "No data";
+        return false;
+    }
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    // A line feed ends the last line; it does not start an empty one.
+    if (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i + 1);
+        int32_t input = 0;
+        int32_t position = 0;
+        double velocity = 0;
+        std::string message;
+        if (!ParseCsvLine(lines[i], input, position, velocity, message)) {
+            error = Format("Line %d: %s", number, message.c_str());
+            return false;
+        }
+        if (!inputs.empty() && input <= inputs.back()) {
+            error = Format("Line %d: Input must be greater than previous line.", number);
+            return false;
+        }
+        inputs.push_back(input);
+        positions.push_back(position);
+        velocities.push_back(velocity);
+    }
+    if (inputs.size() < 2)
+        error = "Must be at least two lines of data";
+    else if (inputs.front() != 0)
+        error = "First point input value must be zero";
+    else if (positions.front() != 0)
+        error = "First point position value must be zero";
+    else if (velocities.front() != velocities.back())
+        error = "Initial and final velocity must be equal";
+    else
+        return true;
+    return false;
+}
+
+bool ZRCamFile::ImportCsv(const std::string& text, std::string& error) {
+    std::vector<int32_t> inputs;
+    std::vector<int32_t> positions;
+    std::vector<double> velocities;
+    if (!ValidateCsv(text, inputs, positions, velocities, error))
+        return false;
+    m_PositionData.Clear();
+    m_VelocityData.Clear();
+    m_AccelData.Clear();
+    double largest = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        for (ZRCamData* data : {&m_PositionData, &m_VelocityData})
+            data->Group(kPointInputs).push_back(inputs[i]);
+        m_PositionData.Group(kPointValues).push_back(positions[i]);
+        m_VelocityData.Group(kPointValues).push_back(velocities[i]);
+        largest = std::max(largest, std::fabs(static_cast<double>(positions[i])));
+    }
+    m_PointCount = static_cast<int32_t>(inputs.size());
+    m_bLinear = false;
+    m_bLegacy = false;
+    m_LegacyValues.clear();
+    m_Length = inputs.back();
+    // A table that never leaves 0 keeps the scale of a new table: a scale of 0 cannot be rescaled.
+    m_PositionScale = largest > 0 ? 100.0 * std::ceil(0.01 * largest) : kNewLength;
+    m_SegmentTypes.assign(inputs.size() - 1, kPolySegment);
+    InitSamples();
+    BuildContents();
+    return true;
+}
+
+// ---- Segment math
+
+void ZRCamFile::InitSamples() {
+    for (ZRCamData* data : {&m_PositionData, &m_VelocityData}) {
+        data->Group(kSampleInputs).clear();
+        data->Group(kSampleValues).clear();
+    }
+    m_AccelData.Clear();
+    const double step = kSampleStep * m_Length;
+    for (int k = 0;; ++k) {
+        const double input = k * step;
+        if (input > m_Length)
+            break;
+        for (ZRCamData* data : {&m_PositionData, &m_VelocityData}) {
+            data->Group(kSampleInputs).push_back(input);
+            data->Group(kSampleValues).push_back(0.0);
+        }
+        m_AccelData.Group(kAccelInputs).push_back(input);
+        m_AccelData.Group(kAccelValues).push_back(0.0);
+        // Without a step the grid is its first sample.
+        if (!(step > 0))
+            break;
+    }
+}
+
+void ZRCamFile::RespaceSamples() {
+    const double step = kSampleStep * m_Length;
+    for (auto* inputs : {&m_PositionData.Group(kSampleInputs), &m_VelocityData.Group(kSampleInputs),
+                         &m_AccelData.Group(kAccelInputs)})
+        for (size_t k = 0; k < inputs->size(); ++k)
+            (*inputs)[k] = static_cast<double>(k) * step;
+}
+
+void ZRCamFile::CalcLinearSlopes() {
+    for (int i = 0; i + 1 < m_PointCount; ++i) {
+        if (GetSegmentType(i) == kPolySegment)
+            continue;
+        const double width = GetInput(i + 1) - GetInput(i);
+        if (width == 0)
+            continue;
+        const double slope = (GetPosition(i + 1) - GetPosition(i)) / width;
+        SetPointVelocity(i, slope);
+        SetPointVelocity(i + 1, slope);
+    }
+}
+
+bool ZRCamFile::CalcCurves() {
+    const auto& inputs = m_VelocityData.Group(kSampleInputs);
+    auto& positions = m_PositionData.Group(kSampleValues);
+    auto& velocities = m_VelocityData.Group(kSampleValues);
+    auto& accelerations = m_AccelData.Group(kAccelValues);
+    const size_t samples =
+        std::min({inputs.size(), positions.size(), velocities.size(), accelerations.size()});
+    size_t k = 0;
+    for (int i = 0; i + 1 < m_PointCount; ++i) {
+        const bool lastSegment = i + 2 == m_PointCount;
+        const double x0 = GetInput(i);
+        const double x1 = GetInput(i + 1);
+        const double y0 = GetPosition(i);
+        const double y1 = GetPosition(i + 1);
+        if (m_bLinear) {
+            const double slope = (y1 - y0) / (x1 - x0);
+            for (; k < samples && (lastSegment || inputs[k] < x1); ++k) {
+                velocities[k] = slope;
+                accelerations[k] = 0.0;
+            }
+            continue;
+        }
+        const double v0 = GetVelocity(i);
+        const double v1 = GetSegmentType(i) == kPolySegment ? GetVelocity(i + 1) : v0;
+        ZRQuintic q;
+        if (!m_Math.SolveQuintic(x0, x1, y0, y1, v0, v1, 0.0, 0.0, q)) {
+            Show(Format(kSegmentFailed, i));
+            return false;
+        }
+        for (; k < samples && (lastSegment || inputs[k] < x1); ++k) {
+            positions[k] = q.Position(inputs[k]);
+            velocities[k] = q.Velocity(inputs[k]);
+            accelerations[k] = q.Acceleration(inputs[k]);
+        }
+    }
+    return true;
+}
+
+void ZRCamFile::CalcLegacyCurves() {
+    const auto& inputs = m_VelocityData.Group(kSampleInputs);
+    auto& positions = m_PositionData.Group(kSampleValues);
+    auto& velocities = m_VelocityData.Group(kSampleValues);
+    auto& accelerations = m_AccelData.Group(kAccelValues);
+    const size_t samples =
+        std::min({inputs.size(), positions.size(), velocities.size(), accelerations.size()});
+    const int segments = std::min(m_PointCount - 1, static_cast<int>(m_LegacyValues.size()));
+    size_t k = 0;
+    for (int i = 0; i < segments; ++i) {
+        const bool lastSegment = i + 1 == segments;
+        const double x0 = GetInput(i);
+        const double x1 = GetInput(i + 1);
+        const double* d = m_LegacyValues[static_cast<size_t>(i)].data();
+        for (; k < samples && (lastSegment || inputs[k] < x1); ++k) {
+            const double h = inputs[k] - x0;
+            positions[k] = ZRCamMath::LegacyPosition(d, h);
+            velocities[k] = ZRCamMath::LegacyVelocity(d, h);
+            accelerations[k] = ZRCamMath::LegacyAcceleration(d, h);
+        }
+    }
+}

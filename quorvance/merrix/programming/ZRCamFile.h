@@ -1,0 +1,142 @@
+#pragma once
+
+#include "quorvance/merrix/programming/ZRCamMath.h"
+#include "quorvance/merrix/programming/ZRFile.h"
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The values a chart draws, in groups addressed by index from 0.
+class ZRCamData {
+public:
+    explicit ZRCamData(int groups) : m_Groups(static_cast<size_t>(groups)) {}
+
+    int GetGroupCount() const { return static_cast<int>(m_Groups.size()); }
+    int GetCount(int group) const { return static_cast<int>(m_Groups[static_cast<size_t>(group)].size()); }
+    double GetValue(int group, int index) const { return Group(group)[static_cast<size_t>(index)]; }
+    void SetValue(int group, int index, double value) { Group(group)[static_cast<size_t>(index)] = value; }
+    void InsertValue(int group, int index, double value);
+    void RemoveValue(int group, int index);
+    std::vector<double>& Group(int group) { return m_Groups[static_cast<size_t>(group)]; }
+    const std::vector<double>& Group(int group) const { return m_Groups[static_cast<size_t>(group)]; }
+    void Clear();
+
+private:
+    std::vector<std::vector<double>> m_Groups;
+};
+
+// A cam table kept as a ".cam" file of the drive: the file's bytes (the contents), and the table in
+// editable form (points, segment kinds, sampled curves) for the cam editor. Every edit tells the
+// observers with a ZRCamUpdate.
+class ZRCamFile : public ZRFile {
+public:
+    // Segment kinds.
+    static constexpr int32_t kLinearSegment = 0;
+    static constexpr int32_t kPolySegment = 1;
+    // Groups of the position and velocity data: the points, then the samples.
+    static constexpr int kPointInputs = 0;
+    static constexpr int kPointValues = 1;
+    static constexpr int kSampleInputs = 2;
+    static constexpr int kSampleValues = 3;
+    // Groups of the acceleration data: the samples only.
+    static constexpr int kAccelInputs = 0;
+    static constexpr int kAccelValues = 1;
+    // Samples per table: the step is this share of the length.
+    static constexpr double kSampleStep = 0.002;
+
+    ZRCamFile();
+    ~ZRCamFile() override;
+
+    // The base operation, then the table from the contents as they stand.
+    void Attach(ZRDevice* device, int32_t instance) override;
+    // The object's text, then the stored file's bytes between "BeginCam:" and "EndCam:".
+    void Export(std::ostream& out) override;
+    bool Import(std::istream& in) override;
+    void Init() override;
+    // The file read afresh from the storage and the table rebuilt: edits are discarded.
+    void Refresh() override;
+    // Writes the contents as they stand (BuildContents first) and clears the modified flag.
+    void SaveAll() override;
+    // A base of at most 8 characters with ".cam", asking the user for another while it is not.
+    bool ValidateName(std::string& name) override;
+
+    // Editing; each marks the table modified and tells the observers.
+    void SetPoint(int index, double input, double position);
+    void SetVelocity(int index, double velocity);
+    void AddPoint(double input, double position);
+    void DeletePoint(int index);
+    void SetLength(int32_t length);
+    void SetPositionScale(double scale);
+    void SetLinear(bool linear);
+    void SetConstantVelocity(double input);
+    void SetDwell(double input);
+
+    int32_t GetPointCount() const { return m_PointCount; }
+    int32_t GetLength() const { return m_Length; }
+    double GetPositionScale() const { return m_PositionScale; }
+    bool IsLinear() const { return m_bLinear; }
+    bool IsModified() const { return m_bModified; }
+    void SetModified(bool modified) { m_bModified = modified; }
+    bool IsLegacy() const { return m_bLegacy; }
+    int32_t GetSegmentType(int segment) const;
+    // The caller sends the notifications.
+    void SetSegmentType(int segment, int32_t kind);
+    // Point i's input, position and velocity.
+    double GetInput(int point) const;
+    double GetPosition(int point) const;
+    double GetVelocity(int point) const;
+    ZRCamData& GetPositionData() { return m_PositionData; }
+    ZRCamData& GetVelocityData() { return m_VelocityData; }
+    ZRCamData& GetAccelData() { return m_AccelData; }
+    const ZRCamData& GetPositionData() const { return m_PositionData; }
+    const ZRCamData& GetVelocityData() const { return m_VelocityData; }
+    const ZRCamData& GetAccelData() const { return m_AccelData; }
+    // The segment under the input, -1 when none.
+    int FindSegment(double input) const;
+    // Sends a change to the observers (the editor's grid edits use it too).
+    void Notify(int32_t change, int32_t value);
+    using ZRFile::Notify;
+
+    // The table from the contents. A damaged file is refused before anything changes: throws ZRError.
+    void ParseContents();
+    // The contents from the table; false when a segment cannot be solved (shown).
+    bool BuildContents();
+    // A table from CSV text; false with the error text when the text is refused (nothing changes).
+    bool ImportCsv(const std::string& text, std::string& error);
+    static bool ValidateCsv(const std::string& text, std::vector<int32_t>& inputs,
+                            std::vector<int32_t>& positions, std::vector<double>& velocities,
+                            std::string& error);
+    static bool ParseCsvLine(const std::string& line, int32_t& input, int32_t& position, double& velocity,
+                             std::string& error);
+
+    // Segment math: the sampled curves, the slopes of linear segments, the curves of a legacy table
+    // and the sample grid.
+    bool CalcCurves();
+    void CalcLinearSlopes();
+    void CalcLegacyCurves();
+    void InitSamples();
+
+private:
+    // Rewrites the inputs of the existing samples for the length.
+    void RespaceSamples();
+    void SetPointInput(int point, double input);
+    void SetPointPosition(int point, double position);
+    void SetPointVelocity(int point, double velocity);
+
+    ZRCamMath m_Math;
+    int32_t m_PointCount = 2;
+    int32_t m_Length = 1000;
+    double m_PositionScale = 1000.0;
+    bool m_bLinear = false;
+    bool m_bModified = false;
+    bool m_bLegacy = false;
+    std::vector<int32_t> m_SegmentTypes;
+    std::vector<std::array<double, ZRCamMath::kLegacyValues>> m_LegacyValues;
+    ZRCamData m_PositionData{4};
+    ZRCamData m_VelocityData{4};
+    ZRCamData m_AccelData{2};
+};
