@@ -213,17 +213,20 @@ TEST_F(MerrixVariables, ElementsAreTypedInEachFormatAndTheWindowClosesEveryWay) 
         ZRIdleController::Instance()->DoIdle();
     EXPECT_EQ(grid->Value(second, 2), "-42");
 
-    // A description typed on two lines keeps its first; the window's own Close writes it.
+    // A description typed on two lines keeps its first; the window's own Close writes them.
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*grid, second, 3, "Max speed"));
-    ints->GetVariable()->GetElement(2)->SetDescription("Line one\nline two");
+    const int third = RowOf(*grid, "2");
+    ASSERT_TRUE(grid->SetCurrentCell(third, 3));
+    ASSERT_TRUE(grid->ActivateCurrentCell());
+    grid->SetControlValue("Line one\r\nline two");
+    ASSERT_TRUE(grid->EndEditing());
+    EXPECT_EQ(ints->GetVariable()->GetElement(2)->GetDescription(), "Line one");
     EXPECT_EQ(DescriptionFile(*ints->GetVariable()), Bytes{});
     ASSERT_TRUE(platform::ui::ChildFrame::FrameOf(ints->GetPropsView())->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ints->GetPropsView(), nullptr);
-    const std::string expected = std::string("\0\1Max speed\n", 12);
-    const std::optional<Bytes> file = DescriptionFile(*ints->GetVariable());
-    ASSERT_TRUE(file);
-    EXPECT_EQ(std::string(file->begin(), file->end()).substr(0, expected.size()), expected);
+    const std::string written = std::string("\0\1Max speed\n\0\2Line one\n", 23);
+    EXPECT_EQ(DescriptionFile(*ints->GetVariable()), Bytes(written.begin(), written.end()));
 
     // A float element typed in its window.
     ZRPropertiesGrid* realGrid = Open(*reals);
@@ -288,7 +291,7 @@ TEST_F(MerrixVariables, DescriptionsGoToTheProjectAndBackOntoTheDrive) {
     const int saved = SavedPowerUps();
     {
         ModalScript script;
-        script.ExpectMessage("Are you sure you want to replace the Global Variables?", platform::core::IDYES);
+        script.ExpectMessage("Are you sure you want to replace the Global Variables?", IDOK);
         ASSERT_TRUE(onLineList->OnCommand(ID_EDIT_PASTE));
     }
     ZRVariableNodeMgr* back = VariableNamed(*driveNode, "Table");

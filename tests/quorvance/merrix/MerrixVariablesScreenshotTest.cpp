@@ -10,6 +10,7 @@
 #include "quorvance/merrix/programming/ZRVarValue.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariableNodeMgr.h"
+#include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 

@@ -49,12 +49,6 @@ using platform::ui::Dialog;
 using platform::ui::PressDialogButton;
 using namespace platform::ui::ids;
 
-struct Entry {
-    const char* name;
-    const char* elements;
-    bool isFloat;
-};
-
 class VariableNodes : public PyrraLine {
 protected:
     void SetUp() override {
@@ -295,7 +289,7 @@ TEST_F(VariableNodes, APastedListReplacesTheWholeList) {
     ZRClipboard::Instance()->SetObject(std::move(copy));
     {
         ModalScript script;
-        script.ExpectMessage("Are you sure you want to replace the Global Variables?", platform::core::IDYES);
+        script.ExpectMessage("Are you sure you want to replace the Global Variables?", IDOK);
         node->OnPaste();
     }
     ASSERT_EQ(list->GetChildren().size(), 1u);
