@@ -111,6 +111,8 @@ TEST(ZRVarValue, TextsFollowTheElementsTypeAndFormat) {
         {&integer, "abc", ZRAttribute::Decimal, nullptr},
         {&integer, "0x7G", ZRAttribute::Hexadecimal, nullptr},
         {&real, "2.5", ZRAttribute::Hexadecimal, "2.5"},
+        {&real, "1e300", ZRAttribute::Decimal, "3.40282E+38"},
+        {&real, "-1e300", ZRAttribute::Decimal, "-3.40282E+38"},
     };
     for (const auto& c : cases) {
         const std::string before = c.element->GetAsString();
