@@ -6,18 +6,18 @@ namespace wiresim {
 
 namespace {
 
-constexpr uint8_t kArrayClass = static_cast<uint8_t>(merrix::kVariableType);
-constexpr uint8_t kDelete = 2;
-constexpr uint8_t kAllocate = static_cast<uint8_t>(merrix::variable::svc::kAllocate);
-constexpr uint8_t kRead = static_cast<uint8_t>(merrix::variable::svc::kReadElement);
-constexpr uint8_t kWrite = static_cast<uint8_t>(merrix::variable::svc::kWriteElement);
-constexpr uint8_t kLongMark = 255;
-constexpr int32_t kInvalidArgument = 10;
-constexpr int32_t kInvalidIndex = 47;
+constexpr uint8_t kArraysClass = static_cast<uint8_t>(merrix::kVariableType);
+constexpr uint8_t kArraysDelete = 2;
+constexpr uint8_t kArraysAllocate = static_cast<uint8_t>(merrix::variable::svc::kAllocate);
+constexpr uint8_t kArraysRead = static_cast<uint8_t>(merrix::variable::svc::kReadElement);
+constexpr uint8_t kArraysWrite = static_cast<uint8_t>(merrix::variable::svc::kWriteElement);
+constexpr uint8_t kArraysLongMark = 255;
+constexpr int32_t kArraysInvalidArgument = 10;
+constexpr int32_t kArraysInvalidIndex = 47;
 // What a drive has room for.
-constexpr uint32_t kMaxElements = 16384;
+constexpr uint32_t kArraysMaxElements = 16384;
 
-uint32_t LongAt(const Bytes& data, size_t at) {
+uint32_t ArrayLongAt(const Bytes& data, size_t at) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i)
         value |= uint32_t{data[at + i]} << (8 * i);
@@ -25,16 +25,16 @@ uint32_t LongAt(const Bytes& data, size_t at) {
 }
 
 // A count or an index: one byte, or 255 and 32 bits. False when the data is too short.
-bool Number(const Bytes& data, size_t& at, uint32_t& value) {
+bool ArrayNumber(const Bytes& data, size_t& at, uint32_t& value) {
     if (at >= data.size())
         return false;
-    if (data[at] != kLongMark) {
+    if (data[at] != kArraysLongMark) {
         value = data[at++];
         return true;
     }
     if (at + 5 > data.size())
         return false;
-    value = LongAt(data, at + 1);
+    value = ArrayLongAt(data, at + 1);
     at += 5;
     return true;
 }
@@ -42,38 +42,38 @@ bool Number(const Bytes& data, size_t& at, uint32_t& value) {
 } // namespace
 
 std::optional<Bytes> MerrixArraysPlay::Take(uint8_t node, MerrixSimValues& drive, const Bytes& request) {
-    if (request.size() < 3 || request[0] != kArrayClass)
+    if (request.size() < 3 || request[0] != kArraysClass)
         return std::nullopt;
     const uint8_t service = request[1];
     const uint8_t instance = request[2];
     const Bytes data(request.begin() + 3, request.end());
     std::lock_guard lock(m_mutex);
-    if (service == kDelete) {
+    if (service == kArraysDelete) {
         // The drive's own objects delete the array object itself.
         m_arrays.erase({node, instance});
         return std::nullopt;
     }
-    if (service == kAllocate)
+    if (service == kArraysAllocate)
         return Allocate(node, drive, instance, data);
-    if (service == kRead || service == kWrite)
+    if (service == kArraysRead || service == kArraysWrite)
         return Access(node, instance, service, data);
     return std::nullopt;
 }
 
 std::optional<Bytes> MerrixArraysPlay::Allocate(uint8_t node, MerrixSimValues& drive, uint8_t instance,
                                                 const Bytes& data) {
-    if (!drive.Instances(kArrayClass).count(instance))
+    if (!drive.Instances(kArraysClass).count(instance))
         return MerrixSimFailure(2); // no such instance
     size_t at = 1;
     uint32_t count = 0;
     if (data.empty() || (data[0] != merrix::variable::kLongType && data[0] != merrix::variable::kFloatType) ||
-        !Number(data, at, count) || count == 0 || count > kMaxElements)
-        return MerrixSimFailure(kInvalidArgument);
+        !ArrayNumber(data, at, count) || count == 0 || count > kArraysMaxElements)
+        return MerrixSimFailure(kArraysInvalidArgument);
     Held& held = m_arrays[{node, instance}];
     held.type = data[0];
     held.elements.assign(count, Bytes(4, 0));
-    drive.SetLong(kArrayClass, instance, static_cast<uint8_t>(merrix::variable::kType), held.type);
-    drive.SetLong(kArrayClass, instance, static_cast<uint8_t>(merrix::variable::kSize), count);
+    drive.SetLong(kArraysClass, instance, static_cast<uint8_t>(merrix::variable::kType), held.type);
+    drive.SetLong(kArraysClass, instance, static_cast<uint8_t>(merrix::variable::kSize), count);
     return MerrixSimSuccess();
 }
 
@@ -82,20 +82,20 @@ std::optional<Bytes> MerrixArraysPlay::Access(uint8_t node, uint8_t instance, ui
     const auto it = m_arrays.find({node, instance});
     size_t at = 0;
     uint32_t index = 0;
-    if (!Number(data, at, index) || at >= data.size())
-        return MerrixSimFailure(kInvalidArgument);
+    if (!ArrayNumber(data, at, index) || at >= data.size())
+        return MerrixSimFailure(kArraysInvalidArgument);
     const uint8_t type = data[at++];
     if (it == m_arrays.end() || index >= it->second.elements.size())
-        return MerrixSimFailure(kInvalidIndex);
+        return MerrixSimFailure(kArraysInvalidIndex);
     if (type != it->second.type)
-        return MerrixSimFailure(kInvalidArgument);
+        return MerrixSimFailure(kArraysInvalidArgument);
     Bytes& element = it->second.elements[index];
-    if (service == kRead) {
+    if (service == kArraysRead) {
         ++m_reads;
         return MerrixSimSuccess(element);
     }
     if (at + 4 != data.size())
-        return MerrixSimFailure(kInvalidArgument);
+        return MerrixSimFailure(kArraysInvalidArgument);
     ++m_writes;
     element.assign(data.begin() + static_cast<long>(at), data.end());
     return MerrixSimSuccess();
