@@ -157,3 +157,11 @@ inline constexpr unsigned long kHelpTopicCamProps = 1043;
 inline constexpr unsigned long kHelpTopicCamFile = 1120;
 inline constexpr unsigned long kHelpTopicCamFileProps = 1121;
 } // namespace merrix
+// The global variables: the list node's and a variable node's commands and help topics.
+inline constexpr unsigned ID_INSERT_VARIABLE = 32777;
+inline constexpr unsigned ID_SAVE_DESCRIPTIONS = 32945;
+namespace merrix {
+inline constexpr unsigned long kHelpTopicVariables = 1025;
+inline constexpr unsigned long kHelpTopicVariable = 1061;
+inline constexpr unsigned long kHelpTopicVariableProperties = 1051;
+} // namespace merrix

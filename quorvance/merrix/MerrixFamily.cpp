@@ -45,6 +45,8 @@
 #include "quorvance/merrix/programming/ZRProjectsFolder.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
+#include "quorvance/merrix/programming/ZRVarValueEditRow.h"
+#include "quorvance/merrix/programming/ZRVariablesNodeMgr.h"
 #include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
@@ -264,7 +266,7 @@ constexpr ZRRowRule kRowRules[] = {
     {kGearRatchetType, &GearRatchetRow},
     {kAnalogInType, &AnalogInRow},
     {kAnalogOutType, &AnalogOutRow, &MakeSourceRow},
-    {kVariableType, &VariableRow},
+    {kVariableType, &VariableRow, &ZRVarValueEditRow::Make},
     {kSequencerFrameType, &SequencerFrameRow},
     {kCamTableType, &ReadOnlyRow},
     {kEncoderOutputType, &EncoderOutputRow},
@@ -324,6 +326,7 @@ constexpr ZRNodeEntry kProgrammingNodes[] = {
     {kProgramsFolderType, &ZRProgramsNodeMgr::Make},
     {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
     {kFilesFolderType, &ZRGenFolderNodeMgr::Make},
+    {kVariablesListType, &ZRVariablesNodeMgr::Make},
 };
 
 // The drive node; its blocks get their own nodes with their issues.

@@ -45,6 +45,16 @@ int32_t Saturated(double value) {
     return static_cast<int32_t>(whole);
 }
 
+// A float element likewise: a finite value beyond a float's range is held at its largest.
+float HeldFloat(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (value > largest && std::isfinite(value))
+        return std::numeric_limits<float>::max();
+    if (value < -largest && std::isfinite(value))
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
+}
+
 } // namespace
 
 ZRVarValue::ZRVarValue(ZRDevice*& device, int32_t type, int32_t index)
@@ -73,7 +83,7 @@ std::vector<uint8_t> ZRVarValue::RequestData(const double* value) const {
     data.push_back(static_cast<uint8_t>(m_Type));
     if (value) {
         if (IsFloat()) {
-            const float f = static_cast<float>(*value);
+            const float f = HeldFloat(*value);
             uint32_t bits = 0;
             std::memcpy(&bits, &f, sizeof bits);
             PutLong(data, bits);
@@ -125,8 +135,7 @@ bool ZRVarValue::Write(double value) {
         return false;
     if (IsOffLine()) {
         if (IsFloat())
-            return storage->WriteFloat(GetClassId(), GetInstance(), StoredAttribute(),
-                                       static_cast<float>(value));
+            return storage->WriteFloat(GetClassId(), GetInstance(), StoredAttribute(), HeldFloat(value));
         return storage->WriteLong(GetClassId(), GetInstance(), StoredAttribute(), Saturated(value), 4);
     }
     std::optional<ZRStorage::Bytes> reply;
@@ -159,7 +168,7 @@ bool ZRVarValue::Refresh(bool force) {
         if (!Read(value))
             return false;
         if (IsFloat())
-            value = static_cast<float>(value);
+            value = HeldFloat(value);
         if (value != m_Value || force) {
             m_Value = value;
             Notify(ZRUpdate::ValueChanged);
@@ -185,7 +194,7 @@ bool ZRVarValue::Save() {
 
 bool ZRVarValue::SetValue(double value) {
     // What the element can hold: a float's precision, an integer's whole 32 bits.
-    const double held = IsFloat() ? static_cast<double>(static_cast<float>(value)) : Saturated(value);
+    const double held = IsFloat() ? static_cast<double>(HeldFloat(value)) : Saturated(value);
     const bool changed = held != m_Value;
     try {
         if (IsWriteValid() && HasId() && !Write(held))

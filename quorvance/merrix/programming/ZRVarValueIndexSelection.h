@@ -11,4 +11,6 @@ public:
 
     bool IsReadValid() override;
     bool IsWriteValid() override;
+    // An index the options reject keeps the current choice.
+    bool SetValue(int32_t index) override;
 };

@@ -216,15 +216,18 @@ TEST_F(MerrixProject, TheDeviceNetSettingsAmongTheGlobalVariablesBringTheirNodeA
         drive->GetGlobalVariables()->AddChild(std::move(variable), true);
         return added;
     };
-    // Another size is no DeviceNet configuration.
+    // Another size is no DeviceNet configuration. Each variable has its node below the list.
+    Strings listed = before;
+    listed.insert(std::find(listed.begin(), listed.end(), "Global Variables") + 1,
+                  "Global Variables/DNetConfigData");
     ZRObject* other = add("DNetConfigData", 9);
-    EXPECT_EQ(TreeBelow(*node), before);
+    EXPECT_EQ(TreeBelow(*node), listed);
     EXPECT_EQ(drive->GetDeviceNet(), nullptr);
     other->Remove();
 
     ZRObject* config = add("DNetConfigData", 10);
     ASSERT_NE(drive->GetDeviceNet(), nullptr);
-    Strings with = before;
+    Strings with = listed;
     with.insert(std::find(with.begin(), with.end(), "Faults") + 1, "Device Net");
     EXPECT_EQ(TreeBelow(*node), with);
 

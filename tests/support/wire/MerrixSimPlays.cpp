@@ -1,4 +1,5 @@
 #include "tests/support/wire/MerrixCamPlay.h"
+#include "tests/support/wire/MerrixArraysPlay.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 #include "tests/support/wire/MerrixMotionPlay.h"
 #include "tests/support/wire/MerrixIoPlay.h"
@@ -14,6 +15,7 @@ void InstallStandardMerrixPlays(MerrixDriveSim& sim) {
     sim.AddPlay<MerrixScopePlay>();
     sim.AddPlay<MerrixServicePlay>();
     sim.AddPlay<MerrixCamPlay>();
+    sim.AddPlay<MerrixArraysPlay>();
 }
 
 } // namespace wiresim

@@ -7,7 +7,9 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRFile.h"
+#include "quorvance/merrix/programming/ZRVarOptions.h"
 #include "quorvance/merrix/programming/ZRVarValue.h"
+#include "quorvance/merrix/programming/ZRVarValueIndexSelection.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "quorvance/shell/ZRMasterFactory.h"
 #include "support/ModalScript.h"
@@ -109,6 +111,8 @@ TEST(ZRVarValue, TextsFollowTheElementsTypeAndFormat) {
         {&integer, "abc", ZRAttribute::Decimal, nullptr},
         {&integer, "0x7G", ZRAttribute::Hexadecimal, nullptr},
         {&real, "2.5", ZRAttribute::Hexadecimal, "2.5"},
+        {&real, "1e300", ZRAttribute::Decimal, "3.40282E+38"},
+        {&real, "-1e300", ZRAttribute::Decimal, "-3.40282E+38"},
     };
     for (const auto& c : cases) {
         const std::string before = c.element->GetAsString();
@@ -120,6 +124,21 @@ TEST(ZRVarValue, TextsFollowTheElementsTypeAndFormat) {
     }
     integer.SetValue(-1);
     EXPECT_EQ(integer.GetFormattedString(ZRAttribute::Hexadecimal), "0xFFFFFFFF");
+}
+
+TEST(ZRVarValueIndexSelection, AChoiceTheOptionsRejectKeepsTheCurrentOne) {
+    ZRDevice* device = nullptr;
+    ZRVarValue element(device, variable::kLongType, 0);
+    ZRObject owner;
+    ZRVarValueIndexSelection selection(device);
+    auto options = std::make_unique<ZRVarOptions>(&owner, &element, 0);
+    options->Add(125, "125K");
+    options->Add(250, "250K");
+    selection.SetOptions(std::move(options));
+    ASSERT_TRUE(selection.SetValue(1));
+    EXPECT_FALSE(selection.SetValue(7));
+    EXPECT_EQ(selection.GetValue(), 1);
+    EXPECT_EQ(selection.GetAsString(), "250K");
 }
 
 TEST(ZRVariable, DescriptionsGoToTheFileAndComeBackSkippingStrangeRecords) {
