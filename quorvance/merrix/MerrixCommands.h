@@ -103,13 +103,16 @@ inline constexpr unsigned ID_MERRIX_GEAR_DISABLE = 32817;
 inline constexpr unsigned ID_MERRIX_TOGGLE_OUTPUT_1 = 32800; // output k + 1 is this + k
 inline constexpr unsigned ID_MERRIX_TOGGLE_OUTPUT_8 = 32807;
 namespace merrix {
-inline constexpr int kDigInSubMenu = 3;
-inline constexpr int kDigOutSubMenu = 4;
-inline constexpr int kAnaInSubMenu = 5;
-inline constexpr int kAnaOutSubMenu = 6;
-inline constexpr int kEncoderSubMenu = 12;
-inline constexpr int kFaultsSubMenu = 27;
-inline constexpr int kDeviceNetSubMenu = 30;
+// Positions in the menu resource, a kind of their own.
+enum IoSubMenu : int {
+    kDigInSubMenu = 3,
+    kDigOutSubMenu = 4,
+    kAnaInSubMenu = 5,
+    kAnaOutSubMenu = 6,
+    kEncoderSubMenu = 12,
+    kFaultsSubMenu = 27,
+    kDeviceNetSubMenu = 30,
+};
 inline constexpr unsigned long kHelpTopicDigIn = 1021;
 inline constexpr unsigned long kHelpTopicDigInProps = 1047;
 inline constexpr unsigned long kHelpTopicDigOut = 1022;
@@ -130,16 +133,15 @@ inline constexpr unsigned long kHelpTopicDeviceNetProps = 1137;
 // The oscilloscope and service-information nodes: their sub-menus of the on-line root's menu
 // resource, help topics and commands ("Reset Fault History" is the shell's ID_RESET_FAULT_HISTORY).
 namespace merrix {
-inline constexpr int kScopeSubMenu = 24;
+enum ScopeSubMenu : int { kScopeSubMenu = 24, kServiceInfoSubMenu = 28 };
 inline constexpr unsigned long kHelpTopicScope = 1140;
 inline constexpr unsigned long kHelpTopicScopeProps = 1139;
-inline constexpr int kServiceInfoSubMenu = 28;
 inline constexpr unsigned long kHelpTopicServiceInfo = 1117;
 inline constexpr unsigned long kHelpTopicServiceInfoProps = 1118;
 } // namespace merrix
-inline constexpr unsigned ID_MERRIX_RESET_SERVICE_CLOCK = 32840;
-inline constexpr unsigned ID_MERRIX_EDIT_SERVICE_INFO = 32906;
-inline constexpr unsigned ID_MERRIX_APPLY_SERVICE_INFO = 32907;
+inline constexpr unsigned ID_MERRIX_RESET_SERVICE_CLOCK = ID_RESET_SERVICE_CLOCK;
+inline constexpr unsigned ID_MERRIX_EDIT_SERVICE_INFO = ID_EDIT_SERVICE_INFO;
+inline constexpr unsigned ID_MERRIX_APPLY_SERVICE_INFO = ID_APPLY_SERVICE_INFO;
 inline constexpr unsigned ID_MERRIX_RESET_PEAK_LOADS = 32930;
 // The cam object's node and its cam file nodes: their commands and help topics.
 inline constexpr unsigned ID_INSERT_CAM_TABLE = 32908;

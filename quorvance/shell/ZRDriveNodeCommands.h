@@ -32,6 +32,10 @@ inline constexpr unsigned ID_REFRESH_MOTOR_DATA = 32929;
 inline constexpr unsigned ID_PROGRAM_ENCODER = 32941;
 inline constexpr unsigned ID_FAULT_HISTORY = 32837;
 inline constexpr unsigned ID_RESET_FAULT_HISTORY = 32841;
+inline constexpr unsigned ID_RESET_SERVICE_CLOCK = 32840;
+// The service-information editing window of the Fenwa, Zelna and Merrix nodes.
+inline constexpr unsigned ID_EDIT_SERVICE_INFO = 32906;
+inline constexpr unsigned ID_APPLY_SERVICE_INFO = 32907;
 
 // Motion commands several families' nodes number alike: the jog of the Fenwa and Zelna drive nodes
 // and of the Merrix jog node, "Test Run" of the Zelna velocity panel and the Merrix jog menu, and the

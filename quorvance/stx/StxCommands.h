@@ -50,5 +50,5 @@ inline constexpr int IDC_FENWA_WIZARD_MOTORS = 1133;
 // a row of the edit window only, which runs it on the node directly.
 inline constexpr unsigned ID_FENWA_MOVE_TO_MARKER = 313;
 inline constexpr unsigned ID_FENWA_REMOVE_CURRENT_FEEDBACK_OFFSET = 314;
-inline constexpr unsigned ID_FENWA_EDIT_SERVICE_INFO = 32906;
-inline constexpr unsigned ID_FENWA_APPLY_SERVICE_INFO = 32907;
+inline constexpr unsigned ID_FENWA_EDIT_SERVICE_INFO = ID_EDIT_SERVICE_INFO;
+inline constexpr unsigned ID_FENWA_APPLY_SERVICE_INFO = ID_APPLY_SERVICE_INFO;

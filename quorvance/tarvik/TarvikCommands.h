@@ -69,7 +69,6 @@ inline constexpr int kTuningSubMenu = 10;
 // (251). "Clear Faults", "Reset Drive" and "Reset EEPROM to Factory Settings" are the drive node's ids.
 inline constexpr unsigned ID_CALCULATE_COMMAND_OFFSET = 32838;
 inline constexpr unsigned ID_RESET_TO_FACTORY_SETTINGS = 32839;
-inline constexpr unsigned ID_RESET_SERVICE_CLOCK = 32840;
 inline constexpr unsigned ID_RESET_SERVICE_EEPROM = 32889;
 inline constexpr int kFaultsSubMenu = 15;
 // Manufacturing mode has the service commands; otherwise the node only has its properties.
