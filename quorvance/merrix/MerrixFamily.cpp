@@ -27,6 +27,7 @@
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/merrix/programming/ZRCamEditor.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
@@ -332,4 +333,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddRootCommands(kRootCommands);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
+    RegisterCamEditor();
 }
