@@ -68,6 +68,22 @@ inline constexpr unsigned long kHelpTopicProgram = 1032;
 inline constexpr unsigned long kHelpTopicPrograms = 1033;
 inline constexpr unsigned long kHelpTopicProgramProperties = 1056;
 } // namespace merrix
+// The cam object's node and its cam file nodes: their commands and help topics.
+inline constexpr unsigned ID_INSERT_CAM_TABLE = 32908;
+inline constexpr unsigned ID_ENABLE_CAM = 32909;
+inline constexpr unsigned ID_DISABLE_CAM = 32910;
+inline constexpr unsigned ID_LOAD_CAM_TABLE = 32911;
+inline constexpr unsigned ID_UNLOAD_CAM_TABLE = 32912;
+inline constexpr unsigned ID_IMPORT_CAM_FILE = 32913;
+inline constexpr unsigned ID_EXPORT_CAM_FILE = 32915;
+inline constexpr unsigned ID_IMPORT_CSV_FILE = 32920;
+inline constexpr unsigned ID_LOAD_IN_MEMORY = 32921;
+namespace merrix {
+inline constexpr unsigned long kHelpTopicCam = 1016;
+inline constexpr unsigned long kHelpTopicCamProps = 1043;
+inline constexpr unsigned long kHelpTopicCamFile = 1120;
+inline constexpr unsigned long kHelpTopicCamFileProps = 1121;
+} // namespace merrix
 // The cam editor: the position chart's context menu, the form's controls and the charts' timer.
 inline constexpr unsigned ID_CAM_ADD_POINT = 32916;
 inline constexpr unsigned ID_CAM_DELETE_POINT = 32917;
@@ -75,7 +91,6 @@ inline constexpr unsigned ID_CAM_DWELL_SEGMENT = 32918;
 inline constexpr unsigned ID_CAM_CONSTANT_VELOCITY = 32919;
 namespace merrix {
 inline constexpr unsigned kCamChartMenu = 281; // its sub-menu 0
-inline constexpr int kCamPropsForm = 296;
 inline constexpr int IDC_CAM_LINEAR = 1066;
 inline constexpr int IDC_CAM_POLYNOMIAL = 1067;
 inline constexpr int IDC_CAM_LENGTH = 1068;

@@ -10,6 +10,7 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
 #include "quorvance/merrix/ZRDigInBankMerrix.h"
 #include "quorvance/merrix/ZRDigInMerrix.h"
@@ -28,6 +29,7 @@
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/merrix/programming/ZRCamEditor.h"
+#include "quorvance/merrix/programming/ZRCamFile.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
@@ -315,6 +317,10 @@ constexpr ZRNodeEntry kDriveNodes[] = {
     {kDriveType, &ZRPyrraNodeMgr::Make},
 };
 
+// The cam files of the cam object and the cam object's node (the motion node makes it).
+constexpr ZRObjectEntry kCamObjects[] = {{kCamFileType, &ZRMakeObject<ZRCamFile>}};
+constexpr ZRNodeEntry kCamNodes[] = {{kCamType, &ZRCamNodeMgrMerrix::Make}};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
@@ -331,6 +337,8 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterMerrixLine(families);
     families.AddNodes(kDriveNodes);
     families.AddRootCommands(kRootCommands);
+    families.AddObjects(kCamObjects);
+    families.AddNodes(kCamNodes);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
     RegisterCamEditor();

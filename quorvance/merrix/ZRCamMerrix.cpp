@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRUpdate.h"
 #include "quorvance/merrix/MerrixBlock.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRMotion.h"
 
 using namespace merrix;
 
@@ -138,4 +139,9 @@ ZRCommand* ZRCamMerrix::GetEnable() const {
 
 ZRCommand* ZRCamMerrix::GetDisable() const {
     return m_Commands[1].get();
+}
+
+ZRCamTable* ZRCamMerrix::GetCamTable() const {
+    auto* motion = dynamic_cast<ZRMotion*>(GetParent());
+    return motion ? motion->GetCamTable() : nullptr;
 }

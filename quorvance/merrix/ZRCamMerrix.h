@@ -7,6 +7,7 @@
 #include <vector>
 
 class ZRAttribute;
+class ZRCamTable;
 class ZRCommand;
 
 // The drive's electronic cam: the motor follows the master input through a cam table loaded into
@@ -31,6 +32,8 @@ public:
     ZRAttribute* Find(const std::string& name) const;
     ZRCommand* GetEnable() const;
     ZRCommand* GetDisable() const;
+    // The cam table that loads the cam files: the motion folder's, beside this object; null without one.
+    ZRCamTable* GetCamTable() const;
 
 private:
     bool m_bAttaching = false;

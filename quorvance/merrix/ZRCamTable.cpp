@@ -50,3 +50,15 @@ constexpr CommandRow kCommands[] = {{camtable::svc::kLoad}, {camtable::svc::kUnl
 ZRCamTable::ZRCamTable() : MerrixBlock(kCamTableType, kRevision, "Cam Table", kRows, kCommands) {}
 
 ZRCamTable::~ZRCamTable() = default;
+
+ZRAttribute* ZRCamTable::GetFileName() const {
+    return GetAttribute(camtable::kFileName);
+}
+
+ZRCommand* ZRCamTable::GetLoad() const {
+    return FindCommand(camtable::svc::kLoad);
+}
+
+ZRCommand* ZRCamTable::GetUnload() const {
+    return FindCommand(camtable::svc::kUnload);
+}

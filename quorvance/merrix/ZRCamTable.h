@@ -8,4 +8,9 @@ class ZRCamTable : public MerrixBlock {
 public:
     ZRCamTable();
     ~ZRCamTable() override;
+
+    // The path of the cam file to load ("File Name"), and the load and unload services.
+    ZRAttribute* GetFileName() const;
+    ZRCommand* GetLoad() const;
+    ZRCommand* GetUnload() const;
 };

@@ -323,8 +323,10 @@ bool ZRCamFile::ValidateName(std::string& name) {
         if (entry.DoModal() != platform::core::IDOK)
             return false;
         SplitName(entry.m_strValue, base, extension);
+        // A base without extension just takes ".cam": no empty extension inside the name.
         if (extension != "cam") {
-            base = base + '.' + extension;
+            if (!extension.empty())
+                base = base + '.' + extension;
             extension = "cam";
         }
     }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "kitbase/ui/ZRNodeMgr.h"
+
+#include <memory>
+#include <string>
+
+class ZRCamMerrix;
+class ZRCommand;
+
+// The node of the drive's cam object: one item per cam file, a new table, ".cam" and CSV imports,
+// paste and drop of cam files and whole cam objects, enabling and disabling the cam, and loading
+// and unloading through the cam table.
+class ZRCamNodeMgrMerrix : public ZRNodeMgr {
+public:
+    // The node's sub-menu: its position in the on-line menu resource.
+    static constexpr int kMenuPosition = 10;
+    // Larger ".cam" files are refused.
+    static constexpr uint64_t kMaxCamFileBytes = 400000;
+
+    ZRCamNodeMgrMerrix(ZRCamMerrix* cam, ZRTreeItem* item, ZRWorkspaceView* view);
+    ~ZRCamNodeMgrMerrix() override;
+
+    // The node of a cam object; null for any other object.
+    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
+
+    void Initialize() override;
+    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
+    void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
+    void DoCommand(unsigned int id) override;
+    void DragCopy(ZRTreeItem* dragged) override;
+    // Names with an extension keep it: the counter goes before the dot.
+    void MakeUnique(std::string& name, int32_t typeId, int maxLength) override;
+    // Every cam file node goes through its own Delete, asking nothing.
+    void Reset() override;
+
+    void OnInsertTable();
+    void OnImportCamFile();
+    void OnImportCsvFile();
+    // The imports from these files, without the file dialog.
+    void ImportCamFile(const std::string& path);
+    void ImportCsvFile(const std::string& path);
+    void OnPaste();
+    bool CanPaste() const;
+    bool IsOnLine() const;
+
+protected:
+    const platform::ui::CommandTable* Commands() const override;
+    void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) override;
+    ZRModelDoc* BuildPropsDoc() override;
+    void DefaultAction() override;
+
+private:
+    void BuildGroups();
+    void RunCommand(ZRCommand* command);
+    // Items for the cam files that have none yet; answers the last made.
+    ZRTreeItem* AddChildItems();
+    // "Table.cam", unique among the cam files.
+    std::string NewTableName(int maxLength);
+
+    ZRCamMerrix* m_pCam;
+};

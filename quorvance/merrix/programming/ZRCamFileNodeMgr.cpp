@@ -1,0 +1,306 @@
+#include "quorvance/merrix/programming/ZRCamFileNodeMgr.h"
+
+#include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUpdate.h"
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/KitbaseIds.h"
+#include "platform/core/Modal.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WaitCursor.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamTable.h"
+#include "quorvance/merrix/programming/ZRCamEditorHook.h"
+#include "quorvance/merrix/programming/ZRCamFile.h"
+#include "quorvance/online/OnlineIds.h"
+#include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
+
+#include <string>
+
+using namespace merrix;
+using namespace platform::ui::ids;
+using platform::core::Format;
+using platform::core::IDOK;
+using platform::core::IDYES;
+
+namespace {
+
+// The platform's error texts are shown up to this length.
+constexpr size_t kMaxErrorText = 256;
+
+void RegisterMenu() {
+    using platform::ui::MenuItem;
+    constexpr int position = ZRCamFileNodeMgr::kMenuPosition;
+    if (platform::ui::HasSubMenu(online::kRootMenu, position))
+        return;
+    platform::ui::RegisterSubMenu(
+        online::kRootMenu, position,
+        MenuItem("CamTable", {MenuItem(ID_EDIT_CUT, "Cu&t"), MenuItem(ID_EDIT_COPY, "&Copy"),
+                              MenuItem(ID_EDIT_CLEAR, "&Delete"), MenuItem::Separator(),
+                              MenuItem(ID_EXPORT_CAM_FILE, "&Export Cam File..."),
+                              MenuItem(ID_LOAD_IN_MEMORY, "&Load In Memory"), MenuItem::Separator(),
+                              MenuItem(ID_PROPERTIES, "P&roperties...")}));
+}
+
+bool AskYes(const std::string& text) {
+    return ZRMsgBox().Show(text, platform::core::MB_YESNO) == IDYES;
+}
+
+bool AskOk(const std::string& text) {
+    return ZRMsgBox().Show(text, platform::core::MB_OKCANCEL) == IDOK;
+}
+
+bool HasCamExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && name.substr(dot + 1) == "cam";
+}
+
+} // namespace
+
+ZRCamFileNodeMgr::ZRCamFileNodeMgr(ZRCamFile* file, ZRTreeItem* item, ZRWorkspaceView* view)
+    : ZRNodeMgr(item, file, view), m_pFile(file) {}
+
+ZRCamFileNodeMgr::~ZRCamFileNodeMgr() {
+    ForgetDriveName();
+    // The editor never outlives its file's node; the edits go with it.
+    if (CSizableChildFrame* frame = m_pFrame.data()) {
+        if (m_pView)
+            m_pView->RemoveObserver(this);
+        m_pView = nullptr;
+        frame->Destroy();
+    }
+}
+
+void ZRCamFileNodeMgr::Initialize() {
+    RegisterMenu();
+    SetMenu(online::kRootMenu, kMenuPosition);
+    SetLabelEdit(true);
+    SetIconID(ZRImages::IDI_CAM_TABLE);
+    SetHelpTopic(kHelpTopicCamFile);
+    SetPropsHelpTopic(kHelpTopicCamFileProps);
+    // The cam file's folder is the cam object, whose parent is the motion folder of the drive.
+    ZRObject* cam = m_pFile ? m_pFile->GetParent() : nullptr;
+    ZRObject* motion = cam ? cam->GetParent() : nullptr;
+    ZRObject* drive = motion ? motion->GetParent() : nullptr;
+    if (drive && !m_pDriveName) {
+        m_pDriveName = &drive->GetName();
+        m_pDriveName->AddObserver(this);
+    }
+}
+
+void ZRCamFileNodeMgr::ForgetDriveName() {
+    if (m_pDriveName)
+        m_pDriveName->RemoveObserver(this);
+    m_pDriveName = nullptr;
+}
+
+const platform::ui::CommandTable* ZRCamFileNodeMgr::Commands() const {
+    using Row = platform::ui::CommandRow<ZRCamFileNodeMgr>;
+    using State = platform::ui::CommandState;
+    static const platform::ui::CommandTable table{
+        {Row(ID_EXPORT_CAM_FILE, &ZRCamFileNodeMgr::OnExport),
+         Row(ID_LOAD_IN_MEMORY, &ZRCamFileNodeMgr::OnLoadInMemory,
+             [](const ZRCamFileNodeMgr& node, State& state) { state.enabled = node.CanLoadInMemory(); }),
+         Row(ID_EDIT_CLEAR, &ZRCamFileNodeMgr::OnDelete), Row(ID_EDIT_COPY, &ZRCamFileNodeMgr::OnCopy),
+         Row(ID_EDIT_CUT, &ZRCamFileNodeMgr::OnCut),
+         Row(ID_PROPERTIES, [](ZRCamFileNodeMgr& node) { node.DefaultAction(); })},
+        &TailCommands()};
+    return &table;
+}
+
+// ---- The editor
+
+void ZRCamFileNodeMgr::DefaultAction() {
+    if (!m_pFile)
+        return;
+    if (CSizableChildFrame* frame = m_pFrame.data()) {
+        frame->ActivateFrame(frame->isMinimized() ? CSizableChildFrame::ShowRestore
+                                                  : CSizableChildFrame::ShowKeep);
+        if (QWidget* view = frame->widget())
+            view->setFocus();
+        return;
+    }
+    platform::ui::WaitCursor wait;
+    // The editor starts from the stored file: edits not saved are dropped.
+    m_pFile->Refresh();
+    const ZRCamEditorWindow editor = OpenCamEditor(*m_pFile);
+    if (!editor.frame)
+        return;
+    m_pFrame = editor.frame;
+    m_pView = editor.view;
+    if (m_pView)
+        m_pView->AddObserver(this);
+    editor.frame->SetController(this);
+    GettingFocus(true);
+    editor.frame->setWindowIcon(platform::ui::Resources::Icon(ZRImages::IDI_CAM_TABLE));
+    editor.frame->SetHelpTopic(kHelpTopicCamFileProps);
+    UpdateTitle();
+    editor.frame->ActivateFrame();
+}
+
+bool ZRCamFileNodeMgr::IsWindowOpen() {
+    return !m_pFrame.isNull();
+}
+
+bool ZRCamFileNodeMgr::CloseWindows() {
+    // Closing the editor's view asks about unsaved edits (OnUpdate).
+    if (CSizableChildFrame* frame = m_pFrame.data())
+        frame->Destroy();
+    m_pFrame = nullptr;
+    return true;
+}
+
+void ZRCamFileNodeMgr::UpdateTitle() {
+    CSizableChildFrame* frame = m_pFrame.data();
+    if (!frame || !m_pFile)
+        return;
+    const std::string drive = m_pDriveName ? m_pDriveName->GetValue() : std::string();
+    frame->setWindowTitle(
+        platform::ui::ToQString(Format("%s - %s", drive.c_str(), m_pFile->GetName().GetValue().c_str())));
+}
+
+void ZRCamFileNodeMgr::ForgetEditor() {
+    if (m_pView)
+        m_pView->RemoveObserver(this);
+    m_pView = nullptr;
+    m_pFrame = nullptr;
+}
+
+void ZRCamFileNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    const int reason = ReasonOf(message);
+    if (m_pView && subject == m_pView) {
+        if (reason != ZRUpdate::Destroying)
+            return;
+        // The editor is closing: its edits are kept or dropped now.
+        if (m_pFile && m_pFile->IsModified()) {
+            if (AskYes(Format("Do you want to save your changes to cam table: %s?",
+                              m_pFile->GetName().GetValue().c_str())))
+                SaveTable();
+            else
+                m_pFile->Refresh();
+        }
+        ForgetEditor();
+        return;
+    }
+    const bool fileName = m_pFile && subject == &m_pFile->GetName();
+    const bool driveName = m_pDriveName && subject == m_pDriveName;
+    if ((fileName || driveName) && reason == ZRUpdate::ValueChanged)
+        UpdateTitle();
+    if (driveName && reason == ZRUpdate::Destroying) {
+        m_pDriveName = nullptr;
+        return;
+    }
+    ZRNodeMgr::OnUpdate(subject, message);
+}
+
+bool ZRCamFileNodeMgr::EditName(std::string& name) {
+    if (!HasCamExtension(name))
+        name += ".cam";
+    return ZRNodeMgr::EditName(name);
+}
+
+bool ZRCamFileNodeMgr::SaveTable() {
+    if (!m_pFile->BuildContents())
+        return false;
+    m_pFile->SaveAll();
+    return true;
+}
+
+// ---- Export and load
+
+void ZRCamFileNodeMgr::OnExport() {
+    ExportTo(nullptr);
+}
+
+void ZRCamFileNodeMgr::ExportTo(const char* given) {
+    if (!m_pFile)
+        return;
+    std::string path;
+    if (given) {
+        path = given;
+    } else {
+        platform::ui::FileDialog dialog(false, "cam", "*.cam",
+                                        platform::ui::FD_HIDEREADONLY | platform::ui::FD_OVERWRITEPROMPT,
+                                        "*.cam|*.cam||");
+        if (dialog.DoModal() != IDOK)
+            return;
+        path = dialog.GetPathName();
+    }
+    if (m_pFile->IsModified() && AskYes("Save changes to cam before exporting?") && !SaveTable())
+        return;
+    // What goes to the disk is what the drive holds.
+    m_pFile->Refresh();
+    try {
+        m_pFile->WriteToDisk(path);
+    } catch (const platform::core::SystemError& error) {
+        ZRMsgBox().Show(std::string(error.what()).substr(0, kMaxErrorText));
+    }
+}
+
+bool ZRCamFileNodeMgr::CanLoadInMemory() const {
+    return m_pFile && nodekit::IsOnLine(m_pFile);
+}
+
+void ZRCamFileNodeMgr::OnLoadInMemory() {
+    if (!CanLoadInMemory())
+        return;
+    platform::ui::WaitCursor wait;
+    if (m_pFile->IsModified() && !SaveTable())
+        return;
+    const std::string path = "/" + m_pFile->GetPath();
+    auto* cam = dynamic_cast<ZRCamMerrix*>(m_pFile->GetParent());
+    ZRCamTable* table = cam ? cam->GetCamTable() : nullptr;
+    if (!table)
+        return;
+    if (ZRAttribute* state = cam->Find("State")) {
+        state->Refresh(true);
+        if (state->GetAsString() == "Enabled") {
+            wait.Restore();
+            ZRMsgBox().Show("Cam must be disabled before a cam file can be loaded");
+            return;
+        }
+    }
+    ZRAttribute* fileName = table->GetFileName();
+    ZRCommand* load = table->GetLoad();
+    if (!fileName || !load || !fileName->SetAsString(path))
+        return;
+    load->Execute(true);
+}
+
+// ---- Clipboard and delete
+
+void ZRCamFileNodeMgr::OnDelete() {
+    if (!AskOk("Warning: This will permanently delete this file. Continue?"))
+        return;
+    // The edits go with the file: nothing to ask.
+    m_pFile->SetModified(false);
+    DeleteAndGo();
+}
+
+void ZRCamFileNodeMgr::OnCopy() {
+    if (m_pFile->IsModified() && AskYes("Save changes to cam before copying?") && !SaveTable())
+        return;
+    Copy();
+}
+
+void ZRCamFileNodeMgr::OnCut() {
+    if (!AskOk(Format("Warning: Cutting cam %s will remove it from storage. Continue?",
+                      m_pFile->GetName().GetValue().c_str())))
+        return;
+    if (m_pFile->IsModified() && AskYes("Save changes to cam before cutting?") && !SaveTable())
+        return;
+    m_pFile->SetModified(false);
+    CutAndGo();
+}

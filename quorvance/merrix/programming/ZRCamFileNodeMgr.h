@@ -1,0 +1,61 @@
+#pragma once
+
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/ZRNodeMgr.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+class ZRCamFile;
+class ZRStringAttribute;
+
+// The node of one cam file under the drive's cam node: a double click opens the cam editor; the
+// file is exported to the PC disk, loaded into the drive's cam memory, copied, cut, deleted and
+// renamed, its unsaved edits saved or dropped on the way.
+class ZRCamFileNodeMgr : public ZRNodeMgr {
+public:
+    // The node's sub-menu: its position in the on-line menu resource.
+    static constexpr int kMenuPosition = 29;
+
+    ZRCamFileNodeMgr(ZRCamFile* file, ZRTreeItem* item, ZRWorkspaceView* view);
+    // Stops observing the names; the editor goes with the node without a question.
+    ~ZRCamFileNodeMgr() override;
+
+    void Initialize() override;
+    bool CloseWindows() override;
+    bool IsWindowOpen() override;
+    // A label without the "cam" extension gets ".cam".
+    bool EditName(std::string& name) override;
+    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
+
+    void OnExport();
+    // Export to this path without the file dialog (null: ask).
+    void ExportTo(const char* path);
+    void OnLoadInMemory();
+    bool CanLoadInMemory() const;
+    void OnDelete();
+    void OnCopy();
+    void OnCut();
+
+    ZRCamFile* GetCamFile() const { return m_pFile; }
+    CSizableChildFrame* GetEditorFrame() const { return m_pFrame.data(); }
+
+protected:
+    const platform::ui::CommandTable* Commands() const override;
+    // Opens the cam editor, or brings the open one up.
+    void DefaultAction() override;
+
+private:
+    // Builds the contents from the table and stores them; false when a segment could not be written.
+    bool SaveTable();
+    void UpdateTitle();
+    void ForgetEditor();
+    void ForgetDriveName();
+
+    ZRCamFile* m_pFile;
+    ZRStringAttribute* m_pDriveName = nullptr;
+    QPointer<CSizableChildFrame> m_pFrame;
+    platform::core::Subject* m_pView = nullptr;
+};
