@@ -94,9 +94,8 @@ void ZRCamView::OnUpdate(platform::core::Subject* subject, platform::core::Messa
 }
 
 void ZRCamView::OnCloseFrame() {
-    if (m_pCamFile)
-        static_cast<ZRMvcModel*>(m_pCamFile)->RemoveObserver(this);
-    m_pCamFile = nullptr;
+    // The panes let go first: the node may drop the edits (a refresh of the file) when it hears.
+    SetCamFile(nullptr);
     Closing();
 }
 

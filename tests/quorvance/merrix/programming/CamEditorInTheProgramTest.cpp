@@ -1,6 +1,18 @@
 // The cam editor in the running program: opened through the program's registration on a cam file
 // of the open project. Also the picture for docs/screenshots (tools/screenshots).
-#include "tests/quorvance/shell/FrameFixture.h"
+#include "tests/quorvance/shell/ProjectFixture.h"
+
+#include "platform/ui/CommandIds.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
+#include "quorvance/merrix/ZRMotion.h"
+#include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/programming/ZRCamFileNodeMgr.h"
+#include "quorvance/merrix/programming/ZRCamPropsView.h"
+#include "quorvance/shell/ZRNodeKit.h"
+#include "support/ModalScript.h"
+#include "support/ui/GridTyping.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -24,7 +36,12 @@ namespace unit_CamEditorInTheProgramTest {
 
 namespace {
 
-class CamEditorInTheProgram : public FrameFixture {
+using platform::core::IDNO;
+using platform::core::IDOK;
+using platform::core::IDYES;
+using namespace platform::ui::ids;
+
+class CamEditorInTheProgram : public ProjectFixture {
 protected:
     // A polynomial cam table in a cam folder of the program's project, its editor opened.
     ZRCamView* OpenProfile() {
@@ -41,9 +58,8 @@ protected:
         m_pFolder->AddChild(std::move(file), false);
         m_pFile->Create(App().GetOffLineDevice());
         // Rise, dwell at the top, fall: a dwell segment between two polynomial ones.
-        m_pFile->SetPositionScale(6000.0);
-        m_pFile->AddPoint(350, 5000);
-        m_pFile->AddPoint(650, 5000);
+        m_pFile->AddPoint(350, 600);
+        m_pFile->AddPoint(650, 600);
         m_pFile->SetDwell(500);
         m_pFile->SetVelocity(1, 0.0);
         m_pFile->CalcCurves();
@@ -59,7 +75,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_pFile = nullptr;
         m_pFolder.reset();
-        FrameFixture::TearDown();
+        ProjectFixture::TearDown();
     }
 
     std::unique_ptr<ZRFolder> m_pFolder;
@@ -69,17 +85,115 @@ protected:
 
 } // namespace
 
-// The program registers the editor with the cam file node's hook: it opens in the main window.
-TEST_F(CamEditorInTheProgram, TheProgramOpensTheEditorOfACamFile) {
-    ASSERT_NO_FATAL_FAILURE(StartFrame(true));
-    ZRCamView* view = OpenProfile();
+// A table inserted under an off-line drive's cam node opens in the editor from its node; the editor
+// closes by its own Close, Window > Close All, the drive leaving the project and the project closing,
+// asking about unsaved edits each time, and its end is the node's: a double click opens it again.
+TEST_F(CamEditorInTheProgram, TheCamFileNodeOpensTheEditorWhichClosesEveryWay) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ZRWorkspaceView* tree = App().GetWorkspaceView();
+    std::vector<ZRPyrra*> drives;
+    std::vector<ZRCamFileNodeMgr*> nodes;
+    for (int i = 0; i < 2; ++i) {
+        auto* drive = dynamic_cast<ZRPyrra*>(InsertDrive(ID_INSERT_MERRIX));
+        ASSERT_NE(drive, nullptr);
+        ZRNodeMgr* driveNode = NodeUnder(Shell().Root()->GetNode(), drive);
+        ASSERT_NE(driveNode, nullptr);
+        tree->Expand(driveNode->GetNode(), platform::ui::TreeExpand::Expand);
+        ZRTreeItem* motion = nullptr;
+        for (ZRTreeItem* item : tree->Children(driveNode->GetNode()))
+            if (tree->ItemText(item) == "Motion")
+                motion = item;
+        ASSERT_NE(motion, nullptr);
+        // The cam node under the motion folder's item, as the motion folder's node hangs it.
+        ZRCamMerrix* cam = drive->GetMotion()->GetCam();
+        auto* camNode = dynamic_cast<ZRCamNodeMgrMerrix*>(
+            nodekit::AddBlockNode(*tree, motion, "Cam", 0, [&](ZRTreeItem* item) {
+                return ZRCamNodeMgrMerrix::Make(cam, item, tree);
+            }));
+        ASSERT_NE(camNode, nullptr);
+        camNode->OnInsertTable();
+        ASSERT_EQ(cam->GetChildren().size(), 1u);
+        auto* fileNode =
+            dynamic_cast<ZRCamFileNodeMgr*>(NodeUnder(camNode->GetNode(), cam->GetChildren()[0]));
+        ASSERT_NE(fileNode, nullptr);
+        drives.push_back(drive);
+        nodes.push_back(fileNode);
+    }
+    ZRCamFileNodeMgr* node = nodes[0];
+    ZRCamFile* file = node->GetCamFile();
+    // Opens on a double click, with an edit typed into the grid.
+    auto open = [&](ZRCamFileNodeMgr* fileNode) -> ZRCamView* {
+        tree->SelectItem(fileNode->GetNode());
+        fileNode->OnLButtonDblClk(0, QPoint());
+        CSizableChildFrame* frame = fileNode->GetEditorFrame();
+        if (!frame)
+            return nullptr;
+        auto* view = dynamic_cast<ZRCamView*>(frame->widget());
+        if (view)
+            TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "400");
+        return view;
+    };
+    const char* question = "Do you want to save your changes to cam table: Table.cam?";
+
+    ZRCamView* view = open(node);
     ASSERT_NE(view, nullptr);
-    m_pEditor->ActivateFrame();
-    EXPECT_EQ(Frame()->ActiveChildFrame(), m_pEditor.data());
-    EXPECT_EQ(view->GetTableView()->RowCount(), 4);
-    m_pEditor->close();
+    EXPECT_EQ(node->GetEditorFrame()->windowTitle().toStdString(), "Drive - Table.cam");
+    EXPECT_EQ(Frame()->ActiveChildFrame(), node->GetEditorFrame());
+    EXPECT_EQ(file->GetPosition(1), 400.0);
+    // Its own Close, answered No: the edit is dropped.
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDNO);
+        QTest::mouseClick(view->GetPropsView()->Item(ID_FILE_CLOSE), Qt::LeftButton);
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(m_pEditor.isNull());
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_EQ(file->GetPosition(1), 0.0);
+    EXPECT_FALSE(file->IsModified());
+
+    // The frame's own close box, answered Yes: the table is stored and comes back on opening.
+    ASSERT_NE(open(node), nullptr);
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDYES);
+        node->GetEditorFrame()->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(node->IsWindowOpen());
+    view = open(node);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTableView()->Value(2, 2), "400");
+
+    // Window > Close All.
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDNO);
+        ASSERT_NO_FATAL_FAILURE(CloseAll());
+    }
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+
+    // The drive leaving the project closes its editor first.
+    ASSERT_NE(open(node), nullptr);
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this drive", IDOK);
+        script.ExpectMessage(question, IDNO);
+        ASSERT_TRUE(NodeUnder(Shell().Root()->GetNode(), drives[0])->OnCommand(ID_EDIT_CLEAR));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+
+    // The project closing closes the other drive's editor.
+    ASSERT_NE(open(nodes[1]), nullptr);
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDNO);
+        script.ExpectMessage("Save changes", IDNO);
+        ASSERT_TRUE(App().CloseDatabase());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
 
 TEST_F(CamEditorInTheProgram, ScreenshotOfTheCamEditor) {

@@ -26,6 +26,8 @@
 #include "support/ui/RunEvents.h"
 #include "support/ui/ShownMainWindow.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -135,6 +137,34 @@ protected:
     ZRCamView* view = nullptr;
 };
 
+// Types the text into the cell as a user does (an empty text erases it) and presses Return.
+void Type(platform::ui::Grid& grid, int row, int col, const std::string& text) {
+    if (!text.empty()) {
+        TypeIntoCell(grid, row, col, text);
+        return;
+    }
+    ASSERT_TRUE(grid.SetCurrentCell(row, col));
+    ASSERT_TRUE(grid.ActivateCurrentCell());
+    QWidget* editor = grid.ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    QTest::keyClick(keys, Qt::Key_Return);
+}
+
+// Picks "Linear" (0) or "Poly" (1) from the row's Type list.
+void PickType(platform::ui::Grid& grid, int row, int index) {
+    ASSERT_TRUE(grid.SetCurrentCell(row, ZRCamTableView::kTypeCol));
+    ASSERT_TRUE(grid.ActivateCurrentCell());
+    auto* combo = qobject_cast<QComboBox*>(grid.ActiveEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QTest::keyClick(combo->view(), index == 0 ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    ASSERT_TRUE(grid.EndEditing());
+}
+
 // The states of the menu's commands as offered, by id.
 std::map<unsigned, bool> Offered(ModalRequest& request) {
     std::map<unsigned, bool> states;
@@ -228,7 +258,7 @@ TEST_F(CamEditor, GridEditsGoThroughTheFileAndItsRefusalsKeepTheCellEditing) {
         {
             ModalScript script;
             script.ExpectMessage(refusal.message, IDOK);
-            TypeIntoCell(grid, 3, refusal.col, refusal.text);
+            Type(grid, 3, refusal.col, refusal.text);
         }
         EXPECT_TRUE(grid.IsActive());
         grid.CancelEditing();
@@ -248,12 +278,8 @@ TEST_F(CamEditor, TheTypeColumnMakesSegmentsLinearOrPolyAndPolyTakesTheSlopeBefo
     ASSERT_NE(Open(), nullptr);
     ZRCamTableView& grid = Grid();
     // Segments 0 and 1 linear: point 1 (250, 2500) then has the slope of the segment after it.
-    for (int row : {1, 2}) {
-        grid.SetCurrentCell(row, ZRCamTableView::kTypeCol);
-        grid.ActivateCurrentCell();
-        grid.SetControlValue("0");
-        ASSERT_TRUE(grid.EndEditing());
-    }
+    for (int row : {1, 2})
+        ASSERT_NO_FATAL_FAILURE(PickType(grid, row, 0));
     EXPECT_EQ(file->GetSegmentType(0), ZRCamFile::kLinearSegment);
     EXPECT_EQ(file->GetSegmentType(1), ZRCamFile::kLinearSegment);
     EXPECT_EQ(grid.Value(1, 4), "0");
@@ -261,10 +287,7 @@ TEST_F(CamEditor, TheTypeColumnMakesSegmentsLinearOrPolyAndPolyTakesTheSlopeBefo
 
     file->SetPoint(2, 500, 3500); // the segment after point 1 gets the slope 4
     EXPECT_DOUBLE_EQ(file->GetVelocity(1), 4.0);
-    grid.SetCurrentCell(2, ZRCamTableView::kTypeCol);
-    grid.ActivateCurrentCell();
-    grid.SetControlValue("1");
-    ASSERT_TRUE(grid.EndEditing());
+    ASSERT_NO_FATAL_FAILURE(PickType(grid, 2, 1));
     EXPECT_EQ(file->GetSegmentType(1), ZRCamFile::kPolySegment);
     EXPECT_DOUBLE_EQ(file->GetVelocity(1), 10.0);
     EXPECT_EQ(grid.Value(2, 3), "10");
