@@ -121,21 +121,21 @@ TEST_F(CamEditorInTheProgram, TheCamFileNodeOpensTheEditorWhichClosesEveryWay) {
     }
     ZRCamFileNodeMgr* node = nodes[0];
     ZRCamFile* file = node->GetCamFile();
-    // Opens on a double click, with an edit typed into the grid.
-    auto open = [&](ZRCamFileNodeMgr* fileNode) -> ZRCamView* {
+    // Opens on a double click, with the last point's position typed into the grid (none: no edit).
+    auto open = [&](ZRCamFileNodeMgr* fileNode, const std::string& position) -> ZRCamView* {
         tree->SelectItem(fileNode->GetNode());
         fileNode->OnLButtonDblClk(0, QPoint());
         CSizableChildFrame* frame = fileNode->GetEditorFrame();
         if (!frame)
             return nullptr;
         auto* view = dynamic_cast<ZRCamView*>(frame->widget());
-        if (view)
-            TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "400");
+        if (view && !position.empty())
+            TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, position);
         return view;
     };
     const char* question = "Do you want to save your changes to cam table: Table.cam?";
 
-    ZRCamView* view = open(node);
+    ZRCamView* view = open(node, "400");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(node->GetEditorFrame()->windowTitle().toStdString(), "Drive - Table.cam");
     EXPECT_EQ(Frame()->ActiveChildFrame(), node->GetEditorFrame());
@@ -152,7 +152,7 @@ TEST_F(CamEditorInTheProgram, TheCamFileNodeOpensTheEditorWhichClosesEveryWay) {
     EXPECT_FALSE(file->IsModified());
 
     // The frame's own close box, answered Yes: the table is stored and comes back on opening.
-    ASSERT_NE(open(node), nullptr);
+    ASSERT_NE(open(node, "400"), nullptr);
     {
         ModalScript script;
         script.ExpectMessage(question, IDYES);
@@ -160,9 +160,10 @@ TEST_F(CamEditorInTheProgram, TheCamFileNodeOpensTheEditorWhichClosesEveryWay) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(node->IsWindowOpen());
-    view = open(node);
+    view = open(node, "");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetTableView()->Value(2, 2), "400");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "300"));
 
     // Window > Close All.
     {
@@ -174,7 +175,7 @@ TEST_F(CamEditorInTheProgram, TheCamFileNodeOpensTheEditorWhichClosesEveryWay) {
     EXPECT_TRUE(Frame()->ChildFrames().empty());
 
     // The drive leaving the project closes its editor first.
-    ASSERT_NE(open(node), nullptr);
+    ASSERT_NE(open(node, "200"), nullptr);
     {
         ModalScript script;
         script.ExpectMessage("Warning: This will permanently delete this drive", IDOK);
@@ -185,7 +186,7 @@ TEST_F(CamEditorInTheProgram, TheCamFileNodeOpensTheEditorWhichClosesEveryWay) {
     EXPECT_TRUE(Frame()->ChildFrames().empty());
 
     // The project closing closes the other drive's editor.
-    ASSERT_NE(open(nodes[1]), nullptr);
+    ASSERT_NE(open(nodes[1], "100"), nullptr);
     {
         ModalScript script;
         script.ExpectMessage(question, IDNO);
