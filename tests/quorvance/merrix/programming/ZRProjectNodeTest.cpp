@@ -4,6 +4,7 @@
 
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRAttributeRow.h"
