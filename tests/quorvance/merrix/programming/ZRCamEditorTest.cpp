@@ -271,6 +271,7 @@ TEST_F(CamEditor, GridEditsGoThroughTheFileAndItsRefusalsKeepTheCellEditing) {
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, ZRCamTableView::kVelocityCol, "2.25"));
     EXPECT_EQ(file->GetVelocity(2), 2.25);
     EXPECT_EQ(curves, 3);
+    file->RemoveObserver(&counter);
 }
 
 TEST_F(CamEditor, TheTypeColumnMakesSegmentsLinearOrPolyAndPolyTakesTheSlopeBefore) {
@@ -382,7 +383,10 @@ TEST_F(CamEditor, TheContextMenuShowsOnlyBetweenTheEndsAndRunsItsCommands) {
     EXPECT_FALSE(offered[ID_CAM_DELETE_POINT]);
     EXPECT_TRUE(offered[ID_CAM_CONSTANT_VELOCITY]);
     ASSERT_EQ(file->GetPointCount(), 4);
-    EXPECT_EQ(file->GetInput(1), 250.0);
+    // One pixel covers several counts: the input is whole and within a pixel of the click.
+    const double countsPerPixel = 1000.0 / (chart->PixelOf(1000, 300).x() - chart->PixelOf(0, 300).x());
+    EXPECT_EQ(file->GetInput(1), std::round(file->GetInput(1)));
+    EXPECT_NEAR(file->GetInput(1), 250.0, countsPerPixel);
     EXPECT_NEAR(file->GetPosition(1), 1200.0, 40.0);
     EXPECT_EQ(Grid().RowCount(), 4);
     EXPECT_EQ(chart->GetPointGraph()->dataCount(), 4);
