@@ -80,8 +80,9 @@ protected:
         made->Init();
         made->GetName().SetValue("PROFILE.cam");
         file = made.get();
+        // Adding it to the stored folder creates it and stores the link (a second Create would leave
+        // an unlinked copy that cannot be removed).
         folder->AddChild(std::move(made), false);
-        file->Create(&db.device);
     }
     void TearDown() override {
         if (frame)
