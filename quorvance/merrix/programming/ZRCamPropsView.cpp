@@ -43,6 +43,8 @@ ZRCamPropsView::ZRCamPropsView(QWidget* parent) : QWidget(parent) {
     auto addRow = [&](int row, const char* label, QLineEdit*& edit, const char* units) {
         fields->addWidget(new QLabel(QString::fromLatin1(label)), row, 0);
         edit = new QLineEdit;
+        // The fields give way so the form fits the editor's narrow left column.
+        edit->setMinimumWidth(40);
         fields->addWidget(edit, row, 1);
         if (units)
             fields->addWidget(new QLabel(QString::fromLatin1(units)), row, 2);
@@ -61,13 +63,16 @@ ZRCamPropsView::ZRCamPropsView(QWidget* parent) : QWidget(parent) {
     modeLayout->addWidget(m_pPolynomial);
     outer->addWidget(mode);
 
-    auto* buttons = new QHBoxLayout;
+    // Two rows of buttons keep the form within the left column.
+    auto* buttons = new QGridLayout;
     m_pSave = new QPushButton(QStringLiteral("Save"));
     m_pClose = new QPushButton(QStringLiteral("Close"));
     m_pHelp = new QPushButton(QStringLiteral("Help"));
+    int index = 0;
     for (QPushButton* button : {m_pSave, m_pClose, m_pHelp}) {
         button->setAutoDefault(false);
-        buttons->addWidget(button);
+        buttons->addWidget(button, index / 2, index % 2);
+        ++index;
     }
     outer->addLayout(buttons);
     outer->addStretch(1);

@@ -55,6 +55,8 @@ ZRCamView::ZRCamView(QWidget* parent) : QWidget(parent) {
     m_pAccel->setMinimumHeight(70);
     m_pRight->setSizes({kPaneHeight, 100, 100});
     m_pOuter->setSizes({kPolyColumnWidth, kPaneWidth});
+    // A width the user drags to is kept through later resizes.
+    connect(m_pOuter, &QSplitter::splitterMoved, this, [this] { m_LeftWidth = m_pOuter->sizes().value(0); });
 }
 
 ZRCamView::~ZRCamView() {
@@ -107,6 +109,7 @@ void ZRCamView::Closing() {
 }
 
 void ZRCamView::SetLeftColumnWidth(int width) {
+    m_LeftWidth = width;
     QList<int> sizes = m_pOuter->sizes();
     int total = 0;
     for (int size : sizes)
@@ -126,7 +129,7 @@ void ZRCamView::resizeEvent(QResizeEvent* event) {
     if (height > 0 && total > 0)
         for (int i = 0; i < 2; ++i)
             m_Shares[i] = std::round(rows[i] / static_cast<double>(total) * kShareSteps) / kShareSteps;
-    const int leftWidth = m_pOuter->sizes().value(0, kPolyColumnWidth);
+    const int leftWidth = m_LeftWidth;
     m_pOuter->setGeometry(-kBorder, -kBorder, event->size().width() + 2 * kBorder, height + 2 * kBorder);
     if (height > 0) {
         // The rows share the splitter's height less its two bars.

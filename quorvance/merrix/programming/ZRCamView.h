@@ -64,6 +64,7 @@ private:
     ZRCamVelocityView* m_pVelocity;
     ZRCamAccelView* m_pAccel;
     int m_LastHeight = 0;
+    int m_LeftWidth = kPolyColumnWidth; // the column's own width, kept through small sizes
     double m_Shares[2] = {0.4, 0.3};
     bool m_bClosed = false;
 };
