@@ -167,3 +167,19 @@ inline constexpr unsigned long kHelpTopicVariables = 1025;
 inline constexpr unsigned long kHelpTopicVariable = 1061;
 inline constexpr unsigned long kHelpTopicVariableProperties = 1051;
 } // namespace merrix
+// The cam editor: the position chart's context menu, the form's controls and the charts' timer.
+inline constexpr unsigned ID_CAM_ADD_POINT = 32916;
+inline constexpr unsigned ID_CAM_DELETE_POINT = 32917;
+inline constexpr unsigned ID_CAM_DWELL_SEGMENT = 32918;
+inline constexpr unsigned ID_CAM_CONSTANT_VELOCITY = 32919;
+namespace merrix {
+inline constexpr unsigned kCamChartMenu = 281; // its sub-menu 0
+inline constexpr int IDC_CAM_LINEAR = 1066;
+inline constexpr int IDC_CAM_POLYNOMIAL = 1067;
+inline constexpr int IDC_CAM_LENGTH = 1068;
+inline constexpr int IDC_CAM_POSITION_SCALE = 1069;
+inline constexpr int IDC_CAM_SAVE = 1070;
+inline constexpr int IDC_CAM_NAME = 1073;
+inline constexpr int kCamChartTimer = 3860;
+inline constexpr unsigned kCamChartTimerMs = 1500;
+} // namespace merrix

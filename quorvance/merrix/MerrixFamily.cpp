@@ -31,6 +31,7 @@
 #include "quorvance/merrix/ZRScopeNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRServiceInfoNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/merrix/programming/ZRCamEditor.h"
 #include "quorvance/merrix/programming/ZRCamFile.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFolderNodeMgr.h"
@@ -383,4 +384,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddNodes(kCamNodes);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
+    RegisterCamEditor();
 }

@@ -1,0 +1,273 @@
+#include "quorvance/merrix/programming/ZRCamTableView.h"
+
+#include "kitbase/model/ZRUpdate.h"
+#include "platform/core/Modal.h"
+#include "platform/core/Text.h"
+#include "platform/ui/CellStyle.h"
+#include "platform/ui/CommandIds.h"
+#include "quorvance/merrix/programming/ZRCamFile.h"
+#include "quorvance/merrix/programming/ZRCamUpdate.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The segment kinds by their index in the Type list.
+const char* const kTypeChoices = "Linear\nPoly\n";
+
+int RoundHalfUp(double value) {
+    return static_cast<int>(std::floor(value + 0.5));
+}
+
+// The whole text as a number.
+bool ReadNumber(const std::string& text, double& value) {
+    const std::string trimmed = platform::core::Trim(text);
+    if (trimmed.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtod(trimmed.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+} // namespace
+
+ZRCamTableView::ZRCamTableView(QWidget* parent) : platform::ui::Grid(parent) {
+    SetColCount(4);
+    SetColWidth(0, 28);
+    const char* headers[] = {"  Input  ", "Position", "Velocity", "Type"};
+    for (int col = kInputCol; col <= kTypeCol; ++col) {
+        SetValue(0, col, headers[col - 1]);
+        FitColWidth(col);
+    }
+}
+
+ZRCamTableView::~ZRCamTableView() {
+    SetCamFile(nullptr);
+}
+
+void ZRCamTableView::SetCamFile(ZRCamFile* file) {
+    if (m_pCamFile)
+        static_cast<ZRMvcModel*>(m_pCamFile)->RemoveObserver(this);
+    m_pCamFile = file;
+    if (!m_pCamFile)
+        return;
+    static_cast<ZRMvcModel*>(m_pCamFile)->AddObserver(this);
+    Fill();
+}
+
+void ZRCamTableView::OnCloseFrame() {
+    CancelEditing();
+    SetCamFile(nullptr);
+}
+
+void ZRCamTableView::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+    if (!m_pCamFile || subject != static_cast<ZRMvcModel*>(m_pCamFile))
+        return;
+    if (ReasonOf(message) == ZRUpdate::Destroying) {
+        m_pCamFile = nullptr;
+        return;
+    }
+    const ZRCamUpdate* change = CamUpdateOf(message);
+    if (!change)
+        return;
+    switch (change->m_Change) {
+    case ZRCamUpdate::PointAdded:
+    case ZRCamUpdate::PointDeleted:
+        // The first and last rows' read-only cells move with the rows: the table is laid out anew.
+        Fill();
+        break;
+    case ZRCamUpdate::PositionScaled:
+        ForPoints(-1, [&](int point) {
+            SetValue(point + 1, kPositionCol, platform::core::Format("%.0f", m_pCamFile->GetPosition(point)));
+        });
+        ForPoints(-1, [&](int point) { WriteVelocityAndType(point); });
+        break;
+    case ZRCamUpdate::LengthScaled:
+        ForPoints(-1, [&](int point) {
+            SetValue(point + 1, kInputCol, platform::core::Format("%.0f", m_pCamFile->GetInput(point)));
+        });
+        ForPoints(-1, [&](int point) { WriteVelocityAndType(point); });
+        break;
+    case ZRCamUpdate::ModeChanged:
+        ApplyColumns();
+        ForPoints(-1, [&](int point) { WriteVelocityAndType(point); });
+        break;
+    case ZRCamUpdate::PointsMoved:
+        ForPoints(change->m_Value, [&](int point) { WriteInputAndPosition(point); });
+        break;
+    case ZRCamUpdate::VelocitiesChanged:
+        ForPoints(change->m_Value, [&](int point) { WriteVelocityAndType(point); });
+        break;
+    default:
+        break;
+    }
+}
+
+template <class F> void ZRCamTableView::ForPoints(int point, F&& write) {
+    const int count = m_pCamFile->GetPointCount();
+    if (point >= 0) {
+        if (point < count)
+            write(point);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        write(i);
+}
+
+void ZRCamTableView::Fill() {
+    CancelEditing();
+    const int count = m_pCamFile->GetPointCount();
+    SetRowCount(count);
+    const bool legacy = m_pCamFile->IsLegacy();
+    for (int point = 0; point < count; ++point) {
+        const int row = point + 1;
+        SetValue(row, 0, std::to_string(row));
+        SetControl(row, kTypeCol, platform::ui::CellControlId::IndexTextList);
+        SetChoiceList(row, kTypeCol, kTypeChoices);
+        const bool first = point == 0;
+        const bool last = point == count - 1;
+        SetReadOnly(row, kInputCol, legacy || first || last);
+        SetReadOnly(row, kPositionCol, legacy || first);
+        SetReadOnly(row, kVelocityCol, legacy);
+        SetReadOnly(row, kTypeCol, legacy || last);
+        WriteInputAndPosition(point);
+        WriteVelocityAndType(point);
+    }
+    ApplyColumns();
+}
+
+void ZRCamTableView::ApplyColumns() {
+    const bool linear = m_pCamFile->IsLinear();
+    SetColWidth(kVelocityCol, linear ? 0 : kVelocityWidth);
+    if (linear)
+        SetColWidth(kTypeCol, 0);
+    else
+        FitColWidth(kTypeCol);
+}
+
+void ZRCamTableView::WriteInputAndPosition(int point) {
+    SetValue(point + 1, kInputCol, platform::core::Format("%.0f", m_pCamFile->GetInput(point)));
+    SetValue(point + 1, kPositionCol, platform::core::Format("%.0f", m_pCamFile->GetPosition(point)));
+}
+
+void ZRCamTableView::WriteVelocityAndType(int point) {
+    const int row = point + 1;
+    SetValue(row, kVelocityCol, platform::core::Format("%g", m_pCamFile->GetVelocity(point)));
+    // The last point starts no segment.
+    const bool segment = point < m_pCamFile->GetPointCount() - 1;
+    SetValue(row, kTypeCol,
+             segment ? std::to_string(m_pCamFile->GetSegmentType(point) == ZRCamFile::kPolySegment ? 1 : 0)
+                     : std::string());
+}
+
+bool ZRCamTableView::OnValidateCell(int row, int col) {
+    if (!m_pCamFile || row < 1 || row > m_pCamFile->GetPointCount())
+        return true;
+    const std::string text = ControlText();
+    if (platform::core::Trim(text).empty()) {
+        platform::core::MessageBox("Value cannot be blank");
+        return false;
+    }
+    if (col == kTypeCol)
+        return true;
+    double value = 0.0;
+    if (!ReadNumber(text, value)) {
+        platform::core::MessageBox("Invalid Entry");
+        return false;
+    }
+    const int point = row - 1;
+    switch (col) {
+    case kInputCol: {
+        const int input = RoundHalfUp(value);
+        const bool inside = point > 0 && point < m_pCamFile->GetPointCount() - 1 &&
+                            input > m_pCamFile->GetInput(point - 1) &&
+                            input < m_pCamFile->GetInput(point + 1);
+        if (!inside) {
+            platform::core::MessageBox("Value must be greater than previous and less than next input");
+            return false;
+        }
+        SetControlValue(std::to_string(input));
+        break;
+    }
+    case kPositionCol:
+        SetControlValue(std::to_string(RoundHalfUp(value)));
+        break;
+    case kVelocityCol:
+        SetControlValue(platform::core::Format("%g", value));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool ZRCamTableView::OnEndEditing(int row, int col) {
+    if (!m_pCamFile || row < 1 || row > m_pCamFile->GetPointCount())
+        return Grid::OnEndEditing(row, col);
+    ZRCamFile& file = *m_pCamFile;
+    const int point = row - 1;
+    const double value = std::atof(Value(row, col).c_str());
+    switch (col) {
+    case kInputCol:
+        if (value != file.GetInput(point))
+            file.SetPoint(point, value, file.GetPosition(point));
+        break;
+    case kPositionCol:
+        if (value != file.GetPosition(point))
+            file.SetPoint(point, file.GetInput(point), value);
+        break;
+    case kVelocityCol:
+        if (value != file.GetVelocity(point))
+            file.SetVelocity(point, value);
+        break;
+    case kTypeCol: {
+        if (point >= file.GetPointCount() - 1)
+            return Grid::OnEndEditing(row, col);
+        const bool poly = Value(row, col) == "1";
+        const bool wasPoly = file.GetSegmentType(point) == ZRCamFile::kPolySegment;
+        if (!poly) {
+            if (wasPoly)
+                file.SetConstantVelocity(file.GetInput(point));
+            return Grid::OnEndEditing(row, col);
+        }
+        if (!wasPoly) {
+            file.SetSegmentType(point, ZRCamFile::kPolySegment);
+            // The point keeps the slope of the linear segment before it as its velocity.
+            if (point > 0 && file.GetSegmentType(point - 1) != ZRCamFile::kPolySegment)
+                file.GetVelocityData().SetValue(ZRCamFile::kPointValues, point, file.GetVelocity(point - 1));
+            file.SetModified(true);
+            file.Notify(ZRCamUpdate::VelocitiesChanged, point);
+        }
+        break;
+    }
+    default:
+        return Grid::OnEndEditing(row, col);
+    }
+    // A segment that cannot be solved is shown; the table keeps the edit.
+    if (m_pCamFile) {
+        m_pCamFile->CalcCurves();
+        if (m_pCamFile)
+            m_pCamFile->Notify(ZRCamUpdate::CurvesComputed, 0);
+    }
+    return Grid::OnEndEditing(row, col);
+}
+
+void ZRCamTableView::OnEditPaste() {
+    if (!m_pCamFile || m_pCamFile->IsLegacy())
+        return;
+    if (!IsActive() && !ActivateCurrentCell())
+        return;
+    if (auto* edit = dynamic_cast<QLineEdit*>(ActiveEditor()))
+        edit->paste();
+}
+
+const platform::ui::CommandTable* ZRCamTableView::Commands() const {
+    using Row = platform::ui::CommandRow<ZRCamTableView>;
+    static const platform::ui::CommandTable table{
+        Row(platform::ui::ids::ID_EDIT_PASTE, &ZRCamTableView::OnEditPaste, platform::ui::kCommandEnabled),
+    };
+    return &table;
+}

@@ -1,0 +1,217 @@
+// The cam editor in the running program: opened through the program's registration on a cam file
+// of the open project. Also the picture for docs/screenshots (tools/screenshots).
+#include "tests/quorvance/shell/ProjectFixture.h"
+
+#include "platform/ui/CommandIds.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/ZRCamMerrix.h"
+#include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
+#include "quorvance/merrix/ZRMotion.h"
+#include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/programming/ZRCamFileNodeMgr.h"
+#include "quorvance/merrix/programming/ZRCamPropsView.h"
+#include "quorvance/shell/ZRNodeKit.h"
+#include "support/ModalScript.h"
+#include "support/ui/GridTyping.h"
+
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/programming/ZRCamEditorHook.h"
+#include "quorvance/merrix/programming/ZRCamFile.h"
+#include "quorvance/merrix/programming/ZRCamPositionView.h"
+#include "quorvance/merrix/programming/ZRCamTableView.h"
+#include "quorvance/merrix/programming/ZRCamView.h"
+#include "quorvance/merrix/programming/ZRFolder.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+
+namespace unit_CamEditorInTheProgramTest {
+
+namespace {
+
+using platform::core::IDNO;
+using platform::core::IDOK;
+using platform::core::IDYES;
+using namespace platform::ui::ids;
+
+class CamEditorInTheProgram : public ProjectFixture {
+protected:
+    // A polynomial cam table in a cam folder of the program's project, its editor opened.
+    ZRCamView* OpenProfile() {
+        m_pFolder = std::make_unique<ZRFolder>();
+        m_pFolder->SetClass(merrix::kCamType);
+        m_pFolder->SetExtension("dir");
+        m_pFolder->Init();
+        m_pFolder->GetName().SetValue("Cam");
+        m_pFolder->Create(App().GetOffLineDevice());
+        auto file = std::make_unique<ZRCamFile>();
+        file->Init();
+        file->GetName().SetValue("LIFT.cam");
+        m_pFile = file.get();
+        m_pFolder->AddChild(std::move(file), false);
+        m_pFile->Create(App().GetOffLineDevice());
+        // Rise, dwell at the top, fall: a dwell segment between two polynomial ones.
+        m_pFile->AddPoint(350, 600);
+        m_pFile->AddPoint(650, 600);
+        m_pFile->SetDwell(500);
+        m_pFile->SetVelocity(1, 0.0);
+        m_pFile->CalcCurves();
+        ZRCamEditorWindow window = OpenCamEditor(*m_pFile);
+        m_pEditor = window.frame;
+        if (m_pEditor)
+            m_pEditor->setWindowTitle(QStringLiteral("Press 1 - LIFT.cam"));
+        return dynamic_cast<ZRCamView*>(static_cast<ZRMvcModel*>(window.view));
+    }
+    void TearDown() override {
+        if (m_pEditor)
+            m_pEditor->Destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pFile = nullptr;
+        m_pFolder.reset();
+        ProjectFixture::TearDown();
+    }
+
+    std::unique_ptr<ZRFolder> m_pFolder;
+    ZRCamFile* m_pFile = nullptr;
+    QPointer<CSizableChildFrame> m_pEditor;
+};
+
+} // namespace
+
+// A table inserted under an off-line drive's cam node opens in the editor from its node; the editor
+// closes by its own Close, Window > Close All, the drive leaving the project and the project closing,
+// asking about unsaved edits each time, and its end is the node's: a double click opens it again.
+TEST_F(CamEditorInTheProgram, TheCamFileNodeOpensTheEditorWhichClosesEveryWay) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ZRWorkspaceView* tree = App().GetWorkspaceView();
+    std::vector<ZRPyrra*> drives;
+    std::vector<ZRCamFileNodeMgr*> nodes;
+    for (int i = 0; i < 2; ++i) {
+        auto* drive = dynamic_cast<ZRPyrra*>(InsertDrive(ID_INSERT_MERRIX));
+        ASSERT_NE(drive, nullptr);
+        ZRNodeMgr* driveNode = NodeUnder(Shell().Root()->GetNode(), drive);
+        ASSERT_NE(driveNode, nullptr);
+        tree->Expand(driveNode->GetNode(), platform::ui::TreeExpand::Expand);
+        ZRTreeItem* motion = nullptr;
+        for (ZRTreeItem* item : tree->Children(driveNode->GetNode()))
+            if (tree->ItemText(item) == "Motion")
+                motion = item;
+        ASSERT_NE(motion, nullptr);
+        // The cam node under the motion folder's item, as the motion folder's node hangs it.
+        ZRCamMerrix* cam = drive->GetMotion()->GetCam();
+        auto* camNode = dynamic_cast<ZRCamNodeMgrMerrix*>(
+            nodekit::AddBlockNode(*tree, motion, "Cam", 0, [&](ZRTreeItem* item) {
+                return ZRCamNodeMgrMerrix::Make(cam, item, tree);
+            }));
+        ASSERT_NE(camNode, nullptr);
+        camNode->OnInsertTable();
+        ASSERT_EQ(cam->GetChildren().size(), 1u);
+        auto* fileNode =
+            dynamic_cast<ZRCamFileNodeMgr*>(NodeUnder(camNode->GetNode(), cam->GetChildren()[0]));
+        ASSERT_NE(fileNode, nullptr);
+        drives.push_back(drive);
+        nodes.push_back(fileNode);
+    }
+    ZRCamFileNodeMgr* node = nodes[0];
+    ZRCamFile* file = node->GetCamFile();
+    // Opens on a double click, with the last point's position typed into the grid (none: no edit).
+    auto open = [&](ZRCamFileNodeMgr* fileNode, const std::string& position) -> ZRCamView* {
+        tree->SelectItem(fileNode->GetNode());
+        fileNode->OnLButtonDblClk(0, QPoint());
+        CSizableChildFrame* frame = fileNode->GetEditorFrame();
+        if (!frame)
+            return nullptr;
+        auto* view = dynamic_cast<ZRCamView*>(frame->widget());
+        if (view && !position.empty())
+            TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, position);
+        return view;
+    };
+    const char* question = "Do you want to save your changes to cam table: Table.cam?";
+
+    ZRCamView* view = open(node, "400");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(node->GetEditorFrame()->windowTitle().toStdString(), "Drive - Table.cam");
+    EXPECT_EQ(Frame()->ActiveChildFrame(), node->GetEditorFrame());
+    EXPECT_EQ(file->GetPosition(1), 400.0);
+    // Its own Close, answered No: the edit is dropped.
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDNO);
+        QTest::mouseClick(view->GetPropsView()->Item(ID_FILE_CLOSE), Qt::LeftButton);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_EQ(file->GetPosition(1), 0.0);
+    EXPECT_FALSE(file->IsModified());
+
+    // The frame's own close box, answered Yes: the table is stored and comes back on opening.
+    ASSERT_NE(open(node, "400"), nullptr);
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDYES);
+        node->GetEditorFrame()->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(node->IsWindowOpen());
+    view = open(node, "");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTableView()->Value(2, 2), "400");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "300"));
+
+    // Window > Close All.
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDNO);
+        ASSERT_NO_FATAL_FAILURE(CloseAll());
+    }
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+
+    // The drive leaving the project closes its editor first.
+    ASSERT_NE(open(node, "200"), nullptr);
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this drive", IDOK);
+        script.ExpectMessage(question, IDNO);
+        ASSERT_TRUE(NodeUnder(Shell().Root()->GetNode(), drives[0])->OnCommand(ID_EDIT_CLEAR));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+
+    // The project closing closes the other drive's editor.
+    ASSERT_NE(open(nodes[1], "100"), nullptr);
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDNO);
+        script.ExpectMessage("Save changes", IDNO);
+        ASSERT_TRUE(App().CloseDatabase());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
+
+TEST_F(CamEditorInTheProgram, ScreenshotOfTheCamEditor) {
+    const char* target = std::getenv("QUORVANCE_SCREENSHOT");
+    if (!target || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    Frame()->setGeometry(screen->geometry());
+    Frame()->show();
+    ZRCamView* view = OpenProfile();
+    ASSERT_NE(view, nullptr);
+    m_pEditor->showMaximized();
+    m_pEditor->ActivateFrame();
+    view->GetTableView()->SetCurrentCell(3, ZRCamTableView::kTypeCol);
+    QTest::qWait(1500);
+    EXPECT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(target)));
+}
+
+} // namespace unit_CamEditorInTheProgramTest
