@@ -9,6 +9,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/programming/ExchangeText.h"
 #include "quorvance/merrix/programming/ZRCamUpdate.h"
 #include "quorvance/shell/ZRValFileNameLength.h"
 
@@ -121,37 +122,6 @@ private:
     std::string m_Name;
     size_t m_Pos = 0;
 };
-
-void SplitName(const std::string& name, std::string& base, std::string& extension) {
-    const size_t dot = name.rfind('.');
-    base = name.substr(0, dot);
-    extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// One byte of a pair of characters: blanks in front, then one or two hexadecimal digits.
-bool ParseHexPair(const std::string& pair, uint8_t& byte) {
-    size_t i = 0;
-    while (i < pair.size() && pair[i] == ' ')
-        ++i;
-    if (i == pair.size())
-        return false;
-    int value = 0;
-    for (; i < pair.size(); ++i) {
-        const int digit = HexDigit(pair[i]);
-        if (digit < 0)
-            return false;
-        value = value * 16 + digit;
-    }
-    byte = static_cast<uint8_t>(value);
-    return true;
-}
 
 bool OnlyBlanks(const char* text, const char* end) {
     for (; text < end; ++text)
@@ -298,7 +268,7 @@ bool ZRCamFile::Import(std::istream& in) {
         for (size_t at = 0; at < line.size(); at += 2) {
             uint8_t byte = 0;
             // A pair that is no number would be a byte made up.
-            if (!ParseHexPair(line.substr(at, 2), byte)) {
+            if (!exchangetext::ParseHexByte(line.substr(at, 2), byte)) {
                 Show(kCorruptedImport);
                 return false;
             }
@@ -312,7 +282,7 @@ bool ZRCamFile::Import(std::istream& in) {
 bool ZRCamFile::ValidateName(std::string& name) {
     std::string base;
     std::string extension;
-    SplitName(name, base, extension);
+    exchangetext::SplitName(name, base, extension);
     for (;;) {
         if (base.size() <= static_cast<size_t>(kMaxBaseName) && extension.size() <= kMaxExtension) {
             name = base + '.' + extension;
@@ -323,7 +293,7 @@ bool ZRCamFile::ValidateName(std::string& name) {
         entry.m_strValue = base + '.' + extension;
         if (entry.DoModal() != platform::core::IDOK)
             return false;
-        SplitName(entry.m_strValue, base, extension);
+        exchangetext::SplitName(entry.m_strValue, base, extension);
         // A base without extension just takes ".cam": no empty extension inside the name.
         if (extension != "cam") {
             if (!extension.empty())

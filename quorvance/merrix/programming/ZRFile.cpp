@@ -15,6 +15,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/programming/ExchangeText.h"
 #include "quorvance/shell/ZRValFileNameLength.h"
 
 #include <algorithm>
@@ -71,38 +72,6 @@ std::string ParentPrefix(ZRObject* object) {
     if (!path.empty())
         path += '/';
     return path;
-}
-
-// Base name and extension, split at the last dot.
-void SplitName(const std::string& name, std::string& base, std::string& extension) {
-    const size_t dot = name.rfind('.');
-    base = name.substr(0, dot);
-    extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// One byte of one or two characters: blanks in front, then at least one hexadecimal digit.
-bool ParseHexByte(const std::string& text, uint8_t& byte) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i == text.size())
-        return false;
-    int value = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = HexDigit(text[i]);
-        if (digit < 0)
-            return false;
-        value = value * 16 + digit;
-    }
-    byte = static_cast<uint8_t>(value);
-    return true;
 }
 
 bool Corrupted() {
@@ -329,7 +298,7 @@ bool ZRFile::ImportHex(std::istream& in) {
         for (size_t at = 0; at < line.size(); at += 2) {
             uint8_t byte = 0;
             // A pair that is no number would be a byte made up.
-            if (!ParseHexByte(line.substr(at, 2), byte))
+            if (!exchangetext::ParseHexByte(line.substr(at, 2), byte))
                 return Corrupted();
             m_Contents.push_back(byte);
         }
@@ -381,7 +350,7 @@ bool ZRFile::WriteToDisk(const std::string& path) {
 bool ZRFile::ValidateName(std::string& name) {
     std::string base;
     std::string extension;
-    SplitName(name, base, extension);
+    exchangetext::SplitName(name, base, extension);
     for (;;) {
         if (base.size() <= kMaxBaseName && extension.size() <= kMaxExtension) {
             name = base + '.' + extension;
@@ -392,6 +361,6 @@ bool ZRFile::ValidateName(std::string& name) {
         entry.m_strValue = base + '.' + extension;
         if (entry.DoModal() != platform::core::IDOK)
             return false;
-        SplitName(entry.m_strValue, base, extension);
+        exchangetext::SplitName(entry.m_strValue, base, extension);
     }
 }
