@@ -7,6 +7,7 @@
 #include "quorvance/merrix/MerrixAnaOutBank.h"
 #include "quorvance/merrix/MerrixArchivesNodeMgr.h"
 #include "quorvance/merrix/MerrixAxis.h"
+#include "quorvance/merrix/MerrixAxisNodeMgr.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
@@ -21,6 +22,7 @@
 #include "quorvance/merrix/ZRJogMerrix.h"
 #include "quorvance/merrix/ZRMotion.h"
 #include "quorvance/merrix/ZRMotorMerrix.h"
+#include "quorvance/merrix/ZRMotorNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRPyrra.h"
@@ -314,6 +316,12 @@ constexpr ZRNodeEntry kDriveNodes[] = {
     {kDriveType, &ZRPyrraNodeMgr::Make},
 };
 
+// The "Tuning" (axis) and "Motor" nodes.
+constexpr ZRNodeEntry kTuningNodes[] = {
+    {kAxisType, &MerrixAxisNodeMgr::Make},
+    {kMotorType, &ZRMotorNodeMgrMerrix::Make},
+};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
@@ -329,6 +337,7 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddNodes(kProgrammingNodes);
     RegisterMerrixLine(families);
     families.AddNodes(kDriveNodes);
+    families.AddNodes(kTuningNodes);
     families.AddRootCommands(kRootCommands);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);

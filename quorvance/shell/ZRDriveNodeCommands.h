@@ -32,3 +32,6 @@ inline constexpr unsigned ID_REFRESH_MOTOR_DATA = 32929;
 inline constexpr unsigned ID_PROGRAM_ENCODER = 32941;
 inline constexpr unsigned ID_FAULT_HISTORY = 32837;
 inline constexpr unsigned ID_RESET_FAULT_HISTORY = 32841;
+
+// The autotuning windows' "Start Autotune" row, of the Tarvik and the Merrix tuning nodes.
+inline constexpr unsigned ID_START_AUTOTUNE = 32892;

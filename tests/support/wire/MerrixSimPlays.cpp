@@ -1,3 +1,4 @@
+#include "tests/support/wire/MerrixAxisPlay.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 
 namespace wiresim {
@@ -5,6 +6,7 @@ namespace wiresim {
 void InstallStandardMerrixPlays(MerrixDriveSim& sim) {
     // One line a play.
     (void)sim;
+    sim.AddPlay<MerrixAxisPlay>();
 }
 
 } // namespace wiresim
