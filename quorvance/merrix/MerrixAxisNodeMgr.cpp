@@ -472,6 +472,8 @@ void MerrixAxisNodeMgr::StartAutotune() {
         MainWindowOff off;
         ZRCancelDlg box("Autotuning is in progress", "Quorvance", off.Window());
         box.Create();
+        // A window of its own: the disabled main window must not take its Cancel along.
+        box.setEnabled(true);
         done = RunAutotune(axis, *device, box, *run);
         if (!done)
             platform::core::MessageBox(kAutotuneAborted);

@@ -3,7 +3,9 @@
 // switching auto identification on has the drive read its intelligent encoder instead.
 #include "../shell/ProjectFixture.h"
 
+#include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
