@@ -39,6 +39,7 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -90,7 +91,16 @@ void OpenGroup(ZRPropertiesGrid* grid, const std::string& caption) {
                 group->OnClicked(0);
 }
 
-template <class Grid> Strings Captions(Grid* grid) {
+// The services pane's command rows.
+Strings Commands(ZRServicesGrid* grid) {
+    Strings captions;
+    for (const auto& row : grid->GetRows())
+        if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
+            captions.push_back(command->GetCaption());
+    return captions;
+}
+
+Strings Captions(ZRPropertiesGrid* grid) {
     Strings captions;
     for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
         captions.push_back(grid->Value(row, 1));
@@ -195,7 +205,7 @@ TEST_F(MerrixTuning, TheTuningNodeShowsTheGainsSendsTheTuningServicesAndWritesAG
           "WARNING -- Excessive tuning step profile values may cause uncontrolled motion."})
         EXPECT_NE(std::find(captions.begin(), captions.end(), group), captions.end()) << group;
     EXPECT_EQ(Captions(view->m_pStatusGrid).front(), "Velocity Loop");
-    EXPECT_EQ(Captions(view->m_pServicesGrid),
+    EXPECT_EQ(Commands(view->m_pServicesGrid),
               (Strings{"Start Velocity Tuning", "Stop Velocity Tuning", "Start Position Tuning",
                        "Stop Position Tuning", "Autotuning..."}));
 
@@ -250,7 +260,7 @@ TEST_F(MerrixTuning, AnAutotuneRunsToCompleteAndTheWindowShowsTheNewGains) {
     EXPECT_EQ(Captions(view->m_pPropertiesGrid),
               (Strings{"Autotune Settings", "Autotuning Direction", "Maximum Distance", "Maximum Velocity",
                        "Step Current", "Bandwidth Filter", "Velocity IGain", "Response"}));
-    EXPECT_EQ(Captions(view->m_pServicesGrid), (Strings{"Start Autotune", "Clear Faults"}));
+    EXPECT_EQ(Commands(view->m_pServicesGrid), (Strings{"Start Autotune", "Clear Faults"}));
     const Strings status = Captions(view->m_pStatusGrid);
     EXPECT_EQ(Strings(status.begin(), status.begin() + 3),
               (Strings{"Autotuning State", "Total Inertia", "Velocity Regulator Gains "}))

@@ -6,8 +6,10 @@
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/ZRCommandRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/CellControl.h"
 #include "platform/ui/ChildFrame.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QPoint>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -47,7 +50,16 @@ int RowOf(ZRPropertiesGrid* grid, const std::string& caption) {
     return 0;
 }
 
-template <class Grid> Strings Captions(Grid* grid) {
+// The services pane's command rows.
+Strings Commands(ZRServicesGrid* grid) {
+    Strings captions;
+    for (const auto& row : grid->GetRows())
+        if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
+            captions.push_back(command->GetCaption());
+    return captions;
+}
+
+Strings Captions(ZRPropertiesGrid* grid) {
     Strings captions;
     for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
         captions.push_back(grid->Value(row, 1));
@@ -132,7 +144,7 @@ TEST_F(MerrixMotorNode, APickedMotorFillsTheDriveAndAutoIdentificationLeavesItTo
     const Strings status = Captions(view->m_pStatusGrid);
     for (const char* group : {"General", "Electrical", "Ratings", "Feedback", "Thermal"})
         EXPECT_NE(std::find(status.begin(), status.end(), group), status.end()) << group;
-    EXPECT_EQ(Captions(view->m_pServicesGrid), (Strings{"Refresh Data"}));
+    EXPECT_EQ(Commands(view->m_pServicesGrid), (Strings{"Refresh Data"}));
     Taken();
 
     // A pick from the catalogue goes to the drive.
