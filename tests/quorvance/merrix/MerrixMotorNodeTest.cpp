@@ -139,8 +139,8 @@ TEST_F(MerrixMotorNode, APickedMotorFillsTheDriveAndAutoIdentificationLeavesItTo
     // A fresh drive starts its motor by self-sensing without identification: the settings show.
     const Strings properties = Captions(grid);
     EXPECT_EQ(Strings(properties.begin(), properties.begin() + 5),
-              (Strings{"Auto Motor Iden", "Motor Model", "Total Inertia", "Self-Sensing Current",
-                       "Advanced self-sensing properties"}));
+              (Strings{"Auto Motor Iden", "Motor Model", "Total Moving Mass", "Total Inertia",
+                       "Self-Sensing Current"}));
     const Strings status = Captions(view->m_pStatusGrid);
     for (const char* group : {"General", "Electrical", "Ratings", "Feedback", "Thermal"})
         EXPECT_NE(std::find(status.begin(), status.end(), group), status.end()) << group;
