@@ -183,3 +183,17 @@ inline constexpr int IDC_CAM_NAME = 1073;
 inline constexpr int kCamChartTimer = 3860;
 inline constexpr unsigned kCamChartTimerMs = 1500;
 } // namespace merrix
+// The "Tuning" node (the axis) and the "Motor" node: their commands and help topics. "Clear
+// Faults", "Start Autotune" and "Refresh Data" are the shared ids.
+inline constexpr unsigned ID_START_POSITION_TUNING = 32808;
+inline constexpr unsigned ID_STOP_POSITION_TUNING = 32809;
+inline constexpr unsigned ID_START_VELOCITY_TUNING = 32810;
+inline constexpr unsigned ID_STOP_VELOCITY_TUNING = 32811;
+inline constexpr unsigned ID_MERRIX_AUTOTUNING = 32942;
+namespace merrix {
+inline constexpr unsigned long kHelpTopicMerrixTuning = 1038;
+inline constexpr unsigned long kHelpTopicMerrixTuningProps = 1060;
+inline constexpr unsigned long kHelpTopicMerrixAutotuning = 1136;
+inline constexpr unsigned long kHelpTopicMerrixMotor = 1029;
+inline constexpr unsigned long kHelpTopicMerrixMotorProps = 1054;
+} // namespace merrix

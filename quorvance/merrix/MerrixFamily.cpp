@@ -7,6 +7,7 @@
 #include "quorvance/merrix/MerrixAnaOutBank.h"
 #include "quorvance/merrix/MerrixArchivesNodeMgr.h"
 #include "quorvance/merrix/MerrixAxis.h"
+#include "quorvance/merrix/MerrixAxisNodeMgr.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
@@ -23,6 +24,7 @@
 #include "quorvance/merrix/ZRMotion.h"
 #include "quorvance/merrix/ZRMotionNodeMgr.h"
 #include "quorvance/merrix/ZRMotorMerrix.h"
+#include "quorvance/merrix/ZRMotorNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRPyrra.h"
@@ -361,6 +363,12 @@ constexpr ZRNodeEntry kScopeAndServiceNodes[] = {
 constexpr ZRObjectEntry kCamObjects[] = {{kCamFileType, &ZRMakeObject<ZRCamFile>}};
 constexpr ZRNodeEntry kCamNodes[] = {{kCamType, &ZRCamNodeMgrMerrix::Make}};
 
+// The "Tuning" (axis) and "Motor" nodes.
+constexpr ZRNodeEntry kTuningNodes[] = {
+    {kAxisType, &MerrixAxisNodeMgr::Make},
+    {kMotorType, &ZRMotorNodeMgrMerrix::Make},
+};
+
 constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
@@ -378,6 +386,7 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     families.AddNodes(kDriveNodes);
     families.AddNodes(kMotionNodes);
     families.AddNodes(kScopeAndServiceNodes);
+    families.AddNodes(kTuningNodes);
     families.AddRootCommands(kRootCommands);
     families.AddNodes(kIoNodes);
     families.AddObjects(kCamObjects);

@@ -20,6 +20,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/merrix/MerrixAxis.h"
+#include "quorvance/merrix/MerrixAxisNodeMgr.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraStorage.h"
@@ -299,8 +300,31 @@ ZRPropertyGroup* ZRPyrraNodeMgr::GetMonitorTree() {
 
 std::unique_ptr<ZRPropertyGroup> ZRPyrraNodeMgr::BuildMonitorGroup() {
     m_Statuses.SetName(m_pDrive ? m_pDrive->GetName().GetValue() : std::string());
-    // The tuning node's loop groups join here once the axis has a node of its own.
-    return ZRNodeMgr::BuildMonitorGroup();
+    std::unique_ptr<ZRPropertyGroup> group = ZRNodeMgr::BuildMonitorGroup();
+    // The tuning node's loop values join the drive's, each as a group of its supported members.
+    for (ZRNodeMgr* child : ChildManagers()) {
+        auto* tuning = dynamic_cast<MerrixAxisNodeMgr*>(child);
+        if (!tuning)
+            continue;
+        for (ZRPropertyGroup* loop : {tuning->GetVelocityLoopGroup(), tuning->GetPositionLoopGroup(),
+                                      tuning->GetCurrentLoopGroup()}) {
+            if (!loop)
+                continue;
+            auto copy = std::make_unique<ZRPropertyGroup>();
+            copy->SetName(loop->GetName());
+            for (ZRAttribute* member : loop->GetProperties())
+                if (member->IsSupported())
+                    copy->AddProperty(member);
+            if (copy->GetProperties().empty())
+                continue;
+            if (!group) {
+                group = std::make_unique<ZRPropertyGroup>();
+                group->SetName(m_Statuses.GetName());
+            }
+            group->AddGroup(std::move(copy));
+        }
+    }
+    return group;
 }
 
 // ---- Windows and rows

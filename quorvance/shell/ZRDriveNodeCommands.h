@@ -47,3 +47,6 @@ inline constexpr unsigned ID_BLOCK_START = 32796;
 // The digital-output nodes' "Turn All On" and "Turn All Off".
 inline constexpr unsigned ID_TURN_ALL_ON = 32865;
 inline constexpr unsigned ID_TURN_ALL_OFF = 32867;
+
+// The autotuning windows' "Start Autotune" row, of the Tarvik and the Merrix tuning nodes.
+inline constexpr unsigned ID_START_AUTOTUNE = 32892;

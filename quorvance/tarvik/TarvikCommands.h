@@ -63,7 +63,6 @@ inline constexpr unsigned ID_MANUAL_POSITION_TUNE = 32829;
 inline constexpr unsigned ID_START_TUNING = 32846;
 inline constexpr unsigned ID_STOP_TUNING = 32847;
 inline constexpr unsigned ID_TUNING_NOT_IMPLEMENTED = 32882;
-inline constexpr unsigned ID_START_AUTOTUNE = 32892;
 inline constexpr int kTuningSubMenu = 10;
 // The faults and service information nodes' commands and their sub-menus in the node menu resource
 // (251). "Clear Faults", "Reset Drive" and "Reset EEPROM to Factory Settings" are the drive node's ids.

@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Menu.h"

@@ -1,5 +1,6 @@
 #include "tests/support/wire/MerrixCamPlay.h"
 #include "tests/support/wire/MerrixArraysPlay.h"
+#include "tests/support/wire/MerrixAxisPlay.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 #include "tests/support/wire/MerrixMotionPlay.h"
 #include "tests/support/wire/MerrixIoPlay.h"
@@ -16,6 +17,7 @@ void InstallStandardMerrixPlays(MerrixDriveSim& sim) {
     sim.AddPlay<MerrixServicePlay>();
     sim.AddPlay<MerrixCamPlay>();
     sim.AddPlay<MerrixArraysPlay>();
+    sim.AddPlay<MerrixAxisPlay>();
 }
 
 } // namespace wiresim
