@@ -2,6 +2,7 @@
 // docs/screenshots (tools/screenshots), from a drive the test serves itself.
 #include "tests/quorvance/shell/DriveShot.h"
 
+#include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "quorvance/merrix/MerrixAxisNodeMgr.h"
 #include "quorvance/merrix/MerrixCommands.h"
@@ -11,6 +12,7 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 
+#include <bit>
 #include <set>
 
 namespace unit_MerrixAutotuningShotTest {
@@ -28,6 +30,11 @@ TEST_F(MerrixAutotuningShot, AutotuningWindowOfAnOnLineMerrixDrive) {
     if (!target)
         GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
     m_Drive.SetText(1, merrix::kDriveType, 1, merrix::attr::kName, "Press 1");
+    // The settings a user leaves at the drive's defaults.
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    m_Drive.SetLong(1, merrix::kVelocityRegulatorType, 1, merrix::vreg::kMaximumDistance, 1000000);
+    m_Drive.SetLong(1, merrix::kVelocityRegulatorType, 1, merrix::vreg::kMaximumVelocity, bits(33));
+    m_Drive.SetLong(1, merrix::kVelocityRegulatorType, 1, merrix::vreg::kStepCurrent, bits(10));
     ZRNodeMgr* drive = DriveShot::ScanDrive(
         m_Drive.Path(),
         "ScanFenwa=0\nScanZelna=0\nScanMerrix=1\nScanTarvik=0\nMerrixNodeFrom=1\nMerrixNodeTo=1\n");
@@ -44,6 +51,10 @@ TEST_F(MerrixAutotuningShot, AutotuningWindowOfAnOnLineMerrixDrive) {
         ASSERT_TRUE(tuning->OnCommand(ID_START_AUTOTUNE));
     }
     tuning->GetAutotuningFrame()->showMaximized();
+    QCoreApplication::processEvents();
+    // The status rows read the new gains one a tick.
+    for (int tick = 0; tick < 200; ++tick)
+        ZRIdleController::Instance()->DoIdle();
     Shoot(target);
 }
 
