@@ -2,10 +2,10 @@
 // expressions, conditions, blocks, aliases and PRINT is translated (no projects are made), to show
 // that the time grows with the length of the script and nothing more.
 #include "quorvance/merrix/programming/ZRDrimoConverter.h"
-#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -31,16 +31,16 @@ std::string Script(int64_t lines) {
 }
 
 void BM_ConvertScript(benchmark::State& state) {
-    TempDir dir;
-    const std::string path = (dir.Path() / "bench.qps").string();
-    std::ofstream(path, std::ios::binary) << Script(state.range(0));
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "bench_script_converter.qps";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << Script(state.range(0));
     for (auto _ : state) {
         ZRDrimoConverter converter(nullptr);
-        converter.Convert(path);
+        converter.Convert(path.string());
         if (converter.HasFailed())
             state.SkipWithError("the script did not convert");
         benchmark::DoNotOptimize(converter.GetLog());
     }
+    std::filesystem::remove(path);
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

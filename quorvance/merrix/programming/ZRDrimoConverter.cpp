@@ -874,15 +874,17 @@ std::string ZRDrimoConverter::TranslateStatement(std::string& line, bool topLeve
         return text;
     if (m_ReadNew) {
         const int next = GetToken(line, token);
+        // An empty word is the end of the file, met by an IF that looked for its ELSE.
         if (next == kElse || next == kBraceClose) {
             PushBack(token);
-        } else if (next != kEndOfLine && next != kComment) {
+        } else if (next != kEndOfLine && next != kComment && !(next == kWord && token.empty())) {
             PushBack(token);
             line = line.substr(m_Pos);
             m_Pos = 0;
+            const std::string further = m_Indent;
             const std::string more = TranslateStatement(line, topLevel);
             if (!topLevel)
-                text += m_Indent + more;
+                text += further + more;
         }
     }
     if (m_Pos != 0) {
@@ -913,7 +915,9 @@ std::string ZRDrimoConverter::TranslateBlock(std::string& line, int closing) {
         if (kind == closing)
             return text;
         PushBack(token);
-        text += m_Indent + TranslateStatement(line, false);
+        // The indentation of the line the statement starts on, before it reads any further.
+        text += m_Indent;
+        text += TranslateStatement(line, false);
         m_ReadNew = true;
     }
 }
@@ -932,7 +936,9 @@ std::string ZRDrimoConverter::TranslateBody(std::string& line) {
         return text + m_Indent + "}\n";
     }
     PushBack(token);
-    text += m_Indent + TranslateStatement(line, false);
+    // The indentation of the line the statement starts on, before it reads any further.
+    text += m_Indent;
+    text += TranslateStatement(line, false);
     m_ReadNew = true;
     return text;
 }
@@ -952,8 +958,10 @@ std::string ZRDrimoConverter::TranslateIf(std::string& line) {
             return text;
         }
     }
-    if (kind == kElse)
-        return text + m_Indent + "else\n" + TranslateBody(line);
+    if (kind == kElse) {
+        text += m_Indent + "else\n";
+        return text + TranslateBody(line);
+    }
     PushBack(token);
     return text;
 }
@@ -968,7 +976,8 @@ std::string ZRDrimoConverter::TranslateDo(std::string& line) {
     }
     if (kind != kWhile)
         ReportUnexpected(token);
-    return text + m_Indent + "while" + TranslateCondition(line) + ";\n";
+    text += m_Indent + "while";
+    return text + TranslateCondition(line) + ";\n";
 }
 
 std::string ZRDrimoConverter::TranslateLoop(std::string& line) {

@@ -252,6 +252,39 @@ TEST_F(Converter, ProjectNamesFollowTheFolderRulesAndAreMadeUnique) {
     EXPECT_EQ(project->GetCompilerVersion()->GetAsString(), "2.x");
 }
 
+// Scripts built to exhaust the converter end in an error line of their own: bodies nested without
+// end, and aliases that multiply at every level.
+TEST(ScriptConverterLimits, DeepNestingAndMultiplyingAliasesAreErrors) {
+    std::string nested = "PGMTYPE = MAINPGM\n";
+    for (int i = 0; i < 400; ++i)
+        nested += "IF I1 ON\n";
+    nested += "DH\n";
+    std::string aliases = "PGMTYPE = MAINPGM\nASSIGN A0 G1\n";
+    for (int i = 1; i <= 15; ++i) {
+        aliases += "ASSIGN A" + std::to_string(i) + " A" + std::to_string(i - 1);
+        for (int k = 0; k < 7; ++k)
+            aliases += "+A" + std::to_string(i - 1);
+        aliases += "\n";
+    }
+    aliases += "G2 = A15\nA15\n";
+    const struct {
+        std::string script;
+        std::string log;
+    } cases[] = {
+        {nested, "Error: Unexpected identifier IF on line 202\n"},
+        {aliases, "Error: Unexpected identifier A0 on line 18\nError: Unexpected identifier A0 on line 19\n"},
+    };
+    TempDir dir;
+    const std::string path = (dir.Path() / "limits.qps").string();
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.script;
+        ZRDrimoConverter converter(nullptr);
+        converter.Convert(path);
+        EXPECT_TRUE(converter.HasFailed());
+        EXPECT_EQ(converter.GetLog(), c.log);
+    }
+}
+
 // Random lines and mutations of the sample scripts: the converter always ends, with or without
 // projects, and reports through its log only.
 TEST_F(Converter, RandomAndMutatedScriptsNeverCrashOrHang) {
