@@ -20,7 +20,7 @@ std::string Script(int64_t lines) {
                 std::to_string(i) +
                 ":\n"
                 "  ACCEL = (G1 + 2) * SPEED / 4 - -G3\n"
-                "  IF G1 >= 10 AND NOT I2 ENABLE ELSE DISABLE\n"
+                "  IF I1 AND NOT I2 = ON ENABLE ELSE DISABLE\n"
                 "  IF I1 ON DH\n"
                 "  WHILE G2 < 3\n"
                 "  {\n"
