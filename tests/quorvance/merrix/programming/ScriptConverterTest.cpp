@@ -13,7 +13,9 @@
 #include "quorvance/merrix/programming/ZRProject.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "support/TempDir.h"
+#include "support/model/FakeStorage.h"
 #include "support/model/ProjectDb.h"
+#include "support/model/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,37 @@ TEST_F(Converter, ProjectNamesFollowTheFolderRulesAndAreMadeUnique) {
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->GetTargetFirmware()->GetAsString(), "1.3.x");
     EXPECT_EQ(project->GetCompilerVersion()->GetAsString(), "2.x");
+}
+
+// A storage that gives way while the last program is written, when told to.
+class BreakingStorage : public FakeStorage {
+public:
+    bool WriteFile(const std::string& path, const Bytes& contents) override {
+        if (breaks && path.find("ScanEvts.prj/Source.c") != std::string::npos && !contents.empty())
+            throw std::runtime_error("disk gone");
+        return FakeStorage::WriteFile(path, contents);
+    }
+    bool breaks = false;
+};
+
+// A conversion that cannot store all its programs takes back the projects it had added.
+TEST(ScriptConverterProjects, AConversionThatBreaksOffAddsNoProject) {
+    Install install;
+    for (const bool breaks : {false, true}) {
+        BreakingStorage storage;
+        storage.breaks = breaks;
+        TestDevice device(&storage, true);
+        ZRFolder root;
+        root.Init();
+        root.GetName().SetValue("ROOT");
+        root.Create(&device);
+        std::string log;
+        EXPECT_EQ(merrix::ConvertDrimoScript((kData / "events.qps").string(), log, &root), breaks);
+        EXPECT_EQ(log, breaks ? "\nConversion failed." : "\nConversion completed successfully.\n");
+        EXPECT_EQ(root.GetChildren().size(), breaks ? 0u : 3u);
+        for (const char* path : {"ROOT.dir/Main.prj/Source.c", "ROOT.dir/XKeys.prj/Source.c"})
+            EXPECT_EQ(storage.FileExists(path), !breaks) << path;
+    }
 }
 
 // Scripts built to exhaust the converter end in an error line of their own: bodies nested without
