@@ -166,6 +166,8 @@ namespace merrix {
 inline constexpr unsigned long kHelpTopicVariables = 1025;
 inline constexpr unsigned long kHelpTopicVariable = 1061;
 inline constexpr unsigned long kHelpTopicVariableProperties = 1051;
+// The log window of an imported ".qps" script.
+inline constexpr unsigned long kHelpTopicScriptConversion = 1141;
 } // namespace merrix
 // The cam editor: the position chart's context menu, the form's controls and the charts' timer.
 inline constexpr unsigned ID_CAM_ADD_POINT = 32916;

@@ -10,6 +10,7 @@
 #include "quorvance/merrix/MerrixAxisNodeMgr.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/MerrixScriptImport.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
@@ -373,6 +374,9 @@ constexpr ZRRootCommandEntry kRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
 
+// Scripts of the older programmable family, imported on the off-line root.
+constexpr ZRFileConverterEntry kFileConverters[] = {{"qps", &merrix::ImportDrimoScript}};
+
 } // namespace
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
@@ -394,4 +398,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
     RegisterCamEditor();
+    families.AddFileConverters(kFileConverters);
 }
