@@ -7,6 +7,7 @@
 #include "quorvance/merrix/MerrixAnaOutBank.h"
 #include "quorvance/merrix/MerrixArchivesNodeMgr.h"
 #include "quorvance/merrix/MerrixAxis.h"
+#include "quorvance/merrix/MerrixBatchModes.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
@@ -385,4 +386,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
     RegisterCamEditor();
+    RegisterMerrixBatchModes(families);
 }
