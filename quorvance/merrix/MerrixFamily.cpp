@@ -8,6 +8,7 @@
 #include "quorvance/merrix/MerrixArchivesNodeMgr.h"
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixAxisNodeMgr.h"
+#include "quorvance/merrix/MerrixBatchModes.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/MerrixScriptImport.h"
@@ -399,4 +400,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterProgramEditor(families);
     RegisterCamEditor();
     families.AddFileConverters(kFileConverters);
+    RegisterMerrixBatchModes(families);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 
 #include <string>
+#include <string_view>
 
 bool ZRCommandLineInfo::ArgumentsFromSystem(int argc, const char* const* argv, std::vector<std::string>& args,
                                             std::string& refused) {
@@ -27,6 +28,9 @@ std::string ZRCommandLineInfo::RefusedArgumentText(const std::string& refused) {
 }
 
 std::string ZRCommandLineInfo::PortOfSwitch(const std::string& text) {
+    // A port is a device path here, and not every device is a ttyS.
+    if (text.starts_with(kPortPrefix) && text.size() > std::string_view(kPortPrefix).size())
+        return text.substr(std::string_view(kPortPrefix).size());
     for (int n = 1; n <= 128; ++n)
         if (text == "COM" + std::to_string(n))
             return "/dev/ttyS" + std::to_string(n - 1);
@@ -71,12 +75,20 @@ void ZRCommandLineInfo::ParseParam(const std::string& param, bool flag, bool las
         m_nShellCommand = FileOpen;
 }
 
+bool ZRCommandLineInfo::NamesBatchMode(const std::vector<std::string>& args) {
+    ZRCommandLineInfo info;
+    info.ParseCommandLine(args);
+    return info.m_bTarvikFW || info.m_bTarvikDrive || info.m_bMerrixFW || info.m_bDriver || info.m_bFile;
+}
+
 void ZRCommandLineInfo::ParseCommandLine(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        // An absolute path also begins with "/": no switch has a second "/", a path has.
+        // An absolute path also begins with "/": no switch has a second "/", a path has; only the
+        // port switch carries one.
         bool flag =
-            !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && arg.find('/', 1) == std::string::npos));
+            !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && (arg.find('/', 1) == std::string::npos ||
+                                                                 arg.compare(1, 4, kPortPrefix) == 0)));
         ParseParam(flag ? arg.substr(1) : arg, flag, i + 1 == args.size());
     }
 }

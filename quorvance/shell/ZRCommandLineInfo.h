@@ -26,8 +26,13 @@ public:
     // The message that refuses such an argument.
     static std::string RefusedArgumentText(const std::string& refused);
 
-    // The serial device of switch "COM<n>", n from 1 to 128; empty for any other text.
+    // The serial device of switch "COM<n>", n from 1 to 128, or of "COM=<device path>"; empty for any
+    // other text.
     static std::string PortOfSwitch(const std::string& text);
+    // Whether the arguments run a batch mode in place of the windows.
+    static bool NamesBatchMode(const std::vector<std::string>& args);
+
+    static constexpr const char* kPortPrefix = "COM=";
 
     bool m_bTestMode = false;
     bool m_bEngineeringMode = false;

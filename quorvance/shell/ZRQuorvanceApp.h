@@ -65,6 +65,9 @@ public:
     bool IsSercosMode() const { return m_bSercos; }
     bool IsKvlMode() const { return m_bKvlMode; }
     bool IsQuiet() const { return m_bQuiet; }
+    // Whether the command line named the port, and the port it named.
+    bool IsPortGiven() const { return m_bPortGiven; }
+    const std::string& GetCommandLinePort() const { return m_PortGivenName; }
     // A stored port name in upper case; a device path stays as it is.
     std::string GetPortName();
     // 38400 when the stored text does not start with a number.

@@ -17,6 +17,7 @@
 #include "quorvance/tarvik/TarvikAnalogNodeMgr.h"
 #include "quorvance/tarvik/TarvikAnalogOut.h"
 #include "quorvance/tarvik/TarvikAnalogOutNodeMgr.h"
+#include "quorvance/tarvik/TarvikBatchModes.h"
 #include "quorvance/tarvik/TarvikBlockNodeMgr.h"
 #include "quorvance/tarvik/TarvikBrokenNodeMgr.h"
 #include "quorvance/tarvik/TarvikCommands.h"
@@ -458,4 +459,5 @@ void RegisterTarvik(ZRFamilyRegistry& families) {
     families.AddAppCommands(kAppCommands);
     families.AddFileConverters(kFileConverters);
     families.AddLineFamily(kLineFamily);
+    RegisterTarvikBatchModes(families);
 }

@@ -178,8 +178,15 @@ TEST_F(AppStartup, StartDialogOpensTheLastFileOrForgetsIt) {
 
 TEST_F(AppStartup, BatchModeRunsInPlaceOfTheWindowsAndReportsItsFailure) {
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(Start({"/TarvikFW", "/MerrixFW", "fw.hex"}));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Firmware load failed.\n");
+    EXPECT_FALSE(Start({"/TarvikFW", "/MerrixFW", "fw.hex", "-COM=/nonexistent/tty"}));
+    // Only the Tarvik firmware load runs, and fails without a window: no box waits for anyone.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Preparing to load Tarvik firmware...\nFirmware load failed.\n");
+    std::ifstream log(Work() / "log.txt");
+    const std::string line(std::istreambuf_iterator<char>(log), {});
+    EXPECT_TRUE(line.ends_with(
+        "\tTarvikFW error\tUnable to initialize serial communications. COM port unavailable.\n"))
+        << line;
     EXPECT_TRUE(App().RanBatchMode());
     EXPECT_EQ(App().GetMainWindow(), nullptr);
     EXPECT_EQ(App().ExitInstance(), 1);

@@ -184,8 +184,10 @@ TEST(ZRFamilyRegistry, BatchModesAndSelfTestsAreFoundByTheirKeyOnce) {
     EXPECT_EQ(families.FindSelfTest(27), &NoTest);
     EXPECT_EQ(families.FindSelfTest(28), nullptr);
     EXPECT_THROW(families.AddSelfTests(tests), std::logic_error);
-    // The program's families bring no batch mode yet, so none runs.
-    EXPECT_EQ(ZRFamilyRegistry::Instance().FindBatchMode(ZRBatchMode::TarvikFW), nullptr);
+    // The program's families bring every batch mode.
+    for (ZRBatchMode mode : {ZRBatchMode::TarvikFW, ZRBatchMode::TarvikDrive, ZRBatchMode::MerrixFW,
+                             ZRBatchMode::Driver, ZRBatchMode::File})
+        EXPECT_NE(ZRFamilyRegistry::Instance().FindBatchMode(mode), nullptr) << static_cast<int>(mode);
 }
 
 } // namespace unit_ZRMasterRowFactoryTest

@@ -1,0 +1,224 @@
+#include "quorvance/merrix/MerrixBatchModes.h"
+
+#include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRStorage.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Text.h"
+#include "quorvance/merrix/MerrixBrokenDrive.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/programming/ZRFolder.h"
+#include "quorvance/merrix/programming/ZRProgram.h"
+#include "quorvance/merrix/programming/ZRProgramsFolder.h"
+#include "quorvance/online/ZROnLine.h"
+#include "quorvance/shell/ZRBatchRun.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "wirelink/WireClock.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using platform::core::FileSystem;
+using platform::core::Format;
+
+// A Merrix drive loaded by a batch mode answers at this node.
+constexpr int kBatchNode = 1;
+// The drive settles after the link finds it, and after it enters upgrade mode.
+constexpr uint32_t kSettleMs = 500;
+// The largest driver or file a batch mode loads.
+constexpr uint64_t kMaxBytes = 400000;
+constexpr size_t kMaxBaseName = 8;
+constexpr size_t kMaxExtension = 3;
+
+bool LoadFirmware(const std::string& path) {
+    ZRBatchRun run("MerrixFW");
+    run.Progress("Preparing to load Merrix firmware...\n");
+    return run.Guard([&] {
+        ZRObject* found = run.Open(kBatchNode, ZROnLine::MerrixFamily);
+        if (!found)
+            return false;
+        auto* drive = dynamic_cast<MerrixBrokenDrive*>(run.GetOnLine()->MakeBrokenDrive(found));
+        if (!drive) {
+            run.Log("No drive connected.");
+            return false;
+        }
+        run.Progress("Successfully attached to device\n");
+        std::ifstream file(FileSystem::SystemName(path));
+        if (!file) {
+            run.Log("Failed to open hex file: " + path);
+            return false;
+        }
+        run.Progress("Successfully opened firmware file...\n");
+        // A damaged file is refused before the drive is touched, not half way through its flash.
+        MerrixBrokenDrive::CheckFile(file);
+        drive->EnterUpgradeMode();
+        WireClock::Get().Sleep(kSettleMs);
+        if (drive->GetFlashStatus() != merrix::flash::kReady) {
+            run.Log("Failed to enable the firmware upgrade mode.");
+            return false;
+        }
+        run.Progress("Successfully enabled firmware upgrade...\n");
+        file.clear();
+        file.seekg(0);
+        drive->BeginLoad();
+        run.Progress("Beginning firmware load...\n");
+        while (!drive->DownloadRecord(file)) {
+        }
+        // The checksum word's block may hold nothing of the image.
+        drive->EraseBlockAt(merrix::flash::kChecksumAddress);
+        drive->WriteChecksum(merrix::flash::kChecksumAddress);
+        drive->RestartDrive();
+        if (drive->GetFlashStatus() != merrix::flash::kNotInUpgradeMode) {
+            run.Log("Failed to restart the drive.");
+            return false;
+        }
+        if (run.HadBox())
+            return false;
+        run.Progress("Successfully restarted drive...\n");
+        run.Progress("Firmware load completed successfully...\n");
+        return true;
+    });
+}
+
+// Whether the file's name fits the drive's file system: 8 characters and an extension of 3.
+bool FitsDrive(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const size_t base = dot == std::string::npos ? name.size() : dot;
+    const size_t extension = dot == std::string::npos ? 0 : name.size() - dot - 1;
+    return base <= kMaxBaseName && extension <= kMaxExtension;
+}
+
+ZRObject* ChildNamed(ZRObject* folder, const std::string& name) {
+    for (ZRObject* child : folder->GetChildren())
+        if (child->GetName().GetValue() == name)
+            return child;
+    return nullptr;
+}
+
+// The Merrix drive at the batch node, null after the failure's line.
+ZRPyrra* OpenDrive(ZRBatchRun& run) {
+    ZRObject* found = run.Open(kBatchNode, ZROnLine::MerrixFamily);
+    if (!found)
+        return nullptr;
+    // A drive that answers with its boot code alone has no programs or files.
+    auto* drive = dynamic_cast<ZRPyrra*>(found);
+    if (!drive)
+        run.Log("No drive connected.");
+    return drive;
+}
+
+// Whether the file may go into the drive: the line of the first rule it breaks.
+bool CheckFile(ZRBatchRun& run, const std::string& path, const std::string& badName,
+               const std::string& tooBig) {
+    if (!FitsDrive(FileSystem::FileName(path))) {
+        run.Log(badName);
+        return false;
+    }
+    uint64_t size = 0;
+    if (FileSystem::IsDirectory(path) || !FileSystem::FileSize(path, size)) {
+        run.Log(Format("Cannot open the file %s.", path.c_str()));
+        return false;
+    }
+    if (size > kMaxBytes) {
+        run.Log(tooBig);
+        return false;
+    }
+    return true;
+}
+
+bool LoadDriver(const std::string& path) {
+    ZRBatchRun run("LoadDrive");
+    run.Progress("Preparing to load driver " + path + "...\n");
+    return run.Guard(
+        [&] {
+            ZRPyrra* drive = OpenDrive(run);
+            if (!drive)
+                return false;
+            run.Progress("Successfully attached to device\n");
+            WireClock::Get().Sleep(kSettleMs);
+            if (!CheckFile(run, path, "Invalid file name:" + path, "Drivers must be less than 400Kb."))
+                return false;
+            const std::string name = FileSystem::FileName(path);
+            ZRProgramsFolder* folder = drive->GetPrograms();
+            if (auto* existing = dynamic_cast<ZRProgram*>(ChildNamed(folder, name))) {
+                run.Progress("Overwriting existing driver...\n");
+                existing->ReadFromDisk(path);
+                // Only the executable: the program keeps its power-up mode, the drive its power-up values.
+                ZRStorage* storage = existing->GetDevice() ? existing->GetDevice()->GetStorage() : nullptr;
+                if (!storage || !storage->WriteFile(existing->GetPath(), existing->GetContents()))
+                    throw ZRError(0,
+                                  Format("Error trying to write the file %s.", existing->GetPath().c_str()));
+            } else {
+                run.Progress("Loading new driver...\n");
+                auto program = std::make_unique<ZRProgram>();
+                program->Init();
+                program->GetName().SetValue(name);
+                program->ReadFromDisk(path);
+                ZRProgram* added = program.get();
+                folder->AddChild(std::move(program), true);
+                if (!added->GetPowerupMode()->SetAsString("Run"))
+                    throw ZRError(0, "Failed to set the power-up mode of the driver.");
+                ZRCommand* save = drive->GetSavePowerUpValuesCommand();
+                if (!save || !save->Execute(false))
+                    throw ZRError(0, "Failed to save the power-up values.");
+            }
+            if (run.HadBox())
+                return false;
+            run.Progress("Loading of the driver completed successfully...\n");
+            return true;
+        },
+        "LoadDriver", true);
+}
+
+bool LoadFile(const std::string& path) {
+    ZRBatchRun run("LoadFile");
+    run.Progress("Preparing to load driver " + path + "...\n");
+    return run.Guard(
+        [&] {
+            ZRPyrra* drive = OpenDrive(run);
+            if (!drive)
+                return false;
+            run.Progress("Successfully attached to device\n");
+            WireClock::Get().Sleep(kSettleMs);
+            if (!CheckFile(run, path, "Invalid file name.", "Files must be less than 400Kb.."))
+                return false;
+            const std::string name = FileSystem::FileName(path);
+            ZRFolder* folder = drive->GetFiles();
+            if (auto* existing = dynamic_cast<ZRFile*>(ChildNamed(folder, name))) {
+                existing->ReadFromDisk(path);
+                existing->SaveAll();
+            } else {
+                auto file = std::make_unique<ZRFile>();
+                file->Init();
+                file->SetClass(merrix::kGenericFolderFileType);
+                file->GetName().SetValue(name);
+                file->ReadFromDisk(path);
+                folder->AddChild(std::move(file), true);
+            }
+            if (run.HadBox())
+                return false;
+            run.Progress("Loading of the driver completed successfully...\n");
+            return true;
+        },
+        {}, true);
+}
+
+constexpr ZRBatchModeEntry kBatchModes[] = {
+    {ZRBatchMode::MerrixFW, &LoadFirmware},
+    {ZRBatchMode::Driver, &LoadDriver},
+    {ZRBatchMode::File, &LoadFile},
+};
+
+} // namespace
+
+void RegisterMerrixBatchModes(ZRFamilyRegistry& families) {
+    families.AddBatchModes(kBatchModes);
+}

@@ -1,0 +1,376 @@
+// The program run as a production line's script runs it: a batch switch, a file and a port on a
+// pseudo-terminal with simulated drives, no display. What it prints, the lines it appends to
+// "log.txt" in its current directory and its exit code.
+#include "quorvance/shell/FrameFixture.h"
+
+#include "kitbase/model/ZRUlongAttribute.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/firmware/MerrixFirmwareFile.h"
+#include "quorvance/online/ZROnLine.h"
+#include "quorvance/tarvik/TarvikBlockSetup.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/tarvik/ZRDrive.h"
+#include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
+#include "quorvance/tarvik/ZRTuning.h"
+#include "support/model/SRecordWriter.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MerrixDriveSim.h"
+#include "tests/support/wire/TarvikBootPlay.h"
+#include "tests/support/wire/TarvikDriveSim.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace unit_BatchModeTest {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::core::IDOK;
+using platform::core::ModalKind;
+using platform::ui::Dialog;
+using platform::ui::PressDialogButton;
+using testfiles::SRecordWriter;
+using wiresim::MerrixDriveSim;
+using wiresim::Started;
+using wiresim::TarvikBootPlay;
+using wiresim::TarvikDriveSim;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint8_t kMerrixNode = 1;
+constexpr uint8_t kTarvikNode = 0;
+constexpr const char* kNoPort = "-COM=/nonexistent/tty";
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string log;
+};
+
+// The one log line of a failure: a time stamp, the mode's log name and the message.
+::testing::AssertionResult OneLogLine(const std::string& log, const std::string& name,
+                                      const std::string& message) {
+    const std::string tail = "\t" + name + " error\t" + message + "\n";
+    const size_t tab = log.find('\t');
+    if (tab == 0 || tab == std::string::npos || log.substr(tab) != tail)
+        return ::testing::AssertionFailure() << "log.txt holds:\n"
+                                             << log << "expected one line ending in\n"
+                                             << tail;
+    return ::testing::AssertionSuccess();
+}
+
+Bytes Pattern(size_t size, uint8_t seed) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(seed + i * 7);
+    return bytes;
+}
+
+class BatchModes : public FrameFixture {
+protected:
+    // Runs the program in the work directory as a script would, with no display to be had.
+    Outcome Run(const std::vector<std::string>& args) {
+        fs::remove(Work() / "log.txt");
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(QString::fromStdString(Work().string()));
+        QStringList list;
+        for (const std::string& arg : args)
+            list << QString::fromStdString(arg);
+        program.start(QStringLiteral(QV_QUORVANCE_BINARY), list);
+        Outcome outcome;
+        if (!program.waitForFinished(180000)) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            return outcome;
+        }
+        if (program.exitStatus() == QProcess::NormalExit)
+            outcome.code = program.exitCode();
+        outcome.out = program.readAllStandardOutput().toStdString();
+        const std::string err = program.readAllStandardError().toStdString();
+        EXPECT_EQ(err.find("Quorvance:"), std::string::npos) << err;
+        std::ifstream log(Work() / "log.txt");
+        outcome.log.assign(std::istreambuf_iterator<char>(log), {});
+        return outcome;
+    }
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        std::ofstream(Work() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return WorkFile(name);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        return Write(name, Bytes(text.begin(), text.end()));
+    }
+    static std::string Port(const wiresim::PtySimulator& sim) { return "-COM=" + sim.Path(); }
+};
+
+// The class services of the drive that asked it to keep its power-up values.
+size_t PowerUpSaves(const MerrixDriveSim& sim) {
+    const std::vector<Bytes> services = sim.Services(kMerrixNode);
+    return static_cast<size_t>(std::count_if(services.begin(), services.end(), [](const Bytes& s) {
+        return s.size() >= 2 && s[0] == merrix::kDriveType && s[1] == merrix::drive::svc::kSavePowerUpValues;
+    }));
+}
+
+TEST_F(BatchModes, DriverAndFileGoIntoTheMerrixDriveAndAgainOverTheirNamesakes) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    // The largest driver there may be.
+    const Bytes driver = Pattern(400000, 1);
+    const std::string driverPath = Write("DRIVER.EXE", driver);
+    Outcome run = Run({"/Driver", Port(sim), "DRIVER.EXE"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "Preparing to load driver " + driverPath +
+                           "...\nSuccessfully attached to device\nLoading new driver...\n"
+                           "Loading of the driver completed successfully...\n");
+    EXPECT_EQ(run.log, "");
+    EXPECT_EQ(sim.File(kMerrixNode, "Programs.dir/DRIVER.EXE"), driver);
+    const std::set<uint8_t> programs = sim.Instances(kMerrixNode, merrix::kProgramType);
+    ASSERT_EQ(programs.size(), 1u);
+    const uint8_t program = *programs.begin();
+    EXPECT_EQ(sim.Long(kMerrixNode, merrix::kProgramType, program, merrix::program::kPowerUpMode), 1u);
+    EXPECT_EQ(PowerUpSaves(sim), 1u);
+
+    // A driver of that name is replaced; what runs at power-up stays the user's choice.
+    sim.SetLong(kMerrixNode, merrix::kProgramType, program, merrix::program::kPowerUpMode, 0);
+    const Bytes newer = Pattern(1000, 9);
+    Write("DRIVER.EXE", newer);
+    run = Run({"-Driver", "DRIVER.EXE", Port(sim)});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("Overwriting existing driver...\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.log, "");
+    EXPECT_EQ(sim.File(kMerrixNode, "Programs.dir/DRIVER.EXE"), newer);
+    EXPECT_EQ(sim.Instances(kMerrixNode, merrix::kProgramType), programs);
+    EXPECT_EQ(sim.Long(kMerrixNode, merrix::kProgramType, program, merrix::program::kPowerUpMode), 0u);
+    EXPECT_EQ(PowerUpSaves(sim), 1u);
+
+    // A file of the file system, new and then over its namesake.
+    const std::string filePath = Write("RECIPE.TXT", std::string("speed=12\n"));
+    const std::map<std::string, long> before = sim.Entries(kMerrixNode);
+    for (const std::string text : {"speed=12\n", "speed=15 ramp=3\n"}) {
+        Write("RECIPE.TXT", text);
+        run = Run({"/File", Port(sim), "RECIPE.TXT"});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out, "Preparing to load driver " + filePath +
+                               "...\nSuccessfully attached to device\n"
+                               "Loading of the driver completed successfully...\n");
+        EXPECT_EQ(run.log, "");
+        std::map<std::string, long> added = sim.Entries(kMerrixNode);
+        for (const auto& entry : before)
+            added.erase(entry.first);
+        ASSERT_EQ(added.size(), 1u) << "one new file";
+        EXPECT_EQ(sim.File(kMerrixNode, added.begin()->first), Bytes(text.begin(), text.end()));
+        EXPECT_NE(added.begin()->first.find("RECIPE.TXT"), std::string::npos);
+    }
+}
+
+TEST_F(BatchModes, EachRefusalIsOneLogLineAndExitCodeOne) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    // A Merrix drive at node 2 only: nothing at the nodes the modes look at.
+    Started<MerrixDriveSim> elsewhere{std::set<uint8_t>{2}};
+    const struct Case {
+        const char* mode;
+        const char* file;
+        long size; // -1: no such file
+        const wiresim::PtySimulator* line;
+        const char* logName;
+        const char* message; // %s: the file's full path
+        const char* failure;
+    } cases[] = {
+        {"/Driver", "MOTIONCMD.EXE", 10, &sim, "LoadDrive", "Invalid file name:%s",
+         "Loading of the driver failed.\n"},
+        {"/Driver", "DRIVER.OUTX", 10, &sim, "LoadDrive", "Invalid file name:%s",
+         "Loading of the driver failed.\n"},
+        {"/Driver", "BIG.EXE", 400001, &sim, "LoadDrive", "Drivers must be less than 400Kb.",
+         "Loading of the driver failed.\n"},
+        {"/Driver", "GONE.EXE", -1, &sim, "LoadDrive", "Cannot open the file %s.",
+         "Loading of the driver failed.\n"},
+        {"/Driver", "DRIVER.EXE", 10, &elsewhere, "LoadDrive", "No drive connected.",
+         "Loading of the driver failed.\n"},
+        {"/File", "RECIPES01.TXT", 10, &sim, "LoadFile", "Invalid file name.",
+         "Loading of the file failed.\n"},
+        {"/File", "BIG.DAT", 400001, &sim, "LoadFile", "Files must be less than 400Kb..",
+         "Loading of the file failed.\n"},
+        {"/File", "GONE.DAT", -1, &sim, "LoadFile", "Cannot open the file %s.",
+         "Loading of the file failed.\n"},
+        {"/MerrixFW", "GONE.HEX", -1, &sim, "MerrixFW", "Failed to open hex file: %s",
+         "Merrix firmware load failed.\n"},
+        {"/MerrixFW", "FW.HEX", 10, nullptr, "MerrixFW",
+         "Unable to initialize serial communications. COM port unavailable.",
+         "Merrix firmware load failed.\n"},
+        // The Tarvik modes look at node 0, where no Tarvik drive answers.
+        {"/TarvikFW", "FW.HEX", 10, &sim, "TarvikFW", "No drive connected.", "Firmware load failed.\n"},
+        {"/TarvikDrive", "PLANT.QDB", 10, &sim, "TarvikDrive", "No drive connected.",
+         "Parameter load failed.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.file);
+        fs::remove(Work() / c.file);
+        if (c.size >= 0)
+            Write(c.file, Pattern(static_cast<size_t>(c.size), 5));
+        const std::string path = WorkFile(c.file);
+        const Outcome run = Run({c.mode, c.file, c.line ? Port(*c.line) : std::string(kNoPort)});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.out.ends_with(c.failure)) << run.out;
+        std::string message = c.message;
+        if (const size_t at = message.find("%s"); at != std::string::npos)
+            message.replace(at, 2, path);
+        EXPECT_TRUE(OneLogLine(run.log, c.logName, message));
+    }
+    EXPECT_EQ(sim.Instances(kMerrixNode, merrix::kProgramType).size(), 0u);
+    EXPECT_EQ(sim.Restarts(kMerrixNode), 0);
+}
+
+TEST_F(BatchModes, MerrixFirmwareLoadRestartsTheDriveIntoTheNewImage) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    constexpr uint32_t kVersion = 0x00010A01;
+    std::vector<std::string> lines{merrixfile::Data(0x2000, {kVersion, 1, 2, 3})};
+    lines.push_back(merrixfile::Data(0x12345, {0xCAFE, 0xF00D}));
+    lines.push_back(merrixfile::End());
+    Write("MAIN.HEX", merrixfile::File(lines));
+    const Outcome run = Run({"/MerrixFW", "/Quiet", Port(sim), "MAIN.HEX"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "Preparing to load Merrix firmware...\nSuccessfully attached to device\n"
+                       "Successfully opened firmware file...\nSuccessfully enabled firmware upgrade...\n"
+                       "Beginning firmware load...\nSuccessfully restarted drive...\n"
+                       "Firmware load completed successfully...\n");
+    EXPECT_EQ(run.log, "");
+    EXPECT_EQ(sim.Restarts(kMerrixNode), 1);
+    EXPECT_FALSE(sim.IsBootMode(kMerrixNode));
+    const std::map<uint32_t, uint32_t> words = sim.FlashWords(kMerrixNode);
+    ASSERT_EQ(words.count(0x2000), 1u);
+    EXPECT_EQ(words.at(0x2000), kVersion);
+    EXPECT_EQ(words.at(0x12346), 0xF00Du);
+}
+
+TEST_F(BatchModes, TarvikFirmwareLoadLeavesTheDriveRunningIt) {
+    Started<TarvikDriveSim> sim{std::set<uint8_t>{kTarvikNode}};
+    TarvikBootPlay* boot = sim.FindPlay<TarvikBootPlay>();
+    ASSERT_NE(boot, nullptr);
+    boot->SetBootMode(kTarvikNode, true);
+    SRecordWriter file;
+    file.Header({1, 52, 3})
+        .Data(0x0000, {0x12, 0x34, 0x56, 0x78})
+        .Data(TarvikBootPlay::kVersionAddress, {1, 52, 3, 0})
+        .Data(0x123456, {0xAB, 0xCD, 0xEF, 0x01}, '2')
+        .End();
+    Write("MAIN.HEX", file.Text());
+    const Outcome run = Run({"/TarvikFW", Port(sim), "MAIN.HEX"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "Preparing to load Tarvik firmware...\nSuccessfully attached to device\n"
+                       "Successfully opened firmware file...\nSuccessfully enabled firmware upgrade...\n"
+                       "Beginning firmware load...\nSuccessfully restarted drive...\n"
+                       "Firmware load completed successfully...\n");
+    EXPECT_EQ(run.log, "");
+    EXPECT_EQ(boot->Programs(kTarvikNode), 3);
+    EXPECT_EQ(boot->Flash(kTarvikNode).count(0x23456), 1u);
+    EXPECT_FALSE(boot->IsBootMode(kTarvikNode));
+
+    // A damaged file never reaches the drive.
+    Write("BAD.HEX",
+          SRecordWriter().Header().Line(SRecordWriter::Record('1', 0, {1, 2, 3, 4}, 1)).End().Text());
+    const Outcome bad = Run({"/TarvikFW", Port(sim), "BAD.HEX"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(OneLogLine(bad.log, "TarvikFW", "Invalid File"));
+    EXPECT_EQ(boot->Programs(kTarvikNode), 3);
+    EXPECT_EQ(boot->Erases(kTarvikNode), 1);
+}
+
+// The project's drive of the connected drive's own kind is copied, wherever it stands in the
+// project; a project without one, or no project, changes nothing.
+TEST_F(BatchModes, TarvikParametersComeFromTheProjectsDriveOfThatKind) {
+    Started<TarvikDriveSim> sim{std::set<uint8_t>{kTarvikNode}};
+    int parameter = 0;
+    uint32_t stored = 0;
+    {
+        FakeClock lineTime{20};
+        ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+        ZROnLine* online = OnLineAt(sim.Path());
+        ZRScanSettings& scan = online->GetScanSettings();
+        scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 0;
+        scan.tarvikFrom = scan.tarvikTo = kTarvikNode;
+        auto added = [](ModalScript& script) {
+            script.Expect(ModalKind::Dialog, "Information", PressDialogButton(IDOK));
+        };
+        {
+            ModalScript script;
+            added(script);
+            RunScan(*online);
+        }
+        auto* onLine = dynamic_cast<ZRDrive*>(online->FindDrive(kTarvikNode));
+        ASSERT_NE(onLine, nullptr);
+        // First in the project: a Tarvik drive of the other kind.
+        const bool indexing = onLine->GetClass() == tarvik::kIndexingDriveType;
+        const auto& models = ZRNewDriveTypeDlg::GetModels();
+        const auto other = std::find_if(models.begin(), models.end(), [indexing](const auto& m) {
+            return ((m.productType & 0x01) != 0) != indexing && (m.productType & 0x10) == 0;
+        });
+        ASSERT_NE(other, models.end());
+        {
+            ModalScript script;
+            script.Expect(ModalKind::Dialog, "Select New Drive", PressDialogButton(IDOK, [&](Dialog& d) {
+                              d.SetSelection(ZRNewDriveTypeDlg::IDC_DRIVE_MODEL,
+                                             static_cast<int>(other - models.begin()));
+                          }));
+            added(script);
+            MenuAction(ID_INSERT_TARVIK)->trigger();
+        }
+        ASSERT_EQ(App().GetOffLineRoot()->GetChildren().size(), 1u);
+        ASSERT_NE(App().GetOffLineRoot()->GetChildren()[0]->GetClass(), onLine->GetClass());
+        {
+            ModalScript script;
+            script.ExpectFile(ModalKind::SaveFile, WorkFile("OTHER"), IDOK);
+            ASSERT_TRUE(App().SaveAsDatabase());
+        }
+        {
+            ModalScript script;
+            added(script);
+            ASSERT_TRUE(App().CopyOnLineToOffLine(onLine));
+        }
+        auto* copy = dynamic_cast<ZRDrive*>(App().GetOffLineRoot()->GetChildren().back());
+        ASSERT_NE(copy, nullptr);
+        ZRUlongAttribute* gain = copy->GetTuning()->GetP();
+        ASSERT_TRUE(gain->SetAsString("321"));
+        parameter = tarvik::ParameterOf(gain->GetAttribute());
+        stored = gain->GetInternalValue();
+        ASSERT_NE(sim.Value(kTarvikNode, parameter), stored);
+        {
+            ModalScript script;
+            script.ExpectFile(ModalKind::SaveFile, WorkFile("PLANT"), IDOK);
+            ASSERT_TRUE(App().SaveAsDatabase());
+        }
+        // The program lets go of the line before the batch run takes it.
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+    }
+
+    Outcome run = Run({"/TarvikDrive", Port(sim), "PLANT.qdb"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "Preparing to load Tarvik parameters...\nBeginning parameter transfer...\n"
+                       "Parameter load completed successfully...\n");
+    EXPECT_EQ(run.log, "");
+    EXPECT_EQ(sim.Value(kTarvikNode, parameter), stored);
+
+    sim.SetValue(kTarvikNode, parameter, 0, 7);
+    for (const char* name : {"OTHER.qdb", "GONE.qdb"}) {
+        run = Run({"/TarvikDrive", Port(sim), name});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.out.ends_with("Parameter load failed.\n")) << run.out;
+        const std::string text = std::string(name) == "GONE.qdb" ? "Failed to open qdb file: "
+                                                                 : "Failed to find a drive in qdb file: ";
+        EXPECT_TRUE(OneLogLine(run.log, "TarvikDrive", text + WorkFile(name)));
+        EXPECT_EQ(sim.Value(kTarvikNode, parameter), 7u);
+    }
+}
+
+} // namespace
+
+} // namespace unit_BatchModeTest
