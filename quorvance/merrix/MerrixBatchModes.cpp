@@ -17,6 +17,7 @@
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRBatchRun.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
 #include "wirelink/WireClock.h"
 
 #include <cstdint>
@@ -37,6 +38,19 @@ constexpr uint32_t kSettleMs = 500;
 constexpr uint64_t kMaxBytes = 400000;
 constexpr size_t kMaxBaseName = 8;
 constexpr size_t kMaxExtension = 3;
+
+// Whether a record of the file would go into the boot block, which only manufacturing mode may
+// rewrite: a drive whose boot code is gone can take no firmware again.
+bool WritesBootBlock(std::istream& file) {
+    std::string line;
+    while (std::getline(file, line)) {
+        const auto record = MerrixBrokenDrive::ParseRecord(line);
+        if (record && !record->termination && !record->words.empty() &&
+            MerrixBrokenDrive::BlockOf(record->address) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool LoadFirmware(const std::string& path) {
     ZRBatchRun run("MerrixFW");
@@ -59,6 +73,13 @@ bool LoadFirmware(const std::string& path) {
         run.Progress("Successfully opened firmware file...\n");
         // A damaged file is refused before the drive is touched, not half way through its flash.
         MerrixBrokenDrive::CheckFile(file);
+        file.clear();
+        file.seekg(0);
+        const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+        if (!(app && app->IsManufacturingMode()) && WritesBootBlock(file)) {
+            run.Log("Programming of the Boot firmware is not available!");
+            return false;
+        }
         drive->EnterUpgradeMode();
         WireClock::Get().Sleep(kSettleMs);
         if (drive->GetFlashStatus() != merrix::flash::kReady) {

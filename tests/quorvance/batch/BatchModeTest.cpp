@@ -229,6 +229,18 @@ TEST_F(BatchModes, EachRefusalIsOneLogLineAndExitCodeOne) {
     EXPECT_EQ(sim.Restarts(kMerrixNode), 0);
 }
 
+TEST_F(BatchModes, MerrixFirmwareThatWouldOverwriteTheBootCodeIsRefusedBeforeTheDriveIsTouched) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    Write("BOOT.HEX", merrixfile::File({merrixfile::Data(0x2000, {0x00010A01, 1}),
+                                        merrixfile::Data(0x0100, {0xDEAD}), merrixfile::End()}));
+    const Outcome run = Run({"/MerrixFW", Port(sim), "BOOT.HEX"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(OneLogLine(run.log, "MerrixFW", "Programming of the Boot firmware is not available!"));
+    EXPECT_EQ(sim.Restarts(kMerrixNode), 0);
+    EXPECT_TRUE(sim.Erases(kMerrixNode).empty());
+    EXPECT_EQ(sim.Writes(kMerrixNode), 0);
+}
+
 TEST_F(BatchModes, MerrixFirmwareLoadRestartsTheDriveIntoTheNewImage) {
     Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
     constexpr uint32_t kVersion = 0x00010A01;
