@@ -9,6 +9,7 @@
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/MerrixPrompts.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
@@ -385,4 +386,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
     RegisterCamEditor();
+    platform::ui::RegisterPrompts(kMerrixPrompts);
 }
