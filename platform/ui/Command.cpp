@@ -1,5 +1,6 @@
 #include "platform/ui/Command.h"
 
+#include "platform/ui/CommandPrompt.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Text.h"
 
@@ -124,6 +125,7 @@ unsigned CommandId(const QAction& action) {
 
 void SetCommandId(QAction& action, unsigned id) {
     action.setData(id);
+    ApplyPrompt(action);
 }
 
 } // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include "platform/core/Modal.h"
 #include "platform/ui/Command.h"
+#include "platform/ui/CommandPrompt.h"
 #include "platform/ui/Text.h"
 
 #include <QMenu>
@@ -76,6 +77,7 @@ unsigned TrackPopupMenu(QMenu& menu, const QPoint& screenPos) {
     request.x = screenPos.x();
     request.y = screenPos.y();
     request.dialog = &menu;
+    ShowPromptsInMainWindow(menu);
     int id = platform::core::RunModal(request);
     return id > 0 ? static_cast<unsigned>(id) : 0u;
 }

@@ -12,6 +12,7 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/MerrixScriptImport.h"
+#include "quorvance/merrix/MerrixPrompts.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
@@ -401,4 +402,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterCamEditor();
     families.AddFileConverters(kFileConverters);
     RegisterMerrixBatchModes(families);
+    platform::ui::RegisterPrompts(kMerrixPrompts);
 }

@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/KitbasePrompts.h"
 #include "kitbase/ui/ZREyeView.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "kitbase/ui/ZRProgressMeter.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Text.h"
 #include "quorvance/online/OnlineCommands.h"
+#include "quorvance/online/OnlinePrompts.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
@@ -449,6 +451,9 @@ const std::vector<MenuItem>& ZRMainFrame::MainMenu() {
 }
 
 void ZRMainFrame::CreateMenus() {
+    // Before any item is made; the families register theirs with the registry, which the menu asks.
+    platform::ui::RegisterPrompts(kKitbasePrompts);
+    platform::ui::RegisterPrompts(kOnlinePrompts);
     platform::ui::FillMenuBar(*menuBar(), MainMenu());
     for (QAction* top : menuBar()->actions()) {
         QMenu* menu = top->menu();

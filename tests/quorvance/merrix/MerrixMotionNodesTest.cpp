@@ -9,6 +9,7 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Text.h"
 #include "quorvance/merrix/MerrixCommands.h"
@@ -202,6 +203,22 @@ TEST_F(MerrixMotion, EachMotionNodeHasItsWindowMenuAndHelp) {
     EXPECT_FALSE(jog->HasCommand(ID_MERRIX_JOG_TEST_RUN));
     EXPECT_TRUE(move->HasCommand(ID_MERRIX_MOVE_RESET));
     EXPECT_EQ(CommandRow(*move, "Reset"), nullptr);
+}
+
+TEST_F(MerrixMotion, TheMoveStartItemCarriesItsPromptAndShortText) {
+    ASSERT_TRUE(FindNodes());
+    std::unique_ptr<QMenu> holder;
+    QMenu* menu = move->CreateContextMenu(holder);
+    ASSERT_NE(menu, nullptr);
+    QAction* start = nullptr;
+    for (QAction* action : menu->actions())
+        if (QMenu* sub = action->menu())
+            for (QAction* item : sub->actions())
+                if (platform::ui::CommandId(*item) == ID_MERRIX_MOVE_START)
+                    start = item;
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(platform::ui::FromQString(start->statusTip()), "Apply the move profile and start");
+    EXPECT_EQ(platform::ui::FromQString(start->toolTip()), "Start Move");
 }
 
 TEST_F(MerrixMotion, JogRunsForwardOrInReverseUntilStoppedOrAborted) {
