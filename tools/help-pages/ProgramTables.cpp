@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZROptions.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRAttributeRow.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
@@ -31,6 +32,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -52,10 +55,17 @@ public:
                        ? platform::core::IDNO
                        : platform::core::IDOK;
         }
+        case ModalKind::SaveFile:
+            if (m_SaveAs.empty())
+                return platform::core::IDCANCEL;
+            request.value = m_SaveAs;
+            return platform::core::IDOK;
         default:
             return platform::core::IDCANCEL;
         }
     }
+    // The file a Save As picks.
+    std::string m_SaveAs;
 };
 
 // The program with a new project at start-up and no scan of the machine's serial ports.
@@ -194,10 +204,32 @@ std::string NodeSection(ZRNodeMgr& node, ZRWorkspaceView& view) {
     return text;
 }
 
+// One line per node that has a help topic: its path of tree labels joined by '?', then the titles
+// of its node's page and, when it has one, of its property sheet's page. A label that holds a comma
+// or a '?' cannot be written on such a line and is left out with its subtree.
+std::string HelpList(ZRWorkspaceView& view, platform::ui::TreeItem item, const std::string& parent) {
+    const std::string label = view.ItemText(item);
+    if (label.find_first_of(",?") != std::string::npos)
+        return {};
+    const std::string path = parent.empty() ? label : parent + "?" + label;
+    std::string lines;
+    ZRNodeMgr* node = view.NodeOf(item);
+    const ZRHelpTag* branch = node ? ZRHelpTags::Find(node->GetHelpTopic()) : nullptr;
+    if (branch) {
+        lines = path + "," + branch->title;
+        if (const ZRHelpTag* sheet = ZRHelpTags::Find(node->GetPropsHelpTopic()))
+            lines += std::string(",") + sheet->title;
+        lines += "\n";
+    }
+    for (platform::ui::TreeItem child : view.Children(item))
+        lines += HelpList(view, child, path);
+    return lines;
+}
+
 } // namespace
 
-bool ProgramTables::Collect(int argc, char** argv, std::map<unsigned long, std::string>& sections,
-                            std::string& error) {
+bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& databases,
+                            std::map<unsigned long, std::string>& sections, std::string& error) {
     platform::ui::Application qtApp(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     AnswerAll answers;
@@ -214,8 +246,12 @@ bool ProgramTables::Collect(int argc, char** argv, std::map<unsigned long, std::
             for (unsigned id : inserts)
                 for (QAction* top : frame ? frame->menuBar()->actions() : QList<QAction*>())
                     if (QMenu* menu = top->menu())
-                        if (QAction* action = FindAction(*menu, id))
+                        if (QAction* action = FindAction(*menu, id)) {
                             action->trigger();
+                            // Named after its Insert item, so that each drive has a path of its own.
+                            if (const auto& added = app.GetOffLineRoot()->GetChildren(); !added.empty())
+                                added.back()->GetName().SetAsString(Plain(action->text()));
+                        }
             ZRWorkspaceView* view = app.GetWorkspaceView();
             std::vector<platform::ui::TreeItem> items = view->Children(nullptr);
             std::set<unsigned long> seenNodes, seenSheets;
@@ -233,7 +269,24 @@ bool ProgramTables::Collect(int argc, char** argv, std::map<unsigned long, std::
                 if (unsigned long topic = node->GetPropsHelpTopic(); topic && seenSheets.insert(topic).second)
                     sections[topic] += PropertySection(*node);
             }
-            done = true;
+            // The project is kept for the help test, with the list of its nodes and their titles.
+            std::error_code failed;
+            std::filesystem::create_directories(databases, failed);
+            answers.m_SaveAs = (databases / "Test_Help.qdb").string();
+            std::filesystem::remove(answers.m_SaveAs, failed);
+            if (!app.SaveAsDatabase()) {
+                error = "cannot save " + answers.m_SaveAs;
+            } else {
+                std::string list;
+                for (platform::ui::TreeItem root : view->Children(nullptr))
+                    list += HelpList(*view, root, {});
+                std::ofstream out(databases / "Propertieshelp.txt", std::ios::binary);
+                out << list;
+                out.close();
+                done = static_cast<bool>(out);
+                if (!done)
+                    error = "cannot write the help list";
+            }
         } else {
             error = "the program did not start with a new project";
         }

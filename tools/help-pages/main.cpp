@@ -1,5 +1,6 @@
-// help-pages <help folder> <alias file> <work folder>: writes the program's help pages. The program
-// runs once without a screen to read its own tables, with its settings kept in the work folder.
+// help-pages <help folder> <alias file> <work folder>: writes the program's help pages, and beside the
+// alias file the help test's project and node list. The program runs once without a screen to read its
+// own tables, with its settings kept in the work folder.
 #include "HelpPageWriter.h"
 #include "ProgramTables.h"
 
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     namespace fs = std::filesystem;
-    const fs::path work = fs::absolute(argv[3]);
+    const fs::path help = fs::absolute(argv[1]), aliases = fs::absolute(argv[2]),
+                   work = fs::absolute(argv[3]);
     fs::remove_all(work);
     fs::create_directories(work / "config");
     fs::create_directories(work / "data");
@@ -33,11 +35,11 @@ int main(int argc, char** argv) {
     HelpPageWriter writer;
     std::string error;
     int qtArgc = 1;
-    if (!ProgramTables::Collect(qtArgc, argv, writer.m_Sections, error)) {
+    if (!ProgramTables::Collect(qtArgc, argv, aliases.parent_path(), writer.m_Sections, error)) {
         std::fprintf(stderr, "help-pages: %s\n", error.c_str());
         return 1;
     }
-    if (!writer.Write(argv[1], argv[2], error)) {
+    if (!writer.Write(help, aliases, error)) {
         std::fprintf(stderr, "help-pages: %s\n", error.c_str());
         return 1;
     }

@@ -179,8 +179,8 @@ protected:
     void SetUp() override {
         BuiltInstall();
         FrameFixture::SetUp();
-        fs::copy(BuiltInstall() / ZRHelpTags::kFolder, Install() / ZRHelpTags::kFolder,
-                 fs::copy_options::recursive);
+        // The build's install directory: its help pages, and what a program project reads.
+        fs::copy(BuiltInstall(), Install(), fs::copy_options::recursive | fs::copy_options::skip_existing);
     }
     // A project with a program project and one drive of every family, each put in by its Insert item.
     void StartWithEveryFamily() {
@@ -299,6 +299,49 @@ TEST_F(HelpPages, AMissingPageSaysSoAndTheContentsListThePages) {
     platform::ui::ShowHelp(0, platform::ui::HELP_CONTENTS);
     EXPECT_EQ(browsers[0]->documentTitle().toStdString(), "Contents");
     EXPECT_TRUE(browsers[0]->toPlainText().contains("Communications Settings"));
+}
+
+// The help test's project and list, as the build wrote them: every line names a node of the project
+// whose topics lead, through their tags and the alias list, to pages with the line's titles.
+TEST_F(HelpPages, TheHelpTestsListNamesNodesOfItsProjectWithTheirPagesTitles) {
+    const fs::path databases = Install() / "Databases";
+    fs::copy_file(databases / "Test_Help.qdb", Work() / "Test_Help.qdb");
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    {
+        // Each drive of the project is announced as it joins the workspace.
+        AgreeToAll agree;
+        ASSERT_TRUE(App().OpenProjectFile(WorkFile("Test_Help.qdb")));
+    }
+    const auto aliases = ReadAliases(databases / ZRHelpTags::kAliasFile);
+    const fs::path folder = Install() / ZRHelpTags::kFolder;
+    // The title of the page of a topic, or why there is none.
+    const auto titleOf = [&](unsigned long topic) -> std::string {
+        std::string tag;
+        if (!ZRHelpTags::MapHelpId(topic, tag))
+            return "(no tag)";
+        const auto alias = aliases.find(tag);
+        return alias == aliases.end() ? "(no alias)" : TitleOf(folder / alias->second);
+    };
+    std::ifstream list(databases / "Propertieshelp.txt");
+    std::string line;
+    int lines = 0, sheets = 0;
+    while (std::getline(list, line)) {
+        ++lines;
+        const auto comma = line.find(',');
+        ASSERT_NE(comma, std::string::npos) << line;
+        const std::string path = line.substr(0, comma), rest = line.substr(comma + 1);
+        const auto second = rest.find(',');
+        const std::string branch = rest.substr(0, second);
+        ZRNodeMgr* node = App().GetWorkspaceView()->GetNodeMgr(path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(titleOf(node->GetHelpTopic()), branch) << path;
+        if (second != std::string::npos) {
+            ++sheets;
+            EXPECT_EQ(titleOf(node->GetPropsHelpTopic()), rest.substr(second + 1)) << path;
+        }
+    }
+    EXPECT_GT(lines, 40);
+    EXPECT_GT(sheets, 30);
 }
 
 // Not a check: the help window on a property sheet's page, for docs/screenshots (tools/screenshots).
