@@ -16,25 +16,25 @@ constexpr ZRHelpTag kTags[] = {
      "multidrop line, and keeps off-line projects of them in a project database. The contents page "
      "lists every page of this help.</p>"},
     {"IDH_VIEW_OUTPUT", 1039, "Output Window",
-     "<p>The output window shows the messages of the program's longer tasks: the scan of the line, "
-     "the build of a program project and the self tests. It opens from View &gt; Output.</p>"},
+     "<p>The output window shows the messages of the program's longer tasks, such as the build of a program "
+     "project. A line of the form \"file:line:text\" opens that source file at its line on a double click. "
+     "It opens from View &gt; Output.</p>"},
     {"IDH_NODE_OFFLINEROOT", 1063, "Off-Line Project",
      "<p>The root of the open project database. Its children are the drives and program projects "
      "kept off line; insert new ones from the Insert menu or paste a copied drive here. Changes are "
      "kept in the project database when you save it with File &gt; Save.</p>"},
     {"IDH_NODE_ONLINEROOT", 1031, "On-Line Drives",
-     "<p>The root of the drives found on the serial line. Tools &gt; Rescan looks for drives again "
-     "with the settings of Tools &gt; Rescan Options; each drive found is listed here by its node "
-     "address, and a drive that stops answering is removed with a message.</p>"},
+     "<p>The root of the drives found on the serial line. Tools &gt; Rescan looks for drives again with the "
+     "settings of Tools &gt; Rescan Options, and each drive found is listed here; a drive that stops "
+     "answering is removed with a message.</p>"},
     {"IDH_VIEW_MONITOR", 1079, "Monitor",
-     "<p>The monitor shows chosen values of the drives in a table that refreshes while it is open. "
-     "Set it up with the Setup button: pick the drive, then the values to show.</p>"},
+     "<p>The monitor shows chosen values of a drive in a table that refreshes while it is open. The Setup... "
+     "button of a property sheet chooses which of the sheet's values it shows.</p>"},
     {"IDH_PROPS_MONITOR", 1095, "Monitor Properties",
-     "<p>The monitor's settings: which values of which drives it shows, and how often it reads "
-     "them.</p>"},
+     "<p>The values the monitor shows, each with its units.</p>"},
     {"IDH_TIPOFTHEDAY", 1109, "Tip of the Day",
-     "<p>A short tip on using the program, shown at start-up unless you clear \"Show tips at "
-     "startup\". Next Tip shows another one.</p>"},
+     "<p>A short tip on using the program, shown at start-up unless you turn that off in the tip window. "
+     "Next Tip shows another one.</p>"},
     {"IDH_OPENPROJECT", 1110, "Opening a Project",
      "<p>At start-up the program asks whether to open the last project, open another project "
      "database or create a new one. Cancel starts without a project; File &gt; Open and File &gt; "
@@ -46,9 +46,9 @@ constexpr ZRHelpTag kTags[] = {
     {"IDH_RELEASENOTES", 1131, "Release Notes",
      "<p>What changed in this version of the program, and what it does not do yet.</p>"},
     {"IDH_RECOVERCOMM", 32887, "Recover Communications",
-     "<p>A wizard that brings back a drive that no longer answers on the line, for instance after "
-     "a wrong baud rate or node address was written. Follow its pages: it asks for the drive's "
-     "family and its last known settings, then tries them one after the other.</p>"},
+     "<p>A wizard that brings back a Tarvik drive that no longer answers on the line, for instance after a "
+     "wrong baud rate or node address was written into it. Follow its pages; it tries the settings the drive "
+     "may have been left with.</p>"},
     {"IDH_SAVECHANGES", 61699, "Saving Changes",
      "<p>The project database has changes that are not saved. Yes saves them, No drops them, "
      "Cancel keeps the project open.</p>"},
@@ -64,8 +64,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>The settings of the drive itself. Writable rows change the drive at once when it is on line "
      "(or the project when it is off line); read-only rows show with \"Show Status\".</p>"},
     {"IDH_NODE_MERRIXBROKEN", 1015, "Merrix Drive Not Answering",
-     "<p>A placeholder for a Merrix drive that was found on the line but could not be read. Its menu "
-     "offers to read it again; Tools &gt; Recover Communications helps when it stays silent.</p>"},
+     "<p>A placeholder for a Merrix drive that was found on the line but could not be read. Tools &gt; "
+     "Rescan tries it again.</p>"},
     {"IDH_NODE_PROJECT", 1034, "Program Project",
      "<p>A C program project for a Merrix drive: its source and header files, its settings and the "
      "program its build made. Build compiles and links it with the cross toolchain; the built program "
@@ -102,7 +102,7 @@ constexpr ZRHelpTag kTags[] = {
      "it from the drive.</p>"},
     {"IDH_NODE_PROGRAM", 1032, "Program",
      "<p>A built program, in the drive or in a project. In the drive, Run starts it, Stop stops it "
-     "and Kill ends it at once; its icon turns while it runs. Its power-up mode decides whether the "
+     "and Kill ends it at once; its icon shows when it runs. Its power-up mode decides whether the "
      "drive starts it by itself after a power cycle.</p>"},
     {"IDH_NODE_PROGRAMS", 1033, "Programs",
      "<p>The programs in the drive. Paste or drop a built program here to download it: the program "
@@ -211,8 +211,8 @@ constexpr ZRHelpTag kTags[] = {
      "values.</p>"},
     // ---- Tarvik drives.
     {"IDH_NODE_TARVIK_BROKEN", 1064, "Tarvik Drive Not Answering",
-     "<p>A placeholder for a Tarvik drive that was found on the line but could not be read. Its menu offers "
-     "to read it again; Tools &gt; Recover Communications helps when it stays silent.</p>"},
+     "<p>A placeholder for a Tarvik drive that was found on the line but could not be read. Tools &gt; "
+     "Rescan tries it again; Tools &gt; Recover Communications helps when it stays silent.</p>"},
     {"IDH_NODE_TARVIK_DRIVE", 1065, "Tarvik Drive",
      "<p>A Tarvik drive. Below it are its blocks: the operation mode with its own settings, the motor, the "
      "tuning, the encoders, the inputs and outputs, the oscilloscope, the faults and the service "
@@ -348,8 +348,8 @@ constexpr ZRHelpTag kTags[] = {
     {"IDH_PROPS_FENWA_ANALOGOUTPUTS", 1147, "Fenwa Analog Outputs Properties",
      "<p>The output's source, scale and offset.</p>"},
     {"IDH_NODE_FENWA_BROKEN", 1148, "Fenwa Drive Not Answering",
-     "<p>A placeholder for a Fenwa drive that was found on the line but could not be read. Its menu offers "
-     "to read it again; Tools &gt; Recover Communications helps when it stays silent.</p>"},
+     "<p>A placeholder for a Fenwa drive that was found on the line but could not be read. Tools &gt; Rescan "
+     "tries it again.</p>"},
     {"IDH_NODE_FENWA_DIGITALINPUTS", 1149, "Fenwa Digital Inputs",
      "<p>The drive's digital inputs: their states and the function of each (enable, limits, home, mode "
      "selection).</p>"},
@@ -569,8 +569,7 @@ constexpr ZRHelpTag kTags[] = {
     {"IDH_CMD_TOOLBARS", 32783, "Toolbars",
      "<p>Lists the tool bars; check the ones to show. Customize there changes which buttons a bar "
      "holds.</p>"},
-    {"IDH_CMD_CUSTOMIZE", 200, "Customize",
-     "<p>Changes the buttons of the tool bars and the program's keyboard shortcuts.</p>"},
+    {"IDH_CMD_CUSTOMIZE", 200, "Customize", "<p>Changes which buttons the tool bars hold.</p>"},
     {"IDH_CMD_VIEWWORKSPACE", 32784, "Workspace",
      "<p>Shows or hides the workspace bar with the trees of the on-line drives and of the open project.</p>"},
     {"IDH_CMD_VIEWOUTPUT", 32785, "Output",
@@ -605,8 +604,7 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Asks for the serial port the drives are on, its baud rate and its format (see Communications "
      "Settings).</p>"},
     {"IDH_CMD_UPGRADEFIRMWARE", 32848, "Upgrade Firmware",
-     "<p>Writes new firmware into a drive. It asks for the firmware file and the drive; the drive must not "
-     "lose power while it is written.</p>"},
+     "<p>Writes new firmware into a drive. The drive must not lose power while it is written.</p>"},
     {"IDH_CMD_DISABLEALL", 32850, "Disable All",
      "<p>Disables every drive on the line at once: their motors stop and lose torque.</p>"},
     {"IDH_CMD_RESTOREMESSAGES", 304, "Restore All Hidden Messages",
@@ -699,7 +697,7 @@ constexpr ZRHelpTag kTags[] = {
     {"IDH_CMD_RESETPOSITIONLIMITS", 32902, "Reset Position Limits",
      "<p>Clears a stop at a software position limit, so that the axis can move back.</p>"},
     {"IDH_CMD_MERRIXDRIVERS", 32903, "Drivers",
-     "<p>Lists the driver programs of the Merrix drive and loads new ones.</p>"},
+     "<p>Opens the list of the Merrix drive's driver programs.</p>"},
     {"IDH_CMD_INSERTSOURCEFILE", 32775, "Insert Source File",
      "<p>Adds a new C source file to the program project; it asks for the file's name.</p>"},
     {"IDH_CMD_INSERTHEADERFILE", 32776, "Insert Header File",

@@ -18,6 +18,7 @@
 #include "platform/ui/Dialog.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRHelpTags.h"
 #include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRMainFrame.h"
@@ -292,6 +293,7 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
         }
         app.ExitInstance();
     }
+    ZRGlobalDataMgr::DestroyInstance();
     platform::core::SetModalHook(previous);
     return done;
 }

@@ -11,6 +11,7 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRHelpTags.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -256,8 +257,7 @@ TEST_F(HelpPages, EveryTopicOfTheNodesAndTheirMenusHasARow) {
         EXPECT_NE(ZRHelpTags::Find(topic), nullptr) << topic << " " << what;
 }
 
-// F1 on a selected node opens its page; in a property window, the sheet's page; with nothing that
-// has a topic, the contents.
+// F1 on a selected node opens its page; in its property window, the sheet's page.
 TEST_F(HelpPages, F1OpensThePageOfWhatHasTheFocus) {
     ASSERT_NO_FATAL_FAILURE(StartWithEveryFamily());
     Frame()->show();
@@ -285,6 +285,14 @@ TEST_F(HelpPages, F1OpensThePageOfWhatHasTheFocus) {
     Frame()->ActiveChildFrame()->setFocus();
     HelpWindow()->clear();
     f1->trigger();
+    EXPECT_EQ(HelpWindow()->documentTitle().toStdString(), "Jog Properties");
+    QAbstractButton* help = nullptr;
+    for (QAbstractButton* button : Frame()->ActiveChildFrame()->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Help"))
+            help = button;
+    ASSERT_NE(help, nullptr);
+    HelpWindow()->clear();
+    help->click();
     EXPECT_EQ(HelpWindow()->documentTitle().toStdString(), "Jog Properties");
 }
 
