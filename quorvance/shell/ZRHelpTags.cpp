@@ -85,15 +85,15 @@ constexpr ZRHelpTag kTags[] = {
      "source file editor does.</p>"},
     {"IDH_NODE_SOURCEFILE", 1037, "Source File",
      "<p>A C source file of a program project. Double-click or Edit opens it in the program editor; "
-     "Rename changes its name (at most 8 characters and the extension \".c\").</p>"},
+     "Build on its menu builds its project.</p>"},
     {"IDH_NODE_HEADERFILE", 1026, "Header File",
      "<p>A header file of a program project. Double-click or Edit opens it in the program editor.</p>"},
-    {"IDH_PROPS_SOURCEFILE", 1059, "Source File Name",
-     "<p>Asks for the name of a new or renamed source file: a name of 1 to 8 characters that no other "
-     "file of the project has.</p>"},
-    {"IDH_PROPS_HEADERFILE", 1052, "Header File Name",
-     "<p>Asks for the name of a new or renamed header file: a name of 1 to 8 characters that no other "
-     "file of the project has.</p>"},
+    {"IDH_PROPS_SOURCEFILE", 1059, "Source File Properties",
+     "<p>Properties of a source file asks for the file's name. \".c\" is added when the name lacks it, and "
+     "a name that another file of the project has is refused with a message.</p>"},
+    {"IDH_PROPS_HEADERFILE", 1052, "Header File Properties",
+     "<p>Properties of a header file asks for the file's name. \".h\" is added when the name lacks it, and "
+     "a name that another file of the project has is refused with a message.</p>"},
     {"IDH_NODE_GENERICFOLDER", 1123, "Files in the Drive",
      "<p>A folder of the drive's file system. Add New File copies a file from the computer into the "
      "drive; each file below can be exported back to the computer or deleted.</p>"},

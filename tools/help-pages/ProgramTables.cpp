@@ -96,6 +96,19 @@ std::string Plain(const QString& text) {
     return plain.trimmed().toStdString();
 }
 
+// The commands of the node's menu that insert a file into it, by their texts.
+std::vector<unsigned> FileInserts(ZRNodeMgr& node) {
+    std::vector<unsigned> ids;
+    std::unique_ptr<QMenu> holder;
+    if (QMenu* menu = node.CreateContextMenu(holder))
+        for (QAction* action : menu->actions()) {
+            const std::string text = Plain(action->text());
+            if (text.starts_with("Insert ") && text.ends_with(" File"))
+                ids.push_back(platform::ui::CommandId(*action));
+        }
+    return ids;
+}
+
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", value);
@@ -254,6 +267,12 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
                                 added.back()->GetName().SetAsString(Plain(action->text()));
                         }
             ZRWorkspaceView* view = app.GetWorkspaceView();
+            // The program project gets a file of each kind its menu inserts ("Insert Source File").
+            if (ZRNodeMgr* offLine = app.GetOffLineNodeMgr())
+                for (platform::ui::TreeItem item : view->Children(offLine->GetNode()))
+                    if (ZRNodeMgr* node = view->NodeOf(item))
+                        for (unsigned id : FileInserts(*node))
+                            node->OnCommand(id);
             std::vector<platform::ui::TreeItem> items = view->Children(nullptr);
             std::set<unsigned long> seenNodes, seenSheets;
             while (!items.empty()) {
