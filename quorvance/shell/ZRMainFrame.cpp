@@ -465,6 +465,13 @@ void ZRMainFrame::CreateMenus() {
         WatchMenu(menu);
     }
     AddFamilyShortcuts();
+    // F1 asks what has the focus for its help: the selected node, the active window; the frame
+    // itself answers with the contents.
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    platform::ui::SetCommandId(*help, ID_HELP);
+    addAction(help);
+    Router().AttachAction(*help);
 }
 
 void ZRMainFrame::AddFamilyShortcuts() {
@@ -633,6 +640,7 @@ const platform::ui::CommandTable* ZRMainFrame::Commands() const {
     static const platform::ui::CommandTable table{
         Row(ID_SHOW_WORKSPACE, &ZRMainFrame::OnShowWorkspace),
         Row(ID_HELP_CONTENTS, [](ZRMainFrame&) { platform::ui::ShowHelp(0, platform::ui::HELP_CONTENTS); }),
+        Row(ID_HELP, [](ZRMainFrame&) { platform::ui::ShowHelp(0, platform::ui::HELP_CONTENTS); }),
         Row(ID_RELEASE_NOTES,
             [](ZRMainFrame&) { platform::ui::ShowHelp(kHelpTopicReleaseNotes, platform::ui::HELP_CONTEXT); }),
         Row(ID_CUSTOMIZE, &ZRMainFrame::OnCustomize),

@@ -35,6 +35,7 @@
 #include "quorvance/shell/ZRCommandLineInfo.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRHelpTags.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRMainFrame.h"
@@ -221,7 +222,7 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
         return false;
     }
 
-    data->m_HelpPath = platform::core::JoinPath(install, "help");
+    data->m_HelpPath = platform::core::JoinPath(install, ZRHelpTags::kFolder);
     platform::ui::SetHelpHandler([this](unsigned long topic, unsigned command) { WinHelp(topic, command); });
     // File dialogs open beside the project the user works on.
     platform::ui::SetFileDialogFolderSource(

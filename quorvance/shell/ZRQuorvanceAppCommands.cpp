@@ -29,6 +29,7 @@
 #include "quorvance/shell/ZRAboutDlg.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRHelpTags.h"
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRMessageNoshow.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
@@ -120,9 +121,13 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
         if (command != platform::ui::HELP_CONTEXT && command != platform::ui::HELP_CONTENTS)
             return;
         std::string dir = global ? global->m_HelpPath : std::string();
-        std::string page =
-            platform::core::JoinPath(dir, command == platform::ui::HELP_CONTEXT ? Format("%lu.html", data)
-                                                                                : std::string("index.html"));
+        // A topic reaches its page through its tag; a topic without one has no page.
+        std::string file = ZRHelpTags::kContentsPage;
+        if (command == platform::ui::HELP_CONTEXT) {
+            const ZRHelpTag* row = ZRHelpTags::Find(data);
+            file = row ? ZRHelpTags::PageFile(row->tag) : std::string();
+        }
+        std::string page = file.empty() ? std::string() : platform::core::JoinPath(dir, file);
         if (!m_pHelpWindow) {
             // A window of its own that still belongs to the main window, so it never keeps the
             // program running after the main window has closed.
@@ -134,7 +139,7 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
         // An open window stays where the user put it; a closed one opens in view again.
         if (!m_pHelpWindow->isVisible())
             PlaceHelpWindow(*m_pHelpWindow, GetMainWindow());
-        if (platform::core::FileSystem::Exists(page)) {
+        if (!page.empty() && platform::core::FileSystem::Exists(page)) {
             m_pHelpWindow->setSource(QUrl::fromLocalFile(platform::ui::ToQString(page)));
             m_HelpResult = 1;
         } else {

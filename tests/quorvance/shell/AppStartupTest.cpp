@@ -9,6 +9,7 @@
 #include "platform/ui/DockBar.h"
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/MainWindow.h"
+#include "quorvance/shell/ZRHelpTags.h"
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRTipOfDay.h"
 
@@ -287,8 +288,9 @@ TEST_F(AppStartup, TipOfTheDayAtStartUpKeepsItsPlace) {
 
 TEST_F(AppStartup, HelpOpensTheTopicPageOrSaysItIsMissing) {
     StartEmpty();
-    fs::create_directories(Install() / "help");
-    std::ofstream(Install() / "help" / "1110.html") << "<html><body>Opening a project</body></html>";
+    fs::create_directories(Install() / ZRHelpTags::kFolder);
+    std::ofstream(Install() / ZRHelpTags::kFolder / ZRHelpTags::PageFile(ZRHelpTags::Find(1110)->tag))
+        << "<html><body>Opening a project</body></html>";
     platform::ui::ShowHelp(1110, platform::ui::HELP_CONTEXT);
     auto browsers = App().GetMainWindow()->findChildren<QTextBrowser*>();
     ASSERT_EQ(browsers.size(), 1);

@@ -1,0 +1,31 @@
+// The help-tag table: every help topic the program sets (a node's, a property sheet's, a window's,
+// a menu command's) with the tag that names its page, the page's title and its written introduction.
+// The help window and the page generator both read it, so a topic cannot have a page under one name
+// and be looked for under another. Kept free of Qt: the generator compiles it on its own.
+#pragma once
+
+#include <span>
+#include <string>
+
+struct ZRHelpTag {
+    const char* tag;     // "IDH_NODE_JOG": "IDH_" then "NODE_", "PROPS_", "VIEW_", "CMD_" or none
+    unsigned long topic; // the id the program asks help for
+    const char* title;   // the page's heading
+    const char* text;    // what the page says, in HTML paragraphs
+};
+
+class ZRHelpTags {
+public:
+    static std::span<const ZRHelpTag> Table();
+    // The first row of the topic, or null. A topic may appear twice; only its first row is found.
+    static const ZRHelpTag* Find(unsigned long topic);
+    static bool MapHelpId(unsigned long topic, std::string& tag);
+    // The page file of a tag inside the help folder: "IDH_NODE_JOG" -> "node_jog.htm".
+    static std::string PageFile(const std::string& tag);
+
+    // The help folder under the install directory, its contents page, and the alias list (tag=page
+    // file, one a line) that the help test reads from the test databases folder.
+    static constexpr const char* kFolder = "HelpFiles";
+    static constexpr const char* kContentsPage = "index.html";
+    static constexpr const char* kAliasFile = "Alias.txt";
+};

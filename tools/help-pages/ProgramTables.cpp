@@ -1,0 +1,318 @@
+#include "ProgramTables.h"
+
+#include "HelpPageWriter.h"
+
+#include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZROptions.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/ui/ZRAttributeRow.h"
+#include "kitbase/ui/ZRNodeMgr.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/Modal.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Command.h"
+#include "platform/ui/Dialog.h"
+#include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRHelpTags.h"
+#include "quorvance/shell/ZRInitFileDlg.h"
+#include "quorvance/shell/ZRMainFrame.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Every question is answered so that the program goes on without a user: dialogs with OK (the
+// insert dialogs then take their defaults), questions with No, file pickers with Cancel.
+class AnswerAll : public platform::core::ModalHook {
+public:
+    int Run(platform::core::ModalRequest& request) override {
+        using platform::core::ModalKind;
+        switch (request.kind) {
+        case ModalKind::Dialog:
+            return platform::ui::PressDialogButton(platform::core::IDOK)(request);
+        case ModalKind::MessageBox: {
+            const unsigned type = request.flags & platform::core::MB_TYPEMASK;
+            return type == platform::core::MB_YESNO || type == platform::core::MB_YESNOCANCEL
+                       ? platform::core::IDNO
+                       : platform::core::IDOK;
+        }
+        case ModalKind::SaveFile:
+            if (m_SaveAs.empty())
+                return platform::core::IDCANCEL;
+            request.value = m_SaveAs;
+            return platform::core::IDOK;
+        default:
+            return platform::core::IDCANCEL;
+        }
+    }
+    // The file a Save As picks.
+    std::string m_SaveAs;
+};
+
+// The program with a new project at start-up and no scan of the machine's serial ports.
+class HelpApp : public ZRQuorvanceApp {
+protected:
+    int RunInitFileDialog(const std::string&) override { return ZRInitFileDlg::CreateNew; }
+    void StartOnLineScan() override {}
+};
+
+QAction* FindAction(QMenu& menu, unsigned id) {
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = FindAction(*sub, id))
+                return found;
+        } else if (platform::ui::CommandId(*action) == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+std::string Plain(const QString& text) {
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    if (const qsizetype tab = plain.indexOf(QLatin1Char('\t')); tab >= 0)
+        plain.truncate(tab);
+    return plain.trimmed().toStdString();
+}
+
+// The commands of the node's menu that insert a file into it, by their texts.
+std::vector<unsigned> FileInserts(ZRNodeMgr& node) {
+    std::vector<unsigned> ids;
+    std::unique_ptr<QMenu> holder;
+    if (QMenu* menu = node.CreateContextMenu(holder))
+        for (QAction* action : menu->actions()) {
+            const std::string text = Plain(action->text());
+            if (text.starts_with("Insert ") && text.ends_with(" File"))
+                ids.push_back(platform::ui::CommandId(*action));
+        }
+    return ids;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+std::string Range(ZRAttribute& attribute) {
+    // A choice lists its options (the placeholder for an unknown stored value is no option).
+    if (auto* choice = dynamic_cast<ZRIndexSelection*>(&attribute); choice && choice->GetOptions()) {
+        std::string options;
+        for (const std::string& option : choice->GetOptions()->GetStrings())
+            if (option != ZROptions::InvalidText)
+                options += (options.empty() ? "" : ", ") + option;
+        return options;
+    }
+    if (!attribute.GetRangeValidation())
+        return {};
+    const double min = attribute.GetMin(), max = attribute.GetMax();
+    if (min <= -DBL_MAX && max >= DBL_MAX)
+        return {};
+    if (min <= -DBL_MAX)
+        return "up to " + Number(max);
+    if (max >= DBL_MAX)
+        return "from " + Number(min);
+    return Number(min) + " to " + Number(max);
+}
+
+// One table row per attribute row of the grid, in the sheet's order.
+void RowsOf(ZRPropertiesGrid* grid, bool readOnly, std::set<ZRAttribute*>& seen, std::string& rows) {
+    if (!grid)
+        return;
+    for (const auto& row : grid->GetRows()) {
+        auto* attributeRow = dynamic_cast<ZRAttributeRow*>(row.get());
+        ZRAttribute* attribute = attributeRow ? attributeRow->GetAttribute() : nullptr;
+        if (!attribute || attribute->GetName().empty() || !seen.insert(attribute).second)
+            continue;
+        const std::string units = attribute->GetUnits();
+        rows += "<tr><td>" + HelpPageWriter::Escape(attribute->GetName()) + "</td><td>" +
+                HelpPageWriter::Escape(units) + "</td><td>" + HelpPageWriter::Escape(Range(*attribute)) +
+                "</td><td>" + (readOnly ? "read only" : "setting") + "</td></tr>\n";
+    }
+}
+
+// The rows of the node's property sheet, opened for the purpose and closed again.
+std::string PropertySection(ZRNodeMgr& node) {
+    node.ShowProperties();
+    QCoreApplication::processEvents();
+    ZRPropertiesView* view = node.GetPropsView();
+    std::string rows;
+    std::set<ZRAttribute*> seen;
+    if (view) {
+        RowsOf(view->m_pPropertiesGrid, false, seen, rows);
+        RowsOf(view->m_pStatusGrid, true, seen, rows);
+    }
+    node.CloseWindows();
+    QCoreApplication::processEvents();
+    if (rows.empty())
+        return {};
+    return "<h4>Rows of the sheet</h4>\n<p>Settings are changed in the sheet; read-only rows show "
+           "with \"Show Status\".</p>\n<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">\n"
+           "<tr><th>Row</th><th>Units</th><th>Range or choices</th><th>Kind</th></tr>\n" +
+           rows + "</table>\n";
+}
+
+std::string Link(unsigned long topic, const std::string& text) {
+    const ZRHelpTag* row = ZRHelpTags::Find(topic);
+    const std::string escaped = HelpPageWriter::Escape(text);
+    return row ? "<a href=\"" + ZRHelpTags::PageFile(row->tag) + "\">" + escaped + "</a>" : escaped;
+}
+
+std::string NodeSection(ZRNodeMgr& node, ZRWorkspaceView& view) {
+    std::string text;
+    std::vector<std::string> commands;
+    std::set<unsigned> listed;
+    std::unique_ptr<QMenu> holder;
+    if (QMenu* menu = node.CreateContextMenu(holder)) {
+        std::vector<QMenu*> menus{menu};
+        while (!menus.empty()) {
+            QMenu* current = menus.front();
+            menus.erase(menus.begin());
+            for (QAction* action : current->actions()) {
+                if (QMenu* sub = action->menu())
+                    menus.push_back(sub);
+                else if (unsigned id = platform::ui::CommandId(*action); id && listed.insert(id).second)
+                    commands.push_back("<li>" + Link(id, Plain(action->text())) + "</li>");
+            }
+        }
+    }
+    if (!commands.empty()) {
+        text += "<h4>Commands</h4>\n<p>On the node's menu (right-click it) and on the Commands menu while "
+                "it is selected:</p>\n<ul>\n";
+        for (const std::string& command : commands)
+            text += command + "\n";
+        text += "</ul>\n";
+    }
+    std::set<std::string> children;
+    std::string below;
+    for (platform::ui::TreeItem item : view.Children(node.GetNode()))
+        if (ZRNodeMgr* child = view.NodeOf(item))
+            if (const std::string label = view.ItemText(item); children.insert(label).second)
+                below += "<li>" + Link(child->GetHelpTopic(), label) + "</li>\n";
+    if (!below.empty())
+        text += "<h4>Below it</h4>\n<ul>\n" + below + "</ul>\n";
+    if (node.GetPropsHelpTopic())
+        text += "<p>" + Link(node.GetPropsHelpTopic(), "Its property sheet") +
+                " holds its settings; open it with a double-click or Properties.</p>\n";
+    return text;
+}
+
+// One line per node that has a help topic: its path of tree labels joined by '?', then the titles
+// of its node's page and, when it has one, of its property sheet's page. A label that holds a comma
+// or a '?' cannot be written on such a line and is left out with its subtree.
+std::string HelpList(ZRWorkspaceView& view, platform::ui::TreeItem item, const std::string& parent) {
+    const std::string label = view.ItemText(item);
+    if (label.find_first_of(",?") != std::string::npos)
+        return {};
+    const std::string path = parent.empty() ? label : parent + "?" + label;
+    std::string lines;
+    ZRNodeMgr* node = view.NodeOf(item);
+    const ZRHelpTag* branch = node ? ZRHelpTags::Find(node->GetHelpTopic()) : nullptr;
+    if (branch) {
+        lines = path + "," + branch->title;
+        if (const ZRHelpTag* sheet = ZRHelpTags::Find(node->GetPropsHelpTopic()))
+            lines += std::string(",") + sheet->title;
+        lines += "\n";
+    }
+    for (platform::ui::TreeItem child : view.Children(item))
+        lines += HelpList(view, child, path);
+    return lines;
+}
+
+} // namespace
+
+bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& databases,
+                            std::map<unsigned long, std::string>& sections, std::string& error) {
+    platform::ui::Application qtApp(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    AnswerAll answers;
+    platform::core::ModalHook* previous = platform::core::SetModalHook(&answers);
+    bool done = false;
+    {
+        HelpApp app;
+        if (app.InitInstance({}) && app.IsDatabaseOpen()) {
+            QCoreApplication::processEvents();
+            auto* frame = dynamic_cast<ZRMainFrame*>(app.GetMainWindow());
+            std::vector<unsigned> inserts{ID_INSERT_PROJECT};
+            for (const ZRMenuEntry& entry : ZRFamilyRegistry::Instance().MenuEntries(ZRFamilyMenu::Insert))
+                inserts.push_back(entry.id);
+            for (unsigned id : inserts)
+                for (QAction* top : frame ? frame->menuBar()->actions() : QList<QAction*>())
+                    if (QMenu* menu = top->menu())
+                        if (QAction* action = FindAction(*menu, id)) {
+                            action->trigger();
+                            // Named after its Insert item, so that each drive has a path of its own.
+                            if (const auto& added = app.GetOffLineRoot()->GetChildren(); !added.empty())
+                                added.back()->GetName().SetAsString(Plain(action->text()));
+                        }
+            ZRWorkspaceView* view = app.GetWorkspaceView();
+            // The program project gets a file of each kind its menu inserts ("Insert Source File").
+            if (ZRNodeMgr* offLine = app.GetOffLineNodeMgr())
+                for (platform::ui::TreeItem item : view->Children(offLine->GetNode()))
+                    if (ZRNodeMgr* node = view->NodeOf(item))
+                        for (unsigned id : FileInserts(*node))
+                            node->OnCommand(id);
+            std::vector<platform::ui::TreeItem> items = view->Children(nullptr);
+            std::set<unsigned long> seenNodes, seenSheets;
+            while (!items.empty()) {
+                platform::ui::TreeItem item = items.front();
+                items.erase(items.begin());
+                const auto children = view->Children(item);
+                items.insert(items.end(), children.begin(), children.end());
+                ZRNodeMgr* node = view->NodeOf(item);
+                if (!node)
+                    continue;
+                // The first node of a topic speaks for every node that shares it.
+                if (unsigned long topic = node->GetHelpTopic(); topic && seenNodes.insert(topic).second)
+                    sections[topic] += NodeSection(*node, *view);
+                if (unsigned long topic = node->GetPropsHelpTopic(); topic && seenSheets.insert(topic).second)
+                    sections[topic] += PropertySection(*node);
+            }
+            // The project is kept for the help test, with the list of its nodes and their titles.
+            std::error_code failed;
+            std::filesystem::create_directories(databases, failed);
+            answers.m_SaveAs = (databases / "Test_Help.qdb").string();
+            std::filesystem::remove(answers.m_SaveAs, failed);
+            if (!app.SaveAsDatabase()) {
+                error = "cannot save " + answers.m_SaveAs;
+            } else {
+                std::string list;
+                for (platform::ui::TreeItem root : view->Children(nullptr))
+                    list += HelpList(*view, root, {});
+                std::ofstream out(databases / "Propertieshelp.txt", std::ios::binary);
+                out << list;
+                out.close();
+                done = static_cast<bool>(out);
+                if (!done)
+                    error = "cannot write the help list";
+            }
+        } else {
+            error = "the program did not start with a new project";
+        }
+        app.ExitInstance();
+    }
+    ZRGlobalDataMgr::DestroyInstance();
+    platform::core::SetModalHook(previous);
+    return done;
+}
