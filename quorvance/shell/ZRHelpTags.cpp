@@ -119,6 +119,36 @@ constexpr ZRHelpTag kTags[] = {
     {"IDH_PROPS_JOG", 1053, "Jog Properties",
      "<p>The jog's program velocity, acceleration and deceleration in encoder counts, and with \"Show "
      "Status\" its state and the axis's present position, velocity and acceleration.</p>"},
+    {"IDH_NODE_MERRIXTUNING", 1038, "Merrix Tuning",
+     "<p>The drive's three control loops. Its window shows the velocity and position regulator gains and "
+     "the step profiles of the drive's own tuning runs; Start/Stop Velocity Tuning and Start/Stop Position "
+     "Tuning run them on line (closing the window while one runs asks whether to stop it). "
+     "Autotuning... opens the Autotuning window. Excessive step profile values may cause uncontrolled "
+     "motion.</p>"},
+    {"IDH_PROPS_MERRIXTUNING", 1060, "Merrix Tuning Properties",
+     "<p>The velocity regulator's P, I, FF, bandwidth and current limits, the position regulator's Kp, Kpz, "
+     "Ki, their zones and Kff, and the tuning set-ups (direction, period, step size). With \"Show Status\" "
+     "the velocity and position loops' live values and tuning states.</p>"},
+    {"IDH_VIEW_MERRIXAUTOTUNING", 1136, "Merrix Autotuning",
+     "<p>The drive measures its load and sets its gains itself. Set the direction, maximum distance "
+     "(counts), maximum velocity and step current (percent), the bandwidth filter, the velocity integral "
+     "gain and the response (0 to 2), then Start Autotune: it asks first, because the motor moves, enables "
+     "the drive and runs behind a box whose Cancel stops the motor. The results are the state, the total "
+     "inertia and the new gains. A faulted drive must have its faults cleared first.</p>"},
+    {"IDH_NODE_MERRIXMOTOR", 1029, "Merrix Motor",
+     "<p>The motor on the drive. Pick its model from the motor catalogue and its data (electrical, "
+     "ratings, feedback, thermal) fill in; with Auto Motor Iden enabled on line the drive reads the motor "
+     "from its intelligent encoder instead. Refresh Data takes the catalogue's values of the model "
+     "again.</p>"},
+    {"IDH_PROPS_MERRIXMOTOR", 1054, "Merrix Motor Properties",
+     "<p>Auto Motor Iden, the motor model, the total inertia or moving mass, and the self-sensing start-up "
+     "settings; with \"Show Status\" the motor's data from the catalogue or the encoder.</p>"},
+    {"IDH_VIEW_SCRIPTCONVERSION", 1141, "Script Conversion Results",
+     "<p>The log of a program script (\".qps\") imported on the off-line root: every error and warning "
+     "with its line number, then \"Conversion completed successfully.\" or \"Conversion failed.\". A "
+     "conversion that succeeds adds the script's projects (the main program, \"XKeys\" and "
+     "\"ScanEvts\", each with one \"Source.c\"); a failed one adds none. Statements copied with a "
+     "warning have no counterpart in the motion library and need editing before the project builds.</p>"},
     {"IDH_NODE_MOVE", 1030, "Move",
      "<p>A move takes the axis by a profile distance, in counts, at a set velocity, acceleration and "
      "deceleration. Start runs it, Stop ramps it down, Abort stops it at once and Reset clears a finished or "
@@ -712,6 +742,15 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Asks where to write the selected file of the drive, and copies it there.</p>"},
     {"IDH_CMD_ADDNEWFILE", 32899, "Add New File",
      "<p>Asks for a file on the computer and copies it into the drive's folder.</p>"},
+    {"IDH_CMD_STARTPOSITIONTUNING", 32808, "Start Position Tuning",
+     "<p>Starts the drive's position tuning run with the position tuning set-up.</p>"},
+    {"IDH_CMD_STOPPOSITIONTUNING", 32809, "Stop Position Tuning", "<p>Stops the position tuning run.</p>"},
+    {"IDH_CMD_STARTVELOCITYTUNING", 32810, "Start Velocity Tuning",
+     "<p>Starts the drive's velocity tuning run with the velocity tuning set-up.</p>"},
+    {"IDH_CMD_STOPVELOCITYTUNING", 32811, "Stop Velocity Tuning", "<p>Stops the velocity tuning run.</p>"},
+    {"IDH_CMD_MERRIXAUTOTUNING", 32942, "Autotuning", "<p>Opens the drive's Autotuning window.</p>"},
+    {"IDH_CMD_STARTAUTOTUNE", 32892, "Start Autotune",
+     "<p>Asks first, then runs the drive's autotune; Cancel in its box stops the motor.</p>"},
     {"IDH_CMD_JOGSTOP", 32814, "Stop Jog", "<p>Ramps the jog down with its deceleration.</p>"},
     {"IDH_CMD_JOGABORT", 32815, "Abort Jog", "<p>Stops the jog at once.</p>"},
     {"IDH_CMD_MOVESTOP", 32797, "Stop Move", "<p>Ramps the move down with its deceleration.</p>"},
