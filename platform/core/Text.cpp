@@ -185,6 +185,32 @@ bool DecodeUtf8(std::string_view in, std::string& out, bool strict) {
 }
 } // namespace
 
+std::string HtmlEscaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string Cp1252ToUtf8(std::string_view in) {
     std::string out;
     out.reserve(in.size());

@@ -26,6 +26,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Characters without a 1252 code become '?'.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 std::string Utf8ToCp1252(std::string_view utf8);
+// The text with "&", "<", ">" and '"' written as HTML entities; carriage returns are dropped.
+std::string HtmlEscaped(std::string_view text);
 // For names, which must never change silently: false (and cp1252 untouched) when the text is not
 // UTF-8 or holds a character without a 1252 code.
 bool TryUtf8ToCp1252(std::string_view utf8, std::string& cp1252);

@@ -10,27 +10,7 @@ namespace {
 
 // Model text is code page 1252; the page is UTF-8.
 std::string Escaped(const std::string& text) {
-    std::string utf8 = platform::core::Cp1252ToUtf8(text);
-    std::string out;
-    out.reserve(utf8.size() + utf8.size() / 8);
-    for (char c : utf8) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\r':
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return platform::core::HtmlEscaped(platform::core::Cp1252ToUtf8(text));
 }
 
 } // namespace

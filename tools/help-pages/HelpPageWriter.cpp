@@ -1,5 +1,6 @@
 #include "HelpPageWriter.h"
 
+#include "platform/core/Text.h"
 #include "quorvance/shell/ZRHelpTags.h"
 
 #include <fstream>
@@ -51,26 +52,7 @@ bool WriteFile(const fs::path& path, const std::string& text, std::string& error
 } // namespace
 
 std::string HelpPageWriter::Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return platform::core::HtmlEscaped(text);
 }
 
 bool HelpPageWriter::Write(const fs::path& folder, const fs::path& aliasFile, std::string& error) const {

@@ -37,6 +37,10 @@ TEST(Text, Cp1252RoundTripsThroughUtf8) {
     EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
 }
 
+TEST(Text, HtmlEscapedWritesTheMarkupCharactersAsEntitiesAndDropsCarriageReturns) {
+    EXPECT_EQ(HtmlEscaped("a<b> & \"c\"\r\n"), "a&lt;b&gt; &amp; &quot;c&quot;\n");
+}
+
 TEST(Text, Utf8WithoutCp1252CodeBecomesQuestionMark) {
     EXPECT_EQ(Utf8ToCp1252("a\xE2\x88\x9E"
                            "b"),

@@ -4,6 +4,7 @@
 // gets the stop service and is disabled, the main window comes back), and the window closes every
 // way a window can close, stopping what it started.
 #include "../shell/ProjectFixture.h"
+#include "../shell/PropertyRows.h"
 #include "tests/support/ui/GridTyping.h"
 #include "tests/support/ui/RunEvents.h"
 
@@ -57,6 +58,7 @@ using platform::core::IDOK;
 using platform::core::IDYES;
 using Bytes = std::vector<uint8_t>;
 using Strings = std::vector<std::string>;
+using namespace propertyrows;
 using Play = wiresim::MerrixAxisPlay;
 
 constexpr uint8_t kNode = 1;
@@ -68,43 +70,12 @@ constexpr const char* kQuestion =
 constexpr const char* kStopQuestion =
     "The controller is currently in a tuning state.\nWould you like to stop it?";
 
-int RowOf(ZRPropertiesGrid* grid, const std::string& caption) {
-    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
-        if (grid->Value(row, 1) == caption)
-            return row;
-    return 0;
-}
-
-std::string Shown(ZRPropertiesGrid* grid, const std::string& caption) {
-    const int row = RowOf(grid, caption);
-    if (row == 0)
-        return "<no row " + caption + ">";
-    platform::ui::CellControl* control = grid->Control(grid->GetControl(row, 2));
-    return control ? control->DisplayText(grid->Style(row, 2)) : grid->Value(row, 2);
-}
-
 // Opens the collapsed group row of that caption.
 void OpenGroup(ZRPropertiesGrid* grid, const std::string& caption) {
     for (const auto& row : grid->GetRows())
         if (auto* group = dynamic_cast<ZRGroupRow*>(row.get()))
             if (group->IsCollapsed() && grid->Value(group->GetRow(), 1) == caption)
                 group->OnClicked(0);
-}
-
-// The services pane's command rows.
-Strings Commands(ZRServicesGrid* grid) {
-    Strings captions;
-    for (const auto& row : grid->GetRows())
-        if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-            captions.push_back(command->GetCaption());
-    return captions;
-}
-
-Strings Captions(ZRPropertiesGrid* grid) {
-    Strings captions;
-    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
-        captions.push_back(grid->Value(row, 1));
-    return captions;
 }
 
 Bytes FloatBytes(float value) {

@@ -4,6 +4,7 @@
 // DeviceNet settings written into "DNetConfigData", and every window of these nodes closed every
 // way a window closes.
 #include "../shell/ProjectFixture.h"
+#include "../shell/PropertyRows.h"
 
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -61,6 +62,7 @@ using platform::core::IDNO;
 using platform::core::IDOK;
 using Bytes = std::vector<uint8_t>;
 using Strings = std::vector<std::string>;
+using namespace propertyrows;
 
 constexpr uint8_t kNode = 2;
 constexpr uint8_t kControl = kDriveType;
@@ -72,28 +74,6 @@ std::vector<std::string> Lines(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line.substr(0, line.find('\r')));
     return lines;
-}
-
-int RowOf(ZRPropertiesGrid* grid, const std::string& caption) {
-    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
-        if (grid->Value(row, 1) == caption)
-            return row;
-    return 0;
-}
-
-Strings Captions(ZRPropertiesGrid* grid) {
-    Strings captions;
-    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
-        captions.push_back(grid->Value(row, 1));
-    return captions;
-}
-
-std::string Shown(ZRPropertiesGrid* grid, const std::string& caption) {
-    const int row = RowOf(grid, caption);
-    if (row == 0)
-        return "<no row " + caption + ">";
-    platform::ui::CellControl* control = grid->Control(grid->GetControl(row, 2));
-    return control ? control->DisplayText(grid->Style(row, 2)) : grid->Value(row, 2);
 }
 
 // A lamp row's value: lit for true.
@@ -114,20 +94,6 @@ void Click(ZRPropertiesView* view, const std::string& caption) {
             return;
         }
     ADD_FAILURE() << "no command row " << caption;
-}
-
-void Choose(ZRPropertiesGrid* grid, const std::string& caption, const std::string& choice) {
-    const int row = RowOf(grid, caption);
-    ASSERT_GT(row, 0) << caption;
-    ASSERT_TRUE(grid->SetCurrentCell(row, 2));
-    ASSERT_TRUE(grid->ActivateCurrentCell());
-    auto* combo = qobject_cast<QComboBox*>(grid->ActiveEditor());
-    ASSERT_NE(combo, nullptr) << caption;
-    const int index = combo->findText(QString::fromStdString(choice));
-    ASSERT_GE(index, 0) << choice;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    ASSERT_TRUE(grid->EndEditing());
 }
 
 void Type(ZRPropertiesGrid* grid, const std::string& caption, const std::string& text) {

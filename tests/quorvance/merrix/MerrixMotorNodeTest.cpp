@@ -2,6 +2,7 @@
 // its grid fills the drive's motor data, "Refresh Data" takes the catalogue's values again, and
 // switching auto identification on has the drive read its intelligent encoder instead.
 #include "../shell/ProjectFixture.h"
+#include "../shell/PropertyRows.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
@@ -38,53 +39,16 @@ namespace {
 using platform::core::IDOK;
 using Bytes = std::vector<uint8_t>;
 using Strings = std::vector<std::string>;
+using namespace propertyrows;
 using namespace merrix::motor;
 
 constexpr uint8_t kNode = 1;
 constexpr uint8_t kMotor = merrix::kMotorType;
 
-int RowOf(ZRPropertiesGrid* grid, const std::string& caption) {
-    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
-        if (grid->Value(row, 1) == caption)
-            return row;
-    return 0;
-}
-
-// The services pane's command rows.
-Strings Commands(ZRServicesGrid* grid) {
-    Strings captions;
-    for (const auto& row : grid->GetRows())
-        if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()))
-            captions.push_back(command->GetCaption());
-    return captions;
-}
-
-Strings Captions(ZRPropertiesGrid* grid) {
-    Strings captions;
-    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
-        captions.push_back(grid->Value(row, 1));
-    return captions;
-}
-
 Bytes FloatBytes(float value) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-}
-
-// Picks the choice in the row's value cell, as a user does.
-void Choose(ZRPropertiesGrid* grid, const std::string& caption, const std::string& choice) {
-    const int row = RowOf(grid, caption);
-    ASSERT_GT(row, 0) << caption;
-    ASSERT_TRUE(grid->SetCurrentCell(row, 2));
-    ASSERT_TRUE(grid->ActivateCurrentCell());
-    auto* combo = qobject_cast<QComboBox*>(grid->ActiveEditor());
-    ASSERT_NE(combo, nullptr) << caption;
-    const int index = combo->findText(QString::fromStdString(choice));
-    ASSERT_GE(index, 0) << choice;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    ASSERT_TRUE(grid->EndEditing());
 }
 
 class MerrixMotorNode : public ProjectFixture {
