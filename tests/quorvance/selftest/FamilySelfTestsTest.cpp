@@ -1,0 +1,217 @@
+// The families' self tests run in the program against a project of drives and against simulated
+// drives on line: each passes where the drives keep their values, and fails with its log line where
+// they do not.
+
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRBaseTest.h"
+#include "kitbase/model/ZRTestEx.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace unit_FamilySelfTestsTest {
+
+namespace {
+
+using platform::core::ModalHook;
+using platform::core::ModalRequest;
+
+struct Outcome {
+    bool passed;
+    std::string log;
+};
+
+// Answers OK to whatever the scan of the line shows, as an operator setting up would.
+class Operator : public ModalHook {
+public:
+    Operator() : m_previous(platform::core::SetModalHook(this)) {}
+    ~Operator() override { platform::core::SetModalHook(m_previous); }
+    int Run(ModalRequest&) override { return platform::core::IDOK; }
+
+private:
+    ModalHook* m_previous;
+};
+
+struct OffLineCase {
+    int number;
+    const char* name;
+};
+
+const OffLineCase kOffLine[] = {
+    {0, "Tarvik Verify Copy Paste"},    {1, "Fenwa Verify Copy Paste "},   {12, "Merrix Verify Copy Paste"},
+    {11, "Tarvik Verify Export Import"}, {8, "Fenwa Verify Export Import"}, {15, "Merrix Verify Export Import"},
+};
+
+const int kExportImport[] = {11, 8, 15};
+
+struct OnLineCase {
+    int number;
+    const char* family;
+    uint8_t node;
+    void (*scan)(ZRScanSettings&);
+};
+
+const OnLineCase kOnLine[] = {
+    {3, "Tarvik", 1,
+     [](ZRScanSettings& s) {
+         s.scanTarvik = 1;
+         s.tarvikFrom = s.tarvikTo = 1;
+     }},
+    {4, "Fenwa", 2,
+     [](ZRScanSettings& s) {
+         s.scanFenwa = 1;
+         s.fenwaFrom = s.fenwaTo = 2;
+     }},
+    {13, "Merrix", 3,
+     [](ZRScanSettings& s) {
+         s.scanMerrix = 1;
+         s.merrixFrom = s.merrixTo = 3;
+     }},
+};
+
+class FamilySelfTests : public ProjectFixture {
+protected:
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        // The Tarvik model a self test inserts is the one the simulated drive reports.
+        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n"
+                      "[Test]\nModelTarvik=\"QT2S-003\"\n");
+    }
+    void TearDown() override {
+        ZRTestEx::DestroyInstance();
+        ZRTestQuorvance::SetWorkspaceTree(nullptr);
+        ProjectFixture::TearDown();
+    }
+
+    // "TestEdited.qdb" of the install directory: a drive of each family, Tarvik's first, named as
+    // the export tests name an imported drive unless `named` says otherwise.
+    void MakeEditedDatabase(bool namedAsImported = true) {
+        ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+        const struct {
+            unsigned command;
+            const char* name;
+        } drives[] = {{ID_INSERT_TARVIK, "TarvikOff"}, {ID_INSERT_FENWA, "FenwaOff"}, {ID_INSERT_MERRIX, "MerrixOff"}};
+        for (const auto& drive : drives) {
+            ZRObject* inserted = InsertDrive(drive.command);
+            ASSERT_NE(inserted, nullptr);
+            if (namedAsImported)
+                inserted->GetName().SetValue(drive.name);
+        }
+        ASSERT_NO_FATAL_FAILURE(SaveAs("edited"));
+        std::filesystem::create_directories(Install() / "Databases");
+        std::filesystem::copy_file(WorkFile("edited.qdb"), Install() / "Databases" / "TestEdited.qdb");
+    }
+
+    // Runs the self test of the number as the program's runner does, in an emptied "Work"; every
+    // box it provokes must be answered from its queue.
+    Outcome RunSelfTest(int number) {
+        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(number);
+        EXPECT_NE(make, nullptr) << number;
+        if (!make)
+            return {false, {}};
+        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
+        ZRTestEx::Instance();
+        std::unique_ptr<ZRBaseTest> test = make();
+        test->CleanWorkDir();
+        std::ostringstream log;
+        ModalScript noOperator;
+        bool passed = test->Init(log) && test->Run(log);
+        passed = test->Cleanup(log) && passed;
+        ZRTestEx::DestroyInstance();
+        std::filesystem::current_path(Work());
+        return {passed, log.str()};
+    }
+    static std::string NotFound(const std::string& family) {
+        return "Error: " + family + " online drive is not found\n";
+    }
+    static std::string WorkText(const std::filesystem::path& dir, const std::string& name) {
+        std::ifstream in(dir / "Work" / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(FamilySelfTests, OffLineTestsPassAndKeepTheirReports) {
+    ASSERT_NO_FATAL_FAILURE(MakeEditedDatabase());
+    for (const OffLineCase& c : kOffLine) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome = RunSelfTest(c.number);
+        EXPECT_TRUE(outcome.passed) << outcome.log;
+        EXPECT_EQ(outcome.log.find("Error"), std::string::npos) << outcome.log;
+        const std::string before = WorkText(DataDir(), "Before.txt");
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(before, WorkText(DataDir(), "After.txt"));
+    }
+}
+
+TEST_F(FamilySelfTests, ImportedDriveOfAnotherNameFailsWithTheLinesThatDiffer) {
+    ASSERT_NO_FATAL_FAILURE(MakeEditedDatabase(false));
+    for (int number : kExportImport) {
+        SCOPED_TRACE(number);
+        Outcome outcome = RunSelfTest(number);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_NE(outcome.log.find("< "), std::string::npos) << outcome.log;
+        EXPECT_NE(outcome.log.find("> "), std::string::npos) << outcome.log;
+    }
+}
+
+TEST_F(FamilySelfTests, WithoutTheEditedDatabaseOffLineTestsFail) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    for (const OffLineCase& c : kOffLine) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome = RunSelfTest(c.number);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_NE(outcome.log.find("Error: Failed to copy TestEdited.qdb"), std::string::npos) << outcome.log;
+    }
+}
+
+TEST_F(FamilySelfTests, CopyToOnlineNeedsItsFamilyOnLine) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    for (const OnLineCase& c : kOnLine) {
+        SCOPED_TRACE(c.family);
+        Outcome outcome = RunSelfTest(c.number);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_TRUE(outcome.log.starts_with(NotFound(c.family))) << outcome.log;
+    }
+}
+
+class FamilyOnLine : public FamilySelfTests, public testing::WithParamInterface<OnLineCase> {};
+
+TEST_P(FamilyOnLine, CopyToOnlinePassesOnItsDriveAndFailsOnAnother) {
+    const OnLineCase& c = GetParam();
+    auto nodes = [&](const char* family) {
+        return std::string(family) == c.family ? std::set<uint8_t>{c.node} : std::set<uint8_t>{};
+    };
+    wiresim::Started<wiresim::MixedLineSim> line(nodes("Tarvik"), nodes("Fenwa"), std::set<uint8_t>{},
+                                                 nodes("Merrix"));
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), c.node, c.scan), nullptr);
+    }
+    Outcome outcome = RunSelfTest(c.number);
+    EXPECT_TRUE(outcome.passed) << outcome.log;
+    EXPECT_EQ(outcome.log.find("Error"), std::string::npos) << outcome.log;
+    // Another family's test finds no drive of its own on line.
+    for (const OnLineCase& other : kOnLine) {
+        if (other.number != c.number) {
+            const std::string log = RunSelfTest(other.number).log;
+            EXPECT_TRUE(log.starts_with(NotFound(other.family))) << log;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyOnLine, testing::ValuesIn(kOnLine),
+                         [](const testing::TestParamInfo<OnLineCase>& info) { return info.param.family; });
+
+} // namespace
+
+} // namespace unit_FamilySelfTestsTest
