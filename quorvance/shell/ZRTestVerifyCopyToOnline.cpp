@@ -27,6 +27,6 @@ bool ZRTestVerifyCopyToOnline::Run(std::ostream& log) {
     ZRTestSteps::DisableMotorIdentification(*drive->GetModel());
     drive->Copy();
     ZRTestEx::Instance()->AddResponseToQue(ZRTestEx::NumberResponse, platform::core::IDOK);
-    m_pOnLine->DoCommand(platform::ui::ids::ID_EDIT_PASTE);
+    m_pOnLine->OnCommand(platform::ui::ids::ID_EDIT_PASTE);
     return true;
 }

@@ -22,7 +22,7 @@ bool ZRTestVerifyExportImport::Run(std::ostream& log) {
     drive->Export("Test.uxf");
     // The delete asks first; the node goes with the drive.
     ZRTestEx::Instance()->AddResponseToQue(ZRTestEx::NumberResponse, platform::core::IDOK);
-    drive->DoCommand(platform::ui::ids::ID_EDIT_CLEAR);
+    drive->OnCommand(platform::ui::ids::ID_EDIT_CLEAR);
     if (ZRNodeMgr* root = ZRQuorvanceApp::Instance()->GetOffLineNodeMgr())
         root->Import("Test.uxf");
     drive = FindDrive();

@@ -11,6 +11,7 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIds.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <filesystem>
@@ -48,8 +49,9 @@ struct OffLineCase {
 };
 
 const OffLineCase kOffLine[] = {
-    {0, "Tarvik Verify Copy Paste"},    {1, "Fenwa Verify Copy Paste "},   {12, "Merrix Verify Copy Paste"},
-    {11, "Tarvik Verify Export Import"}, {8, "Fenwa Verify Export Import"}, {15, "Merrix Verify Export Import"},
+    {0, "Tarvik Verify Copy Paste"},   {1, "Fenwa Verify Copy Paste "},
+    {12, "Merrix Verify Copy Paste"},  {11, "Tarvik Verify Export Import"},
+    {8, "Fenwa Verify Export Import"}, {15, "Merrix Verify Export Import"},
 };
 
 const int kExportImport[] = {11, 8, 15};
@@ -97,16 +99,20 @@ protected:
     // the export tests name an imported drive unless `named` says otherwise.
     void MakeEditedDatabase(bool namedAsImported = true) {
         ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+        // In test mode the Tarvik model comes from the settings, not from the dialog.
+        ZRTestEx::Instance();
         const struct {
             unsigned command;
             const char* name;
-        } drives[] = {{ID_INSERT_TARVIK, "TarvikOff"}, {ID_INSERT_FENWA, "FenwaOff"}, {ID_INSERT_MERRIX, "MerrixOff"}};
+        } drives[] = {
+            {ID_INSERT_TARVIK, "TarvikOff"}, {ID_INSERT_FENWA, "FenwaOff"}, {ID_INSERT_MERRIX, "MerrixOff"}};
         for (const auto& drive : drives) {
             ZRObject* inserted = InsertDrive(drive.command);
             ASSERT_NE(inserted, nullptr);
             if (namedAsImported)
                 inserted->GetName().SetValue(drive.name);
         }
+        ZRTestEx::DestroyInstance();
         ASSERT_NO_FATAL_FAILURE(SaveAs("edited"));
         std::filesystem::create_directories(Install() / "Databases");
         std::filesystem::copy_file(WorkFile("edited.qdb"), Install() / "Databases" / "TestEdited.qdb");
@@ -193,6 +199,9 @@ TEST_P(FamilyOnLine, CopyToOnlinePassesOnItsDriveAndFailsOnAnother) {
     };
     wiresim::Started<wiresim::MixedLineSim> line(nodes("Tarvik"), nodes("Fenwa"), std::set<uint8_t>{},
                                                  nodes("Merrix"));
+    // A Tarvik drive takes no paste while its enable input is on.
+    if (std::string(c.family) == "Tarvik")
+        line.SetValue(c.node, tarvik::param::kInputFunctionStates, 0, 0);
     {
         Operator setup;
         ASSERT_NE(ScanNode(line.Path(), c.node, c.scan), nullptr);
