@@ -84,6 +84,8 @@ const OnLineCase kOnLine[] = {
 class FamilySelfTests : public ProjectFixture {
 protected:
     void SetUp() override {
+        // The install directory the build made, before the fixture points the program at its own.
+        m_Built = platform::core::InstallDir();
         ProjectFixture::SetUp();
         // The Tarvik model a self test inserts is the one the simulated drive reports.
         WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n"
@@ -95,23 +97,21 @@ protected:
         ProjectFixture::TearDown();
     }
 
+    // The build's "TestEdited.qdb" in the fixture's "Databases".
+    void UseShippedEditedDatabase() {
+        std::filesystem::create_directories(Install() / "Databases");
+        std::filesystem::copy_file(m_Built / "Databases" / "TestEdited.qdb",
+                                   Install() / "Databases" / "TestEdited.qdb");
+        ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    }
     // "TestEdited.qdb" of the install directory: a drive of each family, Tarvik's first, named as
-    // the export tests name an imported drive unless `named` says otherwise.
-    void MakeEditedDatabase(bool namedAsImported = true) {
+    // the program names a new one.
+    void MakeEditedDatabase() {
         ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
         // In test mode the Tarvik model comes from the settings, not from the dialog.
         ZRTestEx::Instance();
-        const struct {
-            unsigned command;
-            const char* name;
-        } drives[] = {
-            {ID_INSERT_TARVIK, "TarvikOff"}, {ID_INSERT_FENWA, "FenwaOff"}, {ID_INSERT_MERRIX, "MerrixOff"}};
-        for (const auto& drive : drives) {
-            ZRObject* inserted = InsertDrive(drive.command);
-            ASSERT_NE(inserted, nullptr);
-            if (namedAsImported)
-                inserted->GetName().SetValue(drive.name);
-        }
+        for (unsigned command : {ID_INSERT_TARVIK, ID_INSERT_FENWA, ID_INSERT_MERRIX})
+            ASSERT_NE(InsertDrive(command), nullptr);
         ZRTestEx::DestroyInstance();
         ASSERT_NO_FATAL_FAILURE(SaveAs("edited"));
         std::filesystem::create_directories(Install() / "Databases");
@@ -137,6 +137,8 @@ protected:
         std::filesystem::current_path(Work());
         return {passed, log.str()};
     }
+    std::filesystem::path m_Built;
+
     static std::string NotFound(const std::string& family) {
         return "Error: " + family + " online drive is not found\n";
     }
@@ -146,8 +148,8 @@ protected:
     }
 };
 
-TEST_F(FamilySelfTests, OffLineTestsPassAndKeepTheirReports) {
-    ASSERT_NO_FATAL_FAILURE(MakeEditedDatabase());
+TEST_F(FamilySelfTests, OffLineTestsPassOnTheShippedDatabaseAndKeepTheirReports) {
+    ASSERT_NO_FATAL_FAILURE(UseShippedEditedDatabase());
     for (const OffLineCase& c : kOffLine) {
         SCOPED_TRACE(c.name);
         Outcome outcome = RunSelfTest(c.number);
@@ -160,7 +162,7 @@ TEST_F(FamilySelfTests, OffLineTestsPassAndKeepTheirReports) {
 }
 
 TEST_F(FamilySelfTests, ImportedDriveOfAnotherNameFailsWithTheLinesThatDiffer) {
-    ASSERT_NO_FATAL_FAILURE(MakeEditedDatabase(false));
+    ASSERT_NO_FATAL_FAILURE(MakeEditedDatabase());
     for (int number : kExportImport) {
         SCOPED_TRACE(number);
         Outcome outcome = RunSelfTest(number);
