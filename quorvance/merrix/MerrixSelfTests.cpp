@@ -3,6 +3,7 @@
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyCopyPaste.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyCopyToOnline.h"
+#include "quorvance/merrix/ZRTestMerrixVerifyDeviceNet.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyExportImport.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
@@ -19,6 +20,7 @@ const ZRSelfTestEntry kSelfTests[] = {
     {12, &Make<ZRTestMerrixVerifyCopyPaste>},
     {13, &Make<ZRTestMerrixVerifyCopyToOnline>},
     {15, &Make<ZRTestMerrixVerifyExportImport>},
+    {19, &Make<ZRTestMerrixVerifyDeviceNet>},
 };
 
 } // namespace

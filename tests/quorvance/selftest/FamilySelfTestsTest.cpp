@@ -192,6 +192,13 @@ TEST_F(FamilySelfTests, CopyToOnlineNeedsItsFamilyOnLine) {
     }
 }
 
+TEST_F(FamilySelfTests, MerrixDeviceNetComesAndGoesWithItsConfigurationVariable) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    Outcome outcome = RunSelfTest(19);
+    EXPECT_TRUE(outcome.passed) << outcome.log;
+    EXPECT_EQ(outcome.log.find("Error"), std::string::npos) << outcome.log;
+}
+
 class FamilyOnLine : public FamilySelfTests, public testing::WithParamInterface<OnLineCase> {};
 
 TEST_P(FamilyOnLine, CopyToOnlinePassesOnItsDriveAndFailsOnAnother) {
