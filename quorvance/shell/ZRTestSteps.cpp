@@ -77,9 +77,13 @@ ZRNodeMgr* NewDatabaseWithDrive(unsigned insertCommand) {
     app->NewDatabase();
     if (!app->IsDatabaseOpen() || !app->OnCommand(insertCommand))
         return nullptr;
-    // The new project's one drive: the last child of the off-line root.
+    return LastOffLineNode();
+}
+
+ZRNodeMgr* LastOffLineNode() {
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     ZRWorkspaceView* tree = Tree();
-    if (!tree || !app->GetOffLineItem())
+    if (!app || !tree || !app->GetOffLineItem())
         return nullptr;
     platform::ui::TreeItem last = nullptr;
     for (auto item = tree->FirstChild(app->GetOffLineItem()); item; item = tree->NextSibling(item))

@@ -19,6 +19,8 @@ bool Compare(ZRBaseTest& test, const std::string& firstFile, const std::string& 
              const std::string& secondFile, const std::string& second, std::ostream& log);
 // A new project, then the family's insert command; the node of the drive it made, or null.
 ZRNodeMgr* NewDatabaseWithDrive(unsigned insertCommand);
+// The node of the off-line root's last child (the one a paste or insert added), or null.
+ZRNodeMgr* LastOffLineNode();
 // The node of the on-line root's first drive, or null.
 ZRNodeMgr* FirstOnLineNode();
 // The node of the workspace tree's selected item, or null.

@@ -5,6 +5,7 @@
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZRTestTarvikVerifyCopyPaste.h"
 #include "quorvance/tarvik/ZRTestTarvikVerifyCopyToOnline.h"
+#include "quorvance/tarvik/ZRTestTarvikVerifyDefaults.h"
 #include "quorvance/tarvik/ZRTestTarvikVerifyExportImport.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ template <class Test> std::unique_ptr<ZRBaseTest> Make() {
 const ZRSelfTestEntry kSelfTests[] = {
     {0, &Make<ZRTestTarvikVerifyCopyPaste>},
     {3, &Make<ZRTestTarvikVerifyCopyToOnline>},
+    {10, &Make<ZRTestTarvikVerifyDefaults>},
     {11, &Make<ZRTestTarvikVerifyExportImport>},
 };
 

@@ -182,10 +182,14 @@ TEST_F(FamilySelfTests, WithoutTheEditedDatabaseOffLineTestsFail) {
     }
 }
 
-TEST_F(FamilySelfTests, CopyToOnlineNeedsItsFamilyOnLine) {
+TEST_F(FamilySelfTests, OnLineTestsNeedTheirFamilyOnLine) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
-    for (const OnLineCase& c : kOnLine) {
-        SCOPED_TRACE(c.family);
+    const struct {
+        int number;
+        const char* family;
+    } cases[] = {{3, "Tarvik"}, {4, "Fenwa"}, {13, "Merrix"}, {10, "Tarvik"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
         Outcome outcome = RunSelfTest(c.number);
         EXPECT_FALSE(outcome.passed);
         EXPECT_TRUE(outcome.log.starts_with(NotFound(c.family))) << outcome.log;
@@ -225,6 +229,31 @@ TEST_P(FamilyOnLine, CopyToOnlinePassesOnItsDriveAndFailsOnAnother) {
             EXPECT_TRUE(log.starts_with(NotFound(other.family))) << log;
         }
     }
+}
+
+// The simulated drive's factory settings are not the program's defaults for a new drive (its
+// address, commutation, start-up, protection, winding resistance and enable input differ): the
+// test resets it, answering both questions from its queue, and reports exactly those lines.
+TEST_F(FamilySelfTests, TarvikDefaultsReportWhereTheFactorySettingsOnLineDiffer) {
+    const OnLineCase& tarvik = kOnLine[0];
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{tarvik.node}, std::set<uint8_t>{});
+    line.SetValue(tarvik.node, tarvik::param::kInputFunctionStates, 0, 0);
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), tarvik.node, tarvik.scan), nullptr);
+    }
+    Outcome outcome = RunSelfTest(10);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.log.find("Unused responses"), std::string::npos) << outcome.log;
+    std::set<std::string> differing;
+    std::istringstream lines(outcome.log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* name : {"Drive Address", "Commutation", "Sinusoidal Startup", "Software Protection"})
+            if (line.starts_with("> ") && line.find(name) != std::string::npos)
+                differing.insert(name);
+    EXPECT_EQ(differing.size(), 4u) << outcome.log;
+    EXPECT_FALSE(WorkText(DataDir(), "Off.txt").empty());
+    EXPECT_FALSE(WorkText(DataDir(), "On.txt").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyOnLine, testing::ValuesIn(kOnLine),
