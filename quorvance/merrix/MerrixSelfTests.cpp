@@ -3,6 +3,7 @@
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyCopyPaste.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyCopyToOnline.h"
+#include "quorvance/merrix/ZRTestMerrixVerifyDefaults.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyDeviceNet.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyExportImport.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
@@ -17,9 +18,8 @@ template <class Test> std::unique_ptr<ZRBaseTest> Make() {
 }
 
 const ZRSelfTestEntry kSelfTests[] = {
-    {12, &Make<ZRTestMerrixVerifyCopyPaste>},
-    {13, &Make<ZRTestMerrixVerifyCopyToOnline>},
-    {15, &Make<ZRTestMerrixVerifyExportImport>},
+    {12, &Make<ZRTestMerrixVerifyCopyPaste>}, {13, &Make<ZRTestMerrixVerifyCopyToOnline>},
+    {14, &Make<ZRTestMerrixVerifyDefaults>},  {15, &Make<ZRTestMerrixVerifyExportImport>},
     {19, &Make<ZRTestMerrixVerifyDeviceNet>},
 };
 

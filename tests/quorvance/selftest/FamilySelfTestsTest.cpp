@@ -187,7 +187,7 @@ TEST_F(FamilySelfTests, OnLineTestsNeedTheirFamilyOnLine) {
     const struct {
         int number;
         const char* family;
-    } cases[] = {{3, "Tarvik"}, {4, "Fenwa"}, {13, "Merrix"}, {10, "Tarvik"}};
+    } cases[] = {{3, "Tarvik"}, {4, "Fenwa"}, {13, "Merrix"}, {10, "Tarvik"}, {14, "Merrix"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         Outcome outcome = RunSelfTest(c.number);
@@ -254,6 +254,23 @@ TEST_F(FamilySelfTests, TarvikDefaultsReportWhereTheFactorySettingsOnLineDiffer)
     EXPECT_EQ(differing.size(), 4u) << outcome.log;
     EXPECT_FALSE(WorkText(DataDir(), "Off.txt").empty());
     EXPECT_FALSE(WorkText(DataDir(), "On.txt").empty());
+}
+
+// The simulated Merrix drive keeps no factory settings of its own (its reset leaves the stored
+// values), so the reports differ: the test resets it through its queue and logs the lines.
+TEST_F(FamilySelfTests, MerrixDefaultsResetTheDriveOnLineAndReportWhatDiffers) {
+    const OnLineCase& merrix = kOnLine[2];
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{merrix.node});
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), merrix.node, merrix.scan), nullptr);
+    }
+    Outcome outcome = RunSelfTest(14);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.log.find("Unused responses"), std::string::npos) << outcome.log;
+    EXPECT_NE(outcome.log.find("< Off.txt\n> On.txt\n"), std::string::npos) << outcome.log;
+    EXPECT_NE(outcome.log.find(">       Auto Motor Iden"), std::string::npos) << outcome.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyOnLine, testing::ValuesIn(kOnLine),
