@@ -3,6 +3,7 @@
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyCopyPaste.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyCopyToOnline.h"
+#include "quorvance/fenwa/ZRTestFenwaVerifyDefaults.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyExportImport.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
@@ -18,6 +19,7 @@ template <class Test> std::unique_ptr<ZRBaseTest> Make() {
 const ZRSelfTestEntry kSelfTests[] = {
     {1, &Make<ZRTestFenwaVerifyCopyPaste>},
     {4, &Make<ZRTestFenwaVerifyCopyToOnline>},
+    {6, &Make<ZRTestFenwaVerifyDefaults>},
     {8, &Make<ZRTestFenwaVerifyExportImport>},
 };
 

@@ -107,8 +107,12 @@ ZRNodeMgr* SelectedNode() {
 }
 
 bool DisableMotorIdentification(ZRObject& drive) {
-    ZRAttribute* identify = FindBelow(drive, "Auto Motor Iden");
-    return identify && identify->SetAsString("Disabled");
+    return SetBelow(drive, "Auto Motor Iden", "Disabled");
+}
+
+bool SetBelow(ZRObject& object, const std::string& name, const std::string& text) {
+    ZRAttribute* attribute = FindBelow(object, name);
+    return attribute && attribute->SetAsString(text);
 }
 
 void Rename(ZRObject& object, const std::string& name) {

@@ -27,6 +27,8 @@ ZRNodeMgr* FirstOnLineNode();
 ZRNodeMgr* SelectedNode();
 // Sets "Auto Motor Iden" of the drive's motor to "Disabled"; false when the drive has none.
 bool DisableMotorIdentification(ZRObject& drive);
+// Sets the first attribute of the name in the object or below it by its text; false when none took it.
+bool SetBelow(ZRObject& object, const std::string& name, const std::string& text);
 // Sets the object's name by its text.
 void Rename(ZRObject& object, const std::string& name);
 

@@ -187,7 +187,7 @@ TEST_F(FamilySelfTests, OnLineTestsNeedTheirFamilyOnLine) {
     const struct {
         int number;
         const char* family;
-    } cases[] = {{3, "Tarvik"}, {4, "Fenwa"}, {13, "Merrix"}, {10, "Tarvik"}, {14, "Merrix"}};
+    } cases[] = {{3, "Tarvik"}, {4, "Fenwa"}, {13, "Merrix"}, {10, "Tarvik"}, {14, "Merrix"}, {6, "Fenwa"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         Outcome outcome = RunSelfTest(c.number);
@@ -271,6 +271,31 @@ TEST_F(FamilySelfTests, MerrixDefaultsResetTheDriveOnLineAndReportWhatDiffers) {
     EXPECT_EQ(outcome.log.find("Unused responses"), std::string::npos) << outcome.log;
     EXPECT_NE(outcome.log.find("< Off.txt\n> On.txt\n"), std::string::npos) << outcome.log;
     EXPECT_NE(outcome.log.find(">       Auto Motor Iden"), std::string::npos) << outcome.log;
+}
+
+// The simulated Fenwa drive at the default address resets to the program's defaults but for two
+// values of its own: the test reports those two lines and nothing else.
+TEST_F(FamilySelfTests, FenwaDefaultsReportOnlyTheFactorySettingsThatDiffer) {
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{}, std::set<uint8_t>{1});
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), 1,
+                           [](ZRScanSettings& s) {
+                               s.scanFenwa = 1;
+                               s.fenwaFrom = s.fenwaTo = 1;
+                           }),
+                  nullptr);
+    }
+    Outcome outcome = RunSelfTest(6);
+    EXPECT_FALSE(outcome.passed);
+    std::vector<std::string> differing;
+    std::istringstream lines(outcome.log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("> ") && line != "> On.txt")
+            differing.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    EXPECT_EQ(differing, (std::vector<std::string>{">          Velocity Scale                 50 RPM/Volt",
+                                                   ">       Encoder Backup Battery            Installed"}))
+        << outcome.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyOnLine, testing::ValuesIn(kOnLine),
