@@ -148,6 +148,24 @@ protected:
     }
 };
 
+// The runner finds each test by its number; its name is the text of its log lines.
+TEST(FamilySelfTestNumbers, EachNumberMakesItsNamedTest) {
+    const std::pair<int, const char*> numbered[] = {
+        {0, "Tarvik Verify Copy Paste"},     {1, "Fenwa Verify Copy Paste "},
+        {3, "Tarvik Verify Copy To Online"}, {4, "Fenwa Verify Copy To Online"},
+        {6, "Fenwa Verify Defaults"},        {8, "Fenwa Verify Export Import"},
+        {10, "Tarvik Verify Defaults"},      {11, "Tarvik Verify Export Import"},
+        {12, "Merrix Verify Copy Paste"},    {13, "Merrix Verify Copy To Online"},
+        {14, "Merrix Verify Defaults"},      {15, "Merrix Verify Export Import"},
+        {19, "Merrix Verify Device Net"},
+    };
+    for (const auto& [number, name] : numbered) {
+        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(number);
+        ASSERT_NE(make, nullptr) << number;
+        EXPECT_EQ(make()->GetName(), name) << number;
+    }
+}
+
 TEST_F(FamilySelfTests, OffLineTestsPassOnTheShippedDatabaseAndKeepTheirReports) {
     ASSERT_NO_FATAL_FAILURE(UseShippedEditedDatabase());
     for (const OffLineCase& c : kOffLine) {
