@@ -37,6 +37,7 @@
 #include "quorvance/fenwa/FenwaPresetNodeMgr.h"
 #include "quorvance/fenwa/FenwaScope.h"
 #include "quorvance/fenwa/FenwaScopeNodeMgr.h"
+#include "quorvance/fenwa/FenwaSelfTests.h"
 #include "quorvance/fenwa/FenwaServiceInfo.h"
 #include "quorvance/fenwa/FenwaServiceInfoNodeMgr.h"
 #include "quorvance/fenwa/FenwaStorage.h"
@@ -268,5 +269,6 @@ void RegisterFenwa(ZRFamilyRegistry& families) {
     families.AddAppCommands(kAppCommands);
     families.AddShortcuts(kTerminalKeys);
     families.AddLineFamily(kLineFamily);
+    RegisterFenwaSelfTests(families);
     FenwaAnalogOut::SetChannelListMaker(&MakeChannelList);
 }

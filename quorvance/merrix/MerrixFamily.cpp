@@ -12,6 +12,7 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/MerrixScriptImport.h"
+#include "quorvance/merrix/MerrixSelfTests.h"
 #include "quorvance/merrix/MerrixPrompts.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
@@ -402,5 +403,6 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterCamEditor();
     families.AddFileConverters(kFileConverters);
     RegisterMerrixBatchModes(families);
+    RegisterMerrixSelfTests(families);
     platform::ui::RegisterPrompts(kMerrixPrompts);
 }

@@ -24,6 +24,7 @@
 #include "quorvance/tarvik/TarvikIdentify.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikParConversion.h"
+#include "quorvance/tarvik/TarvikSelfTests.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRBrokenDrive.h"
 #include "quorvance/tarvik/ZRDNetTarvikNodeMgr.h"
@@ -459,5 +460,6 @@ void RegisterTarvik(ZRFamilyRegistry& families) {
     families.AddAppCommands(kAppCommands);
     families.AddFileConverters(kFileConverters);
     families.AddLineFamily(kLineFamily);
+    RegisterTarvikSelfTests(families);
     RegisterTarvikBatchModes(families);
 }

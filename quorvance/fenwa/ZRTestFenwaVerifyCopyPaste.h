@@ -1,0 +1,13 @@
+#pragma once
+
+#include "quorvance/fenwa/FenwaSelfTests.h"
+#include "quorvance/shell/ZRTestVerifyCopyPaste.h"
+
+// The edited project's first Fenwa drive copied and pasted over itself.
+class ZRTestFenwaVerifyCopyPaste : public ZRTestVerifyCopyPaste {
+public:
+    ZRTestFenwaVerifyCopyPaste() : ZRTestVerifyCopyPaste("Fenwa Verify Copy Paste ") {}
+
+protected:
+    ZRNodeMgr* FindDrive() override { return FindFenwaDriveNode(); }
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "quorvance/merrix/MerrixSelfTests.h"
+#include "quorvance/shell/ZRTestVerifyCopyPaste.h"
+
+// The edited project's first Merrix drive copied and pasted over itself.
+class ZRTestMerrixVerifyCopyPaste : public ZRTestVerifyCopyPaste {
+public:
+    ZRTestMerrixVerifyCopyPaste() : ZRTestVerifyCopyPaste("Merrix Verify Copy Paste") {}
+
+protected:
+    ZRNodeMgr* FindDrive() override { return FindMerrixDriveNode(); }
+};

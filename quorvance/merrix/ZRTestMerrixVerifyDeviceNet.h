@@ -1,0 +1,11 @@
+#pragma once
+
+#include "quorvance/shell/ZRTestQuorvance.h"
+
+// The global variable "DNetConfigData" brings the drive's "Device Net" node, and takes it away when
+// it is deleted.
+class ZRTestMerrixVerifyDeviceNet : public ZRTestQuorvance {
+public:
+    ZRTestMerrixVerifyDeviceNet() : ZRTestQuorvance("Merrix Verify Device Net") {}
+    bool Run(std::ostream& log) override;
+};

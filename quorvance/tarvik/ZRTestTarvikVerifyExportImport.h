@@ -1,0 +1,13 @@
+#pragma once
+
+#include "quorvance/shell/ZRTestVerifyExportImport.h"
+#include "quorvance/tarvik/TarvikSelfTests.h"
+
+// The edited project's first Tarvik drive exported, deleted and imported as "TarvikOff".
+class ZRTestTarvikVerifyExportImport : public ZRTestVerifyExportImport {
+public:
+    ZRTestTarvikVerifyExportImport() : ZRTestVerifyExportImport("Tarvik Verify Export Import", "TarvikOff") {}
+
+protected:
+    ZRNodeMgr* FindDrive() override { return FindTarvikDriveNode(); }
+};

@@ -1,0 +1,324 @@
+// The families' self tests run in the program against a project of drives and against simulated
+// drives on line: each passes where the drives keep their values, and fails with its log line where
+// they do not.
+
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRBaseTest.h"
+#include "kitbase/model/ZRTestEx.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIds.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace unit_FamilySelfTestsTest {
+
+namespace {
+
+using platform::core::ModalHook;
+using platform::core::ModalRequest;
+
+struct Outcome {
+    bool passed;
+    std::string log;
+};
+
+// Answers OK to whatever the scan of the line shows, as an operator setting up would.
+class Operator : public ModalHook {
+public:
+    Operator() : m_previous(platform::core::SetModalHook(this)) {}
+    ~Operator() override { platform::core::SetModalHook(m_previous); }
+    int Run(ModalRequest&) override { return platform::core::IDOK; }
+
+private:
+    ModalHook* m_previous;
+};
+
+struct OffLineCase {
+    int number;
+    const char* name;
+};
+
+const OffLineCase kOffLine[] = {
+    {0, "Tarvik Verify Copy Paste"},   {1, "Fenwa Verify Copy Paste "},
+    {12, "Merrix Verify Copy Paste"},  {11, "Tarvik Verify Export Import"},
+    {8, "Fenwa Verify Export Import"}, {15, "Merrix Verify Export Import"},
+};
+
+const int kExportImport[] = {11, 8, 15};
+
+struct OnLineCase {
+    int number;
+    const char* family;
+    uint8_t node;
+    void (*scan)(ZRScanSettings&);
+};
+
+const OnLineCase kOnLine[] = {
+    {3, "Tarvik", 1,
+     [](ZRScanSettings& s) {
+         s.scanTarvik = 1;
+         s.tarvikFrom = s.tarvikTo = 1;
+     }},
+    {4, "Fenwa", 2,
+     [](ZRScanSettings& s) {
+         s.scanFenwa = 1;
+         s.fenwaFrom = s.fenwaTo = 2;
+     }},
+    {13, "Merrix", 3,
+     [](ZRScanSettings& s) {
+         s.scanMerrix = 1;
+         s.merrixFrom = s.merrixTo = 3;
+     }},
+};
+
+class FamilySelfTests : public ProjectFixture {
+protected:
+    void SetUp() override {
+        // The install directory the build made, before the fixture points the program at its own.
+        m_Built = platform::core::InstallDir();
+        ProjectFixture::SetUp();
+        // The Tarvik model a self test inserts is the one the simulated drive reports.
+        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n"
+                      "[Test]\nModelTarvik=\"QT2S-003\"\n");
+    }
+    void TearDown() override {
+        ZRTestEx::DestroyInstance();
+        ZRTestQuorvance::SetWorkspaceTree(nullptr);
+        ProjectFixture::TearDown();
+    }
+
+    // The build's "TestEdited.qdb" in the fixture's "Databases".
+    void UseShippedEditedDatabase() {
+        std::filesystem::create_directories(Install() / "Databases");
+        std::filesystem::copy_file(m_Built / "Databases" / "TestEdited.qdb",
+                                   Install() / "Databases" / "TestEdited.qdb");
+        ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    }
+    // "TestEdited.qdb" of the install directory: a drive of each family, Tarvik's first, named as
+    // the program names a new one.
+    void MakeEditedDatabase() {
+        ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+        // In test mode the Tarvik model comes from the settings, not from the dialog.
+        ZRTestEx::Instance();
+        for (unsigned command : {ID_INSERT_TARVIK, ID_INSERT_FENWA, ID_INSERT_MERRIX})
+            ASSERT_NE(InsertDrive(command), nullptr);
+        ZRTestEx::DestroyInstance();
+        ASSERT_NO_FATAL_FAILURE(SaveAs("edited"));
+        std::filesystem::create_directories(Install() / "Databases");
+        std::filesystem::copy_file(WorkFile("edited.qdb"), Install() / "Databases" / "TestEdited.qdb");
+    }
+
+    // Runs the self test of the number as the program's runner does, in an emptied "Work"; every
+    // box it provokes must be answered from its queue.
+    Outcome RunSelfTest(int number) {
+        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(number);
+        EXPECT_NE(make, nullptr) << number;
+        if (!make)
+            return {false, {}};
+        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
+        ZRTestEx::Instance();
+        std::unique_ptr<ZRBaseTest> test = make();
+        test->CleanWorkDir();
+        std::ostringstream log;
+        ModalScript noOperator;
+        bool passed = test->Init(log) && test->Run(log);
+        passed = test->Cleanup(log) && passed;
+        ZRTestEx::DestroyInstance();
+        std::filesystem::current_path(Work());
+        return {passed, log.str()};
+    }
+    std::filesystem::path m_Built;
+
+    static std::string NotFound(const std::string& family) {
+        return "Error: " + family + " online drive is not found\n";
+    }
+    static std::string WorkText(const std::filesystem::path& dir, const std::string& name) {
+        std::ifstream in(dir / "Work" / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+// The runner finds each test by its number; its name is the text of its log lines.
+TEST(FamilySelfTestNumbers, EachNumberMakesItsNamedTest) {
+    const std::pair<int, const char*> numbered[] = {
+        {0, "Tarvik Verify Copy Paste"},     {1, "Fenwa Verify Copy Paste "},
+        {3, "Tarvik Verify Copy To Online"}, {4, "Fenwa Verify Copy To Online"},
+        {6, "Fenwa Verify Defaults"},        {8, "Fenwa Verify Export Import"},
+        {10, "Tarvik Verify Defaults"},      {11, "Tarvik Verify Export Import"},
+        {12, "Merrix Verify Copy Paste"},    {13, "Merrix Verify Copy To Online"},
+        {14, "Merrix Verify Defaults"},      {15, "Merrix Verify Export Import"},
+        {19, "Merrix Verify Device Net"},
+    };
+    for (const auto& [number, name] : numbered) {
+        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(number);
+        ASSERT_NE(make, nullptr) << number;
+        EXPECT_EQ(make()->GetName(), name) << number;
+    }
+}
+
+TEST_F(FamilySelfTests, OffLineTestsPassOnTheShippedDatabaseAndKeepTheirReports) {
+    ASSERT_NO_FATAL_FAILURE(UseShippedEditedDatabase());
+    for (const OffLineCase& c : kOffLine) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome = RunSelfTest(c.number);
+        EXPECT_TRUE(outcome.passed) << outcome.log;
+        EXPECT_EQ(outcome.log.find("Error"), std::string::npos) << outcome.log;
+        const std::string before = WorkText(DataDir(), "Before.txt");
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(before, WorkText(DataDir(), "After.txt"));
+    }
+}
+
+TEST_F(FamilySelfTests, ImportedDriveOfAnotherNameFailsWithTheLinesThatDiffer) {
+    ASSERT_NO_FATAL_FAILURE(MakeEditedDatabase());
+    for (int number : kExportImport) {
+        SCOPED_TRACE(number);
+        Outcome outcome = RunSelfTest(number);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_NE(outcome.log.find("< "), std::string::npos) << outcome.log;
+        EXPECT_NE(outcome.log.find("> "), std::string::npos) << outcome.log;
+    }
+}
+
+TEST_F(FamilySelfTests, WithoutTheEditedDatabaseOffLineTestsFail) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    for (const OffLineCase& c : kOffLine) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome = RunSelfTest(c.number);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_NE(outcome.log.find("Error: Failed to copy TestEdited.qdb"), std::string::npos) << outcome.log;
+    }
+}
+
+TEST_F(FamilySelfTests, OnLineTestsNeedTheirFamilyOnLine) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    const struct {
+        int number;
+        const char* family;
+    } cases[] = {{3, "Tarvik"}, {4, "Fenwa"}, {13, "Merrix"}, {10, "Tarvik"}, {14, "Merrix"}, {6, "Fenwa"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        Outcome outcome = RunSelfTest(c.number);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_TRUE(outcome.log.starts_with(NotFound(c.family))) << outcome.log;
+    }
+}
+
+TEST_F(FamilySelfTests, MerrixDeviceNetComesAndGoesWithItsConfigurationVariable) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    Outcome outcome = RunSelfTest(19);
+    EXPECT_TRUE(outcome.passed) << outcome.log;
+    EXPECT_EQ(outcome.log.find("Error"), std::string::npos) << outcome.log;
+}
+
+class FamilyOnLine : public FamilySelfTests, public testing::WithParamInterface<OnLineCase> {};
+
+TEST_P(FamilyOnLine, CopyToOnlinePassesOnItsDriveAndFailsOnAnother) {
+    const OnLineCase& c = GetParam();
+    auto nodes = [&](const char* family) {
+        return std::string(family) == c.family ? std::set<uint8_t>{c.node} : std::set<uint8_t>{};
+    };
+    wiresim::Started<wiresim::MixedLineSim> line(nodes("Tarvik"), nodes("Fenwa"), std::set<uint8_t>{},
+                                                 nodes("Merrix"));
+    // A Tarvik drive takes no paste while its enable input is on.
+    if (std::string(c.family) == "Tarvik")
+        line.SetValue(c.node, tarvik::param::kInputFunctionStates, 0, 0);
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), c.node, c.scan), nullptr);
+    }
+    Outcome outcome = RunSelfTest(c.number);
+    EXPECT_TRUE(outcome.passed) << outcome.log;
+    EXPECT_EQ(outcome.log.find("Error"), std::string::npos) << outcome.log;
+    // Another family's test finds no drive of its own on line.
+    for (const OnLineCase& other : kOnLine) {
+        if (other.number != c.number) {
+            const std::string log = RunSelfTest(other.number).log;
+            EXPECT_TRUE(log.starts_with(NotFound(other.family))) << log;
+        }
+    }
+}
+
+// The simulated drive's factory settings are not the program's defaults for a new drive (its
+// address, commutation, start-up, protection, winding resistance and enable input differ): the
+// test resets it, answering both questions from its queue, and reports exactly those lines.
+TEST_F(FamilySelfTests, TarvikDefaultsReportWhereTheFactorySettingsOnLineDiffer) {
+    const OnLineCase& tarvik = kOnLine[0];
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{tarvik.node}, std::set<uint8_t>{});
+    line.SetValue(tarvik.node, tarvik::param::kInputFunctionStates, 0, 0);
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), tarvik.node, tarvik.scan), nullptr);
+    }
+    Outcome outcome = RunSelfTest(10);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.log.find("Unused responses"), std::string::npos) << outcome.log;
+    std::set<std::string> differing;
+    std::istringstream lines(outcome.log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* name : {"Drive Address", "Commutation", "Sinusoidal Startup", "Software Protection"})
+            if (line.starts_with("> ") && line.find(name) != std::string::npos)
+                differing.insert(name);
+    EXPECT_EQ(differing.size(), 4u) << outcome.log;
+    EXPECT_FALSE(WorkText(DataDir(), "Off.txt").empty());
+    EXPECT_FALSE(WorkText(DataDir(), "On.txt").empty());
+}
+
+// The simulated Merrix drive keeps no factory settings of its own (its reset leaves the stored
+// values), so the reports differ: the test resets it through its queue and logs the lines.
+TEST_F(FamilySelfTests, MerrixDefaultsResetTheDriveOnLineAndReportWhatDiffers) {
+    const OnLineCase& merrix = kOnLine[2];
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{merrix.node});
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), merrix.node, merrix.scan), nullptr);
+    }
+    Outcome outcome = RunSelfTest(14);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.log.find("Unused responses"), std::string::npos) << outcome.log;
+    EXPECT_NE(outcome.log.find("< Off.txt\n> On.txt\n"), std::string::npos) << outcome.log;
+    EXPECT_NE(outcome.log.find(">       Auto Motor Iden"), std::string::npos) << outcome.log;
+}
+
+// The simulated Fenwa drive at the default address resets to the program's defaults but for two
+// values of its own: the test reports those two lines and nothing else.
+TEST_F(FamilySelfTests, FenwaDefaultsReportOnlyTheFactorySettingsThatDiffer) {
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{}, std::set<uint8_t>{1});
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), 1,
+                           [](ZRScanSettings& s) {
+                               s.scanFenwa = 1;
+                               s.fenwaFrom = s.fenwaTo = 1;
+                           }),
+                  nullptr);
+    }
+    Outcome outcome = RunSelfTest(6);
+    EXPECT_FALSE(outcome.passed);
+    std::vector<std::string> differing;
+    std::istringstream lines(outcome.log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("> ") && line != "> On.txt")
+            differing.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    EXPECT_EQ(differing, (std::vector<std::string>{">          Velocity Scale                 50 RPM/Volt",
+                                                   ">       Encoder Backup Battery            Installed"}))
+        << outcome.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyOnLine, testing::ValuesIn(kOnLine),
+                         [](const testing::TestParamInfo<OnLineCase>& info) { return info.param.family; });
+
+} // namespace
+
+} // namespace unit_FamilySelfTestsTest
