@@ -44,6 +44,7 @@
 #include "quorvance/shell/ZROutputDoc.h"
 #include "quorvance/shell/ZROutputView.h"
 #include "quorvance/shell/ZRRecentFileList.h"
+#include "quorvance/shell/ZRTestAutoRun.h"
 #include "quorvance/shell/ZRWebView.h"
 
 #include <QGuiApplication>
@@ -252,6 +253,8 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
         app->SetIdleHandler([this](long count) { return OnIdle(count); });
     // The scan runs one node per idle tick from here on, as a Rescan would.
     StartOnLineScan();
+    // An unattended self-test run, only in test mode.
+    ZRTestAutoRun::StartFromEnvironment(*this);
     // From here on off-line drives' windows are the user's own doing and get their full panes.
     data->SetStartUpComplete();
     return true;
