@@ -233,6 +233,8 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
     m_TmpName.clear();
     m_ProjectPath.clear();
 
+    // An unattended self-test run (test mode only) answers from here on, and starts without a project.
+    ZRTestAutoRun::StartFromEnvironment(*this);
     OpenInitialProject(cmdInfo);
     CloseSplash();
 
@@ -253,8 +255,6 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
         app->SetIdleHandler([this](long count) { return OnIdle(count); });
     // The scan runs one node per idle tick from here on, as a Rescan would.
     StartOnLineScan();
-    // An unattended self-test run, only in test mode.
-    ZRTestAutoRun::StartFromEnvironment(*this);
     // From here on off-line drives' windows are the user's own doing and get their full panes.
     data->SetStartUpComplete();
     return true;

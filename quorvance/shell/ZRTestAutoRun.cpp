@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRTestEx.h"
 #include "platform/ui/Dialog.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRTestSetupDlg.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 using platform::core::IDCANCEL;
 using platform::core::IDNO;
@@ -78,6 +80,9 @@ bool ZRTestAutoRun::Run(ZRQuorvanceApp& app) {
 int ZRTestAutoRun::Run(ModalRequest& request) {
     if (request.kind == ModalKind::Dialog && request.dialogId == ZRTestSetupDlg::IDD)
         return PickNext(request);
+    // The tests open their own projects.
+    if (request.kind == ModalKind::Dialog && request.dialogId == ZRInitFileDlg::IDD)
+        return Dismiss(request);
     if (request.kind == ModalKind::MessageBox) {
         if (request.text == "Test(s) completed successfuly.")
             return IDOK;
@@ -89,7 +94,10 @@ int ZRTestAutoRun::Run(ModalRequest& request) {
     }
     ++m_Failures;
     if (ZRTestEx::s_bRunningTests) {
-        ZRTestEx::Instance()->WriteToLog("Error: Nobody answered: " + request.text);
+        std::string what = request.text;
+        if (request.kind == ModalKind::Dialog)
+            what += " (dialog " + std::to_string(request.dialogId) + ")";
+        ZRTestEx::Instance()->WriteToLog("Error: Nobody answered: " + what);
         ZRTestQuorvance::NoteUnansweredBox();
     } else {
         std::fprintf(stderr, "quorvance: nobody answered: %s\n", request.text.c_str());
