@@ -441,6 +441,93 @@ TEST_F(SelfTests, VerifyHelpPassesAsBuiltAndNamesTheNodeOfAPlantedFault) {
     }
 }
 
+// The motor-database test with its operator played by the boxes' answers: either box cancels it; the
+// second box is where the operator writes the two motor files (and here may change the drive).
+TEST_F(SelfTests, MotorDBComparesTheReportsAndTheOperatorsMotorFiles) {
+    struct Case {
+        const char* name;
+        int first, second;
+        const char* file2; // the second motor file
+        bool renameDrive;  // the drive changes while the operator works
+        bool passes;
+        std::vector<std::string> lines; // lines the log must hold
+        bool projectLeft;
+    };
+    const Case cases[] = {
+        {"cancel at the first box", IDCANCEL, 0, "", false, false, {"Error: Test has been canceled."}, false},
+        {"cancel at the second box",
+         IDOK,
+         IDCANCEL,
+         "",
+         false,
+         false,
+         {"Error: Test has been canceled."},
+         true},
+        {"nothing changed", IDOK, IDOK, "motor 1111-A\n", false, true, {}, true},
+        {"the motor files differ",
+         IDOK,
+         IDOK,
+         "motor 1111-B\n",
+         false,
+         false,
+         {"< File1.mtr", "> File2.mtr", "< motor 1111-A", "> motor 1111-B"},
+         true},
+        {"the reports and the motor files differ",
+         IDOK,
+         IDOK,
+         "motor 1111-B\n",
+         true,
+         false,
+         {"< Report1.txt", "> Report2.txt", "< File1.mtr"},
+         true},
+    };
+    WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n[Message1]\nShowMessage=0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
+        ZRTestSuite::SetFactory(&ZRTestCatalogue::Make);
+        ZRBaseTest* test = ZRTestSuite::CreateTest(22);
+        ASSERT_NE(test, nullptr);
+        ASSERT_TRUE(test->CleanWorkDir());
+        const fs::path work = fs::current_path();
+        ModalScript script;
+        script.ExpectMessage("Open Motors.mdb and create custom motor named 1111-A.", c.first);
+        if (c.second)
+            script.Expect(
+                ModalKind::MessageBox, "Follow manual steps described in the ManualTest.txt", [&](auto&) {
+                    if (c.second == IDOK) {
+                        std::ofstream(work / "File1.mtr") << "motor 1111-A\n";
+                        std::ofstream(work / "File2.mtr") << c.file2;
+                        if (c.renameDrive)
+                            App().GetOffLineRoot()->GetChildren()[0]->GetName().SetAsString("Renamed");
+                    }
+                    return c.second;
+                });
+        // The model is not in this catalogue, so the drive keeps identifying its motor itself and the
+        // motor node's refresh says it has nothing to do.
+        if (c.second == IDOK)
+            script.ExpectMessage("Refresh is not valid when Auto Motor Identification is enabled", IDOK);
+        std::ostringstream log;
+        EXPECT_EQ(test->Init(log) && test->Run(log), c.passes);
+        for (const std::string& line : c.lines)
+            EXPECT_FALSE(LinesStarting(log.str(), line).empty()) << line << "\n" << log.str();
+        if (c.lines.empty())
+            EXPECT_EQ(log.str(), "");
+        EXPECT_EQ(App().IsDatabaseOpen(), c.projectLeft);
+        if (c.projectLeft)
+            EXPECT_EQ(App().GetOffLineRoot()->GetChildren().size(), 1u);
+        // The clean-up closes what the test left, unsaved, without a question to the operator.
+        std::ostringstream cleanup;
+        EXPECT_TRUE(test->Cleanup(cleanup)) << cleanup.str();
+        EXPECT_FALSE(App().IsDatabaseOpen());
+        ZRTestEx::DestroyInstance();
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+        fs::current_path(Work());
+    }
+}
+
 // The names of the unattended run: ';' between them, blanks kept.
 TEST(SelfTestAutoRun, NamesSplitAtSemicolonsKeepingBlanks) {
     EXPECT_EQ(ZRTestAutoRun::SplitNames("Verify Help;Fenwa Verify Copy Paste ;;Start Old DB"),
