@@ -9,9 +9,9 @@ class ZRQuorvanceApp;
 
 // The "Test" command run without an operator, for the program's own regression runs: in test mode
 // only, QUORVANCE_SELF_TESTS names the tests to pick in the selection dialog (';' between names,
-// blanks kept). The program starts without a project; once the drive scan has ended the command runs, each name is picked in turn, the
-// dialog is closed after the last, and the program quits: exit code 0 when every test passed.
-// No box waits: the result boxes are taken, and any other box or dialog is logged, answered with
+// blanks kept). The program starts without a project; once the drive scan has ended the command runs, each
+// name is picked in turn, the dialog is closed after the last, and the program quits: exit code 0 when every
+// test passed. No box waits: the result boxes are taken, and any other box or dialog is logged, answered with
 // Cancel (No for a yes/no question) and fails the test that provoked it.
 class ZRTestAutoRun : public platform::core::ModalHook {
 public:
