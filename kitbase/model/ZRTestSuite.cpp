@@ -1,6 +1,19 @@
 #include "kitbase/model/ZRTestSuite.h"
 
+#include "kitbase/model/ZRTestEx.h"
+
 #include <ostream>
+
+ZRTestSuite::Factory ZRTestSuite::s_Factory = nullptr;
+
+ZRBaseTest* ZRTestSuite::CreateTest(unsigned number) {
+    std::unique_ptr<ZRBaseTest> test = s_Factory ? s_Factory(number) : nullptr;
+    if (!test)
+        return nullptr;
+    ZRBaseTest* made = test.release();
+    ZRTestEx::Instance()->AddTest(made);
+    return made;
+}
 
 void ZRTestSuite::AddScript(ZRBaseTest* test) {
     if (test)

@@ -2,6 +2,7 @@
 
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRNoxelFolder.h"
+#include "quorvance/shell/ZRTestCatalogue.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,6 +19,7 @@ const ZRFamilyRegistry& ZRFamilyRegistry::Instance() {
     static const ZRFamilyRegistry registry = [] {
         ZRFamilyRegistry families;
         families.AddObjects(kShellObjects);
+        families.AddSelfTests(ZRTestCatalogue::ShellTests());
         // The families, named only by the composition file.
         RegisterFamilies(families);
         return families;

@@ -44,6 +44,7 @@
 #include "quorvance/shell/ZROutputDoc.h"
 #include "quorvance/shell/ZROutputView.h"
 #include "quorvance/shell/ZRRecentFileList.h"
+#include "quorvance/shell/ZRTestAutoRun.h"
 #include "quorvance/shell/ZRWebView.h"
 
 #include <QGuiApplication>
@@ -232,6 +233,8 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
     m_TmpName.clear();
     m_ProjectPath.clear();
 
+    // An unattended self-test run (test mode only) answers from here on, and starts without a project.
+    ZRTestAutoRun::StartFromEnvironment(*this);
     OpenInitialProject(cmdInfo);
     CloseSplash();
 

@@ -128,6 +128,10 @@ public:
     void OnRescanOptions();
     void OnUpgradeFirmware();
     void OnPrintSetup();
+    // Help > Test: builds the self-test catalogue and runs what the operator picks until Close.
+    void OnRunTests();
+    // The item exists only in test mode.
+    void OnUpdateRunTests(platform::ui::CommandState& state) const;
 
     // ---- Window placement of the main frame ("Window Placement").
     bool RestoreWindowPlacement();

@@ -319,8 +319,8 @@ const platform::ui::CommandTable* ZRQuorvanceApp::Commands() const {
         Row(ID_INSERT_PROJECT, &ZRQuorvanceApp::OnInsertProject, projectOpen),
         Row(ID_TIP_OF_THE_DAY, [](ZRQuorvanceApp& app) { app.ShowTipOfDay(true); }),
         Row(ID_RESTORE_MESSAGES, &ZRQuorvanceApp::RestoreHiddenMessages),
-        Row(ID_SELF_TEST, nullptr,
-            [](const ZRQuorvanceApp& app, State& state) { state.visible = app.m_bTestMode; }),
+        Row(ID_SELF_TEST, &ZRQuorvanceApp::OnRunTests,
+            [](const ZRQuorvanceApp& app, State& state) { app.OnUpdateRunTests(state); }),
         Row(
             ID_VIEW_OUTPUT, [](ZRQuorvanceApp& app) { app.ToggleBar(app.m_pOutputBar); },
             [](const ZRQuorvanceApp& app, State& state) { barShown(app.m_pOutputBar, state); }),

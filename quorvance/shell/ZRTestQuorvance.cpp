@@ -1,14 +1,20 @@
 #include "quorvance/shell/ZRTestQuorvance.h"
 
+#include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRTestEx.h"
+#include "kitbase/ui/ZRNodeMgr.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/Directories.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Modal.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 
 #include <fstream>
 #include <ostream>
 
 ZRWorkspaceView* ZRTestQuorvance::s_pTree = nullptr;
+int ZRTestQuorvance::s_Unanswered = 0;
 
 bool ZRTestQuorvance::Init(std::ostream&) {
     return true;
@@ -29,6 +35,11 @@ bool ZRTestQuorvance::Cleanup(std::ostream& log) {
         log << "Info: No database changes to save in cleanup.\n";
         tests->EmptyRespQue();
     }
+    if (s_Unanswered != 0) {
+        log << "Error: A message box nobody answered was dismissed.\n";
+        s_Unanswered = 0;
+        clean = false;
+    }
     return clean;
 }
 
@@ -47,4 +58,31 @@ bool ZRTestQuorvance::WriteTextFile(const std::string& path, const std::string& 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     return static_cast<bool>(file);
+}
+
+ZRNodeMgr* ZRTestQuorvance::FindFamilyDriveNode(int family) {
+    const ZRLineFamilyEntry* entry = nullptr;
+    for (const ZRLineFamilyEntry& line : ZRFamilyRegistry::Instance().LineFamilies())
+        if (line.filter == family)
+            entry = &line;
+    if (!entry)
+        return nullptr;
+    return FindOffLineNode([entry](ZRNodeMgr* node) {
+        ZRObject* model = node->GetModel();
+        if (!model)
+            return false;
+        for (const ZROffLineKind& kind : entry->offLine)
+            if (kind.role == ZROffLineRole::Drive && kind.type == model->GetClass())
+                return true;
+        return false;
+    });
+}
+
+std::string ZRTestQuorvance::WorkFile(const std::string& name) {
+    return platform::core::JoinPath(platform::core::FileSystem::CurrentDirectory(), name);
+}
+
+bool ZRTestQuorvance::OpenWorkDatabase(const std::string& name) {
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    return app && app->OpenProjectFile(WorkFile(name));
 }

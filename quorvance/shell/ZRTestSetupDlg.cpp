@@ -1,0 +1,34 @@
+#include "quorvance/shell/ZRTestSetupDlg.h"
+
+#include "kitbase/model/ZRBaseTest.h"
+#include "kitbase/model/ZRTestEx.h"
+#include "platform/core/Modal.h"
+
+using platform::core::IDCANCEL;
+using platform::core::IDOK;
+using platform::ui::ControlSpec;
+
+ZRTestSetupDlg::ZRTestSetupDlg(QWidget* parent)
+    : platform::ui::Dialog(IDD, "Test Scripts and Suites",
+                           {ControlSpec::List(IDC_TESTS), ControlSpec::DefaultButton(IDOK, "Run"),
+                            ControlSpec::Button(IDCANCEL, "Close")},
+                           parent) {}
+
+bool ZRTestSetupDlg::OnInitDialog() {
+    platform::ui::Dialog::OnInitDialog();
+    std::vector<std::string> names;
+    for (const auto& test : ZRTestEx::Instance()->GetTests())
+        names.push_back(test->GetName());
+    SetItems(IDC_TESTS, names);
+    if (!names.empty())
+        SetSelection(IDC_TESTS, 0);
+    return true;
+}
+
+void ZRTestSetupDlg::OnOK() {
+    const std::vector<std::string> names = GetItems(IDC_TESTS);
+    const int selected = GetSelection(IDC_TESTS);
+    if (selected >= 0 && selected < static_cast<int>(names.size()))
+        ZRTestEx::Instance()->SetSelection(names[static_cast<size_t>(selected)]);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,171 @@
+// The program's own regression tests run as a service engineer runs them, without the engineer: the
+// real program, without a screen, in test mode, with drives simulated on a pseudo-terminal, picks
+// each test of the table in the "Test" command's dialog; "Test.log" and the exit code tell the result.
+#include "quorvance/shell/AppFixture.h"
+
+#include "platform/core/Directories.h"
+#include "quorvance/shell/ZRHelpTags.h"
+#include "quorvance/shell/ZRTestAutoRun.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace unit_SelfTestRunTest {
+
+namespace {
+
+namespace fs = std::filesystem;
+using wiresim::MixedLineSim;
+using wiresim::Started;
+
+// What runs unattended, and what is left out with the reason. Rows are added as tests land.
+struct Row {
+    const char* name;
+    const char* skipped; // null: run
+};
+constexpr const char* kOperator = "needs an operator: its boxes are plain ones that no queued answer meets";
+const Row kTable[] = {
+    {"Tarvik Test Suite", nullptr},
+    {"Fenwa Test Suite", nullptr},
+    {"Merrix Test Suite", nullptr},
+    {"Start Wrong DB", nullptr},
+    {"Start Old DB", nullptr},
+    {"Verify Help", nullptr},
+    {"Verify MotorDB Duplicate", kOperator},
+    {"Verify MotorDB Export Import", kOperator},
+};
+
+const fs::path& BuiltInstall() {
+    static const fs::path built = platform::core::InstallDir();
+    return built;
+}
+
+struct Outcome {
+    int code = -1;
+    std::string log;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool HasLineStarting(const std::string& text, const std::string& head) {
+    for (const std::string& line : Lines(text))
+        if (line.starts_with(head))
+            return true;
+    return false;
+}
+
+class SelfTestRun : public AppFixture {
+protected:
+    void SetUp() override {
+        BuiltInstall();
+        AppFixture::SetUp();
+        fs::copy(BuiltInstall(), Install(), fs::copy_options::recursive | fs::copy_options::skip_existing);
+        // As a service engineer's machine is set up: no tip, no setup wizard, no notice for each drive
+        // that joins the workspace, and a save that does not offer to copy the on-line drives first.
+        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n[Message1]\nShowMessage=0\n"
+                      "[Message3]\nShowMessage=0\n");
+    }
+    // Runs the program in test mode on the line, picking the named tests in turn.
+    Outcome Run(const std::vector<std::string>& names) {
+        fs::remove(DataDir() / "Test.log");
+        std::string list;
+        for (const std::string& name : names)
+            list += (list.empty() ? "" : ";") + name;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QString::fromLatin1(ZRTestAutoRun::kVariable), QString::fromStdString(list));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(QString::fromStdString(Work().string()));
+        program.start(QStringLiteral(QV_QUORVANCE_BINARY),
+                      {QStringLiteral("-Test"), QString::fromStdString("-COM=" + m_Line.Path())});
+        Outcome outcome;
+        if (!program.waitForFinished(600000)) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+        } else if (program.exitStatus() == QProcess::NormalExit) {
+            outcome.code = program.exitCode();
+        }
+        std::ifstream log(DataDir() / "Test.log");
+        outcome.log.assign(std::istreambuf_iterator<char>(log), {});
+        return outcome;
+    }
+
+    Started<MixedLineSim> m_Line{std::set<uint8_t>{1}, std::set<uint8_t>{2}, std::set<uint8_t>{},
+                                 std::set<uint8_t>{3}};
+};
+
+} // namespace
+
+TEST_F(SelfTestRun, EveryUnattendedTestOfTheTablePasses) {
+    std::vector<std::string> names;
+    for (const Row& row : kTable) {
+        if (row.skipped)
+            std::printf("[ SKIPPED  ] %s: %s\n", row.name, row.skipped);
+        else
+            names.push_back(row.name);
+    }
+    const Outcome run = Run(names);
+    EXPECT_EQ(run.code, 0) << run.log;
+    for (const std::string& name : names) {
+        EXPECT_TRUE(HasLineStarting(run.log, "Starting " + name)) << name;
+        EXPECT_TRUE(HasLineStarting(run.log, "Successful Completion " + name + " ")) << name << "\n"
+                                                                                     << run.log;
+    }
+    EXPECT_FALSE(HasLineStarting(run.log, "Unexpected MsgBox")) << run.log;
+    EXPECT_FALSE(HasLineStarting(run.log, "Error: ")) << run.log;
+}
+
+// Planted faults end the run with a failure and the line that names them; a box nobody answers is
+// logged and fails its test instead of waiting.
+TEST_F(SelfTestRun, APlantedFaultFailsItsTestWithItsLine) {
+    struct Case {
+        const char* fault;
+        const char* test;
+        void (*plant)(const fs::path& install);
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"the off-line root's page is missing",
+         "Verify Help",
+         [](const fs::path& install) {
+             fs::remove(install / ZRHelpTags::kFolder / ZRHelpTags::PageFile("IDH_NODE_OFFLINEROOT"));
+         },
+         {"Error: Wrong Branch Help Topic for: "}},
+        {"the old project is no project",
+         "Start Old DB",
+         [](const fs::path& install) {
+             fs::copy_file(install / "Databases" / "WrongQuorvance.qdb",
+                           install / "Databases" / "test_old_1.1.qdb", fs::copy_options::overwrite_existing);
+         },
+         {"Unexpected MsgBox: ", "Error: Nobody answered: ", "Error: Unable to open test_old_1.1.qdb.",
+          "Error: A message box nobody answered was dismissed."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fs::remove_all(Install());
+        fs::copy(BuiltInstall(), Install(), fs::copy_options::recursive);
+        c.plant(Install());
+        const Outcome run = Run({c.test});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(HasLineStarting(run.log, std::string("Failed ") + c.test + " ")) << run.log;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(HasLineStarting(run.log, line)) << line << "\n" << run.log;
+    }
+}
+
+} // namespace unit_SelfTestRunTest

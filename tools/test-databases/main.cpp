@@ -1,0 +1,141 @@
+// test-databases <databases folder> <work folder>: writes the self tests' databases that the program
+// itself must make. "test_old_1.1.qdb" is a project saved by the program (a Tarvik and a Merrix drive)
+// whose objects are then marked as stored by the older release, one revision below each class's own,
+// so that opening it brings the stored values up to date. The program runs once without a screen,
+// with its settings kept in the work folder.
+#include "kitbase/model/DBStorage.h"
+#include "kitbase/model/ZRObject.h"
+#include "platform/core/Modal.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialog.h"
+#include "quorvance/online/ZROnLine.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
+#include "quorvance/shell/ZRInitFileDlg.h"
+#include "quorvance/shell/ZROffLineDBNodeMgr.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
+
+#include <QCoreApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Dialogs take their defaults, questions No, and the one Save As the file given.
+class AnswerAll : public platform::core::ModalHook {
+public:
+    int Run(platform::core::ModalRequest& request) override {
+        using platform::core::ModalKind;
+        switch (request.kind) {
+        case ModalKind::Dialog:
+            return platform::ui::PressDialogButton(platform::core::IDOK)(request);
+        case ModalKind::MessageBox: {
+            const unsigned type = request.flags & platform::core::MB_TYPEMASK;
+            return type == platform::core::MB_YESNO || type == platform::core::MB_YESNOCANCEL
+                       ? platform::core::IDNO
+                       : platform::core::IDOK;
+        }
+        case ModalKind::SaveFile:
+            request.value = m_SaveAs;
+            return m_SaveAs.empty() ? platform::core::IDCANCEL : platform::core::IDOK;
+        default:
+            return platform::core::IDCANCEL;
+        }
+    }
+    std::string m_SaveAs;
+};
+
+// The program with a new project at start-up and no scan of the serial ports.
+class GeneratorApp : public ZRQuorvanceApp {
+protected:
+    int RunInitFileDialog(const std::string&) override { return ZRInitFileDlg::CreateNew; }
+    void StartOnLineScan() override {}
+};
+
+// Every object of the drive, the drive first, stored one revision below its class's own.
+void Age(ZRObject& object, DBStorage& storage) {
+    if (object.GetVersion() > 0)
+        storage.WriteUlong(object.GetClass(), object.GetInstance(), ZRObject::kVersionAttribute,
+                           object.GetVersion() - 1, 4);
+    for (ZRObject* child : object.GetChildren())
+        Age(*child, storage);
+}
+
+bool MakeOldProject(const fs::path& databases, std::string& error) {
+    AnswerAll answers;
+    platform::core::ModalHook* previous = platform::core::SetModalHook(&answers);
+    bool done = false;
+    {
+        GeneratorApp app;
+        auto* root = app.InitInstance({}) && app.IsDatabaseOpen()
+                         ? dynamic_cast<ZROffLineDBNodeMgr*>(app.GetOffLineNodeMgr())
+                         : nullptr;
+        if (root) {
+            QCoreApplication::processEvents();
+            for (int family : {ZROnLine::TarvikFamily, ZROnLine::MerrixFamily})
+                for (const ZRLineFamilyEntry& line : ZRFamilyRegistry::Instance().LineFamilies())
+                    if (line.filter == family && line.insert)
+                        line.insert(*root);
+            const fs::path target = databases / "test_old_1.1.qdb";
+            std::error_code failed;
+            fs::create_directories(databases, failed);
+            fs::remove(target, failed);
+            answers.m_SaveAs = target.string();
+            if (app.GetOffLineRoot()->GetChildren().size() != 2) {
+                error = "the project did not take a Tarvik and a Merrix drive";
+            } else if (!app.SaveAsDatabase()) {
+                error = "cannot save " + answers.m_SaveAs;
+            } else {
+                for (ZRObject* drive : app.GetOffLineRoot()->GetChildren())
+                    Age(*drive, *app.GetProjectStorage());
+                done = app.SaveDatabase();
+                if (!done)
+                    error = "cannot save the aged project";
+            }
+        } else {
+            error = "the program did not start with a new project";
+        }
+        app.ExitInstance();
+    }
+    ZRGlobalDataMgr::DestroyInstance();
+    platform::core::SetModalHook(previous);
+    return done;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: test-databases <databases folder> <work folder>\n");
+        return 2;
+    }
+    const fs::path databases = fs::absolute(argv[1]), work = fs::absolute(argv[2]);
+    fs::remove_all(work);
+    for (const char* dir : {"config", "data", "runtime"})
+        fs::create_directories(work / dir);
+    fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(work / "config" / "Quorvance.ini")
+        << "[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n";
+    setenv("QUORVANCE_CONFIG_DIR", (work / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (work / "runtime").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    fs::current_path(work);
+
+    int qtArgc = 1;
+    platform::ui::Application qtApp(qtArgc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    std::string error;
+    if (!MakeOldProject(databases, error)) {
+        std::fprintf(stderr, "test-databases: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
