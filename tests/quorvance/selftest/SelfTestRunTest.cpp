@@ -31,13 +31,30 @@ struct Row {
     const char* skipped; // null: run
 };
 constexpr const char* kOperator = "needs an operator: its boxes are plain ones that no queued answer meets";
+// The on-line tests take the line's first drive as their family's, and the Defaults tests compare a new
+// drive with a drive reset to its factory values, which the simulated drives do not hold; both run
+// in-process against a simulated drive of their own family (FamilyOnLine, the Defaults tests).
+constexpr const char* kOnLine = "needs its family's drive alone on the line and that drive's factory values";
 const Row kTable[] = {
-    {"Tarvik Test Suite", nullptr},
-    {"Fenwa Test Suite", nullptr},
-    {"Merrix Test Suite", nullptr},
+    {"Tarvik Verify Copy Paste", nullptr},
+    {"Tarvik Verify Export Import", nullptr},
+    {"Fenwa Verify Copy Paste ", nullptr},
+    {"Fenwa Verify Export Import", nullptr},
+    {"Merrix Verify Copy Paste", nullptr},
+    {"Merrix Verify Export Import", nullptr},
+    {"Merrix Verify Device Net", nullptr},
     {"Start Wrong DB", nullptr},
     {"Start Old DB", nullptr},
     {"Verify Help", nullptr},
+    {"Tarvik Verify Copy To Online", kOnLine},
+    {"Fenwa Verify Copy To Online", kOnLine},
+    {"Merrix Verify Copy To Online", kOnLine},
+    {"Tarvik Verify Defaults", kOnLine},
+    {"Fenwa Verify Defaults", kOnLine},
+    {"Merrix Verify Defaults", kOnLine},
+    {"Tarvik Test Suite", kOnLine},
+    {"Fenwa Test Suite", kOnLine},
+    {"Merrix Test Suite", kOnLine},
     {"Verify MotorDB Duplicate", kOperator},
     {"Verify MotorDB Export Import", kOperator},
 };
