@@ -23,6 +23,7 @@
 #include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "tools/common/HeadlessProgram.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -40,41 +41,6 @@
 #include <vector>
 
 namespace {
-
-// Every question is answered so that the program goes on without a user: dialogs with OK (the
-// insert dialogs then take their defaults), questions with No, file pickers with Cancel.
-class AnswerAll : public platform::core::ModalHook {
-public:
-    int Run(platform::core::ModalRequest& request) override {
-        using platform::core::ModalKind;
-        switch (request.kind) {
-        case ModalKind::Dialog:
-            return platform::ui::PressDialogButton(platform::core::IDOK)(request);
-        case ModalKind::MessageBox: {
-            const unsigned type = request.flags & platform::core::MB_TYPEMASK;
-            return type == platform::core::MB_YESNO || type == platform::core::MB_YESNOCANCEL
-                       ? platform::core::IDNO
-                       : platform::core::IDOK;
-        }
-        case ModalKind::SaveFile:
-            if (m_SaveAs.empty())
-                return platform::core::IDCANCEL;
-            request.value = m_SaveAs;
-            return platform::core::IDOK;
-        default:
-            return platform::core::IDCANCEL;
-        }
-    }
-    // The file a Save As picks.
-    std::string m_SaveAs;
-};
-
-// The program with a new project at start-up and no scan of the machine's serial ports.
-class HelpApp : public ZRQuorvanceApp {
-protected:
-    int RunInitFileDialog(const std::string&) override { return ZRInitFileDlg::CreateNew; }
-    void StartOnLineScan() override {}
-};
 
 QAction* FindAction(QMenu& menu, unsigned id) {
     for (QAction* action : menu.actions()) {
@@ -246,11 +212,11 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
                             std::map<unsigned long, std::string>& sections, std::string& error) {
     platform::ui::Application qtApp(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    AnswerAll answers;
+    headless::AnswerAll answers;
     platform::core::ModalHook* previous = platform::core::SetModalHook(&answers);
     bool done = false;
     {
-        HelpApp app;
+        headless::NewProjectApp app;
         if (app.InitInstance({}) && app.IsDatabaseOpen()) {
             QCoreApplication::processEvents();
             auto* frame = dynamic_cast<ZRMainFrame*>(app.GetMainWindow());

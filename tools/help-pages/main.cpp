@@ -3,6 +3,7 @@
 // own tables, with its settings kept in the work folder.
 #include "HelpPageWriter.h"
 #include "ProgramTables.h"
+#include "tools/common/HeadlessProgram.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,19 +19,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path help = fs::absolute(argv[1]), aliases = fs::absolute(argv[2]),
                    work = fs::absolute(argv[3]);
-    fs::remove_all(work);
-    fs::create_directories(work / "config");
-    fs::create_directories(work / "data");
-    fs::create_directories(work / "runtime");
-    fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    // No tip and no setup wizard at start-up.
-    std::ofstream(work / "config" / "Quorvance.ini")
-        << "[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n";
-    setenv("QUORVANCE_CONFIG_DIR", (work / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (work / "runtime").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    fs::current_path(work);
+    headless::PrepareWorkFolder(work);
 
     HelpPageWriter writer;
     std::string error;

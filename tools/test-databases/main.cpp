@@ -14,6 +14,7 @@
 #include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "tools/common/HeadlessProgram.h"
 
 #include <QCoreApplication>
 
@@ -28,37 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Dialogs take their defaults, questions No, and the one Save As the file given.
-class AnswerAll : public platform::core::ModalHook {
-public:
-    int Run(platform::core::ModalRequest& request) override {
-        using platform::core::ModalKind;
-        switch (request.kind) {
-        case ModalKind::Dialog:
-            return platform::ui::PressDialogButton(platform::core::IDOK)(request);
-        case ModalKind::MessageBox: {
-            const unsigned type = request.flags & platform::core::MB_TYPEMASK;
-            return type == platform::core::MB_YESNO || type == platform::core::MB_YESNOCANCEL
-                       ? platform::core::IDNO
-                       : platform::core::IDOK;
-        }
-        case ModalKind::SaveFile:
-            request.value = m_SaveAs;
-            return m_SaveAs.empty() ? platform::core::IDCANCEL : platform::core::IDOK;
-        default:
-            return platform::core::IDCANCEL;
-        }
-    }
-    std::string m_SaveAs;
-};
-
-// The program with a new project at start-up and no scan of the serial ports.
-class GeneratorApp : public ZRQuorvanceApp {
-protected:
-    int RunInitFileDialog(const std::string&) override { return ZRInitFileDlg::CreateNew; }
-    void StartOnLineScan() override {}
-};
-
 // Every object of the drive, the drive first, stored one revision below its class's own.
 void Age(ZRObject& object, DBStorage& storage) {
     if (object.GetVersion() > 0)
@@ -69,11 +39,11 @@ void Age(ZRObject& object, DBStorage& storage) {
 }
 
 bool MakeOldProject(const fs::path& databases, std::string& error) {
-    AnswerAll answers;
+    headless::AnswerAll answers;
     platform::core::ModalHook* previous = platform::core::SetModalHook(&answers);
     bool done = false;
     {
-        GeneratorApp app;
+        headless::NewProjectApp app;
         auto* root = app.InitInstance({}) && app.IsDatabaseOpen()
                          ? dynamic_cast<ZROffLineDBNodeMgr*>(app.GetOffLineNodeMgr())
                          : nullptr;
@@ -117,17 +87,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path databases = fs::absolute(argv[1]), work = fs::absolute(argv[2]);
-    fs::remove_all(work);
-    for (const char* dir : {"config", "data", "runtime"})
-        fs::create_directories(work / dir);
-    fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(work / "config" / "Quorvance.ini")
-        << "[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n";
-    setenv("QUORVANCE_CONFIG_DIR", (work / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (work / "runtime").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    fs::current_path(work);
+    headless::PrepareWorkFolder(work);
 
     int qtArgc = 1;
     platform::ui::Application qtApp(qtArgc, argv);
