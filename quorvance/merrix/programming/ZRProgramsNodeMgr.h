@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kitbase/ui/ZRNodeMgr.h"
+#include "quorvance/merrix/programming/ZRDriveFolderNodeMgr.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ class ZRObject;
 // The node of a drive's programs folder: one item per program, and Paste or a drop of a program
 // (its download into the drive) or of a whole programs folder; the drive then keeps its power-up
 // values so that the new programs survive a power cycle.
-class ZRProgramsNodeMgr : public ZRNodeMgr {
+class ZRProgramsNodeMgr : public ZRDriveFolderNodeMgr {
 public:
     // The node's sub-menu: its position in the on-line menu resource.
     static constexpr int kMenuPosition = 13;
@@ -20,20 +20,11 @@ public:
     static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
     void Initialize() override;
-    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
-    void DragCopy(ZRTreeItem* dragged) override;
-    // Every program node goes through its own Delete first.
-    void Reset() override;
-
-    void OnPaste();
-    bool CanPaste() const;
 
 protected:
     const platform::ui::CommandTable* Commands() const override;
-    void Report(std::string& text) override;
 
 private:
-    // Items for the programs that have none yet; answers the last made.
-    ZRTreeItem* AddChildItems();
+    ZRTreeItem* AddChildItems() override;
 };

@@ -1,15 +1,11 @@
 #include "quorvance/merrix/programming/ZRVariablesNodeMgr.h"
 
-#include "kitbase/model/ZRClipboard.h"
-#include "kitbase/model/ZRCommand.h"
-#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
-#include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/CommandIds.h"
@@ -17,7 +13,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
-#include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariableNodeMgr.h"
 #include "quorvance/online/OnlineIds.h"
@@ -40,17 +35,12 @@ void RegisterMenu() {
                                MenuItem::Separator(), MenuItem(ID_INSERT_VARIABLE, "&Insert Variable...")}));
 }
 
-bool IsPastable(const ZRObject* object) {
-    if (!object)
-        return false;
-    const int32_t type = object->GetClass();
-    return type == kVariableType || type == kVariablesListType;
-}
+const ZRDriveFolderNodeMgr::Kind kKind{kVariableType, kVariablesListType, "Global Variables"};
 
 } // namespace
 
 ZRVariablesNodeMgr::ZRVariablesNodeMgr(ZRObject* list, ZRTreeItem* item, ZRWorkspaceView* view)
-    : ZRNodeMgr(item, list, view) {}
+    : ZRDriveFolderNodeMgr(list, item, view, kKind) {}
 
 ZRVariablesNodeMgr::~ZRVariablesNodeMgr() = default;
 
@@ -61,12 +51,7 @@ std::unique_ptr<ZRNodeMgr> ZRVariablesNodeMgr::Make(ZRObject* object, ZRTreeItem
 
 void ZRVariablesNodeMgr::Initialize() {
     RegisterMenu();
-    SetMenu(online::kRootMenu, kMenuPosition);
-    SetHelpTopic(kHelpTopicVariables);
-    m_Properties.SetName("Global Variables");
-    GetStatuses().SetName("Global Variables");
-    ZRUpdate update(ZRUpdate::InitialUpdate);
-    OnUpdate(static_cast<ZRMvcModel*>(GetModel()), &update);
+    InitializeFolder(kMenuPosition, kHelpTopicVariables);
 }
 
 const platform::ui::CommandTable* ZRVariablesNodeMgr::Commands() const {
@@ -79,25 +64,6 @@ const platform::ui::CommandTable* ZRVariablesNodeMgr::Commands() const {
          Row(ID_INSERT_VARIABLE, &ZRVariablesNodeMgr::OnNewVariable)},
         &TailCommands()};
     return &table;
-}
-
-bool ZRVariablesNodeMgr::CanPaste() const {
-    return IsPastable(ZRClipboard::Instance()->GetObject());
-}
-
-void ZRVariablesNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
-    ZRObject* list = GetModel();
-    // A variable that arrives in a drive is kept across a power cycle.
-    if (FollowChildren(subject, message, [this] { return AddChildItems(); })) {
-        ZRDevice* device = list->GetDevice();
-        if (device && !device->IsOffLine()) {
-            auto* drive = dynamic_cast<ZRPyrra*>(list->GetParent());
-            ZRCommand* save = drive ? drive->GetSavePowerUpValuesCommand() : nullptr;
-            if (save && save->GetEnabled())
-                save->Execute(true);
-        }
-    }
-    ZRNodeMgr::OnUpdate(subject, message);
 }
 
 ZRTreeItem* ZRVariablesNodeMgr::AddChildItems() {
@@ -156,21 +122,6 @@ void ZRVariablesNodeMgr::OnNewVariable() {
     }
 }
 
-void ZRVariablesNodeMgr::OnPaste() {
-    platform::ui::WaitCursor wait;
-    ZRObject* held = ZRClipboard::Instance()->GetObject();
-    if (!held) {
-        Paste(); // tells that there is no clipboard
-        return;
-    }
-    if (FindChild(static_cast<ZRMvcModel*>(held)))
-        return;
-    if (held->GetClass() == kVariablesListType)
-        Overwrite(held);
-    else if (held->GetClass() == kVariableType)
-        Paste();
-}
-
 void ZRVariablesNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain,
                                  bool& copyWithCtrl) {
     dropItem = nullptr;
@@ -183,30 +134,4 @@ void ZRVariablesNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, boo
     // Always a copy: a moved list would land inside this one and leave its drive without one.
     copyPlain = true;
     copyWithCtrl = true;
-}
-
-void ZRVariablesNodeMgr::DragCopy(ZRTreeItem* dragged) {
-    platform::ui::WaitCursor wait;
-    ZRNodeMgr* source = m_pTree ? m_pTree->NodeOf(dragged) : nullptr;
-    ZRObject* object = source ? source->GetModel() : nullptr;
-    if (object && object->GetClass() == kVariablesListType)
-        Overwrite(object);
-    else
-        ZRNodeMgr::DragCopy(dragged);
-}
-
-void ZRVariablesNodeMgr::Reset() {
-    for (ZRNodeMgr* child : ChildManagers()) {
-        if (child->Delete())
-            delete child;
-    }
-    ZRNodeMgr::Reset();
-}
-
-void ZRVariablesNodeMgr::Report(std::string& text) {
-    ZRObject* list = GetModel();
-    if (!list || list->GetChildren().empty())
-        return;
-    text.append(size_t(s_Indent), ' ');
-    text += "Global Variables\r\n";
 }

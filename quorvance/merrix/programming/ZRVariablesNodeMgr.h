@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kitbase/ui/ZRNodeMgr.h"
+#include "quorvance/merrix/programming/ZRDriveFolderNodeMgr.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ class ZRObject;
 // The "Global Variables" node of a drive: one item per variable (none for a variable without
 // elements), "Insert Variable...", and Paste or a drop of a variable or of a whole variables list.
 // A variable that arrives in an on-line drive is kept across a power cycle.
-class ZRVariablesNodeMgr : public ZRNodeMgr {
+class ZRVariablesNodeMgr : public ZRDriveFolderNodeMgr {
 public:
     // The node's sub-menu: its position in the on-line menu resource.
     static constexpr int kMenuPosition = 18;
@@ -22,21 +22,13 @@ public:
     static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
     void Initialize() override;
-    void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
-    void DragCopy(ZRTreeItem* dragged) override;
-    // Every variable node goes through its own Delete first.
-    void Reset() override;
 
     void OnNewVariable();
-    void OnPaste();
-    bool CanPaste() const;
 
 protected:
     const platform::ui::CommandTable* Commands() const override;
-    void Report(std::string& text) override;
 
 private:
-    // Items for the variables that have none yet; answers the last made.
-    ZRTreeItem* AddChildItems();
+    ZRTreeItem* AddChildItems() override;
 };
