@@ -40,7 +40,8 @@ void FenwaAnalogNodeMgr::Initialize() {
     std::vector<MenuItem> commands;
     for (const stx::AnalogOffsetCommand& command : stx::AnalogOffsetCommands())
         commands.emplace_back(command.id, command.menuText);
-    SetUp({IDR_FENWA_NODE_MENU, kFenwaAnalogMenu, "%s - Analog", 19724, 1144, 1145},
+    SetUp({IDR_FENWA_NODE_MENU, kFenwaAnalogMenu, "%s - Analog", 19724, fenwa::kHelpNodeAnalog,
+           fenwa::kHelpPropsAnalog},
           MenuItem("Analog",
                    {MenuItem(ID_PROPERTIES, "Properties..."), MenuItem("Commands", std::move(commands))}));
     if (!m_pBlock)

@@ -6,14 +6,15 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaAnalogOut.h"
 #include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/shell/ZRImages.h"
 
 #include <memory>
 
 namespace {
 
-constexpr unsigned long kHelpTopic = 1146;
-constexpr unsigned long kPropsHelpTopic = 1147;
+constexpr unsigned long kHelpTopic = fenwa::kHelpNodeAnalogOutputs;
+constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsAnalogOutputs;
 } // namespace
 
 FenwaAnalogOutNodeMgr::FenwaAnalogOutNodeMgr(FenwaAnalogOut* block, ZRTreeItem* item, ZRWorkspaceView* view)

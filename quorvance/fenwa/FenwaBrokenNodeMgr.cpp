@@ -4,11 +4,12 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaBrokenDrive.h"
 #include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/online/OnlineCommands.h"
 
 namespace {
 
-constexpr unsigned long kHelpTopic = 1148;
+constexpr unsigned long kHelpTopic = fenwa::kHelpNodeBroken;
 
 void RegisterMenu() {
     using platform::ui::MenuItem;

@@ -6,12 +6,13 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDigIn.h"
+#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRIoReport.h"
 
 namespace {
-constexpr unsigned long kHelpTopic = 1149;
-constexpr unsigned long kPropsHelpTopic = 1150;
+constexpr unsigned long kHelpTopic = fenwa::kHelpNodeDigitalInputs;
+constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsDigitalInputs;
 } // namespace
 
 FenwaDigInNodeMgr::FenwaDigInNodeMgr(FenwaDigIn* block, ZRTreeItem* item, ZRWorkspaceView* view)

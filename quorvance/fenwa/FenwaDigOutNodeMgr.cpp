@@ -7,11 +7,12 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDigOut.h"
+#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/shell/ZRImages.h"
 
 namespace {
-constexpr unsigned long kHelpTopic = 1151;
-constexpr unsigned long kPropsHelpTopic = 1152;
+constexpr unsigned long kHelpTopic = fenwa::kHelpNodeDigitalOutputs;
+constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsDigitalOutputs;
 } // namespace
 
 FenwaDigOutNodeMgr::FenwaDigOutNodeMgr(FenwaDigOut* block, ZRTreeItem* item, ZRWorkspaceView* view)

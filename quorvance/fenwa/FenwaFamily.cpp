@@ -26,6 +26,7 @@
 #include "quorvance/fenwa/FenwaFaultsNodeMgr.h"
 #include "quorvance/fenwa/FenwaFollower.h"
 #include "quorvance/fenwa/FenwaFollowerNodeMgr.h"
+#include "quorvance/fenwa/FenwaHelpTags.h"
 #include "quorvance/fenwa/FenwaHostCmnd.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaMotor.h"
@@ -50,6 +51,7 @@
 #include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
+#include "quorvance/stx/StxHelpTags.h"
 #include "quorvance/stx/StxOnLine.h"
 #include "quorvance/stx/StxRowRules.h"
 #include "wirelink/FenwaComm.h"
@@ -271,4 +273,6 @@ void RegisterFenwa(ZRFamilyRegistry& families) {
     families.AddLineFamily(kLineFamily);
     RegisterFenwaSelfTests(families);
     FenwaAnalogOut::SetChannelListMaker(&MakeChannelList);
+    families.AddHelpTags(FenwaHelpTags());
+    families.AddHelpTags(StxHelpTags());
 }

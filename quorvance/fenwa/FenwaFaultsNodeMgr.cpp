@@ -3,6 +3,7 @@
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaFaultDetailView.h"
 #include "quorvance/fenwa/FenwaFaults.h"
+#include "quorvance/fenwa/FenwaIds.h"
 
 namespace {
 
@@ -15,10 +16,10 @@ constexpr StxFaultsNodeMgr::Spec kSpec{
     .menuPosition = kFenwaFaultsMenu,
     .faultDetailId = ID_FENWA_FAULT_DETAIL,
     .saveParametersId = ID_FENWA_SAVE_PARAMETERS,
-    .helpTopic = 1155,
-    .propsHelpTopic = 1156,
-    .faultHistoryHelpId = 1172,
-    .faultDetailHelpId = 1173,
+    .helpTopic = fenwa::kHelpNodeFaults,
+    .propsHelpTopic = fenwa::kHelpPropsFaults,
+    .faultHistoryHelpId = fenwa::kHelpViewFaultHistory,
+    .faultDetailHelpId = fenwa::kHelpViewFaultDetail,
     .makeFaultDetailView = &MakeView,
 };
 

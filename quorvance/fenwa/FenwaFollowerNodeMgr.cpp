@@ -6,13 +6,15 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaFollower.h"
+#include "quorvance/fenwa/FenwaIds.h"
 
 FenwaFollowerNodeMgr::FenwaFollowerNodeMgr(FenwaFollower* block, ZRTreeItem* item, ZRWorkspaceView* view)
     : FenwaOperModeBlockNodeMgr(block, item, view), m_pBlock(block) {}
 
 void FenwaFollowerNodeMgr::Initialize() {
     using platform::ui::MenuItem;
-    SetUp({IDR_FENWA_NODE_MENU, kFenwaFollowerMenu, "%s - Follower", 19725, 1157, 1158},
+    SetUp({IDR_FENWA_NODE_MENU, kFenwaFollowerMenu, "%s - Follower", 19725, fenwa::kHelpNodeFollower,
+           fenwa::kHelpPropsFollower},
           MenuItem("Follower", {MenuItem(ID_PROPERTIES, "Properties...")}));
     if (!m_pBlock)
         return;

@@ -41,4 +41,33 @@ inline constexpr unsigned long kEncoderHelpTopic = 1153;
 inline constexpr unsigned long kEncoderPropsHelpTopic = 1154;
 inline constexpr unsigned long kProgramEncoderHelpTopic = 1174;
 
+// Help topics of the nodes, their property sheets and their windows.
+inline constexpr unsigned long kHelpNodeDrive = 1143;
+inline constexpr unsigned long kHelpPropsDrive = 1175;
+inline constexpr unsigned long kHelpNodeAnalog = 1144;
+inline constexpr unsigned long kHelpPropsAnalog = 1145;
+inline constexpr unsigned long kHelpNodeAnalogOutputs = 1146;
+inline constexpr unsigned long kHelpPropsAnalogOutputs = 1147;
+inline constexpr unsigned long kHelpNodeBroken = 1148;
+inline constexpr unsigned long kHelpNodeDigitalInputs = 1149;
+inline constexpr unsigned long kHelpPropsDigitalInputs = 1150;
+inline constexpr unsigned long kHelpNodeDigitalOutputs = 1151;
+inline constexpr unsigned long kHelpPropsDigitalOutputs = 1152;
+inline constexpr unsigned long kHelpNodeFaults = 1155;
+inline constexpr unsigned long kHelpPropsFaults = 1156;
+inline constexpr unsigned long kHelpNodeFollower = 1157;
+inline constexpr unsigned long kHelpPropsFollower = 1158;
+inline constexpr unsigned long kHelpNodeMotor = 1159;
+inline constexpr unsigned long kHelpPropsMotor = 1160;
+inline constexpr unsigned long kHelpViewDriveReport = 1161;
+inline constexpr unsigned long kHelpNodeOperationModes = 1163;
+inline constexpr unsigned long kHelpNodePreset = 1164;
+inline constexpr unsigned long kHelpPropsPreset = 1165;
+inline constexpr unsigned long kHelpNodeOscilloscope = 1166;
+inline constexpr unsigned long kHelpPropsOscilloscope = 1167;
+inline constexpr unsigned long kHelpNodeTuning = 1170;
+inline constexpr unsigned long kHelpPropsTuning = 1171;
+inline constexpr unsigned long kHelpViewFaultHistory = 1172;
+inline constexpr unsigned long kHelpViewFaultDetail = 1173;
+
 } // namespace fenwa

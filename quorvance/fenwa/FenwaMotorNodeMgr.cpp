@@ -1,3 +1,4 @@
+#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaMotorNodeMgr.h"
 
 #include "quorvance/fenwa/FenwaCommands.h"
@@ -5,8 +6,8 @@
 #include "quorvance/fenwa/FenwaMotor.h"
 
 namespace {
-constexpr StxMotorNodeMgr::Setup kSetup{IDR_FENWA_NODE_MENU, kFenwaMotorMenu, 1159, 1160,
-                                        ID_FENWA_SAVE_PARAMETERS};
+constexpr StxMotorNodeMgr::Setup kSetup{IDR_FENWA_NODE_MENU, kFenwaMotorMenu, fenwa::kHelpNodeMotor,
+                                        fenwa::kHelpPropsMotor, ID_FENWA_SAVE_PARAMETERS};
 }
 
 FenwaMotorNodeMgr::FenwaMotorNodeMgr(FenwaMotor* motor, ZRTreeItem* item, ZRWorkspaceView* view)

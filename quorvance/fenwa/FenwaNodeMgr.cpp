@@ -47,9 +47,9 @@ using namespace platform::ui::ids;
 
 namespace {
 
-constexpr unsigned long kHelpTopic = 1143;
-constexpr unsigned long kPropsHelpTopic = 1175;
-constexpr int kReportHelpId = 1161;
+constexpr unsigned long kHelpTopic = fenwa::kHelpNodeDrive;
+constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsDrive;
+constexpr int kReportHelpId = fenwa::kHelpViewDriveReport;
 constexpr uint32_t kResetWait = 3000;
 
 constexpr StxNodeMgr::BlockNode kBlockNodes[] = {

@@ -10,7 +10,7 @@ constexpr StxOperModeNodeMgr::Child kChildren[] = {
     {fenwa::kPresetType, "Preset", ZRImages::kPreset},
     {fenwa::kFollowerType, "Follower", ZRImages::kFollower},
 };
-constexpr unsigned long kOperModeHelpTopic = 1163;
+constexpr unsigned long kOperModeHelpTopic = fenwa::kHelpNodeOperationModes;
 } // namespace
 
 FenwaOperModeNodeMgr::FenwaOperModeNodeMgr(FenwaOperMode* block, ZRTreeItem* item, ZRWorkspaceView* view)

@@ -1,3 +1,4 @@
+#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaPresetNodeMgr.h"
 
 #include "kitbase/model/ZRLongAttribute.h"
@@ -13,7 +14,8 @@ FenwaPresetNodeMgr::FenwaPresetNodeMgr(FenwaPreset* block, ZRTreeItem* item, ZRW
 void FenwaPresetNodeMgr::Initialize() {
     using platform::ui::MenuItem;
     // The Tarvik preset node's pop-up: the same single item.
-    SetUp({IDR_OFFLINE_ROOT_MENU, kPresetSubMenu, "%s - Preset", 19720, 1164, 1165},
+    SetUp({IDR_OFFLINE_ROOT_MENU, kPresetSubMenu, "%s - Preset", 19720, fenwa::kHelpNodePreset,
+           fenwa::kHelpPropsPreset},
           MenuItem("Preset", {MenuItem(ID_PROPERTIES, "Properties...")}));
     if (!m_pBlock)
         return;

@@ -14,8 +14,8 @@ namespace {
 constexpr StxScopeNodeMgr::Spec kSpec{
     .menuId = IDR_FENWA_NODE_MENU,
     .menuPosition = kFenwaScopeMenu,
-    .helpTopic = 1166,
-    .propsHelpTopic = 1167,
+    .helpTopic = fenwa::kHelpNodeOscilloscope,
+    .propsHelpTopic = fenwa::kHelpPropsOscilloscope,
     // The channel groups and the sweep stay open; the regulator gains open folded.
     .openGroups = StxScope::kChannels + 1,
     .snapShot = false,

@@ -1,3 +1,4 @@
+#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaTuningNodeMgr.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
@@ -15,7 +16,8 @@ constexpr StxTuningNodeMgr::MenuCommand kMenuCommands[] = {
     {ID_FENWA_START_AUTOTUNING, "Start Autotuning"},
     {ID_FENWA_COPY_MAIN_GAINS, "Save As Second Gain Group"},
 };
-constexpr StxTuningNodeMgr::Setup kSetup{IDR_FENWA_NODE_MENU, kFenwaTuningMenu, 1170, 1171, kMenuCommands};
+constexpr StxTuningNodeMgr::Setup kSetup{IDR_FENWA_NODE_MENU, kFenwaTuningMenu, fenwa::kHelpNodeTuning,
+                                         fenwa::kHelpPropsTuning, kMenuCommands};
 
 } // namespace
 

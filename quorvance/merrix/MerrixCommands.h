@@ -125,7 +125,6 @@ inline constexpr unsigned long kHelpTopicEncoders = 1023;
 inline constexpr unsigned long kHelpTopicEncodersProps = 1049;
 inline constexpr unsigned long kHelpTopicFaults = 1115;
 inline constexpr unsigned long kHelpTopicFaultsProps = 1116;
-inline constexpr unsigned long kHelpTopicFaultHistory = 1108;
 inline constexpr unsigned long kHelpTopicDeviceNet = 1138;
 inline constexpr unsigned long kHelpTopicDeviceNetProps = 1137;
 } // namespace merrix

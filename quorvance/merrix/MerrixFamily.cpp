@@ -10,10 +10,11 @@
 #include "quorvance/merrix/MerrixAxisNodeMgr.h"
 #include "quorvance/merrix/MerrixBatchModes.h"
 #include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/MerrixHelpTags.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/MerrixPrompts.h"
 #include "quorvance/merrix/MerrixScriptImport.h"
 #include "quorvance/merrix/MerrixSelfTests.h"
-#include "quorvance/merrix/MerrixPrompts.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
@@ -50,9 +51,9 @@
 #include "quorvance/merrix/programming/ZRProjectBuilder.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProjectsFolder.h"
+#include "quorvance/merrix/programming/ZRVarValueEditRow.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
-#include "quorvance/merrix/programming/ZRVarValueEditRow.h"
 #include "quorvance/merrix/programming/ZRVariablesNodeMgr.h"
 #include "quorvance/shell/ZRChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
@@ -328,12 +329,9 @@ constexpr ZRObjectEntry kObjects[] = {
 };
 
 constexpr ZRNodeEntry kProgrammingNodes[] = {
-    {kProjectType, &ZRProjectNodeMgr::Make},
-    {kProgramType, &ZRProgramNodeMgr::Make},
-    {kProgramsFolderType, &ZRProgramsNodeMgr::Make},
-    {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
-    {kFilesFolderType, &ZRGenFolderNodeMgr::Make},
-    {kVariablesListType, &ZRVariablesNodeMgr::Make},
+    {kProjectType, &ZRProjectNodeMgr::Make},         {kProgramType, &ZRProgramNodeMgr::Make},
+    {kProgramsFolderType, &ZRProgramsNodeMgr::Make}, {kProjectsFolderType, &MerrixArchivesNodeMgr::Make},
+    {kFilesFolderType, &ZRGenFolderNodeMgr::Make},   {kVariablesListType, &ZRVariablesNodeMgr::Make},
 };
 
 // The drive node; its blocks get their own nodes with their issues.
@@ -405,4 +403,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterMerrixBatchModes(families);
     RegisterMerrixSelfTests(families);
     platform::ui::RegisterPrompts(kMerrixPrompts);
+    families.AddHelpTags(MerrixHelpTags());
 }

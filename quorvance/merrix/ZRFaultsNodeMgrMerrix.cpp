@@ -13,6 +13,7 @@
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRReportView.h"

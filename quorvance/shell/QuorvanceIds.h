@@ -55,3 +55,9 @@ inline constexpr unsigned long kHelpTopicMonitor = 1079;
 inline constexpr unsigned long kHelpTopicMonitorProps = 1095;
 inline constexpr unsigned long kHelpTopicOffLineRoot = 1063;
 inline constexpr unsigned long kHelpTopicReleaseNotes = 1131;
+inline constexpr unsigned long kHelpTopicDefault = 1008;
+inline constexpr unsigned long kHelpTopicTipOfDay = 1109;
+inline constexpr unsigned long kHelpTopicOpenProject = 1110;
+inline constexpr unsigned long kHelpTopicSaveChanges = 61699;
+// The fault history window of Tarvik and Merrix drives.
+inline constexpr unsigned long kHelpTopicFaultHistory = 1108;

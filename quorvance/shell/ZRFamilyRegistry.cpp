@@ -20,6 +20,7 @@ const ZRFamilyRegistry& ZRFamilyRegistry::Instance() {
         ZRFamilyRegistry families;
         families.AddObjects(kShellObjects);
         families.AddSelfTests(ZRTestCatalogue::ShellTests());
+        families.AddHelpTags(ZRHelpTags::ShellTags());
         // The families, named only by the composition file.
         RegisterFamilies(families);
         return families;
@@ -117,6 +118,16 @@ void ZRFamilyRegistry::AddSelfTests(std::span<const ZRSelfTestEntry> tests) {
     for (const ZRSelfTestEntry& entry : tests)
         if (!m_SelfTests.emplace(entry.number, entry.make).second)
             throw std::logic_error("self test " + std::to_string(entry.number) + " registered twice");
+}
+
+void ZRFamilyRegistry::AddHelpTags(std::span<const ZRHelpTag> rows) {
+    for (const ZRHelpTag& row : rows) {
+        const bool known = std::any_of(m_HelpTags.begin(), m_HelpTags.end(), [&row](const ZRHelpTag& kept) {
+            return kept.topic == row.topic && std::string_view(kept.tag) == row.tag;
+        });
+        if (!known)
+            m_HelpTags.push_back(row);
+    }
 }
 
 ZRSelfTestMaker ZRFamilyRegistry::FindSelfTest(int number) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvance/shell/ZRBatchMode.h"
+#include "quorvance/shell/ZRHelpTags.h"
 #include "quorvance/shell/ZRRowRules.h"
 
 #include <cstdint>
@@ -277,6 +278,8 @@ public:
     void AddShortcuts(std::span<const ZRShortcutEntry> shortcuts);
     void AddBatchModes(std::span<const ZRBatchModeEntry> modes);
     void AddSelfTests(std::span<const ZRSelfTestEntry> tests);
+    // Rows of the help-tag table; a row that is already there (Fenwa and Zelna share some) is kept once.
+    void AddHelpTags(std::span<const ZRHelpTag> rows);
     void AddLineFamily(const ZRLineFamilyEntry& family);
 
     // Null for an id no family registered.
@@ -298,6 +301,8 @@ public:
     ZRBatchModeRun FindBatchMode(ZRBatchMode mode) const;
     // Null for a self-test number nobody registered.
     ZRSelfTestMaker FindSelfTest(int number) const;
+    // The help-tag table: the shell's rows, then the families' in registration order.
+    std::span<const ZRHelpTag> HelpTags() const { return m_HelpTags; }
     // The line families in IdentifyNode's probe order.
     const std::vector<ZRLineFamilyEntry>& LineFamilies() const { return m_LineFamilies; }
     // The family of a drive or placeholder type; null for none.
@@ -323,6 +328,7 @@ private:
     std::vector<ZRShortcutEntry> m_Shortcuts;
     std::unordered_map<ZRBatchMode, ZRBatchModeRun> m_BatchModes;
     std::unordered_map<int, ZRSelfTestMaker> m_SelfTests;
+    std::vector<ZRHelpTag> m_HelpTags;
     std::vector<ZRLineFamilyEntry> m_LineFamilies;
 };
 

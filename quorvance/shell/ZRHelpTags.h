@@ -1,7 +1,8 @@
 // The help-tag table: every help topic the program sets (a node's, a property sheet's, a window's,
 // a menu command's) with the tag that names its page, the page's title and its written introduction.
 // The help window and the page generator both read it, so a topic cannot have a page under one name
-// and be looked for under another. Kept free of Qt: the generator compiles it on its own.
+// and be looked for under another. Each family keeps the rows of its own topics in its folder and
+// registers them; the shell keeps the program's own.
 #pragma once
 
 #include <span>
@@ -16,7 +17,10 @@ struct ZRHelpTag {
 
 class ZRHelpTags {
 public:
+    // The whole table, as the families registered it.
     static std::span<const ZRHelpTag> Table();
+    // The rows of the program's own topics: its windows, the roots and the shared commands.
+    static std::span<const ZRHelpTag> ShellTags();
     // The first row of the topic, or null. A topic may appear twice; only its first row is found.
     static const ZRHelpTag* Find(unsigned long topic);
     static bool MapHelpId(unsigned long topic, std::string& tag);

@@ -3,6 +3,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Text.h"
 #include "platform/ui/HelpRequest.h"
+#include "quorvance/shell/QuorvanceIds.h"
 
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
@@ -39,7 +40,7 @@ void ZRInitFileDlg::DoDataExchange(platform::ui::DataExchange& dx) {
 
 void ZRInitFileDlg::OnButton(int id) {
     if (id == IDC_HELP)
-        platform::ui::ShowHelp(1110, platform::ui::HELP_CONTEXT);
+        platform::ui::ShowHelp(kHelpTopicOpenProject, platform::ui::HELP_CONTEXT);
     else
         platform::ui::Dialog::OnButton(id);
 }

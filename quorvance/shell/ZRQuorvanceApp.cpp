@@ -320,7 +320,7 @@ void ZRQuorvanceApp::OpenInitialProject(const ZRCommandLineInfo& cmdInfo) {
     std::string lastFile;
     if (data->OpenUserSection("", false, true))
         data->GetUserKey().GetStringValue("LastOpenFile", lastFile);
-    data->m_HelpTopicOverride = 1110;
+    data->m_HelpTopicOverride = kHelpTopicOpenProject;
     int choice = RunInitFileDialog(lastFile);
     data->m_HelpTopicOverride = 0;
     if (choice < 0)

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int32_t kRootInstance = 1;
 constexpr int32_t kRootNameAttribute = -1000;
-constexpr unsigned kSaveChangesHelp = 61699;
+constexpr unsigned kSaveChangesHelp = kHelpTopicSaveChanges;
 constexpr const char* kUnexpectedRepositoryError = "Unexpected error setting up repository. Contact support";
 
 int ShowMessage(const std::string& text, unsigned type = platform::core::MB_OK, unsigned help = 0) {

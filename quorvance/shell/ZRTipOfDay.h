@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
+#include "quorvance/shell/QuorvanceIds.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 class ZRTipOfDay : public platform::ui::Dialog {
 public:
     enum : int { IDD = 20500, IDC_TIP = 1000, IDC_SHOW_AT_STARTUP = 1001, IDC_NEXT_TIP = 1002, IDC_HELP = 9 };
-    static constexpr unsigned long kHelpTopic = 1109;
+    static constexpr unsigned long kHelpTopic = kHelpTopicTipOfDay;
 
     // Starts at tip number startTip; a number past the last tip starts again at the first.
     ZRTipOfDay(const std::string& tipFile, int startTip, bool showAtStartup, QWidget* parent = nullptr);

@@ -21,6 +21,7 @@
 #include "quorvance/tarvik/TarvikBlockNodeMgr.h"
 #include "quorvance/tarvik/TarvikBrokenNodeMgr.h"
 #include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikHelpTags.h"
 #include "quorvance/tarvik/TarvikIdentify.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikParConversion.h"
@@ -462,4 +463,5 @@ void RegisterTarvik(ZRFamilyRegistry& families) {
     families.AddLineFamily(kLineFamily);
     RegisterTarvikSelfTests(families);
     RegisterTarvikBatchModes(families);
+    families.AddHelpTags(TarvikHelpTags());
 }

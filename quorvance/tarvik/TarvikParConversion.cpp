@@ -16,7 +16,7 @@
 namespace tarvik {
 
 namespace {
-constexpr int kConversionHelpId = 1142;
+constexpr int kConversionHelpId = tarvik::kHelpTopicParConversion;
 } // namespace
 
 void ConvertParFile(ZROffLineDBNodeMgr& root, const std::string& path) {
@@ -25,15 +25,16 @@ void ConvertParFile(ZROffLineDBNodeMgr& root, const std::string& path) {
         return;
     ZROlbraConverter converter;
     ZRReportView* view = ZRReportView::Open(
-        &root, platform::core::Format("%s - Conversion Results", platform::core::FileSystem::FileName(path).c_str()),
+        &root,
+        platform::core::Format("%s - Conversion Results", platform::core::FileSystem::FileName(path).c_str()),
         kConversionHelpId);
     {
         platform::ui::WaitCursor wait;
         try {
             // A file that does not read has its reason in the log already.
             if (converter.OnOpenDocument(path)) {
-                auto drive =
-                    std::make_unique<ZRDrive>(converter.IsIndexingModel() ? kIndexingDriveType : kStandardDriveType);
+                auto drive = std::make_unique<ZRDrive>(converter.IsIndexingModel() ? kIndexingDriveType
+                                                                                   : kStandardDriveType);
                 drive->Init();
                 drive->ImportParValues(&converter);
                 std::string name = drive->GetName().GetValue();

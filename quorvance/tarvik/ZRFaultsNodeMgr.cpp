@@ -113,7 +113,7 @@ void ZRFaultsNodeMgr::ShowFaultHistory() {
     ZRObject* drive = tarvik::DriveOf(m_pFaults);
     const std::string name = drive ? drive->GetName().GetValue() : std::string();
     ZRReportView* view = ZRReportView::Open(this, platform::core::Format("%s - Fault History", name.c_str()),
-                                            tarvik::kHelpTopicFaultHistory);
+                                            kHelpTopicFaultHistory);
     if (!view)
         return;
     view->SetText(text);

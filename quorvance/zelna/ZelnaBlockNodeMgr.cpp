@@ -18,15 +18,15 @@ using Img = ZRImages;
 // clang-format off
 constexpr ZelnaBlockNodeMgr::Kind kKinds[] = {
     // The preset node uses the Tarvik preset node's pop-up.
-    {kPresetType, IDR_OFFLINE_ROOT_MENU, "Preset", kPresetSubMenu, "Preset", "%s - Preset", Img::IDI_PRESET, 1198, 1199, true},
-    {kAnalogInType, IDR_ZELNA_NODE_MENU, "Analog", kZelnaAnalogMenu, "Analog", "%s - Analog", Img::IDI_ANALOG, 1178, 1179, true},
-    {kFollowerType, IDR_ZELNA_NODE_MENU, "Follower", kZelnaFollowerMenu, "Follower", "%s - Follower", Img::IDI_FOLLOWER, 1191, 1192, true},
-    {kIndexType, IDR_ZELNA_NODE_MENU, "Indexing", kZelnaIndexingMenu, "Indexing", "%s - Indexing", Img::IDI_INDEXING, 1200, 1201, true},
-    {kHomingType, IDR_ZELNA_NODE_MENU, "Homing", kZelnaHomingMenu, "Homing", "%s - Homing", Img::IDI_HOMING, 1213, 1214, true},
-    {kDigInType, IDR_ZELNA_NODE_MENU, "Digital Inputs", kZelnaDigInMenu, "DigitalInputs", "%s - Digital Inputs", Img::IDI_DIGITAL_INPUTS, 1183, 1184, true},
-    {kDigOutType, IDR_ZELNA_NODE_MENU, "Digital Outputs", kZelnaDigOutMenu, "DigitalOutputs", "%s - Digital Outputs", Img::IDI_DIGITAL_OUTPUTS, 1185, 1186, true},
-    {kAnalogOutType, IDR_ZELNA_NODE_MENU, "Analog Outputs", kZelnaAnalogOutMenu, "AnalogOutputs", "%s - Analog Outputs", Img::IDI_ANALOG_OUTPUTS, 1180, 1181, true},
-    {kEncoderType, IDR_ZELNA_NODE_MENU, "Encoders", kZelnaEncodersMenu, "Encoders", "%s - Encoder", Img::IDI_ENCODERS, 1187, 1188, false},
+    {kPresetType, IDR_OFFLINE_ROOT_MENU, "Preset", kPresetSubMenu, "Preset", "%s - Preset", Img::IDI_PRESET, zelna::kHelpNodePreset, zelna::kHelpPropsPreset, true},
+    {kAnalogInType, IDR_ZELNA_NODE_MENU, "Analog", kZelnaAnalogMenu, "Analog", "%s - Analog", Img::IDI_ANALOG, zelna::kHelpNodeAnalog, zelna::kHelpPropsAnalog, true},
+    {kFollowerType, IDR_ZELNA_NODE_MENU, "Follower", kZelnaFollowerMenu, "Follower", "%s - Follower", Img::IDI_FOLLOWER, zelna::kHelpNodeFollower, zelna::kHelpPropsFollower, true},
+    {kIndexType, IDR_ZELNA_NODE_MENU, "Indexing", kZelnaIndexingMenu, "Indexing", "%s - Indexing", Img::IDI_INDEXING, zelna::kHelpNodeIndexing, zelna::kHelpPropsIndexing, true},
+    {kHomingType, IDR_ZELNA_NODE_MENU, "Homing", kZelnaHomingMenu, "Homing", "%s - Homing", Img::IDI_HOMING, zelna::kHelpNodeHoming, zelna::kHelpPropsHoming, true},
+    {kDigInType, IDR_ZELNA_NODE_MENU, "Digital Inputs", kZelnaDigInMenu, "DigitalInputs", "%s - Digital Inputs", Img::IDI_DIGITAL_INPUTS, zelna::kHelpNodeDigitalInputs, zelna::kHelpPropsDigitalInputs, true},
+    {kDigOutType, IDR_ZELNA_NODE_MENU, "Digital Outputs", kZelnaDigOutMenu, "DigitalOutputs", "%s - Digital Outputs", Img::IDI_DIGITAL_OUTPUTS, zelna::kHelpNodeDigitalOutputs, zelna::kHelpPropsDigitalOutputs, true},
+    {kAnalogOutType, IDR_ZELNA_NODE_MENU, "Analog Outputs", kZelnaAnalogOutMenu, "AnalogOutputs", "%s - Analog Outputs", Img::IDI_ANALOG_OUTPUTS, zelna::kHelpNodeAnalogOutputs, zelna::kHelpPropsAnalogOutputs, true},
+    {kEncoderType, IDR_ZELNA_NODE_MENU, "Encoders", kZelnaEncodersMenu, "Encoders", "%s - Encoder", Img::IDI_ENCODERS, zelna::kHelpNodeEncoders, zelna::kHelpPropsEncoders, false},
 };
 // clang-format on
 

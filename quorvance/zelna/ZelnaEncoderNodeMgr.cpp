@@ -3,6 +3,7 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaEncoder.h"
+#include "quorvance/zelna/ZelnaIds.h"
 
 namespace {
 constexpr StxEncoderNodeMgr::Shape kShape{
@@ -12,9 +13,9 @@ constexpr StxEncoderNodeMgr::Shape kShape{
     .resetCommand = ID_ZELNA_ABSOLUTE_ENCODER_RESET,
     .saveCommand = ID_ZELNA_SAVE_PARAMETERS,
     .icon = ZRImages::IDI_ENCODERS,
-    .helpTopic = 1187,
-    .propsHelpTopic = 1188,
-    .programHelpTopic = 1210,
+    .helpTopic = zelna::kHelpNodeEncoders,
+    .propsHelpTopic = zelna::kHelpPropsEncoders,
+    .programHelpTopic = zelna::kHelpViewProgramEncoder,
 };
 } // namespace
 

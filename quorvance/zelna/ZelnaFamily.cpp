@@ -1,4 +1,5 @@
 #include "quorvance/zelna/ZelnaFamily.h"
+#include "quorvance/stx/StxHelpTags.h"
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/ui/ZRBoolRow.h"
@@ -31,6 +32,7 @@
 #include "quorvance/zelna/ZelnaFaultsNodeMgr.h"
 #include "quorvance/zelna/ZelnaFollower.h"
 #include "quorvance/zelna/ZelnaFollowerNodeMgr.h"
+#include "quorvance/zelna/ZelnaHelpTags.h"
 #include "quorvance/zelna/ZelnaHoming.h"
 #include "quorvance/zelna/ZelnaHomingNodeMgr.h"
 #include "quorvance/zelna/ZelnaHostCmnd.h"
@@ -362,4 +364,6 @@ void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddShortcuts(kTerminalKeys);
     families.AddConnectedHooks(kConnected);
     families.AddLineFamily(kLineFamily);
+    families.AddHelpTags(ZelnaHelpTags());
+    families.AddHelpTags(StxHelpTags());
 }

@@ -3,6 +3,7 @@
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaFaultDetailView.h"
 #include "quorvance/zelna/ZelnaFaults.h"
+#include "quorvance/zelna/ZelnaIds.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ constexpr StxFaultsNodeMgr::Spec kSpec{
     // the terminal itself, so on this node the command stays the node's.
     .faultDetailId = ID_ZELNA_FAULT_DETAIL,
     .saveParametersId = ID_ZELNA_SAVE_PARAMETERS,
-    .helpTopic = 1189,
-    .propsHelpTopic = 1190,
-    .faultHistoryHelpId = 1208,
-    .faultDetailHelpId = 1209,
+    .helpTopic = zelna::kHelpNodeFaults,
+    .propsHelpTopic = zelna::kHelpPropsFaults,
+    .faultHistoryHelpId = zelna::kHelpViewFaultHistory,
+    .faultDetailHelpId = zelna::kHelpViewFaultDetail,
     .makeFaultDetailView = &MakeView,
 };
 

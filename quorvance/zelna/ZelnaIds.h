@@ -80,8 +80,8 @@ inline constexpr int32_t kAnalogOutScale2 = 516;
 inline constexpr int32_t kDynamicBrakeCircuitProtection = 605;
 using stx::attr::kDriveModel;
 inline constexpr int32_t kProductCode = 702;
-using stx::attr::kMotorModel;
 using stx::attr::kDisplayedUnits;
+using stx::attr::kMotorModel;
 // Status-bit words.
 inline constexpr int32_t kInputStatus = 0x40019;  // current limits, preset selects, ...
 inline constexpr int32_t kOutputStatus = 0x4001A; // brake state, limited, near window, ...
@@ -135,6 +135,44 @@ inline constexpr int32_t kIndexAcceleration = 0x60000 | 1000;
 inline constexpr int32_t kIndexDeceleration = 0x60000 | 1100;
 inline constexpr int32_t kNextIndex = 0x60000 | 1200;
 } // namespace attr
+
+// Help topics of the nodes, their property sheets and their windows.
+inline constexpr unsigned long kHelpNodeDrive = 1177;
+inline constexpr unsigned long kHelpPropsDrive = 1211;
+inline constexpr unsigned long kHelpNodeAnalog = 1178;
+inline constexpr unsigned long kHelpPropsAnalog = 1179;
+inline constexpr unsigned long kHelpNodeAnalogOutputs = 1180;
+inline constexpr unsigned long kHelpPropsAnalogOutputs = 1181;
+inline constexpr unsigned long kHelpNodeDigitalInputs = 1183;
+inline constexpr unsigned long kHelpPropsDigitalInputs = 1184;
+inline constexpr unsigned long kHelpNodeDigitalOutputs = 1185;
+inline constexpr unsigned long kHelpPropsDigitalOutputs = 1186;
+inline constexpr unsigned long kHelpNodeEncoders = 1187;
+inline constexpr unsigned long kHelpPropsEncoders = 1188;
+inline constexpr unsigned long kHelpNodeFaults = 1189;
+inline constexpr unsigned long kHelpPropsFaults = 1190;
+inline constexpr unsigned long kHelpNodeFollower = 1191;
+inline constexpr unsigned long kHelpPropsFollower = 1192;
+inline constexpr unsigned long kHelpNodeMotor = 1193;
+inline constexpr unsigned long kHelpPropsMotor = 1194;
+inline constexpr unsigned long kHelpViewDriveReport = 1195;
+inline constexpr unsigned long kHelpNodeOperationModes = 1197;
+inline constexpr unsigned long kHelpNodePreset = 1198;
+inline constexpr unsigned long kHelpPropsPreset = 1199;
+inline constexpr unsigned long kHelpNodeIndexing = 1200;
+inline constexpr unsigned long kHelpPropsIndexing = 1201;
+inline constexpr unsigned long kHelpNodeOscilloscope = 1202;
+inline constexpr unsigned long kHelpPropsOscilloscope = 1203;
+inline constexpr unsigned long kHelpNodeServiceInfo = 1204;
+inline constexpr unsigned long kHelpPropsServiceInfo = 1205;
+inline constexpr unsigned long kHelpNodeTuning = 1206;
+inline constexpr unsigned long kHelpPropsTuning = 1207;
+inline constexpr unsigned long kHelpViewFaultHistory = 1208;
+inline constexpr unsigned long kHelpViewFaultDetail = 1209;
+inline constexpr unsigned long kHelpViewProgramEncoder = 1210;
+inline constexpr unsigned long kHelpNodeHoming = 1213;
+inline constexpr unsigned long kHelpPropsHoming = 1214;
+inline constexpr unsigned long kHelpViewIndexingPanel = 1216;
 
 } // namespace zelna
 

@@ -1,3 +1,4 @@
+#include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaIndexNodeMgr.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr unsigned short kPanelIcon = ZRImages::IDI_CONTROL_PANEL;
-constexpr unsigned long kPanelHelpTopic = 1216;
+constexpr unsigned long kPanelHelpTopic = zelna::kHelpViewIndexingPanel;
 constexpr const char* kPanelText = "Indexing Control Panel...";
 
 using Action = void (ZelnaIndexNodeMgr::*)();

@@ -1,3 +1,4 @@
+#include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaMotorNodeMgr.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
@@ -7,8 +8,8 @@
 #include "quorvance/zelna/ZelnaMotor.h"
 
 namespace {
-constexpr StxMotorNodeMgr::Setup kSetup{IDR_ZELNA_NODE_MENU, kZelnaMotorMenu, 1193, 1194,
-                                        ID_ZELNA_SAVE_PARAMETERS};
+constexpr StxMotorNodeMgr::Setup kSetup{IDR_ZELNA_NODE_MENU, kZelnaMotorMenu, zelna::kHelpNodeMotor,
+                                        zelna::kHelpPropsMotor, ID_ZELNA_SAVE_PARAMETERS};
 }
 
 ZelnaMotorNodeMgr::ZelnaMotorNodeMgr(ZelnaMotor* motor, ZRTreeItem* item, ZRWorkspaceView* view)

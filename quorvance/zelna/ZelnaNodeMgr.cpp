@@ -40,9 +40,9 @@ using namespace platform::ui::ids;
 
 namespace {
 
-constexpr unsigned long kHelpTopic = 1177;
-constexpr unsigned long kPropsHelpTopic = 1211;
-constexpr int kReportHelpId = 1195;
+constexpr unsigned long kHelpTopic = zelna::kHelpNodeDrive;
+constexpr unsigned long kPropsHelpTopic = zelna::kHelpPropsDrive;
+constexpr int kReportHelpId = zelna::kHelpViewDriveReport;
 constexpr uint32_t kResetWait = 3000;
 
 using namespace zelna;

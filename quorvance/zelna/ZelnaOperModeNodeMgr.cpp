@@ -12,7 +12,7 @@ constexpr StxOperModeNodeMgr::Child kChildren[] = {
     {zelna::kIndexType, "Indexing", ZRImages::kIndexing},
     {zelna::kHomingType, "Homing", ZRImages::kHoming},
 };
-constexpr unsigned long kOperModeHelpTopic = 1197;
+constexpr unsigned long kOperModeHelpTopic = zelna::kHelpNodeOperationModes;
 } // namespace
 
 ZelnaOperModeNodeMgr::ZelnaOperModeNodeMgr(ZRObject* block, ZRTreeItem* item, ZRWorkspaceView* view)

@@ -20,8 +20,8 @@ namespace {
 constexpr StxScopeNodeMgr::Spec kSpec{
     .menuId = IDR_ZELNA_NODE_MENU,
     .menuPosition = kZelnaScopeMenu,
-    .helpTopic = 1202,
-    .propsHelpTopic = 1203,
+    .helpTopic = zelna::kHelpNodeOscilloscope,
+    .propsHelpTopic = zelna::kHelpPropsOscilloscope,
     // The channels, the sweep and the first three gain groups stay open.
     .openGroups = StxScope::kChannels + 4,
     .snapShot = true,

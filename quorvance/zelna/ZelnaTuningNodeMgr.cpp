@@ -1,3 +1,4 @@
+#include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaTuningNodeMgr.h"
 
 #include "kitbase/model/ZRCompositeAttribute.h"
@@ -20,7 +21,8 @@ constexpr StxTuningNodeMgr::MenuCommand kMenuCommands[] = {
     {ID_ZELNA_COPY_GAINS_TO_4TH, "Copy Main Gains To 4th Gains"},
     {ID_ZELNA_COPY_GAINS_TO_ALL, "Copy Main Gains To all Gains"},
 };
-constexpr StxTuningNodeMgr::Setup kSetup{IDR_ZELNA_NODE_MENU, kZelnaTuningMenu, 1206, 1207, kMenuCommands};
+constexpr StxTuningNodeMgr::Setup kSetup{IDR_ZELNA_NODE_MENU, kZelnaTuningMenu, zelna::kHelpNodeTuning,
+                                         zelna::kHelpPropsTuning, kMenuCommands};
 
 // The command rows: the menu's commands, then "Save Parameters".
 constexpr StxTuningNodeMgr::MenuCommand kSave{ID_ZELNA_SAVE_PARAMETERS, "Save Parameters"};

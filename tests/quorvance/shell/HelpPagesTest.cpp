@@ -98,6 +98,22 @@ TEST(HelpTags, EveryRowHasItsAliasAndAPageWithItsTitleListedInTheContents) {
     }
 }
 
+// The families register their own rows; the rows Fenwa and Zelna share come once, and the program's
+// own come first.
+TEST(HelpTags, EachTagHasOneRowAndTheProgramsOwnRowsComeFirst) {
+    std::set<std::string> tags;
+    for (const ZRHelpTag& row : ZRHelpTags::Table())
+        EXPECT_TRUE(tags.insert(row.tag).second) << row.tag;
+    const auto table = ZRHelpTags::Table();
+    const auto shell = ZRHelpTags::ShellTags();
+    ASSERT_GT(table.size(), shell.size());
+    for (size_t i = 0; i < shell.size(); ++i)
+        EXPECT_STREQ(table[i].tag, shell[i].tag);
+    for (const char* shared : {"IDH_VIEW_FENWA_SETUPWIZARD", "IDH_CMD_SETUPWIZARD", "IDH_NODE_ZELNA_DRIVE",
+                               "IDH_NODE_MERRIXDRIVE", "IDH_VIEW_TARVIK_PARCONVERSION"})
+        EXPECT_TRUE(tags.count(shared)) << shared;
+}
+
 TEST(HelpTags, ATopicMapsToTheTagOfItsFirstRow) {
     const std::vector<std::pair<unsigned long, std::string>> cases = {
         {1008, "IDH_DEFAULT"},

@@ -1,0 +1,291 @@
+#include "quorvance/merrix/MerrixHelpTags.h"
+
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/shell/QuorvanceIds.h"
+
+namespace {
+
+using namespace merrix;
+
+constexpr ZRHelpTag kTags[] = {
+    {"IDH_NODE_MERRIXDRIVE", kHelpTopicMerrixDrive, "Merrix Drive",
+     "<p>A programmable Merrix drive. Below it are its function objects (motion, inputs and outputs, "
+     "encoders, oscilloscope, faults, service information), the programs and files kept in the drive, "
+     "and its global variables. On line, \"Save Power Up Values\" makes the drive keep its present "
+     "settings over a power cycle; the drive's property sheet holds its name, node address and "
+     "firmware version.</p>"},
+    {"IDH_PROPS_MERRIXDRIVE", kHelpTopicMerrixDriveProps, "Merrix Drive Properties",
+     "<p>The settings of the drive itself. Writable rows change the drive at once when it is on line "
+     "(or the project when it is off line); read-only rows show with \"Show Status\".</p>"},
+    {"IDH_NODE_MERRIXBROKEN", merrix::kHelpTopicBrokenDrive, "Merrix Drive Not Answering",
+     "<p>A placeholder for a Merrix drive that was found on the line but could not be read. Tools &gt; "
+     "Rescan tries it again.</p>"},
+    {"IDH_NODE_PROJECT", merrix::kHelpTopicProject, "Program Project",
+     "<p>A C program project for a Merrix drive: its source and header files, its settings and the "
+     "program its build made. Build compiles and links it with the cross toolchain; the built program "
+     "can then be pasted or dropped onto a drive's Programs node. Insert adds a new source or header "
+     "file.</p>"},
+    {"IDH_PROPS_PROJECT", merrix::kHelpTopicProjectProperties, "Program Project Properties",
+     "<p>The project's name, the firmware version it is built for and its compile options.</p>"},
+    {"IDH_NODE_ARCHIVES", merrix::kHelpTopicArchives, "Projects in the Drive",
+     "<p>The program projects kept in the drive's own file system, so that the drive carries the "
+     "sources of its programs. Copy a project from here into the open project database to edit it.</p>"},
+    {"IDH_VIEW_SOURCEEDITOR", merrix::kHelpTopicSourceEditor, "Source File Editor",
+     "<p>The program editor on a C source file: syntax colouring, line numbers (View &gt; Line "
+     "Numbers), bookmarks, find and replace, Go To Line, and the motion-commands bar that inserts "
+     "ready calls of the drive's motion library. Save keeps the text in the project database.</p>"},
+    {"IDH_VIEW_HEADEREDITOR", merrix::kHelpTopicHeaderEditor, "Header File Editor",
+     "<p>The program editor on a header file or any other text file of a project; it works as the "
+     "source file editor does.</p>"},
+    {"IDH_NODE_SOURCEFILE", merrix::kHelpTopicSourceFile, "Source File",
+     "<p>A C source file of a program project. Double-click or Edit opens it in the program editor; "
+     "Build on its menu builds its project.</p>"},
+    {"IDH_NODE_HEADERFILE", merrix::kHelpTopicHeaderFile, "Header File",
+     "<p>A header file of a program project. Double-click or Edit opens it in the program editor.</p>"},
+    {"IDH_PROPS_SOURCEFILE", merrix::kHelpTopicSourceFileProps, "Source File Properties",
+     "<p>Properties of a source file asks for the file's name. \".c\" is added when the name lacks it, and "
+     "a name that another file of the project has is refused with a message.</p>"},
+    {"IDH_PROPS_HEADERFILE", merrix::kHelpTopicHeaderFileProps, "Header File Properties",
+     "<p>Properties of a header file asks for the file's name. \".h\" is added when the name lacks it, and "
+     "a name that another file of the project has is refused with a message.</p>"},
+    {"IDH_NODE_GENERICFOLDER", merrix::kHelpTopicGenericFolder, "Files in the Drive",
+     "<p>A folder of the drive's file system. Add New File copies a file from the computer into the "
+     "drive; each file below can be exported back to the computer or deleted.</p>"},
+    {"IDH_NODE_GENERICFILE", merrix::kHelpTopicGenericFile, "File in the Drive",
+     "<p>A file kept in the drive's file system. Export writes a copy to the computer; Delete removes "
+     "it from the drive.</p>"},
+    {"IDH_NODE_PROGRAM", merrix::kHelpTopicProgram, "Program",
+     "<p>A built program, in the drive or in a project. In the drive, Run starts it, Stop stops it "
+     "and Kill ends it at once; its icon shows when it runs. Its power-up mode decides whether the "
+     "drive starts it by itself after a power cycle.</p>"},
+    {"IDH_NODE_PROGRAMS", merrix::kHelpTopicPrograms, "Programs",
+     "<p>The programs in the drive. Paste or drop a built program here to download it: the program "
+     "is written into the drive's file system and the drive keeps it over a power cycle.</p>"},
+    {"IDH_PROPS_PROGRAM", merrix::kHelpTopicProgramProperties, "Program Properties",
+     "<p>The program's name, its power-up mode and, in the drive, its state.</p>"},
+    {"IDH_NODE_MOTION", merrix::kHelpTopicMotion, "Motion",
+     "<p>The drive's motion objects: jog, move, gear, ratchet and cam. Each runs one kind of motion "
+     "of the axis; only one of them moves the motor at a time.</p>"},
+    {"IDH_NODE_JOG", merrix::kHelpTopicJog, "Jog",
+     "<p>Jogging turns the motor at a set velocity for as long as you ask: Jog Forward and Jog "
+     "Reverse start it, Stop ramps it down with the jog's deceleration and Abort stops it at once. "
+     "Every window that jogs the motor stops it when it closes.</p>"},
+    {"IDH_PROPS_JOG", merrix::kHelpTopicJogProperties, "Jog Properties",
+     "<p>The jog's program velocity, acceleration and deceleration in encoder counts, and with \"Show "
+     "Status\" its state and the axis's present position, velocity and acceleration.</p>"},
+    {"IDH_NODE_MERRIXTUNING", merrix::kHelpTopicMerrixTuning, "Merrix Tuning",
+     "<p>The drive's three control loops. Its window shows the velocity and position regulator gains and "
+     "the step profiles of the drive's own tuning runs; Start/Stop Velocity Tuning and Start/Stop Position "
+     "Tuning run them on line (closing the window while one runs asks whether to stop it). "
+     "Autotuning... opens the Autotuning window. Excessive step profile values may cause uncontrolled "
+     "motion.</p>"},
+    {"IDH_PROPS_MERRIXTUNING", merrix::kHelpTopicMerrixTuningProps, "Merrix Tuning Properties",
+     "<p>The velocity regulator's P, I, FF, bandwidth and current limits, the position regulator's Kp, Kpz, "
+     "Ki, their zones and Kff, and the tuning set-ups (direction, period, step size). With \"Show Status\" "
+     "the velocity and position loops' live values and tuning states.</p>"},
+    {"IDH_VIEW_MERRIXAUTOTUNING", merrix::kHelpTopicMerrixAutotuning, "Merrix Autotuning",
+     "<p>The drive measures its load and sets its gains itself. Set the direction, maximum distance "
+     "(counts), maximum velocity and step current (percent), the bandwidth filter, the velocity integral "
+     "gain and the response (0 to 2), then Start Autotune: it asks first, because the motor moves, enables "
+     "the drive and runs behind a box whose Cancel stops the motor. The results are the state, the total "
+     "inertia and the new gains. A faulted drive must have its faults cleared first.</p>"},
+    {"IDH_NODE_MERRIXMOTOR", merrix::kHelpTopicMerrixMotor, "Merrix Motor",
+     "<p>The motor on the drive. Pick its model from the motor catalogue and its data (electrical, "
+     "ratings, feedback, thermal) fill in; with Auto Motor Iden enabled on line the drive reads the motor "
+     "from its intelligent encoder instead. Refresh Data takes the catalogue's values of the model "
+     "again.</p>"},
+    {"IDH_PROPS_MERRIXMOTOR", merrix::kHelpTopicMerrixMotorProps, "Merrix Motor Properties",
+     "<p>Auto Motor Iden, the motor model, the total inertia or moving mass, and the self-sensing start-up "
+     "settings; with \"Show Status\" the motor's data from the catalogue or the encoder.</p>"},
+    {"IDH_VIEW_SCRIPTCONVERSION", merrix::kHelpTopicScriptConversion, "Script Conversion Results",
+     "<p>The log of a program script (\".qps\") imported on the off-line root: every error and warning "
+     "with its line number, then \"Conversion completed successfully.\" or \"Conversion failed.\". A "
+     "conversion that succeeds adds the script's projects (the main program, \"XKeys\" and "
+     "\"ScanEvts\", each with one \"Source.c\"); a failed one adds none. Statements copied with a "
+     "warning have no counterpart in the motion library and need editing before the project builds.</p>"},
+    {"IDH_NODE_MOVE", merrix::kHelpTopicMove, "Move",
+     "<p>A move takes the axis by a profile distance, in counts, at a set velocity, acceleration and "
+     "deceleration. Start runs it, Stop ramps it down, Abort stops it at once and Reset clears a finished or "
+     "stopped move. Its state shows whether it is idle, calculating, profiling or correcting.</p>"},
+    {"IDH_PROPS_MOVE", merrix::kHelpTopicMoveProperties, "Move Properties",
+     "<p>The move's profile distance, velocity, acceleration and deceleration, and with \"Show Status\" its "
+     "state and the axis's present position, velocity, acceleration and jerk.</p>"},
+    {"IDH_NODE_GEAR", merrix::kHelpTopicGear, "Gear",
+     "<p>Electronic gearing: the motor follows a master at a gear ratio, in motor counts per master count, "
+     "and changes ratio at a set slew. Enable and Disable switch the gearing on and off; its state shows "
+     "whether it is seeking or locked.</p>"},
+    {"IDH_PROPS_GEAR", merrix::kHelpTopicGearProperties, "Gear Properties",
+     "<p>The gear ratio, the offset, the gear slew with its acceleration and deceleration (change in ratio "
+     "per second), and with \"Show Status\" the present ratio, position and velocity.</p>"},
+    {"IDH_NODE_DIGITALINPUTS", merrix::kHelpTopicDigIn, "Digital Inputs",
+     "<p>The drive's digital inputs: their states, and what each input does (enable, limits, home, "
+     "a program's own use).</p>"},
+    {"IDH_PROPS_DIGITALINPUTS", merrix::kHelpTopicDigInProps, "Digital Inputs Properties",
+     "<p>Each input's function, its active level and its debounce time; its state shows with "
+     "\"Show Status\".</p>"},
+    {"IDH_NODE_DIGITALOUTPUTS", merrix::kHelpTopicDigOut, "Digital Outputs",
+     "<p>The drive's digital outputs: their states and what drives each one. On line the menu can "
+     "turn each output, or all of them, on and off.</p>"},
+    {"IDH_PROPS_DIGITALOUTPUTS", merrix::kHelpTopicDigOutProps, "Digital Outputs Properties",
+     "<p>Each output's function and its active level; its state shows with \"Show Status\".</p>"},
+    {"IDH_NODE_ANALOGINPUTS", merrix::kHelpTopicAnaIn, "Analog Inputs",
+     "<p>The drive's analog inputs: their readings and how each is scaled and filtered.</p>"},
+    {"IDH_PROPS_ANALOGINPUTS", merrix::kHelpTopicAnaInProps, "Analog Inputs Properties",
+     "<p>Each input's offset, dead band, scale and filter; its reading shows with \"Show "
+     "Status\".</p>"},
+    {"IDH_NODE_ANALOGOUTPUTS", merrix::kHelpTopicAnaOut, "Analog Outputs",
+     "<p>The drive's analog outputs and the value each one shows.</p>"},
+    {"IDH_PROPS_ANALOGOUTPUTS", merrix::kHelpTopicAnaOutProps, "Analog Outputs Properties",
+     "<p>Each output's source, scale and offset.</p>"},
+    {"IDH_NODE_ENCODERS", merrix::kHelpTopicEncoders, "Encoders",
+     "<p>The drive's encoder inputs and its encoder output: their positions, counts and how the "
+     "output repeats an input.</p>"},
+    {"IDH_PROPS_ENCODERS", merrix::kHelpTopicEncodersProps, "Encoders Properties",
+     "<p>The encoders' resolutions, directions and the encoder output's source and ratio.</p>"},
+    {"IDH_NODE_FAULTS", merrix::kHelpTopicFaults, "Faults",
+     "<p>The drive's faults: which are active, which stop the drive, and its fault history. Clear "
+     "Faults clears the faults that are gone; Fault History lists the last faults with their "
+     "times.</p>"},
+    {"IDH_PROPS_FAULTS", merrix::kHelpTopicFaultsProps, "Faults Properties",
+     "<p>Which faults the drive reports and how it reacts to each; the active faults show with "
+     "\"Show Status\".</p>"},
+    {"IDH_NODE_DEVICENET", merrix::kHelpTopicDeviceNet, "DeviceNet",
+     "<p>The drive's DeviceNet fieldbus settings: its node address and data rate, what it does on a module, "
+     "idle or communication fault, and which data it sends and receives.</p>"},
+    {"IDH_PROPS_DEVICENET", merrix::kHelpTopicDeviceNetProps, "DeviceNet Properties",
+     "<p>The node address, the data rate (or autobaud), the fault actions and the I/O transmit and receive "
+     "selections; with \"Show Status\" the fault status and the loader and server versions.</p>"},
+    {"IDH_NODE_OSCILLOSCOPE", merrix::kHelpTopicScope, "Oscilloscope",
+     "<p>The drive's own oscilloscope: it samples chosen values of the drive at a fixed rate around "
+     "a trigger and uploads them into a chart. Open it with a double-click; its property sheet sets "
+     "the channels, the trigger and the time base.</p>"},
+    {"IDH_PROPS_OSCILLOSCOPE", merrix::kHelpTopicScopeProps, "Oscilloscope Properties",
+     "<p>The channels' sources, the trigger source, level and position, and the sample time.</p>"},
+    {"IDH_NODE_SERVICEINFO", merrix::kHelpTopicServiceInfo, "Service Information",
+     "<p>What the drive knows of itself: its model, serial number, firmware, hours in service and "
+     "peak loads. Reset Peak Loads sets the peaks back to zero.</p>"},
+    {"IDH_PROPS_SERVICEINFO", merrix::kHelpTopicServiceInfoProps, "Service Information Properties",
+     "<p>The drive's model and service data, read only; the service engineer edits them with Edit "
+     "Service Info.</p>"},
+    {"IDH_NODE_CAM", merrix::kHelpTopicCam, "Cam",
+     "<p>The cam motion object: the axis follows a master position through a cam table. Insert Cam "
+     "Table adds a table; Load and Unload put a table into the drive's cam memory; Enable and Disable "
+     "switch the cam on and off.</p>"},
+    {"IDH_PROPS_CAM", merrix::kHelpTopicCamProps, "Cam Properties",
+     "<p>The cam's cycle limit and offset, and with \"Show Status\" its state, cycle count, the table index "
+     "it runs and the input and present positions and velocities.</p>"},
+    {"IDH_NODE_CAMTABLE", merrix::kHelpTopicCamFile, "Cam Table",
+     "<p>A cam table: segments from point to point, each a line, a dwell or a polynomial. "
+     "Double-click opens the cam editor with its charts of position, velocity and acceleration. "
+     "Import and Export read and write \".cam\" files; Import CSV reads a table of points.</p>"},
+    {"IDH_PROPS_CAMTABLE", merrix::kHelpTopicCamFileProps, "Cam Table Properties",
+     "<p>The table's file name, its point count, length, offset, order and mode, and whether the file is "
+     "loaded in the drive.</p>"},
+    {"IDH_NODE_VARIABLES", merrix::kHelpTopicVariables, "Variables",
+     "<p>The global variables of the drive's programs. Insert Variable adds one; Save Descriptions "
+     "writes their descriptions into the drive so that they show again after a power cycle.</p>"},
+    {"IDH_NODE_VARIABLE", merrix::kHelpTopicVariable, "Variable",
+     "<p>One global variable of a drive program, with its value. An array shows one row per "
+     "element.</p>"},
+    {"IDH_PROPS_VARIABLE", merrix::kHelpTopicVariableProperties, "Variable Properties",
+     "<p>The variable's name, type, size and description, and its value or its elements' "
+     "values.</p>"},
+    {"IDH_CMD_INSERTMERRIX", ID_INSERT_MERRIX, "Insert Merrix Drive",
+     "<p>Adds an off-line Merrix drive to the open project, with all its function objects at their "
+     "defaults.</p>"},
+    {"IDH_CMD_SAVEPOWERUPVALUES", ID_SAVE_POWER_UP_VALUES, "Save Power Up Values",
+     "<p>Makes the Merrix drive keep its present settings, programs and files over a power cycle.</p>"},
+    {"IDH_CMD_MERRIXFACTORYRESET", ID_MERRIX_FACTORY_RESET, "Factory Reset",
+     "<p>Sets every setting of the Merrix drive back to its factory value.</p>"},
+    {"IDH_CMD_ENABLEPOSITIONLIMITS", ID_ENABLE_POSITION_LIMITS, "Enable Position Limits",
+     "<p>Makes the axis stop at its software position limits.</p>"},
+    {"IDH_CMD_DISABLEPOSITIONLIMITS", ID_DISABLE_POSITION_LIMITS, "Disable Position Limits",
+     "<p>Lets the axis move past its software position limits.</p>"},
+    {"IDH_CMD_RESETPOSITIONLIMITS", ID_RESET_POSITION_LIMITS, "Reset Position Limits",
+     "<p>Clears a stop at a software position limit, so that the axis can move back.</p>"},
+    {"IDH_CMD_MERRIXDRIVERS", ID_MERRIX_DRIVERS, "Drivers",
+     "<p>Opens the list of the Merrix drive's driver programs.</p>"},
+    {"IDH_CMD_INSERTSOURCEFILE", ID_INSERT_SOURCE_FILE, "Insert Source File",
+     "<p>Adds a new C source file to the program project; it asks for the file's name.</p>"},
+    {"IDH_CMD_INSERTHEADERFILE", ID_INSERT_HEADER_FILE, "Insert Header File",
+     "<p>Adds a new header file to the program project; it asks for the file's name.</p>"},
+    {"IDH_CMD_EDITFILE", ID_EDIT_FILE, "Edit", "<p>Opens the selected file in the program editor.</p>"},
+    {"IDH_CMD_EDITCORRESPONDING", ID_EDIT_CORRESPONDING, "Open Corresponding File",
+     "<p>Opens the header of the source file in the editor, or the source of the header.</p>"},
+    {"IDH_CMD_GOTOLINE", ID_GO_TO_LINE, "Go To Line",
+     "<p>Asks for a line number and moves the editor there.</p>"},
+    {"IDH_CMD_SHOWLINENUMBERS", ID_SHOW_LINE_NUMBERS, "Line Numbers",
+     "<p>Shows or hides the line numbers of the program editor.</p>"},
+    {"IDH_CMD_EXPORTGENERICFILE", ID_EXPORT_GENERIC_FILE, "Export File",
+     "<p>Asks where to write the selected file of the drive, and copies it there.</p>"},
+    {"IDH_CMD_ADDNEWFILE", ID_ADD_NEW_FILE, "Add New File",
+     "<p>Asks for a file on the computer and copies it into the drive's folder.</p>"},
+    {"IDH_CMD_STARTPOSITIONTUNING", ID_START_POSITION_TUNING, "Start Position Tuning",
+     "<p>Starts the drive's position tuning run with the position tuning set-up.</p>"},
+    {"IDH_CMD_STOPPOSITIONTUNING", ID_STOP_POSITION_TUNING, "Stop Position Tuning",
+     "<p>Stops the position tuning run.</p>"},
+    {"IDH_CMD_STARTVELOCITYTUNING", ID_START_VELOCITY_TUNING, "Start Velocity Tuning",
+     "<p>Starts the drive's velocity tuning run with the velocity tuning set-up.</p>"},
+    {"IDH_CMD_STOPVELOCITYTUNING", ID_STOP_VELOCITY_TUNING, "Stop Velocity Tuning",
+     "<p>Stops the velocity tuning run.</p>"},
+    {"IDH_CMD_MERRIXAUTOTUNING", ID_MERRIX_AUTOTUNING, "Autotuning",
+     "<p>Opens the drive's Autotuning window.</p>"},
+    {"IDH_CMD_JOGSTOP", ID_MERRIX_JOG_STOP, "Stop Jog", "<p>Ramps the jog down with its deceleration.</p>"},
+    {"IDH_CMD_JOGABORT", ID_MERRIX_JOG_ABORT, "Abort Jog", "<p>Stops the jog at once.</p>"},
+    {"IDH_CMD_MOVESTOP", ID_MERRIX_MOVE_STOP, "Stop Move",
+     "<p>Ramps the move down with its deceleration.</p>"},
+    {"IDH_CMD_MOVEABORT", ID_MERRIX_MOVE_ABORT, "Abort Move", "<p>Stops the move at once.</p>"},
+    {"IDH_CMD_MOVERESET", ID_MERRIX_MOVE_RESET, "Reset Move",
+     "<p>Clears a finished or stopped move so that it can start again.</p>"},
+    {"IDH_CMD_GEARENABLE", ID_MERRIX_GEAR_ENABLE, "Enable Gear",
+     "<p>Engages the electronic gearing: the axis follows its master.</p>"},
+    {"IDH_CMD_GEARDISABLE", ID_MERRIX_GEAR_DISABLE, "Disable Gear",
+     "<p>Disengages the electronic gearing.</p>"},
+    {"IDH_CMD_TOGGLEOUTPUT1", ID_MERRIX_TOGGLE_OUTPUT_1, "Toggle Output 1",
+     "<p>Turns digital output 1 on or off.</p>"},
+    {"IDH_CMD_TOGGLEOUTPUT2", ID_MERRIX_TOGGLE_OUTPUT_1 + 1, "Toggle Output 2",
+     "<p>Turns digital output 2 on or off.</p>"},
+    {"IDH_CMD_TOGGLEOUTPUT3", ID_MERRIX_TOGGLE_OUTPUT_1 + 2, "Toggle Output 3",
+     "<p>Turns digital output 3 on or off.</p>"},
+    {"IDH_CMD_TOGGLEOUTPUT4", ID_MERRIX_TOGGLE_OUTPUT_1 + 3, "Toggle Output 4",
+     "<p>Turns digital output 4 on or off.</p>"},
+    {"IDH_CMD_TOGGLEOUTPUT5", ID_MERRIX_TOGGLE_OUTPUT_1 + 4, "Toggle Output 5",
+     "<p>Turns digital output 5 on or off.</p>"},
+    {"IDH_CMD_TOGGLEOUTPUT6", ID_MERRIX_TOGGLE_OUTPUT_1 + 5, "Toggle Output 6",
+     "<p>Turns digital output 6 on or off.</p>"},
+    {"IDH_CMD_TOGGLEOUTPUT7", ID_MERRIX_TOGGLE_OUTPUT_1 + 6, "Toggle Output 7",
+     "<p>Turns digital output 7 on or off.</p>"},
+    {"IDH_CMD_TOGGLEOUTPUT8", ID_MERRIX_TOGGLE_OUTPUT_8, "Toggle Output 8",
+     "<p>Turns digital output 8 on or off.</p>"},
+    {"IDH_CMD_RESETPEAKLOADS", ID_MERRIX_RESET_PEAK_LOADS, "Reset Peak Loads",
+     "<p>Sets the drive's recorded peak loads back to zero.</p>"},
+    {"IDH_CMD_INSERTCAMTABLE", ID_INSERT_CAM_TABLE, "Insert Cam Table",
+     "<p>Adds a new cam table to the cam; it asks for the table's name.</p>"},
+    {"IDH_CMD_ENABLECAM", ID_ENABLE_CAM, "Enable Cam",
+     "<p>Engages the cam: the axis follows its master through the loaded table.</p>"},
+    {"IDH_CMD_DISABLECAM", ID_DISABLE_CAM, "Disable Cam", "<p>Disengages the cam.</p>"},
+    {"IDH_CMD_LOADCAMTABLE", ID_LOAD_CAM_TABLE, "Load Cam Table",
+     "<p>Loads the selected table into the drive's cam memory.</p>"},
+    {"IDH_CMD_UNLOADCAMTABLE", ID_UNLOAD_CAM_TABLE, "Unload Cam Table",
+     "<p>Takes the selected table out of the drive's cam memory.</p>"},
+    {"IDH_CMD_IMPORTCAMFILE", ID_IMPORT_CAM_FILE, "Import Cam File",
+     "<p>Asks for a \".cam\" file and reads its table.</p>"},
+    {"IDH_CMD_EXPORTCAMFILE", ID_EXPORT_CAM_FILE, "Export Cam File",
+     "<p>Asks where to write the table as a \".cam\" file.</p>"},
+    {"IDH_CMD_IMPORTCSVFILE", ID_IMPORT_CSV_FILE, "Import CSV File",
+     "<p>Asks for a text file of points, one master and slave position a line, and makes a table of "
+     "them.</p>"},
+    {"IDH_CMD_LOADINMEMORY", ID_LOAD_IN_MEMORY, "Load in Memory",
+     "<p>Loads the table into the drive's cam memory.</p>"},
+    {"IDH_CMD_INSERTVARIABLE", ID_INSERT_VARIABLE, "Insert Variable",
+     "<p>Adds a new global variable; it asks for its name, type and size.</p>"},
+    {"IDH_CMD_SAVEDESCRIPTIONS", ID_SAVE_DESCRIPTIONS, "Save Descriptions",
+     "<p>Writes the variables' descriptions into the drive.</p>"},
+};
+
+} // namespace
+
+std::span<const ZRHelpTag> MerrixHelpTags() {
+    return kTags;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "quorvance/shell/ZRHelpTags.h"
+
+#include <span>
+
+// The help pages of Merrix drives: the drive, its function objects, programs, projects and files, and their
+// commands.
+std::span<const ZRHelpTag> MerrixHelpTags();

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "quorvance/shell/ZRHelpTags.h"
+
+#include <span>
+
+// The help pages of The windows and commands Fenwa and Zelna drives share.
+std::span<const ZRHelpTag> StxHelpTags();
