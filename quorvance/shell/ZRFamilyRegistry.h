@@ -115,6 +115,15 @@ struct ZRSelfTestEntry {
     ZRSelfTestMaker make;
 };
 
+// What the property-script self test asks of a family's drive on line: whether a node is the
+// family's drive, its reset to factory settings with the questions answered from the test's queue,
+// and the value a terminal command reads back (a ZRCommError when the line fails).
+struct ZRPropertyScriptDrive {
+    bool (*isDrive)(ZRNodeMgr& node);
+    void (*reset)(ZRNodeMgr& node);
+    std::string (*terminal)(ZRNodeMgr& node, const std::string& command);
+};
+
 // A protocol on the shared serial line, as the on-line root drives it.
 struct ZRLineProtocol {
     // Hands the open link, or none, to the protocol.
@@ -280,6 +289,7 @@ public:
     void AddSelfTests(std::span<const ZRSelfTestEntry> tests);
     // Rows of the help-tag table; a row that is already there (Fenwa and Zelna share some) is kept once.
     void AddHelpTags(std::span<const ZRHelpTag> rows);
+    void AddPropertyScriptDrives(std::span<const ZRPropertyScriptDrive> drives);
     void AddLineFamily(const ZRLineFamilyEntry& family);
 
     // Null for an id no family registered.
@@ -303,6 +313,8 @@ public:
     ZRSelfTestMaker FindSelfTest(int number) const;
     // The help-tag table: the shell's rows, then the families' in registration order.
     std::span<const ZRHelpTag> HelpTags() const { return m_HelpTags; }
+    // The entry of the family whose drive the node is; null for none.
+    const ZRPropertyScriptDrive* FindPropertyScriptDrive(ZRNodeMgr& node) const;
     // The line families in IdentifyNode's probe order.
     const std::vector<ZRLineFamilyEntry>& LineFamilies() const { return m_LineFamilies; }
     // The family of a drive or placeholder type; null for none.
@@ -329,6 +341,7 @@ private:
     std::unordered_map<ZRBatchMode, ZRBatchModeRun> m_BatchModes;
     std::unordered_map<int, ZRSelfTestMaker> m_SelfTests;
     std::vector<ZRHelpTag> m_HelpTags;
+    std::vector<ZRPropertyScriptDrive> m_PropertyScriptDrives;
     std::vector<ZRLineFamilyEntry> m_LineFamilies;
 };
 
