@@ -41,9 +41,8 @@ bool Build() {
     if (!project)
         return false;
     project->OnCommand(ID_BUILD);
-    // The build may have replaced the node's children: look the project up again.
-    project = FindProject();
-    return project && project->FindChild(kProgram, merrix::kProgramType);
+    // A failed build leaves no program behind, not even an earlier one.
+    return project->FindChild(kProgram, merrix::kProgramType) != nullptr;
 }
 
 // Deletes "Project" as the user does, confirming the question; true when it is gone.
