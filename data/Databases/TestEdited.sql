@@ -1,5 +1,6 @@
 -- The self tests' edited project: a Tarvik, a Fenwa and a Merrix drive, in that order, named as
--- the export tests name an imported drive. Made by the program and dumped with sqlite3's .dump.
+-- the export tests name an imported drive, then the program project "Project" with a "Source.c" that
+-- builds. Made by the program and dumped with sqlite3's .dump.
 PRAGMA foreign_keys=OFF;
 BEGIN TRANSACTION;
 CREATE TABLE IF NOT EXISTS "Integers" ("Object" INTEGER, "Attribute" INTEGER, "Value" INTEGER);
@@ -618,6 +619,15 @@ INSERT INTO Integers VALUES(30,-1,95);
 INSERT INTO Integers VALUES(96,1,0);
 INSERT INTO Integers VALUES(30,-1,96);
 INSERT INTO Integers VALUES(1,-1,30);
+INSERT INTO Integers VALUES(97,1,2);
+INSERT INTO Integers VALUES(97,131,0);
+INSERT INTO Integers VALUES(97,-999,1);
+INSERT INTO Integers VALUES(97,-998,1);
+INSERT INTO Integers VALUES(98,1,1);
+INSERT INTO Integers VALUES(97,-1,98);
+INSERT INTO Integers VALUES(1,-1,97);
+INSERT INTO Integers VALUES(99,1,1);
+INSERT INTO Integers VALUES(97,-1,99);
 CREATE TABLE IF NOT EXISTS "Floats" ("Object" INTEGER, "Attribute" INTEGER, "Value" REAL);
 INSERT INTO Floats VALUES(2,655359,1.0);
 INSERT INTO Floats VALUES(2,524287,1.0);
@@ -806,6 +816,9 @@ INSERT INTO Strings VALUES(87,2,'Channel C');
 INSERT INTO Strings VALUES(88,2,'Channel D');
 INSERT INTO Strings VALUES(90,2,'Service Info');
 INSERT INTO Strings VALUES(96,2,'');
+INSERT INTO Strings VALUES(97,2,'Project');
+INSERT INTO Strings VALUES(98,2,'Settings.prj');
+INSERT INTO Strings VALUES(99,2,'Source.c');
 CREATE TABLE IF NOT EXISTS "Objects" ("Class" INTEGER, "Instance" INTEGER, "Object" INTEGER PRIMARY KEY AUTOINCREMENT);
 INSERT INTO Objects VALUES(-181,1,1);
 INSERT INTO Objects VALUES(-177,1,2);
@@ -903,9 +916,14 @@ INSERT INTO Objects VALUES(25,3,93);
 INSERT INTO Objects VALUES(25,4,94);
 INSERT INTO Objects VALUES(-161,1,95);
 INSERT INTO Objects VALUES(12,1,96);
+INSERT INTO Objects VALUES(-199,1,97);
+INSERT INTO Objects VALUES(5,1,98);
+INSERT INTO Objects VALUES(-198,1,99);
 CREATE TABLE IF NOT EXISTS "Files" ("Path" TEXT COLLATE NOCASE, "Value" BLOB);
+INSERT INTO Files VALUES('Project.prj/Settings.prj',X'49646c6500312e332e7800322e7800');
+INSERT INTO Files VALUES('Project.prj/Source.c',X'696e74206d61696e28766f6964290a7b0a2020202072657475726e20303b0a7d0a');
 DELETE FROM sqlite_sequence;
-INSERT INTO sqlite_sequence VALUES('Objects',96);
+INSERT INTO sqlite_sequence VALUES('Objects',99);
 CREATE INDEX "IntegersByObject" ON "Integers" ("Object", "Attribute");
 CREATE INDEX "FloatsByObject" ON "Floats" ("Object", "Attribute");
 CREATE INDEX "BinaryByObject" ON "Binary" ("Object", "Attribute");

@@ -315,9 +315,19 @@ bool ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
         return false;
     }
     // The namesake goes only now that its replacement is in place, so a failure never loses both.
+    // One kept by path (a file, a folder) has the copy's path: its removal takes the copy's stored
+    // files along, so the copy writes them again.
+    const bool samePath = replaced && !child->GetPath().empty() && child->GetPath() == replaced->GetPath();
     if (namesake && namesake->Delete()) {
         g_pLastReplaced = namesakeItem;
         delete namesake;
+        if (samePath) {
+            try {
+                child->SaveAll();
+            } catch (const ZRError& error) {
+                Box(error.GetComboMessage());
+            }
+        }
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include "quorvance/merrix/MerrixSelfTests.h"
 
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
+#include "quorvance/merrix/ZRTestMerrixLineNumStart1.h"
+#include "quorvance/merrix/ZRTestMerrixProject.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyCopyPaste.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyCopyToOnline.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyDefaults.h"
@@ -20,7 +22,8 @@ template <class Test> std::unique_ptr<ZRBaseTest> Make() {
 const ZRSelfTestEntry kSelfTests[] = {
     {12, &Make<ZRTestMerrixVerifyCopyPaste>}, {13, &Make<ZRTestMerrixVerifyCopyToOnline>},
     {14, &Make<ZRTestMerrixVerifyDefaults>},  {15, &Make<ZRTestMerrixVerifyExportImport>},
-    {19, &Make<ZRTestMerrixVerifyDeviceNet>},
+    {19, &Make<ZRTestMerrixVerifyDeviceNet>}, {20, &Make<ZRTestMerrixProject>},
+    {21, &Make<ZRTestMerrixLineNumStart1>},
 };
 
 } // namespace

@@ -97,8 +97,12 @@ protected:
         ProjectFixture::TearDown();
     }
 
-    // The build's "TestEdited.qdb" in the fixture's "Databases".
+    // The build's "TestEdited.qdb" in the fixture's "Databases", with the firmware versions and their
+    // directories that its program project reads.
     void UseShippedEditedDatabase() {
+        for (const char* entry : {"Versions.dat", "Lib_1_2_x", "Lib_1_3_x", "Include_1_2_x", "Include_1_3_x"})
+            std::filesystem::copy(m_Built / entry, Install() / entry,
+                                  std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(Install() / "Databases");
         std::filesystem::copy_file(m_Built / "Databases" / "TestEdited.qdb",
                                    Install() / "Databases" / "TestEdited.qdb");

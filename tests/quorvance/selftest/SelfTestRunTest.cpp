@@ -7,6 +7,7 @@
 #include "quorvance/shell/ZRHelpTags.h"
 #include "quorvance/shell/ZRTestAutoRun.h"
 #include "quorvance/tarvik/TarvikIds.h"
+#include "support/toolchain/StandInInstall.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <QProcess>
@@ -60,6 +61,8 @@ const Row kTable[] = {
     {"Verify MotorDB Export Import", kOperator},
     {"Tarvik Verify Properties", nullptr},
     {"Fenwa Verify Properties", kOnLine},
+    {"Merrix Verify Project", nullptr},
+    {"Merrix Verify Line Num Start with 1", kOperator},
 };
 
 const fs::path& BuiltInstall() {
@@ -93,6 +96,8 @@ protected:
         BuiltInstall();
         AppFixture::SetUp();
         fs::copy(BuiltInstall(), Install(), fs::copy_options::recursive | fs::copy_options::skip_existing);
+        // The drive maker's toolchain is not shipped: the project test builds with the stand-in tools.
+        StandInInstall::AddTools(Install());
         // As a service engineer's machine is set up: no tip, no setup wizard, no notice for each drive
         // that joins the workspace, and a save that does not offer to copy the on-line drives first.
         WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n[Message1]\nShowMessage=0\n"

@@ -4,7 +4,8 @@
 // ended by a line "--"). A source line holding "STANDIN_ERROR" makes the preprocessor print
 // "<source>:<line>: error: <the line>" and exit 1; a line "STANDIN_WAIT <file>" makes it wait until
 // that file exists in the current directory (giving up after a long while) and print
-// "waited for <file>".
+// "waited for <file>". Braces that do not pair up (outside comments and literals) make the compiler
+// print "<source>:<line>: error: ..." and exit 1, as a C compiler does.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +89,43 @@ int Preprocess(const Args& a) {
     return Write(out, Read(source)) ? 0 : 1;
 }
 
+// The line of the first '}' without its '{', or of the end of the text when a '{' is left open;
+// 0 when the braces pair up. Comments, strings and character literals do not count.
+int UnpairedBraceLine(const std::string& text, bool& leftOpen) {
+    int depth = 0;
+    int line = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (c == '\n') {
+            ++line;
+        } else if (c == '/' && next == '/') {
+            while (i + 1 < text.size() && text[i + 1] != '\n')
+                ++i;
+        } else if (c == '/' && next == '*') {
+            for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i)
+                line += text[i] == '\n';
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < text.size() && text[i] != c && text[i] != '\n'; ++i)
+                if (text[i] == '\\')
+                    ++i;
+            if (i < text.size() && text[i] == '\n')
+                ++line;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth < 0) {
+            leftOpen = false;
+            return line;
+        }
+    }
+    leftOpen = depth > 0;
+    if (!leftOpen)
+        return 0;
+    // The compiler reaches the end of the input on the last line that holds text.
+    return !text.empty() && text.back() == '\n' ? line - 1 : line;
+}
+
 // <B.i> -quiet -dumpbase <source> -m32 -mmemparm -Wall -Werror -o <B.s>
 int Compile(const Args& a) {
     if (a.size() != 10 || a[1] != "-quiet" || a[2] != "-dumpbase" || a[4] != "-m32" || a[5] != "-mmemparm" ||
@@ -95,7 +133,16 @@ int Compile(const Args& a) {
         return Usage("the compiler's fixed options");
     if (a[0] != Base(a[3]) + ".i" || a[9] != Base(a[3]) + ".s" || !std::filesystem::is_regular_file(a[0]))
         return Usage("B.i, the source and B.s");
-    return Write(a[9], "; assembled from " + a[3] + "\n" + Read(a[0])) ? 0 : 1;
+    const std::string text = Read(a[0]);
+    bool leftOpen = false;
+    if (const int line = UnpairedBraceLine(text, leftOpen)) {
+        std::cout << a[3] << ":" << line << ": error: "
+                  << (leftOpen ? "expected declaration or statement at end of input"
+                               : "expected identifier or '(' before '}' token")
+                  << std::endl;
+        return 1;
+    }
+    return Write(a[9], "; assembled from " + a[3] + "\n" + text) ? 0 : 1;
 }
 
 // -m40 -m32 -p -b -o <B.o> <B.s>

@@ -230,6 +230,31 @@ TEST_F(ProjectNodeRoad, AnExportedProjectImportsWithItsSettingsFilesAndOneSettin
     EXPECT_EQ(file->GetContents(), (ZRStorage::Bytes{'i', 'n', 't', ' ', 'a', ';'}));
 }
 
+// The copy has the namesake's storage paths: replacing the namesake must not take the copy's stored
+// sources along with it.
+TEST_F(ProjectNodeRoad, AProjectPastedOverItsNamesakeKeepsItsStoredSources) {
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRProjectNodeMgr* node = ProjectNode(0);
+    ASSERT_NE(node, nullptr);
+    node->OnCommand(ID_INSERT_SOURCE_FILE);
+    ZRFile* source = node->GetProject()->GetSourceFiles().at(0);
+    source->GetContents() = {'i', 'n', 't', ' ', 'a', ';'};
+    source->SaveAll();
+    node->OnCommand(ID_EDIT_COPY);
+    {
+        ModalScript script;
+        script.ExpectMessage("Child Project already exists, Replace it?", IDOK);
+        Shell().Root()->OnCommand(ID_EDIT_PASTE);
+    }
+    EXPECT_EQ(ProjectNames(), (Strings{"Project"}));
+    auto* pasted = dynamic_cast<ZRProject*>(App().GetOffLineRoot()->GetChildren()[0]);
+    ASSERT_NE(pasted, nullptr);
+    ZRFile* file = pasted->GetSourceFiles().at(0);
+    file->GetContents().clear();
+    file->Refresh();
+    EXPECT_EQ(file->GetContents(), (ZRStorage::Bytes{'i', 'n', 't', ' ', 'a', ';'}));
+}
+
 TEST_F(ProjectNodeRoad, ASourceDroppedOnAProjectIsCopiedAndNumberedInItsOwnProject) {
     MenuAction(ID_INSERT_PROJECT)->trigger();
     MenuAction(ID_INSERT_PROJECT)->trigger();
