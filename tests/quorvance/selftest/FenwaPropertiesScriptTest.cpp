@@ -1,0 +1,125 @@
+// The shipped Fenwa property script against a simulated Fenwa drive on line: every property of the
+// drive's sheets takes its values and the drive answers them back, and a drive that does not keep a
+// value fails the property with its line.
+
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRBaseTest.h"
+#include "kitbase/model/ZRTestEx.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRTestQuorvance.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace unit_FenwaPropertiesScriptTest {
+
+namespace {
+
+constexpr int kVerifyProperties = 24;
+constexpr const char* kScript = "FenwaProperties.txt";
+constexpr int kKp = 0x067;
+const std::string kInfo = "Info: No database changes to save in cleanup.\n";
+
+struct Outcome {
+    bool passed;
+    std::string log;
+};
+
+// Answers OK to whatever the scan of the line shows, as an operator setting up would.
+class Operator : public platform::core::ModalHook {
+public:
+    Operator() : m_previous(platform::core::SetModalHook(this)) {}
+    ~Operator() override { platform::core::SetModalHook(m_previous); }
+    int Run(platform::core::ModalRequest&) override { return platform::core::IDOK; }
+
+private:
+    platform::core::ModalHook* m_previous;
+};
+
+class FenwaPropertiesScript : public ProjectFixture {
+protected:
+    void SetUp() override {
+        // The install directory the build made, before the fixture points the program at its own.
+        const std::filesystem::path built = platform::core::InstallDir();
+        ProjectFixture::SetUp();
+        std::filesystem::create_directories(Install() / "Databases");
+        std::filesystem::copy_file(built / "Databases" / kScript, Install() / "Databases" / kScript);
+        WriteSettings(
+            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        Operator setup;
+        ASSERT_NE(ScanNode(m_Line.Path(), 1,
+                           [](ZRScanSettings& s) {
+                               s.scanFenwa = 1;
+                               s.fenwaFrom = s.fenwaTo = 1;
+                           }),
+                  nullptr);
+    }
+    void TearDown() override {
+        ZRTestEx::DestroyInstance();
+        ZRTestQuorvance::SetWorkspaceTree(nullptr);
+        // No sheet the test opened reads the drive once the line is gone.
+        App().OnCloseAll();
+        ProjectFixture::TearDown();
+    }
+
+    // Runs the test as the program's runner does; every box it provokes must be answered from the
+    // script's queue.
+    Outcome RunVerifyProperties() {
+        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(kVerifyProperties);
+        EXPECT_NE(make, nullptr);
+        if (!make)
+            return {false, {}};
+        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
+        ZRTestEx::Instance();
+        std::unique_ptr<ZRBaseTest> test = make();
+        test->CleanWorkDir();
+        std::ostringstream log;
+        bool passed = false;
+        {
+            ModalScript noOperator;
+            passed = test->Init(log) && test->Run(log);
+            passed = test->Cleanup(log) && passed;
+        }
+        ZRTestEx::DestroyInstance();
+        std::filesystem::current_path(Work());
+        std::string lines = log.str();
+        if (lines.ends_with(kInfo))
+            lines.erase(lines.size() - kInfo.size());
+        return {passed, lines};
+    }
+
+    wiresim::Started<wiresim::MixedLineSim> m_Line{std::set<uint8_t>{}, std::set<uint8_t>{1}};
+};
+
+TEST_F(FenwaPropertiesScript, ShippedScriptPassesOnTheDriveOnLine) {
+    const Outcome outcome = RunVerifyProperties();
+    EXPECT_TRUE(outcome.passed) << outcome.log;
+    EXPECT_EQ(outcome.log, "");
+}
+
+// The drive acknowledges every write of "Kp" but keeps a value of its own: each value the script
+// types there fails when read back, and nothing else does.
+TEST_F(FenwaPropertiesScript, DriveThatDropsAValueFailsThatPropertyOnly) {
+    wiresim::FenwaDriveSim& fenwa = m_Line.Fenwa();
+    fenwa.SetHandler([&fenwa](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
+        if (r.terminal || r.command.rfind("CHP067", 0) != 0)
+            return std::nullopt;
+        fenwa.SetParameter(1, kKp, "0001");
+        return wiresim::CommandAnswer::Status(ascii::ACK);
+    });
+    const Outcome outcome = RunVerifyProperties();
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.log, "Error 2: Property: Kp failed test for value 233.\n"
+                           "Error 2: Property: Kp failed test for value 0.\n"
+                           "Error 2: Property: Kp failed test for value 700.\n");
+}
+
+} // namespace
+
+} // namespace unit_FenwaPropertiesScriptTest
