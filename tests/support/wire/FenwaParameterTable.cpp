@@ -77,7 +77,7 @@ const std::vector<FenwaParameter>& FenwaParameters() {
         {0x1F7, "Up to Speed", Kind::Word, 1, 5000, "0014", false},
         {0x1F8, "Zero Clamp", Kind::Word, 0, 5000, "0000", false},
         {0x1F9, "Brake Inactive Delay", Kind::Word, 0, 1000, "0000", false},
-        {0x1FA, "Disable Delay", Kind::Word, 0, 100, "0000", false},
+        {0x1FA, "Disable Delay", Kind::Word, 0, 1000, "0000", false},
         {0x1FB, "Brake Active Delay", Kind::Word, 0, 1000, "0032", false},
         {0x1FC, "Braking Application Speed", Kind::Word, 0, 1000, "0064", false},
         {0x1FD, "Following Error Limit", Kind::Long, 0, 99999, "00005000", false},
