@@ -1,14 +1,22 @@
 #include "quorvance/fenwa/FenwaSelfTests.h"
 
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRTestEx.h"
+#include "platform/core/Modal.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyCopyPaste.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyCopyToOnline.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyDefaults.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyExportImport.h"
+#include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRTestProperties.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
+#include "wirelink/FenwaComm.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -16,11 +24,49 @@ template <class Test> std::unique_ptr<ZRBaseTest> Make() {
     return std::make_unique<Test>();
 }
 
+std::unique_ptr<ZRBaseTest> MakeVerifyProperties() {
+    return std::make_unique<ZRTestProperties>("Fenwa Verify Properties", "FenwaProperties.txt");
+}
+
+bool IsFenwaDrive(ZRNodeMgr& node) {
+    return dynamic_cast<FenwaNodeMgr*>(&node) != nullptr;
+}
+
+// The reset asks once; it reads the drive again itself.
+void ResetFenwaDrive(ZRNodeMgr& node) {
+    ZRTestEx::Instance()->AddResponseToQue(ZRTestEx::NumberResponse, platform::core::IDYES);
+    static_cast<FenwaNodeMgr&>(node).OnResetToFactorySettings();
+}
+
+// The drive's own address: a request to any other node finds no drive on a multidrop line.
+short AddressOf(ZRNodeMgr& node) {
+    ZRObject* drive = node.GetModel();
+    ZRDevice* device = drive ? drive->GetDevice() : nullptr;
+    auto* storage = device ? dynamic_cast<ZROnLineStorage*>(device->GetStorage()) : nullptr;
+    return storage ? storage->GetNode() : 1;
+}
+
+// The value stands between the framing and echoed command (7 characters) and the ':' after it.
+std::string ReadFenwaTerminal(ZRNodeMgr& node, const std::string& command) {
+    constexpr size_t kValueAt = 7;
+    std::string reply;
+    FenwaComm::Instance()->DumbTerminalMsg(AddressOf(node), command, reply);
+    const size_t colon = reply.find(':');
+    if (colon == std::string::npos || colon < kValueAt)
+        return {};
+    return reply.substr(kValueAt, colon - kValueAt);
+}
+
+const ZRPropertyScriptDrive kPropertyScriptDrives[] = {
+    {&IsFenwaDrive, &ResetFenwaDrive, &ReadFenwaTerminal},
+};
+
 const ZRSelfTestEntry kSelfTests[] = {
     {1, &Make<ZRTestFenwaVerifyCopyPaste>},
     {4, &Make<ZRTestFenwaVerifyCopyToOnline>},
     {6, &Make<ZRTestFenwaVerifyDefaults>},
     {8, &Make<ZRTestFenwaVerifyExportImport>},
+    {24, &MakeVerifyProperties},
 };
 
 } // namespace
@@ -32,4 +78,5 @@ ZRNodeMgr* FindFenwaDriveNode() {
 
 void RegisterFenwaSelfTests(ZRFamilyRegistry& families) {
     families.AddSelfTests(kSelfTests);
+    families.AddPropertyScriptDrives(kPropertyScriptDrives);
 }

@@ -124,6 +124,17 @@ ZRSelfTestMaker ZRFamilyRegistry::FindSelfTest(int number) const {
     return found == m_SelfTests.end() ? nullptr : found->second;
 }
 
+void ZRFamilyRegistry::AddPropertyScriptDrives(std::span<const ZRPropertyScriptDrive> drives) {
+    m_PropertyScriptDrives.insert(m_PropertyScriptDrives.end(), drives.begin(), drives.end());
+}
+
+const ZRPropertyScriptDrive* ZRFamilyRegistry::FindPropertyScriptDrive(ZRNodeMgr& node) const {
+    for (const ZRPropertyScriptDrive& drive : m_PropertyScriptDrives)
+        if (drive.isDrive(node))
+            return &drive;
+    return nullptr;
+}
+
 void ZRFamilyRegistry::AddFileConverters(std::span<const ZRFileConverterEntry> converters) {
     for (const ZRFileConverterEntry& entry : converters)
         if (!m_FileConverters.emplace(entry.extension, entry.convert).second)

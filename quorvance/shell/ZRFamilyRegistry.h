@@ -114,6 +114,15 @@ struct ZRSelfTestEntry {
     ZRSelfTestMaker make;
 };
 
+// What the property-script self test asks of a family's drive on line: whether a node is the
+// family's drive, its reset to factory settings with the questions answered from the test's queue,
+// and the value a terminal command reads back (a ZRCommError when the line fails).
+struct ZRPropertyScriptDrive {
+    bool (*isDrive)(ZRNodeMgr& node);
+    void (*reset)(ZRNodeMgr& node);
+    std::string (*terminal)(ZRNodeMgr& node, const std::string& command);
+};
+
 // A protocol on the shared serial line, as the on-line root drives it.
 struct ZRLineProtocol {
     // Hands the open link, or none, to the protocol.
@@ -277,6 +286,7 @@ public:
     void AddShortcuts(std::span<const ZRShortcutEntry> shortcuts);
     void AddBatchModes(std::span<const ZRBatchModeEntry> modes);
     void AddSelfTests(std::span<const ZRSelfTestEntry> tests);
+    void AddPropertyScriptDrives(std::span<const ZRPropertyScriptDrive> drives);
     void AddLineFamily(const ZRLineFamilyEntry& family);
 
     // Null for an id no family registered.
@@ -298,6 +308,8 @@ public:
     ZRBatchModeRun FindBatchMode(ZRBatchMode mode) const;
     // Null for a self-test number nobody registered.
     ZRSelfTestMaker FindSelfTest(int number) const;
+    // The entry of the family whose drive the node is; null for none.
+    const ZRPropertyScriptDrive* FindPropertyScriptDrive(ZRNodeMgr& node) const;
     // The line families in IdentifyNode's probe order.
     const std::vector<ZRLineFamilyEntry>& LineFamilies() const { return m_LineFamilies; }
     // The family of a drive or placeholder type; null for none.
@@ -323,6 +335,7 @@ private:
     std::vector<ZRShortcutEntry> m_Shortcuts;
     std::unordered_map<ZRBatchMode, ZRBatchModeRun> m_BatchModes;
     std::unordered_map<int, ZRSelfTestMaker> m_SelfTests;
+    std::vector<ZRPropertyScriptDrive> m_PropertyScriptDrives;
     std::vector<ZRLineFamilyEntry> m_LineFamilies;
 };
 

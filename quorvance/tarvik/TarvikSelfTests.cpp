@@ -1,6 +1,13 @@
 #include "quorvance/tarvik/TarvikSelfTests.h"
 
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRTestEx.h"
+#include "platform/core/Modal.h"
+#include "quorvance/online/ZROnLineStorage.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRTestProperties.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZRTestTarvikVerifyCopyPaste.h"
@@ -8,7 +15,10 @@
 #include "quorvance/tarvik/ZRTestTarvikVerifyDefaults.h"
 #include "quorvance/tarvik/ZRTestTarvikVerifyExportImport.h"
 
+#include "wirelink/NoxelComm.h"
+
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -16,11 +26,55 @@ template <class Test> std::unique_ptr<ZRBaseTest> Make() {
     return std::make_unique<Test>();
 }
 
+std::unique_ptr<ZRBaseTest> MakeVerifyProperties() {
+    return std::make_unique<ZRTestProperties>("Tarvik Verify Properties", "PropertiesTarvik.txt");
+}
+
+bool IsTarvikDrive(ZRNodeMgr& node) {
+    return dynamic_cast<ZRDriveNodeMgr*>(&node) != nullptr;
+}
+
+// The reset asks whether to reset and whether to restart; the drive is read again afterwards, so
+// that its sheet shows, and writes against, what the drive now holds.
+void ResetTarvikDrive(ZRNodeMgr& node) {
+    ZRTestEx* tests = ZRTestEx::Instance();
+    tests->AddResponseToQue(ZRTestEx::NumberResponse, platform::core::IDYES);
+    tests->AddResponseToQue(ZRTestEx::NumberResponse, platform::core::IDYES);
+    node.OnCommand(ID_FACTORY_RESET);
+    if (ZRObject* drive = node.GetModel())
+        drive->Attach(drive->GetDevice(), 1);
+}
+
+// The drive's own address: a request to any other node finds no drive on a multidrop line.
+unsigned char AddressOf(ZRNodeMgr& node) {
+    ZRObject* drive = node.GetModel();
+    ZRDevice* device = drive ? drive->GetDevice() : nullptr;
+    auto* storage = device ? dynamic_cast<ZROnLineStorage*>(device->GetStorage()) : nullptr;
+    return storage ? storage->GetNode() : 0;
+}
+
+// The reply carries the address and the echoed request before the data, the checksum after it.
+std::string ReadTarvikTerminal(ZRNodeMgr& node, const std::string& command) {
+    const std::string request = command + "0";
+    unsigned char reply[257] = {};
+    unsigned short length = 0;
+    NoxelComm::Instance()->DumbTerminalMsg(AddressOf(node),
+                                           reinterpret_cast<const unsigned char*>(request.data()),
+                                           static_cast<unsigned short>(request.size()), reply, length, 5000);
+    const std::string text(reinterpret_cast<const char*>(reply), length);
+    return text.size() < 8 ? std::string() : text.substr(6, text.size() - 8);
+}
+
+const ZRPropertyScriptDrive kPropertyScriptDrives[] = {
+    {&IsTarvikDrive, &ResetTarvikDrive, &ReadTarvikTerminal},
+};
+
 const ZRSelfTestEntry kSelfTests[] = {
     {0, &Make<ZRTestTarvikVerifyCopyPaste>},
     {3, &Make<ZRTestTarvikVerifyCopyToOnline>},
     {10, &Make<ZRTestTarvikVerifyDefaults>},
     {11, &Make<ZRTestTarvikVerifyExportImport>},
+    {26, &MakeVerifyProperties},
 };
 
 } // namespace
@@ -32,4 +86,5 @@ ZRNodeMgr* FindTarvikDriveNode() {
 
 void RegisterTarvikSelfTests(ZRFamilyRegistry& families) {
     families.AddSelfTests(kSelfTests);
+    families.AddPropertyScriptDrives(kPropertyScriptDrives);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Directories.h"
 #include "quorvance/shell/ZRHelpTags.h"
 #include "quorvance/shell/ZRTestAutoRun.h"
+#include "quorvance/tarvik/TarvikIds.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <QProcess>
@@ -57,6 +58,8 @@ const Row kTable[] = {
     {"Merrix Test Suite", kOnLine},
     {"Verify MotorDB Duplicate", kOperator},
     {"Verify MotorDB Export Import", kOperator},
+    {"Tarvik Verify Properties", nullptr},
+    {"Fenwa Verify Properties", kOnLine},
 };
 
 const fs::path& BuiltInstall() {
@@ -129,6 +132,8 @@ protected:
 } // namespace
 
 TEST_F(SelfTestRun, EveryUnattendedTestOfTheTablePasses) {
+    // The property test resets the Tarvik drive, which a drive refuses while its enable input is on.
+    m_Line.SetValue(1, tarvik::param::kInputFunctionStates, 0, 0);
     std::vector<std::string> names;
     for (const Row& row : kTable) {
         if (row.skipped)

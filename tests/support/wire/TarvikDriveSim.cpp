@@ -58,8 +58,6 @@ bool Contains(std::span<const int> list, int n) {
     return false;
 }
 
-
-
 std::string HexDigits(uint32_t value, int digits) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
@@ -376,9 +374,12 @@ NoxelAnswer TarvikDriveSim::Command(uint8_t node, Drive& drive, const TarvikPara
         return Refusal(kInvalidState);
     drive.services.push_back(text);
     switch (p.number) {
-    case 4: // factory settings
+    case 4: { // factory settings: the parameters, not what the inputs read
+        const uint32_t inputs = drive.numbers[Key(kInputFunctionStates, 0)];
         Initialise(node, drive);
+        drive.numbers[Key(kInputFunctionStates, 0)] = inputs;
         break;
+    }
     case 106: // reset: the drive comes back disabled
         SetEnabled(drive, false);
         break;
