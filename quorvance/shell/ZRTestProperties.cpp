@@ -192,11 +192,11 @@ bool ZRTestProperties::TestRows(std::istream& script, ZRNodeMgr* node, const std
                                 std::ostream& log) {
     const size_t last = line.rfind('?');
     const std::string command = line.substr(last + 1);
-    const std::string spec = line.substr(0, last);
-    const size_t first = spec.find('?');
+    const std::string property = line.substr(0, last);
+    const size_t first = property.find('?');
     const bool grouped = first != std::string::npos;
-    const std::string caption = grouped ? spec.substr(0, first) : std::string();
-    const std::string name = grouped ? spec.substr(first + 1) : spec;
+    const std::string caption = grouped ? property.substr(0, first) : std::string();
+    const std::string name = grouped ? property.substr(first + 1) : property;
 
     ZRPropertiesGrid* grid = GridOf(node);
     if (!grid)

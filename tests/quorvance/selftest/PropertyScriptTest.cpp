@@ -10,6 +10,7 @@
 #include "quorvance/shell/ZRTestProperties.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/tarvik/TarvikIds.h"
+#include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <filesystem>
@@ -94,6 +95,8 @@ protected:
         std::ostringstream log;
         bool passed = false;
         {
+            // The drives' resets wait seconds of line time.
+            FakeClock fast{50};
             ModalScript operatorBoxes;
             if (expect)
                 expect(operatorBoxes);
@@ -195,6 +198,8 @@ TEST_F(PropertyScripts, TarvikScriptsLogEachFaultAndGoOn) {
         {"an empty script", "", true, ""},
         {"the end alone", "EndB\n", true, ""},
         {"values taken and refused as the script says", good + "EndB\nNo?Such\n", true, ""},
+        {"a check list takes what its attribute takes",
+         "On-Line Drives?Drive?Digital Inputs\nInput 1?069\n4?00000004\nEndT\nEndP\n", true, ""},
         {"an unknown node without its end", "No?Such\nX?1\n", false,
          "Error: Couldn't find NodeMgr: No?Such\nError: Failed to find EndP.\n"},
         {"every fault is logged and the script goes on",
@@ -251,6 +256,25 @@ TEST_F(PropertyScripts, EachBlockResetsTheDriveAndNamesIt) {
     EXPECT_EQ(TestLines(outcome.log), "");
     EXPECT_EQ(line.Value(1, kInPositionTimeParam), 20u);
     EXPECT_EQ(drive->GetName().GetValue(), "Drive");
+}
+
+// A drive of a family that brings no reset or terminal channel is named, not reset, and answers nothing.
+TEST_F(PropertyScripts, ADriveOfNoScriptFamilyIsNotResetAndAnswersEmpty) {
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{3});
+    {
+        Operator setup;
+        ASSERT_NE(ScanNode(line.Path(), 3,
+                           [](ZRScanSettings& s) {
+                               s.scanMerrix = 1;
+                               s.merrixFrom = s.merrixTo = 3;
+                           }),
+                  nullptr);
+    }
+    WriteScript("PropertiesTarvik.txt", std::string(kDrive) + "Name?RD\nAxis?\nAxis?Axis\nEndT\nEndP\n");
+    Outcome outcome = RunSelfTest(26);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(TestLines(outcome.log), "Error 2: Property: Name failed test for value Axis.\n");
 }
 
 // The scripts the build lays into "Databases" pass on the simulated drives.
