@@ -9,6 +9,7 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/tarvik/TarvikIds.h"
+#include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <filesystem>
@@ -101,6 +102,8 @@ protected:
         std::ostringstream log;
         bool passed = false;
         {
+            // Each block's reset waits seconds of line time for the drive to restart.
+            FakeClock fast{50};
             ModalScript noOperator;
             passed = test->Init(log) && test->Run(log);
             passed = test->Cleanup(log) && passed;
