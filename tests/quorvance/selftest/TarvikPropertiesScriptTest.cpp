@@ -1,0 +1,149 @@
+// The shipped Tarvik property script run by its self test against a simulated drive on line: every
+// row it names takes or refuses its values as the script says and the drive holds what was taken.
+// A script that expects another value than the drive holds fails on that line alone.
+
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRBaseTest.h"
+#include "kitbase/model/ZRTestEx.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
+#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/tarvik/TarvikIds.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace unit_TarvikPropertiesScriptTest {
+
+namespace {
+
+constexpr int kVerifyProperties = 26;
+// A factory-reset drive answers at address 0, where the script's terminal reads go.
+constexpr uint8_t kNode = 0;
+
+// Answers OK to whatever the scan of the line shows, as an operator setting up would.
+class Operator : public platform::core::ModalHook {
+public:
+    Operator() : m_previous(platform::core::SetModalHook(this)) {}
+    ~Operator() override { platform::core::SetModalHook(m_previous); }
+    int Run(platform::core::ModalRequest&) override { return platform::core::IDOK; }
+
+private:
+    platform::core::ModalHook* m_previous;
+};
+
+struct Outcome {
+    bool passed;
+    std::string log;
+};
+
+// The log's error lines; the clean-up's notes go.
+std::string Errors(const std::string& log) {
+    std::istringstream lines(log);
+    std::string errors;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("Error"))
+            errors += line + "\n";
+    return errors;
+}
+
+class TarvikPropertiesScript : public ProjectFixture {
+protected:
+    void SetUp() override {
+        // The install directory the build made, before the fixture points the program at its own.
+        m_Built = platform::core::InstallDir();
+        ProjectFixture::SetUp();
+        WriteSettings(
+            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        std::ifstream shipped(m_Built / "Databases" / "PropertiesTarvik.txt");
+        m_Script.assign(std::istreambuf_iterator<char>(shipped), {});
+    }
+    void TearDown() override {
+        ZRTestEx::DestroyInstance();
+        ZRTestQuorvance::SetWorkspaceTree(nullptr);
+        ProjectFixture::TearDown();
+    }
+
+    // Runs the test with the script as the install directory's, against a drive on a simulated line;
+    // every box it provokes must be answered from its queue.
+    Outcome RunWithScript(const std::string& script) {
+        std::filesystem::create_directories(Install() / "Databases");
+        std::ofstream(Install() / "Databases" / "PropertiesTarvik.txt") << script;
+        wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{kNode}, std::set<uint8_t>{});
+        // The drive takes no set-up writes while its enable input is on.
+        line.SetValue(kNode, tarvik::param::kInputFunctionStates, 0, 0);
+        {
+            Operator setup;
+            if (!ScanNode(line.Path(), kNode, [](ZRScanSettings& s) {
+                    s.scanTarvik = 1;
+                    s.tarvikFrom = s.tarvikTo = kNode;
+                })) {
+                ADD_FAILURE() << "no drive on line";
+                return {false, {}};
+            }
+        }
+        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(kVerifyProperties);
+        if (!make) {
+            ADD_FAILURE() << "no test " << kVerifyProperties;
+            return {false, {}};
+        }
+        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
+        ZRTestEx::Instance();
+        std::unique_ptr<ZRBaseTest> test = make();
+        EXPECT_EQ(test->GetName(), "Tarvik Verify Properties");
+        test->CleanWorkDir();
+        std::ostringstream log;
+        bool passed = false;
+        {
+            // Each block's reset waits seconds of line time for the drive to restart.
+            FakeClock fast{50};
+            ModalScript noOperator;
+            passed = test->Init(log) && test->Run(log);
+            passed = test->Cleanup(log) && passed;
+        }
+        ZRTestEx::DestroyInstance();
+        std::filesystem::current_path(Work());
+        return {passed, log.str()};
+    }
+
+    std::filesystem::path m_Built;
+    std::string m_Script;
+};
+
+TEST_F(TarvikPropertiesScript, ShippedScriptPassesOnTheDriveOnLine) {
+    ASSERT_NE(m_Script.find("EndB"), std::string::npos) << "no shipped script";
+    Outcome outcome = RunWithScript(m_Script);
+    EXPECT_TRUE(outcome.passed) << outcome.log;
+    EXPECT_EQ(Errors(outcome.log), "");
+}
+
+// One expected answer that the drive does not give: that line fails, and every other line of its
+// block (the drive's own sheet) still passes.
+TEST_F(TarvikPropertiesScript, AnswerTheDriveDoesNotGiveFailsOnItsLineAlone) {
+    const std::string property = "Position Functions?In Position Time?017\n";
+    const std::string line = "80?50\n";
+    const size_t at = m_Script.find(property);
+    ASSERT_NE(at, std::string::npos);
+    const size_t previous = m_Script.rfind("EndP\n", at);
+    const size_t begin = previous == std::string::npos ? 0 : previous + 5;
+    const size_t end = m_Script.find("EndP\n", at);
+    ASSERT_NE(end, std::string::npos);
+    std::string block = m_Script.substr(begin, end + 5 - begin);
+    const size_t wrong = block.find(line, at - begin);
+    ASSERT_NE(wrong, std::string::npos);
+    block.replace(wrong, line.size(), "80?51\n");
+    Outcome outcome = RunWithScript(block + "EndB\n");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(Errors(outcome.log), "Error 2: Property: In Position Time failed test for value 80.\n");
+}
+
+} // namespace
+
+} // namespace unit_TarvikPropertiesScriptTest
