@@ -1,6 +1,7 @@
 #include "kitbase/model/ZRGearAttribute.h"
 
 #include "kitbase/model/ZRAttributeProtocol.h"
+#include "kitbase/model/ZRMsgBox.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 
@@ -48,8 +49,9 @@ bool ReadRatio(const std::string& text, long long& master, long long& follower) 
     return ReadInt(p, follower);
 }
 
+// Through the message box the self tests answer, as every refusal of a value is.
 void ShowGearMessage(const std::string& text) {
-    platform::core::MessageBox(text, {}, platform::core::MB_OK);
+    ZRMsgBox().Show(text, platform::core::MB_OK);
 }
 } // namespace
 

@@ -276,10 +276,13 @@ void ZRDrive::DefineAttributes() {
         max->SetFirstVersion(0x11D00);
         max->SetHidden(true);
     }
-    flag(m_PosnCompare1Polarity, Id(param::kPosnComparePolarity, 0), "Posn Compare 1 Polarity", "Greater Than", "Less Than", false);
-    flag(m_PosnCompare2Polarity, Id(param::kPosnComparePolarity, 1), "Posn Compare 2 Polarity", "Greater Than", "Less Than", false);
-    for (auto [type, id, name] : {std::tuple{&m_PosnCompare1Type, Id(param::kPosnComparePolarity, 0), "Posn Compare 1 Type"},
-                                  std::tuple{&m_PosnCompare2Type, Id(param::kPosnComparePolarity, 1), "Posn Compare 2 Type"}}) {
+    flag(m_PosnCompare1Polarity, Id(param::kPosnComparePolarity, 0), "Posn Compare 1 Polarity",
+         "Greater Than", "Less Than", false);
+    flag(m_PosnCompare2Polarity, Id(param::kPosnComparePolarity, 1), "Posn Compare 2 Polarity",
+         "Greater Than", "Less Than", false);
+    for (auto [type, id, name] :
+         {std::tuple{&m_PosnCompare1Type, Id(param::kPosnComparePolarity, 0), "Posn Compare 1 Type"},
+          std::tuple{&m_PosnCompare2Type, Id(param::kPosnComparePolarity, 1), "Posn Compare 2 Type"}}) {
         Bind(*type, this, id, name);
         auto options = std::make_unique<ZRLongOptions>(this, 1);
         options->Add(0, "Greater Than");
@@ -292,7 +295,8 @@ void ZRDrive::DefineAttributes() {
         type->SetFirstVersion(0x11D00);
     }
 
-    choice(m_DisplayedUnits, Id(param::kDisplayedUnits), "Displayed Units", {{1, "English"}, {0, "Metric"}, {2, "User"}}, 1);
+    choice(m_DisplayedUnits, Id(param::kDisplayedUnits), "Displayed Units",
+           {{1, "English"}, {0, "Metric"}, {2, "User"}}, 1);
     ranged(m_VelocityPrecision, Id(193), "Velocity Precision", 0, 0, 10);
     ranged(m_PositionPrecision, Id(192), "Position Precision", 0, 0, 10);
     ranged(m_AccelerationPrecision, Id(194), "Acceleration Precision", 0, 0, 10);
@@ -396,7 +400,8 @@ void ZRDrive::DefineAttributes() {
         copy->SetEnabled(false);
         copy->SetHidden(true);
     }
-    flag(m_SingleTurnAbsolute, Id(param::kSingleTurnAbsolute), "Single-Turn Absolute", "Disabled", "Enabled", false);
+    flag(m_SingleTurnAbsolute, Id(param::kSingleTurnAbsolute), "Single-Turn Absolute", "Disabled", "Enabled",
+         false);
     m_SingleTurnAbsolute.SetFirstVersion(0x11D00);
     m_SingleTurnAbsolute.SetHidden(true);
 }
@@ -1052,8 +1057,8 @@ int ZRDrive::ResetDrive() {
     if (!storage)
         return platform::core::MessageBox(kOffline);
     if (IsEnableActive())
-        return platform::core::MessageBox("Can't reset drive while Enable input active ", {},
-                                          platform::core::MB_OK | platform::core::MB_ICONWARNING);
+        return ZRMsgBox().Show("Can't reset drive while Enable input active ",
+                               platform::core::MB_OK | platform::core::MB_ICONWARNING);
     const int answer =
         platform::core::MessageBox("Are you sure you want to RESET the Drive?", {}, kAskNoDefault);
     if (answer != platform::core::IDYES)
@@ -1095,8 +1100,8 @@ bool ZRDrive::ResetPersonality() {
         return false;
     }
     if (IsEnableActive()) {
-        platform::core::MessageBox("Can't reset drive while Enable input active", {},
-                                   platform::core::MB_OK | platform::core::MB_ICONWARNING);
+        ZRMsgBox().Show("Can't reset drive while Enable input active",
+                        platform::core::MB_OK | platform::core::MB_ICONWARNING);
         return false;
     }
     ZRMsgBox box;

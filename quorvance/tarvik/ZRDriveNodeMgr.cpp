@@ -480,7 +480,7 @@ bool ZRDriveNodeMgr::Overwrite(ZRObject* source) {
     if (!m_pDrive)
         return false;
     if (IsOnLine() && m_pDrive->IsEnableActive()) {
-        platform::core::MessageBox(kEnableActive);
+        ZRMsgBox().Show(kEnableActive);
         return false;
     }
     platform::ui::WaitCursor wait;

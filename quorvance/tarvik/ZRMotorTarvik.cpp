@@ -2,14 +2,15 @@
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRCommutationRS.h"
-#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRFluxRS.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLinearMotorRS.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRLongOptions.h"
 #include "kitbase/model/ZRMotorRS.h"
+#include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRProtectionRS.h"
 #include "kitbase/model/ZRRotaryMotorRS.h"
 #include "kitbase/model/ZRRotaryRS.h"
@@ -24,8 +25,8 @@
 #include "quorvance/shell/ZRValAutoMotorIden.h"
 #include "quorvance/tarvik/TarvikBlockTables.h"
 #include "quorvance/tarvik/TarvikIds.h"
-#include "quorvance/tarvik/ZROlbraConverter.h"
 #include "quorvance/tarvik/ZREncodersTarvik.h"
+#include "quorvance/tarvik/ZROlbraConverter.h"
 
 #include <algorithm>
 
@@ -37,8 +38,8 @@ namespace {
 constexpr uint32_t kIdenVersion = 0x10A00;
 constexpr uint32_t kGearVersion = 0x11D00;
 constexpr const char* kFluxUnits[ZRMotorTarvik::kFluxPoints] = {"@ 1/8 peak", "@ 1/4 peak", "@ 3/8 peak",
-                                                                 "@ 1/2 peak", "@ 5/8 peak", "@ 3/4 peak",
-                                                                 "@ 7/8 peak", "@ peak"};
+                                                                "@ 1/2 peak", "@ 5/8 peak", "@ 3/4 peak",
+                                                                "@ 7/8 peak", "@ peak"};
 
 platform::db::Database* MotorDatabase() {
     ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
@@ -46,8 +47,8 @@ platform::db::Database* MotorDatabase() {
 }
 
 // A scaled unsigned value: raw initial value first, then divisor and precision.
-void Scaled(ZRUlongAttribute& a, ZRObject* owner, int32_t id, const char* name, uint32_t initial, double divisor,
-            int precision, const char* units) {
+void Scaled(ZRUlongAttribute& a, ZRObject* owner, int32_t id, const char* name, uint32_t initial,
+            double divisor, int precision, const char* units) {
     Bind(a, owner, id, name, units);
     a.SetInternalValue(initial);
     a.SetScale(divisor);
@@ -78,7 +79,9 @@ void SelectByValue(ZRIndexSelection& selection, int32_t value) {
 
 class ZRMotorTarvik::Loading {
 public:
-    explicit Loading(ZRMotorTarvik& motor) : m_motor(motor), m_previous(motor.m_bLoading) { motor.m_bLoading = true; }
+    explicit Loading(ZRMotorTarvik& motor) : m_motor(motor), m_previous(motor.m_bLoading) {
+        motor.m_bLoading = true;
+    }
     ~Loading() { m_motor.m_bLoading = m_previous; }
     Loading(const Loading&) = delete;
     Loading& operator=(const Loading&) = delete;
@@ -92,11 +95,13 @@ ZRMotorTarvik::ZRMotorTarvik()
     : m_pMotorModel(MakeAttr<ZRStringAttribute>(GetDevice(), 32, PadRight, ' ')),
       m_pSelfSensingCurrent(MakeAttr<ZRUlongAttribute>(GetDevice(), 1)),
       m_pDriveMotorModel(MakeAttr<ZRStringAttribute>(GetDevice(), 0, NoPadding, ' ')),
-      m_pMotorFlag(MakeAttr<ZRIndexSelection>(GetDevice())), m_pMotorType(MakeAttr<ZRIndexSelection>(GetDevice())),
+      m_pMotorFlag(MakeAttr<ZRIndexSelection>(GetDevice())),
+      m_pMotorType(MakeAttr<ZRIndexSelection>(GetDevice())),
       m_pAutoMotorIden(MakeAttr<ZRBoolAttribute>(GetDevice(), 1, -1)),
       m_pTorqueConstant(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
       m_pForceConstant(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
-      m_pInertia(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)), m_pMass(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
+      m_pInertia(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
+      m_pMass(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
       m_pTotalMovingMass(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
       m_pPolesRevolution(MakeAttr<ZRUlongAttribute>(GetDevice(), 1)),
       m_pElectricalCycle(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
@@ -107,14 +112,17 @@ ZRMotorTarvik::ZRMotorTarvik()
       m_pMaximumSpeedLinear(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
       m_pIntermittentCurrent(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
       m_pContinuousCurrent(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
-      m_pEncoder(MakeAttr<ZRIndexSelection>(GetDevice())), m_pCommutation(MakeAttr<ZRIndexSelection>(GetDevice())),
+      m_pEncoder(MakeAttr<ZRIndexSelection>(GetDevice())),
+      m_pCommutation(MakeAttr<ZRIndexSelection>(GetDevice())),
       m_pSinusoidalStartup(MakeAttr<ZRIndexSelection>(GetDevice())),
       m_pHallInputOffset(MakeAttr<ZRLongAttribute>(GetDevice(), 2)),
       m_pLinesMeter(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
       m_pIntegralThermostat(MakeAttr<ZRBoolAttribute>(GetDevice(), 1, -1)),
       m_pSoftwareProtection(MakeAttr<ZRBoolAttribute>(GetDevice(), 1, -1)),
-      m_pRthWE(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)), m_pCthWE(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
-      m_pRthWA(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)), m_pCthWA(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
+      m_pRthWE(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
+      m_pCthWE(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
+      m_pRthWA(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
+      m_pCthWA(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
       m_pMotorTemperature(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
       m_pGearBox(MakeAttr<ZRBoolAttribute>(GetDevice(), 1, -1)),
       m_pGearRatioNumerator(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
@@ -132,10 +140,9 @@ ZRMotorTarvik::ZRMotorTarvik()
 }
 
 ZRMotorTarvik::~ZRMotorTarvik() {
-    for (ZRAttribute* a :
-         std::initializer_list<ZRAttribute*>{m_pMotorModel.get(), m_pEncoder.get(), m_pMotorType.get(),
-                                             m_pAutoMotorIden.get(), m_pSinusoidalStartup.get(),
-                                             m_pMotorParameterSource.get()})
+    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
+             m_pMotorModel.get(), m_pEncoder.get(), m_pMotorType.get(), m_pAutoMotorIden.get(),
+             m_pSinusoidalStartup.get(), m_pMotorParameterSource.get()})
         a->RemoveObserver(this);
 }
 
@@ -146,7 +153,8 @@ void ZRMotorTarvik::Init() {
     GetName().SetValue("Motor");
 
     Bind(*m_pMotorModel, this, AttributeId(kMotorModel), "Motor Model");
-    Bind(*m_pSelfSensingCurrent, this, AttributeId(kSelfSensingCurrent), "Self Sensing Current", "% Motor Peak");
+    Bind(*m_pSelfSensingCurrent, this, AttributeId(kSelfSensingCurrent), "Self Sensing Current",
+         "% Motor Peak");
     m_pSelfSensingCurrent->SetInternalValue(16);
     SetRange(*m_pSelfSensingCurrent, 1, 100);
     m_pSelfSensingCurrent->SetFirstVersion(kIdenVersion);
@@ -171,7 +179,8 @@ void ZRMotorTarvik::Init() {
     Scaled(*m_pTotalMovingMass, this, AttributeId(kTotalMovingMass), "Total Moving Mass", 0, 65536, 3, "Kg");
     m_pTotalMovingMass->SetHidden(true);
     Scaled(*m_pPolesRevolution, this, AttributeId(kPolesPerRevolution), "Poles/Revolution", 8, 1, 0, nullptr);
-    Scaled(*m_pElectricalCycle, this, AttributeId(kElectricalCycle), "Electrical Cycle", 300, 10000, 4, "Meters");
+    Scaled(*m_pElectricalCycle, this, AttributeId(kElectricalCycle), "Electrical Cycle", 300, 10000, 4,
+           "Meters");
     m_pElectricalCycle->SetHidden(true);
     YesNo(*m_pIntegralLimits, this, kIntegralLimits, "Integral Limits", false);
     Scaled(*m_pRatedVoltage, this, AttributeId(kRatedVoltage), "Rated Voltage", 230, 1, 0, "Volts");
@@ -181,11 +190,13 @@ void ZRMotorTarvik::Init() {
         Scaled(*m_FluxSaturation[i], this, AttributeId(kFluxSaturation, i),
                ("Flux Saturation" + std::to_string(i + 1)).c_str(), 255, 255, 3, kFluxUnits[i]);
     }
-    Scaled(*m_pMaximumSpeedLinear, this, AttributeId(kMaximumSpeedLinear), "Maximum Speed", 256, 256, 2, "Meters/Sec");
+    Scaled(*m_pMaximumSpeedLinear, this, AttributeId(kMaximumSpeedLinear), "Maximum Speed", 256, 256, 2,
+           "Meters/Sec");
     m_pMaximumSpeedLinear->SetHidden(true);
-    Scaled(*m_pIntermittentCurrent, this, AttributeId(kIntermittentCurrent), "Intermittent Current", 2560, 128, 2,
+    Scaled(*m_pIntermittentCurrent, this, AttributeId(kIntermittentCurrent), "Intermittent Current", 2560,
+           128, 2, "Amps");
+    Scaled(*m_pContinuousCurrent, this, AttributeId(kContinuousCurrent), "Continuous Current", 640, 128, 2,
            "Amps");
-    Scaled(*m_pContinuousCurrent, this, AttributeId(kContinuousCurrent), "Continuous Current", 640, 128, 2, "Amps");
 
     Bind(*m_pEncoder, this, AttributeId(kMotorEncoder), "Encoder");
     {
@@ -221,14 +232,16 @@ void ZRMotorTarvik::Init() {
     m_pMotorTemperature->SetWritable(false);
     YesNo(*m_pGearBox, this, kGearBox, "Gear Box", false);
     m_pGearBox->SetFirstVersion(kGearVersion);
-    Scaled(*m_pGearRatioNumerator, this, AttributeId(kGearRatioNumerator), "Gear Ratio Numerator", 1, 1, 0, nullptr);
-    Scaled(*m_pGearRatioDenominator, this, AttributeId(kGearRatioDenominator), "Gear Ratio Denominator", 1, 1, 0,
+    Scaled(*m_pGearRatioNumerator, this, AttributeId(kGearRatioNumerator), "Gear Ratio Numerator", 1, 1, 0,
            nullptr);
+    Scaled(*m_pGearRatioDenominator, this, AttributeId(kGearRatioDenominator), "Gear Ratio Denominator", 1, 1,
+           0, nullptr);
     for (ZRUlongAttribute* a : {m_pGearRatioNumerator.get(), m_pGearRatioDenominator.get()}) {
         a->SetHidden(true);
         a->SetFirstVersion(kGearVersion);
     }
-    Scaled(*m_pLinesRevolution, this, AttributeId(kMotorLinesPerRevolution), "Lines/Revolution", 2000, 1, 0, nullptr);
+    Scaled(*m_pLinesRevolution, this, AttributeId(kMotorLinesPerRevolution), "Lines/Revolution", 2000, 1, 0,
+           nullptr);
     Scaled(*m_pMaximumSpeed, this, AttributeId(kMaximumSpeedRotary), "Maximum Speed", 3500, 1, 0, "RPM");
     BindDriveScales();
     Bind(*m_pMotorParameterSource, this, AttributeId(kMotorParameterSource), "Motor Parameter Source");
@@ -252,11 +265,11 @@ void ZRMotorTarvik::Init() {
              m_pGearRatioDenominator.get(), m_pLinesRevolution.get(), m_pMaximumSpeed.get()})
         AddProperty(a);
 
-    m_pAutoMotorIden->AddValidation(std::make_unique<ZRValAutoMotorIden>(m_pEncoder.get(), m_pAutoMotorIden.get()));
-    for (ZRAttribute* a :
-         std::initializer_list<ZRAttribute*>{m_pMotorModel.get(), m_pEncoder.get(), m_pMotorType.get(),
-                                             m_pAutoMotorIden.get(), m_pSinusoidalStartup.get(),
-                                             m_pMotorParameterSource.get()})
+    m_pAutoMotorIden->AddValidation(
+        std::make_unique<ZRValAutoMotorIden>(m_pEncoder.get(), m_pAutoMotorIden.get()));
+    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
+             m_pMotorModel.get(), m_pEncoder.get(), m_pMotorType.get(), m_pAutoMotorIden.get(),
+             m_pSinusoidalStartup.get(), m_pMotorParameterSource.get()})
         a->AddObserver(this);
 }
 
@@ -293,9 +306,10 @@ void ZRMotorTarvik::Attach(ZRDevice* device, int32_t instance) {
     ZRObject::Attach(device, instance);
     for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
              m_pMotorModel.get(), m_pDriveMotorModel.get(), m_pMotorType.get(), m_pEncoder.get(),
-             m_pLinesMeter.get(), m_pIntermittentCurrent.get(), m_pMaximumSpeed.get(), m_pMaximumSpeedLinear.get(),
-             m_pAutoMotorIden.get(), m_pMotorParameterSource.get(), m_pGearBox.get(), m_pGearRatioNumerator.get(),
-             m_pGearRatioDenominator.get(), m_pLinesRevolution.get()})
+             m_pLinesMeter.get(), m_pIntermittentCurrent.get(), m_pMaximumSpeed.get(),
+             m_pMaximumSpeedLinear.get(), m_pAutoMotorIden.get(), m_pMotorParameterSource.get(),
+             m_pGearBox.get(), m_pGearRatioNumerator.get(), m_pGearRatioDenominator.get(),
+             m_pLinesRevolution.get()})
         a->Refresh(false);
 }
 
@@ -399,12 +413,12 @@ void ZRMotorTarvik::LoadModel() {
         const bool serial = encoderIndex >= 0 && IsSerialEncoder(encoders->GetAsString(encoderIndex));
         if (m_pAutoMotorIden->GetAsString() != "Disabled") {
             if (!serial) {
-                platform::core::MessageBox(
-                    "The motor selected does not have an intelligent encoder. Auto Motor Iden will be disabled.");
+                ZRMsgBox().Show("The motor selected does not have an intelligent encoder. Auto Motor Iden "
+                                "will be disabled.");
                 m_pAutoMotorIden->SetAsString("Disabled");
             }
         } else if (serial) {
-            platform::core::MessageBox(
+            ZRMsgBox().Show(
                 "The motor selected has an intelligent encoder. Auto Motor Iden will be enabled.");
             m_pAutoMotorIden->SetAsString("Enabled");
         }
@@ -576,8 +590,8 @@ void ZRMotorTarvik::CreateCustomMotor(ZROlbraConverter* file) {
              1;
         for (int i = 1; i <= 9999 && name.empty(); ++i) {
             std::string candidate = platform::core::Format("Custom%d", i);
-            if (platform::db::ToInt64(catalogue.QueryValue("SELECT count(*) FROM Motor WHERE Model = ?",
-                                                           {candidate})) == 0)
+            if (platform::db::ToInt64(
+                    catalogue.QueryValue("SELECT count(*) FROM Motor WHERE Model = ?", {candidate})) == 0)
                 name = std::move(candidate);
         }
     } catch (const platform::db::DbError& error) {
@@ -645,7 +659,8 @@ void ZRMotorTarvik::CreateCustomMotor(ZROlbraConverter* file) {
         m_pFluxRS->Close();
         transaction.Commit();
     } catch (const platform::db::DbError& error) {
-        for (platform::db::Recordset* rs : std::initializer_list<platform::db::Recordset*>{m_pMotorRS.get(), m_pFluxRS.get()})
+        for (platform::db::Recordset* rs :
+             std::initializer_list<platform::db::Recordset*>{m_pMotorRS.get(), m_pFluxRS.get()})
             rs->Close();
         Refuse(*file, std::string(kNotAdded) + error.what());
     }

@@ -5,6 +5,7 @@
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRFloatAttribute.h"
 #include "kitbase/model/ZRGearAttribute.h"
+#include "kitbase/model/ZRMsgBox.h"
 #include "support/ModalScript.h"
 #include "support/model/ReasonRecorder.h"
 
@@ -157,6 +158,29 @@ TEST(ZRGearAttribute, ValidateNeedsAColonAndSaneHalves) {
         EXPECT_EQ(script.Seen().at(0), c.message);
     }
     EXPECT_TRUE(a.Validate("3:-4"));
+}
+
+// A refusal is a box the self tests answer from their queue, as every other refusal of a value is.
+TEST(ZRGearAttribute, ARefusalIsAnsweredFromTheSelfTestQueue) {
+    struct OneOK : ZRMsgBox::Responses {
+        bool answered = false;
+        bool IsRespQueEmpty() override { return answered; }
+        unsigned PeekRespTypeFromQue() override { return ZRMsgBox::MsgBoxResponse; }
+        unsigned GetResponseFromQue(unsigned& type) override {
+            type = ZRMsgBox::MsgBoxResponse;
+            answered = true;
+            return IDOK;
+        }
+        bool WriteToLog(const std::string&) override { return true; }
+    } queue;
+    ZRMsgBox::SetTestResponses(&queue);
+    ZRDevice* device = nullptr;
+    ZRGearAttribute a(device);
+    ModalScript noOperator;
+    EXPECT_FALSE(a.Validate("0:5"));
+    ZRMsgBox::SetTestResponses(nullptr);
+    EXPECT_TRUE(queue.answered);
+    EXPECT_TRUE(noOperator.Seen().empty());
 }
 
 TEST(ZRGearAttribute, SaveMendsTheUnreadWord) {
