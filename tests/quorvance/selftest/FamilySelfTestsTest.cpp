@@ -3,6 +3,7 @@
 // they do not.
 
 #include "../shell/ProjectFixture.h"
+#include "SelfTestRunner.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -24,24 +25,8 @@ namespace unit_FamilySelfTestsTest {
 
 namespace {
 
-using platform::core::ModalHook;
-using platform::core::ModalRequest;
-
-struct Outcome {
-    bool passed;
-    std::string log;
-};
-
-// Answers OK to whatever the scan of the line shows, as an operator setting up would.
-class Operator : public ModalHook {
-public:
-    Operator() : m_previous(platform::core::SetModalHook(this)) {}
-    ~Operator() override { platform::core::SetModalHook(m_previous); }
-    int Run(ModalRequest&) override { return platform::core::IDOK; }
-
-private:
-    ModalHook* m_previous;
-};
+using selftests::Operator;
+using selftests::Outcome;
 
 struct OffLineCase {
     int number;
@@ -125,21 +110,7 @@ protected:
     // Runs the self test of the number as the program's runner does, in an emptied "Work"; every
     // box it provokes must be answered from its queue.
     Outcome RunSelfTest(int number) {
-        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(number);
-        EXPECT_NE(make, nullptr) << number;
-        if (!make)
-            return {false, {}};
-        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
-        ZRTestEx::Instance();
-        std::unique_ptr<ZRBaseTest> test = make();
-        test->CleanWorkDir();
-        std::ostringstream log;
-        ModalScript noOperator;
-        bool passed = test->Init(log) && test->Run(log);
-        passed = test->Cleanup(log) && passed;
-        ZRTestEx::DestroyInstance();
-        std::filesystem::current_path(Work());
-        return {passed, log.str()};
+        return selftests::RunNumbered(App().GetWorkspaceView(), number, Work());
     }
     std::filesystem::path m_Built;
 

@@ -3,6 +3,7 @@
 // value fails the property with its line.
 
 #include "../shell/ProjectFixture.h"
+#include "SelfTestRunner.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -21,26 +22,13 @@ namespace unit_FenwaPropertiesScriptTest {
 
 namespace {
 
+using selftests::Operator;
+using selftests::Outcome;
+
 constexpr int kVerifyProperties = 24;
 constexpr const char* kScript = "FenwaProperties.txt";
 constexpr int kKp = 0x067;
 const std::string kInfo = "Info: No database changes to save in cleanup.\n";
-
-struct Outcome {
-    bool passed;
-    std::string log;
-};
-
-// Answers OK to whatever the scan of the line shows, as an operator setting up would.
-class Operator : public platform::core::ModalHook {
-public:
-    Operator() : m_previous(platform::core::SetModalHook(this)) {}
-    ~Operator() override { platform::core::SetModalHook(m_previous); }
-    int Run(platform::core::ModalRequest&) override { return platform::core::IDOK; }
-
-private:
-    platform::core::ModalHook* m_previous;
-};
 
 class FenwaPropertiesScript : public ProjectFixture {
 protected:
@@ -71,27 +59,11 @@ protected:
     // Runs the test as the program's runner does; every box it provokes must be answered from the
     // script's queue.
     Outcome RunVerifyProperties() {
-        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(kVerifyProperties);
-        EXPECT_NE(make, nullptr);
-        if (!make)
-            return {false, {}};
-        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
-        ZRTestEx::Instance();
-        std::unique_ptr<ZRBaseTest> test = make();
-        test->CleanWorkDir();
-        std::ostringstream log;
-        bool passed = false;
-        {
-            ModalScript noOperator;
-            passed = test->Init(log) && test->Run(log);
-            passed = test->Cleanup(log) && passed;
-        }
-        ZRTestEx::DestroyInstance();
-        std::filesystem::current_path(Work());
-        std::string lines = log.str();
+        Outcome outcome = selftests::RunNumbered(App().GetWorkspaceView(), kVerifyProperties, Work());
+        std::string& lines = outcome.log;
         if (lines.ends_with(kInfo))
             lines.erase(lines.size() - kInfo.size());
-        return {passed, lines};
+        return outcome;
     }
 
     wiresim::Started<wiresim::MixedLineSim> m_Line{std::set<uint8_t>{}, std::set<uint8_t>{1}};

@@ -4,6 +4,7 @@
 // takes the operator's word.
 
 #include "../shell/ProjectFixture.h"
+#include "SelfTestRunner.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -31,13 +32,10 @@ using platform::core::IDYES;
 using platform::core::ModalKind;
 using platform::core::ModalRequest;
 
+using selftests::Outcome;
+
 constexpr int kProjectTest = 20;
 constexpr int kLineNumbersTest = 21;
-
-struct Outcome {
-    bool passed;
-    std::string log;
-};
 
 class MerrixProjectSelfTests : public ProjectFixture {
 protected:
@@ -62,26 +60,7 @@ protected:
     // Runs the self test of the number as the program's runner does, in an emptied "Work"; the script
     // answers the boxes its queue does not.
     Outcome RunSelfTest(int number, const std::function<void(ModalScript&)>& expect = {}) {
-        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(number);
-        EXPECT_NE(make, nullptr) << number;
-        if (!make)
-            return {false, {}};
-        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
-        ZRTestEx::Instance();
-        std::unique_ptr<ZRBaseTest> test = make();
-        test->CleanWorkDir();
-        std::ostringstream log;
-        bool passed = false;
-        {
-            ModalScript script;
-            if (expect)
-                expect(script);
-            passed = test->Init(log) && test->Run(log);
-            passed = test->Cleanup(log) && passed;
-        }
-        ZRTestEx::DestroyInstance();
-        fs::current_path(Work());
-        return {passed, log.str()};
+        return selftests::RunNumbered(App().GetWorkspaceView(), number, Work(), expect);
     }
     std::string OutputText() {
         auto* output = dynamic_cast<ZROutputView*>(App().GetOutputView());

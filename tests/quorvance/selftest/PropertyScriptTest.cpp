@@ -3,6 +3,7 @@
 // script, the sheet or the drive is a log line of its own.
 
 #include "../shell/ProjectFixture.h"
+#include "SelfTestRunner.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -25,24 +26,8 @@ namespace unit_PropertyScriptTest {
 
 namespace {
 
-using platform::core::ModalHook;
-using platform::core::ModalRequest;
-
-struct Outcome {
-    bool passed;
-    std::string log;
-};
-
-// Answers OK to whatever the scan of the line shows, as an operator setting up would.
-class Operator : public ModalHook {
-public:
-    Operator() : m_previous(platform::core::SetModalHook(this)) {}
-    ~Operator() override { platform::core::SetModalHook(m_previous); }
-    int Run(ModalRequest&) override { return platform::core::IDOK; }
-
-private:
-    ModalHook* m_previous;
-};
+using selftests::Operator;
+using selftests::Outcome;
 
 class PropertyScripts : public ProjectFixture {
 protected:
@@ -84,30 +69,15 @@ protected:
     // Runs the test of the number as the program's runner does, in an emptied "Work"; `expect` names
     // the boxes shown to the operator.
     Outcome RunSelfTest(int number, const std::function<void(ModalScript&)>& expect = {}) {
-        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(number);
-        EXPECT_NE(make, nullptr) << number;
-        if (!make)
-            return {false, {}};
-        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
-        ZRTestEx::Instance();
-        std::unique_ptr<ZRBaseTest> test = make();
-        test->CleanWorkDir();
-        std::ostringstream log;
-        bool passed = false;
+        Outcome outcome;
         {
             // The drives' resets wait seconds of line time.
             FakeClock fast{50};
-            ModalScript operatorBoxes;
-            if (expect)
-                expect(operatorBoxes);
-            passed = test->Init(log) && test->Run(log);
-            passed = test->Cleanup(log) && passed;
+            outcome = selftests::RunNumbered(App().GetWorkspaceView(), number, Work(), expect);
         }
-        ZRTestEx::DestroyInstance();
         // No sheet the test opened reads the drive once the line is gone.
         App().OnCloseAll();
-        std::filesystem::current_path(Work());
-        return {passed, log.str()};
+        return outcome;
     }
 
     std::filesystem::path m_Built;

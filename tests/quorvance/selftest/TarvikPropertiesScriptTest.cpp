@@ -3,6 +3,7 @@
 // A script that expects another value than the drive holds fails on that line alone.
 
 #include "../shell/ProjectFixture.h"
+#include "SelfTestRunner.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -24,25 +25,12 @@ namespace unit_TarvikPropertiesScriptTest {
 
 namespace {
 
+using selftests::Operator;
+using selftests::Outcome;
+
 constexpr int kVerifyProperties = 26;
 // A factory-reset drive answers at address 0, where the script's terminal reads go.
 constexpr uint8_t kNode = 0;
-
-// Answers OK to whatever the scan of the line shows, as an operator setting up would.
-class Operator : public platform::core::ModalHook {
-public:
-    Operator() : m_previous(platform::core::SetModalHook(this)) {}
-    ~Operator() override { platform::core::SetModalHook(m_previous); }
-    int Run(platform::core::ModalRequest&) override { return platform::core::IDOK; }
-
-private:
-    platform::core::ModalHook* m_previous;
-};
-
-struct Outcome {
-    bool passed;
-    std::string log;
-};
 
 // The log's error lines; the clean-up's notes go.
 std::string Errors(const std::string& log) {
@@ -89,28 +77,9 @@ protected:
                 return {false, {}};
             }
         }
-        ZRSelfTestMaker make = ZRFamilyRegistry::Instance().FindSelfTest(kVerifyProperties);
-        if (!make) {
-            ADD_FAILURE() << "no test " << kVerifyProperties;
-            return {false, {}};
-        }
-        ZRTestQuorvance::SetWorkspaceTree(App().GetWorkspaceView());
-        ZRTestEx::Instance();
-        std::unique_ptr<ZRBaseTest> test = make();
-        EXPECT_EQ(test->GetName(), "Tarvik Verify Properties");
-        test->CleanWorkDir();
-        std::ostringstream log;
-        bool passed = false;
-        {
-            // Each block's reset waits seconds of line time for the drive to restart.
-            FakeClock fast{50};
-            ModalScript noOperator;
-            passed = test->Init(log) && test->Run(log);
-            passed = test->Cleanup(log) && passed;
-        }
-        ZRTestEx::DestroyInstance();
-        std::filesystem::current_path(Work());
-        return {passed, log.str()};
+        // Each block's reset waits seconds of line time for the drive to restart.
+        FakeClock fast{50};
+        return selftests::RunNumbered(App().GetWorkspaceView(), kVerifyProperties, Work());
     }
 
     std::filesystem::path m_Built;
