@@ -2,8 +2,7 @@
 // drives on line: each passes where the drives keep their values, and fails with its log line where
 // they do not.
 
-#include "../shell/ProjectFixture.h"
-#include "SelfTestRunner.h"
+#include "SelfTestFixture.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -66,21 +65,10 @@ const OnLineCase kOnLine[] = {
      }},
 };
 
-class FamilySelfTests : public ProjectFixture {
+class FamilySelfTests : public selftests::Fixture {
 protected:
-    void SetUp() override {
-        // The install directory the build made, before the fixture points the program at its own.
-        m_Built = platform::core::InstallDir();
-        ProjectFixture::SetUp();
-        // The Tarvik model a self test inserts is the one the simulated drive reports.
-        WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n"
-                      "[Test]\nModelTarvik=\"QT2S-003\"\n");
-    }
-    void TearDown() override {
-        ZRTestEx::DestroyInstance();
-        ZRTestQuorvance::SetWorkspaceTree(nullptr);
-        ProjectFixture::TearDown();
-    }
+    // The Tarvik model a self test inserts is the one the simulated drive reports.
+    std::string MoreSettings() const override { return "[Test]\nModelTarvik=\"QT2S-003\"\n"; }
 
     // The build's "TestEdited.qdb" in the fixture's "Databases", with the firmware versions and their
     // directories that its program project reads.
@@ -106,13 +94,6 @@ protected:
         std::filesystem::create_directories(Install() / "Databases");
         std::filesystem::copy_file(WorkFile("edited.qdb"), Install() / "Databases" / "TestEdited.qdb");
     }
-
-    // Runs the self test of the number as the program's runner does, in an emptied "Work"; every
-    // box it provokes must be answered from its queue.
-    Outcome RunSelfTest(int number) {
-        return selftests::RunNumbered(App().GetWorkspaceView(), number, Work());
-    }
-    std::filesystem::path m_Built;
 
     static std::string NotFound(const std::string& family) {
         return "Error: " + family + " online drive is not found\n";

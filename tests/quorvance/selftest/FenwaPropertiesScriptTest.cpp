@@ -2,8 +2,7 @@
 // drive's sheets takes its values and the drive answers them back, and a drive that does not keep a
 // value fails the property with its line.
 
-#include "../shell/ProjectFixture.h"
-#include "SelfTestRunner.h"
+#include "SelfTestFixture.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -30,16 +29,12 @@ constexpr const char* kScript = "FenwaProperties.txt";
 constexpr int kKp = 0x067;
 const std::string kInfo = "Info: No database changes to save in cleanup.\n";
 
-class FenwaPropertiesScript : public ProjectFixture {
+class FenwaPropertiesScript : public selftests::Fixture {
 protected:
     void SetUp() override {
-        // The install directory the build made, before the fixture points the program at its own.
-        const std::filesystem::path built = platform::core::InstallDir();
-        ProjectFixture::SetUp();
+        selftests::Fixture::SetUp();
         std::filesystem::create_directories(Install() / "Databases");
-        std::filesystem::copy_file(built / "Databases" / kScript, Install() / "Databases" / kScript);
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        std::filesystem::copy_file(m_Built / "Databases" / kScript, Install() / "Databases" / kScript);
         Operator setup;
         ASSERT_NE(ScanNode(m_Line.Path(), 1,
                            [](ZRScanSettings& s) {
@@ -48,18 +43,11 @@ protected:
                            }),
                   nullptr);
     }
-    void TearDown() override {
-        ZRTestEx::DestroyInstance();
-        ZRTestQuorvance::SetWorkspaceTree(nullptr);
-        // No sheet the test opened reads the drive once the line is gone.
-        App().OnCloseAll();
-        ProjectFixture::TearDown();
-    }
 
     // Runs the test as the program's runner does; every box it provokes must be answered from the
     // script's queue.
     Outcome RunVerifyProperties() {
-        Outcome outcome = selftests::RunNumbered(App().GetWorkspaceView(), kVerifyProperties, Work());
+        Outcome outcome = RunSelfTest(kVerifyProperties);
         std::string& lines = outcome.log;
         if (lines.ends_with(kInfo))
             lines.erase(lines.size() - kInfo.size());

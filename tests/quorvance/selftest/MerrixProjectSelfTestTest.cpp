@@ -3,8 +3,7 @@
 // a source with unpaired braces; the line-number test shows a new source with its line numbers and
 // takes the operator's word.
 
-#include "../shell/ProjectFixture.h"
-#include "SelfTestRunner.h"
+#include "SelfTestFixture.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -37,37 +36,20 @@ using selftests::Outcome;
 constexpr int kProjectTest = 20;
 constexpr int kLineNumbersTest = 21;
 
-class MerrixProjectSelfTests : public ProjectFixture {
+class MerrixProjectSelfTests : public selftests::Fixture {
 protected:
     void SetUp() override {
-        // The install directory the build made, before the fixture points the program at its own.
-        m_Built = platform::core::InstallDir();
-        ProjectFixture::SetUp();
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        selftests::Fixture::SetUp();
         // What a build reads beside the tools: the firmware versions with their libraries and includes.
         for (const char* entry : {"Versions.dat", "Lib_1_2_x", "Lib_1_3_x", "Include_1_2_x", "Include_1_3_x"})
             fs::copy(m_Built / entry, Install() / entry, fs::copy_options::recursive);
         fs::create_directories(Install() / "Databases");
         fs::copy_file(m_Built / "Databases" / "TestEdited.qdb", Install() / "Databases" / "TestEdited.qdb");
     }
-    void TearDown() override {
-        ZRTestEx::DestroyInstance();
-        ZRTestQuorvance::SetWorkspaceTree(nullptr);
-        ProjectFixture::TearDown();
-    }
-
-    // Runs the self test of the number as the program's runner does, in an emptied "Work"; the script
-    // answers the boxes its queue does not.
-    Outcome RunSelfTest(int number, const std::function<void(ModalScript&)>& expect = {}) {
-        return selftests::RunNumbered(App().GetWorkspaceView(), number, Work(), expect);
-    }
     std::string OutputText() {
         auto* output = dynamic_cast<ZROutputView*>(App().GetOutputView());
         return output ? output->GetText() : std::string();
     }
-
-    fs::path m_Built;
 };
 
 // The runner finds both by their numbers; the names are the texts of their log lines.

@@ -2,8 +2,7 @@
 // line and reads each accepted value back over the family's terminal channel; every fault of the
 // script, the sheet or the drive is a log line of its own.
 
-#include "../shell/ProjectFixture.h"
-#include "SelfTestRunner.h"
+#include "SelfTestFixture.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -29,20 +28,11 @@ namespace {
 using selftests::Operator;
 using selftests::Outcome;
 
-class PropertyScripts : public ProjectFixture {
+class PropertyScripts : public selftests::Fixture {
 protected:
     void SetUp() override {
-        // The install directory the build made, before the fixture points the program at its own.
-        m_Built = platform::core::InstallDir();
-        ProjectFixture::SetUp();
+        selftests::Fixture::SetUp();
         std::filesystem::create_directories(Install() / "Databases");
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
-    }
-    void TearDown() override {
-        ZRTestEx::DestroyInstance();
-        ZRTestQuorvance::SetWorkspaceTree(nullptr);
-        ProjectFixture::TearDown();
     }
 
     void WriteScript(const std::string& name, const std::string& text) {
@@ -73,14 +63,12 @@ protected:
         {
             // The drives' resets wait seconds of line time.
             FakeClock fast{50};
-            outcome = selftests::RunNumbered(App().GetWorkspaceView(), number, Work(), expect);
+            outcome = selftests::Fixture::RunSelfTest(number, expect);
         }
         // No sheet the test opened reads the drive once the line is gone.
         App().OnCloseAll();
         return outcome;
     }
-
-    std::filesystem::path m_Built;
 };
 
 constexpr const char* kDrive = "On-Line Drives?Drive\n";

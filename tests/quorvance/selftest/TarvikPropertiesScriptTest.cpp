@@ -2,8 +2,7 @@
 // row it names takes or refuses its values as the script says and the drive holds what was taken.
 // A script that expects another value than the drive holds fails on that line alone.
 
-#include "../shell/ProjectFixture.h"
-#include "SelfTestRunner.h"
+#include "SelfTestFixture.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
@@ -42,21 +41,12 @@ std::string Errors(const std::string& log) {
     return errors;
 }
 
-class TarvikPropertiesScript : public ProjectFixture {
+class TarvikPropertiesScript : public selftests::Fixture {
 protected:
     void SetUp() override {
-        // The install directory the build made, before the fixture points the program at its own.
-        m_Built = platform::core::InstallDir();
-        ProjectFixture::SetUp();
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        selftests::Fixture::SetUp();
         std::ifstream shipped(m_Built / "Databases" / "PropertiesTarvik.txt");
         m_Script.assign(std::istreambuf_iterator<char>(shipped), {});
-    }
-    void TearDown() override {
-        ZRTestEx::DestroyInstance();
-        ZRTestQuorvance::SetWorkspaceTree(nullptr);
-        ProjectFixture::TearDown();
     }
 
     // Runs the test with the script as the install directory's, against a drive on a simulated line;
@@ -79,10 +69,9 @@ protected:
         }
         // Each block's reset waits seconds of line time for the drive to restart.
         FakeClock fast{50};
-        return selftests::RunNumbered(App().GetWorkspaceView(), kVerifyProperties, Work());
+        return RunSelfTest(kVerifyProperties);
     }
 
-    std::filesystem::path m_Built;
     std::string m_Script;
 };
 

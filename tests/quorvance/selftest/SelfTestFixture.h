@@ -1,9 +1,13 @@
-// What the tests of the program's self tests share: running one numbered self test in the program as
-// the "Test" command's runner does, and the operator who answers the scan of the line.
+// What the tests of the program's self tests share: the program with quiet settings, running one
+// numbered self test in it as the "Test" command's runner does, and the operator who answers the scan
+// of the line.
 #pragma once
+
+#include "../shell/ProjectFixture.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
+#include "platform/core/Directories.h"
 #include "platform/core/Modal.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRTestQuorvance.h"
@@ -63,5 +67,33 @@ inline Outcome RunNumbered(ZRWorkspaceView* tree, int number, const std::filesys
     std::filesystem::current_path(work);
     return {passed, log.str()};
 }
+
+// The program without its start-up tip and drive notices, and the install directory the build made.
+class Fixture : public ProjectFixture {
+protected:
+    void SetUp() override {
+        // The build's, before the fixture points the program at its own.
+        m_Built = platform::core::InstallDir();
+        ProjectFixture::SetUp();
+        WriteSettings(
+            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n" +
+            MoreSettings());
+    }
+    void TearDown() override {
+        ZRTestEx::DestroyInstance();
+        ZRTestQuorvance::SetWorkspaceTree(nullptr);
+        // No window a test opened reads a drive once the line is gone.
+        App().OnCloseAll();
+        ProjectFixture::TearDown();
+    }
+    // Settings a fixture adds to the quiet ones.
+    virtual std::string MoreSettings() const { return {}; }
+
+    Outcome RunSelfTest(int number, const std::function<void(ModalScript&)>& expect = {}) {
+        return RunNumbered(App().GetWorkspaceView(), number, Work(), expect);
+    }
+
+    std::filesystem::path m_Built;
+};
 
 } // namespace selftests
