@@ -1,6 +1,7 @@
 #include "kitbase/model/ZR3232Attribute.h"
 
 #include "kitbase/model/ZRAttributeProtocol.h"
+#include "kitbase/model/ZRMsgBox.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 
@@ -145,8 +146,9 @@ std::string ExactText(const Fixed& f) {
     return text;
 }
 
+// Through the box the self tests answer, as every refusal of a value is.
 void ShowPlain(const std::string& text) {
-    platform::core::MessageBox(text, {}, platform::core::MB_OK);
+    ZRMsgBox().Show(text, platform::core::MB_OK);
 }
 } // namespace
 

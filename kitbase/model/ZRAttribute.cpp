@@ -224,7 +224,8 @@ std::string ZRAttribute::WithName(const std::string& text) const {
 }
 
 void ZRAttribute::ShowNamed(const std::string& text) const {
-    platform::core::MessageBox(WithName(text), {}, platform::core::MB_OK);
+    // A refused value is a box the self tests answer from their queue.
+    ZRMsgBox().Show(WithName(text), platform::core::MB_OK);
 }
 
 void ZRAttribute::ReportInvalidValue() {

@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
@@ -46,7 +47,7 @@ bool ZRCommand::Run(const std::vector<uint8_t>& data, bool showErrors) {
         return false;
     auto fail = [&](const std::string& text) {
         if (showErrors)
-            platform::core::MessageBox(text);
+            ZRMsgBox().Show(text);
         m_LastMessage = text;
         return false;
     };

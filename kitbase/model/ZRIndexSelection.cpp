@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRAttributeField.h"
 #include "kitbase/model/ZRAttributeProtocol.h"
+#include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZROptions.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
@@ -131,18 +132,17 @@ bool ZRIndexSelection::SetValue(int32_t index) {
             if (!m_pOptions->IsSupported(index)) {
                 std::string requested = m_pOptions->GetAsString(index);
                 if (!m_pOptions->UseBackup(write)) {
-                    platform::core::MessageBox(
-                        Format("Option %s for Attribute %s not supported by this firmware. "
-                               "Value will be left as %s.",
-                               requested.c_str(), GetName().c_str(), GetAsString().c_str()),
-                        {}, platform::core::MB_OK);
+                    ZRMsgBox().Show(Format("Option %s for Attribute %s not supported by this firmware. "
+                                           "Value will be left as %s.",
+                                           requested.c_str(), GetName().c_str(), GetAsString().c_str()),
+                                    platform::core::MB_OK);
                     return true;
                 }
-                platform::core::MessageBox(
-                    Format("Option %s for Attribute %s not supported by this firmware. "
-                           "Using option %s instead.",
-                           requested.c_str(), GetName().c_str(), m_pOptions->GetAsString(write).c_str()),
-                    {}, platform::core::MB_OK);
+                ZRMsgBox().Show(Format("Option %s for Attribute %s not supported by this firmware. "
+                                       "Using option %s instead.",
+                                       requested.c_str(), GetName().c_str(),
+                                       m_pOptions->GetAsString(write).c_str()),
+                                platform::core::MB_OK);
             }
             if (!m_pOptions->WriteValue(storage, GetClassId(), GetInstance(), GetAttribute(), write))
                 return false;
