@@ -1,18 +1,14 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
-
-class ZRObject;
+#include "quorvance/shell/ZRTestVerifyDefaults.h"
 
 // A new off-line Merrix drive reports as the drive on line does after a reset to its factory
 // settings.
-class ZRTestMerrixVerifyDefaults : public ZRTestQuorvance {
+class ZRTestMerrixVerifyDefaults : public ZRTestVerifyDefaults {
 public:
-    ZRTestMerrixVerifyDefaults() : ZRTestQuorvance("Merrix Verify Defaults") {}
-    bool Init(std::ostream& log) override;
-    bool Run(std::ostream& log) override;
+    ZRTestMerrixVerifyDefaults();
 
-private:
-    ZRNodeMgr* m_pOnLine = nullptr;
-    ZRObject* m_pDrive = nullptr;
+protected:
+    bool IsDriveNode(ZRNodeMgr& node) const override;
+    void ResetOnLine(ZRNodeMgr& node, ZRObject& drive) override;
 };

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
-
-class ZRObject;
+#include "quorvance/shell/ZRTestVerifyDefaults.h"
 
 // A new off-line Tarvik drive reports as the drive on line does after a reset to its factory
 // settings.
-class ZRTestTarvikVerifyDefaults : public ZRTestQuorvance {
+class ZRTestTarvikVerifyDefaults : public ZRTestVerifyDefaults {
 public:
-    ZRTestTarvikVerifyDefaults() : ZRTestQuorvance("Tarvik Verify Defaults") {}
-    bool Init(std::ostream& log) override;
-    bool Run(std::ostream& log) override;
+    ZRTestTarvikVerifyDefaults();
 
-private:
-    ZRNodeMgr* m_pOnLine = nullptr;
-    ZRObject* m_pDrive = nullptr;
+protected:
+    // Whatever the first drive on line is: the reset is the Tarvik node's command.
+    bool IsDriveNode(ZRNodeMgr&) const override { return true; }
+    void ResetOnLine(ZRNodeMgr& node, ZRObject& drive) override;
 };
