@@ -3,6 +3,7 @@
 // the drive's own changes back, a refusal shows the drive's words, a reset never leaves the drive
 // marked dead, and a drive that falls silent leaves the workspace alone.
 #include "../shell/ProjectFixture.h"
+#include "../shell/PropertyRows.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"
@@ -10,7 +11,6 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/ui/CellControl.h"
 #include "platform/ui/ChildFrame.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -21,7 +21,6 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
-#include <QComboBox>
 
 #include <set>
 #include <stdexcept>
@@ -36,6 +35,8 @@ using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDOK;
 using platform::core::IDYES;
+using propertyrows::Choose;
+using propertyrows::Shown;
 using Strings = std::vector<std::string>;
 using Bytes = std::vector<uint8_t>;
 
@@ -49,13 +50,6 @@ const Strings kChildren = {
     "Digital Outputs", "Analog Inputs", "Analog Outputs", "Monitor",          "Oscilloscope",
     "Programs",        "Archives",      "Files",          "Global Variables", "Faults",
     "Service Info"};
-
-int RowOf(ZRPropertiesGrid* grid, const std::string& caption) {
-    for (int row = 1; grid && row <= static_cast<int>(grid->GetRows().size()); ++row)
-        if (grid->Value(row, 1) == caption)
-            return row;
-    return 0;
-}
 
 // Waits as the link's clock does, but fails the first wait of the length given with something the
 // link never throws.
@@ -119,27 +113,6 @@ protected:
         platform::ui::ChildFrame::FrameOf(view)->resize(900, 900);
         QCoreApplication::processEvents();
         return view->m_pPropertiesGrid;
-    }
-    // Picks the choice in the row's value cell, as a user does.
-    static void Choose(ZRPropertiesGrid* grid, const std::string& caption, const std::string& choice) {
-        const int row = RowOf(grid, caption);
-        ASSERT_GT(row, 0) << caption;
-        ASSERT_TRUE(grid->SetCurrentCell(row, 2));
-        ASSERT_TRUE(grid->ActivateCurrentCell());
-        auto* combo = qobject_cast<QComboBox*>(grid->ActiveEditor());
-        ASSERT_NE(combo, nullptr) << caption;
-        const int index = combo->findText(QString::fromStdString(choice));
-        ASSERT_GE(index, 0) << choice;
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        ASSERT_TRUE(grid->EndEditing());
-    }
-    static std::string Shown(ZRPropertiesGrid* grid, const std::string& caption) {
-        const int row = RowOf(grid, caption);
-        if (row == 0)
-            return "<no row " + caption + ">";
-        platform::ui::CellControl* control = grid->Control(grid->GetControl(row, 2));
-        return control ? control->DisplayText(grid->Style(row, 2)) : grid->Value(row, 2);
     }
     // The Control class services the drive took since the last call.
     std::vector<Bytes> ControlServices() {

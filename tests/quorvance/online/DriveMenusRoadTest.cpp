@@ -18,9 +18,6 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-
 #include <map>
 #include <set>
 
@@ -82,10 +79,7 @@ protected:
             collect(*static_cast<QMenu*>(request.dialog));
             return 0;
         });
-        ZRWorkspaceView* tree = App().GetWorkspaceView();
-        tree->SelectItem(node.GetNode());
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
-        QApplication::sendEvent(tree, &key);
+        OpenContextMenu(node.GetNode());
         return states;
     }
 
@@ -136,10 +130,7 @@ TEST_F(DriveMenusRoad, OnLineCommandsAreOfferedOnlyOnLine) {
     {
         ModalScript script;
         script.ExpectMenu(ID_FENWA_FACTORY_RESET);
-        ZRWorkspaceView* tree = App().GetWorkspaceView();
-        tree->SelectItem(offLineByFamily[1]->GetNode());
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
-        QApplication::sendEvent(tree, &key);
+        OpenContextMenu(offLineByFamily[1]->GetNode());
     }
 
     // Nor do the command rows of the off-line drives' property windows; the rest still work.

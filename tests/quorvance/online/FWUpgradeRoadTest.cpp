@@ -9,9 +9,6 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-
 namespace unit_FWUpgradeRoadTest {
 
 using platform::core::IDCANCEL;
@@ -60,10 +57,7 @@ TEST_F(FWUpgradeRoad, DriveMenuOpensTheDialogWhileDrivesAreOnLine) {
                       EXPECT_EQ(d.TemplateId(), Upgrade::IDD);
                       EXPECT_EQ(d.GetItems(Upgrade::IDC_DRIVES), std::vector<std::string>{"Axis 5"});
                   }));
-    ZRWorkspaceView* tree = App().GetWorkspaceView();
-    tree->SelectItem(node->GetNode());
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
-    QApplication::sendEvent(tree, &key);
+    OpenContextMenu(node->GetNode());
 }
 
 } // namespace unit_FWUpgradeRoadTest

@@ -6,13 +6,17 @@
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/ui/ChildFrame.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRMessageNoshow.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
+#include "quorvance/shell/ZRReportView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,6 +129,21 @@ protected:
         online.Refresh();
         for (int tick = 0; tick < ticks && online.IsScanning(); ++tick)
             ZRIdleController::Instance()->DoIdle();
+    }
+    // Selects the node and opens its context menu, as the keyboard's menu key does.
+    void OpenContextMenu(platform::ui::TreeItem node) {
+        ZRWorkspaceView* tree = App().GetWorkspaceView();
+        tree->SelectItem(node);
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
+        QApplication::sendEvent(tree, &key);
+    }
+    // The text of the report window with the title, or "(none)".
+    std::string ReportText(const std::string& title) {
+        for (platform::ui::ChildFrame* frame : Frame()->ChildFrames())
+            if (frame->windowTitle() == QString::fromStdString(title))
+                if (auto* view = frame->findChild<ZRReportView*>())
+                    return view->GetText();
+        return "(none)";
     }
     // Window > Close All, as the menu runs it; the closed frames go with the next events.
     void CloseAll() {

@@ -11,9 +11,6 @@
 
 #include "platform/ui/ChildFrame.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-
 namespace unit_TarvikParImportRoadTest {
 
 using platform::core::IDOK;
@@ -35,19 +32,11 @@ protected:
                               EXPECT_NE(d.GetItemText(ZRMessageNoshow::IDC_MESSAGE).find("\"" + added),
                                         std::string::npos);
                           }));
-        ZRWorkspaceView* tree = App().GetWorkspaceView();
-        tree->SelectItem(Shell().Root()->GetNode());
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
-        QApplication::sendEvent(tree, &key);
+        OpenContextMenu(Shell().Root()->GetNode());
     }
     // The text of the results window of the file, or "(none)".
     std::string Results(const std::string& fileName) {
-        const QString title = QString::fromStdString(fileName + " - Conversion Results");
-        for (platform::ui::ChildFrame* frame : Frame()->ChildFrames())
-            if (frame->windowTitle() == title)
-                if (auto* view = frame->findChild<ZRReportView*>())
-                    return view->GetText();
-        return "(none)";
+        return ReportText(fileName + " - Conversion Results");
     }
     static bool EndsWith(const std::string& text, const std::string& tail) {
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -76,7 +65,8 @@ TEST_F(TarvikParImportRoad, AGoodFileBecomesADriveThatIsSavedWithTheProject) {
     EXPECT_EQ(drive->GetDisplayedUnits()->GetAsString(), "User");
     EXPECT_NE(NodeUnder(Shell().Root()->GetNode(), drive), nullptr);
     const std::string results = Results("axis.par");
-    EXPECT_NE(results.find("Warning: Drive address is out of range. Setting to max allowed."), std::string::npos)
+    EXPECT_NE(results.find("Warning: Drive address is out of range. Setting to max allowed."),
+              std::string::npos)
         << results;
     EXPECT_TRUE(EndsWith(results, "Warning: Using Tarvik default communication settings.\n\n"
                                   "Conversion completed successfully.\n"))
@@ -126,7 +116,8 @@ TEST_F(TarvikParImportRoad, DamagedOrRefusedFilesLeaveTheProjectAsItWas) {
         std::string name;
         std::string results;
     } cases[] = {
-        {sercos.Write().Save(WorkFile("sercos.par")), "Error: Calto Sercos is not supported.\nConversion failed.\n"},
+        {sercos.Write().Save(WorkFile("sercos.par")),
+         "Error: Calto Sercos is not supported.\nConversion failed.\n"},
         {cut.Save(WorkFile("cut.PAR")), "Conversion failed. Wrong file format.\n"},
     };
     for (const auto& c : cases) {

@@ -13,9 +13,6 @@
 #include "support/ModalScript.h"
 #include "support/toolchain/StandInInstall.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,19 +41,11 @@ protected:
         ModalScript script;
         script.ExpectMenu(ID_IMPORT);
         script.ExpectFile(ModalKind::OpenFile, path, IDOK);
-        ZRWorkspaceView* tree = App().GetWorkspaceView();
-        tree->SelectItem(Shell().Root()->GetNode());
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), tree->mapToGlobal(QPoint()));
-        QApplication::sendEvent(tree, &key);
+        OpenContextMenu(Shell().Root()->GetNode());
     }
     // The text of the results window of the file, or "(none)".
     std::string Results(const std::string& fileName) {
-        const QString title = QString::fromStdString(fileName + " - Conversion Results");
-        for (platform::ui::ChildFrame* frame : Frame()->ChildFrames())
-            if (frame->windowTitle() == title)
-                if (auto* view = frame->findChild<ZRReportView*>())
-                    return view->GetText();
-        return "(none)";
+        return ReportText(fileName + " - Conversion Results");
     }
     std::vector<std::string> ProjectNames() {
         std::vector<std::string> names;
