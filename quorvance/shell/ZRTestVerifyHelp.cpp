@@ -6,6 +6,7 @@
 #include "platform/core/Directories.h"
 #include "platform/core/FileStream.h"
 #include "platform/core/Modal.h"
+#include "platform/core/Text.h"
 #include "quorvance/shell/ZRHelpTags.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 
@@ -15,27 +16,13 @@
 #include <stdexcept>
 
 using platform::core::JoinPath;
+using platform::core::ReadLine;
+using platform::core::Trim;
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    const char* blank = " \t\r\n\v\f";
-    size_t first = text.find_first_not_of(blank);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blank) - first + 1);
-}
-
 std::string DatabasesFile(const char* name) {
     return JoinPath(JoinPath(ZRTestEx::GetInstallPath(), "Databases"), name);
-}
-
-bool ReadLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
 }
 
 } // namespace
