@@ -5,12 +5,16 @@
 
 #include "platform/core/Modal.h"
 #include "platform/ui/Dialog.h"
+#include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+
+#include <QCoreApplication>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace headless {
@@ -49,6 +53,28 @@ protected:
     int RunInitFileDialog(const std::string&) override { return ZRInitFileDlg::CreateNew; }
     void StartOnLineScan() override {}
 };
+
+// Starts the program on a new project with every question answered, runs the work on it and shuts the
+// program down; false, with the reason, when it did not start so or the work failed.
+inline bool RunOnNewProject(const std::function<bool(NewProjectApp&, AnswerAll&, std::string&)>& work,
+                            std::string& error) {
+    AnswerAll answers;
+    platform::core::ModalHook* previous = platform::core::SetModalHook(&answers);
+    bool done = false;
+    {
+        NewProjectApp app;
+        if (app.InitInstance({}) && app.IsDatabaseOpen()) {
+            QCoreApplication::processEvents();
+            done = work(app, answers, error);
+        } else {
+            error = "the program did not start with a new project";
+        }
+        app.ExitInstance();
+    }
+    ZRGlobalDataMgr::DestroyInstance();
+    platform::core::SetModalHook(previous);
+    return done;
+}
 
 // A fresh work folder with the program's settings (no tip, no setup wizard), data and runtime folders,
 // made the current directory; the program runs there without a screen.

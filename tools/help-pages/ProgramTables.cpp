@@ -12,15 +12,11 @@
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
-#include "platform/core/Modal.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Command.h"
-#include "platform/ui/Dialog.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRHelpTags.h"
-#include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRMainFrame.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "tools/common/HeadlessProgram.h"
@@ -212,13 +208,8 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
                             std::map<unsigned long, std::string>& sections, std::string& error) {
     platform::ui::Application qtApp(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    headless::AnswerAll answers;
-    platform::core::ModalHook* previous = platform::core::SetModalHook(&answers);
-    bool done = false;
-    {
-        headless::NewProjectApp app;
-        if (app.InitInstance({}) && app.IsDatabaseOpen()) {
-            QCoreApplication::processEvents();
+    return headless::RunOnNewProject(
+        [&](headless::NewProjectApp& app, headless::AnswerAll& answers, std::string& why) {
             auto* frame = dynamic_cast<ZRMainFrame*>(app.GetMainWindow());
             std::vector<unsigned> inserts{ID_INSERT_PROJECT};
             for (const ZRMenuEntry& entry : ZRFamilyRegistry::Instance().MenuEntries(ZRFamilyMenu::Insert))
@@ -261,24 +252,18 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
             answers.m_SaveAs = (databases / "Test_Help.qdb").string();
             std::filesystem::remove(answers.m_SaveAs, failed);
             if (!app.SaveAsDatabase()) {
-                error = "cannot save " + answers.m_SaveAs;
-            } else {
-                std::string list;
-                for (platform::ui::TreeItem root : view->Children(nullptr))
-                    list += HelpList(*view, root, {});
-                std::ofstream out(databases / "Propertieshelp.txt", std::ios::binary);
-                out << list;
-                out.close();
-                done = static_cast<bool>(out);
-                if (!done)
-                    error = "cannot write the help list";
+                why = "cannot save " + answers.m_SaveAs;
+                return false;
             }
-        } else {
-            error = "the program did not start with a new project";
-        }
-        app.ExitInstance();
-    }
-    ZRGlobalDataMgr::DestroyInstance();
-    platform::core::SetModalHook(previous);
-    return done;
+            std::string list;
+            for (platform::ui::TreeItem root : view->Children(nullptr))
+                list += HelpList(*view, root, {});
+            std::ofstream out(databases / "Propertieshelp.txt", std::ios::binary);
+            out << list;
+            out.close();
+            if (!out)
+                why = "cannot write the help list";
+            return static_cast<bool>(out);
+        },
+        error);
 }

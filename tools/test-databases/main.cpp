@@ -5,18 +5,12 @@
 // with its settings kept in the work folder.
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRObject.h"
-#include "platform/core/Modal.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Dialog.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRGlobalDataMgr.h"
-#include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "tools/common/HeadlessProgram.h"
-
-#include <QCoreApplication>
 
 #include <clocale>
 #include <cstdio>
@@ -39,16 +33,13 @@ void Age(ZRObject& object, DBStorage& storage) {
 }
 
 bool MakeOldProject(const fs::path& databases, std::string& error) {
-    headless::AnswerAll answers;
-    platform::core::ModalHook* previous = platform::core::SetModalHook(&answers);
-    bool done = false;
-    {
-        headless::NewProjectApp app;
-        auto* root = app.InitInstance({}) && app.IsDatabaseOpen()
-                         ? dynamic_cast<ZROffLineDBNodeMgr*>(app.GetOffLineNodeMgr())
-                         : nullptr;
-        if (root) {
-            QCoreApplication::processEvents();
+    return headless::RunOnNewProject(
+        [&databases](headless::NewProjectApp& app, headless::AnswerAll& answers, std::string& why) {
+            auto* root = dynamic_cast<ZROffLineDBNodeMgr*>(app.GetOffLineNodeMgr());
+            if (!root) {
+                why = "the program did not start with a new project";
+                return false;
+            }
             for (int family : {ZROnLine::TarvikFamily, ZROnLine::MerrixFamily})
                 for (const ZRLineFamilyEntry& line : ZRFamilyRegistry::Instance().LineFamilies())
                     if (line.filter == family && line.insert)
@@ -59,24 +50,22 @@ bool MakeOldProject(const fs::path& databases, std::string& error) {
             fs::remove(target, failed);
             answers.m_SaveAs = target.string();
             if (app.GetOffLineRoot()->GetChildren().size() != 2) {
-                error = "the project did not take a Tarvik and a Merrix drive";
-            } else if (!app.SaveAsDatabase()) {
-                error = "cannot save " + answers.m_SaveAs;
-            } else {
-                for (ZRObject* drive : app.GetOffLineRoot()->GetChildren())
-                    Age(*drive, *app.GetProjectStorage());
-                done = app.SaveDatabase();
-                if (!done)
-                    error = "cannot save the aged project";
+                why = "the project did not take a Tarvik and a Merrix drive";
+                return false;
             }
-        } else {
-            error = "the program did not start with a new project";
-        }
-        app.ExitInstance();
-    }
-    ZRGlobalDataMgr::DestroyInstance();
-    platform::core::SetModalHook(previous);
-    return done;
+            if (!app.SaveAsDatabase()) {
+                why = "cannot save " + answers.m_SaveAs;
+                return false;
+            }
+            for (ZRObject* drive : app.GetOffLineRoot()->GetChildren())
+                Age(*drive, *app.GetProjectStorage());
+            if (!app.SaveDatabase()) {
+                why = "cannot save the aged project";
+                return false;
+            }
+            return true;
+        },
+        error);
 }
 
 } // namespace
