@@ -55,7 +55,7 @@
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "quorvance/merrix/programming/ZRVariablesNodeMgr.h"
-#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
@@ -250,7 +250,7 @@ std::unique_ptr<ZRGridRow> MakeSourceRow(ZRAttribute* attribute, const ZRRowChoi
     ZRChannelOptionList* offered = output ? output->GetChannelOptionList() : nullptr;
     if (choice.kind != Kind::Channel || !offered)
         return nullptr;
-    return std::make_unique<ZRChannelRow>(attribute, offered, nullptr);
+    return std::make_unique<ZRNoxelChannelRow>(attribute, offered, nullptr);
 }
 
 // The variable-value rows come with the block classes.

@@ -24,7 +24,7 @@
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
 #include "quorvance/online/OnlineIds.h"
-#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRNodeKit.h"
 
@@ -160,7 +160,7 @@ void ZRScopeNodeMgrMerrix::BuildRows(Rows& rows) {
     ZRChannelOptionList* options = s->GetChannelOptionList();
     for (int c = 0; c < ZRScope::kMaxChannels; ++c) {
         ZRGroupRowBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
-        group.Add(std::make_unique<ZRChannelRow>(s->GetChannel(c)->GetInputSignal(), options, nullptr));
+        group.Add(std::make_unique<ZRNoxelChannelRow>(s->GetChannel(c)->GetInputSignal(), options, nullptr));
         group.Choice(s->GetChnScaleType(c));
         group.Edits({s->GetChannelScaleAttribute(c), s->GetChannelOffsetAttribute(c)});
     }
@@ -168,7 +168,7 @@ void ZRScopeNodeMgrMerrix::BuildRows(Rows& rows) {
     ZRGroupRowBuilder sweep(rows, "Sweep Parameters");
     sweep.Edits({block::FindAttribute(s, merrix::scope::kSamplePeriod),
                  block::FindAttribute(s, merrix::scope::kSamplesPerDivision)});
-    sweep.Add(std::make_unique<ZRChannelRow>(s->GetTriggerSource(), options, nullptr));
+    sweep.Add(std::make_unique<ZRNoxelChannelRow>(s->GetTriggerSource(), options, nullptr));
     // The window's one trigger choice stands for the stored mode and edge.
     auto choice = std::make_unique<ZRChoiceRow>(s->GetTriggerChoice(), nullptr);
     choice->AddRefreshAttribute(s->GetTriggerMode());

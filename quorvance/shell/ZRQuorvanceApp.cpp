@@ -29,7 +29,7 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Resources.h"
 #include "quorvance/online/ZROnLine.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRCommandLineInfo.h"
@@ -392,7 +392,7 @@ std::unique_ptr<ZRObject> ZRQuorvanceApp::CreateOffLineRoot() {
 
 ZRNodeMgr* ZRQuorvanceApp::CreateRootNodeMgr(bool onLine, TreeItem item, ZRWorkspaceView* view) {
     if (onLine)
-        return new ZROnLineRootMgr(item, m_pOnLine.get(), view);
+        return new ZROnLineNodeMgr(item, m_pOnLine.get(), view);
     return new ZROffLineDBNodeMgr(item, m_pOffLineRoot.get(), view);
 }
 

@@ -17,7 +17,7 @@
 #include "platform/core/FileStream.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
-#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/shell/ZRTestSteps.h"
@@ -107,7 +107,7 @@ bool TypeInto(platform::ui::Grid& grid, const std::string& value) {
 // Enters the value in the row's value cell and leaves the cell for the units; false when the sheet
 // refused it, the cell then showing what it showed before.
 bool EnterValue(ZRPropertiesGrid& grid, ZRAttributeRow& row, const std::string& value) {
-    if (dynamic_cast<ZRCheckListRow*>(&row) || dynamic_cast<ZRChannelRow*>(&row)) {
+    if (dynamic_cast<ZRCheckListRow*>(&row) || dynamic_cast<ZRNoxelChannelRow*>(&row)) {
         // These cells open a chooser rather than take typing: the attribute judges the value.
         ZRAttribute* attribute = row.GetAttribute();
         return attribute && attribute->Validate(value) && attribute->SetAsString(value);

@@ -12,7 +12,7 @@ constexpr unsigned long kValueColumn = 2;
 
 StxChannelRow::StxChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
                              std::unique_ptr<ZRRowHeader> header)
-    : ZRChannelRow(attribute, list, std::move(header)), m_pList(list) {}
+    : ZRNoxelChannelRow(attribute, list, std::move(header)), m_pList(list) {}
 
 void StxChannelRow::OnClickedButton(unsigned long column) {
     auto* value = dynamic_cast<ZRValAttribute*>(GetAttribute());

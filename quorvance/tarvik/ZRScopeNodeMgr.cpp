@@ -22,7 +22,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/QuorvanceIds.h"
-#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/tarvik/TarvikCommands.h"
@@ -133,7 +133,7 @@ void ZRScopeNodeMgr::BuildRows(Rows& rows) {
     ZRChannelOptionList* options = s->GetChannelOptionList();
     for (int c = 0; c < ZRScope::kMaxChannels; ++c) {
         ZRGroupRowBuilder group(rows, platform::core::Format("Channel %c", 'A' + c));
-        group.Add(std::make_unique<ZRChannelRow>(s->GetInputSignal(c), options, nullptr));
+        group.Add(std::make_unique<ZRNoxelChannelRow>(s->GetInputSignal(c), options, nullptr));
         if (s->GetScaleType(c)->IsSupported())
             group.Add(std::make_unique<ZRChoiceRow>(s->GetScaleType(c), nullptr));
         group.SupportedEdits({s->GetScale(c), s->GetOffset(c)});
@@ -149,7 +149,7 @@ void ZRScopeNodeMgr::BuildRows(Rows& rows) {
             perDivision->SetValue(32);
         sweep.Edits({perDivision});
     }
-    sweep.Add(std::make_unique<ZRChannelRow>(s->GetTriggerSource(), options, nullptr));
+    sweep.Add(std::make_unique<ZRNoxelChannelRow>(s->GetTriggerSource(), options, nullptr));
     sweep.Add(std::make_unique<ZRChoiceRow>(s->GetTriggerMode(), nullptr));
     sweep.Edits({s->GetTriggerThreshold()});
     sweep.SupportedEdits({s->GetTriggerPosition()});

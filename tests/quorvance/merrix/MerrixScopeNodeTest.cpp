@@ -30,7 +30,7 @@
 #include "quorvance/merrix/ZRServiceInfoMerrix.h"
 #include "quorvance/merrix/ZRServiceInfoNodeMgrMerrix.h"
 #include "quorvance/online/ZROnLine.h"
-#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 #include "tests/support/wire/MerrixScopePlay.h"
@@ -148,7 +148,7 @@ TEST_F(MerrixScopeNode, TheWindowShowsTheChannelsTheSweepAndTheRegulatorGains) {
     int channelRows = 0;
     bool choice = false;
     for (const auto& row : grid->GetRows()) {
-        if (dynamic_cast<ZRChannelRow*>(row.get()))
+        if (dynamic_cast<ZRNoxelChannelRow*>(row.get()))
             ++channelRows;
         if (auto* c = dynamic_cast<ZRChoiceRow*>(row.get());
             c && c->GetAttribute() == scope->GetTriggerChoice())

@@ -19,7 +19,7 @@
 #include "quorvance/merrix/ZRResetPeaksMerrix.h"
 #include "quorvance/merrix/ZRScopeMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
-#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
 #include "support/ModalScript.h"
@@ -258,7 +258,7 @@ TEST(MerrixAnalogBanks, AnOutputsSourceIsASignalOfTheScopeAndItsScaleInVoltsPerU
     TestApp();
     std::unique_ptr<ZRGridRow> row = ZRMasterRowFactory::CreateRow(
         ZRFamilyRegistry::Instance(), out.GetAttribute(merrix::anaout::kSource), false);
-    auto* source = dynamic_cast<ZRChannelRow*>(row.get());
+    auto* source = dynamic_cast<ZRNoxelChannelRow*>(row.get());
     ASSERT_NE(source, nullptr);
     for (const auto& c : cases) {
         out.GetAttribute(merrix::anaout::kMode)->SetAsString(c.mode);

@@ -8,7 +8,7 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZRFWUpgrade.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/tarvik/NodeCommands.h"
 #include "quorvance/tarvik/TarvikBrokenNodeMgr.h"
@@ -465,7 +465,7 @@ TEST_F(FirmwareRoad, UpgradeDialogLoadsAPlaceholderThroughItsNode) {
     line.FindPlay<TarvikBootPlay>()->SetBootMode(kNode, true);
     ZRWorkspaceView view;
     ZRTreeItem* item = view.InsertItem("On-Line Drives");
-    auto* rootNode = new ZROnLineRootMgr(item, m_Root.get(), &view);
+    auto* rootNode = new ZROnLineNodeMgr(item, m_Root.get(), &view);
     view.SetItemData(item, rootNode);
     rootNode->Initialize();
     m_Link.port = line.Path();

@@ -7,7 +7,7 @@
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Events.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "tests/support/wire/TarvikDriveSim.h"
@@ -161,7 +161,7 @@ TEST_F(ScanRoad, FoundDriveIsListedUnderOnLineDrivesAndLeavesTheTreeWithItsDrive
     Started<TarvikDriveSim> line(std::set<uint8_t>{3});
     ZRWorkspaceView view;
     ZRTreeItem* item = view.InsertItem("On-Line Drives");
-    auto* manager = new ZROnLineRootMgr(item, m_Root.get(), &view);
+    auto* manager = new ZROnLineNodeMgr(item, m_Root.get(), &view);
     view.SetItemData(item, manager);
     manager->Initialize();
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Events.h"
 #include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/online/ZRFWUpgrade.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "quorvance/online/ZRPlainDriveNodeMgr.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
@@ -60,9 +60,9 @@ private:
 };
 
 // "On-Line Drives" whose placeholders get the fake node.
-class UpgradeRootNode : public ZROnLineRootMgr {
+class UpgradeRootNode : public ZROnLineNodeMgr {
 public:
-    using ZROnLineRootMgr::ZROnLineRootMgr;
+    using ZROnLineNodeMgr::ZROnLineNodeMgr;
     FakeBrokenNode::Download download;
     bool plainPlaceholders = false; // nodes that cannot download
 
@@ -72,7 +72,7 @@ protected:
             return new ZRPlainDriveNodeMgr(item, child, m_pTree);
         if (child->GetClass() == tarvik::kBrokenDriveType)
             return new FakeBrokenNode(item, child, m_pTree, download);
-        return ZROnLineRootMgr::CreateChildNode(child, item);
+        return ZROnLineNodeMgr::CreateChildNode(child, item);
     }
 };
 

@@ -15,7 +15,7 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/online/OnlineCommands.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/tarvik/TarvikCommands.h"

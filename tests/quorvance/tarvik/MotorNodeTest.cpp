@@ -16,7 +16,7 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Menu.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRDrive.h"

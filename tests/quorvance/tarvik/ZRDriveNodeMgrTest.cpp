@@ -14,7 +14,7 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/CommandIds.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"

@@ -22,7 +22,7 @@
 #include "platform/core/Modal.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/TreeView.h"
-#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRDrive.h"
@@ -118,7 +118,7 @@ protected:
         return nullptr;
     }
     // Picks the signal at the path of the channel tree through the row's chooser.
-    void Choose(ZRChannelRow* row, std::initializer_list<const char*> path) {
+    void Choose(ZRNoxelChannelRow* row, std::initializer_list<const char*> path) {
         ModalScript script;
         script.Expect(ModalKind::Dialog, "Channel Setup",
                       platform::ui::PressDialogButton(IDOK, [&](platform::ui::Dialog& d) {
@@ -163,13 +163,13 @@ protected:
 TEST_F(ScopeOnLine, ChannelsSetUpFromTheTreeAreArmedReadAndPlottedOnce) {
     ZRScopeView* view = Open();
     ASSERT_NE(view, nullptr);
-    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(0)),
+    Choose(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(0)),
            {"Channel Options", "Velocity Signals", "Velocity Feedback"});
-    Choose(RowOf<ZRChannelRow>(scope->GetInputSignal(1)),
+    Choose(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(1)),
            {"Channel Options", "Position Signals", "Position Feedback"});
     EXPECT_EQ(sim.Value(kNode, kInputSignal, 0), kVelocityFeedback);
     EXPECT_EQ(sim.Value(kNode, kInputSignal, 1), kPositionFeedback);
-    EXPECT_EQ(RowOf<ZRChannelRow>(scope->GetInputSignal(0))->OptionText(), "Velocity Feedback");
+    EXPECT_EQ(RowOf<ZRNoxelChannelRow>(scope->GetInputSignal(0))->OptionText(), "Velocity Feedback");
 
     Click(IDC_ARM_TRIGGER);
     ASSERT_TRUE(TickUntil([&] { return scope->ChannelValid(0) && scope->ChannelValid(1); }));

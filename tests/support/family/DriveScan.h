@@ -5,7 +5,7 @@
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "quorvance/online/ZROnLine.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "tests/support/family/OnLineFixture.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ template <class Traits>
 ZRTreeItem* StartScan(ZROnLine& root, ZRLinkSettings& link, ZRWorkspaceView& view, const std::string& path,
                       int from, int to) {
     ZRTreeItem* rootItem = view.InsertItem("On-Line Drives");
-    auto* rootNode = new ZROnLineRootMgr(rootItem, &root, &view);
+    auto* rootNode = new ZROnLineNodeMgr(rootItem, &root, &view);
     view.SetItemData(rootItem, rootNode);
     rootNode->Initialize();
     link.port = path;

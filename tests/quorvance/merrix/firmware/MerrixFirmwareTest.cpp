@@ -18,7 +18,7 @@
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/online/ZRFWUpgrade.h"
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
 #include "support/TempDir.h"
@@ -302,7 +302,7 @@ TEST_F(MerrixLine, PlaceholderShowsInTheTreeWithUpgradeFirmware) {
     sim.SetBootMode(kNode, true);
     ZRWorkspaceView view;
     ZRTreeItem* item = view.InsertItem("On-Line Drives");
-    auto* rootNode = new ZROnLineRootMgr(item, m_Root.get(), &view);
+    auto* rootNode = new ZROnLineNodeMgr(item, m_Root.get(), &view);
     view.SetItemData(item, rootNode);
     rootNode->Initialize();
     ZRObject* drive = nullptr;
@@ -572,7 +572,7 @@ TEST_F(MerrixLine, UpgradeDialogLoadsThePlaceholderAndFindsTheDriveAgain) {
     sim.SetBootMode(kNode, true);
     ZRWorkspaceView view;
     ZRTreeItem* item = view.InsertItem("On-Line Drives");
-    auto* rootNode = new ZROnLineRootMgr(item, m_Root.get(), &view);
+    auto* rootNode = new ZROnLineNodeMgr(item, m_Root.get(), &view);
     view.SetItemData(item, rootNode);
     rootNode->Initialize();
     ZRObject* placeholder = nullptr;

@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRChannelRow.h"
+#include "quorvance/shell/ZRNoxelChannelRow.h"
 
 #include "kitbase/model/ZRChannelOption.h"
 #include "kitbase/model/ZRChannelOptionList.h"
@@ -13,11 +13,11 @@ namespace {
 constexpr int kValueColumn = 2;
 }
 
-ZRChannelRow::ZRChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
+ZRNoxelChannelRow::ZRNoxelChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
                            std::unique_ptr<ZRRowHeader> header)
     : ZRAttributeRow(attribute, std::move(header)), m_pList(list) {}
 
-ZRChannelOption* ZRChannelRow::CurrentOption() const {
+ZRChannelOption* ZRNoxelChannelRow::CurrentOption() const {
     auto* value = dynamic_cast<ZRValAttribute*>(GetAttribute());
     if (!value || !m_pList)
         return nullptr;
@@ -25,12 +25,12 @@ ZRChannelOption* ZRChannelRow::CurrentOption() const {
     return m_pList->FindOption(static_cast<uint32_t>(value->GetValue()));
 }
 
-std::string ZRChannelRow::OptionText() const {
+std::string ZRNoxelChannelRow::OptionText() const {
     ZRChannelOption* option = CurrentOption();
     return option ? option->GetName() : "Unassigned";
 }
 
-void ZRChannelRow::InitCells() {
+void ZRNoxelChannelRow::InitCells() {
     ZRAttributeRow::InitCells();
     if (!IsPlaced())
         return;
@@ -38,7 +38,7 @@ void ZRChannelRow::InitCells() {
     InitValueCell(OptionText());
 }
 
-void ZRChannelRow::OnClickedButton(unsigned long column) {
+void ZRNoxelChannelRow::OnClickedButton(unsigned long column) {
     if (column != kValueColumn || !GetAttribute())
         return;
     ZRChannelSetup setup(m_pList);
@@ -48,7 +48,7 @@ void ZRChannelRow::OnClickedButton(unsigned long column) {
     WriteOption(m_pOption);
 }
 
-void ZRChannelRow::WriteOption(ZRChannelOption* option) {
+void ZRNoxelChannelRow::WriteOption(ZRChannelOption* option) {
     auto* value = dynamic_cast<ZRValAttribute*>(GetAttribute());
     if (!value)
         return;
@@ -56,11 +56,11 @@ void ZRChannelRow::WriteOption(ZRChannelOption* option) {
     GuardWrite([&] { value->SetValue(signal); });
 }
 
-int ZRChannelRow::OnLButtonClicked(unsigned long, unsigned int, const QPoint&) {
+int ZRNoxelChannelRow::OnLButtonClicked(unsigned long, unsigned int, const QPoint&) {
     return 0;
 }
 
-void ZRChannelRow::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+void ZRNoxelChannelRow::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     if (OwnChange(subject, message) == ZRUpdate::ValueChanged) {
         const std::string text = OptionText();
         if (GetCellValue(kValueColumn) != text)
@@ -69,19 +69,19 @@ void ZRChannelRow::OnUpdate(platform::core::Subject* subject, platform::core::Me
     ZRAttributeRow::OnUpdate(subject, message);
 }
 
-void ZRChannelRow::Backup() {
+void ZRNoxelChannelRow::Backup() {
     m_pBackup = CurrentOption();
 }
 
-void ZRChannelRow::Revert() {
+void ZRNoxelChannelRow::Revert() {
     WriteOption(m_pBackup);
 }
 
-void ZRChannelRow::Refresh(bool force) {
+void ZRNoxelChannelRow::Refresh(bool force) {
     if (ZRAttribute* attribute = GetAttribute())
         attribute->Refresh(force);
 }
 
-bool ZRChannelRow::Validate(const std::string&) {
+bool ZRNoxelChannelRow::Validate(const std::string&) {
     return true;
 }

@@ -1,4 +1,4 @@
-#include "quorvance/online/ZROnLineRootMgr.h"
+#include "quorvance/online/ZROnLineNodeMgr.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
@@ -38,17 +38,17 @@ void RegisterRootMenu() {
 
 } // namespace
 
-ZROnLineRootMgr::ZROnLineRootMgr(ZRTreeItem* item, ZROnLine* onLine, ZRWorkspaceView* view)
+ZROnLineNodeMgr::ZROnLineNodeMgr(ZRTreeItem* item, ZROnLine* onLine, ZRWorkspaceView* view)
     : ZRNodeMgr(item, onLine, view) {}
 
-const platform::ui::CommandTable* ZROnLineRootMgr::Commands() const {
-    using Row = platform::ui::CommandRow<ZROnLineRootMgr>;
-    static const platform::ui::CommandTable table{{Row(ID_ONLINE_SELF_TEST, &ZROnLineRootMgr::OnSelfTest)},
+const platform::ui::CommandTable* ZROnLineNodeMgr::Commands() const {
+    using Row = platform::ui::CommandRow<ZROnLineNodeMgr>;
+    static const platform::ui::CommandTable table{{Row(ID_ONLINE_SELF_TEST, &ZROnLineNodeMgr::OnSelfTest)},
                                                   &BaseCommands()};
     return &table;
 }
 
-void ZROnLineRootMgr::Initialize() {
+void ZROnLineNodeMgr::Initialize() {
     ZRUpdate populate(ZRUpdate::InitialUpdate);
     OnUpdate(static_cast<ZRMvcModel*>(GetModel()), &populate);
     if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance(); app && app->IsTestMode()) {
@@ -58,7 +58,7 @@ void ZROnLineRootMgr::Initialize() {
     SetHelpTopic(online::kHelpTopicRoot);
 }
 
-int ZROnLineRootMgr::ChildImage(ZRObject* child) {
+int ZROnLineNodeMgr::ChildImage(ZRObject* child) {
     if (ZROnLine::IsPlaceholder(child->GetClass()))
         return ZRImages::kPlaceholder;
     const ZRLineFamilyEntry* family = DriveFamily(child);
@@ -67,7 +67,7 @@ int ZROnLineRootMgr::ChildImage(ZRObject* child) {
     return family->imageOf ? family->imageOf(*child) : family->image;
 }
 
-ZRNodeMgr* ZROnLineRootMgr::CreateChildNode(ZRObject* child, ZRTreeItem* item) {
+ZRNodeMgr* ZROnLineNodeMgr::CreateChildNode(ZRObject* child, ZRTreeItem* item) {
     // A family's own node where it registered one; placeholders of every family open their properties.
     if (ZRNodeMaker make = ZRFamilyRegistry::Instance().FindNode(child->GetClass()))
         return make(child, item, m_pTree).release(); // the tree item holds the node from here on
@@ -77,7 +77,7 @@ ZRNodeMgr* ZROnLineRootMgr::CreateChildNode(ZRObject* child, ZRTreeItem* item) {
     return nullptr;
 }
 
-void ZROnLineRootMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
+void ZROnLineNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     ZRObject* root = GetModel();
     const bool fromRoot =
         root && subject == static_cast<platform::core::Subject*>(static_cast<ZRMvcModel*>(root));
@@ -100,7 +100,7 @@ void ZROnLineRootMgr::OnUpdate(platform::core::Subject* subject, platform::core:
     ZRNodeMgr::OnUpdate(subject, message);
 }
 
-ZRTreeItem* ZROnLineRootMgr::AddChildItems() {
+ZRTreeItem* ZROnLineNodeMgr::AddChildItems() {
     ZRObject* root = GetModel();
     if (!root || !m_pTree || !m_pNode)
         return nullptr;
@@ -130,7 +130,7 @@ ZRTreeItem* ZROnLineRootMgr::AddChildItems() {
     return lastAdded;
 }
 
-void ZROnLineRootMgr::RemoveChildItems() {
+void ZROnLineNodeMgr::RemoveChildItems() {
     ZRObject* root = GetModel();
     if (!root || !m_pTree || !m_pNode)
         return;
@@ -146,7 +146,7 @@ void ZROnLineRootMgr::RemoveChildItems() {
     m_pTree->viewport()->update();
 }
 
-void ZROnLineRootMgr::OnSelfTest() {
+void ZROnLineNodeMgr::OnSelfTest() {
     if (!m_pTree)
         return;
     std::ofstream out = platform::core::OpenOutputFile("CopyTest.txt");

@@ -10,10 +10,10 @@ class ZRChannelOptionList;
 // A scope channel's signal: the value cell shows the chosen signal's name ("Unassigned" for a
 // number the list does not know) on a button that opens the channel chooser; OK writes the ticked
 // signal's number, 0 when none is ticked.
-class ZRChannelRow : public ZRAttributeRow {
+class ZRNoxelChannelRow : public ZRAttributeRow {
 public:
     // The list is not owned.
-    ZRChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list, std::unique_ptr<ZRRowHeader> header);
+    ZRNoxelChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list, std::unique_ptr<ZRRowHeader> header);
 
     void Backup() override;
     void OnClickedButton(unsigned long column) override;

@@ -9,9 +9,9 @@ class ZROnLine;
 // The node of "On-Line Drives": keeps the tree under it in step with the on-line root's children.
 // A drive the scan adds gets its item, icon and node manager (and a drive its family announces, its
 // greeting); a drive that leaves loses them.
-class ZROnLineRootMgr : public ZRNodeMgr {
+class ZROnLineNodeMgr : public ZRNodeMgr {
 public:
-    ZROnLineRootMgr(ZRTreeItem* item, ZROnLine* onLine, ZRWorkspaceView* view);
+    ZROnLineNodeMgr(ZRTreeItem* item, ZROnLine* onLine, ZRWorkspaceView* view);
 
     void Initialize() override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
