@@ -92,6 +92,7 @@ void ZREyeView::Start() {
     if (!m_bCreated)
         return;
     m_bTimerRunning = SetTimer(m_TimerId, m_ScrollDelay);
+    m_bAsleep = false;
     m_LastTick = platform::core::TickCount();
 }
 
@@ -115,6 +116,7 @@ bool ZREyeView::SetScrollDelay(unsigned ms) {
         return true;
     KillTimer(m_TimerId);
     m_bTimerRunning = SetTimer(m_TimerId, m_ScrollDelay);
+    m_bAsleep = false;
     m_LastTick = platform::core::TickCount();
     return m_bTimerRunning;
 }
@@ -123,13 +125,33 @@ void ZREyeView::OnTimer(int id) {
     if (id != m_TimerId)
         return;
     m_LastTick = platform::core::TickCount();
-    update();
+    if (m_bVisible && (CurrentCount() != m_PaintedCount || !m_bShowsIdle)) {
+        update();
+        return;
+    }
+    // Nothing has changed since "IDLE" was painted, or nobody sees it: the timer sleeps until work is counted again, so
+    // an idle program does not wake up several times a second for a picture that stays the same.
+    KillTimer(m_TimerId);
+    m_bAsleep = true;
+}
+
+void ZREyeView::Wake() {
+    if (!m_bAsleep || !m_bCreated || !m_bTimerRunning)
+        return;
+    m_bAsleep = false;
+    m_bTimerRunning = SetTimer(m_TimerId, m_ScrollDelay);
 }
 
 void ZREyeView::OnIncrement() {
-    // Worker threads count too, but only the window's own thread may paint.
-    if (!m_bCreated || !m_bTimerRunning || QThread::currentThread() != thread())
+    if (!m_bCreated || !m_bTimerRunning)
         return;
+    // Worker threads count too, but only the window's own thread may paint or start its timer.
+    if (QThread::currentThread() != thread()) {
+        if (m_bAsleep)
+            QMetaObject::invokeMethod(this, [this] { Wake(); }, Qt::QueuedConnection);
+        return;
+    }
+    Wake();
     if (platform::core::TickCount() - m_LastTick < m_ScrollDelay)
         return;
     m_LastTick = platform::core::TickCount();
@@ -157,7 +179,8 @@ void ZREyeView::DoPaint(QPainter& dc) {
     if (m_pFont)
         dc.setFont(*m_pFont);
     const int count = CurrentCount();
-    if (count == m_PaintedCount) {
+    m_bShowsIdle = count == m_PaintedCount;
+    if (m_bShowsIdle) {
         dc.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("IDLE"));
     } else {
         m_PaintedCount = count;
@@ -201,6 +224,7 @@ void ZREyeView::resizeEvent(QResizeEvent* event) {
 
 void ZREyeView::showEvent(QShowEvent* event) {
     m_bVisible = true;
+    Wake();
     QWidget::showEvent(event);
 }
 

@@ -17,7 +17,7 @@ class Dialog;
 }
 
 // The activity indicator's window: a line that moves one step per timer tick while work is being
-// done, and "IDLE" otherwise. It attaches itself to the activity count when its window is made.
+// done, and "IDLE" otherwise; its timer sleeps while "IDLE" stands. It attaches itself to the activity count when its window is made.
 class ZREyeView : public QWidget, public ZREye::View, protected platform::ui::TimerOwner {
 public:
     // Style bits of Create; only the visible bit changes anything.
@@ -43,6 +43,7 @@ public:
 
     bool IsCreated() const { return m_bCreated; }
     bool IsTimerRunning() const { return m_bTimerRunning; }
+    bool IsTimerAsleep() const { return m_bAsleep; }
     unsigned GetScrollDelay() const { return m_ScrollDelay; }
     int GetTimerId() const { return m_TimerId; }
     unsigned GetCtrlId() const { return m_CtrlId; }
@@ -71,8 +72,13 @@ protected:
 private:
     bool FinishCreate();
     int CurrentCount() const;
+    // Restarts a timer that went to sleep on an unchanged picture.
+    void Wake();
 
     bool m_bTimerRunning = false;
+    // The timer is stopped while "IDLE" stands and nothing is counted; IsTimerRunning stays true.
+    bool m_bAsleep = false;
+    bool m_bShowsIdle = false;
     bool m_bCreated = false;
     unsigned m_ScrollDelay = 70;
     int m_TimerId;

@@ -81,10 +81,21 @@ void ZRWorkspaceView::OnInitialUpdate() {
     SetLabelEditing(true);
     // Rows of one height keep large trees quick to lay out.
     setUniformRowHeights(true);
-    if (SetTimer(kTimerId, kTimerPeriod)) {
+    m_bReady = true;
+    UpdateTick();
+}
+
+// The tick runs only while a node asks for it, so an idle workspace does not wake the program.
+void ZRWorkspaceView::UpdateTick() {
+    const bool wanted = m_bReady && !m_bClosing && !m_TimerNodes.empty();
+    if (wanted == (m_TimerId != 0))
+        return;
+    if (!wanted) {
+        KillTimer(m_TimerId);
+        m_TimerId = 0;
+    } else if (SetTimer(kTimerId, kTimerPeriod)) {
         m_TimerId = kTimerId;
     } else {
-        m_TimerId = 0;
         platform::core::MessageBox("Unable to allocate a timer to update workspace information.\n"
                                    "State information will be unavailable.");
     }
@@ -112,12 +123,14 @@ void ZRWorkspaceView::OnDestroy() {
 
 void ZRWorkspaceView::AddTimerNode(ZRNodeMgr* node) {
     m_TimerNodes.push_back(node);
+    UpdateTick();
 }
 
 void ZRWorkspaceView::RemoveTimerNode(ZRNodeMgr* node) {
     auto it = std::find(m_TimerNodes.begin(), m_TimerNodes.end(), node);
     if (it != m_TimerNodes.end())
         m_TimerNodes.erase(it);
+    UpdateTick();
 }
 
 void ZRWorkspaceView::OnTimer(int id) {

@@ -40,6 +40,8 @@ public:
     void AddTimerNode(ZRNodeMgr* node);
     // Removes the first occurrence; an unknown manager is ignored.
     void RemoveTimerNode(ZRNodeMgr* node);
+    // Whether the refresh timer runs: only while a manager is registered for its ticks.
+    bool IsTicking() const { return m_TimerId != 0; }
     // The manager of the item reached by labels separated by "?", starting among the top-level
     // items; null when a label is not found or the path is empty.
     ZRNodeMgr* GetNodeMgr(const std::string& path) const;
@@ -65,6 +67,7 @@ public:
 
     // Tree styles, label editing and the refresh timer.
     void OnInitialUpdate() override;
+    void UpdateTick();
 
     // Commands go to the selected item's manager first, then to the view.
     bool OnCommand(unsigned id) override;
@@ -116,5 +119,6 @@ private:
     // The manager that offered the current drop target.
     ZRNodeMgr* m_pDropTarget = nullptr;
     bool m_bInTimer = false;
+    bool m_bReady = false;
     std::vector<std::unique_ptr<ZRNodeMgr>> m_Disposed;
 };

@@ -113,7 +113,7 @@ TEST(ZREyeView, TimerRulesAndTakingOverADialogControl) {
     box.DestroyWindow();
 }
 
-TEST(ZREyeView, TicksOnItsTimerAndWhileTheCallerBlocks) {
+TEST(ZREyeView, TicksOnItsTimerWhileWorkIsCountedSleepsOnIdleAndPaintsWhileTheCallerBlocks) {
     TestApp();
     QWidget bar;
     bar.resize(120, 30);
@@ -124,16 +124,32 @@ TEST(ZREyeView, TicksOnItsTimerAndWhileTheCallerBlocks) {
     ASSERT_TRUE(eye.SetScrollDelay(5));
     eye.Start();
     int before = eye.paints;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return eye.paints >= before + 3; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            ZREye::Instance()->Increment();
+            return eye.paints >= before + 3;
+        },
+        2000));
+
+    // With nothing counted the picture stays "IDLE": once it is painted the timer sleeps.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eye.IsTimerAsleep(); }, 2000));
+    before = eye.paints;
+    QTest::qWait(30);
+    EXPECT_EQ(eye.paints, before);
+    EXPECT_TRUE(eye.IsTimerRunning());
 
     // A blocking exchange ticks the count without returning to the event loop: a due tick is painted
-    // at once.
+    // at once, and the sleeping timer wakes.
     before = eye.paints;
     int position = ZREyeView::GetLinePosition();
     platform::core::Sleep(10);
     ZREye::Instance()->Increment();
     EXPECT_EQ(eye.paints, before + 1);
     EXPECT_NE(ZREyeView::GetLinePosition(), position);
+    EXPECT_FALSE(eye.IsTimerAsleep());
+    // The woken timer paints "IDLE" again on its own, then sleeps.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eye.IsTimerAsleep(); }, 2000));
+    EXPECT_GE(eye.paints, before + 2);
 }
 
 } // namespace

@@ -243,12 +243,14 @@ TEST_F(ZRWorkspaceViewTest, DragMovesOrCopiesWhereAnAncestorTakesTheDrop) {
     EXPECT_EQ(tree.root->GetChildren().size(), 4u);
 }
 
-TEST_F(ZRWorkspaceViewTest, TimerTicksOnlyRegisteredNodesThatAreDisplayed) {
+TEST_F(ZRWorkspaceViewTest, TimerTicksOnlyRegisteredNodesThatAreDisplayedAndOnlyWhileThereAreAny) {
     TestNodeMgr* inner = tree.Node("Root?A?Inner");
     TestNodeMgr* unregistered = tree.Node("Root?A");
+    view.OnInitialUpdate();
+    EXPECT_FALSE(view.IsTicking()) << "nothing to tick: an idle workspace sleeps";
     view.AddTimerNode(b);
     view.AddTimerNode(inner);
-    view.OnInitialUpdate();
+    EXPECT_TRUE(view.IsTicking());
 
     // Inner sits in the collapsed A.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ticks(*b) >= 2; }, 5000));
@@ -258,7 +260,9 @@ TEST_F(ZRWorkspaceViewTest, TimerTicksOnlyRegisteredNodesThatAreDisplayed) {
     view.Expand(tree.Item("Root?A"), TreeExpand::Expand);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ticks(*inner) >= 1; }, 5000));
     view.RemoveTimerNode(inner);
+    EXPECT_TRUE(view.IsTicking());
     view.RemoveTimerNode(b);
+    EXPECT_FALSE(view.IsTicking());
 }
 
 TEST_F(ZRWorkspaceViewTest, PathsAreLabelsFromTheTopLevel) {
