@@ -522,6 +522,11 @@ void ZRDrimoConverter::Warn(const std::string& text) {
 }
 
 void ZRDrimoConverter::ReportUnexpected(const std::string& text) {
+    // The end of the statement is no identifier: the statement that lacks its rest is named, so
+    // the message stays on its line and names what the user wrote.
+    if ((text == "\n" || text == ";") && !m_Statement.empty())
+        Fail("Error: Unexpected identifier " + m_Statement + " on line " + std::to_string(m_StatementLine) +
+             "\n");
     Fail("Error: Unexpected identifier " + text + " on line " + std::to_string(m_LineNo) + "\n");
 }
 
@@ -743,6 +748,9 @@ std::string ZRDrimoConverter::TranslateStatement(std::string& line, bool topLeve
     const std::string indent = m_Indent;
     std::string word;
     const int kind = GetToken(line, word);
+    // Inside an alias the word the user wrote is the alias's name.
+    Restore<std::string> statement(m_Statement, m_AliasDepth > 0 ? m_Statement : word);
+    Restore<int> statementLine(m_StatementLine, m_AliasDepth > 0 ? m_StatementLine : m_LineNo);
     if (m_Nesting > kMaxNesting)
         ReportUnexpected(word);
     const std::string pattern = TemplateOf(m_SetTemplates, kind);
@@ -784,8 +792,11 @@ std::string ZRDrimoConverter::TranslateStatement(std::string& line, bool topLeve
     } else if (kind == kWord) {
         if (m_Aliases.count(word))
             text = TranslateAlias(line, word);
-        else if (Expect(kColon, line, token))
+        else if (GetToken(line, token) == kColon)
             text = word + ":\n";
+        else
+            // A word that is neither a keyword, an alias nor a label ("ENABEL", "FOOBAR 10").
+            ReportUnexpected(word);
     } else if (kind == kJump) {
         Expect(kWord, line, token);
         text = Fill(pattern, {token}) + ";\n";
@@ -976,6 +987,9 @@ std::string ZRDrimoConverter::TranslateDo(std::string& line) {
     }
     if (kind != kWhile)
         ReportUnexpected(token);
+    // The WHILE may stand on a line of its own, which an error in its condition names.
+    m_Statement = token;
+    m_StatementLine = m_LineNo;
     text += m_Indent + "while";
     return text + TranslateCondition(line) + ";\n";
 }
@@ -1528,7 +1542,7 @@ std::string ZRDrimoConverter::TranslateCondition(const std::string& line) {
             break;
         }
         if (kind == kEndOfLine || kind == kComment)
-            ReportUnexpected({});
+            ReportUnexpected(token);
         if (isOperand(previous) && previous != kAt && previous != kOn && isOperand(kind)) {
             PushBack(token);
             if (kind != kOn && kind != kOff)

@@ -154,6 +154,10 @@ private:
     int m_AliasBudget = 0;
     // Statements being translated inside one another.
     int m_Nesting = 0;
+    // The first word of the statement being translated and its line: what an error names when the
+    // statement ends before it has what it needs.
+    std::string m_Statement;
+    int m_StatementLine = 0;
     // Read-only and settable keywords whose value is their expression template as it stands.
     std::unordered_map<int, bool> m_PlainValues;
     std::vector<ZRProject*> m_Projects;

@@ -319,6 +319,39 @@ TEST(ScriptConverterLimits, DeepNestingAndMultiplyingAliasesAreErrors) {
     }
 }
 
+// An error names the word the user wrote and the line it stands on, in one line of the log: a
+// statement that ends before it has what it needs names itself, a word that is no keyword, alias
+// or label names that word.
+TEST(ScriptConverterErrors, TheMessageNamesTheWordAndItsLine) {
+    const struct {
+        std::string lines; // after a first line "PGMTYPE = MAINPGM"
+        std::string log;
+    } cases[] = {
+        {"STOP\n", "Error: Unexpected identifier STOP on line 2\n"},
+        {"  jump ; to nowhere\n", "Error: Unexpected identifier JUMP on line 2\n"},
+        {"CALL\n", "Error: Unexpected identifier CALL on line 2\n"},
+        {"ENABEL\n", "Error: Unexpected identifier ENABEL on line 2\n"},
+        {"FOOBAR 10\n", "Error: Unexpected identifier FOOBAR on line 2\n"},
+        {"DH STOP\n", "Error: Unexpected identifier STOP on line 2\n"},
+        {"IF I1\n", "Error: Unexpected identifier IF on line 2\n"},
+        {"IF I1 ON\n\tSTOP\n", "Error: Unexpected identifier STOP on line 3\n"},
+        {"DO DH\nWHILE\n", "Error: Unexpected identifier WHILE on line 3\n"},
+        {"ASSIGN HALT STOP\nHALT\n", "Error: Unexpected identifier HALT on line 3\n"},
+        // What stands where the statement wants something else is named as it is.
+        {"STOP 1\n", "Error: Unexpected identifier 1 on line 2\n"},
+        {"JUMP 5\n", "Error: Unexpected identifier 5 on line 2\n"},
+    };
+    TempDir dir;
+    const std::string path = (dir.Path() / "errors.qps").string();
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "PGMTYPE = MAINPGM\n" << c.lines;
+        ZRDrimoConverter converter(nullptr);
+        converter.Convert(path);
+        EXPECT_TRUE(converter.HasFailed()) << c.lines;
+        EXPECT_EQ(converter.GetLog(), c.log) << c.lines;
+    }
+}
+
 // Random lines and mutations of the sample scripts: the converter always ends, with or without
 // projects, and reports through its log only.
 TEST_F(Converter, RandomAndMutatedScriptsNeverCrashOrHang) {
