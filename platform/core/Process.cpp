@@ -2,6 +2,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -95,6 +96,7 @@ int Process::Run(const std::string& program, const std::vector<std::string>& arg
     writeEnd.Close();
 
     try {
+        SystemTextDecoder decoder;
         std::string block(kReadBlock, '\0');
         for (;;) {
             pollfd p{readEnd.Get(), POLLIN, 0};
@@ -112,9 +114,15 @@ int Process::Run(const std::string& program, const std::vector<std::string>& arg
             // End of output: every writer has gone (or the pipe failed; the program then sees a closed pipe).
             if (n <= 0)
                 break;
-            if (output)
-                output(block.substr(0, static_cast<size_t>(n)));
+            if (!output)
+                continue;
+            const std::string text = decoder.Decode(std::string_view(block.data(), static_cast<size_t>(n)));
+            if (!text.empty())
+                output(text);
         }
+        if (output)
+            if (const std::string rest = decoder.Finish(); !rest.empty())
+                output(rest);
     } catch (...) {
         // Nobody waits for the program any more: it must not run on unseen.
         ::kill(pid, SIGKILL);

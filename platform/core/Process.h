@@ -7,10 +7,11 @@
 namespace platform::core {
 
 // A program started with an argument vector (never through a shell) and waited for. Its standard
-// output and error arrive through one pipe, handed on as they come; standard input is empty.
+// output and error arrive through one pipe, handed on as they come, as model text (a character the
+// system's text splits between two reads is handed on whole); standard input is empty.
 class Process {
 public:
-    // A piece of output, as read (not split at lines).
+    // A piece of output, as read (not split at lines), in model text.
     using OutputHandler = std::function<void(const std::string& text)>;
     // Called while the program runs and has printed nothing for a short while.
     using WaitHandler = std::function<void()>;

@@ -119,12 +119,24 @@ int ToCp1252(char32_t cp) {
     return -1;
 }
 
-// Decodes UTF-8 into code page 1252. Lenient: what cannot be held becomes '?'. Strict: stops and
-// answers false at the first such character.
-bool DecodeUtf8(std::string_view in, std::string& out, bool strict) {
+// How a decoder meets what is not UTF-8 or has no 1252 code.
+enum class Decoding {
+    Lenient, // '?' in its place
+    Strict,  // stop and answer false
+    Keep,    // a byte that is not UTF-8 is kept as it is; a character without a code is '?'
+};
+
+// Decodes UTF-8 into code page 1252.
+bool DecodeUtf8(std::string_view in, std::string& out, Decoding mode) {
+    const bool strict = mode == Decoding::Strict;
     out.clear();
     out.reserve(in.size());
     size_t i = 0;
+    // What is not a whole UTF-8 character at i.
+    const auto broken = [&]() {
+        out += mode == Decoding::Keep ? in[i] : '?';
+        ++i;
+    };
     while (i < in.size()) {
         auto b = static_cast<unsigned char>(in[i]);
         char32_t cp;
@@ -145,13 +157,16 @@ bool DecodeUtf8(std::string_view in, std::string& out, bool strict) {
         } else {
             if (strict)
                 return false;
-            out += '?';
-            ++i;
+            broken();
             continue;
         }
         if (i + len > in.size()) {
             if (strict)
                 return false;
+            if (mode == Decoding::Keep) {
+                broken();
+                continue;
+            }
             out += '?';
             break;
         }
@@ -166,13 +181,12 @@ bool DecodeUtf8(std::string_view in, std::string& out, bool strict) {
         }
         // Overlong forms would let two spellings stand for one name.
         static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (strict && ok && cp < kLeast[len])
+        if ((strict || mode == Decoding::Keep) && ok && cp < kLeast[len])
             ok = false;
         if (!ok) {
             if (strict)
                 return false;
-            out += '?';
-            ++i;
+            broken();
             continue;
         }
         int code = ToCp1252(cp);
@@ -182,6 +196,19 @@ bool DecodeUtf8(std::string_view in, std::string& out, bool strict) {
         i += len;
     }
     return true;
+}
+
+// The length of a UTF-8 character begun at the end of the text and not yet whole; 0 when the text
+// ends with a whole character (or with bytes that are no UTF-8).
+size_t UnfinishedTail(std::string_view text) {
+    for (size_t k = 1; k <= 3 && k <= text.size(); ++k) {
+        auto b = static_cast<unsigned char>(text[text.size() - k]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        return len > k ? k : 0;
+    }
+    return 0;
 }
 } // namespace
 
@@ -228,16 +255,34 @@ std::string Cp1252ToUtf8(std::string_view in) {
 
 std::string Utf8ToCp1252(std::string_view in) {
     std::string out;
-    DecodeUtf8(in, out, false);
+    DecodeUtf8(in, out, Decoding::Lenient);
     return out;
 }
 
 bool TryUtf8ToCp1252(std::string_view utf8, std::string& cp1252) {
     std::string out;
-    if (!DecodeUtf8(utf8, out, true))
+    if (!DecodeUtf8(utf8, out, Decoding::Strict))
         return false;
     cp1252 = std::move(out);
     return true;
+}
+
+std::string SystemTextDecoder::Decode(std::string_view piece) {
+    std::string text = std::move(m_Pending);
+    text.append(piece);
+    const size_t tail = UnfinishedTail(text);
+    m_Pending = text.substr(text.size() - tail);
+    text.resize(text.size() - tail);
+    std::string out;
+    DecodeUtf8(text, out, Decoding::Keep);
+    return out;
+}
+
+std::string SystemTextDecoder::Finish() {
+    std::string out;
+    DecodeUtf8(m_Pending, out, Decoding::Keep);
+    m_Pending.clear();
+    return out;
 }
 
 bool ReadLine(std::istream& in, std::string& line) {

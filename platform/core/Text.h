@@ -32,6 +32,19 @@ std::string HtmlEscaped(std::string_view text);
 // UTF-8 or holds a character without a 1252 code.
 bool TryUtf8ToCp1252(std::string_view utf8, std::string& cp1252);
 
+// The system's text (UTF-8), such as a program's output, arriving in pieces, as model text. A
+// character split between two pieces is held back until its rest arrives. A byte that is not UTF-8
+// is kept as it is: a tool echoes lines of the model's own files, which are code page 1252.
+class SystemTextDecoder {
+public:
+    std::string Decode(std::string_view piece);
+    // What was held back when no more comes.
+    std::string Finish();
+
+private:
+    std::string m_Pending;
+};
+
 // Reads one line and drops a trailing CR, so files written on Windows read like ours.
 bool ReadLine(std::istream& in, std::string& line);
 

@@ -46,7 +46,8 @@ TEST(Process, RunsInTheGivenDirectoryAndAnswersTheExitCode) {
     platform::core::FileSystem::MakeDirectories(dir);
     Captured c = RunProgram("/bin/sh", {"-c", "pwd; echo oops >&2; exit 3"}, dir);
     EXPECT_EQ(c.exitCode, 3);
-    EXPECT_EQ(c.text, platform::core::FileSystem::SystemName(dir) + "\noops\n");
+    // The system's name comes back as the model names it.
+    EXPECT_EQ(c.text, dir + "\noops\n");
 }
 
 TEST(Process, HandsOutputOnWhileTheProgramStillRuns) {
@@ -63,6 +64,22 @@ TEST(Process, HandsOutputOnWhileTheProgramStillRuns) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(text, "first\nsecond\n");
+}
+
+// The program prints "ý" in two writes, its first byte before the handler lets it go on: the
+// character reaches the handler whole, in model text, after what came before it.
+TEST(Process, HandsOnACharacterSplitBetweenTwoReadsWhole) {
+    TempDir tmp;
+    const std::string script = "printf 'm\\303'; i=0; while [ ! -e go ] && [ $i -lt 2000 ]; do sleep 0.01; "
+                               "i=$((i+1)); done; [ -e go ] && printf '\\275f.c:2: error\\n'";
+    std::vector<std::string> pieces;
+    int code = Process::Run("/bin/sh", {"-c", script}, tmp.Path().string(), [&](const std::string& t) {
+        pieces.push_back(t);
+        std::ofstream(tmp.File("go")) << "";
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"m", "\xFD"
+                                                     "f.c:2: error\n"}));
 }
 
 TEST(Process, AProgramWhoseOutputIsRefusedDoesNotRunOn) {

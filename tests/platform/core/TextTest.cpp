@@ -79,6 +79,44 @@ TEST(Text, NamesConvertExactlyOrNotAtAll) {
     }
 }
 
+// Pieces of a program's output, as read, and the model text handed on for each; the last element
+// is what the end of the output gives.
+TEST(Text, SystemTextDecoderKeepsSplitCharactersWholeAndOtherBytesAsTheyAre) {
+    using Pieces = std::vector<std::string>;
+    const struct {
+        const char* what;
+        Pieces in;
+        Pieces out;
+    } cases[] = {
+        {"whole",
+         {"m\xC3\xBD"
+          "f\xC3\xADl\xC3\xA9.c:2: error\n"},
+         {"m\xFD"
+          "f\xEDl\xE9.c:2: error\n",
+          ""}},
+        {"split after the first byte",
+         {"m\xC3", "\xBD"
+                   "f"},
+         {"m",
+          "\xFD"
+          "f",
+          ""}},
+        {"three bytes in three reads", {"\xE2", "\x82", "\xAC!"}, {"", "", "\x80!", ""}},
+        {"no 1252 code", {"\xE2\x88\x9E"}, {"?", ""}},
+        // A tool echoing a line of a 1252 source.
+        {"not UTF-8", {"caf\xE9 ", "\xE9t\xE9"}, {"caf\xE9 ", "\xE9t", "\xE9"}},
+        {"cut off at the end", {"a\xC3"}, {"a", "\xC3"}},
+    };
+    for (const auto& c : cases) {
+        platform::core::SystemTextDecoder decoder;
+        Pieces out;
+        for (const std::string& piece : c.in)
+            out.push_back(decoder.Decode(piece));
+        out.push_back(decoder.Finish());
+        EXPECT_EQ(out, c.out) << c.what;
+    }
+}
+
 TEST(Text, ReadLineAcceptsLfAndCrLf) {
     std::istringstream in("one\r\ntwo\nthree");
     std::string line;

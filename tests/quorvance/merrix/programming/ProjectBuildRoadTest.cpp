@@ -13,9 +13,9 @@
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProject.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
+#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZROutputView.h"
-#include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRProgramEditorHooks.h"
 #include "support/toolchain/StandInInstall.h"
 
@@ -133,6 +133,32 @@ TEST_F(BuildRoad, BuildOnTheProjectNodeFillsTheOutputWindowAndAMessageOpensItsSo
     // The editor is bound to the file's node where the project's node has made one.
     ZRTreeItem* item = node->FindChild(static_cast<ZRMvcModel*>(second));
     EXPECT_EQ(s_Opened.node, item ? App().GetWorkspaceView()->NodeOf(item) : nullptr);
+}
+
+// A source whose name is not ASCII: the tool names it in the system's text, the Output window shows
+// the name as the project has it, and the message opens that source.
+TEST_F(BuildRoad, AMessageNamingASourceInAnyLanguageShowsRightAndOpensIt) {
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRObject* made = App().GetOffLineRoot()->GetChildren()[0];
+    auto* project = dynamic_cast<ZRProject*>(made);
+    ASSERT_NE(project, nullptr);
+    auto* node = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), made));
+    ASSERT_NE(node, nullptr);
+    node->OnCommand(ID_INSERT_SOURCE_FILE);
+    ZRFile* source = project->GetSourceFiles().at(0);
+    const std::string name = "m\xFD"
+                             "f\xED"
+                             "l\xE9.c";
+    source->GetName().SetValue(name);
+    SetText(*source, "int b;\nSTANDIN_ERROR\n");
+
+    node->OnCommand(ID_BUILD);
+    EXPECT_EQ(Output().GetText(),
+              "Compiling " + name + "...\n" + name + ":2: error: STANDIN_ERROR\nBuild failed.\n");
+    s_Opened = {};
+    DoubleClickLine(1);
+    EXPECT_EQ(s_Opened.file, source);
+    EXPECT_EQ(s_Opened.line, 2);
 }
 
 // Not a check: a picture of the Output window after a failed build for docs/screenshots
