@@ -10,8 +10,6 @@
 #include "quorvance/merrix/programming/ZREditView.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 std::string BaseName(const std::string& name) {
@@ -19,9 +17,11 @@ std::string BaseName(const std::string& name) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// A file whose place cannot be written at all (a directory in its way) is no read-only file: its
+// save fails with the save's own message.
 bool IsReadOnly(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    using platform::core::FileSystem;
+    return !FileSystem::IsDirectory(path) && FileSystem::IsReadOnly(path);
 }
 
 } // namespace

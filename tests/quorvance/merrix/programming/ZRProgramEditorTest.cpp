@@ -176,18 +176,31 @@ TEST_F(ProgramEditor, ClosingWithEditsAsksAndOnlyNoOrASavedYesLetItClose) {
 TEST_F(ProgramEditor, AFailedSaveOnCloseKeepsTheWindowWithItsEdits) {
     const struct {
         const char* name;
+        const char* file;
         bool readOnly; // else the working copy's place cannot be written at all
         std::vector<std::string> messages;
     } cases[] = {
-        {"read-only", true, {"File ", "Error saving the file "}},
-        {"unwritable", false, {"Error saving the file "}},
+        {"read-only", "MAIN.c", true, {"is read only. Unable to save.", "Error saving the file "}},
+        // The check finds the file under the system's form of its name.
+        {"read-only, not ASCII",
+         "m\xFD"
+         "f\xED"
+         "l\xE9.c",
+         true,
+         {"m\xFD"
+          "f\xED"
+          "l\xE9.c is read only. Unable to save.",
+          "Error saving the file "}},
+        {"unwritable", "MAIN.c", false, {"Error saving the file "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        file->GetName().SetValue(c.file);
         ASSERT_NE(Open(), nullptr);
         View()->setCursorPosition(0, 0);
         View()->InsertAtCaret("// kept\n");
-        const std::string path = WorkingCopy();
+        const std::string path = platform::core::FileSystem::SystemName(WorkingCopy());
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
         if (c.readOnly) {
             std::filesystem::permissions(path, std::filesystem::perms::owner_read);
         } else {
