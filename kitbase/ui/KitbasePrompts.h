@@ -1,4 +1,4 @@
-// The prompts of the node managers' commands that every node has.
+// The prompts of the commands that every node has, and of the frames' Locate.
 #pragma once
 
 #include "kitbase/ui/KitbaseIds.h"
@@ -7,4 +7,5 @@
 inline constexpr platform::ui::CommandPrompt kKitbasePrompts[] = {
     {ID_PROPERTIES, "Display the property editing window"},
     {ID_ENABLE_DRIVE, "Enable/Disable the current drive"},
+    {ID_LOCATE, "Locate the workspace item for the current window\nLocate"},
 };

@@ -5,6 +5,8 @@
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Modal.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/CommandPrompt.h"
 #include "platform/ui/Text.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -14,6 +16,7 @@
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRMotionCmdsDlgBar.h"
+#include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRProgramEditorHooks.h"
 
@@ -22,6 +25,14 @@
 #include <map>
 
 namespace {
+
+using platform::ui::ids::ID_EDIT_CLEAR;
+
+// What the main frame's items and buttons say while an editor is the active window.
+constexpr platform::ui::CommandPrompt kProgramEditorPrompts[] = {
+    {ID_BUILD, "Build current program\nBuild"},
+    {ID_EDIT_CLEAR, "Erase the selection\nErase"},
+};
 
 // The open editors by their file; an editor that closed is forgotten on the next look.
 std::map<const ZRFile*, QPointer<ZREditFrame>>& OpenEditors() {
@@ -57,6 +68,7 @@ void RegisterProgramEditor(ZRFamilyRegistry& families) {
     hooks.isEditorFrame = &IsEditorFrame;
     hooks.makeMotionBar = &MakeMotionBar;
     ZRSetProgramEditorHooks(hooks);
+    platform::ui::RegisterPrompts(kProgramEditorPrompts);
 }
 
 ZREditFrame* FindProgramEditor(const ZRFile& file) {

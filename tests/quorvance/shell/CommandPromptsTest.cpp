@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 
 #include "kitbase/ui/KitbaseIds.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/Text.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/shell/QuorvanceIds.h"
@@ -132,15 +133,20 @@ TEST_F(CommandPromptsTest, HighlightedMenuItemsAndHoveredButtonsShowTheirPrompts
     Frame()->menuBar()->setActiveAction(nullptr);
 
     const struct {
+        int bar;
         unsigned id;
         const char* status;
         const char* tip;
     } buttons[] = {
-        {ID_DISABLE_ALL, "Disable all connected drives", "Disable All"},
-        {ID_ENABLE_DRIVE, "Enable/Disable the current drive", "Enable"},
+        {ID_BAR_ENABLE, ID_DISABLE_ALL, "Disable all connected drives", "Disable All"},
+        {ID_BAR_ENABLE, ID_ENABLE_DRIVE, "Enable/Disable the current drive", "Enable"},
+        // The program editor's commands.
+        {ID_BAR_FILE, ID_LOCATE, "Locate the workspace item for the current window", "Locate"},
+        {ID_BAR_PROGRAM, ID_BUILD, "Build current program", "Build"},
+        {ID_BAR_EDIT, platform::ui::ids::ID_EDIT_CLEAR, "Erase the selection", "Erase"},
     };
     for (const auto& button : buttons) {
-        QWidget* widget = Button(ID_BAR_ENABLE, button.id);
+        QWidget* widget = Button(button.bar, button.id);
         ASSERT_NE(widget, nullptr) << button.id;
         EXPECT_EQ(FromQString(widget->toolTip()), button.tip);
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
