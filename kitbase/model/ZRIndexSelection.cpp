@@ -105,6 +105,10 @@ bool ZRIndexSelection::Refresh(bool force) {
     return TakeCandidate(m_Value, index, force);
 }
 
+void ZRIndexSelection::TakeIndex(int32_t index, bool force) {
+    TakeCandidate(m_Value, index, force);
+}
+
 bool ZRIndexSelection::Save() {
     if (ZRAttributeField* field = GetField())
         return field->SetLongIndex(m_Value);

@@ -34,6 +34,10 @@ public:
     void SetInvalid();
     bool IsValid() const { return m_Value != -1; }
 
+protected:
+    // A read index becomes the choice: a differing or forced one is kept and sent (ValueChanged).
+    void TakeIndex(int32_t index, bool force);
+
 private:
     // Reads the stored choice back after a failed write and shows it.
     void ReadBack();

@@ -11,6 +11,9 @@ public:
 
     bool IsReadValid() override;
     bool IsWriteValid() override;
+    // A read the options cannot make is shown off line, and the choice saved; on line the user is
+    // asked whether to save the choice, or else to read this parameter no more.
+    bool Refresh(bool force) override;
     // An index the options reject keeps the current choice.
     bool SetValue(int32_t index) override;
 };

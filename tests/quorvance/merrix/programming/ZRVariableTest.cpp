@@ -2,6 +2,7 @@
 // description files and exchange blocks, and the list that holds them.
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -139,6 +140,65 @@ TEST(ZRVarValueIndexSelection, AChoiceTheOptionsRejectKeepsTheCurrentOne) {
     EXPECT_FALSE(selection.SetValue(7));
     EXPECT_EQ(selection.GetValue(), 1);
     EXPECT_EQ(selection.GetAsString(), "250K");
+}
+
+// Options whose read fails with an error of the storage, and that count the choices written.
+class FailingOptions : public ZRVarOptions {
+public:
+    using ZRVarOptions::ZRVarOptions;
+    bool ReadValue(ZRStorage*, int, int, int, int&) override { throw ZRError(1, "Data doesn't exist"); }
+    bool WriteValue(ZRStorage*, int, int, int, int index) override {
+        written.push_back(index);
+        return true;
+    }
+    std::vector<int> written;
+};
+
+// A choice that cannot be read: off line the error is shown and the choice saved; on line the user
+// is asked whether to save it (Yes) or to read the parameter no more (No).
+TEST(ZRVarValueIndexSelection, AReadErrorIsShownOffLineAndAsksOnLine) {
+    const struct {
+        bool offLine;
+        const char* name;
+        const char* message;
+        int answer;
+        bool result, saved, readable;
+    } cases[] = {
+        {true, "Baud Rate", "Baud Rate: Data doesn't exist", platform::core::IDOK, false, true, true},
+        {false, "Baud Rate", "Baud Rate: Data doesn't exist\nDo you want to save this parameter?",
+         platform::core::IDYES, true, true, true},
+        {false, "", "Data doesn't exist\nDo you want to save this parameter?", platform::core::IDNO, false,
+         false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        FakeStorage storage;
+        TestDevice drive{&storage, c.offLine};
+        ZRDevice* device = &drive;
+        ZRObject owner;
+        ZRVarValue element(device, variable::kLongType, 0);
+        ZRVarValueIndexSelection selection(device);
+        auto options = std::make_unique<FailingOptions>(&owner, &element, 0);
+        options->Add(125, "125K");
+        options->Add(250, "250K");
+        FailingOptions* kept = options.get();
+        selection.SetObject(&owner);
+        selection.SetOptions(std::move(options));
+        selection.SetValue(1);
+        selection.SetName(c.name);
+        selection.Define(variable::kElement);
+        {
+            ModalScript script;
+            script.Expect(platform::core::ModalKind::MessageBox, {}, [&c](platform::core::ModalRequest& r) {
+                EXPECT_EQ(r.text, c.message);
+                return c.answer;
+            });
+            EXPECT_EQ(selection.Refresh(false), c.result);
+        }
+        EXPECT_EQ(kept->written, c.saved ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(selection.IsReadable(), c.readable);
+        EXPECT_EQ(selection.GetValue(), 1);
+    }
 }
 
 TEST(ZRVariable, DescriptionsGoToTheFileAndComeBackSkippingStrangeRecords) {
