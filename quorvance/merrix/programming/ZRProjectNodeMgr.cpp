@@ -1,7 +1,6 @@
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 
 #include "kitbase/model/ZRClipboard.h"
-#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -26,6 +25,7 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
 
 using namespace merrix;
 using namespace platform::ui::ids;
@@ -161,21 +161,20 @@ ZRTreeItem* ZRProjectNodeMgr::AddChildItems() {
     return last;
 }
 
-bool ZRProjectNodeMgr::IsInOpenProject() const {
-    // The open project's root folder is the one object without a parent that holds projects.
-    ZRObject* parent = m_pProject->GetParent();
-    ZRDevice* device = m_pProject->GetDevice();
-    return parent && !parent->GetParent() && device && device->IsOffLine();
+bool ZRProjectNodeMgr::IsBelowOffLineRoot() const {
+    // Directly in the open project or deeper, as in an off-line drive's archive.
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    return app && FindAncestor(app->GetOffLineItem());
 }
 
 void ZRProjectNodeMgr::OnBuild() {
-    if (!IsInOpenProject() || !s_Build)
+    if (!IsBelowOffLineRoot() || !s_Build)
         return;
     s_Build(*this);
 }
 
 void ZRProjectNodeMgr::OnUpdateBuild(platform::ui::CommandState& state) {
-    state.enabled = s_Build && IsInOpenProject();
+    state.enabled = s_Build && IsBelowOffLineRoot();
 }
 
 void ZRProjectNodeMgr::OnCopy() {

@@ -46,8 +46,8 @@ public:
 
     // The project's source or header of that name; null when it has none.
     ZRFile* FindFile(const std::string& name) const;
-    // Whether Build may run: the project lies directly in the open project.
-    bool IsInOpenProject() const;
+    // Whether Build may run: the node lies below the off-line root's item.
+    bool IsBelowOffLineRoot() const;
 
     ZRProject* GetProject() const { return m_pProject; }
     // The node of the latest build, for the Output window's lines; null when none.

@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRProject.h"
 #include "quorvance/merrix/programming/ZRProjectBuildHook.h"
@@ -201,6 +202,49 @@ TEST_F(ProjectNodeRoad, TheProjectNodeAddsFilesAndOffersItsCommands) {
         node->OnCommand(ID_EDIT_CLEAR);
     }
     EXPECT_TRUE(ProjectNames().empty());
+}
+
+// Build is offered wherever a project's node lies below the off-line root's item, however deep
+// (below an off-line drive's archive), and nowhere else.
+TEST_F(ProjectNodeRoad, BuildIsEnabledAnywhereBelowTheOffLineRootAndNowhereElse) {
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRProjectNodeMgr* top = ProjectNode(0);
+    ASSERT_NE(top, nullptr);
+    MenuAction(ID_INSERT_MERRIX)->trigger();
+    auto* drive = dynamic_cast<ZRPyrra*>(App().GetOffLineRoot()->GetChildren().back());
+    ASSERT_NE(drive, nullptr);
+    ZRNodeMgr* archive = NodeUnder(NodeUnder(App().GetOffLineItem(), drive)->GetNode(), drive->GetArchive());
+    ASSERT_NE(archive, nullptr);
+    ZRWorkspaceView& view = *App().GetWorkspaceView();
+    SetProjectBuild(&RecordBuild);
+    const struct {
+        const char* where;
+        ZRTreeItem* parent;
+        bool enabled;
+    } cases[] = {
+        {"in the open project", nullptr, true},
+        {"in an off-line drive's archive", archive->GetNode(), true},
+        {"below the on-line root", App().GetOnLineItem(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ZRProjectNodeMgr* node = top;
+        ZRTreeItem* item = nullptr;
+        if (c.parent) {
+            item = view.InsertItem("Project", c.parent);
+            node = static_cast<ZRProjectNodeMgr*>(
+                ZRProjectNodeMgr::Make(top->GetProject(), item, &view).release());
+            view.SetItemData(item, node);
+        }
+        platform::ui::CommandState state;
+        ASSERT_TRUE(node->OnUpdateCommand(ID_BUILD, state));
+        EXPECT_EQ(state.enabled, c.enabled);
+        s_Built = nullptr;
+        node->OnCommand(ID_BUILD);
+        EXPECT_EQ(s_Built, c.enabled ? node : nullptr);
+        if (item)
+            view.DeleteItem(item);
+    }
 }
 
 TEST_F(ProjectNodeRoad, AnExportedProjectImportsWithItsSettingsFilesAndOneSettingsFile) {
