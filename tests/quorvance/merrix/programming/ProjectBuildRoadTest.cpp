@@ -89,18 +89,22 @@ protected:
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(cursor).center());
     }
 
+    // Insert Project on the menu bar; the new project's node.
+    ZRProjectNodeMgr* InsertProject() {
+        MenuAction(ID_INSERT_PROJECT)->trigger();
+        ZRObject* made = App().GetOffLineRoot()->GetChildren()[0];
+        return dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), made));
+    }
+
     ZRProgramEditorHooks m_Hooks;
 };
 
 } // namespace
 
 TEST_F(BuildRoad, BuildOnTheProjectNodeFillsTheOutputWindowAndAMessageOpensItsSourceLine) {
-    MenuAction(ID_INSERT_PROJECT)->trigger();
-    ZRObject* made = App().GetOffLineRoot()->GetChildren()[0];
-    auto* project = dynamic_cast<ZRProject*>(made);
-    ASSERT_NE(project, nullptr);
-    auto* node = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), made));
+    ZRProjectNodeMgr* node = InsertProject();
     ASSERT_NE(node, nullptr);
+    ZRProject* project = node->GetProject();
     node->OnCommand(ID_INSERT_SOURCE_FILE);
     node->OnCommand(ID_INSERT_SOURCE_FILE);
     ZRFile* second = project->GetSourceFiles().at(1);
@@ -138,12 +142,9 @@ TEST_F(BuildRoad, BuildOnTheProjectNodeFillsTheOutputWindowAndAMessageOpensItsSo
 // A source whose name is not ASCII: the tool names it in the system's text, the Output window shows
 // the name as the project has it, and the message opens that source.
 TEST_F(BuildRoad, AMessageNamingASourceInAnyLanguageShowsRightAndOpensIt) {
-    MenuAction(ID_INSERT_PROJECT)->trigger();
-    ZRObject* made = App().GetOffLineRoot()->GetChildren()[0];
-    auto* project = dynamic_cast<ZRProject*>(made);
-    ASSERT_NE(project, nullptr);
-    auto* node = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), made));
+    ZRProjectNodeMgr* node = InsertProject();
     ASSERT_NE(node, nullptr);
+    ZRProject* project = node->GetProject();
     node->OnCommand(ID_INSERT_SOURCE_FILE);
     ZRFile* source = project->GetSourceFiles().at(0);
     const std::string name = "m\xFD"
@@ -168,12 +169,9 @@ TEST_F(BuildRoad, ScreenshotOfTheOutputAfterAFailedBuild) {
     if (!target || QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
     Frame()->setGeometry(QGuiApplication::primaryScreen()->geometry());
-    MenuAction(ID_INSERT_PROJECT)->trigger();
-    ZRObject* made = App().GetOffLineRoot()->GetChildren()[0];
-    auto* project = dynamic_cast<ZRProject*>(made);
-    ASSERT_NE(project, nullptr);
-    auto* node = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), made));
+    ZRProjectNodeMgr* node = InsertProject();
     ASSERT_NE(node, nullptr);
+    ZRProject* project = node->GetProject();
     node->OnCommand(ID_INSERT_SOURCE_FILE);
     node->OnCommand(ID_INSERT_SOURCE_FILE);
     node->OnCommand(ID_INSERT_HEADER_FILE);
