@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 using platform::core::Format;
 
@@ -104,6 +105,8 @@ MerrixFileLoad::Outcome MerrixFileLoad::Load(const std::string& path) {
             if (!StoreWhole(*fresh, dropOldFirst))
                 return Outcome::Stopped;
             namesake->GetContents() = fresh->GetContents();
+            if (IsDriverFolder())
+                DropTwins(*namesake);
         } else {
             // The project database writes the file whole or not at all.
             namesake->GetContents() = fresh->GetContents();
@@ -120,6 +123,9 @@ MerrixFileLoad::Outcome MerrixFileLoad::Load(const std::string& path) {
         fresh->SetContentsStored();
     }
     ZRFile* added = fresh.get();
+    // Made with it, so that a driver the drive keeps at all runs at power-up.
+    if (auto* program = dynamic_cast<ZRProgram*>(added))
+        program->GetPowerupMode()->SetAsString("Run");
     try {
         m_pFolder->AddChild(std::move(fresh), true);
         if (auto* program = dynamic_cast<ZRProgram*>(added)) {
@@ -177,6 +183,17 @@ bool MerrixFileLoad::StoreWhole(ZRFile& file, bool dropOldFirst) {
     if (!storage.Rename(side, target))
         throw storage.IsBroken() ? ZRError(0, kLinkLost) : failed;
     return true;
+}
+
+void MerrixFileLoad::DropTwins(ZRObject& kept) {
+    const std::string name = kept.GetName().GetAsString();
+    std::vector<ZRObject*> twins;
+    for (ZRObject* child : m_pFolder->GetChildren())
+        if (child != &kept && child->GetName().GetAsString() == name)
+            twins.push_back(child);
+    // The program objects only: the file they name is the one just loaded.
+    for (ZRObject* twin : twins)
+        std::unique_ptr<ZRObject> gone = twin->ZRObject::Remove();
 }
 
 void MerrixFileLoad::SavePowerUpValues() {

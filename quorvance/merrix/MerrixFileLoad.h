@@ -47,6 +47,8 @@ private:
     bool IsDriverFolder() const;
     // Puts the bytes under the file's name through the side file; false when cancelled.
     bool StoreWhole(ZRFile& file, bool dropOldFirst);
+    // Programs of one name run one file; a load cut off by an older version may have left a second.
+    void DropTwins(ZRObject& kept);
     void SavePowerUpValues();
 
     ZRObject* m_pFolder; // not owned

@@ -215,6 +215,25 @@ TEST_F(BatchModes, ALoadCutMidWayLeavesNothingUnderTheNameAndTheNextRunLoadsItWh
               1u);
 }
 
+TEST_F(BatchModes, ADriverLoadedOverTwoProgramsOfItsNameLeavesOne) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    // What an interrupted load of an older version could leave: two programs running one file.
+    sim.AddDirectory(kMerrixNode, "Programs.dir");
+    sim.PutFile(kMerrixNode, "Programs.dir/DRIVER.EXE", Pattern(300, 4));
+    for (int i = 0; i < 2; ++i) {
+        const uint8_t program = sim.AddInstance(kMerrixNode, merrix::kProgramType);
+        sim.SetText(kMerrixNode, merrix::kProgramType, program, merrix::attr::kName, "DRIVER.EXE");
+        sim.SetText(kMerrixNode, merrix::kProgramType, program, merrix::program::kPath,
+                    "Programs.dir/DRIVER.EXE");
+    }
+    const Bytes driver = Pattern(700, 1);
+    Write("DRIVER.EXE", driver);
+    const Outcome run = Run({"/Driver", Port(sim), "DRIVER.EXE"});
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(sim.File(kMerrixNode, "Programs.dir/DRIVER.EXE"), driver);
+    EXPECT_EQ(sim.Instances(kMerrixNode, merrix::kProgramType).size(), 1u);
+}
+
 TEST_F(BatchModes, EachRefusalIsOneLogLineAndExitCodeOne) {
     Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
     // A Merrix drive at node 2 only: nothing at the nodes the modes look at.
