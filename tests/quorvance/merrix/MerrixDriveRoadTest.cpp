@@ -403,6 +403,30 @@ TEST_F(MerrixDrivers, ARefusedAddLeavesNothingAndACutLinkGoesOnAfterRetry) {
     }
 }
 
+TEST_F(MerrixDrivers, TheRoomOfTheReplacedDriverCountsAndADriverThatCannotFitIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const Bytes first = Pattern(3000, 1), bigger = Pattern(5000, 2), tooBig = Pattern(7000, 3);
+    const std::string path = Driver(first);
+    const auto add = [](platform::ui::Dialog& d) { d.ClickButton(ZRDrivers::IDC_ADD); };
+    Play([&](ModalScript& script) { script.ExpectFile(platform::core::ModalKind::OpenFile, path); }, add);
+    // 3500 bytes free besides what the drive keeps for itself: the bigger driver fits only in the
+    // room of the one it replaces.
+    merrix.SetCapacity(kMerrixNode, 3000 + PyrraStorage::kReservedSpace + 3500);
+    for (const Bytes* load : {&bigger, &tooBig}) {
+        Driver(*load);
+        const auto inside = [&](ModalScript& script) {
+            script.ExpectFile(platform::core::ModalKind::OpenFile, path)
+                .ExpectMessage("Overwrite existing file?", IDYES);
+            if (load == &tooBig)
+                script.ExpectMessage("Action failed - Not enough space.", IDOK);
+        };
+        EXPECT_EQ(Play(inside, add), Strings{"DRV.EXE"});
+        EXPECT_EQ(merrix.File(kMerrixNode, kPath), bigger);
+    }
+    EXPECT_EQ(Programs().size(), 1u);
+    ExpectNoSideFile();
+}
+
 } // namespace
 
 } // namespace unit_MerrixDriveRoadTest
