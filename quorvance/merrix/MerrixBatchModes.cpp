@@ -1,18 +1,13 @@
 #include "quorvance/merrix/MerrixBatchModes.h"
 
-#include "kitbase/model/ZRCommand.h"
-#include "kitbase/model/ZRDevice.h"
-#include "kitbase/model/ZRError.h"
-#include "kitbase/model/ZRIndexSelection.h"
-#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Text.h"
 #include "quorvance/merrix/MerrixBrokenDrive.h"
+#include "quorvance/merrix/MerrixFileLoad.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/programming/ZRFolder.h"
-#include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRBatchRun.h"
@@ -167,30 +162,11 @@ bool LoadDriver(const std::string& path) {
             WireClock::Get().Sleep(kSettleMs);
             if (!CheckFile(run, path, "Invalid file name:" + path, "Drivers must be less than 400Kb."))
                 return false;
-            const std::string name = FileSystem::FileName(path);
             ZRProgramsFolder* folder = drive->GetPrograms();
-            if (auto* existing = dynamic_cast<ZRProgram*>(ChildNamed(folder, name))) {
-                run.Progress("Overwriting existing driver...\n");
-                existing->ReadFromDisk(path);
-                // Only the executable: the program keeps its power-up mode, the drive its power-up values.
-                ZRStorage* storage = existing->GetDevice() ? existing->GetDevice()->GetStorage() : nullptr;
-                if (!storage || !storage->WriteFile(existing->GetPath(), existing->GetContents()))
-                    throw ZRError(0,
-                                  Format("Error trying to write the file %s.", existing->GetPath().c_str()));
-            } else {
-                run.Progress("Loading new driver...\n");
-                auto program = std::make_unique<ZRProgram>();
-                program->Init();
-                program->GetName().SetValue(name);
-                program->ReadFromDisk(path);
-                ZRProgram* added = program.get();
-                folder->AddChild(std::move(program), true);
-                if (!added->GetPowerupMode()->SetAsString("Run"))
-                    throw ZRError(0, "Failed to set the power-up mode of the driver.");
-                ZRCommand* save = drive->GetSavePowerUpValuesCommand();
-                if (!save || !save->Execute(false))
-                    throw ZRError(0, "Failed to save the power-up values.");
-            }
+            // A driver of that name is replaced: its power-up mode stays, and so do the power-up values.
+            run.Progress(ChildNamed(folder, FileSystem::FileName(path)) ? "Overwriting existing driver...\n"
+                                                                        : "Loading new driver...\n");
+            MerrixFileLoad(folder, {}).Load(path);
             if (run.HadBox())
                 return false;
             run.Progress("Loading of the driver completed successfully...\n");
@@ -211,19 +187,7 @@ bool LoadFile(const std::string& path) {
             WireClock::Get().Sleep(kSettleMs);
             if (!CheckFile(run, path, "Invalid file name.", "Files must be less than 400Kb.."))
                 return false;
-            const std::string name = FileSystem::FileName(path);
-            ZRFolder* folder = drive->GetFiles();
-            if (auto* existing = dynamic_cast<ZRFile*>(ChildNamed(folder, name))) {
-                existing->ReadFromDisk(path);
-                existing->SaveAll();
-            } else {
-                auto file = std::make_unique<ZRFile>();
-                file->Init();
-                file->SetClass(merrix::kGenericFolderFileType);
-                file->GetName().SetValue(name);
-                file->ReadFromDisk(path);
-                folder->AddChild(std::move(file), true);
-            }
+            MerrixFileLoad(drive->GetFiles(), {}).Load(path);
             if (run.HadBox())
                 return false;
             run.Progress("Loading of the driver completed successfully...\n");

@@ -22,6 +22,7 @@
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixAxisNodeMgr.h"
 #include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/merrix/MerrixFileLoad.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/merrix/ZRIRegMerrix.h"
@@ -682,7 +683,8 @@ void ZRPyrraNodeMgr::OnDrivers() {
     if (!m_pDrive)
         return;
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-    ZRDrivers dialog(app ? app->GetMainWindow() : nullptr, ChildOfType(m_pDrive, kDriversFolderType));
+    ZRDrivers dialog(app ? app->GetMainWindow() : nullptr, ChildOfType(m_pDrive, kDriversFolderType),
+                     &MerrixFileLoad::AddDriver);
     dialog.DoModal();
 }
 

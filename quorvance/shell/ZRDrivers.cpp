@@ -6,22 +6,24 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Modal.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommonDialogs.h"
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 using platform::core::IDOK;
 using platform::ui::ControlSpec;
 
-ZRDrivers::ZRDrivers(QWidget* parent, ZRObject* driversFolder)
+ZRDrivers::ZRDrivers(QWidget* parent, ZRObject* driversFolder, Loader loader)
     : platform::ui::Dialog(IDD, "Drivers",
                            {ControlSpec::Static(-1, "Installed Drivers:"), ControlSpec::List(IDC_DRIVERS),
                             ControlSpec::Button(IDC_ADD, "Add..."), ControlSpec::Button(IDC_REMOVE, "Remove"),
                             ControlSpec::DefaultButton(IDC_OK, "Ok")},
                            parent),
-      m_pFolder(driversFolder) {}
+      m_pFolder(driversFolder), m_Loader(std::move(loader)) {}
 
 bool ZRDrivers::OnInitDialog() {
     platform::ui::Dialog::OnInitDialog();
@@ -69,8 +71,24 @@ void ZRDrivers::OnAdd() {
         platform::core::MessageBox("Drivers must be a size less than 400Kb.");
         return;
     }
-    // The driver itself is a user program of the drive: making, checking, loading and storing it
-    // come with the Merrix programming classes.
+    if (!m_pFolder || !m_Loader)
+        return;
+    ZRObject* added = nullptr;
+    try {
+        added = m_Loader(m_pFolder, path);
+    } catch (const ZRError& e) {
+        platform::core::MessageBox(e.GetComboMessage());
+        return;
+    } catch (const platform::core::SystemError& e) {
+        platform::core::MessageBox(e.what());
+        return;
+    }
+    if (!added)
+        return;
+    m_Entries.push_back(added);
+    std::vector<std::string> names = GetItems(IDC_DRIVERS);
+    names.push_back(added->GetName().GetAsString());
+    SetItems(IDC_DRIVERS, names);
 }
 
 void ZRDrivers::OnRemove() {

@@ -141,6 +141,8 @@ bool ZRFile::WriteContents() {
     ZRStorage* storage = StorageOf(this);
     if (!storage)
         return false;
+    if (TakeContentsStored())
+        return true;
     const std::string path = GetPath();
     try {
         return storage->WriteFile(path, m_Contents);

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A file of its device's storage as a workspace object: its value is the file's bytes. On line
@@ -54,6 +55,11 @@ public:
     virtual bool WriteToDisk(const std::string& path);
 
     Bytes& GetContents() { return m_Contents; }
+    // The caller has put the contents whole into the storage under the file's path: the next store
+    // writes them no more (a large file takes minutes on the line).
+    void SetContentsStored() { m_bContentsStored = true; }
+    // Whether the store under way may leave the file's bytes out; from then on it may not.
+    bool TakeContentsStored() { return std::exchange(m_bContentsStored, false); }
     const std::string& GetPrevName() const { return m_PrevName; }
 
 private:
@@ -71,4 +77,5 @@ private:
     std::string m_PrevName;
     Bytes m_Contents;
     bool m_bObservingName = false;
+    bool m_bContentsStored = false;
 };

@@ -163,6 +163,10 @@ void ZRProgram::SaveAll() {
     ZRStorage* storage = StorageOf(this);
     if (!storage)
         return;
+    if (TakeContentsStored()) {
+        m_pPath->Save();
+        return;
+    }
     // The path makes the drive run the file: it is written only after the whole executable, and a
     // failed write fails the store so that no program is kept as if it were stored.
     const std::string path = GetPath();

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace unit_BatchModeTest {
 
@@ -170,6 +171,67 @@ TEST_F(BatchModes, DriverAndFileGoIntoTheMerrixDriveAndAgainOverTheirNamesakes) 
         EXPECT_EQ(sim.File(kMerrixNode, added.begin()->first), Bytes(text.begin(), text.end()));
         EXPECT_NE(added.begin()->first.find("RECIPE.TXT"), std::string::npos);
     }
+}
+
+TEST_F(BatchModes, ALoadCutMidWayLeavesNothingUnderTheNameAndTheNextRunLoadsItWhole) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    const Bytes older = Pattern(1500, 3);
+    const Bytes driver = Pattern(2000, 1);
+    const Bytes file = Pattern(1200, 7);
+    const struct Case {
+        const char* mode;
+        const char* name;
+        const char* path;    // in the drive
+        const Bytes* before; // a namesake the drive holds already, or null
+        const Bytes& bytes;
+    } cases[] = {
+        {"/Driver", "DRIVER.EXE", "Programs.dir/DRIVER.EXE", nullptr, driver},
+        {"/Driver", "DRIVER.EXE", "Programs.dir/DRIVER.EXE", &driver, older},
+        {"/File", "RECIPE.TXT", "Files.dir/RECIPE.TXT", nullptr, file},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.before ? " over its namesake" : " new"));
+        Write(c.name, c.bytes);
+        const std::set<uint8_t> programs = sim.Instances(kMerrixNode, merrix::kProgramType);
+        sim.PullCableAfterChunks(3);
+        Outcome run = Run({c.mode, Port(sim), c.name});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.log, "");
+        sim.PlugCable();
+        // The old file stands whole, or nothing at all.
+        EXPECT_EQ(sim.File(kMerrixNode, c.path), c.before ? std::optional<Bytes>(*c.before) : std::nullopt);
+        EXPECT_EQ(sim.Instances(kMerrixNode, merrix::kProgramType), programs);
+
+        run = Run({c.mode, Port(sim), c.name});
+        EXPECT_EQ(run.code, 0) << run.log;
+        EXPECT_EQ(sim.File(kMerrixNode, c.path), c.bytes);
+        for (const auto& entry : sim.Entries(kMerrixNode))
+            EXPECT_EQ(entry.first.find('~'), std::string::npos) << entry.first << " left behind";
+    }
+    // Exactly one driver of that name, which runs at power-up.
+    const std::set<uint8_t> drivers = sim.Instances(kMerrixNode, merrix::kProgramType);
+    ASSERT_EQ(drivers.size(), 1u);
+    EXPECT_EQ(sim.Long(kMerrixNode, merrix::kProgramType, *drivers.begin(), merrix::program::kPowerUpMode),
+              1u);
+}
+
+TEST_F(BatchModes, ADriverLoadedOverTwoProgramsOfItsNameLeavesOne) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    // What an interrupted load of an older version could leave: two programs running one file.
+    sim.AddDirectory(kMerrixNode, "Programs.dir");
+    sim.PutFile(kMerrixNode, "Programs.dir/DRIVER.EXE", Pattern(300, 4));
+    for (int i = 0; i < 2; ++i) {
+        const uint8_t program = sim.AddInstance(kMerrixNode, merrix::kProgramType);
+        sim.SetText(kMerrixNode, merrix::kProgramType, program, merrix::attr::kName, "DRIVER.EXE");
+        sim.SetText(kMerrixNode, merrix::kProgramType, program, merrix::program::kPath,
+                    "Programs.dir/DRIVER.EXE");
+    }
+    const Bytes driver = Pattern(700, 1);
+    Write("DRIVER.EXE", driver);
+    const Outcome run = Run({"/Driver", Port(sim), "DRIVER.EXE"});
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(sim.File(kMerrixNode, "Programs.dir/DRIVER.EXE"), driver);
+    EXPECT_EQ(sim.Instances(kMerrixNode, merrix::kProgramType).size(), 1u);
 }
 
 TEST_F(BatchModes, EachRefusalIsOneLogLineAndExitCodeOne) {

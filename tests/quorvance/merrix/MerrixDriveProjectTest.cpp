@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/CommandIds.h"
@@ -20,13 +21,17 @@
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/merrix/programming/ZRProgram.h"
+#include "quorvance/merrix/programming/ZRProgramsFolder.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "quorvance/shell/ZRDrivers.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <algorithm>
+#include <fstream>
 #include <list>
 #include <memory>
 #include <set>
@@ -159,6 +164,41 @@ TEST_F(MerrixProject, InsertedDrivesComeBackFromTheSavedProjectWithEveryValue) {
          {merrix::preg::kEnableLimits, merrix::preg::kDisableLimits, merrix::preg::kResetLimits})
         reopened->GetAxis()->GetPReg()->FindCommand(service)->SetSupported(false);
     EXPECT_EQ(CommandRowsOf::Captions(*reopenedNode), commands);
+}
+
+TEST_F(MerrixProject, ADriverAddedToAProjectDriveIsKeptWithTheProject) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    auto* drive = dynamic_cast<ZRPyrra*>(InsertDrive(ID_INSERT_MERRIX));
+    ASSERT_NE(drive, nullptr);
+    ZRPyrraNodeMgr* node = OffLineNode(drive);
+    ASSERT_NE(node, nullptr);
+    const std::vector<uint8_t> bytes{'M', 'Z', 0, 1, 2, 0xFF};
+    const std::string path = WorkFile("DRV.EXE");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 6);
+    {
+        ModalScript script;
+        script
+            .Expect(ModalKind::Dialog, "Drivers",
+                    platform::ui::PressDialogButton(ZRDrivers::IDC_OK,
+                                                    [](platform::ui::Dialog& d) {
+                                                        d.ClickButton(ZRDrivers::IDC_ADD);
+                                                        EXPECT_EQ(d.GetItems(ZRDrivers::IDC_DRIVERS),
+                                                                  Strings{"DRV.EXE"});
+                                                    }))
+            .ExpectFile(ModalKind::OpenFile, path);
+        node->OnCommand(ID_MERRIX_DRIVERS);
+    }
+    ASSERT_NO_FATAL_FAILURE(SaveAs("drivers"));
+    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("drivers.qdb")));
+    auto* reopened = dynamic_cast<ZRPyrra*>(DriveNamed("Drive"));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->GetDrivers()->GetChildren().size(), 1u);
+    auto* driver = dynamic_cast<ZRProgram*>(reopened->GetDrivers()->GetChildren().front());
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->GetName().GetValue(), "DRV.EXE");
+    driver->Refresh();
+    EXPECT_EQ(driver->GetContents(), bytes);
+    EXPECT_EQ(driver->GetPowerupMode()->GetAsString(), "Run");
 }
 
 TEST_F(MerrixProject, ADriveIsCopiedAndPastedWithinTheProjectButNeverOntoAnOffLineDrive) {

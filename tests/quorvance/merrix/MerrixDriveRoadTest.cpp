@@ -18,10 +18,13 @@
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
+#include "quorvance/shell/ZRDrivers.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
-
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -289,6 +292,139 @@ TEST_F(MerrixRoad, ASilentDriveAsksToRetryAndCancelRemovesOnlyThatDrive) {
     EXPECT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
     EXPECT_NE(App().GetOnLine()->FindDrive(kTarvikNode), nullptr);
     EXPECT_EQ(App().GetWorkspaceView()->Children(App().GetOnLineItem()).size(), 1u);
+}
+
+// Add... in the drive's Drivers dialog, which the test plays through the scripted modals.
+class MerrixDrivers : public MerrixRoad {
+protected:
+    std::string Driver(const Bytes& bytes) {
+        const std::string path = WorkFile("DRV.EXE");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    // Opens the dialog, lets `play` press its buttons while `inside` scripts the modals they open,
+    // and answers the list the dialog shows at the end.
+    Strings Play(const std::function<void(ModalScript&)>& inside,
+                 const std::function<void(platform::ui::Dialog&)>& play) {
+        Strings listed;
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::Dialog, "Drivers",
+                      platform::ui::PressDialogButton(ZRDrivers::IDC_OK, [&](platform::ui::Dialog& d) {
+                          play(d);
+                          listed = d.GetItems(ZRDrivers::IDC_DRIVERS);
+                      }));
+        inside(script);
+        m_Node->OnCommand(ID_MERRIX_DRIVERS);
+        return listed;
+    }
+    std::set<uint8_t> Programs() { return merrix.Instances(kMerrixNode, merrix::kProgramType); }
+    size_t PowerUpSaves() {
+        size_t saves = 0;
+        for (const Bytes& s : ControlServices())
+            saves += s.size() >= 2 && s[1] == merrix::drive::svc::kSavePowerUpValues;
+        return saves;
+    }
+    // No side file of a load stays in the drive.
+    void ExpectNoSideFile() {
+        for (const auto& entry : merrix.Entries(kMerrixNode))
+            EXPECT_EQ(entry.first.find('~'), std::string::npos) << entry.first << " left behind";
+    }
+    static Bytes Pattern(size_t size, uint8_t seed) {
+        Bytes bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<uint8_t>(seed + i * 7);
+        return bytes;
+    }
+    static constexpr const char* kPath = "Drivers.dir/DRV.EXE";
+};
+
+TEST_F(MerrixDrivers, AddInstallsTheDriverToRunAtPowerUpAndYesReplacesItsNamesake) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ControlServices();
+    const Bytes first = Pattern(20000, 1), second = Pattern(3000, 2), third = Pattern(100, 3);
+    const std::string path = Driver(first);
+    const auto inside = [&](ModalScript& script) {
+        script.ExpectFile(platform::core::ModalKind::OpenFile, path)
+            .ExpectFile(platform::core::ModalKind::OpenFile, path)
+            .ExpectMessage("Overwrite existing file?", IDYES)
+            .ExpectFile(platform::core::ModalKind::OpenFile, path)
+            .ExpectMessage("Overwrite existing file?", IDNO);
+    };
+    const Strings listed = Play(inside, [&](platform::ui::Dialog& d) {
+        d.ClickButton(ZRDrivers::IDC_ADD);
+        EXPECT_EQ(d.GetItems(ZRDrivers::IDC_DRIVERS), Strings{"DRV.EXE"});
+        Driver(second);
+        d.ClickButton(ZRDrivers::IDC_ADD);
+        Driver(third);
+        d.ClickButton(ZRDrivers::IDC_ADD);
+    });
+    EXPECT_EQ(listed, Strings{"DRV.EXE"});
+    EXPECT_EQ(merrix.File(kMerrixNode, kPath), second);
+    const std::set<uint8_t> programs = Programs();
+    ASSERT_EQ(programs.size(), 1u);
+    EXPECT_EQ(
+        merrix.Long(kMerrixNode, merrix::kProgramType, *programs.begin(), merrix::program::kPowerUpMode), 1u);
+    EXPECT_EQ(PowerUpSaves(), 2u) << "after the new driver and after the replaced one";
+    ExpectNoSideFile();
+}
+
+TEST_F(MerrixDrivers, ARefusedAddLeavesNothingAndACutLinkGoesOnAfterRetry) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const Bytes bytes = Pattern(2000, 5);
+    const std::string path = Driver(bytes);
+    const auto add = [](platform::ui::Dialog& d) { d.ClickButton(ZRDrivers::IDC_ADD); };
+    {
+        merrix.RefuseChunkAfter(3, wiresim::MerrixDriveSim::kFileSystemError);
+        const auto inside = [&](ModalScript& script) {
+            script.ExpectFile(platform::core::ModalKind::OpenFile, path)
+                .ExpectMessage("File system error", IDOK);
+        };
+        EXPECT_EQ(Play(inside, add), Strings{});
+        EXPECT_EQ(merrix.File(kMerrixNode, kPath), std::nullopt);
+        EXPECT_TRUE(Programs().empty());
+        ExpectNoSideFile();
+    }
+    {
+        merrix.PullCableAfterChunks(3);
+        const auto inside = [&](ModalScript& script) {
+            script.ExpectFile(platform::core::ModalKind::OpenFile, path)
+                .Expect(platform::core::ModalKind::MessageBox,
+                        "Communications have been lost with the drive, Retry?",
+                        [&](platform::core::ModalRequest&) {
+                            merrix.PlugCable();
+                            return platform::core::IDRETRY;
+                        });
+        };
+        EXPECT_EQ(Play(inside, add), Strings{"DRV.EXE"});
+        EXPECT_EQ(merrix.File(kMerrixNode, kPath), bytes);
+        EXPECT_EQ(Programs().size(), 1u);
+        ExpectNoSideFile();
+    }
+}
+
+TEST_F(MerrixDrivers, TheRoomOfTheReplacedDriverCountsAndADriverThatCannotFitIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const Bytes first = Pattern(3000, 1), bigger = Pattern(5000, 2), tooBig = Pattern(7000, 3);
+    const std::string path = Driver(first);
+    const auto add = [](platform::ui::Dialog& d) { d.ClickButton(ZRDrivers::IDC_ADD); };
+    Play([&](ModalScript& script) { script.ExpectFile(platform::core::ModalKind::OpenFile, path); }, add);
+    // 3500 bytes free besides what the drive keeps for itself: the bigger driver fits only in the
+    // room of the one it replaces.
+    merrix.SetCapacity(kMerrixNode, 3000 + PyrraStorage::kReservedSpace + 3500);
+    for (const Bytes* load : {&bigger, &tooBig}) {
+        Driver(*load);
+        const auto inside = [&](ModalScript& script) {
+            script.ExpectFile(platform::core::ModalKind::OpenFile, path)
+                .ExpectMessage("Overwrite existing file?", IDYES);
+            if (load == &tooBig)
+                script.ExpectMessage("Action failed - Not enough space.", IDOK);
+        };
+        EXPECT_EQ(Play(inside, add), Strings{"DRV.EXE"});
+        EXPECT_EQ(merrix.File(kMerrixNode, kPath), bigger);
+    }
+    EXPECT_EQ(Programs().size(), 1u);
+    ExpectNoSideFile();
 }
 
 } // namespace

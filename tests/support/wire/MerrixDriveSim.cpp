@@ -253,6 +253,12 @@ std::set<uint8_t> MerrixDriveSim::Instances(uint8_t node, uint8_t cls) const {
     return it == drive->instances.end() ? std::set<uint8_t>{} : it->second;
 }
 
+uint8_t MerrixDriveSim::AddInstance(uint8_t node, uint8_t cls) {
+    std::lock_guard lock(m_mutex);
+    const Bytes reply = Generic(DriveAt(node), {cls, merrixsim::kCreate, 0});
+    return reply.size() > 1 ? reply[1] : 0;
+}
+
 void MerrixDriveSim::SetStartReads(uint8_t node, int reads) {
     std::lock_guard lock(m_mutex);
     DriveAt(node).startReads = reads;

@@ -97,6 +97,8 @@ public:
     void SetLong(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute, uint32_t value);
     void SetText(uint8_t node, uint8_t cls, uint8_t instance, uint8_t attribute, const std::string& text);
     std::set<uint8_t> Instances(uint8_t node, uint8_t cls) const;
+    // Makes an object as the create service does; its instance.
+    uint8_t AddInstance(uint8_t node, uint8_t cls);
 
     void SetService(uint8_t cls, uint8_t service, ServiceHandler handler);
     // Class services taken, as [class, service, instance, data...], in order.
