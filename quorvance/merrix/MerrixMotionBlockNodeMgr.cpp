@@ -77,21 +77,17 @@ void MerrixMotionBlockNodeMgr::DoCommand(unsigned int id) {
             ZRCommand* second = block->FindCommand(command.then);
             done = second && second->Execute(true);
         }
-        if (done && command.effect != MotionEffect::None)
-            m_bStarted = command.effect == MotionEffect::Starts;
+        if (done && command.effect == MotionEffect::Starts)
+            m_Motion.Started();
+        else if (done && command.effect == MotionEffect::Ends)
+            m_Motion.Ended();
         return;
     }
 }
 
 void MerrixMotionBlockNodeMgr::StopStarted() {
-    if (!m_bStarted)
-        return;
-    m_bStarted = false;
     MerrixBlock* block = Block();
-    if (!block || !nodekit::IsOnLine(block))
-        return;
-    if (ZRCommand* stop = block->FindCommand(m_Setup.stopService))
-        stop->Execute(true);
+    m_Motion.Stop(block, block ? block->FindCommand(m_Setup.stopService) : nullptr);
 }
 
 bool MerrixMotionBlockNodeMgr::CanClose(CSizableChildFrame* frame) {

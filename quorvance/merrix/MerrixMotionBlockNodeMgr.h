@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/ui/ZRNodeMgr.h"
+#include "quorvance/merrix/MerrixStartedMotion.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -56,7 +57,7 @@ public:
 
     MerrixBlock* GetBlock() const { return m_pBlock; }
     // Whether motion this node started has not been ended by it since.
-    bool HasStartedMotion() const { return m_bStarted; }
+    bool HasStartedMotion() const { return m_Motion.IsStarted(); }
 
 protected:
     // The setup's commands before the shared tail; each subclass keeps one table.
@@ -79,5 +80,5 @@ private:
 
     MerrixBlock* m_pBlock; // not owned
     const merrix::MotionNodeSetup& m_Setup;
-    bool m_bStarted = false;
+    MerrixStartedMotion m_Motion;
 };

@@ -193,10 +193,12 @@ void ZRCamNodeMgrMerrix::DoCommand(unsigned int id) {
     ZRCamTable* table = m_pCam->GetCamTable();
     switch (id) {
     case ID_ENABLE_CAM:
-        RunCommand(m_pCam->GetEnable());
+        if (RunCommand(m_pCam->GetEnable()))
+            m_Enabled.Started();
         break;
     case ID_DISABLE_CAM:
-        RunCommand(m_pCam->GetDisable());
+        if (RunCommand(m_pCam->GetDisable()))
+            m_Enabled.Ended();
         break;
     case ID_LOAD_CAM_TABLE:
         RunCommand(table ? table->GetLoad() : nullptr);
@@ -209,10 +211,27 @@ void ZRCamNodeMgrMerrix::DoCommand(unsigned int id) {
     }
 }
 
-void ZRCamNodeMgrMerrix::RunCommand(ZRCommand* command) {
+bool ZRCamNodeMgrMerrix::RunCommand(ZRCommand* command) {
     // Off line the command refuses by itself ("The Drive is Offline.").
-    if (command)
-        command->Execute(true);
+    return command && command->Execute(true);
+}
+
+void ZRCamNodeMgrMerrix::DisableEnabled() {
+    ZRCamMerrix* cam = GetModel() ? m_pCam : nullptr;
+    m_Enabled.Stop(cam, cam ? cam->GetDisable() : nullptr);
+}
+
+bool ZRCamNodeMgrMerrix::CanClose(CSizableChildFrame* frame) {
+    // The property window is where the cam is enabled from.
+    if (frame && frame == GetPropsFrame())
+        DisableEnabled();
+    return ZRNodeMgr::CanClose(frame);
+}
+
+void ZRCamNodeMgrMerrix::Cleanup() {
+    ZRNodeMgr::Cleanup();
+    // A cam enabled from the menu, with no window open, is disabled with the node too.
+    DisableEnabled();
 }
 
 std::string ZRCamNodeMgrMerrix::NewTableName(int maxLength) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/ui/ZRNodeMgr.h"
+#include "quorvance/merrix/MerrixStartedMotion.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@ class ZRCommand;
 
 // The node of the drive's cam object: one item per cam file, a new table, ".cam" and CSV imports,
 // paste and drop of cam files and whole cam objects, enabling and disabling the cam, and loading
-// and unloading through the cam table.
+// and unloading through the cam table. A cam the node enabled is disabled when its property window
+// closes, however it closes, and when the node goes.
 class ZRCamNodeMgrMerrix : public ZRNodeMgr {
 public:
     // The node's sub-menu: its position in the on-line menu resource.
@@ -24,6 +26,8 @@ public:
     // The node of a cam object; null for any other object.
     static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
+    bool CanClose(CSizableChildFrame* frame) override;
+    void Cleanup() override;
     void Initialize() override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
@@ -43,6 +47,8 @@ public:
     void OnPaste();
     bool CanPaste() const;
     bool IsOnLine() const;
+    // Whether the cam this node enabled has not been disabled by it since.
+    bool HasEnabledCam() const { return m_Enabled.IsStarted(); }
 
 protected:
     const platform::ui::CommandTable* Commands() const override;
@@ -52,11 +58,14 @@ protected:
 
 private:
     void BuildGroups();
-    void RunCommand(ZRCommand* command);
+    bool RunCommand(ZRCommand* command);
+    // Disables the cam this node enabled, once.
+    void DisableEnabled();
     // Items for the cam files that have none yet; answers the last made.
     ZRTreeItem* AddChildItems();
     // "Table.cam", unique among the cam files.
     std::string NewTableName(int maxLength);
 
     ZRCamMerrix* m_pCam;
+    MerrixStartedMotion m_Enabled;
 };

@@ -1,12 +1,14 @@
-// The jog, move and gear windows of a Merrix drive closed every way: their own Close, Window > Close
-// All, a rescan that takes the drive out of the workspace, leaving the program, and a pulled cable.
-// Each way stops the motion the node started, and sends nothing for motion already stopped.
+// The jog, move, gear and cam windows of a Merrix drive closed every way: their own Close, Window >
+// Close All, a rescan that takes the drive out of the workspace, leaving the program, and a pulled
+// cable. Each way stops the motion the node started (the cam it enabled is disabled), and sends
+// nothing for motion already stopped.
 #include "MerrixMotionFixture.h"
 
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "platform/ui/ChildFrame.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 
 #include <QCoreApplication>
 
@@ -69,10 +71,38 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(node.GetPropsView(), nullptr);
     }
+    // The drive's nodes once the rescan that took the drive out has found it again.
+    bool FindNodesAgain() {
+        ZROnLine* onLine = App().GetOnLine();
+        for (int tick = 0; tick < 10 && onLine->IsScanning(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZRObject* found = onLine->FindDrive(kNode);
+        return found && TakeNodes(dynamic_cast<ZRPyrraNodeMgr*>(NodeUnder(App().GetOnLineItem(), found)));
+    }
     static Requests With(Requests requests, const Bytes& last) {
         requests.push_back(last);
         return requests;
     }
+    // The cam's enables and disables the drive took since the last call, as [class, service, instance].
+    Requests CamServices() {
+        const Requests all = line.Merrix().Requests();
+        Requests taken;
+        for (size_t i = std::min(m_CamSeen, all.size()); i < all.size(); ++i)
+            if (all[i].size() >= 3 && all[i][0] == kCamType &&
+                (all[i][1] == cam::svc::kEnable || all[i][1] == cam::svc::kDisable))
+                taken.emplace_back(all[i].begin(), all[i].begin() + 3);
+        m_CamSeen = all.size();
+        return taken;
+    }
+    bool CamEnabled() { return line.Merrix().Long(kNode, kCamType, 1, cam::kState) == 1; }
+    ZRCamNodeMgrMerrix* CamNode() { return driveNode ? Below<ZRCamNodeMgrMerrix>(*driveNode) : nullptr; }
+
+    const Bytes camEnable{kCamType, cam::svc::kEnable, 1};
+    const Bytes camDisable{kCamType, cam::svc::kDisable, 1};
+
+private:
+    size_t m_CamSeen = 0;
 };
 
 } // namespace
@@ -117,12 +147,7 @@ TEST_F(MerrixMotionWindowsClose, ARescanAndLeavingTheProgramStopWhatTheNodesStar
     EXPECT_TRUE(onLine->GetChildren().empty());
     EXPECT_FALSE(Play().Jogging(kNode));
     EXPECT_EQ(Motion(), (Requests{{kJogType, 130, 1}}));
-    for (int tick = 0; tick < 10 && onLine->IsScanning(); ++tick)
-        ZRIdleController::Instance()->DoIdle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ZRObject* found = onLine->FindDrive(kNode);
-    ASSERT_NE(found, nullptr);
-    ASSERT_TRUE(TakeNodes(dynamic_cast<ZRPyrraNodeMgr*>(NodeUnder(App().GetOnLineItem(), found))));
+    ASSERT_TRUE(FindNodesAgain());
 
     // Leaving the program ends the gearing its window enabled.
     ASSERT_NO_FATAL_FAILURE(Press(*gear, "Enable Gear"));
@@ -145,6 +170,66 @@ TEST_F(MerrixMotionWindowsClose, ADriveWhoseCableIsPulledLeavesWithItsWindowsAsk
     LostDriveLeaves(kNode, "Removing drive", [&] { Read(*jog, jog::kCurrentPosition); });
     // The stop had no line to go on.
     EXPECT_TRUE(Motion().empty());
+}
+
+} // namespace unit_MerrixMotionWindowsCloseTest
+
+namespace unit_MerrixMotionWindowsCloseTest {
+
+TEST_F(MerrixMotionWindowsClose, TheCamItsWindowEnabledIsDisabledEveryWayTheWindowCloses) {
+    ASSERT_TRUE(FindNodes());
+    ZRCamNodeMgrMerrix* cam = CamNode();
+    ASSERT_NE(cam, nullptr);
+    CamServices();
+    ASSERT_NO_FATAL_FAILURE(Press(*cam, "Enable Cam"));
+    EXPECT_TRUE(CamEnabled());
+    ASSERT_NO_FATAL_FAILURE(OwnClose(*cam));
+    EXPECT_FALSE(CamEnabled());
+    EXPECT_EQ(CamServices(), (Requests{camEnable, camDisable}));
+
+    ASSERT_NO_FATAL_FAILURE(Press(*cam, "Enable Cam"));
+    CloseAll();
+    EXPECT_FALSE(CamEnabled());
+    EXPECT_EQ(CamServices(), (Requests{camEnable, camDisable}));
+
+    // A cam the user disabled already is not disabled again.
+    ASSERT_NO_FATAL_FAILURE(Press(*cam, "Enable Cam"));
+    ASSERT_NO_FATAL_FAILURE(Press(*cam, "Disable Cam"));
+    CloseAll();
+    EXPECT_EQ(CamServices(), (Requests{camEnable, camDisable}));
+
+    // Leaving the program disables it too.
+    ASSERT_NO_FATAL_FAILURE(Press(*cam, "Enable Cam"));
+    ASSERT_TRUE(Frame()->close());
+    EXPECT_FALSE(CamEnabled());
+    EXPECT_EQ(CamServices(), (Requests{camEnable, camDisable}));
+}
+
+TEST_F(MerrixMotionWindowsClose,
+       ACamEnabledFromTheMenuIsDisabledWhenTheDriveLeavesAndALostLinkIsAskedNothing) {
+    ASSERT_TRUE(FindNodes());
+    ZRCamNodeMgrMerrix* cam = CamNode();
+    ASSERT_NE(cam, nullptr);
+    // Enabled from the menu, with no window open: the drive leaving the workspace disables it.
+    ASSERT_TRUE(cam->OnCommand(ID_ENABLE_CAM));
+    ASSERT_TRUE(CamEnabled());
+    CamServices();
+    ZROnLine* onLine = App().GetOnLine();
+    onLine->Refresh();
+    EXPECT_TRUE(onLine->GetChildren().empty());
+    EXPECT_FALSE(CamEnabled());
+    EXPECT_EQ(CamServices(), (Requests{camDisable}));
+    ASSERT_TRUE(FindNodesAgain());
+    cam = CamNode();
+    ASSERT_NE(cam, nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(Press(*cam, "Enable Cam"));
+    ASSERT_TRUE(CamEnabled());
+    CamServices();
+    line.Merrix().PullCable();
+    LostDriveLeaves(kNode, "Removing drive", [&] { Read(*jog, jog::kCurrentPosition); });
+    // The disable had no line to go on.
+    EXPECT_TRUE(CamServices().empty());
 }
 
 } // namespace unit_MerrixMotionWindowsCloseTest
