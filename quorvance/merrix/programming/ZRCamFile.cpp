@@ -98,11 +98,12 @@ public:
         return word;
     }
     int32_t Int() { return static_cast<int32_t>(Word()); }
-    double Float() { return std::bit_cast<float>(Word()); }
+    // A value that is no finite number would spoil every curve drawn from it.
+    double Float() { return Finite(std::bit_cast<float>(Word())); }
     double Double() {
         const uint64_t low = Word();
         const uint64_t high = Word();
-        return std::bit_cast<double>(low | (high << 32));
+        return Finite(std::bit_cast<double>(low | (high << 32)));
     }
 
     [[noreturn]] void EndOfFile() const {
@@ -113,6 +114,11 @@ public:
     }
 
 private:
+    double Finite(double value) const {
+        if (!std::isfinite(value))
+            Damaged();
+        return value;
+    }
     void Need(size_t n) const {
         if (m_Bytes.size() - m_Pos < n)
             EndOfFile();
@@ -408,8 +414,9 @@ void ZRCamFile::AddPoint(double input, double position) {
     int index = 0;
     while (index < m_PointCount && GetInput(index) <= input)
         ++index;
-    // Two points at one input would make a segment without width.
-    if (index > 0 && GetInput(index - 1) == input)
+    // A point goes between two points, never after the last (whose input may lie below the length):
+    // the segment list has no entry there. Two points at one input would make a segment without width.
+    if (index == 0 || index >= m_PointCount || GetInput(index - 1) == input)
         return;
     m_bModified = true;
     const int32_t kind = GetSegmentType(index - 1);
@@ -579,6 +586,13 @@ void ZRCamFile::ParseContents() {
         table.kinds[0] = kPolySegment;
     table.inputs[count] = table.length;
     table.positions[count] = finalPosition;
+    // A table starts at input 0 and its inputs increase: nothing else can be drawn, edited or written
+    // back. An editable table also starts at position 0; a legacy one is only drawn from its values.
+    if (table.inputs[0] != 0 || (!table.legacy && table.positions[0] != 0))
+        in.Damaged();
+    for (size_t i = 0; i < count; ++i)
+        if (!(table.inputs[i] < table.inputs[i + 1]))
+            in.Damaged();
     if (table.legacy) {
         table.scale = 1000.0;
         table.velocities[count] = table.order == kLinearOrder
@@ -588,6 +602,8 @@ void ZRCamFile::ParseContents() {
     } else {
         table.scale = in.Double();
         table.velocities[count] = table.order == kLinearOrder ? 0.0 : in.Double();
+        if (!(table.scale > 0))
+            in.Damaged();
     }
 
     // The whole file has been read: the table takes it.
@@ -638,9 +654,11 @@ bool ZRCamFile::BuildContents() {
         }
         if (GetSegmentType(i) != kPolySegment)
             q.c5 = q.c4 = q.c3 = q.c2 = 0.0;
+        // The solved constant and slope are the point's own position and velocity up to rounding, which
+        // truncation would turn into a whole count: the point's values go out as they were read.
         PutInt(out, Truncate(x0));
-        PutInt(out, Truncate(q.c0));
-        PutFloat(out, q.c1);
+        PutInt(out, Truncate(y0));
+        PutFloat(out, GetVelocity(i));
         PutFloat(out, 2 * q.c2);
         PutFloat(out, 6 * q.c3);
         PutFloat(out, 24 * q.c4);
@@ -697,6 +715,11 @@ bool ZRCamFile::ParseCsvLine(const std::string& line, int32_t& input, int32_t& p
             velocity) ||
         !std::isfinite(velocity)) {
         error = "Velocity contains non-numeric data";
+        return false;
+    }
+    // The file holds a velocity as a single-precision float.
+    if (std::fabs(velocity) > std::numeric_limits<float>::max()) {
+        error = "Velocity value out of range";
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRStringEntry.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Dialog.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRCamUpdate.h"
@@ -28,6 +29,7 @@ namespace unit_ZRCamFileTest {
 
 namespace {
 
+using platform::core::Format;
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using Bytes = ZRFile::Bytes;
@@ -169,6 +171,25 @@ TEST(ZRCamFile, TablesWriteTheirLayoutAndReadBackTheirPointsAndSegments) {
     EXPECT_DOUBLE_EQ(back->GetVelocity(0), 0.75);
 }
 
+TEST(ZRCamFile, ATableFromOutsideIsWrittenBackWithItsOwnPointsAndVelocities) {
+    // Positions and velocities whose solved segments come out a hair off the whole counts.
+    std::string csv = "0,0,0.25\n";
+    const int32_t positions[] = {333, -77, 1001, -1, 5, 123457, -98765, 7, 0, 42, -3, 999999};
+    const double velocities[] = {-1.7, 2.5, 0.3, -0.01, 13.75, -250.5, 0.001, 3, -7.25, 0.6, 1e-3, 12};
+    for (size_t i = 0; i < std::size(positions); ++i)
+        csv += Format("%d,%d,%g\n", 37 * static_cast<int>(i + 1) + 13, positions[i], velocities[i]);
+    csv += "1000,-4,0.25\n";
+    auto file = NewFile();
+    std::string error;
+    ASSERT_TRUE(file->ImportCsv(csv, error)) << error;
+    const auto read = Points(*file);
+    auto back = FromBytes(file->GetContents());
+    EXPECT_EQ(Points(*back), read);
+    // Saved again unedited, a table read from a file gives that file's bytes.
+    ASSERT_TRUE(back->BuildContents());
+    EXPECT_EQ(back->GetContents(), file->GetContents());
+}
+
 TEST(ZRCamFile, APolynomialSegmentWithoutHigherDerivativesReadsAsLinearUnlessAlone) {
     const auto segment = [](CamBytes& b, int32_t input, int32_t position, float velocity, float second) {
         b.Int(input).Int(position).Float(velocity).Float(second).Float(0).Float(0).Float(0);
@@ -229,6 +250,14 @@ TEST(ZRCamFile, ADamagedFileIsRefusedAndTheTableStaysAsItWas) {
     const Bytes fullHeader = NewFile()->GetContents();
     Bytes version2 = NewFile()->GetContents();
     version2[4] = 2;
+    // A polynomial table of (input, position) segment starts, every float the velocity given.
+    const auto table = [](std::vector<int32_t> starts, int32_t length, double scale, float velocity = 0) {
+        CamBytes b;
+        b.Header(static_cast<int32_t>(starts.size() / 2), 5, length, 0);
+        for (size_t i = 0; i < starts.size(); i += 2)
+            b.Int(starts[i]).Int(starts[i + 1]).Float(velocity).Float(0).Float(0).Float(0).Float(0);
+        return b.Double(scale).Double(0).bytes;
+    };
     const struct {
         const char* what;
         Bytes bytes;
@@ -248,6 +277,15 @@ TEST(ZRCamFile, ADamagedFileIsRefusedAndTheTableStaysAsItWas) {
         {"length 0", CamBytes().Header(1, 1, 0, 0).Int(0).Int(0).Float(0).Double(1000).bytes, false},
         {"final velocity cut", shortTrailer, false},
         {"scale cut", noScale, false},
+        {"first input not 0", table({5, 0, 500, 0}, 1000, 1000), false},
+        {"first position not 0", table({0, 7, 500, 0}, 1000, 1000), false},
+        {"inputs going back", table({0, 0, 600, 5, 400, 9}, 1000, 1000), false},
+        {"two points at one input", table({0, 0, 500, 5, 500, 9}, 1000, 1000), false},
+        {"last segment beyond the length", table({0, 0, 1200, 5}, 1000, 1000), false},
+        {"velocity not a number", table({0, 0, 500, 5}, 1000, 1000, std::nanf("")), false},
+        {"infinite velocity", table({0, 0, 500, 5}, 1000, 1000, HUGE_VALF), false},
+        {"scale 0", table({0, 0, 500, 5}, 1000, 0), false},
+        {"scale not a number", table({0, 0, 500, 5}, 1000, std::nan("")), false},
     };
     for (const auto& c : cases) {
         auto file = ThreePoints();
@@ -340,6 +378,11 @@ TEST(ZRCamFile, CsvTablesAreCheckedLineByLine) {
         {"0,0\n10,-3000000000", "Line 2: Position value out of range"},
         {"0,0\n10,5,fast", "Line 2: Velocity contains non-numeric data"},
         {"0,0\n10,5,nan", "Line 2: Velocity contains non-numeric data"},
+        {"0,0\n10,5,inf", "Line 2: Velocity contains non-numeric data"},
+        // The file keeps a velocity as a single-precision float.
+        {"0,0,2.2e87\n1000,5,2.2e87", "Line 1: Velocity value out of range"},
+        {"0,0,-3.5e38\n1000,5,-3.5e38", "Line 1: Velocity value out of range"},
+        {"0,0,3.4e38\n1000,5,3.4e38", nullptr},
     };
     for (const auto& c : cases) {
         auto file = NewFile();
@@ -408,6 +451,12 @@ TEST(ZRCamFile, EditsKeepLinearNeighboursConsistentAndSayWhatChanged) {
     for (double input : {0.0, 200.0, 1000.0, 1200.0})
         file->AddPoint(input, 1);
     EXPECT_EQ(file->GetPointCount(), 4);
+    // Past a last point moved below the length there is no segment to split.
+    auto moved = ThreePoints();
+    moved->SetPoint(2, 900, 800);
+    moved->AddPoint(950, 5);
+    EXPECT_EQ(moved->GetPointCount(), 3);
+    EXPECT_EQ(Kinds(*moved), (std::vector<int32_t>{1, 1}));
 
     changes.seen.clear();
     file->DeletePoint(1);
