@@ -29,8 +29,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace platform::ui::ids;
@@ -495,6 +500,19 @@ void SetTitle(QWidget* view, const std::string& title) {
     (window ? window : view)->setWindowTitle(platform::ui::ToQString(title));
 }
 
+// The kind of a node's window, under which its layout is kept: the node's class, and the title of a
+// window the node adds.
+std::string LayoutKind(const ZRNodeMgr& node, const std::string& titleFormat = {}) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string kind = status == 0 && name ? name : mangled;
+    std::free(name);
+    if (!titleFormat.empty())
+        kind += " " + titleFormat;
+    return kind;
+}
+
 // Makes the frame lay itself out again: one pixel narrower, as long as it is not maximized or minimized.
 void NudgeFrame(CSizableChildFrame* frame) {
     if (frame->isMaximized() || frame->isMinimized())
@@ -578,6 +596,7 @@ void ZRNodeMgr::SetPropsView(ZRPropertiesView* view) {
     }
     SetIcon(m_pPropsFrame, m_IconId);
     view->SetObject(m_pModel);
+    view->SetLayoutKind(LayoutKind(*this));
     DispatchPaints();
 }
 
@@ -599,6 +618,7 @@ void ZRNodeMgr::AddPropsView(ZRPropertiesView* view, unsigned short iconId, std:
     }
     SetIcon(frame, iconId);
     view->SetObject(m_pModel);
+    view->SetLayoutKind(LayoutKind(*this, m_TitleFormats.back()));
     DispatchPaints();
 }
 
@@ -620,8 +640,10 @@ bool ZRNodeMgr::ShowProps() {
 }
 
 void ZRNodeMgr::SizeAndShowProps(float height, float width) {
-    if (m_pPropsView)
+    if (m_pPropsView) {
         m_pPropsView->SetDefaultSizing(height, width);
+        m_pPropsView->LayOutFromContents();
+    }
     if (!m_pPropsFrame)
         return;
     NudgeFrame(m_pPropsFrame);
@@ -636,6 +658,7 @@ void ZRNodeMgr::SizeAndShowView(ZRPropertiesView* view, float height, float widt
         if (!frame)
             return;
         view->SetDefaultSizing(height, width);
+        view->LayOutFromContents();
         NudgeFrame(frame);
         frame->ActivateFrame(platform::ui::ChildFrame::ShowKeep);
         return;

@@ -10,6 +10,8 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRServicesView.h"
 #include "kitbase/ui/ZRViewControls.h"
+#include "platform/core/Settings.h"
+#include "platform/core/SystemError.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Guard.h"
@@ -34,6 +36,8 @@ namespace {
 constexpr int kPaneViewSize = 200;
 constexpr int kStatusIdealHeight = 180;
 constexpr int kServicesColumnWidth = 300;
+// Where the status heights the user set are kept, one value per kind of window.
+const char* const kStatusHeightSection = "Status Pane Heights";
 
 int ColumnsWidth(const platform::ui::Grid& grid) {
     int width = 0;
@@ -139,6 +143,9 @@ void ZRPropertiesView::Create() {
     if (m_bStatusPane) {
         m_pOuterSplitter = new platform::ui::Splitter(Qt::Vertical, this);
         m_pOuterSplitter->SetPaneSize(0, kStatusIdealHeight);
+        // Only a drag of the bar moves the splitter this way; the layout's own sizes do not.
+        connect(m_pOuterSplitter, &QSplitter::splitterMoved, this,
+                [this] { platform::ui::Guard("status height", [&] { OnStatusDragged(); }); });
         m_pMainPane = m_pOuterSplitter;
         innerParent = m_pOuterSplitter;
     }
@@ -208,6 +215,32 @@ void ZRPropertiesView::UpdateTabs() {
 void ZRPropertiesView::SetDefaultSizing(float first, float second) {
     m_FirstSizing = first;
     m_SecondSizing = second;
+}
+
+void ZRPropertiesView::LayOutFromContents() {
+    m_bLaidOut = false;
+    if (m_bInitialized)
+        OnSize(width(), height());
+}
+
+bool ZRPropertiesView::KeptStatusHeight(const std::string& kind, int& height) {
+    uint32_t kept = 0;
+    if (kind.empty() || !platform::core::Settings::User().GetDword(kStatusHeightSection, kind, kept))
+        return false;
+    height = static_cast<int>(std::min<uint32_t>(kept, 100000));
+    return true;
+}
+
+void ZRPropertiesView::OnStatusDragged() {
+    if (m_LayoutKind.empty() || !m_pOuterSplitter)
+        return;
+    try {
+        platform::core::Settings::User().WriteDword(
+            kStatusHeightSection, m_LayoutKind,
+            static_cast<uint32_t>(std::max(m_pOuterSplitter->PaneSize(1), 0)));
+    } catch (const platform::core::SystemError&) {
+        // A settings file that cannot be written keeps the layout for this window only.
+    }
 }
 
 // ---- activation and focus
@@ -374,7 +407,11 @@ void ZRPropertiesView::OnSize(int cx, int cy) {
         const int c = Share(column, cx - m_LastClient.width(), availWidth, paramNeed, servicesNeed);
         m_pInnerSplitter->SetPaneSize(0, std::max(c, 0));
     }
-    if (m_pOuterSplitter) {
+    int keptStatus = 0;
+    if (m_pOuterSplitter && row < 0 && KeptStatusHeight(m_LayoutKind, keptStatus)) {
+        const int row0 = availHeight - m_pOuterSplitter->handleWidth() - keptStatus;
+        m_pOuterSplitter->SetPaneSize(0, std::max(row0, 0));
+    } else if (m_pOuterSplitter) {
         const int share = std::max(static_cast<int>(std::floor(availHeight * m_FirstSizing)), 0);
         const int target = std::min(share, ParameterHeightNeed());
         const int h = Share(row, cy - m_LastClient.height(), availHeight, target, StatusHeightNeed());

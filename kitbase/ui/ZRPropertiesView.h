@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <string>
+
 class QAbstractButton;
 class QCheckBox;
 class QPushButton;
@@ -36,6 +38,15 @@ public:
 
     // The parameter share of the height while the status pane shows; the second is kept only.
     void SetDefaultSizing(float first, float second);
+    // The kind of window this is: a status height the user sets by dragging is kept under it, and a
+    // later window of the kind opens with it.
+    void SetLayoutKind(std::string kind) { m_LayoutKind = std::move(kind); }
+    const std::string& GetLayoutKind() const { return m_LayoutKind; }
+    // Lays the panes out afresh from their contents, once the rows are in: a window whose rows came
+    // while it was already shown (its values read from the drive) opens as if they had been there.
+    void LayOutFromContents();
+    // The status height kept for the kind of window; false when the user has set none.
+    static bool KeptStatusHeight(const std::string& kind, int& height);
     float GetFirstSizing() const { return m_FirstSizing; }
     void SetObject(ZRObject* object) { m_pObject = object; }
     ZRObject* GetObject() const { return m_pObject; }
@@ -89,6 +100,8 @@ private:
     int ParameterHeightNeed() const;
     int StatusHeightNeed() const;
     int ScrollExtent() const;
+    // The user dragged the bar between the parameters and the status pane.
+    void OnStatusDragged();
 
     platform::ui::Splitter* m_pOuterSplitter = nullptr; // parameters above status
     platform::ui::Splitter* m_pInnerSplitter = nullptr; // parameters left, services right
@@ -99,6 +112,7 @@ private:
     QRect m_LastClient;
     float m_FirstSizing = 0.6f;
     float m_SecondSizing = 0.7f;
+    std::string m_LayoutKind;
     QCheckBox* m_pShowStatus = nullptr;
     QPushButton* m_pClose = nullptr;
     QPushButton* m_pRevert = nullptr;

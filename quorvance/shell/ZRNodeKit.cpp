@@ -147,6 +147,7 @@ ZRPropertiesView* OpenEncoderProgrammingWindow(ZRNodeMgr& node, ZRObject& block,
         grid->UpdateRows();
     }
     view->SetDefaultSizing(0.7f, 0.7f);
+    view->LayOutFromContents();
     if (frame)
         frame->ActivateFrame(platform::ui::ChildFrame::ShowKeep);
     return view;

@@ -9,6 +9,7 @@
 #include "quorvance/merrix/programming/ZRCamUpdate.h"
 
 #include <QLineEdit>
+#include <QStyle>
 
 #include <cmath>
 #include <cstdlib>
@@ -137,6 +138,13 @@ void ZRCamTableView::Fill() {
         WriteVelocityAndType(point);
     }
     ApplyColumns();
+}
+
+int ZRCamTableView::NeededWidth() const {
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int col = 0; col <= ColCount(); ++col)
+        width += ColWidth(col);
+    return width;
 }
 
 void ZRCamTableView::ApplyColumns() {

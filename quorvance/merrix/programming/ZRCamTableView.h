@@ -23,6 +23,8 @@ public:
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void OnCloseFrame() override;
 
+    // The width that shows every column whole beside the vertical scroll bar.
+    int NeededWidth() const;
     // Pastes the clipboard's text into the current cell.
     void OnEditPaste();
 

@@ -54,7 +54,7 @@ ZRCamView::ZRCamView(QWidget* parent) : QWidget(parent) {
     m_pVelocity->setMinimumHeight(60);
     m_pAccel->setMinimumHeight(70);
     m_pRight->setSizes({kPaneHeight, 100, 100});
-    m_pOuter->setSizes({kPolyColumnWidth, kPaneWidth});
+    SetLeftColumnWidth(kPolyColumnWidth);
     // A width the user drags to is kept through later resizes.
     connect(m_pOuter, &QSplitter::splitterMoved, this, [this] { m_LeftWidth = m_pOuter->sizes().value(0); });
 }
@@ -109,6 +109,8 @@ void ZRCamView::Closing() {
 }
 
 void ZRCamView::SetLeftColumnWidth(int width) {
+    // The table's columns in this desktop's font may need more than the classic width.
+    width = std::max(width, m_pTable->NeededWidth());
     m_LeftWidth = width;
     QList<int> sizes = m_pOuter->sizes();
     int total = 0;

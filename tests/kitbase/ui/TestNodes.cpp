@@ -122,6 +122,12 @@ ZRModelDoc* TestNodeMgr::BuildPropsDoc() {
     return noPropsDoc ? nullptr : OpenPropsDocument(mainWindow);
 }
 
+void TestNodeMgr::BuildPropertyRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
+    ZRNodeMgr::BuildPropertyRows(rows);
+    if (whileReading)
+        whileReading();
+}
+
 void TestNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
     for (const auto& [caption, id] : commandRows)
         rows.push_back(std::make_unique<ZRCommandRow>(caption, id, this));

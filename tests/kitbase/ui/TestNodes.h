@@ -74,6 +74,7 @@ public:
     void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
     void DefaultAction() override;
     ZRModelDoc* BuildPropsDoc() override;
+    void BuildPropertyRows(std::list<std::unique_ptr<ZRGridRow>>& rows) override;
     // One command row per entry of commandRows.
     void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) override;
 
@@ -113,6 +114,9 @@ public:
     platform::ui::MainWindow* mainWindow = nullptr;
     // Set: BuildPropsDoc answers null.
     bool noPropsDoc = false;
+    // Runs as the window's parameter rows are made, before its status rows: a drive's reads pump the
+    // events then.
+    std::function<void()> whileReading;
     std::vector<std::pair<std::string, unsigned>> commandRows;
 
     // Records.

@@ -1,5 +1,7 @@
 #include "TestNodes.h"
 #include "support/ModalScript.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 #include "support/model/ScopedPage.h"
 #include "support/ui/UiTestApp.h"
 
@@ -24,6 +26,7 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QPointer>
+#include <QSplitterHandle>
 #include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,6 +85,23 @@ protected:
         frame->resize(width, height);
         QCoreApplication::processEvents();
         return view;
+    }
+    // Drags the bar of the splitter's second pane by dy, as the user does with the mouse.
+    static void DragBar(QSplitter* splitter, int dy) {
+        QSplitterHandle* handle = splitter->handle(1);
+        const QPoint start = handle->rect().center();
+        const auto send = [handle](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                   Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, handle->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, start + QPoint(0, dy), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start + QPoint(0, dy), Qt::LeftButton, Qt::NoButton);
+    }
+    void Close(ZRPropertiesView* view) {
+        view->Item(ID_FILE_CLOSE)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static int ScrollExtent(QWidget* w) {
         return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
@@ -159,6 +179,58 @@ TEST_F(ZRPropertiesViewTest, FirstLayoutFromTheContentsThenGrowthGoesToTheParame
     QCoreApplication::processEvents();
     EXPECT_EQ(inner->PaneSize(0), column + 120);
     EXPECT_EQ(outer->PaneSize(0), row + 80);
+}
+
+TEST_F(ZRPropertiesViewTest, RowsThatArriveWhileTheWindowOpensAreAllShownAndCaptionsAreWhole) {
+    // Values read from a drive pump the events after the window is up and before its rows are in.
+    node->whileReading = [this] {
+        CSizableChildFrame* opening = node->GetPropsFrame();
+        ASSERT_NE(opening, nullptr);
+        opening->showNormal();
+        opening->resize(900, 700);
+        QCoreApplication::processEvents();
+    };
+    for (ZRAttribute* attribute : tree.root->GetProperties())
+        node->m_Statuses.AddProperty(attribute);
+    node->commandRows = {{"Reset EEPROM to Factory Settings", 41000}, {"Velocity Control Panel...", 41001}};
+    ZRPropertiesView* view = Open(900, 700);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->m_pStatusGrid->RowCount(), 4);
+    EXPECT_GE(Slack(*view->m_pStatusGrid).height(), 0);
+    EXPECT_GE(Slack(*view->m_pServicesGrid).width(), 0);
+    const QFontMetrics metrics(view->m_pServicesGrid->font());
+    for (const auto& [caption, id] : node->commandRows)
+        EXPECT_LT(metrics.horizontalAdvance(QString::fromLatin1(caption.c_str())),
+                  view->m_pServicesGrid->ColWidth(1))
+            << caption;
+}
+
+TEST_F(ZRPropertiesViewTest, AStatusHeightTheUserDragsOpensTheNextWindowOfItsKind) {
+    TempDir config;
+    ScopedEnv configEnv("QUORVANCE_CONFIG_DIR", config.Path().string());
+    for (ZRAttribute* attribute : tree.root->GetProperties())
+        node->m_Statuses.AddProperty(attribute);
+    // Each window first laid out at one size.
+    const auto open = [this] { return Open(700, 500); };
+    ZRPropertiesView* view = open();
+    ASSERT_NE(view, nullptr);
+    const int opened = view->GetOuterSplitter()->PaneSize(1);
+    // Laid out again by the program, the window keeps the height of its contents.
+    Close(view);
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetOuterSplitter()->PaneSize(1), opened);
+
+    DragBar(view->GetOuterSplitter(), -40);
+    const int dragged = view->GetOuterSplitter()->PaneSize(1);
+    EXPECT_EQ(dragged, opened + 40);
+    Close(view);
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetOuterSplitter()->PaneSize(1), dragged);
+    int kept = 0;
+    EXPECT_TRUE(ZRPropertiesView::KeptStatusHeight(view->GetLayoutKind(), kept));
+    EXPECT_FALSE(ZRPropertiesView::KeptStatusHeight(view->GetLayoutKind() + " Other", kept));
 }
 
 TEST_F(ZRPropertiesViewTest, ShowBoxesCollapseAndRestoreTheirPanes) {

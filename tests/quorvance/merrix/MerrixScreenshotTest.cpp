@@ -1,11 +1,12 @@
-// Not a check: a picture of an on-line Merrix drive's properties for docs/screenshots
-// (tools/screenshots), from a drive the test serves itself.
+// Not a check: pictures of an on-line Merrix drive's properties for docs/screenshots
+// (tools/screenshots) and of its jog window as it opens, from a drive the test serves itself.
 #include "tests/quorvance/shell/DriveShot.h"
 
 #include "quorvance/merrix/MerrixIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MerrixDriveSim.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -43,6 +44,30 @@ TEST_F(MerrixShot, PropertiesOfAnOnLineMerrixDrive) {
     ASSERT_NE(drive, nullptr);
     drive->GetTree()->Expand(drive->GetNode(), platform::ui::TreeExpand::Expand);
     ASSERT_NO_FATAL_FAILURE(OpenProperties(drive, {"Position Limits"}));
+    Shoot(target);
+}
+
+// At a real line's pace: the window opens while its values are read.
+class MerrixLineShot : public DriveShot {
+protected:
+    wiresim::Started<wiresim::MerrixDriveSim> m_Drive{std::set<uint8_t>{1}};
+};
+
+TEST_F(MerrixLineShot, JogWindowOfAnOnLineMerrixDriveAsItOpens) {
+    const char* target = Target();
+    if (!target)
+        GTEST_SKIP() << "set QUORVANCE_SCREENSHOT and run under an X server";
+    ZRNodeMgr* drive = DriveShot::ScanDrive(
+        m_Drive.Path(),
+        "ScanFenwa=0\nScanZelna=0\nScanMerrix=1\nScanTarvik=0\nMerrixNodeFrom=1\nMerrixNodeTo=1\n");
+    ASSERT_NE(drive, nullptr);
+    // A byte's time at 38400 baud.
+    m_Drive.SetByteDelay(std::chrono::microseconds(260));
+    ZRNodeMgr* motion = BlockNode<ZRNodeMgr>(drive, "Motion");
+    ASSERT_NE(motion, nullptr);
+    ZRNodeMgr* jog = BlockNode<ZRNodeMgr>(motion, "Jog");
+    ASSERT_NE(jog, nullptr);
+    jog->ShowProperties();
     Shoot(target);
 }
 

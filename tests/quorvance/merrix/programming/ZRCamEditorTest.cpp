@@ -38,6 +38,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -110,6 +111,10 @@ protected:
         return {view->GetPositionView(), view->GetVelocityView(), view->GetAccelView()};
     }
     ZRCamTableView& Grid() { return *view->GetTableView(); }
+    // The left column's width: the classic one, or what the table's columns need in this font.
+    static int LeftWidth(const ZRCamTableView& table, int classic) {
+        return std::max(classic, table.NeededWidth());
+    }
     ZRCamPropsView& Form() { return *view->GetPropsView(); }
     QLineEdit* Edit(int id) { return dynamic_cast<QLineEdit*>(Form().Item(id)); }
 
@@ -214,7 +219,12 @@ TEST_F(CamEditor, ShowsTheFileInTheFormTheGridAndTheCharts) {
     EXPECT_EQ(view->GetAccelView()->yAxis->range().lower, -0.1);
     EXPECT_EQ(view->GetAccelView()->GetPointGraph(), nullptr);
     EXPECT_GT(view->GetAccelView()->GetCurveGraph()->dataCount(), 400);
-    EXPECT_EQ(view->GetOuterSplitter()->sizes().value(0), ZRCamView::kPolyColumnWidth);
+    EXPECT_EQ(view->GetOuterSplitter()->sizes().value(0), LeftWidth(grid, ZRCamView::kPolyColumnWidth));
+    // Every column shows whole, the segment type too, beside the scroll bar.
+    QCoreApplication::processEvents();
+    EXPECT_LE(grid.columnViewportPosition(ZRCamTableView::kTypeCol) +
+                  grid.columnWidth(ZRCamTableView::kTypeCol),
+              grid.viewport()->width());
 
     // A change elsewhere reaches every pane.
     file->SetPositionScale(1000.0);
@@ -433,7 +443,7 @@ TEST_F(CamEditor, LinearModeHidesVelocityAndTypeAndNarrowsTheLeftColumn) {
     EXPECT_TRUE(file->IsLinear());
     EXPECT_EQ(Grid().ColWidth(ZRCamTableView::kVelocityCol), 0);
     EXPECT_EQ(Grid().ColWidth(ZRCamTableView::kTypeCol), 0);
-    EXPECT_EQ(view->GetOuterSplitter()->sizes().value(0), ZRCamView::kLinearColumnWidth);
+    EXPECT_EQ(view->GetOuterSplitter()->sizes().value(0), LeftWidth(Grid(), ZRCamView::kLinearColumnWidth));
     // The position chart joins the points; it has no sampled positions to show.
     EXPECT_FALSE(view->GetPositionView()->GetCurveGraph()->visible());
     EXPECT_EQ(view->GetPositionView()->GetPointGraph()->lineStyle(), QCPGraph::lsLine);
@@ -442,7 +452,7 @@ TEST_F(CamEditor, LinearModeHidesVelocityAndTypeAndNarrowsTheLeftColumn) {
     EXPECT_FALSE(file->IsLinear());
     EXPECT_EQ(Grid().ColWidth(ZRCamTableView::kVelocityCol), ZRCamTableView::kVelocityWidth);
     EXPECT_GT(Grid().ColWidth(ZRCamTableView::kTypeCol), 0);
-    EXPECT_EQ(view->GetOuterSplitter()->sizes().value(0), ZRCamView::kPolyColumnWidth);
+    EXPECT_EQ(view->GetOuterSplitter()->sizes().value(0), LeftWidth(Grid(), ZRCamView::kPolyColumnWidth));
     EXPECT_TRUE(view->GetPositionView()->GetCurveGraph()->visible());
 }
 
@@ -465,7 +475,8 @@ TEST_F(CamEditor, ResizingKeepsTheChartsSharesInStepsOfTwoPercent) {
     EXPECT_GT(now, total);
     EXPECT_NEAR(sizes.value(0), 0.40 * now, 1.0);
     EXPECT_NEAR(sizes.value(1), 0.22 * now, 1.0);
-    EXPECT_EQ(standalone.GetOuterSplitter()->sizes().value(0), ZRCamView::kPolyColumnWidth);
+    EXPECT_EQ(standalone.GetOuterSplitter()->sizes().value(0),
+              LeftWidth(*standalone.GetTableView(), ZRCamView::kPolyColumnWidth));
 }
 
 TEST_F(CamEditor, TheFormTakesItsFieldsAndRefusesLengthsAndScalesOutOfRange) {
