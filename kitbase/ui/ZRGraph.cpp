@@ -12,7 +12,7 @@ constexpr int kTopMargin = 10;
 constexpr int kRightMargin = 30;
 } // namespace
 
-ZRGraph::ZRGraph(QWidget* parent) : QCustomPlot(parent) {
+ZRGraph::ZRGraph(QWidget* parent) : platform::ui::Plot(parent) {
     // The displays draw their own grids and labels; the library's axes would only duplicate them.
     for (QCPAxis* axis : axisRect()->axes())
         axis->setVisible(false);
@@ -38,7 +38,7 @@ void ZRGraph::ApplyMargins() {
 void ZRGraph::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         ApplyMargins();
-    QCustomPlot::changeEvent(event);
+    platform::ui::Plot::changeEvent(event);
 }
 
 ZRGraphDisplay* ZRGraph::GetDisplay(int index) const {
@@ -83,5 +83,5 @@ QRect ZRGraph::GetPlotRect() const {
 }
 
 void ZRGraph::Redraw() {
-    replot(rpQueuedReplot);
+    QueueReplot();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qcustomplot.h>
+#include "platform/ui/Plot.h"
 
 #include <memory>
 #include <vector>
@@ -9,7 +9,7 @@ class ZRGraphDisplay;
 
 // The chart: its displays all cover the same plot area, and it keeps the data groups they draw.
 // The left margin (the bar width) is shared, so the plot areas of all displays line up.
-class ZRGraph : public QCustomPlot {
+class ZRGraph : public platform::ui::Plot {
 public:
     struct Point {
         double x;
@@ -42,7 +42,7 @@ public:
 
     // Where every display draws: the chart less its margins.
     QRect GetPlotRect() const;
-    // Draws the chart again on the next round of the event loop.
+    // Draws the chart again on the next round of the event loop, or when it is next seen.
     void Redraw();
 
 protected:

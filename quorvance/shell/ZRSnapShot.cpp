@@ -137,7 +137,7 @@ bool ZRSnapShot::OnInitDialog() {
 }
 
 void ZRSnapShot::ConfigureChart() {
-    QCustomPlot* plot = m_pPlot;
+    ZRGraph* plot = m_pPlot;
     plot->clearItems();
     plot->clearGraphs();
     m_pCursor[0] = m_pCursor[1] = nullptr;
@@ -168,7 +168,7 @@ void ZRSnapShot::ConfigureChart() {
         cursor->setGraphKey(range.lower + range.size() * kCursorStart[c - 1] / 100.0);
         m_pCursor[c - 1] = cursor;
     }
-    plot->replot(QCustomPlot::rpQueuedReplot);
+    plot->Redraw();
 }
 
 void ZRSnapShot::ScaleAxis(int axis, int channel) {
@@ -183,7 +183,7 @@ void ZRSnapShot::ScaleAxis(int axis, int channel) {
 }
 
 void ZRSnapShot::ApplyColors() {
-    QCustomPlot* plot = m_pPlot;
+    ZRGraph* plot = m_pPlot;
     QColor background = FromColorRef(GetColour(Background, m_ColorSet));
     QColor grid = FromColorRef(GetColour(Grid, m_ColorSet));
     QColor axis = FromColorRef(GetColour(Axis, m_ColorSet));
@@ -215,7 +215,7 @@ void ZRSnapShot::ApplyColors() {
         if (m_pCursor[c])
             m_pCursor[c]->setPen(QPen(trace, 0, Qt::DashLine));
     }
-    plot->replot(QCustomPlot::rpQueuedReplot);
+    plot->Redraw();
 }
 
 void ZRSnapShot::OnToggleColor() {
@@ -238,13 +238,13 @@ void ZRSnapShot::OnSelChangeYScale() {
         ScaleAxis(2, 2);
         break;
     }
-    m_pPlot->replot(QCustomPlot::rpQueuedReplot);
+    m_pPlot->Redraw();
 }
 
 void ZRSnapShot::SetCursorTime(int cursor, double ms) {
     if (QCPItemTracer* c = m_pCursor[Index(cursor)]) {
         c->setGraphKey(ms);
-        m_pPlot->replot(QCustomPlot::rpQueuedReplot);
+        m_pPlot->Redraw();
     }
 }
 

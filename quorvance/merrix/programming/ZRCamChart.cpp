@@ -16,7 +16,7 @@ QVector<double> ToVector(const std::vector<double>& values, size_t count) {
 } // namespace
 
 ZRCamChart::ZRCamChart(const char* title, double minimum, double maximum, bool points, QWidget* parent)
-    : QCustomPlot(parent), m_Minimum(minimum), m_Maximum(maximum) {
+    : platform::ui::Plot(parent), m_Minimum(minimum), m_Maximum(maximum) {
     plotLayout()->insertRow(0);
     plotLayout()->addElement(0, 0, new QCPTextElement(this, QString::fromLatin1(title)));
     if (points)
@@ -76,7 +76,7 @@ void ZRCamChart::OnCloseFrame() {
 void ZRCamChart::Redraw() {
     ZRCamData* data = m_pCamFile ? Data() : nullptr;
     if (!data) {
-        replot(QCustomPlot::rpQueuedReplot);
+        QueueReplot();
         return;
     }
     auto fill = [&](QCPGraph* graph, int inputs, int values) {
@@ -89,7 +89,7 @@ void ZRCamChart::Redraw() {
     } else {
         fill(m_pCurve, ZRCamFile::kAccelInputs, ZRCamFile::kAccelValues);
     }
-    replot(QCustomPlot::rpQueuedReplot);
+    QueueReplot();
 }
 
 void ZRCamChart::Restyle() {
@@ -166,7 +166,7 @@ void ZRCamChart::HideTip() {
     if (!m_pTip->visible())
         return;
     m_pTip->setVisible(false);
-    replot(QCustomPlot::rpQueuedReplot);
+    QueueReplot();
 }
 
 bool ZRCamChart::IsLegacy() const {
@@ -184,7 +184,7 @@ void ZRCamChart::mousePressEvent(QMouseEvent* event) {
         m_DragGroup = ZRCamFile::kPointValues;
         return;
     }
-    QCustomPlot::mousePressEvent(event);
+    platform::ui::Plot::mousePressEvent(event);
 }
 
 void ZRCamChart::mouseMoveEvent(QMouseEvent* event) {
@@ -194,7 +194,7 @@ void ZRCamChart::mouseMoveEvent(QMouseEvent* event) {
         DragTo(m_DragIndex, ValueAt(event->pos()));
         return;
     }
-    QCustomPlot::mouseMoveEvent(event);
+    platform::ui::Plot::mouseMoveEvent(event);
 }
 
 void ZRCamChart::mouseReleaseEvent(QMouseEvent* event) {
@@ -207,7 +207,7 @@ void ZRCamChart::mouseReleaseEvent(QMouseEvent* event) {
         if (m_pCamFile)
             m_pCamFile->Notify(ZRCamUpdate::CurvesComputed, 0);
     }
-    QCustomPlot::mouseReleaseEvent(event);
+    platform::ui::Plot::mouseReleaseEvent(event);
 }
 
 void ZRCamChart::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -215,7 +215,7 @@ void ZRCamChart::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton && PointAt(event->pos()) < 0) {
         ShowWholeTable();
-        replot(QCustomPlot::rpQueuedReplot);
+        QueueReplot();
     }
 }
 

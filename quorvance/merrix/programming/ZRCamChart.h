@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/core/Observer.h"
+#include "platform/ui/Plot.h"
 #include "platform/ui/TimerOwner.h"
 #include "platform/ui/View.h"
-
-#include <qcustomplot.h>
 
 class ZRCamData;
 class ZRCamFile;
@@ -13,7 +12,7 @@ class ZRCamFile;
 // data has them, as handles; the samples as a curve) and redraws itself from the file's changes.
 // A press on a handle drags the point (the derived charts say how); a press elsewhere starts the
 // rubber band that zooms in, and a double click shows the whole table again.
-class ZRCamChart : public QCustomPlot,
+class ZRCamChart : public platform::ui::Plot,
                    public platform::ui::View,
                    public platform::core::Observer,
                    public platform::ui::TimerOwner {
@@ -37,7 +36,8 @@ public:
     QCPGraph* GetCurveGraph() const { return m_pCurve; }
     double GetMinimum() const { return m_Minimum; }
     double GetMaximum() const { return m_Maximum; }
-    // Copies the data into the graphs and repaints on the next round of the event loop.
+    // Copies the data into the graphs and repaints on the next round of the event loop, or when the
+    // chart is next seen.
     void Redraw();
 
     // The chart's values at a position of the widget, and back.
