@@ -24,9 +24,19 @@ constexpr ZRHelpTag kTags[] = {
      "<p>The drive's analog output and the value it shows.</p>"},
     {"IDH_PROPS_FENWA_ANALOGOUTPUTS", kHelpPropsAnalogOutputs, "Fenwa Analog Outputs Properties",
      "<p>The output's source, scale and offset.</p>"},
-    {"IDH_NODE_FENWA_BROKEN", kHelpNodeBroken, "Fenwa Drive Not Answering",
-     "<p>A placeholder for a Fenwa drive that was found on the line but could not be read. Tools &gt; Rescan "
-     "tries it again.</p>"},
+    {"IDH_NODE_FENWA_BROKEN", kHelpNodeBroken, "Fenwa Drive Without Usable Firmware",
+     "<p>A placeholder for a Fenwa drive found on the line whose firmware is missing, unusable or too old "
+     "for this "
+     "program: the drive answers, but its settings cannot be read or written until new firmware is in it.</p>"
+     "<p>Its one command, Upgrade Firmware..., opens the Firmware Upgrade dialog on this drive. The dialog "
+     "asks for "
+     "the firmware file (\".hex\") and writes it into the drive's flash memory with a progress bar; Cancel "
+     "stops the "
+     "load. It refuses a file that does not exist or cannot be opened, and asks to close the drive's open "
+     "windows first. The drive must keep its power while it loads. Afterwards the program reads the drive "
+     "again "
+     "and lists it with all its blocks; when it does not answer, cycle its power and use Tools &gt; "
+     "Rescan.</p>"},
     {"IDH_NODE_FENWA_DIGITALINPUTS", kHelpNodeDigitalInputs, "Fenwa Digital Inputs",
      "<p>The drive's digital inputs: their states and the function of each (enable, limits, home, mode "
      "selection).</p>"},
@@ -93,7 +103,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Opens the window that explains the selected fault of the drive and what to check before clearing "
      "it.</p>"},
     {"IDH_CMD_FENWAFACTORYRESET", ID_FENWA_FACTORY_RESET, "Reset to Factory Settings",
-     "<p>Sets every setting of the Fenwa drive back to its factory value.</p>"},
+     "<p>Sets every setting of the Fenwa drive back to its factory value and restarts the drive, after "
+     "asking \"Do you want to reset the drive parameters to factory settings and reset the drive?\".</p>"},
     {"IDH_CMD_FENWAVELOCITYPANEL", ID_FENWA_VELOCITY_PANEL, "Velocity Control Panel (Fenwa)",
      "<p>Opens the panel that commands a velocity of the Fenwa drive from the computer. The motor moves; "
      "closing the panel stops it.</p>"},
@@ -104,7 +115,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Starts the Fenwa drive's autotuning: the drive moves the motor to measure the load and sets its "
      "gains.</p>"},
     {"IDH_CMD_FENWACOPYMAINGAINS", ID_FENWA_COPY_MAIN_GAINS, "Save As Second Gain Group",
-     "<p>Copies the Fenwa drive's main loop gains into its second gain group.</p>"},
+     "<p>Copies the Fenwa drive's main loop gains into its second gain group, in the drive, so that "
+     "switching to the second group keeps the present tuning.</p>"},
 };
 
 } // namespace

@@ -404,4 +404,5 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterMerrixSelfTests(families);
     platform::ui::RegisterPrompts(kMerrixPrompts);
     families.AddHelpTags(MerrixHelpTags());
+    families.AddCommandHelp(MerrixCommandHelp());
 }
