@@ -405,4 +405,6 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     platform::ui::RegisterPrompts(kMerrixPrompts);
     families.AddHelpTags(MerrixHelpTags());
     families.AddCommandHelp(MerrixCommandHelp());
+    static constexpr ZRHelpSampleFn kHelpSamples[] = {&MerrixHelpSamples};
+    families.AddHelpSamples(kHelpSamples);
 }

@@ -1,9 +1,18 @@
 #include "quorvance/merrix/MerrixHelpTags.h"
 
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRLongAttribute.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/programming/ZRProgram.h"
+#include "quorvance/merrix/programming/ZRVariable.h"
+#include "quorvance/merrix/programming/ZRVariablesList.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
+
+#include <memory>
 
 namespace {
 
@@ -56,10 +65,18 @@ constexpr ZRHelpTag kTags[] = {
      "<p>A header file of a program project. Double-click or Edit opens it in the program editor.</p>"},
     {"IDH_PROPS_SOURCEFILE", merrix::kHelpTopicSourceFileProps, "Source File Properties",
      "<p>Properties of a source file asks for the file's name. \".c\" is added when the name lacks it, and "
-     "a name that another file of the project has is refused with a message.</p>"},
+     "a name that another file of the project has is refused with a message.</p>"
+     "<h4>Rows of the sheet</h4>\n<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">\n"
+     "<tr><th>Row</th><th>Units</th><th>Range or choices</th><th>Kind</th></tr>\n"
+     "<tr><td>Name</td><td></td><td>a file name of the project, ending in \".c\"</td><td>setting</td></tr>\n"
+     "</table>\n"},
     {"IDH_PROPS_HEADERFILE", merrix::kHelpTopicHeaderFileProps, "Header File Properties",
      "<p>Properties of a header file asks for the file's name. \".h\" is added when the name lacks it, and "
-     "a name that another file of the project has is refused with a message.</p>"},
+     "a name that another file of the project has is refused with a message.</p>"
+     "<h4>Rows of the sheet</h4>\n<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">\n"
+     "<tr><th>Row</th><th>Units</th><th>Range or choices</th><th>Kind</th></tr>\n"
+     "<tr><td>Name</td><td></td><td>a file name of the project, ending in \".h\"</td><td>setting</td></tr>\n"
+     "</table>\n"},
     {"IDH_NODE_GENERICFOLDER", merrix::kHelpTopicGenericFolder, "Files in the Drive",
      "<p>A folder of the drive's file system. Add New File copies a file from the computer into the "
      "drive; each file below can be exported back to the computer or deleted.</p>"},
@@ -191,8 +208,20 @@ constexpr ZRHelpTag kTags[] = {
      "Double-click opens the cam editor with its charts of position, velocity and acceleration. "
      "Import and Export read and write \".cam\" files; Import CSV reads a table of points.</p>"},
     {"IDH_PROPS_CAMTABLE", merrix::kHelpTopicCamFileProps, "Cam Table Properties",
-     "<p>The table's file name, its point count, length, offset, order and mode, and whether the file is "
-     "loaded in the drive.</p>"},
+     "<p>The cam editor opens on the table: its form holds the table's file name, length, position scale and "
+     "mode, each taken when its field loses the focus; beside it the table of points and the charts of "
+     "position, velocity and acceleration. A value out of its range is refused with a message and the "
+     "field keeps the focus. Save writes the table into the project.</p>"
+     "<h4>Rows of the sheet</h4>\n<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">\n"
+     "<tr><th>Row</th><th>Units</th><th>Range or choices</th><th>Kind</th></tr>\n"
+     "<tr><td>Name</td><td></td><td>up to 8 characters, then \".cam\"</td><td>setting</td></tr>\n"
+     "<tr><td>Length</td><td>counts</td><td>1 to 2147483647</td><td>setting</td></tr>\n"
+     "<tr><td>Position Scale</td><td>counts</td><td>1 to 1.7e+308</td><td>setting</td></tr>\n"
+     "<tr><td>Mode</td><td></td><td>Linear, Polynomial</td><td>setting</td></tr>\n"
+     "<tr><td>Input, Position, Velocity</td><td></td><td>one row of the table per point</td>"
+     "<td>setting</td></tr>\n"
+     "<tr><td>Type</td><td></td><td>the segment's kind: Linear, Polynomial</td><td>setting</td></tr>\n"
+     "</table>\n"},
     {"IDH_NODE_VARIABLES", merrix::kHelpTopicVariables, "Variables",
      "<p>The global variables of the drive's programs. Insert Variable adds one; Save Descriptions "
      "writes their descriptions into the drive so that they show again after a power cycle.</p>"},
@@ -363,4 +392,26 @@ std::span<const ZRHelpTag> MerrixHelpTags() {
 
 std::span<const ZRCommandHelp> MerrixCommandHelp() {
     return kCommands;
+}
+
+void MerrixHelpSamples(ZRObject& offLineRoot) {
+    for (ZRObject* child : offLineRoot.GetChildren()) {
+        // A program project holds what a build links.
+        if (child->GetClass() == merrix::kProjectType) {
+            auto program = std::make_unique<ZRProgram>();
+            program->Init();
+            program->GetName().SetValue("Program");
+            child->AddChild(std::move(program), true);
+        }
+        // The variable whose name gives the drive its DeviceNet block.
+        auto* drive = dynamic_cast<ZRPyrra*>(child);
+        if (ZRVariablesList* globals = drive ? drive->GetGlobalVariables() : nullptr) {
+            auto variable = std::make_unique<ZRVariable>();
+            variable->Init();
+            variable->GetName().SetValue("DNetConfigData");
+            variable->GetSizeAttribute()->SetValue(10);
+            variable->GetTypeSelection()->SetAsString("Long");
+            globals->AddChild(std::move(variable), true);
+        }
+    }
 }

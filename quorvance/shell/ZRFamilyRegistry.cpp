@@ -141,6 +141,10 @@ void ZRFamilyRegistry::AddCommandHelp(std::span<const ZRCommandHelp> notes) {
     }
 }
 
+void ZRFamilyRegistry::AddHelpSamples(std::span<const ZRHelpSampleFn> samples) {
+    m_HelpSamples.insert(m_HelpSamples.end(), samples.begin(), samples.end());
+}
+
 ZRSelfTestMaker ZRFamilyRegistry::FindSelfTest(int number) const {
     auto found = m_SelfTests.find(number);
     return found == m_SelfTests.end() ? nullptr : found->second;

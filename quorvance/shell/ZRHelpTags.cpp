@@ -40,7 +40,9 @@ constexpr ZRHelpTag kTags[] = {
      "<p>The monitor shows chosen values of a drive in a table that refreshes while it is open. The Setup... "
      "button of a property sheet chooses which of the sheet's values it shows.</p>"},
     {"IDH_PROPS_MONITOR", kHelpTopicMonitorProps, "Monitor Properties",
-     "<p>The values the monitor shows, each with its units.</p>"},
+     "<p>The monitor has no fixed rows: it shows the values chosen with Setup..., each with its units, "
+     "read only and refreshed while the window is open. A set-up is saved to a \".mnr\" file, and the "
+     "one saved as the default fills a new monitor window.</p>"},
     {"IDH_TIPOFTHEDAY", kHelpTopicTipOfDay, "Tip of the Day",
      "<p>A short tip on using the program, shown at start-up unless you turn that off in the tip window. "
      "Next Tip shows another one.</p>"},

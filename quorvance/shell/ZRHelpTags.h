@@ -24,6 +24,10 @@ struct ZRCommandHelp {
     const char* text;    // what it does there, what it asks and what it refuses, in HTML paragraphs
 };
 
+class ZRObject;
+// Adds a family's sample objects below the off-line root of the help pages' project.
+using ZRHelpSampleFn = void (*)(ZRObject& offLineRoot);
+
 class ZRHelpTags {
 public:
     // The whole table, as the families registered it.

@@ -297,6 +297,8 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
                     if (id != ID_INSERT_PROJECT)
                         insert(id, " 2");
             }
+            for (ZRHelpSampleFn sample : ZRFamilyRegistry::Instance().HelpSamples())
+                sample(*app.GetOffLineRoot());
             ZRWorkspaceView* view = app.GetWorkspaceView();
             // Each kind of node below the drives and projects gets what its menu inserts once (a
             // source file, a cam table, a variable), so that those have their sheets too.

@@ -139,6 +139,16 @@ TEST(HelpTags, EveryCommandPageSaysWhatItDoesAndThePlaceholdersNameTheirCommand)
     EXPECT_NE(reset.find("Reset EEPROM to Factory Settings"), std::string::npos);
 }
 
+// Every property page lists its sheet's rows; the monitor's rows are what its set-up chooses.
+TEST(HelpTags, EveryPropertyPageListsItsRows) {
+    const fs::path folder = BuiltInstall() / ZRHelpTags::kFolder;
+    for (const ZRHelpTag& row : ZRHelpTags::Table())
+        if (std::string_view(row.tag).starts_with("IDH_PROPS_") &&
+            std::string_view(row.tag) != "IDH_PROPS_MONITOR")
+            EXPECT_NE(ReadText(folder / ZRHelpTags::PageFile(row.tag)).find("<tr><td>"), std::string::npos)
+                << row.tag;
+}
+
 // The families register their own rows; the rows Fenwa and Zelna share come once, and the program's
 // own come first.
 TEST(HelpTags, EachTagHasOneRowAndTheProgramsOwnRowsComeFirst) {
