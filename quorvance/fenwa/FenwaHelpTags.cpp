@@ -2,6 +2,7 @@
 
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/online/ZRBrokenNodeMgr.h"
 
 namespace {
 
@@ -25,18 +26,7 @@ constexpr ZRHelpTag kTags[] = {
     {"IDH_PROPS_FENWA_ANALOGOUTPUTS", kHelpPropsAnalogOutputs, "Fenwa Analog Outputs Properties",
      "<p>The output's source, scale and offset.</p>"},
     {"IDH_NODE_FENWA_BROKEN", kHelpNodeBroken, "Fenwa Drive Without Usable Firmware",
-     "<p>A placeholder for a Fenwa drive found on the line whose firmware is missing, unusable or too old "
-     "for this "
-     "program: the drive answers, but its settings cannot be read or written until new firmware is in it.</p>"
-     "<p>Its one command, Upgrade Firmware..., opens the Firmware Upgrade dialog on this drive. The dialog "
-     "asks for "
-     "the firmware file (\".hex\") and writes it into the drive's flash memory with a progress bar; Cancel "
-     "stops the "
-     "load. It refuses a file that does not exist or cannot be opened, and asks to close the drive's open "
-     "windows first. The drive must keep its power while it loads. Afterwards the program reads the drive "
-     "again "
-     "and lists it with all its blocks; when it does not answer, cycle its power and use Tools &gt; "
-     "Rescan.</p>"},
+     ZRBrokenNodeMgr::kHelpText},
     {"IDH_NODE_FENWA_DIGITALINPUTS", kHelpNodeDigitalInputs, "Fenwa Digital Inputs",
      "<p>The drive's digital inputs: their states and the function of each (enable, limits, home, mode "
      "selection).</p>"},

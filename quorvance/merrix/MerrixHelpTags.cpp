@@ -9,6 +9,7 @@
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
+#include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 
@@ -29,18 +30,7 @@ constexpr ZRHelpTag kTags[] = {
      "<p>The settings of the drive itself. Writable rows change the drive at once when it is on line "
      "(or the project when it is off line); read-only rows show with \"Show Status\".</p>"},
     {"IDH_NODE_MERRIXBROKEN", merrix::kHelpTopicBrokenDrive, "Merrix Drive Without Usable Firmware",
-     "<p>A placeholder for a Merrix drive found on the line whose firmware is missing, unusable or too old "
-     "for this "
-     "program: the drive answers, but its settings cannot be read or written until new firmware is in it.</p>"
-     "<p>Its one command, Upgrade Firmware..., opens the Firmware Upgrade dialog on this drive. The dialog "
-     "asks for "
-     "the firmware file (\".hex\") and writes it into the drive's flash memory with a progress bar; Cancel "
-     "stops the "
-     "load. It refuses a file that does not exist or cannot be opened, and asks to close the drive's open "
-     "windows first. The drive must keep its power while it loads. Afterwards the program reads the drive "
-     "again "
-     "and lists it with all its blocks; when it does not answer, cycle its power and use Tools &gt; "
-     "Rescan.</p>"},
+     ZRBrokenNodeMgr::kHelpText},
     {"IDH_NODE_PROJECT", merrix::kHelpTopicProject, "Program Project",
      "<p>A C program project for a Merrix drive: its source and header files, its settings and the "
      "program its build made. Build compiles and links it with the cross toolchain; the built program "

@@ -184,7 +184,13 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Asks for the serial port the drives are on, its baud rate and its format (see Communications "
      "Settings).</p>"},
     {"IDH_CMD_UPGRADEFIRMWARE", ID_UPGRADE_FIRMWARE, "Upgrade Firmware",
-     "<p>Writes new firmware into a drive. The drive must not lose power while it is written.</p>"},
+     "<p>Opens the Firmware Upgrade dialog: choose an on-line drive and a firmware file (\".hex\"), and "
+     "Begin Load writes the file into the drive's flash memory with a progress bar; Cancel stops the load. "
+     "It refuses to start without a drive (\"No drives to upgrade\", \"A drive must be selected\"), "
+     "without a file name or with a file that does not exist, and a file that does not fit the drive's "
+     "version; it asks to close the drive's open windows first. The drive must not lose power while it is "
+     "written. Afterwards the drive is read again; when it does not answer, cycle its power and "
+     "Rescan.</p>"},
     {"IDH_CMD_DISABLEALL", ID_DISABLE_ALL, "Disable All",
      "<p>Disables every drive on the line at once: their motors stop and lose torque. It asks nothing, "
      "so that it works as a quick stop.</p>"},

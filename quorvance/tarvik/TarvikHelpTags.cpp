@@ -1,5 +1,7 @@
 #include "quorvance/tarvik/TarvikHelpTags.h"
 
+#include "quorvance/online/OnlineCommands.h"
+#include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -10,17 +12,7 @@ using namespace tarvik;
 
 constexpr ZRHelpTag kTags[] = {
     {"IDH_NODE_TARVIK_BROKEN", kHelpTopicBrokenDrive, "Tarvik Drive Without Usable Firmware",
-     "<p>A placeholder for a Tarvik drive found on the line whose firmware is missing, unusable or too old "
-     "for this program: the drive answers, but its settings cannot be read or written until new firmware "
-     "is in it.</p>"
-     "<p>Its one command, Upgrade Firmware..., opens the Firmware Upgrade dialog on this drive. The dialog "
-     "asks for the firmware file (\".hex\") and writes it into the drive's flash memory with a progress "
-     "bar; Cancel stops the load. It refuses a file that does not exist or cannot be opened, stops at the "
-     "first line that is no valid record (\"Invalid File\"), and asks to close the drive's open windows "
-     "first. The drive must keep its power while it loads. Afterwards the program reads the drive again and "
-     "lists it with all its blocks; when it does not answer, cycle its power and use Tools &gt; Rescan.</p>"
-     "<p>A drive that reported itself as a SERCOS drive also offers Deactivate Sercos..., which asks first "
-     "(the drive's enable input should be off) and resets the drive as a drive of the serial line.</p>"},
+     ZRBrokenNodeMgr::kHelpText},
     {"IDH_NODE_TARVIK_DRIVE", kHelpTopicDrive, "Tarvik Drive",
      "<p>A Tarvik drive. Below it are its blocks: the operation mode with its own settings, the motor, the "
      "tuning, the encoders, the inputs and outputs, the oscilloscope, the faults and the service "
@@ -196,6 +188,11 @@ constexpr ZRHelpTag kTags[] = {
 
 // What the shared drive commands do on these drives, for the commands' pages.
 constexpr ZRCommandHelp kCommands[] = {
+    {ID_UPGRADE_FIRMWARE, "Tarvik drives",
+     "<p>The firmware file is checked record by record as it loads: the load stops at the first line that "
+     "is no valid record (\"Invalid File\"). A placeholder of a drive that reported itself as a SERCOS "
+     "drive also offers Deactivate Sercos..., which asks first (the drive's enable input should be off) and "
+     "resets the drive as a drive of the serial line.</p>"},
     {ID_RESET_DRIVE, "Tarvik drives",
      "<p>Asks \"Are you sure you want to RESET the Drive?\" and restarts the drive; its windows read it "
      "again once it answers on the line.</p>"},

@@ -38,8 +38,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,52 +77,44 @@ std::vector<unsigned> Inserts(ZRNodeMgr& node) {
     return ids;
 }
 
-// Answers a command's first dialog with OK and any further one with Cancel, so that a dialog
-// that refuses its defaults does not ask for ever; the rest as `rest` does.
-class FirstDialogOnly : public platform::core::ModalHook {
+// Answers the dialogs as `dialogs` says, every other box as `rest` does.
+class DialogAnswers : public platform::core::ModalHook {
 public:
-    explicit FirstDialogOnly(platform::core::ModalHook& rest)
-        : m_Rest(rest), m_pPrevious(platform::core::SetModalHook(this)) {}
-    ~FirstDialogOnly() override { platform::core::SetModalHook(m_pPrevious); }
-    FirstDialogOnly(const FirstDialogOnly&) = delete;
-    FirstDialogOnly& operator=(const FirstDialogOnly&) = delete;
+    using Answer = std::function<int(platform::core::ModalRequest&)>;
+    DialogAnswers(platform::core::ModalHook& rest, Answer dialogs)
+        : m_Rest(rest), m_Dialogs(std::move(dialogs)), m_pPrevious(platform::core::SetModalHook(this)) {}
+    ~DialogAnswers() override { platform::core::SetModalHook(m_pPrevious); }
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
     int Run(platform::core::ModalRequest& request) override {
-        if (request.kind != platform::core::ModalKind::Dialog)
-            return m_Rest.Run(request);
-        const int button = m_bAsked ? platform::core::IDCANCEL : platform::core::IDOK;
-        m_bAsked = true;
+        return request.kind == platform::core::ModalKind::Dialog ? m_Dialogs(request) : m_Rest.Run(request);
+    }
+
+private:
+    platform::core::ModalHook& m_Rest;
+    Answer m_Dialogs;
+    platform::core::ModalHook* m_pPrevious;
+};
+
+// A command's first dialog gets OK and any further one Cancel, so that a dialog that refuses its
+// defaults does not ask for ever.
+DialogAnswers::Answer FirstDialogOnly() {
+    return [asked = false](platform::core::ModalRequest& request) mutable {
+        const int button = asked ? platform::core::IDCANCEL : platform::core::IDOK;
+        asked = true;
         return platform::ui::PressDialogButton(button)(request);
-    }
+    };
+}
 
-private:
-    platform::core::ModalHook& m_Rest;
-    platform::core::ModalHook* m_pPrevious;
-    bool m_bAsked = false;
-};
-
-// Answers the dialogs with the last entry of each of their lists and OK; the rest as `rest` does.
-class LastModel : public platform::core::ModalHook {
-public:
-    explicit LastModel(platform::core::ModalHook& rest)
-        : m_Rest(rest), m_pPrevious(platform::core::SetModalHook(this)) {}
-    ~LastModel() override { platform::core::SetModalHook(m_pPrevious); }
-    LastModel(const LastModel&) = delete;
-    LastModel& operator=(const LastModel&) = delete;
-    int Run(platform::core::ModalRequest& request) override {
-        if (request.kind != platform::core::ModalKind::Dialog)
-            return m_Rest.Run(request);
-        return platform::ui::PressDialogButton(platform::core::IDOK, [](platform::ui::Dialog& dialog) {
-            for (QListWidget* list : dialog.findChildren<QListWidget*>())
-                list->setCurrentRow(list->count() - 1);
-            for (QComboBox* combo : dialog.findChildren<QComboBox*>())
-                combo->setCurrentIndex(combo->count() - 1);
-        })(request);
-    }
-
-private:
-    platform::core::ModalHook& m_Rest;
-    platform::core::ModalHook* m_pPrevious;
-};
+// The last entry of each of the dialog's lists, and OK.
+DialogAnswers::Answer LastModel() {
+    return platform::ui::PressDialogButton(platform::core::IDOK, [](platform::ui::Dialog& dialog) {
+        for (QListWidget* list : dialog.findChildren<QListWidget*>())
+            list->setCurrentRow(list->count() - 1);
+        for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+            combo->setCurrentIndex(combo->count() - 1);
+    });
+}
 
 std::string Number(double value) {
     char text[32];
@@ -292,7 +286,7 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
             {
                 // Each drive again as the last model its list offers, which carries the blocks
                 // the first model lacks (an indexing drive with its DeviceNet block).
-                LastModel last(answers);
+                DialogAnswers last(answers, LastModel());
                 for (unsigned id : inserts)
                     if (id != ID_INSERT_PROJECT)
                         insert(id, " 2");
@@ -311,7 +305,7 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
                     ZRNodeMgr* node = view->NodeOf(item);
                     for (unsigned id : node ? Inserts(*node) : std::vector<unsigned>())
                         if (inserted.emplace(node->GetHelpTopic(), id).second) {
-                            FirstDialogOnly once(answers);
+                            DialogAnswers once(answers, FirstDialogOnly());
                             node->OnCommand(id);
                         }
                     const auto children = view->Children(item);

@@ -142,11 +142,13 @@ TEST(HelpTags, EveryCommandPageSaysWhatItDoesAndThePlaceholdersNameTheirCommand)
 // Every property page lists its sheet's rows; the monitor's rows are what its set-up chooses.
 TEST(HelpTags, EveryPropertyPageListsItsRows) {
     const fs::path folder = BuiltInstall() / ZRHelpTags::kFolder;
-    for (const ZRHelpTag& row : ZRHelpTags::Table())
-        if (std::string_view(row.tag).starts_with("IDH_PROPS_") &&
-            std::string_view(row.tag) != "IDH_PROPS_MONITOR")
-            EXPECT_NE(ReadText(folder / ZRHelpTags::PageFile(row.tag)).find("<tr><td>"), std::string::npos)
-                << row.tag;
+    for (const ZRHelpTag& row : ZRHelpTags::Table()) {
+        const std::string_view tag = row.tag;
+        if (!tag.starts_with("IDH_PROPS_") || tag == "IDH_PROPS_MONITOR")
+            continue;
+        EXPECT_NE(ReadText(folder / ZRHelpTags::PageFile(row.tag)).find("<tr><td>"), std::string::npos)
+            << row.tag;
+    }
 }
 
 // The families register their own rows; the rows Fenwa and Zelna share come once, and the program's
