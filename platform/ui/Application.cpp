@@ -1,11 +1,15 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/Command.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/HelpRequest.h"
 #include "platform/ui/IdlePacer.h"
 #include "platform/ui/MainWindow.h"
 
 #include <QAbstractEventDispatcher>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QThread>
 #include <QTimer>
 
@@ -105,10 +109,37 @@ void Application::RunIdleRound() {
     m_pacer->EndRound(more);
 }
 
+namespace {
+
+// F1 on the highlighted item of any menu, of the menu bar or a pop-up: the menus close as Escape
+// would close them, choosing nothing, and the item's command page opens.
+bool MenuItemHelp(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+        return false;
+    auto* menu = qobject_cast<QMenu*>(receiver);
+    QAction* item = menu ? menu->activeAction() : nullptr;
+    const unsigned id = item ? CommandId(*item) : 0;
+    if (id == 0)
+        return false;
+    // A popup that refuses to close ends the walk.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next == popup ? nullptr : next;
+    }
+    menu->close();
+    ShowHelp(id, HELP_CONTEXT);
+    return true;
+}
+
+} // namespace
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (receiver != m_idleTimer && !m_inIdle && IsActivity(event))
         m_pacer->NoteActivity();
     try {
+        if (MenuItemHelp(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (...) {
         ReportCurrentException("event handler");

@@ -275,4 +275,5 @@ void RegisterFenwa(ZRFamilyRegistry& families) {
     FenwaAnalogOut::SetChannelListMaker(&MakeChannelList);
     families.AddHelpTags(FenwaHelpTags());
     families.AddHelpTags(StxHelpTags());
+    families.AddCommandHelp(StxCommandHelp());
 }

@@ -2,6 +2,7 @@
 
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/online/ZRBrokenNodeMgr.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>The drive's analog output and the value it shows.</p>"},
     {"IDH_PROPS_FENWA_ANALOGOUTPUTS", kHelpPropsAnalogOutputs, "Fenwa Analog Outputs Properties",
      "<p>The output's source, scale and offset.</p>"},
-    {"IDH_NODE_FENWA_BROKEN", kHelpNodeBroken, "Fenwa Drive Not Answering",
-     "<p>A placeholder for a Fenwa drive that was found on the line but could not be read. Tools &gt; Rescan "
-     "tries it again.</p>"},
+    {"IDH_NODE_FENWA_BROKEN", kHelpNodeBroken, "Fenwa Drive Without Usable Firmware",
+     ZRBrokenNodeMgr::kHelpText},
     {"IDH_NODE_FENWA_DIGITALINPUTS", kHelpNodeDigitalInputs, "Fenwa Digital Inputs",
      "<p>The drive's digital inputs: their states and the function of each (enable, limits, home, mode "
      "selection).</p>"},
@@ -93,7 +93,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Opens the window that explains the selected fault of the drive and what to check before clearing "
      "it.</p>"},
     {"IDH_CMD_FENWAFACTORYRESET", ID_FENWA_FACTORY_RESET, "Reset to Factory Settings",
-     "<p>Sets every setting of the Fenwa drive back to its factory value.</p>"},
+     "<p>Sets every setting of the Fenwa drive back to its factory value and restarts the drive, after "
+     "asking \"Do you want to reset the drive parameters to factory settings and reset the drive?\".</p>"},
     {"IDH_CMD_FENWAVELOCITYPANEL", ID_FENWA_VELOCITY_PANEL, "Velocity Control Panel (Fenwa)",
      "<p>Opens the panel that commands a velocity of the Fenwa drive from the computer. The motor moves; "
      "closing the panel stops it.</p>"},
@@ -104,7 +105,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Starts the Fenwa drive's autotuning: the drive moves the motor to measure the load and sets its "
      "gains.</p>"},
     {"IDH_CMD_FENWACOPYMAINGAINS", ID_FENWA_COPY_MAIN_GAINS, "Save As Second Gain Group",
-     "<p>Copies the Fenwa drive's main loop gains into its second gain group.</p>"},
+     "<p>Copies the Fenwa drive's main loop gains into its second gain group, in the drive, so that "
+     "switching to the second group keeps the present tuning.</p>"},
 };
 
 } // namespace

@@ -404,4 +404,7 @@ void RegisterMerrix(ZRFamilyRegistry& families) {
     RegisterMerrixSelfTests(families);
     platform::ui::RegisterPrompts(kMerrixPrompts);
     families.AddHelpTags(MerrixHelpTags());
+    families.AddCommandHelp(MerrixCommandHelp());
+    static constexpr ZRHelpSampleFn kHelpSamples[] = {&MerrixHelpSamples};
+    families.AddHelpSamples(kHelpSamples);
 }

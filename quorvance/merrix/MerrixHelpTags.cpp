@@ -1,8 +1,19 @@
 #include "quorvance/merrix/MerrixHelpTags.h"
 
+#include "kitbase/model/ZRIndexSelection.h"
+#include "kitbase/model/ZRLongAttribute.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRPyrra.h"
+#include "quorvance/merrix/programming/ZRProgram.h"
+#include "quorvance/merrix/programming/ZRVariable.h"
+#include "quorvance/merrix/programming/ZRVariablesList.h"
+#include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/shell/QuorvanceIds.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
+
+#include <memory>
 
 namespace {
 
@@ -18,9 +29,8 @@ constexpr ZRHelpTag kTags[] = {
     {"IDH_PROPS_MERRIXDRIVE", kHelpTopicMerrixDriveProps, "Merrix Drive Properties",
      "<p>The settings of the drive itself. Writable rows change the drive at once when it is on line "
      "(or the project when it is off line); read-only rows show with \"Show Status\".</p>"},
-    {"IDH_NODE_MERRIXBROKEN", merrix::kHelpTopicBrokenDrive, "Merrix Drive Not Answering",
-     "<p>A placeholder for a Merrix drive that was found on the line but could not be read. Tools &gt; "
-     "Rescan tries it again.</p>"},
+    {"IDH_NODE_MERRIXBROKEN", merrix::kHelpTopicBrokenDrive, "Merrix Drive Without Usable Firmware",
+     ZRBrokenNodeMgr::kHelpText},
     {"IDH_NODE_PROJECT", merrix::kHelpTopicProject, "Program Project",
      "<p>A C program project for a Merrix drive: its source and header files, its settings and the "
      "program its build made. Build compiles and links it with the cross toolchain; the built program "
@@ -45,10 +55,18 @@ constexpr ZRHelpTag kTags[] = {
      "<p>A header file of a program project. Double-click or Edit opens it in the program editor.</p>"},
     {"IDH_PROPS_SOURCEFILE", merrix::kHelpTopicSourceFileProps, "Source File Properties",
      "<p>Properties of a source file asks for the file's name. \".c\" is added when the name lacks it, and "
-     "a name that another file of the project has is refused with a message.</p>"},
+     "a name that another file of the project has is refused with a message.</p>"
+     "<h4>Rows of the sheet</h4>\n<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">\n"
+     "<tr><th>Row</th><th>Units</th><th>Range or choices</th><th>Kind</th></tr>\n"
+     "<tr><td>Name</td><td></td><td>a file name of the project, ending in \".c\"</td><td>setting</td></tr>\n"
+     "</table>\n"},
     {"IDH_PROPS_HEADERFILE", merrix::kHelpTopicHeaderFileProps, "Header File Properties",
      "<p>Properties of a header file asks for the file's name. \".h\" is added when the name lacks it, and "
-     "a name that another file of the project has is refused with a message.</p>"},
+     "a name that another file of the project has is refused with a message.</p>"
+     "<h4>Rows of the sheet</h4>\n<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">\n"
+     "<tr><th>Row</th><th>Units</th><th>Range or choices</th><th>Kind</th></tr>\n"
+     "<tr><td>Name</td><td></td><td>a file name of the project, ending in \".h\"</td><td>setting</td></tr>\n"
+     "</table>\n"},
     {"IDH_NODE_GENERICFOLDER", merrix::kHelpTopicGenericFolder, "Files in the Drive",
      "<p>A folder of the drive's file system. Add New File copies a file from the computer into the "
      "drive; each file below can be exported back to the computer or deleted.</p>"},
@@ -180,8 +198,20 @@ constexpr ZRHelpTag kTags[] = {
      "Double-click opens the cam editor with its charts of position, velocity and acceleration. "
      "Import and Export read and write \".cam\" files; Import CSV reads a table of points.</p>"},
     {"IDH_PROPS_CAMTABLE", merrix::kHelpTopicCamFileProps, "Cam Table Properties",
-     "<p>The table's file name, its point count, length, offset, order and mode, and whether the file is "
-     "loaded in the drive.</p>"},
+     "<p>The cam editor opens on the table: its form holds the table's file name, length, position scale and "
+     "mode, each taken when its field loses the focus; beside it the table of points and the charts of "
+     "position, velocity and acceleration. A value out of its range is refused with a message and the "
+     "field keeps the focus. Save writes the table into the project.</p>"
+     "<h4>Rows of the sheet</h4>\n<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">\n"
+     "<tr><th>Row</th><th>Units</th><th>Range or choices</th><th>Kind</th></tr>\n"
+     "<tr><td>Name</td><td></td><td>up to 8 characters, then \".cam\"</td><td>setting</td></tr>\n"
+     "<tr><td>Length</td><td>counts</td><td>1 to 2147483647</td><td>setting</td></tr>\n"
+     "<tr><td>Position Scale</td><td>counts</td><td>1 to 1.7e+308</td><td>setting</td></tr>\n"
+     "<tr><td>Mode</td><td></td><td>Linear, Polynomial</td><td>setting</td></tr>\n"
+     "<tr><td>Input, Position, Velocity</td><td></td><td>one row of the table per point</td>"
+     "<td>setting</td></tr>\n"
+     "<tr><td>Type</td><td></td><td>the segment's kind: Linear, Polynomial</td><td>setting</td></tr>\n"
+     "</table>\n"},
     {"IDH_NODE_VARIABLES", merrix::kHelpTopicVariables, "Variables",
      "<p>The global variables of the drive's programs. Insert Variable adds one; Save Descriptions "
      "writes their descriptions into the drive so that they show again after a power cycle.</p>"},
@@ -197,95 +227,181 @@ constexpr ZRHelpTag kTags[] = {
     {"IDH_CMD_SAVEPOWERUPVALUES", ID_SAVE_POWER_UP_VALUES, "Save Power Up Values",
      "<p>Makes the Merrix drive keep its present settings, programs and files over a power cycle.</p>"},
     {"IDH_CMD_MERRIXFACTORYRESET", ID_MERRIX_FACTORY_RESET, "Factory Reset",
-     "<p>Sets every setting of the Merrix drive back to its factory value.</p>"},
+     "<p>Sets every setting of the Merrix drive back to its factory value and restarts it, after asking "
+     "\"Are you sure you want to RESET the Drive to factory settings?\". No leaves the drive as it "
+     "is.</p>"},
     {"IDH_CMD_ENABLEPOSITIONLIMITS", ID_ENABLE_POSITION_LIMITS, "Enable Position Limits",
-     "<p>Makes the axis stop at its software position limits.</p>"},
+     "<p>Makes the Merrix axis stop at its software position limits, written into the drive at once; a "
+     "move past a limit is then refused by the drive.</p>"},
     {"IDH_CMD_DISABLEPOSITIONLIMITS", ID_DISABLE_POSITION_LIMITS, "Disable Position Limits",
-     "<p>Lets the axis move past its software position limits.</p>"},
+     "<p>Lets the Merrix axis move past its software position limits, written into the drive at once. "
+     "The hardware limit switches still stop it.</p>"},
     {"IDH_CMD_RESETPOSITIONLIMITS", ID_RESET_POSITION_LIMITS, "Reset Position Limits",
      "<p>Clears a stop at a software position limit, so that the axis can move back.</p>"},
     {"IDH_CMD_MERRIXDRIVERS", ID_MERRIX_DRIVERS, "Drivers",
-     "<p>Opens the list of the Merrix drive's driver programs.</p>"},
+     "<p>Opens the Drivers dialog of the Merrix drive: the driver programs in its memory and their "
+     "power-up modes. From there Add... installs a driver file and Remove takes one out.</p>"},
     {"IDH_CMD_INSERTSOURCEFILE", ID_INSERT_SOURCE_FILE, "Insert Source File",
      "<p>Adds a new C source file to the program project; it asks for the file's name.</p>"},
     {"IDH_CMD_INSERTHEADERFILE", ID_INSERT_HEADER_FILE, "Insert Header File",
      "<p>Adds a new header file to the program project; it asks for the file's name.</p>"},
-    {"IDH_CMD_EDITFILE", ID_EDIT_FILE, "Edit", "<p>Opens the selected file in the program editor.</p>"},
+    {"IDH_CMD_EDITFILE", ID_EDIT_FILE, "Edit",
+     "<p>Opens the selected source, header or text file in the program editor; a file already open is "
+     "brought forward. Save in the editor writes it back to the project.</p>"},
     {"IDH_CMD_EDITCORRESPONDING", ID_EDIT_CORRESPONDING, "Open Corresponding File",
      "<p>Opens the header of the source file in the editor, or the source of the header.</p>"},
     {"IDH_CMD_GOTOLINE", ID_GO_TO_LINE, "Go To Line",
-     "<p>Asks for a line number and moves the editor there.</p>"},
+     "<p>Asks for a line number and moves the active editor's cursor to that line. A number past the end "
+     "of the file goes to the last line.</p>"},
     {"IDH_CMD_SHOWLINENUMBERS", ID_SHOW_LINE_NUMBERS, "Line Numbers",
-     "<p>Shows or hides the line numbers of the program editor.</p>"},
+     "<p>Shows or hides the line numbers at the left of the program editors; the choice is kept for the "
+     "next start.</p>"},
     {"IDH_CMD_EXPORTGENERICFILE", ID_EXPORT_GENERIC_FILE, "Export File",
-     "<p>Asks where to write the selected file of the drive, and copies it there.</p>"},
+     "<p>Asks where to write the selected file of the Merrix drive on the computer, reads it from the "
+     "drive and writes it there. An existing file asks before it is overwritten.</p>"},
     {"IDH_CMD_ADDNEWFILE", ID_ADD_NEW_FILE, "Add New File",
-     "<p>Asks for a file on the computer and copies it into the drive's folder.</p>"},
+     "<p>Asks for a file on the computer and copies it into the selected folder of the Merrix drive. A "
+     "name already there asks \"Overwrite existing file?\".</p>"},
     {"IDH_CMD_STARTPOSITIONTUNING", ID_START_POSITION_TUNING, "Start Position Tuning",
-     "<p>Starts the drive's position tuning run with the position tuning set-up.</p>"},
+     "<p>Starts the Merrix drive's position tuning run with the position tuning set-up; the motor moves. "
+     "The drive must be on line and enabled.</p>"},
     {"IDH_CMD_STOPPOSITIONTUNING", ID_STOP_POSITION_TUNING, "Stop Position Tuning",
-     "<p>Stops the position tuning run.</p>"},
+     "<p>Stops the Merrix drive's position tuning run; the motor stops and the gains found so far stay "
+     "in the tuning sheet.</p>"},
     {"IDH_CMD_STARTVELOCITYTUNING", ID_START_VELOCITY_TUNING, "Start Velocity Tuning",
-     "<p>Starts the drive's velocity tuning run with the velocity tuning set-up.</p>"},
+     "<p>Starts the Merrix drive's velocity tuning run with the velocity tuning set-up; the motor moves. "
+     "The drive must be on line and enabled.</p>"},
     {"IDH_CMD_STOPVELOCITYTUNING", ID_STOP_VELOCITY_TUNING, "Stop Velocity Tuning",
-     "<p>Stops the velocity tuning run.</p>"},
+     "<p>Stops the Merrix drive's velocity tuning run; the motor stops and the gains found so far stay "
+     "in the tuning sheet.</p>"},
     {"IDH_CMD_MERRIXAUTOTUNING", ID_MERRIX_AUTOTUNING, "Autotuning",
-     "<p>Opens the drive's Autotuning window.</p>"},
-    {"IDH_CMD_JOGSTOP", ID_MERRIX_JOG_STOP, "Stop Jog", "<p>Ramps the jog down with its deceleration.</p>"},
-    {"IDH_CMD_JOGABORT", ID_MERRIX_JOG_ABORT, "Abort Jog", "<p>Stops the jog at once.</p>"},
+     "<p>Opens the Merrix drive's Autotuning window. Starting there asks \"Autotuning process will move "
+     "the motor. Are you sure you want to continue?\"; a drive still in a tuning state is asked to stop "
+     "first.</p>"},
+    {"IDH_CMD_JOGSTOP", ID_MERRIX_JOG_STOP, "Stop Jog",
+     "<p>Ramps the Merrix axis's jog down with the jog's deceleration until the motor stands still. It "
+     "is greyed while no jog runs.</p>"},
+    {"IDH_CMD_JOGABORT", ID_MERRIX_JOG_ABORT, "Abort Jog",
+     "<p>Stops the Merrix axis's jog at once, without its deceleration ramp. Use it when the motor must "
+     "stop now; Stop Jog stops it gently.</p>"},
     {"IDH_CMD_MOVESTOP", ID_MERRIX_MOVE_STOP, "Stop Move",
-     "<p>Ramps the move down with its deceleration.</p>"},
-    {"IDH_CMD_MOVEABORT", ID_MERRIX_MOVE_ABORT, "Abort Move", "<p>Stops the move at once.</p>"},
+     "<p>Ramps the Merrix axis's move down with the move's deceleration until the motor stands still; "
+     "the move's target is not reached.</p>"},
+    {"IDH_CMD_MOVEABORT", ID_MERRIX_MOVE_ABORT, "Abort Move",
+     "<p>Stops the Merrix axis's move at once, without its deceleration ramp; the move's target is not "
+     "reached.</p>"},
     {"IDH_CMD_MOVERESET", ID_MERRIX_MOVE_RESET, "Reset Move",
-     "<p>Clears a finished or stopped move so that it can start again.</p>"},
+     "<p>Clears the state of a finished or stopped move of the Merrix axis, so that the move can be "
+     "started again.</p>"},
     {"IDH_CMD_GEARENABLE", ID_MERRIX_GEAR_ENABLE, "Enable Gear",
-     "<p>Engages the electronic gearing: the axis follows its master.</p>"},
+     "<p>Engages the Merrix axis's electronic gearing: the axis follows its master at the gear ratio of "
+     "the sheet; the motor moves with the master.</p>"},
     {"IDH_CMD_GEARDISABLE", ID_MERRIX_GEAR_DISABLE, "Disable Gear",
-     "<p>Disengages the electronic gearing.</p>"},
+     "<p>Disengages the Merrix axis's electronic gearing: the axis stops following its master and holds "
+     "its position.</p>"},
     {"IDH_CMD_TOGGLEOUTPUT1", ID_MERRIX_TOGGLE_OUTPUT_1, "Toggle Output 1",
-     "<p>Turns digital output 1 on or off.</p>"},
+     "<p>Turns digital output 1 of the Merrix drive on when it is off, and off when it is on, written to "
+     "the drive at once.</p>"},
     {"IDH_CMD_TOGGLEOUTPUT2", ID_MERRIX_TOGGLE_OUTPUT_1 + 1, "Toggle Output 2",
-     "<p>Turns digital output 2 on or off.</p>"},
+     "<p>Turns digital output 2 of the Merrix drive on when it is off, and off when it is on, written to "
+     "the drive at once.</p>"},
     {"IDH_CMD_TOGGLEOUTPUT3", ID_MERRIX_TOGGLE_OUTPUT_1 + 2, "Toggle Output 3",
-     "<p>Turns digital output 3 on or off.</p>"},
+     "<p>Turns digital output 3 of the Merrix drive on when it is off, and off when it is on, written to "
+     "the drive at once.</p>"},
     {"IDH_CMD_TOGGLEOUTPUT4", ID_MERRIX_TOGGLE_OUTPUT_1 + 3, "Toggle Output 4",
-     "<p>Turns digital output 4 on or off.</p>"},
+     "<p>Turns digital output 4 of the Merrix drive on when it is off, and off when it is on, written to "
+     "the drive at once.</p>"},
     {"IDH_CMD_TOGGLEOUTPUT5", ID_MERRIX_TOGGLE_OUTPUT_1 + 4, "Toggle Output 5",
-     "<p>Turns digital output 5 on or off.</p>"},
+     "<p>Turns digital output 5 of the Merrix drive on when it is off, and off when it is on, written to "
+     "the drive at once.</p>"},
     {"IDH_CMD_TOGGLEOUTPUT6", ID_MERRIX_TOGGLE_OUTPUT_1 + 5, "Toggle Output 6",
-     "<p>Turns digital output 6 on or off.</p>"},
+     "<p>Turns digital output 6 of the Merrix drive on when it is off, and off when it is on, written to "
+     "the drive at once.</p>"},
     {"IDH_CMD_TOGGLEOUTPUT7", ID_MERRIX_TOGGLE_OUTPUT_1 + 6, "Toggle Output 7",
-     "<p>Turns digital output 7 on or off.</p>"},
+     "<p>Turns digital output 7 of the Merrix drive on when it is off, and off when it is on, written to "
+     "the drive at once.</p>"},
     {"IDH_CMD_TOGGLEOUTPUT8", ID_MERRIX_TOGGLE_OUTPUT_8, "Toggle Output 8",
-     "<p>Turns digital output 8 on or off.</p>"},
+     "<p>Turns digital output 8 of the Merrix drive on when it is off, and off when it is on, written to "
+     "the drive at once.</p>"},
     {"IDH_CMD_RESETPEAKLOADS", ID_MERRIX_RESET_PEAK_LOADS, "Reset Peak Loads",
-     "<p>Sets the drive's recorded peak loads back to zero.</p>"},
+     "<p>Sets the Merrix drive's recorded peak loads back to zero, in the drive, so that the next "
+     "readings show the peaks from now on.</p>"},
     {"IDH_CMD_INSERTCAMTABLE", ID_INSERT_CAM_TABLE, "Insert Cam Table",
-     "<p>Adds a new cam table to the cam; it asks for the table's name.</p>"},
+     "<p>Adds a new cam table to the selected cam and asks for its name. Edit its segments in the cam "
+     "editor.</p>"},
     {"IDH_CMD_ENABLECAM", ID_ENABLE_CAM, "Enable Cam",
-     "<p>Engages the cam: the axis follows its master through the loaded table.</p>"},
-    {"IDH_CMD_DISABLECAM", ID_DISABLE_CAM, "Disable Cam", "<p>Disengages the cam.</p>"},
+     "<p>Engages the Merrix axis's cam: the axis follows its master through the table loaded in the "
+     "drive's cam memory; the motor moves with the master.</p>"},
+    {"IDH_CMD_DISABLECAM", ID_DISABLE_CAM, "Disable Cam",
+     "<p>Disengages the Merrix axis's cam: the axis stops following its master through the table and "
+     "holds its position.</p>"},
     {"IDH_CMD_LOADCAMTABLE", ID_LOAD_CAM_TABLE, "Load Cam Table",
-     "<p>Loads the selected table into the drive's cam memory.</p>"},
+     "<p>Loads the selected cam table into the Merrix drive's cam memory, so that Enable Cam can use it. "
+     "The table stays in the project as well.</p>"},
     {"IDH_CMD_UNLOADCAMTABLE", ID_UNLOAD_CAM_TABLE, "Unload Cam Table",
-     "<p>Takes the selected table out of the drive's cam memory.</p>"},
+     "<p>Takes the selected cam table out of the Merrix drive's cam memory, freeing its room; the table "
+     "stays in the project.</p>"},
     {"IDH_CMD_IMPORTCAMFILE", ID_IMPORT_CAM_FILE, "Import Cam File",
-     "<p>Asks for a \".cam\" file and reads its table.</p>"},
+     "<p>Asks for a \".cam\" file and reads its table into the selected cam table, replacing its "
+     "segments. The project keeps the table once it is saved.</p>"},
     {"IDH_CMD_EXPORTCAMFILE", ID_EXPORT_CAM_FILE, "Export Cam File",
-     "<p>Asks where to write the table as a \".cam\" file.</p>"},
+     "<p>Asks where to write the selected cam table as a \".cam\" file, and writes its segments there; "
+     "an existing file asks before it is overwritten.</p>"},
     {"IDH_CMD_IMPORTCSVFILE", ID_IMPORT_CSV_FILE, "Import CSV File",
      "<p>Asks for a text file of points, one master and slave position a line, and makes a table of "
      "them.</p>"},
     {"IDH_CMD_LOADINMEMORY", ID_LOAD_IN_MEMORY, "Load in Memory",
-     "<p>Loads the table into the drive's cam memory.</p>"},
+     "<p>Loads the cam table of the open editor into the Merrix drive's cam memory, so that the cam can "
+     "use it. The table stays in the project as well.</p>"},
     {"IDH_CMD_INSERTVARIABLE", ID_INSERT_VARIABLE, "Insert Variable",
-     "<p>Adds a new global variable; it asks for its name, type and size.</p>"},
+     "<p>Adds a new global variable to the drive's Global Variables and asks for its name, its type "
+     "(Long or Float) and its size. It refuses a size above 200 (\"Size must be 200 or less\"), a size "
+     "below 1 (\"Size must be at least One\") and a name that another variable has (\"Name already in "
+     "use\"), and asks again. A variable named \"DNetConfigData\" also adds the drive's DeviceNet "
+     "node.</p>"},
     {"IDH_CMD_SAVEDESCRIPTIONS", ID_SAVE_DESCRIPTIONS, "Save Descriptions",
-     "<p>Writes the variables' descriptions into the drive.</p>"},
+     "<p>Writes the descriptions of the program's variables into the Merrix drive, so that they show "
+     "beside the variables when the drive is read again.</p>"},
+};
+
+// What the shared drive commands do on these drives, for the commands' pages.
+constexpr ZRCommandHelp kCommands[] = {
+    {ID_RESET_DRIVE, "Merrix drives",
+     "<p>Asks \"Are you sure you want to RESET the Drive?\" and restarts the drive; a running program ends "
+     "with the reset.</p>"},
+    {ID_APPLY_SERVICE_INFO, "Merrix drives",
+     "<p>Asks \"Are you sure you want to overwrite the service information?\" before the edited service data "
+     "is written into the drive.</p>"},
 };
 
 } // namespace
 
 std::span<const ZRHelpTag> MerrixHelpTags() {
     return kTags;
+}
+
+std::span<const ZRCommandHelp> MerrixCommandHelp() {
+    return kCommands;
+}
+
+void MerrixHelpSamples(ZRObject& offLineRoot) {
+    for (ZRObject* child : offLineRoot.GetChildren()) {
+        // A program project holds what a build links.
+        if (child->GetClass() == merrix::kProjectType) {
+            auto program = std::make_unique<ZRProgram>();
+            program->Init();
+            program->GetName().SetValue("Program");
+            child->AddChild(std::move(program), true);
+        }
+        // The variable whose name gives the drive its DeviceNet block.
+        auto* drive = dynamic_cast<ZRPyrra*>(child);
+        if (ZRVariablesList* globals = drive ? drive->GetGlobalVariables() : nullptr) {
+            auto variable = std::make_unique<ZRVariable>();
+            variable->Init();
+            variable->GetName().SetValue("DNetConfigData");
+            variable->GetSizeAttribute()->SetValue(10);
+            variable->GetTypeSelection()->SetAsString("Long");
+            globals->AddChild(std::move(variable), true);
+        }
+    }
 }

@@ -11,6 +11,18 @@
 // the family's LoadFile calls before every record.
 class ZRBrokenNodeMgr : public ZRNodeMgr {
 public:
+    // The help page of every family's placeholder: what it stands for and its one command.
+    static constexpr const char* kHelpText =
+        "<p>A placeholder for a drive found on the line whose firmware is missing, unusable or too old for "
+        "this program: the drive answers, but its settings cannot be read or written until new firmware is "
+        "in it.</p>"
+        "<p>Its one command, Upgrade Firmware..., opens the Firmware Upgrade dialog on this drive. The "
+        "dialog "
+        "asks for the firmware file (\".hex\") and writes it into the drive's flash memory with a progress "
+        "bar; Cancel stops the load. It refuses a file that does not exist or cannot be opened, and asks to "
+        "close the drive's open windows first. The drive must keep its power while it loads. Afterwards the "
+        "program reads the drive again and lists it with all its blocks; when it does not answer, cycle its "
+        "power and use Tools &gt; Rescan.</p>";
     using ZRNodeMgr::ZRNodeMgr;
 
     virtual void CancelLoad() { m_bCancel = true; }

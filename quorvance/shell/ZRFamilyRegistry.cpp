@@ -130,6 +130,21 @@ void ZRFamilyRegistry::AddHelpTags(std::span<const ZRHelpTag> rows) {
     }
 }
 
+void ZRFamilyRegistry::AddCommandHelp(std::span<const ZRCommandHelp> notes) {
+    for (const ZRCommandHelp& note : notes) {
+        const bool known =
+            std::any_of(m_CommandHelp.begin(), m_CommandHelp.end(), [&note](const ZRCommandHelp& kept) {
+                return kept.topic == note.topic && std::string_view(kept.family) == note.family;
+            });
+        if (!known)
+            m_CommandHelp.push_back(note);
+    }
+}
+
+void ZRFamilyRegistry::AddHelpSamples(std::span<const ZRHelpSampleFn> samples) {
+    m_HelpSamples.insert(m_HelpSamples.end(), samples.begin(), samples.end());
+}
+
 ZRSelfTestMaker ZRFamilyRegistry::FindSelfTest(int number) const {
     auto found = m_SelfTests.find(number);
     return found == m_SelfTests.end() ? nullptr : found->second;

@@ -289,6 +289,11 @@ public:
     void AddSelfTests(std::span<const ZRSelfTestEntry> tests);
     // Rows of the help-tag table; a row that is already there (Fenwa and Zelna share some) is kept once.
     void AddHelpTags(std::span<const ZRHelpTag> rows);
+    // A family's paragraphs on the menu commands its drives carry; Fenwa and Zelna share some.
+    void AddCommandHelp(std::span<const ZRCommandHelp> notes);
+    // What the help pages' project gets from a family once its drives are in: the objects no Insert
+    // item makes with its defaults (a built program, a variable), so that their sheets are listed.
+    void AddHelpSamples(std::span<const ZRHelpSampleFn> samples);
     void AddPropertyScriptDrives(std::span<const ZRPropertyScriptDrive> drives);
     void AddLineFamily(const ZRLineFamilyEntry& family);
 
@@ -313,6 +318,8 @@ public:
     ZRSelfTestMaker FindSelfTest(int number) const;
     // The help-tag table: the shell's rows, then the families' in registration order.
     std::span<const ZRHelpTag> HelpTags() const { return m_HelpTags; }
+    std::span<const ZRCommandHelp> CommandHelp() const { return m_CommandHelp; }
+    std::span<const ZRHelpSampleFn> HelpSamples() const { return m_HelpSamples; }
     // The entry of the family whose drive the node is; null for none.
     const ZRPropertyScriptDrive* FindPropertyScriptDrive(ZRNodeMgr& node) const;
     // The line families in IdentifyNode's probe order.
@@ -341,6 +348,8 @@ private:
     std::unordered_map<ZRBatchMode, ZRBatchModeRun> m_BatchModes;
     std::unordered_map<int, ZRSelfTestMaker> m_SelfTests;
     std::vector<ZRHelpTag> m_HelpTags;
+    std::vector<ZRCommandHelp> m_CommandHelp;
+    std::vector<ZRHelpSampleFn> m_HelpSamples;
     std::vector<ZRPropertyScriptDrive> m_PropertyScriptDrives;
     std::vector<ZRLineFamilyEntry> m_LineFamilies;
 };

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 struct ZRHelpTag {
     const char* tag;     // "IDH_NODE_JOG": "IDH_" then "NODE_", "PROPS_", "VIEW_", "CMD_" or none
@@ -14,6 +15,18 @@ struct ZRHelpTag {
     const char* title;   // the page's heading
     const char* text;    // what the page says, in HTML paragraphs
 };
+
+// What a menu command does on one family's drives, kept in that family's folder: the command's page
+// follows its general introduction with one paragraph per family that uses it.
+struct ZRCommandHelp {
+    unsigned long topic; // the command's id
+    const char* family;  // the heading of the paragraph: "Tarvik drives"
+    const char* text;    // what it does there, what it asks and what it refuses, in HTML paragraphs
+};
+
+class ZRObject;
+// Adds a family's sample objects below the off-line root of the help pages' project.
+using ZRHelpSampleFn = void (*)(ZRObject& offLineRoot);
 
 class ZRHelpTags {
 public:
@@ -24,6 +37,8 @@ public:
     // The first row of the topic, or null. A topic may appear twice; only its first row is found.
     static const ZRHelpTag* Find(unsigned long topic);
     static bool MapHelpId(unsigned long topic, std::string& tag);
+    // The families' paragraphs of a command, in the order they registered.
+    static std::vector<const ZRCommandHelp*> CommandNotes(unsigned long topic);
     // The page file of a tag inside the help folder: "IDH_NODE_JOG" -> "node_jog.htm".
     static std::string PageFile(const std::string& tag);
 

@@ -32,7 +32,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -462,7 +461,6 @@ void ZRMainFrame::CreateMenus() {
         ApplyShortcuts(*menu);
         SetMenuIcons(*menu);
         Router().Attach(*menu);
-        WatchMenu(menu);
     }
     AddFamilyShortcuts();
     // F1 asks what has the focus for its help: the selected node, the active window; the frame
@@ -485,13 +483,6 @@ void ZRMainFrame::AddFamilyShortcuts() {
             if (QMenu* menu = top->menu())
                 RunDirectly(*menu, entry.id, entry.run);
     }
-}
-
-void ZRMainFrame::WatchMenu(QMenu* menu) {
-    menu->installEventFilter(this);
-    for (QAction* action : menu->actions())
-        if (QMenu* sub = action->menu())
-            WatchMenu(sub);
 }
 
 void ZRMainFrame::CreateToolBars() {
@@ -770,16 +761,5 @@ QColor ZRMainFrame::TabColour(platform::ui::ChildFrame* frame) {
 bool ZRMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pMotionBar && event->type() == QEvent::Close)
         OnMotionBarShown(false);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        if (auto* menu = qobject_cast<QMenu*>(watched)) {
-            QAction* action = menu->activeAction();
-            unsigned id = action ? platform::ui::CommandId(*action) : 0;
-            if (id) {
-                platform::ui::Guard("menu help",
-                                    [id] { platform::ui::ShowHelp(id, platform::ui::HELP_CONTEXT); });
-                return true;
-            }
-        }
-    }
     return MainWindow::eventFilter(watched, event);
 }

@@ -94,7 +94,6 @@ private:
     // The document area's tab bar gets the tab colours.
     void StyleTabs();
     // Help on the item of an open menu (F1 while the menu is tracked).
-    void WatchMenu(QMenu* menu);
 
     std::vector<QToolBar*> m_ToolBars;
     QLabel* m_pLinePane = nullptr;

@@ -6,3 +6,5 @@
 
 // The help pages of The windows and commands Fenwa and Zelna drives share.
 std::span<const ZRHelpTag> StxHelpTags();
+// What the shared drive commands do on these drives.
+std::span<const ZRCommandHelp> StxCommandHelp();

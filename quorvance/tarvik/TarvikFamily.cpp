@@ -464,4 +464,5 @@ void RegisterTarvik(ZRFamilyRegistry& families) {
     RegisterTarvikSelfTests(families);
     RegisterTarvikBatchModes(families);
     families.AddHelpTags(TarvikHelpTags());
+    families.AddCommandHelp(TarvikCommandHelp());
 }

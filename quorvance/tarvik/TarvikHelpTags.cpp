@@ -1,5 +1,8 @@
 #include "quorvance/tarvik/TarvikHelpTags.h"
 
+#include "quorvance/online/OnlineCommands.h"
+#include "quorvance/online/ZRBrokenNodeMgr.h"
+#include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 
@@ -8,9 +11,8 @@ namespace {
 using namespace tarvik;
 
 constexpr ZRHelpTag kTags[] = {
-    {"IDH_NODE_TARVIK_BROKEN", kHelpTopicBrokenDrive, "Tarvik Drive Not Answering",
-     "<p>A placeholder for a Tarvik drive that was found on the line but could not be read. Tools &gt; "
-     "Rescan tries it again; Tools &gt; Recover Communications helps when it stays silent.</p>"},
+    {"IDH_NODE_TARVIK_BROKEN", kHelpTopicBrokenDrive, "Tarvik Drive Without Usable Firmware",
+     ZRBrokenNodeMgr::kHelpText},
     {"IDH_NODE_TARVIK_DRIVE", kHelpTopicDrive, "Tarvik Drive",
      "<p>A Tarvik drive. Below it are its blocks: the operation mode with its own settings, the motor, the "
      "tuning, the encoders, the inputs and outputs, the oscilloscope, the faults and the service "
@@ -140,7 +142,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>The results of importing a parameter file of an older program: which parameters were taken "
      "over into the new drive, and which could not be and why.</p>"},
     {"IDH_CMD_REMOVEPOSITIONINPUTOFFSET", ID_REMOVE_POSITION_OFFSET, "Remove Position Input Offset",
-     "<p>Measures the analog position input at rest and takes it as the input's zero.</p>"},
+     "<p>Measures the drive's analog position input while it stands still and takes the reading as the "
+     "input's zero, written into the drive. Keep the input at rest while it runs.</p>"},
     {"IDH_CMD_AUTOTUNE", ID_AUTOTUNE_WINDOW, "Autotune",
      "<p>Opens the autotuning window, in which the drive measures the load and sets its loop gains. The "
      "motor moves.</p>"},
@@ -154,7 +157,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Opens the window that runs position moves and charts the following error while you adjust the "
      "position loop. The motor moves.</p>"},
     {"IDH_CMD_OVERRIDEOUTPUT", ID_OVERRIDE_OUTPUT, "Override Output",
-     "<p>Sets one digital output by hand, whatever its function says.</p>"},
+     "<p>Sets one digital output of the Tarvik drive on or off by hand, whatever its function says, to "
+     "check its wiring. Its function takes over again when the override ends.</p>"},
     {"IDH_CMD_CURRENTCONTROLPANEL", ID_CURRENT_PANEL, "Current Control Panel",
      "<p>Opens the panel that commands the motor current directly from the computer. The motor moves; "
      "closing the panel stops it.</p>"},
@@ -162,23 +166,48 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Opens the panel that commands a velocity directly from the computer. The motor moves; closing the "
      "panel stops it.</p>"},
     {"IDH_CMD_OVERRIDEOUTPUTS", ID_OVERRIDE_OUTPUTS, "Override Outputs",
-     "<p>Opens the window that sets the digital outputs by hand to check the wiring.</p>"},
+     "<p>Opens the window that sets the Tarvik drive's digital outputs on or off by hand, to check the "
+     "wiring. Closing it gives the outputs back to their functions.</p>"},
     {"IDH_CMD_DEFINEHOME", ID_DEFINE_HOME, "Define Home",
-     "<p>Takes the axis's present position as its home position.</p>"},
+     "<p>Takes the axis's present position as its home position, written into the drive; the motor does "
+     "not move. Positions are counted from there afterwards.</p>"},
     {"IDH_CMD_COMMUTATIONDIAGNOSTICS", ID_COMMUTATION_DIAGNOSTICS, "Commutation Diagnostics",
      "<p>Opens the window that checks the motor's commutation signals while you turn the shaft by hand.</p>"},
     {"IDH_CMD_MOTORFEEDBACKDIAGNOSTICS", ID_MOTOR_FEEDBACK_DIAGNOSTICS, "Motor Feedback Diagnostics",
      "<p>Opens the window that checks the motor encoder while you turn the shaft by hand.</p>"},
     {"IDH_CMD_MOTORMARKERDIAGNOSTICS", ID_MOTOR_MARKER_DIAGNOSTICS, "Motor Marker Diagnostics",
-     "<p>Opens the window that checks the motor encoder's marker pulse.</p>"},
+     "<p>Opens the window that checks the motor encoder's marker pulse: turn the motor by hand or jog it "
+     "and the window shows whether each marker arrives.</p>"},
     {"IDH_CMD_AUXFEEDBACKDIAGNOSTICS", ID_AUX_FEEDBACK_DIAGNOSTICS, "Auxiliary Feedback Diagnostics",
-     "<p>Opens the window that checks the auxiliary encoder input.</p>"},
+     "<p>Opens the window that checks the auxiliary encoder input: turn the auxiliary encoder and the "
+     "window shows the counts the drive receives.</p>"},
     {"IDH_CMD_AUXMARKERDIAGNOSTICS", ID_AUX_MARKER_DIAGNOSTICS, "Auxiliary Marker Diagnostics",
-     "<p>Opens the window that checks the auxiliary encoder's marker pulse.</p>"},
+     "<p>Opens the window that checks the auxiliary encoder's marker pulse: turn the encoder and the "
+     "window shows whether each marker arrives.</p>"},
+};
+
+// What the shared drive commands do on these drives, for the commands' pages.
+constexpr ZRCommandHelp kCommands[] = {
+    {ID_UPGRADE_FIRMWARE, "Tarvik drives",
+     "<p>The firmware file is checked record by record as it loads: the load stops at the first line that "
+     "is no valid record (\"Invalid File\"). A placeholder of a drive that reported itself as a SERCOS "
+     "drive also offers Deactivate Sercos..., which asks first (the drive's enable input should be off) and "
+     "resets the drive as a drive of the serial line.</p>"},
+    {ID_RESET_DRIVE, "Tarvik drives",
+     "<p>Asks \"Are you sure you want to RESET the Drive?\" and restarts the drive; its windows read it "
+     "again once it answers on the line.</p>"},
+    {ID_FACTORY_RESET, "Tarvik drives",
+     "<p>The menu item reads \"Reset EEPROM to Factory Settings\". It asks \"Do you want to reset the drive "
+     "parameters to factory settings and reset the drive?\"; Yes writes the factory values into the drive's "
+     "EEPROM and restarts it, No leaves the drive as it is.</p>"},
 };
 
 } // namespace
 
 std::span<const ZRHelpTag> TarvikHelpTags() {
     return kTags;
+}
+
+std::span<const ZRCommandHelp> TarvikCommandHelp() {
+    return kCommands;
 }

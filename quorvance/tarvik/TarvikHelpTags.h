@@ -6,3 +6,5 @@
 
 // The help pages of Tarvik drives: the drive, its blocks, windows and commands.
 std::span<const ZRHelpTag> TarvikHelpTags();
+// What the shared drive commands do on these drives.
+std::span<const ZRCommandHelp> TarvikCommandHelp();

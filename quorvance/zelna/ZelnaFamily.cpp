@@ -366,4 +366,5 @@ void RegisterZelna(ZRFamilyRegistry& families) {
     families.AddLineFamily(kLineFamily);
     families.AddHelpTags(ZelnaHelpTags());
     families.AddHelpTags(StxHelpTags());
+    families.AddCommandHelp(StxCommandHelp());
 }

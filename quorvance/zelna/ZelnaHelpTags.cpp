@@ -107,7 +107,8 @@ constexpr ZRHelpTag kTags[] = {
      "<p>On a Zelna faults node: opens the window that explains the selected fault. Elsewhere Ctrl+Shift+F12 "
      "opens the Zelna host-command window with the same command.</p>"},
     {"IDH_CMD_ZELNASAVEPARAMETERS", ID_ZELNA_SAVE_PARAMETERS, "Save Parameters (Zelna)",
-     "<p>Makes the Zelna drive keep its present settings over a power cycle.</p>"},
+     "<p>Makes the Zelna drive keep its present settings over a power cycle by writing them into its "
+     "non-volatile memory; without it, changes made on line are lost at power off.</p>"},
     {"IDH_CMD_ZELNAABSOLUTEENCODERRESET", ID_ZELNA_ABSOLUTE_ENCODER_RESET, "Absolute Encoder Reset (Zelna)",
      "<p>Resets the turn count of the Zelna drive's absolute encoder; the axis loses its absolute "
      "position.</p>"},
@@ -115,18 +116,23 @@ constexpr ZRHelpTag kTags[] = {
      "<p>Starts the Zelna drive's autotuning: the drive moves the motor to measure the load and sets its "
      "gains.</p>"},
     {"IDH_CMD_ZELNAFACTORYRESET", ID_ZELNA_FACTORY_RESET, "Reset to Factory Settings (Zelna)",
-     "<p>Sets every setting of the Zelna drive back to its factory value.</p>"},
+     "<p>Sets every setting of the Zelna drive back to its factory value and restarts the drive, after "
+     "asking \"Do you want to reset the drive parameters to factory settings and reset the drive?\".</p>"},
     {"IDH_CMD_ZELNAVELOCITYPANEL", ID_ZELNA_VELOCITY_PANEL, "Velocity Control Panel (Zelna)",
      "<p>Opens the panel that commands a velocity of the Zelna drive from the computer. The motor moves; "
      "closing the panel stops it.</p>"},
     {"IDH_CMD_ZELNACOPYGAINSTO2ND", ID_ZELNA_COPY_GAINS_TO_2ND, "Copy Main Gains To 2nd Gains",
-     "<p>Copies the Zelna drive's main loop gains into its second gain group.</p>"},
+     "<p>Copies the Zelna drive's main loop gains into its second gain group, in the drive, so that "
+     "switching to that group keeps the present tuning.</p>"},
     {"IDH_CMD_ZELNACOPYGAINSTO3RD", ID_ZELNA_COPY_GAINS_TO_3RD, "Copy Main Gains To 3rd Gains",
-     "<p>Copies the Zelna drive's main loop gains into its third gain group.</p>"},
+     "<p>Copies the Zelna drive's main loop gains into its third gain group, in the drive, so that "
+     "switching to that group keeps the present tuning.</p>"},
     {"IDH_CMD_ZELNACOPYGAINSTO4TH", ID_ZELNA_COPY_GAINS_TO_4TH, "Copy Main Gains To 4th Gains",
-     "<p>Copies the Zelna drive's main loop gains into its fourth gain group.</p>"},
+     "<p>Copies the Zelna drive's main loop gains into its fourth gain group, in the drive, so that "
+     "switching to that group keeps the present tuning.</p>"},
     {"IDH_CMD_ZELNACOPYGAINSTOALL", ID_ZELNA_COPY_GAINS_TO_ALL, "Copy Main Gains To All Gains",
-     "<p>Copies the Zelna drive's main loop gains into every other gain group.</p>"},
+     "<p>Copies the Zelna drive's main loop gains into every other gain group at once, in the drive, so "
+     "that each group starts from the present tuning.</p>"},
 };
 
 } // namespace

@@ -70,6 +70,8 @@ bool HelpPageWriter::Write(const fs::path& folder, const fs::path& aliasFile, st
             continue;
         std::string body = row.text;
         body += "\n";
+        for (const ZRCommandHelp* note : ZRHelpTags::CommandNotes(row.topic))
+            body += "<h4>" + Escape(note->family) + "</h4>\n" + note->text + "\n";
         if (auto section = m_Sections.find(row.topic);
             section != m_Sections.end() && ZRHelpTags::Find(row.topic) == &row)
             body += section->second;

@@ -13,7 +13,10 @@
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Command.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MainWindow.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRHelpTags.h"
@@ -22,18 +25,23 @@
 #include "tools/common/HeadlessProgram.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,17 +66,54 @@ std::string Plain(const QString& text) {
     return plain.trimmed().toStdString();
 }
 
-// The commands of the node's menu that insert a file into it, by their texts.
-std::vector<unsigned> FileInserts(ZRNodeMgr& node) {
+// The commands of the node's menu that insert something into it, by their texts.
+std::vector<unsigned> Inserts(ZRNodeMgr& node) {
     std::vector<unsigned> ids;
     std::unique_ptr<QMenu> holder;
     if (QMenu* menu = node.CreateContextMenu(holder))
-        for (QAction* action : menu->actions()) {
-            const std::string text = Plain(action->text());
-            if (text.starts_with("Insert ") && text.ends_with(" File"))
+        for (QAction* action : menu->actions())
+            if (Plain(action->text()).starts_with("Insert "))
                 ids.push_back(platform::ui::CommandId(*action));
-        }
     return ids;
+}
+
+// Answers the dialogs as `dialogs` says, every other box as `rest` does.
+class DialogAnswers : public platform::core::ModalHook {
+public:
+    using Answer = std::function<int(platform::core::ModalRequest&)>;
+    DialogAnswers(platform::core::ModalHook& rest, Answer dialogs)
+        : m_Rest(rest), m_Dialogs(std::move(dialogs)), m_pPrevious(platform::core::SetModalHook(this)) {}
+    ~DialogAnswers() override { platform::core::SetModalHook(m_pPrevious); }
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
+    int Run(platform::core::ModalRequest& request) override {
+        return request.kind == platform::core::ModalKind::Dialog ? m_Dialogs(request) : m_Rest.Run(request);
+    }
+
+private:
+    platform::core::ModalHook& m_Rest;
+    Answer m_Dialogs;
+    platform::core::ModalHook* m_pPrevious;
+};
+
+// A command's first dialog gets OK and any further one Cancel, so that a dialog that refuses its
+// defaults does not ask for ever.
+DialogAnswers::Answer FirstDialogOnly() {
+    return [asked = false](platform::core::ModalRequest& request) mutable {
+        const int button = asked ? platform::core::IDCANCEL : platform::core::IDOK;
+        asked = true;
+        return platform::ui::PressDialogButton(button)(request);
+    };
+}
+
+// The last entry of each of the dialog's lists, and OK.
+DialogAnswers::Answer LastModel() {
+    return platform::ui::PressDialogButton(platform::core::IDOK, [](platform::ui::Dialog& dialog) {
+        for (QListWidget* list : dialog.findChildren<QListWidget*>())
+            list->setCurrentRow(list->count() - 1);
+        for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+            combo->setCurrentIndex(combo->count() - 1);
+    });
 }
 
 std::string Number(double value) {
@@ -114,8 +159,10 @@ void RowsOf(ZRPropertiesGrid* grid, bool readOnly, std::set<ZRAttribute*>& seen,
     }
 }
 
-// The rows of the node's property sheet, opened for the purpose and closed again.
-std::string PropertySection(ZRNodeMgr& node) {
+// The rows of the node's property sheet, opened for the purpose and closed again. A node whose
+// settings are in a window of their own (an oscilloscope's chart, a monitor) gives the rows of
+// that window's grids, opened as a double click opens it.
+std::string PropertySection(ZRNodeMgr& node, platform::ui::MainWindow* frame) {
     node.ShowProperties();
     QCoreApplication::processEvents();
     ZRPropertiesView* view = node.GetPropsView();
@@ -124,6 +171,15 @@ std::string PropertySection(ZRNodeMgr& node) {
     if (view) {
         RowsOf(view->m_pPropertiesGrid, false, seen, rows);
         RowsOf(view->m_pStatusGrid, true, seen, rows);
+    } else if (frame) {
+        const std::vector<platform::ui::ChildFrame*> before = frame->ChildFrames();
+        node.OnLButtonDblClk(0, QPoint());
+        QCoreApplication::processEvents();
+        for (platform::ui::ChildFrame* opened : frame->ChildFrames())
+            if (std::find(before.begin(), before.end(), opened) == before.end())
+                // The grid classes carry no meta-object of their own: findChildren cannot tell them.
+                for (QWidget* widget : opened->findChildren<QWidget*>())
+                    RowsOf(dynamic_cast<ZRPropertiesGrid*>(widget), false, seen, rows);
     }
     node.CloseWindows();
     QCoreApplication::processEvents();
@@ -214,22 +270,48 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
             std::vector<unsigned> inserts{ID_INSERT_PROJECT};
             for (const ZRMenuEntry& entry : ZRFamilyRegistry::Instance().MenuEntries(ZRFamilyMenu::Insert))
                 inserts.push_back(entry.id);
-            for (unsigned id : inserts)
+            const auto insert = [&](unsigned id, const std::string& suffix) {
                 for (QAction* top : frame ? frame->menuBar()->actions() : QList<QAction*>())
                     if (QMenu* menu = top->menu())
                         if (QAction* action = FindAction(*menu, id)) {
+                            const size_t count = app.GetOffLineRoot()->GetChildren().size();
                             action->trigger();
                             // Named after its Insert item, so that each drive has a path of its own.
-                            if (const auto& added = app.GetOffLineRoot()->GetChildren(); !added.empty())
-                                added.back()->GetName().SetAsString(Plain(action->text()));
+                            if (const auto& added = app.GetOffLineRoot()->GetChildren(); added.size() > count)
+                                added.back()->GetName().SetAsString(Plain(action->text()) + suffix);
                         }
+            };
+            for (unsigned id : inserts)
+                insert(id, {});
+            {
+                // Each drive again as the last model its list offers, which carries the blocks
+                // the first model lacks (an indexing drive with its DeviceNet block).
+                DialogAnswers last(answers, LastModel());
+                for (unsigned id : inserts)
+                    if (id != ID_INSERT_PROJECT)
+                        insert(id, " 2");
+            }
+            for (ZRHelpSampleFn sample : ZRFamilyRegistry::Instance().HelpSamples())
+                sample(*app.GetOffLineRoot());
             ZRWorkspaceView* view = app.GetWorkspaceView();
-            // The program project gets a file of each kind its menu inserts ("Insert Source File").
-            if (ZRNodeMgr* offLine = app.GetOffLineNodeMgr())
-                for (platform::ui::TreeItem item : view->Children(offLine->GetNode()))
-                    if (ZRNodeMgr* node = view->NodeOf(item))
-                        for (unsigned id : FileInserts(*node))
+            // Each kind of node below the drives and projects gets what its menu inserts once (a
+            // source file, a cam table, a variable), so that those have their sheets too.
+            if (ZRNodeMgr* offLine = app.GetOffLineNodeMgr()) {
+                std::vector<platform::ui::TreeItem> below = view->Children(offLine->GetNode());
+                std::set<std::pair<unsigned long, unsigned>> inserted;
+                while (!below.empty()) {
+                    platform::ui::TreeItem item = below.front();
+                    below.erase(below.begin());
+                    ZRNodeMgr* node = view->NodeOf(item);
+                    for (unsigned id : node ? Inserts(*node) : std::vector<unsigned>())
+                        if (inserted.emplace(node->GetHelpTopic(), id).second) {
+                            DialogAnswers once(answers, FirstDialogOnly());
                             node->OnCommand(id);
+                        }
+                    const auto children = view->Children(item);
+                    below.insert(below.end(), children.begin(), children.end());
+                }
+            }
             std::vector<platform::ui::TreeItem> items = view->Children(nullptr);
             std::set<unsigned long> seenNodes, seenSheets;
             while (!items.empty()) {
@@ -244,7 +326,7 @@ bool ProgramTables::Collect(int argc, char** argv, const std::filesystem::path& 
                 if (unsigned long topic = node->GetHelpTopic(); topic && seenNodes.insert(topic).second)
                     sections[topic] += NodeSection(*node, *view);
                 if (unsigned long topic = node->GetPropsHelpTopic(); topic && seenSheets.insert(topic).second)
-                    sections[topic] += PropertySection(*node);
+                    sections[topic] += PropertySection(*node, frame);
             }
             // The project is kept for the help test, with the list of its nodes and their titles.
             std::error_code failed;

@@ -1,10 +1,12 @@
 #include "support/ui/UiTestApp.h"
 
 #include "platform/ui/Command.h"
+#include "platform/ui/HelpRequest.h"
 #include "platform/ui/Menu.h"
 #include "support/ModalScript.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -194,6 +196,43 @@ TEST(PopupMenu, ScriptChoosesTheCommandAndSeesTheItems) {
     script.ExpectMenu(42501);
     EXPECT_EQ(platform::ui::TrackPopupMenu(menu, QPoint(5, 5)), 42501u);
     EXPECT_NE(script.Seen().front().find("Locate"), std::string::npos);
+}
+
+// F1 on a pop-up's highlighted item asks help for its command and chooses nothing; on an item
+// without a command (a sub-menu) the key is the menu's own.
+TEST(PopupMenu, F1OnTheHighlightedItemOpensItsHelpAndChoosesNothing) {
+    TestApp();
+    std::vector<std::pair<unsigned long, unsigned>> asked;
+    const HelpHandler previous =
+        SetHelpHandler([&](unsigned long topic, unsigned command) { asked.emplace_back(topic, command); });
+    QMenu menu;
+    platform::ui::FillMenu(menu, {{32782, "Properties..."}, {"More", {{42501, "Locate"}}}});
+    QMenu* sub = menu.actions().at(1)->menu();
+    const auto pressF1 = [](QMenu& on, QAction* item) {
+        on.setActiveAction(item);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(&on, &key);
+    };
+    const struct {
+        QMenu* on;
+        QAction* item;
+        std::vector<std::pair<unsigned long, unsigned>> expected;
+    } cases[] = {
+        {&menu, menu.actions().at(0), {{32782, HELP_CONTEXT}}},
+        {sub, sub->actions().at(0), {{42501, HELP_CONTEXT}}},
+        {&menu, menu.actions().at(1), {}},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::PopupMenu, "", [&](platform::core::ModalRequest&) {
+            pressF1(*c.on, c.item);
+            return 0;
+        });
+        EXPECT_EQ(platform::ui::TrackPopupMenu(menu, QPoint(5, 5)), 0u);
+        EXPECT_EQ(asked, c.expected) << c.item->text().toStdString();
+    }
+    SetHelpHandler(previous);
 }
 
 } // namespace unit_CommandTest

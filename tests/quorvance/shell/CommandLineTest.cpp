@@ -66,6 +66,8 @@ TEST(ZRCommandLineInfo, ParsesSwitchesExactlyAndTheFirstPlainArgument) {
         {{"plant"}, "file=plant open"},
         {{"plant", "other", "/Test"}, "test file=plant open"},
         {{"/home/user/plant.qdb"}, "file=/home/user/plant.qdb open"},
+        // As a file manager hands over a project: one argument, spaces and all.
+        {{"/home/user/My Plants/line 2.qdb"}, "file=/home/user/My Plants/line 2.qdb open"},
         {{"/Unknown", "-x"}, ""},
     };
     for (const Case& c : cases) {

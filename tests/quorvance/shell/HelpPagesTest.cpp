@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "support/ModalScript.h"
 
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRNodeMgr.h"
@@ -8,11 +9,14 @@
 #include "platform/ui/Command.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/HelpRequest.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRHelpTags.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
@@ -95,6 +99,55 @@ TEST(HelpTags, EveryRowHasItsAliasAndAPageWithItsTitleListedInTheContents) {
         EXPECT_EQ(TitleOf(folder / alias->second), row.title) << tag;
         EXPECT_NE(contents.find("href=\"" + alias->second + "\""), std::string::npos) << tag;
         EXPECT_GT(std::string(row.text).size(), 20u) << tag << ": say what it is for";
+    }
+}
+
+// The words of a page as a reader sees them: its text without the markup, heading and contents link.
+std::vector<std::string> WordsOf(const fs::path& page) {
+    std::string text = ReadText(page);
+    text = std::regex_replace(text, std::regex("<h3>[^<]*</h3>|<title>[^<]*</title>|<[^>]*>"), " ");
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        if (word != "Contents")
+            words.push_back(word);
+    return words;
+}
+
+// A command's page says what it does, what it asks and what it refuses: more than a line. The pages
+// of the drives without usable firmware say so and name their command.
+TEST(HelpTags, EveryCommandPageSaysWhatItDoesAndThePlaceholdersNameTheirCommand) {
+    const fs::path folder = BuiltInstall() / ZRHelpTags::kFolder;
+    int commands = 0;
+    for (const ZRHelpTag& row : ZRHelpTags::Table()) {
+        if (!std::string_view(row.tag).starts_with("IDH_CMD_"))
+            continue;
+        ++commands;
+        EXPECT_GE(WordsOf(folder / ZRHelpTags::PageFile(row.tag)).size(), 15u) << row.tag;
+    }
+    EXPECT_GT(commands, 150);
+    for (const char* tag : {"IDH_NODE_TARVIK_BROKEN", "IDH_NODE_FENWA_BROKEN", "IDH_NODE_MERRIXBROKEN"}) {
+        const fs::path page = folder / ZRHelpTags::PageFile(tag);
+        EXPECT_EQ(TitleOf(page).find("Not Answering"), std::string::npos) << tag;
+        const std::string text = ReadText(page);
+        EXPECT_NE(text.find("firmware is missing"), std::string::npos) << tag;
+        EXPECT_NE(text.find("Upgrade Firmware..."), std::string::npos) << tag;
+    }
+    // A family's paragraph follows the general text of a command its drives share.
+    const std::string reset = ReadText(folder / ZRHelpTags::PageFile("IDH_CMD_FACTORYRESET"));
+    EXPECT_NE(reset.find("<h4>Tarvik drives</h4>"), std::string::npos);
+    EXPECT_NE(reset.find("Reset EEPROM to Factory Settings"), std::string::npos);
+}
+
+// Every property page lists its sheet's rows; the monitor's rows are what its set-up chooses.
+TEST(HelpTags, EveryPropertyPageListsItsRows) {
+    const fs::path folder = BuiltInstall() / ZRHelpTags::kFolder;
+    for (const ZRHelpTag& row : ZRHelpTags::Table()) {
+        const std::string_view tag = row.tag;
+        if (!tag.starts_with("IDH_PROPS_") || tag == "IDH_PROPS_MONITOR")
+            continue;
+        EXPECT_NE(ReadText(folder / ZRHelpTags::PageFile(row.tag)).find("<tr><td>"), std::string::npos)
+            << row.tag;
     }
 }
 
@@ -238,6 +291,18 @@ protected:
         auto browsers = Frame()->findChildren<QTextBrowser*>();
         return browsers.size() == 1 ? browsers[0] : nullptr;
     }
+    // The item of the command in the menu or its sub-menus.
+    static QAction* FindItem(QMenu& menu, unsigned long id) {
+        for (QAction* action : menu.actions()) {
+            if (QMenu* sub = action->menu()) {
+                if (QAction* found = FindItem(*sub, id))
+                    return found;
+            } else if (platform::ui::CommandId(*action) == id) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
     QAction* F1() {
         for (QAction* action : Frame()->actions())
             if (action->shortcut() == QKeySequence(Qt::Key_F1))
@@ -310,6 +375,49 @@ TEST_F(HelpPages, F1OpensThePageOfWhatHasTheFocus) {
     HelpWindow()->clear();
     help->click();
     EXPECT_EQ(HelpWindow()->documentTitle().toStdString(), "Jog Properties");
+}
+
+// F1 on any item of any node's pop-up menu that can be highlighted (a greyed item cannot), sub-menus
+// included, opens that command's page and runs nothing: the menu closes without a choice.
+TEST_F(HelpPages, F1OnEveryPopupItemOfEveryNodeOpensItsCommandsPage) {
+    ASSERT_NO_FATAL_FAILURE(StartWithEveryFamily());
+    Frame()->show();
+    int highlighted = 0;
+    for (ZRNodeMgr* node : AllNodes()) {
+        std::map<unsigned long, std::string> commands;
+        {
+            std::unique_ptr<QMenu> holder;
+            if (QMenu* menu = node->CreateContextMenu(holder))
+                CommandsOf(*menu, commands);
+        }
+        for (const auto& [id, text] : commands) {
+            bool active = false;
+            ModalScript script;
+            script.Expect(platform::core::ModalKind::PopupMenu, "",
+                          [&](platform::core::ModalRequest& request) {
+                              QAction* item = FindItem(*static_cast<QMenu*>(request.dialog), id);
+                              QMenu* on = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+                              if (!on)
+                                  return 0;
+                              on->setActiveAction(item);
+                              active = on->activeAction() == item;
+                              QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+                              QApplication::sendEvent(on, &key);
+                              return 0;
+                          });
+            if (HelpWindow())
+                HelpWindow()->clear();
+            OpenContextMenu(node->GetNode());
+            if (!active)
+                continue;
+            ++highlighted;
+            const ZRHelpTag* row = ZRHelpTags::Find(id);
+            ASSERT_NE(row, nullptr) << id;
+            ASSERT_NE(HelpWindow(), nullptr) << Label(*node) << " " << text;
+            EXPECT_EQ(HelpWindow()->documentTitle().toStdString(), row->title) << Label(*node) << " " << text;
+        }
+    }
+    EXPECT_GT(highlighted, 100);
 }
 
 TEST_F(HelpPages, AMissingPageSaysSoAndTheContentsListThePages) {

@@ -432,7 +432,10 @@ TEST_F(SelfTests, VerifyHelpPassesAsBuiltAndNamesTheNodeOfAPlantedFault) {
             EXPECT_TRUE(errors.empty()) << log.str();
         } else {
             EXPECT_FALSE(passed);
-            EXPECT_EQ(errors, std::vector<std::string>{c.line}) << log.str();
+            // Other nodes of the project may share the planted page; the node it was planted for
+            // comes first.
+            ASSERT_FALSE(errors.empty()) << log.str();
+            EXPECT_EQ(errors.front(), c.line) << log.str();
         }
         ZRTestEx::DestroyInstance();
         m_pApp->ExitInstance();
