@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -45,20 +46,26 @@ std::string OpenFailureText(const std::string& name, int err) {
     case EACCES:
     case EPERM: {
         struct stat device {};
-        std::string owner;
-        if (::stat(name.c_str(), &device) == 0) {
+        if (::stat(name.c_str(), &device) != 0)
+            return "Permission to open " + name + " was refused.";
+        char buffer[4096];
+        // A group that may read and write it: the user joins that group.
+        if ((device.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
             struct group entry {};
             struct group* found = nullptr;
-            char buffer[4096];
             if (::getgrgid_r(device.st_gid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-                owner = found->gr_name;
+                return "Permission to open " + name +
+                       " was refused: the user must be a member of the group \"" + found->gr_name +
+                       "\" that owns the device, and log in again.";
         }
-        if (owner.empty())
-            return "Permission to open " + name +
-                   " was refused: the user must be allowed to use the device (a member of the group that "
-                   "owns it), and log in again.";
-        return "Permission to open " + name + " was refused: the user must be a member of the group \"" +
-               owner + "\" that owns the device, and log in again.";
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        const std::string owner =
+            ::getpwuid_r(device.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found
+                ? std::string(found->pw_name)
+                : std::to_string(device.st_uid);
+        return "Permission to open " + name + " was refused: only its owner \"" + owner +
+               "\" may use the device.";
     }
     case EBUSY:
         return name + " is in use by another program, which must let go of it first.";

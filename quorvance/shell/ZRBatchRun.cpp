@@ -136,7 +136,8 @@ void ZRBatchRun::WriteLine() {
     if (message.empty())
         message = "Unknown error.";
     if (m_bDriveWritten)
-        message += " The drive had already been written in part.";
+        message +=
+            std::string(message.ends_with('.') ? "" : ".") + " The drive had already been written in part.";
     OpenLog();
     const std::time_t now = std::time(nullptr);
     std::tm local{};

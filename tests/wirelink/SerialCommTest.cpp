@@ -213,10 +213,16 @@ TEST(SerialComm, APortThatWillNotOpenSaysWhyInTheUsersTerms) {
     const std::string owner = ::getgrgid(gid) ? ::getgrgid(gid)->gr_name : "";
     ASSERT_FALSE(owner.empty());
     ASSERT_EQ(::chown(name, ::geteuid(), gid), 0);
-    ASSERT_EQ(::chmod(name, ::geteuid() != 0 ? 0 : 0660), 0);
+    ASSERT_EQ(::chmod(name, ::geteuid() != 0 ? 0060 : 0660), 0);
     EXPECT_EQ(OpenFailure(name), "Permission to open " + std::string(name) +
                                      " was refused: the user must be a member of the group \"" + owner +
                                      "\" that owns the device, and log in again.");
+    // Where no group may use it, joining one would not help.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(name, 0600), 0);
+        EXPECT_EQ(OpenFailure(name), "Permission to open " + std::string(name) +
+                                         " was refused: only its owner \"root\" may use the device.");
+    }
     ::unlink(name);
 
     // Held by another program: the line is opened exclusively.

@@ -64,7 +64,7 @@ TEST(ZRBatchRun, EveryFailureOfTheBodyBecomesOneLogLine) {
          "times)\n",
          false},
         {"a failure after the drive was written", []() -> bool { throw ZRError(0, "File x\nis not valid"); },
-         false, "\tLoadDriver error\tFile x is not valid The drive had already been written in part.\n",
+         false, "\tLoadDriver error\tFile x is not valid. The drive had already been written in part.\n",
          false, [](ZRBatchRun& run) { run.DriveWritten(); }},
         // A mode that reads the drive afterwards decides; a box on the way is no failure.
         {"a box in a run the drive decides",
