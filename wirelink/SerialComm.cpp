@@ -4,9 +4,13 @@
 #include "wirelink/ZRCommError.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,6 +40,44 @@ bool SpeedOf(int baud, speed_t& speed) {
     return false;
 }
 
+// Why the device would not open, in words that tell the user what to do about it.
+std::string OpenFailureText(const std::string& name, int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM: {
+        struct stat device {};
+        if (::stat(name.c_str(), &device) != 0)
+            return "Permission to open " + name + " was refused.";
+        char buffer[4096];
+        // A group that may read and write it: the user joins that group.
+        if ((device.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
+            struct group entry {};
+            struct group* found = nullptr;
+            if (::getgrgid_r(device.st_gid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+                return "Permission to open " + name +
+                       " was refused: the user must be a member of the group \"" + found->gr_name +
+                       "\" that owns the device, and log in again.";
+        }
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        const std::string owner =
+            ::getpwuid_r(device.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found
+                ? std::string(found->pw_name)
+                : std::to_string(device.st_uid);
+        return "Permission to open " + name + " was refused: only its owner \"" + owner +
+               "\" may use the device.";
+    }
+    case EBUSY:
+        return name + " is in use by another program, which must let go of it first.";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return name + " does not exist.";
+    default:
+        return name + ": " + std::strerror(err);
+    }
+}
+
 [[noreturn]] void ThrowErrno(ZRCommError::CommError code, int err) {
     errno = err;
     throw ZRCommError(code);
@@ -58,7 +100,7 @@ void SerialComm::Init(const std::string& name, int baud, unsigned char parity, u
     Close();
     int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw ZRCommError(ZRCommError::OpenFailed);
+        throw ZRCommError(ZRCommError::OpenFailed, OpenFailureText(name, errno));
     m_fd = fd;
     try {
         // Not shared: no second program may open the line while we hold it.

@@ -13,7 +13,9 @@ public:
     SerialComm& operator=(const SerialComm&) = delete;
 
     // parity: 0 none, 1 odd, 2 even, 3 mark, 4 space; byteSize 5-8; always one stop bit.
-    // Raises ZRCommError 2 when the device cannot be opened and 3 when it cannot be set up;
+    // Raises ZRCommError 2 when the device cannot be opened (its message tells the user why: a
+    // permission the user lacks, another program holding the line, no such device) and 3 when it
+    // cannot be set up;
     // either way the port is left closed. Init and Close wait for an exchange in progress.
     void Init(const std::string& name, int baud, unsigned char parity, unsigned char byteSize);
     void Init(const std::string& name, int baud);

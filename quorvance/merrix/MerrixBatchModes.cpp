@@ -1,11 +1,13 @@
 #include "quorvance/merrix/MerrixBatchModes.h"
 
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Text.h"
 #include "quorvance/merrix/MerrixBrokenDrive.h"
 #include "quorvance/merrix/MerrixFileLoad.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/programming/ZRFolder.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
@@ -13,11 +15,15 @@
 #include "quorvance/shell/ZRBatchRun.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "wirelink/HalvoMaster.h"
+#include "wirelink/Querin.h"
 #include "wirelink/WireClock.h"
+#include "wirelink/ZRCommError.h"
 
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -29,26 +35,39 @@ using platform::core::Format;
 constexpr int kBatchNode = 1;
 // The drive settles after the link finds it, and after it enters upgrade mode.
 constexpr uint32_t kSettleMs = 500;
+// Looks, kSettleMs apart, at a drive that restarts after its firmware load.
+constexpr int kRestartLooks = 5;
 // The largest driver or file a batch mode loads.
 constexpr uint64_t kMaxBytes = 400000;
 constexpr size_t kMaxBaseName = 8;
 constexpr size_t kMaxExtension = 3;
 
-// Whether a record of the file would go into the boot block, which only manufacturing mode may
-// rewrite: a drive whose boot code is gone can take no firmware again.
-bool WritesBootBlock(std::istream& file) {
-    std::string line;
-    while (std::getline(file, line)) {
-        const auto record = MerrixBrokenDrive::ParseRecord(line);
-        if (record && !record->termination && !record->words.empty() &&
-            MerrixBrokenDrive::BlockOf(record->address) == 0)
-            return true;
+// Whether the drive came back running its main firmware, the image just written: a drive that
+// restarts may not answer at once; its boot code answers in another state.
+bool RunsMainFirmware(MerrixBrokenDrive& drive) {
+    for (int look = 0; look < kRestartLooks; ++look) {
+        if (PyrraStorage* storage = drive.GetPyrraStorage()) {
+            // A look that found it silent is no reason to stop looking.
+            storage->SetBroken(false);
+            try {
+                if (storage->GetQuerin())
+                    storage->GetQuerin()->GetHalvoMaster()->RefreshNode(storage->GetNode());
+                // Any other state is the boot code's: the image did not start.
+                return drive.GetFlashStatus() == merrix::flash::kNotInUpgradeMode;
+            } catch (const ZRError&) {
+            } catch (const ZRCommError&) {
+            } catch (const std::runtime_error&) {
+            }
+        }
+        WireClock::Get().Sleep(kSettleMs);
     }
     return false;
 }
 
 bool LoadFirmware(const std::string& path) {
     ZRBatchRun run("MerrixFW");
+    // What the drive runs afterwards decides; a box on the way (the drive silent while it restarts) does not.
+    run.JudgedByDrive();
     run.Progress("Preparing to load Merrix firmware...\n");
     return run.Guard([&] {
         ZRObject* found = run.Open(kBatchNode, ZROnLine::MerrixFamily);
@@ -71,10 +90,11 @@ bool LoadFirmware(const std::string& path) {
         file.clear();
         file.seekg(0);
         const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-        if (!(app && app->IsManufacturingMode()) && WritesBootBlock(file)) {
+        if (!(app && app->IsManufacturingMode()) && MerrixBrokenDrive::WritesBootBlock(file)) {
             run.Log("Programming of the Boot firmware is not available!");
             return false;
         }
+        run.DriveWritten();
         drive->EnterUpgradeMode();
         WireClock::Get().Sleep(kSettleMs);
         if (drive->GetFlashStatus() != merrix::flash::kReady) {
@@ -92,12 +112,10 @@ bool LoadFirmware(const std::string& path) {
         drive->EraseBlockAt(merrix::flash::kChecksumAddress);
         drive->WriteChecksum(merrix::flash::kChecksumAddress);
         drive->RestartDrive();
-        if (drive->GetFlashStatus() != merrix::flash::kNotInUpgradeMode) {
+        if (!RunsMainFirmware(*drive)) {
             run.Log("Failed to restart the drive.");
             return false;
         }
-        if (run.HadBox())
-            return false;
         run.Progress("Successfully restarted drive...\n");
         run.Progress("Firmware load completed successfully...\n");
         return true;

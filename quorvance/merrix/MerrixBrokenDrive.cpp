@@ -163,6 +163,20 @@ void MerrixBrokenDrive::CheckFile(std::istream& file) {
         InvalidFile();
 }
 
+bool MerrixBrokenDrive::WritesBootBlock(std::istream& file) {
+    file.clear();
+    file.seekg(0);
+    bool boot = false;
+    std::string line;
+    while (!boot && ReadLine(file, line)) {
+        const std::optional<Record> record = ParseRecord(line);
+        boot = record && !record->termination && !record->words.empty() && BlockOf(record->address) == 0;
+    }
+    file.clear();
+    file.seekg(0);
+    return boot;
+}
+
 bool MerrixBrokenDrive::CheckRecord(const std::string& line) {
     return ParseRecord(line).has_value();
 }

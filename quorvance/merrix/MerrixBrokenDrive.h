@@ -88,6 +88,10 @@ public:
     // "Invalid File" for the first refused line, or for a file without a termination record. The
     // file is left at its start.
     static void CheckFile(std::istream& file);
+    // Whether a record of the file would go into the boot block, which only manufacturing mode may
+    // rewrite: a drive whose boot code is gone can take no firmware again. The file is left at its
+    // start.
+    static bool WritesBootBlock(std::istream& file);
     // The next line without its line end, blank lines skipped; false at the end of the file.
     static bool ReadLine(std::istream& file, std::string& line);
     // The flash block of a word address.

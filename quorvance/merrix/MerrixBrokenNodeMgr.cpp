@@ -165,6 +165,8 @@ bool MerrixBrokenNodeMgr::ValidateFile(std::istream& file, const std::string& pa
         throw ZRError(0, Format("File %s\nis not a valid firmware file", path.c_str()));
     // Every record now, while nothing has changed in the drive.
     MerrixBrokenDrive::CheckFile(file);
+    if (!ManufacturingMode() && MerrixBrokenDrive::WritesBootBlock(file))
+        throw ZRError(0, "Programming of the Boot firmware is not available!");
     std::string kind;
     uint32_t version = 0;
     ReadTrailer(file, kind, version);

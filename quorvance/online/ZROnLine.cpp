@@ -93,13 +93,16 @@ void ZROnLine::OpenSerialLink() {
     CloseLink();
     auto link = std::make_unique<SerialComm>();
     const ZRLinkSettings settings = GetLinkSettings();
+    m_LinkFailure.clear();
     try {
         link->Init(settings.port, settings.baudRate, static_cast<unsigned char>(settings.parity),
                    static_cast<unsigned char>(settings.dataBits));
         m_pSerialComm = std::move(link);
         ShareLink(m_pSerialComm.get());
-    } catch (const ZRCommError&) {
-        platform::core::MessageBox("Unable to initialize serial communications. COM port unavailable");
+    } catch (const ZRCommError& error) {
+        m_LinkFailure = error.GetMessage();
+        platform::core::MessageBox("Unable to initialize serial communications. COM port unavailable" +
+                                   (m_LinkFailure.empty() ? std::string() : "\n\n" + m_LinkFailure));
     }
 }
 

@@ -84,8 +84,10 @@ public:
                              std::unique_ptr<ZROnLineStorage> storage, bool notify = true);
 
     // Closes any open link and opens one from the application's settings; a port that cannot be
-    // opened leaves no link, after a message.
+    // opened leaves no link, after a message that says why.
     void OpenSerialLink();
+    // Why the last port could not be opened; empty after a port that opened.
+    const std::string& GetLinkFailure() const { return m_LinkFailure; }
     Querin* GetQuerin() const { return m_pQuerin.get(); }
     SerialComm* GetSerialComm() const { return m_pSerialComm.get(); }
     void RemoveAllDrives();
@@ -160,6 +162,7 @@ private:
     // What the last identification made and did not attach.
     std::unique_ptr<ZRObject> m_pUnattached;
     std::unique_ptr<SerialComm> m_pSerialComm;
+    std::string m_LinkFailure;
     std::unique_ptr<Querin> m_pQuerin;
     std::unique_ptr<ZRScanning> m_pScanning;
     bool m_bScanning = false;

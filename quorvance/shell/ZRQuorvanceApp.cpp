@@ -151,6 +151,17 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
     if (!data || !data->Init())
         return false;
 
+    // Before any batch mode: a project it loads may hold a Merrix program project, which reads the
+    // install directory's data files.
+    std::string install;
+    data->OpenMachineSection("");
+    const bool installFound =
+        data->GetMachineKey().GetStringValue("INSTALL", install) && FileSystem::IsDirectory(install);
+    if (installFound) {
+        data->SetInstallDir(install);
+        ZRTestEx::SetInstallPath(install);
+    }
+
     // Batch modes: the first switch set decides; no window is made.
     BatchMode mode = m_bTarvikFW      ? BatchMode::TarvikFW
                      : m_bTarvikDrive ? BatchMode::TarvikDrive
@@ -202,15 +213,11 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
 
     m_pRecentFiles->ReadList(data->GetUserKey());
 
-    std::string install;
-    data->OpenMachineSection("");
-    if (!data->GetMachineKey().GetStringValue("INSTALL", install) || !FileSystem::IsDirectory(install)) {
+    if (!installFound) {
         CloseSplash();
         platform::core::MessageBox(Format("Unable to initialize %s. You must reinstall.", kProduct));
         return false;
     }
-    data->SetInstallDir(install);
-    ZRTestEx::SetInstallPath(install);
 
     platform::core::RemoveStaleWorkFiles();
     if (!data->CreateTempDir()) {

@@ -1,12 +1,15 @@
 #include "quorvance/tarvik/TarvikBatchModes.h"
 
 #include "kitbase/model/DBStorage.h"
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRValAttribute.h"
 #include "platform/core/FileSystem.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRBatchRun.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRBrokenDrive.h"
 
 #include <fstream>
@@ -21,6 +24,19 @@ constexpr int kBatchNode = 0;
 bool SetUpgradeMode(ZRBrokenDrive& drive, double on) {
     auto* mode = dynamic_cast<ZRValAttribute*>(drive.GetUpgradeModeAttribute());
     return mode && mode->SetValue(on);
+}
+
+// Whether the drive reports valid main firmware after its reset.
+bool RunsMainFirmware(ZRBrokenDrive& drive) {
+    TarvikStorage* storage = drive.GetTarvikStorage();
+    uint32_t productType = 0;
+    try {
+        return storage &&
+               storage->ReadUlong(0, 0, TarvikStorage::Id(tarvik::param::kProductType), productType, 4) &&
+               (productType & tarvik::kProductFirmwareValid) != 0;
+    } catch (const ZRError&) {
+        return false;
+    }
 }
 
 bool LoadFirmware(const std::string& path) {
@@ -42,8 +58,14 @@ bool LoadFirmware(const std::string& path) {
             return false;
         }
         run.Progress("Successfully opened firmware file...\n");
-        // A damaged file is refused before the drive is touched, not half way through its flash.
-        drive->CheckFile(file);
+        // A file the Firmware Upgrade dialog would refuse is refused before the drive is touched, not
+        // half way through its flash.
+        const uint32_t fileVersion = drive->CheckImage(file, path);
+        if (!drive->CheckVersionFits(fileVersion)) {
+            run.Log("No drive connected.");
+            return false;
+        }
+        run.DriveWritten();
         if (!SetUpgradeMode(*drive, 1)) {
             run.Log("Failed to enable the firmware upgrade mode.");
             return false;
@@ -65,6 +87,10 @@ bool LoadFirmware(const std::string& path) {
         }
         if (run.HadBox())
             return false;
+        if (!RunsMainFirmware(*drive)) {
+            run.Log("The drive does not run the new firmware.");
+            return false;
+        }
         run.Progress("Firmware load completed successfully...\n");
         return true;
     });
@@ -103,7 +129,10 @@ bool LoadParameters(const std::string& path) {
             run.Log("Failed to find a drive in qdb file: " + path);
             return false;
         }
+        // What the project said while it opened (about its other objects) is no part of this load.
+        run.DropBoxes();
         run.Progress("Beginning parameter transfer...\n");
+        run.DriveWritten();
         drive->Copy(stored, true);
         if (run.HadBox())
             return false;

@@ -24,13 +24,8 @@ using platform::core::MessageBox;
 
 namespace {
 
-constexpr uint32_t kFirstNewVersion = 0x12B01; // 1.43.1
 // The progress counts every line as this many bytes, so no file position is read meanwhile.
 constexpr unsigned long kBytesPerLine = 78;
-
-// Where the header record's text sits on its line: data byte n is at character 8 + 2n.
-constexpr size_t kProductAt = 8, kProductBytes = 8;
-constexpr size_t kMajorAt = 60, kMinorAt = 66, kBuildAt = 72, kVersionBytes = 2;
 
 void RegisterMenus() {
     using platform::ui::MenuItem;
@@ -44,22 +39,6 @@ void RegisterMenus() {
         IDR_OFFLINE_ROOT_MENU, sercos,
         MenuItem("SercosBrokenMenu", {MenuItem(ID_UPGRADE_FIRMWARE, "&Upgrade Firmware..."),
                                       MenuItem(ID_DEACTIVATE_SERCOS_NODE, "&Deactivate Sercos...")}));
-}
-
-// The header's text of `bytes` data bytes from line position `at`; false when the line is too short.
-bool HeaderText(const std::string& line, size_t at, size_t bytes, std::string& text) {
-    // The last two characters are the checksum, not text.
-    if (line.size() < at + 2 * bytes + 2)
-        return false;
-    text.clear();
-    for (size_t i = at; i < at + 2 * bytes; i += 2) {
-        const int high = platform::core::HexDigitValue(line[i]),
-                  low = platform::core::HexDigitValue(line[i + 1]);
-        if (high < 0 || low < 0)
-            throw ZRError(0, "Invalid File");
-        text.push_back(static_cast<char>(high * 16 + low));
-    }
-    return true;
 }
 
 } // namespace
@@ -127,14 +106,8 @@ bool TarvikBrokenNodeMgr::DownloadFirmware(std::istream& file, const std::string
 
 bool TarvikBrokenNodeMgr::ValidateFile(std::istream& file, const std::string& path) {
     using namespace tarvik::param;
-    file.clear();
-    file.seekg(0);
-    std::string header;
-    if (!ZRBrokenDrive::ReadLine(file, header) || header.size() < 2 || header[1] != '0' ||
-        header.size() > ZRBrokenDrive::kMaxLine || !ValidateRecord(header))
-        throw ZRError(0, Format("File %s\nis not a valid firmware file", path.c_str()));
-    // Every line now, while nothing has changed in the drive.
-    m_pDrive->CheckFile(file);
+    // The whole file now, while nothing has changed in the drive.
+    const uint32_t fileVersion = m_pDrive->CheckImage(file, path);
     if (!m_pDrive->IsNodeActive())
         return false;
 
@@ -152,34 +125,8 @@ bool TarvikBrokenNodeMgr::ValidateFile(std::istream& file, const std::string& pa
         return false;
     if (!answered)
         throw ZRError(0, "Failed to read the Product Type");
-
-    const std::string notCompatible = Format("File %s\nis not compatible with this product.", path.c_str());
-    std::string text;
-    unsigned product = 0;
-    if (!HeaderText(header, kProductAt, kProductBytes, text) ||
-        std::sscanf(text.c_str(), "%X", &product) != 1)
-        throw ZRError(0, notCompatible);
-    int numbers[3] = {};
-    const size_t positions[3] = {kMajorAt, kMinorAt, kBuildAt};
-    for (int i = 0; i < 3; ++i)
-        if (!HeaderText(header, positions[i], kVersionBytes, text) ||
-            std::sscanf(text.c_str(), "%d", &numbers[i]) != 1 || numbers[i] < 0 || numbers[i] > 255)
-            throw ZRError(0, notCompatible);
-    const uint32_t fileVersion = static_cast<uint32_t>(numbers[0] << 16 | numbers[1] << 8 | numbers[2]);
-
-    // Whether the drive needs firmware 1.43.1 or later.
-    bool needsNew = false;
-    if (m_pDrive->ReadVersion()) {
-        ZRUlongAttribute* upa = m_pDrive->GetUpaRevision();
-        upa->CheckSupported();
-        needsNew = upa->IsSupported() && upa->Refresh(true) && upa->GetInternalValue() != 0;
-    } else {
-        ZRAttribute* mode = m_pDrive->GetUpgradeModeAttribute();
-        needsNew = mode && tarvik::ParameterOf(mode->GetAttribute()) == kUpgradeModeNew;
-    }
-    if (fileVersion < kFirstNewVersion && needsNew)
-        throw ZRError(0, "Selected firmware file is not supported by the drive.\nFirmware version must be at "
-                         "least 1.43 for this drive.");
+    if (!m_pDrive->CheckVersionFits(fileVersion))
+        return false;
     file.clear();
     file.seekg(0);
     return true;

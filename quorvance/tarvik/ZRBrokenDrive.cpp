@@ -15,6 +15,7 @@
 #include "wirelink/WireClock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -33,6 +34,10 @@ constexpr uint32_t kResetWait = 9000;
 constexpr uint32_t kWaitSlice = 100;
 constexpr size_t kMaxData = 128;
 constexpr int kRefusedWrite = 6;
+
+// Where the header record's text sits on its line: data byte n is at character 8 + 2n.
+constexpr size_t kProductAt = 8, kProductBytes = 8;
+constexpr size_t kMajorAt = 60, kMinorAt = 66, kBuildAt = 72, kVersionBytes = 2;
 
 [[noreturn]] void InvalidFile() {
     throw ZRError(0, "Invalid File");
@@ -56,6 +61,26 @@ size_t AddressDigits(char type) {
     default:
         return 0;
     }
+}
+
+bool IsEndRecord(char type) {
+    return type == '7' || type == '8' || type == '9';
+}
+
+// The header's text of `bytes` data bytes from line position `at`; false when the line is too short.
+bool HeaderText(const std::string& line, size_t at, size_t bytes, std::string& text) {
+    // The last two characters are the checksum, not text.
+    if (line.size() < at + 2 * bytes + 2)
+        return false;
+    text.clear();
+    for (size_t i = at; i < at + 2 * bytes; i += 2) {
+        const int high = platform::core::HexDigitValue(line[i]),
+                  low = platform::core::HexDigitValue(line[i + 1]);
+        if (high < 0 || low < 0)
+            InvalidFile();
+        text.push_back(static_cast<char>(high * 16 + low));
+    }
+    return true;
 }
 
 // Sleeps on the link's clock (which tests run faster) and keeps the window alive meanwhile.
@@ -171,6 +196,66 @@ void ZRBrokenDrive::CheckFile(std::istream& file) {
         ParseRecord(line);
     file.clear();
     file.seekg(0);
+}
+
+uint32_t ZRBrokenDrive::CheckImage(std::istream& file, const std::string& path) {
+    const std::string notFirmware =
+        platform::core::Format("File %s\nis not a valid firmware file", path.c_str());
+    file.clear();
+    file.seekg(0);
+    std::string header;
+    if (!ReadLine(file, header) || header.size() < 2 || header[1] != '0' || header.size() > kMaxLine ||
+        !CheckRecord(header))
+        throw ZRError(0, notFirmware);
+    // An image without data, or cut before its end record, would leave the drive without firmware.
+    bool data = false;
+    bool ended = false;
+    std::string line;
+    while (ReadLine(file, line)) {
+        const Record record = ParseRecord(line);
+        if (record.program && ended)
+            throw ZRError(0, notFirmware);
+        data = data || record.program;
+        ended = ended || IsEndRecord(record.type);
+    }
+    if (!data || !ended)
+        throw ZRError(0, notFirmware);
+
+    const std::string notCompatible =
+        platform::core::Format("File %s\nis not compatible with this product.", path.c_str());
+    std::string text;
+    unsigned product = 0;
+    if (!HeaderText(header, kProductAt, kProductBytes, text) ||
+        std::sscanf(text.c_str(), "%X", &product) != 1)
+        throw ZRError(0, notCompatible);
+    int numbers[3] = {};
+    const size_t positions[3] = {kMajorAt, kMinorAt, kBuildAt};
+    for (int i = 0; i < 3; ++i)
+        if (!HeaderText(header, positions[i], kVersionBytes, text) ||
+            std::sscanf(text.c_str(), "%d", &numbers[i]) != 1 || numbers[i] < 0 || numbers[i] > 255)
+            throw ZRError(0, notCompatible);
+    file.clear();
+    file.seekg(0);
+    return static_cast<uint32_t>(numbers[0] << 16 | numbers[1] << 8 | numbers[2]);
+}
+
+bool ZRBrokenDrive::CheckVersionFits(uint32_t fileVersion) {
+    // Whether the drive needs firmware 1.43.1 or later.
+    bool needsNew = false;
+    if (ReadVersion()) {
+        m_pUpaRevision->CheckSupported();
+        needsNew = m_pUpaRevision->IsSupported() && m_pUpaRevision->Refresh(true) &&
+                   m_pUpaRevision->GetInternalValue() != 0;
+    } else {
+        ZRAttribute* mode = GetUpgradeModeAttribute();
+        needsNew = mode && ParameterOf(mode->GetAttribute()) == param::kUpgradeModeNew;
+    }
+    if (!IsNodeActive())
+        return false;
+    if (fileVersion < kFirstNewVersion && needsNew)
+        throw ZRError(0, "Selected firmware file is not supported by the drive.\nFirmware version must be at "
+                         "least 1.43 for this drive.");
+    return true;
 }
 
 bool ZRBrokenDrive::DownloadRecord(std::istream& file) {

@@ -52,6 +52,15 @@ public:
     // first one that would be refused, so a bad file is refused before the drive is touched. The
     // file is left at its start.
     void CheckFile(std::istream& file);
+    // The whole firmware file and its header, before anything changes in the drive: a header record
+    // first, every line a record a transfer takes, at least one data record and an end record after
+    // the last one, a product code and a version in the header. ZRError with the user's text (the
+    // path in it); the file's version (major << 16 | minor << 8 | build). The file is left at its
+    // start.
+    uint32_t CheckImage(std::istream& file, const std::string& path);
+    // Refuses a file version older than the drive takes (1.43.1 for a drive that needs it). Reads
+    // the drive and changes nothing; false when the drive stopped answering.
+    bool CheckVersionFits(uint32_t fileVersion);
     // The next line without its line end, blank lines skipped; false at the end of the file.
     static bool ReadLine(std::istream& file, std::string& line);
 

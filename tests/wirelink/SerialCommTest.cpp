@@ -11,7 +11,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,6 +52,9 @@ private:
     std::string m_say;
 };
 using Line = wiresim::Started<LineSim>;
+
+// The unprivileged user of a root test run.
+constexpr uid_t kNobody = 65534;
 
 int OpenDescriptors() {
     int count = 0;
@@ -137,24 +143,97 @@ TEST(SerialComm, OpenAndSetupFailuresLeaveThePortClosed) {
         int baud;
         unsigned char parity, bits;
         ZRCommError::CommError code;
-        int err;
+        std::string message;
     } cases[] = {
-        {"/dev/no-such-serial-port", 38400, 0, 8, ZRCommError::OpenFailed, ENOENT},
-        {"/dev/null", 38400, 0, 8, ZRCommError::IoError, ENOTTY},
-        {line.Path(), 12345, 0, 8, ZRCommError::IoError, EINVAL},
-        {line.Path(), 38400, 0, 9, ZRCommError::IoError, EINVAL},
-        {line.Path(), 38400, 5, 8, ZRCommError::IoError, EINVAL},
+        {"/dev/no-such-serial-port", 38400, 0, 8, ZRCommError::OpenFailed,
+         "/dev/no-such-serial-port does not exist."},
+        {"/dev/null", 38400, 0, 8, ZRCommError::IoError, std::strerror(ENOTTY)},
+        {line.Path(), 12345, 0, 8, ZRCommError::IoError, std::strerror(EINVAL)},
+        {line.Path(), 38400, 0, 9, ZRCommError::IoError, std::strerror(EINVAL)},
+        {line.Path(), 38400, 5, 8, ZRCommError::IoError, std::strerror(EINVAL)},
     };
     for (const auto& c : cases) {
         SerialComm port;
         ZRCommError error = CommErrorOf([&] { port.Init(c.path, c.baud, c.parity, c.bits); });
         EXPECT_EQ(error.GetError(), c.code) << c.path;
-        EXPECT_EQ(error.GetMessage(), std::strerror(c.err)) << c.path;
+        EXPECT_EQ(error.GetMessage(), c.message) << c.path;
         EXPECT_FALSE(port.IsOpen()) << c.path;
         EXPECT_EQ(OpenDescriptors(), before) << c.path;
         unsigned char byte;
         EXPECT_COMM_ERROR(port.ReadByte(byte), ZRCommError::IoError, std::strerror(EBADF));
     }
+}
+
+// The message of a port that will not open, as an ordinary user meets it: run as root, the open
+// happens in a child process that has given up root for "nobody".
+std::string OpenFailure(const std::string& path) {
+    auto open = [&path] {
+        try {
+            SerialComm port;
+            port.Init(path, 38400);
+        } catch (const ZRCommError& error) {
+            return error.GetMessage();
+        }
+        return std::string("opened");
+    };
+    if (::geteuid() != 0)
+        return open();
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        const std::string text =
+            ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0
+                ? open()
+                : std::string("still root");
+        const ssize_t written = ::write(pipe[1], text.data(), text.size());
+        ::_exit(written < 0 ? 1 : 0);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(pipe[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
+// Each reason a user can act on: the group to join, the program to close, the device that is gone.
+TEST(SerialComm, APortThatWillNotOpenSaysWhyInTheUsersTerms) {
+    // A device of a group the user is not in; as an ordinary user, one that refuses its owner too.
+    char name[] = "/tmp/qv-serial-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const group* dialout = ::getgrnam("dialout");
+    const gid_t gid = ::geteuid() != 0 ? ::getegid() : dialout ? dialout->gr_gid : 0;
+    const std::string owner = ::getgrgid(gid) ? ::getgrgid(gid)->gr_name : "";
+    ASSERT_FALSE(owner.empty());
+    ASSERT_EQ(::chown(name, ::geteuid(), gid), 0);
+    ASSERT_EQ(::chmod(name, ::geteuid() != 0 ? 0060 : 0660), 0);
+    EXPECT_EQ(OpenFailure(name), "Permission to open " + std::string(name) +
+                                     " was refused: the user must be a member of the group \"" + owner +
+                                     "\" that owns the device, and log in again.");
+    // Where no group may use it, joining one would not help.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(name, 0600), 0);
+        EXPECT_EQ(OpenFailure(name), "Permission to open " + std::string(name) +
+                                         " was refused: only its owner \"root\" may use the device.");
+    }
+    ::unlink(name);
+
+    // Held by another program: the line is opened exclusively.
+    Line line;
+    SerialComm holder;
+    holder.Init(line.Path(), 38400);
+    ASSERT_EQ(::chmod(line.Path().c_str(), 0666), 0);
+    EXPECT_EQ(OpenFailure(line.Path()),
+              line.Path() + " is in use by another program, which must let go of it first.");
+
+    EXPECT_EQ(OpenFailure("/dev/ttyQV-gone"), "/dev/ttyQV-gone does not exist.");
 }
 
 TEST(SerialComm, ChecksThatTheLineSettingsTook) {

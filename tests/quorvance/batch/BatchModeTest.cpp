@@ -4,6 +4,7 @@
 #include "quorvance/shell/FrameFixture.h"
 
 #include "kitbase/model/ZRUlongAttribute.h"
+#include "platform/core/Directories.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/firmware/MerrixFirmwareFile.h"
 #include "quorvance/online/ZROnLine.h"
@@ -266,7 +267,7 @@ TEST_F(BatchModes, EachRefusalIsOneLogLineAndExitCodeOne) {
         {"/MerrixFW", "GONE.HEX", -1, &sim, "MerrixFW", "Failed to open hex file: %s",
          "Merrix firmware load failed.\n"},
         {"/MerrixFW", "FW.HEX", 10, nullptr, "MerrixFW",
-         "Unable to initialize serial communications. COM port unavailable.",
+         "Unable to initialize serial communications. COM port unavailable. /nonexistent/tty does not exist.",
          "Merrix firmware load failed.\n"},
         // The Tarvik modes look at node 0, where no Tarvik drive answers.
         {"/TarvikFW", "FW.HEX", 10, &sim, "TarvikFW", "No drive connected.", "Firmware load failed.\n"},
@@ -358,6 +359,81 @@ TEST_F(BatchModes, TarvikFirmwareLoadLeavesTheDriveRunningIt) {
     EXPECT_EQ(boot->Erases(kTarvikNode), 1);
 }
 
+// A file the Firmware Upgrade dialog would refuse is refused before the drive goes into upgrade
+// mode: the drive keeps what it had and the run says why in one line.
+TEST_F(BatchModes, TarvikFirmwareTheDialogWouldRefuseNeverReachesTheDrive) {
+    Started<TarvikDriveSim> sim{std::set<uint8_t>{kTarvikNode}};
+    TarvikBootPlay* boot = sim.FindPlay<TarvikBootPlay>();
+    ASSERT_NE(boot, nullptr);
+    boot->SetBootMode(kTarvikNode, true);
+    // This drive needs firmware 1.43.1 or later.
+    sim.SetValue(kTarvikNode, tarvik::param::kUpaRevision, 0, 1);
+    const auto good = [] {
+        return SRecordWriter().Header({1, 52, 3}).Data(0x0000, {0x12, 0x34}).Data(0x0010, {0x56, 0x78});
+    };
+    const std::string whole = SRecordWriter(good()).End().Text();
+    const std::string notFirmware = "File %s is not a valid firmware file";
+    const struct Case {
+        const char* what;
+        std::string text;
+        std::string message; // %s: the file's full path
+    } cases[] = {
+        {"empty", "", notFirmware},
+        {"a header and an end record only", SRecordWriter().Header({1, 52, 3}).End().Text(), notFirmware},
+        {"cut before its end record", good().Text(), notFirmware},
+        {"cut in the middle of a line", whole.substr(0, whole.rfind("S1") + 9), "Invalid File"},
+        {"another product's header",
+         SRecordWriter().Header({1, 52, 3}, "ZR-7700 ").Data(0x0000, {0x12, 0x34}).End().Text(),
+         "File %s is not compatible with this product."},
+        {"another family's file", merrixfile::File({merrixfile::Data(0x2000, {1}), merrixfile::End()}),
+         notFirmware},
+        {"older than the drive takes", SRecordWriter().Header({1, 42, 0}).Data(0, {1, 2}).End().Text(),
+         "Selected firmware file is not supported by the drive. Firmware version must be at least 1.43 for "
+         "this drive."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("FW.HEX", c.text);
+        const Outcome run = Run({"/TarvikFW", Port(sim), "FW.HEX"});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.out.ends_with("Firmware load failed.\n")) << run.out;
+        EXPECT_EQ(run.out.find("completed successfully"), std::string::npos) << run.out;
+        std::string message = c.message;
+        if (const size_t at = message.find("%s"); at != std::string::npos)
+            message.replace(at, 2, path);
+        EXPECT_TRUE(OneLogLine(run.log, "TarvikFW", message));
+        EXPECT_EQ(sim.Value(kTarvikNode, tarvik::param::kUpgradeModeNew), 0u);
+        EXPECT_EQ(boot->Erases(kTarvikNode), 0);
+        EXPECT_EQ(boot->Programs(kTarvikNode), 0);
+        EXPECT_TRUE(boot->IsBootMode(kTarvikNode));
+    }
+}
+
+// A drive that disturbs the line while it restarts into its new image: the message meanwhile is no
+// failure, and the run looks again until the drive answers running the image.
+TEST_F(BatchModes, MerrixFirmwareSucceedsWhenTheDriveRunsTheImageWhateverWasAskedOnTheWay) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    sim.SetBootMode(kMerrixNode, true);
+    sim.SetRestartNoise(kMerrixNode, 4);
+    constexpr uint32_t kVersion = 0x00010A01;
+    Write("MAIN.HEX", merrixfile::File({merrixfile::Data(0x2000, {kVersion, 1, 2, 3}), merrixfile::End()}));
+    Outcome run = Run({"/MerrixFW", "/Quiet", Port(sim), "MAIN.HEX"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.out.ends_with("Firmware load completed successfully...\n")) << run.out;
+    EXPECT_EQ(run.log, "");
+    EXPECT_FALSE(sim.IsBootMode(kMerrixNode));
+    EXPECT_EQ(sim.Long(kMerrixNode, 16, 1, merrix::drive::kFirmwareVersion), kVersion);
+
+    // An image the drive takes but cannot run (no version word): it restarts in its boot code.
+    sim.SetRestartNoise(kMerrixNode, 0);
+    Write("BAD.HEX", merrixfile::File({merrixfile::Data(0x2001, {1, 2, 3}), merrixfile::End()}));
+    run = Run({"/MerrixFW", "/Quiet", Port(sim), "BAD.HEX"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(OneLogLine(run.log, "MerrixFW",
+                           "Failed to restart the drive. The drive had already been written in part."));
+    EXPECT_TRUE(sim.IsBootMode(kMerrixNode));
+}
+
 // The project's drive of the connected drive's own kind is copied, wherever it stands in the
 // project; a project without one, or no project, changes nothing.
 TEST_F(BatchModes, TarvikParametersComeFromTheProjectsDriveOfThatKind) {
@@ -443,6 +519,69 @@ TEST_F(BatchModes, TarvikParametersComeFromTheProjectsDriveOfThatKind) {
         EXPECT_TRUE(OneLogLine(run.log, "TarvikDrive", text + WorkFile(name)));
         EXPECT_EQ(sim.Value(kTarvikNode, parameter), 7u);
     }
+}
+
+// The shipped projects hold a Merrix program project beside their drives: their Tarvik drive goes
+// into the drive whole. A drive that lacks some parameters fails the run with one line, which says
+// that the drive was already written.
+TEST_F(BatchModes, TarvikParametersLoadFromTheShippedProjects) {
+    Started<TarvikDriveSim> sim{std::set<uint8_t>{kTarvikNode}};
+    std::string name;
+    std::vector<std::pair<int, uint32_t>> gains;
+    for (const char* shippedName : {"TestEdited.qdb", "Test_Help.qdb"}) {
+        name = shippedName;
+        gains.clear();
+        SCOPED_TRACE(name);
+        // As the build lays them out beside the program, in an install directory as the build makes it.
+        const fs::path built =
+            fs::path(QV_QUORVANCE_BINARY).parent_path().parent_path() / "share" / "quorvance";
+        ASSERT_TRUE(fs::exists(built / "Databases" / name));
+        fs::copy_file(built / "Databases" / name, Work() / name, fs::copy_options::overwrite_existing);
+        fs::copy(built, platform::core::InstallDir(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // What the project's standard drive holds, read as the program reads it.
+        {
+            // Without the notices the program gives as each drive comes in.
+            WriteSettings(
+                "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+            ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+            {
+                ModalScript none;
+                ASSERT_TRUE(App().OpenProjectFile(WorkFile(name)));
+            }
+            ZRDrive* stored = nullptr;
+            for (ZRObject* child : App().GetOffLineRoot()->GetChildren())
+                if (!stored && child->GetClass() == tarvik::kStandardDriveType)
+                    stored = dynamic_cast<ZRDrive*>(child);
+            ASSERT_NE(stored, nullptr);
+            for (ZRUlongAttribute* gain : {stored->GetTuning()->GetP(), stored->GetTuning()->GetI()})
+                gains.emplace_back(tarvik::ParameterOf(gain->GetAttribute()), gain->GetInternalValue());
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        for (const auto& [parameter, value] : gains)
+            sim.SetValue(kTarvikNode, parameter, 0, value + 1);
+        Outcome run = Run({"/TarvikDrive", Port(sim), name});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out, "Preparing to load Tarvik parameters...\nBeginning parameter transfer...\n"
+                           "Parameter load completed successfully...\n");
+        EXPECT_EQ(run.log, "");
+        for (const auto& [parameter, value] : gains)
+            EXPECT_EQ(sim.Value(kTarvikNode, parameter), value) << parameter;
+    }
+
+    // The drive knows neither gain: the rest is written, and the one line says so.
+    for (const auto& [parameter, value] : gains) {
+        sim.SetValue(kTarvikNode, parameter, 0, value + 1);
+        sim.Refuse(kTarvikNode, 9, 100, parameter);
+    }
+    const Outcome run = Run({"/TarvikDrive", Port(sim), name});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.ends_with("Parameter load failed.\n")) << run.out;
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 1) << run.log;
+    EXPECT_NE(run.log.find("\tTarvikDrive error\t"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("The drive had already been written in part."), std::string::npos) << run.log;
+    EXPECT_EQ(sim.Value(kTarvikNode, gains[0].first), gains[0].second + 1);
 }
 
 } // namespace

@@ -281,6 +281,10 @@ TEST_F(FirmwareDownload, RefusedFileChangesNothingOnTheDrive) {
          0, "Invalid File"},
         {WithLines({SRecordWriter::Record('3', 0x10, {1, 2, 3, 4})}), 0, "Invalid File"},
         {notOurs.Text(), 0, "File new.hex\nis not compatible with this product."},
+        // No image, or an image cut before its end, would leave the drive without firmware.
+        {WithLines({}), 0, "File new.hex\nis not a valid firmware file"},
+        {FirmwareFile().substr(0, FirmwareFile().rfind("S9")), 0,
+         "File new.hex\nis not a valid firmware file"},
         {FirmwareFile({1, 43, 0}), 1,
          "Selected firmware file is not supported by the drive.\nFirmware version must be at least 1.43 for "
          "this "

@@ -68,8 +68,8 @@ TEST(ScanSettings, LoadKeepsMissingValuesAndBringsBoundsIntoTheNodeRange) {
     key.SetSection("ScanInfo");
     key.SetDwordValue("ScanZelna", 0);
     key.SetDwordValue("TarvikNodeFrom", 3);
-    key.SetDwordValue("TarvikNodeTo", 65535);                    // hours of scanning
-    key.SetDwordValue("FenwaNodeTo", 256);                       // would become node 0 in a byte
+    key.SetDwordValue("TarvikNodeTo", 65535); // hours of scanning
+    key.SetDwordValue("FenwaNodeTo", 256);    // would become node 0 in a byte
     key.SetDwordValue("MerrixNodeFrom", static_cast<uint32_t>(-5));
     ZROnLine root;
     root.LoadScanSettings(key);
@@ -100,10 +100,19 @@ TEST_F(OnLineRoot, ScanProbesOneNodePerTickInTheFamiliesOrder) {
     using R = ZROnLine;
     ZRScanSettings narrow{1, 1, 1, 1, 2, 3, 3, 3, 0, 1, 1, 2};
     const Case cases[] = {
-        {"all families", 38400, narrow,
-         {{0, R::TarvikFamily}, {1, R::TarvikFamily}, {1, R::MerrixFamily}, {2, R::MerrixFamily},
-          {2, R::ZelnaFamily}, {3, R::FenwaFamily}, {3, R::ZelnaFamily}}},
-        {"no Tarvik or Fenwa at 57600", 57600, narrow,
+        {"all families",
+         38400,
+         narrow,
+         {{0, R::TarvikFamily},
+          {1, R::TarvikFamily},
+          {1, R::MerrixFamily},
+          {2, R::MerrixFamily},
+          {2, R::ZelnaFamily},
+          {3, R::FenwaFamily},
+          {3, R::ZelnaFamily}}},
+        {"no Tarvik or Fenwa at 57600",
+         57600,
+         narrow,
          {{1, R::MerrixFamily}, {2, R::MerrixFamily}, {2, R::ZelnaFamily}, {3, R::ZelnaFamily}}},
         {"all switched off", 38400, ZRScanSettings{0, 0, 0, 0, 1, 10, 1, 10, 0, 10, 1, 10}, {}},
     };
@@ -131,8 +140,10 @@ TEST_F(OnLineRoot, ScanProbesOneNodePerTickInTheFamiliesOrder) {
 TEST_F(OnLineRoot, PortThatCannotOpenStartsNoScanAndLeavesNoLink) {
     m_Link.port = "/dev/no-such-serial-port";
     ModalScript script;
-    script.ExpectMessage("Unable to initialize serial communications. COM port unavailable", IDOK)
-        .ExpectMessage("Unable to initialize serial communications. COM port unavailable", IDOK);
+    // The system's reason follows the usual text.
+    const std::string box = "Unable to initialize serial communications. COM port unavailable\n\n"
+                            "/dev/no-such-serial-port does not exist.";
+    script.ExpectMessage(box, IDOK).ExpectMessage(box, IDOK);
     m_Root->Refresh();
     EXPECT_FALSE(m_Root->IsScanning());
     EXPECT_EQ(m_Root->GetSerialComm(), nullptr);

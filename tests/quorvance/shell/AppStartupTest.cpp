@@ -185,8 +185,9 @@ TEST_F(AppStartup, BatchModeRunsInPlaceOfTheWindowsAndReportsItsFailure) {
               "Preparing to load Tarvik firmware...\nFirmware load failed.\n");
     std::ifstream log(Work() / "log.txt");
     const std::string line(std::istreambuf_iterator<char>(log), {});
-    EXPECT_TRUE(line.ends_with(
-        "\tTarvikFW error\tUnable to initialize serial communications. COM port unavailable.\n"))
+    EXPECT_TRUE(
+        line.ends_with("\tTarvikFW error\tUnable to initialize serial communications. COM port unavailable. "
+                       "/nonexistent/tty does not exist.\n"))
         << line;
     EXPECT_TRUE(App().RanBatchMode());
     EXPECT_EQ(App().GetMainWindow(), nullptr);

@@ -30,6 +30,7 @@ TEST(ZRBatchRun, EveryFailureOfTheBodyBecomesOneLogLine) {
         bool describeOthers;
         const char* line; // after the time stamp; empty: no line
         bool done;
+        std::function<void(ZRBatchRun&)> prepare = {};
     } cases[] = {
         {"success", [] { return true; }, false, "", true},
         {"refusal", [] { return false; }, false, "", false},
@@ -47,13 +48,39 @@ TEST(ZRBatchRun, EveryFailureOfTheBodyBecomesOneLogLine) {
              return platform::core::MessageBox("Retry?", {}, platform::core::MB_RETRYCANCEL) ==
                     platform::core::IDCANCEL;
          },
-         false, "\tLoadDrive error\tRetry?\n", false},
+         false, "\tLoadDrive error\tStopped at a question nobody could answer: Retry?\n", false},
+        // Many boxes make one line: the first error is the message, the others its details, a
+        // repeated one counted, questions left out, line breaks folded.
+        {"many boxes",
+         [] {
+             for (const char* text : {"Parameter 12\nis not supported.", "Parameter 13 is not supported.",
+                                      "Parameter 13 is not supported."})
+                 platform::core::MessageBox(text);
+             platform::core::MessageBox("Retry?", {}, platform::core::MB_RETRYCANCEL);
+             return true;
+         },
+         false,
+         "\tLoadDrive error\tParameter 12 is not supported.\tDetails: Parameter 13 is not supported. (2 "
+         "times)\n",
+         false},
+        {"a failure after the drive was written", []() -> bool { throw ZRError(0, "File x\nis not valid"); },
+         false, "\tLoadDriver error\tFile x is not valid. The drive had already been written in part.\n",
+         false, [](ZRBatchRun& run) { run.DriveWritten(); }},
+        // A mode that reads the drive afterwards decides; a box on the way is no failure.
+        {"a box in a run the drive decides",
+         [] {
+             platform::core::MessageBox("Communications have been lost", {}, platform::core::MB_OK);
+             return true;
+         },
+         false, "", true, [](ZRBatchRun& run) { run.JudgedByDrive(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove("log.txt");
         {
             ZRBatchRun run("LoadDrive");
+            if (c.prepare)
+                c.prepare(run);
             EXPECT_EQ(run.Guard(c.body, "LoadDriver", c.describeOthers), c.done);
         }
         std::ifstream log("log.txt");

@@ -533,6 +533,11 @@ void MerrixDriveSim::SetEraseBusy(uint8_t node, int reads) {
     DriveAt(node).flash.busyReads = reads;
 }
 
+void MerrixDriveSim::SetRestartNoise(uint8_t node, int answers) {
+    std::lock_guard lock(m_mutex);
+    DriveAt(node).flash.restartNoise = answers;
+}
+
 void MerrixDriveSim::PullCableAfterWrites(int writes) {
     std::lock_guard lock(m_mutex);
     m_writesLeft = writes;
@@ -855,6 +860,8 @@ void MerrixDriveSim::Restart(Drive& drive) {
         }
     }
     flash.upgradeMode = false;
+    if (flash.restartNoise > 0)
+        SetHostile(Hostile::Corrupt, flash.restartNoise);
     flash.erased.clear();
     flash.failed = false;
     flash.busyLeft = 0;

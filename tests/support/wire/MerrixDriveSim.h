@@ -134,6 +134,9 @@ public:
     void FailNextErase(uint8_t node);
     // Status reads that answer busy after each erase; -1: busy for good.
     void SetEraseBusy(uint8_t node, int reads);
+    // After each restart this many answers on the line come garbled, as a drive that boots may
+    // disturb it.
+    void SetRestartNoise(uint8_t node, int answers);
     // Pulls the cable when a flash write comes after this many more.
     void PullCableAfterWrites(int writes);
 
@@ -211,6 +214,7 @@ private:
         int busyLeft = 0;
         bool failNextErase = false;
         bool failed = false;
+        int restartNoise = 0;
     };
     struct Program {
         int32_t state = kIdle;

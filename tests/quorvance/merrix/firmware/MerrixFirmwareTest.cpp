@@ -413,6 +413,10 @@ TEST_F(MerrixLine, RefusedFilesChangeNothingOnTheDrive) {
     std::string damaged = Image();
     damaged[damaged.find('\n', 100) - 3] = 'G'; // a digit of a later record
     const std::string srecord = "S00600004844521B\nS1130000285F245F2212226A000424290008237C2A\n";
+    // Two blocks' worth of image before a record that would overwrite the boot code.
+    const std::string boot =
+        File({Data(0x2000, {kNewFirmware, 1}), Data(0x12345, {2}), Data(0x0100, {0xDEAD}), End()},
+             "VERSION MAIN 10A01");
     const struct {
         const char* what;
         std::string file;
@@ -427,6 +431,7 @@ TEST_F(MerrixLine, RefusedFilesChangeNothingOnTheDrive) {
         {"main firmware too old for series 2", Image(kNewFirmware, "VERSION MAIN 109FF"), 8, notSeries},
         {"boot code too old for series 2", Image(kNewFirmware, "VERSION BOOT 105FF"), 8, notSeries},
         {"no trailer on series 2", Image(kNewFirmware, ""), 8, notSeries},
+        {"a record in the boot block", boot, 8, "Programming of the Boot firmware is not available!"},
     };
     sim.SetBootMode(kNode, true);
     for (const auto& c : cases) {
@@ -480,7 +485,8 @@ TEST_F(MerrixLine, CancelAsksAndYesLeavesNothingReportedDone) {
 }
 
 // A flash that fails or never finishes its erase, a boot-block record outside manufacturing mode
-// and a refused write end the download with their texts; none is reported done.
+// (refused before the drive restarts or is erased) and a refused write end the download with their
+// texts; none is reported done.
 TEST_F(MerrixLine, FlashFaultsEndTheDownloadWithTheirTexts) {
     const struct {
         const char* what;
@@ -494,7 +500,7 @@ TEST_F(MerrixLine, FlashFaultsEndTheDownloadWithTheirTexts) {
         {"erase that never ends", [](MerrixDriveSim& s) { s.SetEraseBusy(kNode, -1); }, Image(),
          "Failed to erase flash. Try cycling drive power. Drive may need repair.", 0},
         {"boot block", [](MerrixDriveSim&) {}, File({Data(0x10, {1}), End()}, "VERSION BOOT 10600"),
-         "Programming of the Boot firmware is not available!", 1},
+         "Programming of the Boot firmware is not available!", 0},
         {"refused write",
          [](MerrixDriveSim& s) {
              s.SetService(16, merrix::flash::kWriteNew, [](uint8_t, uint8_t, const Bytes&) {
