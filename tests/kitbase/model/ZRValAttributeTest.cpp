@@ -320,9 +320,21 @@ TEST(ZRValAttribute, WriteErrorKeepsTheValueAndSendsNothing) {
     EXPECT_FALSE(a.SetInternalValue(12));
     EXPECT_EQ(a.GetInternalValue(), 0);
     EXPECT_TRUE(recorder.reasons.empty());
+    // A storage that answers false (its drive lost) is a failed write too: said, and the row told
+    // to show the value the drive holds.
+    script.ExpectMessage("Speed: Invalid Entry", IDOK);
     owner.storage.RefuseNext("WriteLong");
     EXPECT_FALSE(a.SetInternalValue(12));
     EXPECT_EQ(a.GetInternalValue(), 0);
+    EXPECT_EQ(recorder.reasons, (std::vector<int>{ZRUpdate::ValueChanged}));
+    // A storage that lost its drive for good has said so once: the row is only told to show the
+    // value the drive holds.
+    recorder.reasons.clear();
+    owner.storage.SetBroken(true);
+    owner.storage.RefuseNext("WriteLong");
+    EXPECT_FALSE(a.SetInternalValue(12));
+    EXPECT_EQ(a.GetInternalValue(), 0);
+    EXPECT_EQ(recorder.reasons, (std::vector<int>{ZRUpdate::ValueChanged}));
 }
 
 // A typed number with anything but blanks after it is a typo, never a value; a file's text is

@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace unit_IdleTest {
@@ -217,6 +220,40 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     EXPECT_FALSE(laterWasBusy);
     EXPECT_GT(timers, 0);
     AllowInputWhileBusy(&stop, false);
+}
+
+// A key the user presses while the program waits on a silent line is not lost: it reaches its
+// window, in order, once the line is free and the question the exchange asked is answered.
+TEST(PumpWhileBusy, KeysPressedMeanwhileReachTheirWindowOnceTheLineIsFreeAndNoModalIsUp) {
+    TestApp();
+    QLineEdit edit;
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    int entered = 0;
+    QObject::connect(&edit, &QLineEdit::returnPressed, [&] { ++entered; });
+    // As the system delivers keys: to the native window, which hands them to the focus widget.
+    for (auto [key, text] :
+         {std::pair{Qt::Key_7, QStringLiteral("7")}, {Qt::Key_Return, QStringLiteral("\r")}})
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(edit.windowHandle(), new QKeyEvent(type, key, Qt::NoModifier, text));
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_EQ(edit.text(), QString());
+    {
+        // The lost-link question is up: the keys wait for it.
+        ModalScope question;
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        EXPECT_EQ(edit.text(), QString());
+    }
+    for (int i = 0; i < 500 && entered == 0; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(edit.text(), QStringLiteral("7"));
+    EXPECT_EQ(entered, 1);
 }
 
 } // namespace

@@ -1,0 +1,267 @@
+// A value typed in a drive's properties while the cable is out, for every family: the Enter the
+// user presses while the program waits on the silent line comes through once the question about
+// the lost link is answered with Retry, and the drive holds what the grid shows.
+#include "../shell/ProjectFixture.h"
+#include "../shell/PropertyRows.h"
+
+#include "kitbase/model/ZRAttribute.h"
+#include "kitbase/ui/ZRAttributeRow.h"
+#include "kitbase/ui/ZRGroupRow.h"
+#include "kitbase/ui/ZRNodeMgr.h"
+#include "kitbase/ui/ZRPropertiesGrid.h"
+#include "kitbase/ui/ZRPropertiesView.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Events.h"
+#include "quorvance/online/ZROnLine.h"
+#include "tests/support/ui/RunEvents.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+#include "wirelink/WireClock.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWindow>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace unit_EditAcrossLostLinkTest {
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::core::IDOK;
+using platform::core::IDRETRY;
+using platform::core::ModalKind;
+using platform::core::ModalRequest;
+using wiresim::MixedLineSim;
+using Hostile = wiresim::PtySimulator::Hostile;
+
+const char* const kLostQuestion = "Communications have been lost with the drive, Retry?";
+
+struct Family {
+    const char* name;
+    uint8_t node;
+    std::function<void(ZRScanSettings&)> scan;
+    // A value row of the drive's properties, what is typed into it and what it then shows.
+    const char* caption;
+    const char* typed;
+    const char* shown;
+    // Pulls the cable (true) or puts it back.
+    std::function<void(MixedLineSim&, bool)> cable = [](MixedLineSim& line, bool pulled) {
+        if (pulled)
+            line.SetHostile(Hostile::Silent);
+        else
+            line.Calm();
+    };
+};
+
+const Family kFamilies[] = {
+    {"Tarvik", 1,
+     [](ZRScanSettings& s) {
+         s.scanTarvik = 1;
+         s.tarvikFrom = s.tarvikTo = 1;
+     },
+     "Up to Speed", "650", "650"},
+    {"Fenwa", 2,
+     [](ZRScanSettings& s) {
+         s.scanFenwa = 1;
+         s.fenwaFrom = s.fenwaTo = 2;
+     },
+     "Manual Velocity limit", "650", "650"},
+    {"Zelna", 3,
+     [](ZRScanSettings& s) {
+         s.scanZelna = 1;
+         s.zelnaFrom = s.zelnaTo = 3;
+     },
+     "Manual Velocity limit", "650", "650"},
+    {"Merrix", 4,
+     [](ZRScanSettings& s) {
+         s.scanMerrix = 1;
+         s.merrixFrom = s.merrixTo = 4;
+     },
+     "Deceleration Rate", "650", "650",
+     [](MixedLineSim& line, bool pulled) {
+         if (pulled)
+             line.Merrix().PullCable();
+         else
+             line.Merrix().PlugCable();
+     }},
+};
+
+void PrintTo(const Family& family, std::ostream* out) {
+    *out << family.name;
+}
+
+// Answers every box with OK (a Tarvik drive found is announced).
+class Agreeing : public platform::core::ModalHook {
+public:
+    Agreeing() : m_previous(platform::core::SetModalHook(this)) {}
+    ~Agreeing() override { platform::core::SetModalHook(m_previous); }
+    int Run(ModalRequest&) override { return IDOK; }
+
+private:
+    platform::core::ModalHook* m_previous;
+};
+
+// The first wait on the line hands the window system's key presses to the window, as a user
+// pressing keys while the program waits does; then the program's own pump runs.
+class KeysWhileWaiting {
+public:
+    KeysWhileWaiting(QWindow* window, std::vector<Qt::Key> keys)
+        : m_window(window), m_keys(std::move(keys)), m_inner(WireClock::GetWaitHook()) {
+        s_this = this;
+        WireClock::SetWaitHook(&Hook);
+    }
+    ~KeysWhileWaiting() {
+        WireClock::SetWaitHook(m_inner);
+        s_this = nullptr;
+    }
+    bool Delivered() const { return m_delivered; }
+
+private:
+    static void Hook() {
+        KeysWhileWaiting* self = s_this;
+        if (!self->m_delivered) {
+            self->m_delivered = true;
+            for (Qt::Key key : self->m_keys)
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(self->m_window, new QKeyEvent(type, key, Qt::NoModifier));
+        }
+        if (self->m_inner)
+            self->m_inner();
+    }
+
+    static inline KeysWhileWaiting* s_this = nullptr;
+    QWindow* m_window;
+    std::vector<Qt::Key> m_keys;
+    WireClock::WaitHook m_inner;
+    bool m_delivered = false;
+};
+
+class EditAcrossLostLink : public ProjectFixture, public testing::WithParamInterface<Family> {
+protected:
+    // The line outlives the frame, whose windows store what they hold as they close.
+    std::unique_ptr<wiresim::Started<MixedLineSim>> m_Line;
+
+    std::unique_ptr<wiresim::Started<MixedLineSim>>& Line() {
+        auto nodes = [&](const char* name) {
+            return GetParam().name == std::string(name) ? std::set<uint8_t>{GetParam().node}
+                                                        : std::set<uint8_t>{};
+        };
+        m_Line = std::make_unique<wiresim::Started<MixedLineSim>>(nodes("Tarvik"), nodes("Fenwa"),
+                                                                  nodes("Zelna"), nodes("Merrix"));
+        return m_Line;
+    }
+    // The drive's properties with every group open.
+    ZRPropertiesGrid* OpenProperties(ZRNodeMgr& node) {
+        node.ShowProperties();
+        ZRPropertiesView* view = node.GetPropsView();
+        if (!view)
+            return nullptr;
+        platform::ui::ChildFrame::FrameOf(view)->resize(900, 1400);
+        ZRPropertiesGrid* grid = view->m_pPropertiesGrid;
+        for (const auto& row : grid->GetRows())
+            if (auto* group = dynamic_cast<ZRGroupRow*>(row.get()); group && group->IsCollapsed())
+                group->OnClicked(0);
+        QCoreApplication::processEvents();
+        return grid;
+    }
+    // The attribute rows of the grid, the members of its groups included.
+    std::vector<ZRAttributeRow*> AttributeRows(ZRPropertiesGrid& grid) {
+        std::vector<ZRAttributeRow*> rows;
+        for (const auto& row : grid.GetRows()) {
+            if (auto* group = dynamic_cast<ZRGroupRow*>(row.get())) {
+                for (ZRGridRow* member : group->GetRows())
+                    if (auto* attributeRow = dynamic_cast<ZRAttributeRow*>(member))
+                        rows.push_back(attributeRow);
+            } else if (auto* attributeRow = dynamic_cast<ZRAttributeRow*>(row.get())) {
+                rows.push_back(attributeRow);
+            }
+        }
+        return rows;
+    }
+    ZRAttribute* AttributeAt(ZRPropertiesGrid& grid, int row) {
+        for (ZRAttributeRow* each : AttributeRows(grid))
+            if (each->GetRow() == row)
+                return each->GetAttribute();
+        return nullptr;
+    }
+    // Another value in the window that a read fetches from the line.
+    ZRAttribute* AnotherRead(ZRPropertiesGrid& grid, ZRAttribute* edited) {
+        for (ZRAttributeRow* each : AttributeRows(grid))
+            if (ZRAttribute* attribute = each->GetAttribute(); attribute && attribute != edited &&
+                                                               attribute->GetAttribute() != -1 &&
+                                                               attribute->IsReadValid())
+                return attribute;
+        return nullptr;
+    }
+};
+
+TEST_P(EditAcrossLostLink, EnterPressedWhileTheLineIsSilentWritesTheValueAfterRetry) {
+    const Family& family = GetParam();
+    auto& line = Line();
+    FakeClock fast{50};
+    ZRObject* drive = nullptr;
+    {
+        Agreeing agreeing;
+        drive = ScanNode(line->Path(), family.node, family.scan);
+    }
+    ASSERT_NE(drive, nullptr);
+    ZRNodeMgr* node = NodeUnder(App().GetOnLineItem(), drive);
+    ASSERT_NE(node, nullptr);
+    ZRPropertiesGrid* grid = OpenProperties(*node);
+    ASSERT_NE(grid, nullptr);
+    const std::string before = propertyrows::Shown(grid, family.caption);
+    ASSERT_NE(before, family.shown);
+    // The value typed, not yet entered.
+    const int row = propertyrows::RowOf(grid, family.caption);
+    ASSERT_GT(row, 0) << testing::PrintToString(propertyrows::Captions(grid));
+    ZRAttribute* edited = AttributeAt(*grid, row);
+    ASSERT_NE(edited, nullptr);
+    ZRAttribute* other = AnotherRead(*grid, edited);
+    ASSERT_NE(other, nullptr);
+    grid->window()->activateWindow();
+    ASSERT_TRUE(grid->SetCurrentCell(row, 2));
+    ASSERT_TRUE(grid->ActivateCurrentCell());
+    QWidget* editor = grid->ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(keys, QString::fromLatin1(family.typed));
+
+    // The cable is pulled; the window's next read waits on the silent line while Enter is pressed.
+    // The box's own loop runs while it is up, then the cable is back and the user presses Retry.
+    family.cable(*line, true);
+    {
+        ModalScript script;
+        script.Expect(ModalKind::MessageBox, kLostQuestion, [&](ModalRequest&) {
+            platform::ui::ModalScope box;
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            family.cable(*line, false);
+            return IDRETRY;
+        });
+        KeysWhileWaiting enter(grid->window()->windowHandle(), {Qt::Key_Return});
+        EXPECT_TRUE(other->Refresh(true));
+        EXPECT_TRUE(enter.Delivered());
+        ASSERT_TRUE(RunEventsUntil([&] { return edited->GetAsString() == family.shown; }, 10s))
+            << edited->GetAsString();
+    }
+    // What the grid shows is what the drive holds.
+    ASSERT_TRUE(edited->Refresh(true));
+    EXPECT_EQ(edited->GetAsString(), family.shown);
+    EXPECT_EQ(propertyrows::Shown(grid, family.caption), family.shown);
+    EXPECT_EQ(grid->ActiveEditor(), nullptr);
+    EXPECT_NE(App().GetOnLine()->FindDrive(family.node), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, EditAcrossLostLink, testing::ValuesIn(kFamilies),
+                         [](const testing::TestParamInfo<Family>& info) { return info.param.name; });
+
+} // namespace
+
+} // namespace unit_EditAcrossLostLinkTest
