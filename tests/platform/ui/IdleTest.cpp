@@ -167,7 +167,7 @@ TEST(PumpEvents, DoesNotNestAndHandlesQueuedWork) {
 
 // While an exchange waits on the line, what is pumped can never start another exchange: timers
 // and input to ordinary windows wait, posted work and input to a window that lets the user stop
-// the work get through, and PostLater work waits until the line is free.
+// the work get through, and PostLater work and kept clicks wait until the line is free.
 TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     TestApp();
     QWidget frame;
@@ -211,7 +211,8 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(later, 0);
 
-    // Once the line is free, the deferred work runs, and so do timers.
+    // Once the line is free, the deferred work runs, and so do timers; the click kept for the
+    // frame reaches it, as a command button's or a check box's would.
     for (int i = 0; i < 200 && (later == 0 || timers == 0); ++i) {
         PumpEvents();
         QThread::msleep(1);
@@ -219,6 +220,11 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     EXPECT_EQ(later, 1);
     EXPECT_FALSE(laterWasBusy);
     EXPECT_GT(timers, 0);
+    for (int i = 0; i < 200 && frameClicks.presses == 0; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(frameClicks.presses, 1);
     AllowInputWhileBusy(&stop, false);
 }
 

@@ -1,6 +1,6 @@
-// A value typed in a drive's properties while the cable is out, for every family: the Enter the
-// user presses while the program waits on the silent line comes through once the question about
-// the lost link is answered with Retry, and the drive holds what the grid shows.
+// Values typed in a drive's properties, for every family: the Enter the user presses while the
+// program waits on a pulled cable comes through once the question about the lost link is answered
+// with Retry, and the drive holds what the grid shows; a typo after a number is refused.
 #include "../shell/ProjectFixture.h"
 #include "../shell/PropertyRows.h"
 
@@ -28,7 +28,7 @@
 #include <memory>
 #include <set>
 
-namespace unit_EditAcrossLostLinkTest {
+namespace unit_GridEditRoadTest {
 
 namespace {
 
@@ -142,7 +142,7 @@ private:
     bool m_delivered = false;
 };
 
-class EditAcrossLostLink : public ProjectFixture, public testing::WithParamInterface<Family> {
+class GridEdit : public ProjectFixture, public testing::WithParamInterface<Family> {
 protected:
     // The line outlives the frame, whose windows store what they hold as they close.
     std::unique_ptr<wiresim::Started<MixedLineSim>> m_Line;
@@ -155,6 +155,29 @@ protected:
         m_Line = std::make_unique<wiresim::Started<MixedLineSim>>(nodes("Tarvik"), nodes("Fenwa"),
                                                                   nodes("Zelna"), nodes("Merrix"));
         return m_Line;
+    }
+    // The family's drive found by a scan, and its properties with every group open.
+    ZRPropertiesGrid* ScanAndOpen() {
+        ZRObject* drive = nullptr;
+        {
+            Agreeing agreeing;
+            drive = ScanNode(m_Line->Path(), GetParam().node, GetParam().scan);
+        }
+        EXPECT_NE(drive, nullptr);
+        ZRNodeMgr* node = drive ? NodeUnder(App().GetOnLineItem(), drive) : nullptr;
+        EXPECT_NE(node, nullptr);
+        return node ? OpenProperties(*node) : nullptr;
+    }
+    // Opens the value cell's editor and types the text, as a user does, without entering it.
+    void Type(ZRPropertiesGrid& grid, int row, const std::string& text) {
+        grid.window()->activateWindow();
+        ASSERT_TRUE(grid.SetCurrentCell(row, 2));
+        ASSERT_TRUE(grid.ActivateCurrentCell());
+        QWidget* editor = grid.ActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keys, QString::fromStdString(text));
     }
     // The drive's properties with every group open.
     ZRPropertiesGrid* OpenProperties(ZRNodeMgr& node) {
@@ -201,19 +224,12 @@ protected:
     }
 };
 
-TEST_P(EditAcrossLostLink, EnterPressedWhileTheLineIsSilentWritesTheValueAfterRetry) {
+TEST_P(GridEdit, EnterPressedWhileTheLineIsSilentWritesTheValueAfterRetry) {
     const Family& family = GetParam();
     auto& line = Line();
     FakeClock fast{50};
-    ZRObject* drive = nullptr;
-    {
-        Agreeing agreeing;
-        drive = ScanNode(line->Path(), family.node, family.scan);
-    }
-    ASSERT_NE(drive, nullptr);
-    ZRNodeMgr* node = NodeUnder(App().GetOnLineItem(), drive);
-    ASSERT_NE(node, nullptr);
-    ZRPropertiesGrid* grid = OpenProperties(*node);
+    ZRPropertiesGrid* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(grid = ScanAndOpen());
     ASSERT_NE(grid, nullptr);
     const std::string before = propertyrows::Shown(grid, family.caption);
     ASSERT_NE(before, family.shown);
@@ -224,14 +240,7 @@ TEST_P(EditAcrossLostLink, EnterPressedWhileTheLineIsSilentWritesTheValueAfterRe
     ASSERT_NE(edited, nullptr);
     ZRAttribute* other = AnotherRead(*grid, edited);
     ASSERT_NE(other, nullptr);
-    grid->window()->activateWindow();
-    ASSERT_TRUE(grid->SetCurrentCell(row, 2));
-    ASSERT_TRUE(grid->ActivateCurrentCell());
-    QWidget* editor = grid->ActiveEditor();
-    ASSERT_NE(editor, nullptr);
-    QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
-    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(keys, QString::fromLatin1(family.typed));
+    ASSERT_NO_FATAL_FAILURE(Type(*grid, row, family.typed));
 
     // The cable is pulled; the window's next read waits on the silent line while Enter is pressed.
     // The box's own loop runs while it is up, then the cable is back and the user presses Retry.
@@ -259,9 +268,35 @@ TEST_P(EditAcrossLostLink, EnterPressedWhileTheLineIsSilentWritesTheValueAfterRe
     EXPECT_NE(App().GetOnLine()->FindDrive(family.node), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, EditAcrossLostLink, testing::ValuesIn(kFamilies),
+// A typo after the number is refused as the row refuses any invalid entry: nothing reaches the
+// drive, and the cell keeps what was typed for the user to mend.
+TEST_P(GridEdit, ATypoAfterTheNumberIsRefusedAndNothingIsWritten) {
+    const Family& family = GetParam();
+    Line();
+    FakeClock fast{50};
+    ZRPropertiesGrid* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(grid = ScanAndOpen());
+    ASSERT_NE(grid, nullptr);
+    const int row = propertyrows::RowOf(grid, family.caption);
+    ASSERT_GT(row, 0);
+    ZRAttribute* edited = AttributeAt(*grid, row);
+    ASSERT_NE(edited, nullptr);
+    const std::string held = edited->GetAsString();
+    for (const std::string typo : {std::string(family.typed) + "x", std::string("1O00")}) {
+        ModalScript script;
+        script.ExpectMessage(std::string(family.caption) + ": Invalid Entry", IDOK);
+        ASSERT_NO_FATAL_FAILURE(Type(*grid, row, typo));
+        QTest::keyClick(grid->ActiveEditor(), Qt::Key_Return);
+        EXPECT_NE(grid->ActiveEditor(), nullptr) << typo;
+        grid->CancelEditing();
+        ASSERT_TRUE(edited->Refresh(true));
+        EXPECT_EQ(edited->GetAsString(), held) << typo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, GridEdit, testing::ValuesIn(kFamilies),
                          [](const testing::TestParamInfo<Family>& info) { return info.param.name; });
 
 } // namespace
 
-} // namespace unit_EditAcrossLostLinkTest
+} // namespace unit_GridEditRoadTest
