@@ -5,6 +5,7 @@
 #include "../shell/PropertyRows.h"
 
 #include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRAttributeRow.h"
 #include "kitbase/ui/ZRGroupRow.h"
 #include "kitbase/ui/ZRNodeMgr.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Events.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/tarvik/ZRDrive.h"
 #include "tests/support/ui/RunEvents.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
@@ -292,6 +294,29 @@ TEST_P(GridEdit, ATypoAfterTheNumberIsRefusedAndNothingIsWritten) {
         ASSERT_TRUE(edited->Refresh(true));
         EXPECT_EQ(edited->GetAsString(), held) << typo;
     }
+}
+
+// A Tarvik unit label set other than by typing (an import, a script, a paste) is held as the drive
+// stores it: the object, the screen and the drive have the same 16 characters.
+class TarvikLabel : public ProjectFixture {
+protected:
+    wiresim::Started<MixedLineSim> m_Line{std::set<uint8_t>{1}, std::set<uint8_t>{}};
+};
+
+TEST_F(TarvikLabel, ALongLabelSetByTheProgramIsCutAtTheLabelItself) {
+    FakeClock fast{50};
+    ZRObject* found = nullptr;
+    {
+        Agreeing agreeing;
+        found = ScanNode(m_Line.Path(), 1, kFamilies[0].scan);
+    }
+    auto* drive = dynamic_cast<ZRDrive*>(found);
+    ASSERT_NE(drive, nullptr);
+    ZRStringAttribute* label = drive->GetVelocityLabel();
+    ASSERT_TRUE(label->SetAsString("Revolutions per second xyz"));
+    EXPECT_EQ(label->GetAsString(), "Revolutions per");
+    ASSERT_TRUE(label->Refresh(true));
+    EXPECT_EQ(label->GetAsString(), "Revolutions per");
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, GridEdit, testing::ValuesIn(kFamilies),
