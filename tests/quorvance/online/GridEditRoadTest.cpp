@@ -284,7 +284,7 @@ TEST_P(GridEdit, ATypoAfterTheNumberIsRefusedAndNothingIsWritten) {
     ZRAttribute* edited = AttributeAt(*grid, row);
     ASSERT_NE(edited, nullptr);
     const std::string held = edited->GetAsString();
-    for (const std::string typo : {std::string(family.typed) + "x", std::string("1O00")}) {
+    for (const std::string& typo : {std::string(family.typed) + "x", std::string("1O00")}) {
         ModalScript script;
         script.ExpectMessage(std::string(family.caption) + ": Invalid Entry", IDOK);
         ASSERT_NO_FATAL_FAILURE(Type(*grid, row, typo));
