@@ -15,6 +15,7 @@
 #include "platform/ui/Events.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/tarvik/ZRDrive.h"
+#include "tests/support/ui/GridTyping.h"
 #include "tests/support/ui/RunEvents.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
@@ -61,31 +62,21 @@ struct Family {
     };
 };
 
+// Scans only the family's flag, over the one node.
+std::function<void(ZRScanSettings&)> Scan(int32_t ZRScanSettings::*on, int32_t ZRScanSettings::*from,
+                                          int32_t ZRScanSettings::*to, int32_t node) {
+    return [=](ZRScanSettings& s) {
+        s.*on = 1;
+        s.*from = s.*to = node;
+    };
+}
+
+using S = ZRScanSettings;
 const Family kFamilies[] = {
-    {"Tarvik", 1,
-     [](ZRScanSettings& s) {
-         s.scanTarvik = 1;
-         s.tarvikFrom = s.tarvikTo = 1;
-     },
-     "Up to Speed", "650", "650"},
-    {"Fenwa", 2,
-     [](ZRScanSettings& s) {
-         s.scanFenwa = 1;
-         s.fenwaFrom = s.fenwaTo = 2;
-     },
-     "Manual Velocity limit", "650", "650"},
-    {"Zelna", 3,
-     [](ZRScanSettings& s) {
-         s.scanZelna = 1;
-         s.zelnaFrom = s.zelnaTo = 3;
-     },
-     "Manual Velocity limit", "650", "650"},
-    {"Merrix", 4,
-     [](ZRScanSettings& s) {
-         s.scanMerrix = 1;
-         s.merrixFrom = s.merrixTo = 4;
-     },
-     "Deceleration Rate", "650", "650",
+    {"Tarvik", 1, Scan(&S::scanTarvik, &S::tarvikFrom, &S::tarvikTo, 1), "Up to Speed", "650", "650"},
+    {"Fenwa", 2, Scan(&S::scanFenwa, &S::fenwaFrom, &S::fenwaTo, 2), "Manual Velocity limit", "650", "650"},
+    {"Zelna", 3, Scan(&S::scanZelna, &S::zelnaFrom, &S::zelnaTo, 3), "Manual Velocity limit", "650", "650"},
+    {"Merrix", 4, Scan(&S::scanMerrix, &S::merrixFrom, &S::merrixTo, 4), "Deceleration Rate", "650", "650",
      [](MixedLineSim& line, bool pulled) {
          if (pulled)
              line.Merrix().PullCable();
@@ -170,17 +161,6 @@ protected:
         EXPECT_NE(node, nullptr);
         return node ? OpenProperties(*node) : nullptr;
     }
-    // Opens the value cell's editor and types the text, as a user does, without entering it.
-    void Type(ZRPropertiesGrid& grid, int row, const std::string& text) {
-        grid.window()->activateWindow();
-        ASSERT_TRUE(grid.SetCurrentCell(row, 2));
-        ASSERT_TRUE(grid.ActivateCurrentCell());
-        QWidget* editor = grid.ActiveEditor();
-        ASSERT_NE(editor, nullptr);
-        QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
-        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(keys, QString::fromStdString(text));
-    }
     // The drive's properties with every group open.
     ZRPropertiesGrid* OpenProperties(ZRNodeMgr& node) {
         node.ShowProperties();
@@ -242,7 +222,7 @@ TEST_P(GridEdit, EnterPressedWhileTheLineIsSilentWritesTheValueAfterRetry) {
     ASSERT_NE(edited, nullptr);
     ZRAttribute* other = AnotherRead(*grid, edited);
     ASSERT_NE(other, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Type(*grid, row, family.typed));
+    ASSERT_NO_FATAL_FAILURE(TypeWithoutEntering(*grid, row, 2, family.typed));
 
     // The cable is pulled; the window's next read waits on the silent line while Enter is pressed.
     // The box's own loop runs while it is up, then the cable is back and the user presses Retry.
@@ -287,7 +267,7 @@ TEST_P(GridEdit, ATypoAfterTheNumberIsRefusedAndNothingIsWritten) {
     for (const std::string& typo : {std::string(family.typed) + "x", std::string("1O00")}) {
         ModalScript script;
         script.ExpectMessage(std::string(family.caption) + ": Invalid Entry", IDOK);
-        ASSERT_NO_FATAL_FAILURE(Type(*grid, row, typo));
+        ASSERT_NO_FATAL_FAILURE(TypeWithoutEntering(*grid, row, 2, typo));
         QTest::keyClick(grid->ActiveEditor(), Qt::Key_Return);
         EXPECT_NE(grid->ActiveEditor(), nullptr) << typo;
         grid->CancelEditing();
