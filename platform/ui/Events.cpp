@@ -63,6 +63,12 @@ bool Allowed(QObject* receiver) {
                                  [window](const QPointer<QWidget>& w) { return w == window; });
 }
 
+bool AnyAllowedShown() {
+    std::erase_if(g_allowed, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    return std::any_of(g_allowed.begin(), g_allowed.end(),
+                       [](const QPointer<QWidget>& w) { return w->isVisible(); });
+}
+
 bool Keeps(QEvent::Type type) {
     switch (type) {
     case QEvent::KeyPress:
@@ -100,7 +106,8 @@ public:
             IsInput(event->type()) || (event->type() == QEvent::Close && event->spontaneous());
         if (!byUser || Allowed(receiver))
             return false;
-        if (Keeps(event->type())) {
+        // While a window that stops the work is up, the rest is still, as it was under a modal one.
+        if (Keeps(event->type()) && !AnyAllowedShown()) {
             g_kept.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
             ScheduleReplay();
         }

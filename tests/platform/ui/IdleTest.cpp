@@ -167,7 +167,7 @@ TEST(PumpEvents, DoesNotNestAndHandlesQueuedWork) {
 
 // While an exchange waits on the line, what is pumped can never start another exchange: timers
 // and input to ordinary windows wait, posted work and input to a window that lets the user stop
-// the work get through, and PostLater work and kept clicks wait until the line is free.
+// the work get through, and PostLater work waits until the line is free.
 TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     TestApp();
     QWidget frame;
@@ -211,8 +211,8 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(later, 0);
 
-    // Once the line is free, the deferred work runs, and so do timers; the click kept for the
-    // frame reaches it, as a command button's or a check box's would.
+    // Once the line is free, the deferred work runs, and so do timers; a click given to another
+    // window while the stop button was up stays dropped, as under a modal window.
     for (int i = 0; i < 200 && (later == 0 || timers == 0); ++i) {
         PumpEvents();
         QThread::msleep(1);
@@ -220,11 +220,9 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     EXPECT_EQ(later, 1);
     EXPECT_FALSE(laterWasBusy);
     EXPECT_GT(timers, 0);
-    for (int i = 0; i < 200 && frameClicks.presses == 0; ++i) {
+    for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    EXPECT_EQ(frameClicks.presses, 1);
+    EXPECT_EQ(frameClicks.presses, 0);
     AllowInputWhileBusy(&stop, false);
 }
 
@@ -243,8 +241,15 @@ TEST(PumpWhileBusy, KeysPressedMeanwhileReachTheirWindowOnceTheLineIsFreeAndNoMo
          {std::pair{Qt::Key_7, QStringLiteral("7")}, {Qt::Key_Return, QStringLiteral("\r")}})
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
             QCoreApplication::postEvent(edit.windowHandle(), new QKeyEvent(type, key, Qt::NoModifier, text));
+    // A click on a button, a check box's or a command button's, is kept the same way.
+    QPushButton button("Apply");
+    button.show();
+    int applied = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++applied; });
+    PostClick(button.windowHandle());
     EXPECT_TRUE(PumpWhileBusy());
     EXPECT_EQ(edit.text(), QString());
+    EXPECT_EQ(applied, 0);
     {
         // The lost-link question is up: the keys wait for it.
         ModalScope question;
@@ -254,12 +259,13 @@ TEST(PumpWhileBusy, KeysPressedMeanwhileReachTheirWindowOnceTheLineIsFreeAndNoMo
         }
         EXPECT_EQ(edit.text(), QString());
     }
-    for (int i = 0; i < 500 && entered == 0; ++i) {
+    for (int i = 0; i < 500 && (entered == 0 || applied == 0); ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
     EXPECT_EQ(edit.text(), QStringLiteral("7"));
     EXPECT_EQ(entered, 1);
+    EXPECT_EQ(applied, 1);
 }
 
 } // namespace
