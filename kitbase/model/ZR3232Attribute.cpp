@@ -275,3 +275,7 @@ bool ZR3232Attribute::SetAsString(const std::string& text) {
 bool ZR3232Attribute::SetInternalAsString(const std::string& text) {
     return SetAsString(text);
 }
+
+bool ZR3232Attribute::Validate(const std::string& text) {
+    return CheckTypedNumber(text) && ZRAttribute::Validate(text);
+}

@@ -17,6 +17,7 @@ public:
     bool Save() override;
     bool SetAsString(const std::string& text) override;
     bool SetInternalAsString(const std::string& text) override;
+    bool Validate(const std::string& text) override;
 
     int32_t GetInteger() const { return m_Integer; }
     uint32_t GetFraction() const { return m_Fraction; }

@@ -282,6 +282,20 @@ bool ZRAttribute::ScanHex(const std::string& text, uint32_t& value) {
     return ScanUnsigned(text, 16, value);
 }
 
+bool ZRAttribute::CheckTypedNumber(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    std::strtod(begin, &end);
+    if (end == begin)
+        return true;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end == '\0')
+        return true;
+    ShowValidationMessage(WithName("Invalid Entry"));
+    return false;
+}
+
 bool ZRAttribute::ScanDouble(const std::string& text, double& value) {
     const char* begin = text.c_str();
     char* end = nullptr;

@@ -157,6 +157,9 @@ protected:
     static bool ScanUInt(const std::string& text, uint32_t& value);
     static bool ScanHex(const std::string& text, uint32_t& value);
     static bool ScanDouble(const std::string& text, double& value);
+    // A typed entry: a number followed by anything but blanks is a typo, refused with "Invalid
+    // Entry" (named) before it can reach a drive. Text that starts with no number is left to the kind.
+    bool CheckTypedNumber(const std::string& text);
 
     friend class ZRAttributeField;
 

@@ -99,8 +99,18 @@ template <class T, class Write> bool ZRAttribute::StoreValue(T& value, T next, W
     if (IsWriteValid() && HasId()) {
         ZRStorage* storage = GetStorage();
         try {
-            if (!storage || !write(*storage, next))
+            if (!storage || !write(*storage, next)) {
+                // A storage that lost its drive has told the user once; the row shows the value the
+                // drive holds, and a copy it was part of has failed. Any other failure is said here.
+                if (storage && storage->IsBroken()) {
+                    if (ZRCopyRun* run = ZRCopyRun::Current())
+                        run->LinkLost();
+                    Notify(ZRUpdate::ValueChanged);
+                } else {
+                    ReportInvalidValue();
+                }
                 return false;
+            }
         } catch (const ZRError& error) {
             ShowNamed(error.GetMessage());
             return false;

@@ -71,3 +71,7 @@ bool ZRFloatAttribute::SetValue(float value) {
         return storage.WriteFloat(GetClassId(), GetInstance(), GetAttribute(), v);
     });
 }
+
+bool ZRFloatAttribute::Validate(const std::string& text) {
+    return CheckTypedNumber(text) && ZRAttribute::Validate(text);
+}

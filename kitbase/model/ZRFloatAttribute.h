@@ -16,6 +16,7 @@ public:
     bool Save() override;
     bool SetAsString(const std::string& text) override;
     bool SetInternalAsString(const std::string& text) override;
+    bool Validate(const std::string& text) override;
 
     float GetValue() const { return m_Value; }
     bool SetValue(float value);

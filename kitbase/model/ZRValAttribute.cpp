@@ -24,6 +24,9 @@ ZRValAttribute::~ZRValAttribute() {
 
 bool ZRValAttribute::Validate(const std::string& text) {
     SetTestString(text);
+    // A format reads its own text.
+    if (!m_pFormat && !CheckTypedNumber(text))
+        return false;
     if (!RunValidations())
         return false;
     std::string message;

@@ -63,22 +63,88 @@ bool Allowed(QObject* receiver) {
                                  [window](const QPointer<QWidget>& w) { return w == window; });
 }
 
-// Input meant for a window that must stay still while the line is busy is dropped, as a window
-// under a modal dialog drops it.
-class BusyFilter : public QObject {
-public:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        // The user closing a window counts as input; the program closing one does not.
-        const bool byUser =
-            IsInput(event->type()) || (event->type() == QEvent::Close && event->spontaneous());
-        return byUser && !Allowed(receiver);
-    }
-};
-
 bool AnyAllowedShown() {
     std::erase_if(g_allowed, [](const QPointer<QWidget>& w) { return w.isNull(); });
     return std::any_of(g_allowed.begin(), g_allowed.end(),
                        [](const QPointer<QWidget>& w) { return w->isVisible(); });
+}
+
+bool Keeps(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct KeptInput {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+};
+std::vector<KeptInput> g_kept;
+bool g_replaying = false;
+
+void ScheduleReplay();
+
+// Input meant for a window that must stay still while the line is busy does not reach it then.
+// Keys and clicks are kept and handed over, in order, once the line is free and no modal window
+// is up: a key pressed while the program waited on a silent line is neither lost nor handled in
+// the middle of the exchange (nor under the question the exchange may ask). The rest is dropped,
+// as a window under a modal dialog drops it.
+class BusyFilter : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (g_replaying)
+            return false;
+        // The user closing a window counts as input; the program closing one does not.
+        const bool byUser =
+            IsInput(event->type()) || (event->type() == QEvent::Close && event->spontaneous());
+        if (!byUser || Allowed(receiver))
+            return false;
+        // While a window that stops the work is up, the rest is still, as it was under a modal one.
+        if (Keeps(event->type()) && !AnyAllowedShown()) {
+            g_kept.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+            ScheduleReplay();
+        }
+        return true;
+    }
+};
+
+// While kept input waits the filter stays, so what the user does next comes after it.
+BusyFilter* Filter() {
+    static BusyFilter* filter = new BusyFilter;
+    return filter;
+}
+
+void Replay() {
+    if (g_kept.empty())
+        return;
+    if (g_busy || g_pumping || g_modalDepth > 0 || QApplication::activeModalWidget()) {
+        QTimer::singleShot(10, Filter(), &Replay);
+        return;
+    }
+    std::vector<KeptInput> kept;
+    kept.swap(g_kept);
+    QCoreApplication::instance()->removeEventFilter(Filter());
+    g_replaying = true;
+    struct Reset {
+        ~Reset() { g_replaying = false; }
+    } reset;
+    for (KeptInput& each : kept)
+        if (each.receiver)
+            QCoreApplication::sendEvent(each.receiver, each.event.get());
+}
+
+void ScheduleReplay() {
+    if (g_kept.size() == 1) {
+        QCoreApplication::instance()->installEventFilter(Filter());
+        QTimer::singleShot(0, Filter(), &Replay);
+    }
 }
 
 void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<void()>> work) {
@@ -120,16 +186,16 @@ bool PumpWhileBusy() {
             g_busy = false;
         }
     } reset;
-    auto flags = QEventLoop::ProcessEventsFlags(QEventLoop::X11ExcludeTimers);
-    // With nobody to take input now, the system's input waits for the exchange to end.
-    if (!AnyAllowedShown())
-        flags |= QEventLoop::ExcludeUserInputEvents;
-    BusyFilter filter;
-    QCoreApplication::instance()->installEventFilter(&filter);
+    // User input is taken now, so the system cannot hold it back for a modal window to discard: the
+    // filter keeps it for its window, or lets it through to a window that takes it while busy.
+    const auto flags = QEventLoop::ProcessEventsFlags(QEventLoop::X11ExcludeTimers);
+    QCoreApplication::instance()->installEventFilter(Filter());
     struct Remove {
-        BusyFilter& filter;
-        ~Remove() { QCoreApplication::instance()->removeEventFilter(&filter); }
-    } remove{filter};
+        ~Remove() {
+            if (g_kept.empty())
+                QCoreApplication::instance()->removeEventFilter(Filter());
+        }
+    } remove;
     QCoreApplication::processEvents(flags);
     return true;
 }

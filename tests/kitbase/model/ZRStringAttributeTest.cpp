@@ -29,7 +29,10 @@ TEST(ZRStringAttribute, PadsWhatItWritesAndKeepsTheTrimmedText) {
         const char* stored;
     } cases[] = {{8, PadRight, ' ', "  ab  ", "ab", "ab      "},
                  {8, PadLeft, '0', "12", "12", "00000012"},
-                 {4, PadRight, ' ', "abcdef", "abcdef", "abcd"},
+                 // A text longer than the drive stores is held as the drive stores it.
+                 {4, PadRight, ' ', "abcdef", "abcd", "abcd"},
+                 {6, PadRight, ' ', "abcde fg", "abcde", "abcde "},
+                 {16, NoPadding, ' ', "Revolutions per second x", "Revolutions per", "Revolutions per"},
                  {0, NoPadding, ' ', " x y ", "x y", "x y"},
                  {0, Verbatim, ' ', " x y ", " x y ", " x y "}};
     for (const Case& c : cases) {

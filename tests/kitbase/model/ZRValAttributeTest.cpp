@@ -1,5 +1,6 @@
 #include "AttributeFixture.h"
 
+#include "kitbase/model/ZRFloatAttribute.h"
 #include "kitbase/model/ZRFormat.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRRangeValidation.h"
@@ -319,9 +320,45 @@ TEST(ZRValAttribute, WriteErrorKeepsTheValueAndSendsNothing) {
     EXPECT_FALSE(a.SetInternalValue(12));
     EXPECT_EQ(a.GetInternalValue(), 0);
     EXPECT_TRUE(recorder.reasons.empty());
+    // A storage that answers false (its drive lost) is a failed write too: said, and the row told
+    // to show the value the drive holds.
+    script.ExpectMessage("Speed: Invalid Entry", IDOK);
     owner.storage.RefuseNext("WriteLong");
     EXPECT_FALSE(a.SetInternalValue(12));
     EXPECT_EQ(a.GetInternalValue(), 0);
+    EXPECT_EQ(recorder.reasons, (std::vector<int>{ZRUpdate::ValueChanged}));
+    // A storage that lost its drive for good has said so once: the row is only told to show the
+    // value the drive holds.
+    recorder.reasons.clear();
+    owner.storage.SetBroken(true);
+    owner.storage.RefuseNext("WriteLong");
+    EXPECT_FALSE(a.SetInternalValue(12));
+    EXPECT_EQ(a.GetInternalValue(), 0);
+    EXPECT_EQ(recorder.reasons, (std::vector<int>{ZRUpdate::ValueChanged}));
+}
+
+// A typed number with anything but blanks after it is a typo, never a value; a file's text is
+// still read as far as its number goes.
+TEST(ZRValAttribute, TypedNumbersWithTextAfterThemAreRefused) {
+    struct Case {
+        const char* text;
+        bool taken;
+    } cases[] = {{"12x", false}, {"1O00", false}, {"1.5.2", false}, {"12 rpm", false},
+                 {"12", true},   {" 12  ", true}, {"12\t", true},   {"-1.5e2", true}};
+    for (const Case& c : cases) {
+        Speed s;
+        ZRFloatAttribute f(s.owner.object.GetDevice());
+        s.owner.Bind(f, kValId + 1, "Gain");
+        for (ZRAttribute* a : {static_cast<ZRAttribute*>(&s.a), static_cast<ZRAttribute*>(&f)}) {
+            ModalScript script;
+            if (!c.taken)
+                script.ExpectMessage(a->GetName() + ": Invalid Entry", IDOK);
+            EXPECT_EQ(a->Validate(c.text), c.taken) << a->GetName() << " " << c.text;
+        }
+    }
+    Speed s;
+    EXPECT_TRUE(s.a.SetAsString("12x"));
+    EXPECT_EQ(s.a.GetInternalValue(), 120);
 }
 
 TEST(ZRValAttribute, OutlivesItsScaleAndUnits) {

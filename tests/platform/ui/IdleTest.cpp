@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace unit_IdleTest {
@@ -208,7 +211,8 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(later, 0);
 
-    // Once the line is free, the deferred work runs, and so do timers.
+    // Once the line is free, the deferred work runs, and so do timers; a click given to another
+    // window while the stop button was up stays dropped, as under a modal window.
     for (int i = 0; i < 200 && (later == 0 || timers == 0); ++i) {
         PumpEvents();
         QThread::msleep(1);
@@ -216,7 +220,52 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     EXPECT_EQ(later, 1);
     EXPECT_FALSE(laterWasBusy);
     EXPECT_GT(timers, 0);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(frameClicks.presses, 0);
     AllowInputWhileBusy(&stop, false);
+}
+
+// A key the user presses while the program waits on a silent line is not lost: it reaches its
+// window, in order, once the line is free and the question the exchange asked is answered.
+TEST(PumpWhileBusy, KeysPressedMeanwhileReachTheirWindowOnceTheLineIsFreeAndNoModalIsUp) {
+    TestApp();
+    QLineEdit edit;
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    int entered = 0;
+    QObject::connect(&edit, &QLineEdit::returnPressed, [&] { ++entered; });
+    // As the system delivers keys: to the native window, which hands them to the focus widget.
+    for (auto [key, text] :
+         {std::pair{Qt::Key_7, QStringLiteral("7")}, {Qt::Key_Return, QStringLiteral("\r")}})
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(edit.windowHandle(), new QKeyEvent(type, key, Qt::NoModifier, text));
+    // A click on a button, a check box's or a command button's, is kept the same way.
+    QPushButton button("Apply");
+    button.show();
+    int applied = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++applied; });
+    PostClick(button.windowHandle());
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_EQ(edit.text(), QString());
+    EXPECT_EQ(applied, 0);
+    {
+        // The lost-link question is up: the keys wait for it.
+        ModalScope question;
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        EXPECT_EQ(edit.text(), QString());
+    }
+    for (int i = 0; i < 500 && (entered == 0 || applied == 0); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(edit.text(), QStringLiteral("7"));
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(applied, 1);
 }
 
 } // namespace

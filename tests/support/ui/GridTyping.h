@@ -12,7 +12,8 @@
 
 #include <string>
 
-inline void TypeIntoCell(platform::ui::Grid& grid, int row, int col, const std::string& text) {
+// The cell made current, its editor opened and the text typed over the old one, not yet entered.
+inline void TypeWithoutEntering(platform::ui::Grid& grid, int row, int col, const std::string& text) {
     grid.window()->activateWindow();
     ASSERT_TRUE(grid.SetCurrentCell(row, col));
     ASSERT_TRUE(grid.ActivateCurrentCell());
@@ -21,5 +22,10 @@ inline void TypeIntoCell(platform::ui::Grid& grid, int row, int col, const std::
     QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(keys, QString::fromStdString(text));
-    QTest::keyClick(keys, Qt::Key_Return);
+}
+
+inline void TypeIntoCell(platform::ui::Grid& grid, int row, int col, const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(TypeWithoutEntering(grid, row, col, text));
+    QWidget* editor = grid.ActiveEditor();
+    QTest::keyClick(editor->focusProxy() ? editor->focusProxy() : editor, Qt::Key_Return);
 }
