@@ -1,7 +1,7 @@
 #include "quorvance/tarvik/ZRNoxelDevice.h"
 
-#include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStorage.h"
 #include "platform/core/Modal.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -11,7 +11,8 @@ using platform::core::MessageBox;
 
 namespace {
 constexpr uint32_t kEnableInputActive = 0x80000000u;
-}
+constexpr int32_t kHostModeNormal = 0;
+} // namespace
 
 void ZRNoxelDevice::SendEnable(bool enable) {
     std::optional<ZRStorage::Bytes> reply;
@@ -63,7 +64,9 @@ bool ZRNoxelDevice::IsEnabled() {
     if (IsOffLine() || !GetStorage())
         return false;
     try {
-        if (m_pHostControlMode)
+        // Only a drive the program put in one of its modes can leave that mode by itself; in the normal
+        // mode the check is the one read of the enable state.
+        if (m_pHostControlMode && m_pHostControlMode->GetValue() != kHostModeNormal)
             m_pHostControlMode->Refresh(false);
         uint32_t state = 0;
         return GetStorage()->ReadUlong(0, 0, TarvikStorage::Id(tarvik::param::kEnableState), state, 1) &&

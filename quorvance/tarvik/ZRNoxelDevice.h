@@ -2,7 +2,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 
-class ZRAttribute;
+class ZRIndexSelection;
 
 // The device of a Tarvik drive: its storage (the drive's TarvikStorage on line, the project
 // database off line) and the drive's enable operations. Every failure ends in a message box.
@@ -22,13 +22,14 @@ public:
     // The enable sequence: checks the enable input, then asks the drive to enable.
     void EnableDrive();
 
-    // The drive's "Host Control Mode", refreshed before the enable state is read; not owned.
-    void SetHostControlMode(ZRAttribute* attribute) { m_pHostControlMode = attribute; }
-    ZRAttribute* GetHostControlMode() const { return m_pHostControlMode; }
+    // The drive's "Host Control Mode", refreshed before the enable state is read while the drive is in
+    // a mode other than the normal one; not owned.
+    void SetHostControlMode(ZRIndexSelection* attribute) { m_pHostControlMode = attribute; }
+    ZRIndexSelection* GetHostControlMode() const { return m_pHostControlMode; }
 
 private:
     // Runs the enable-state service with "01" or "00"; failure texts name the operation.
     void SendEnable(bool enable);
 
-    ZRAttribute* m_pHostControlMode = nullptr;
+    ZRIndexSelection* m_pHostControlMode = nullptr;
 };

@@ -84,7 +84,8 @@ TEST_F(DriveNodeOnLine, DriveFoundInCurrentPanelModeGetsItsPanelBack) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetMode(), ZRDriveNodeMgr::kModeCurrentPanel);
     ASSERT_NE(node->GetModeView(), nullptr);
-    EXPECT_EQ(Caption(node->GetModeView()), node->GetDrive()->GetName().GetValue() + " - Current Control Panel");
+    EXPECT_EQ(Caption(node->GetModeView()),
+              node->GetDrive()->GetName().GetValue() + " - Current Control Panel");
     EXPECT_EQ(line.Value(1, kHostControlMode), 2u);
     // Its rows: the current command; the four commands; enabled and the two feedbacks.
     EXPECT_EQ(node->GetModeView()->m_pPropertiesGrid->GetRows().size(), 1u);
@@ -109,9 +110,10 @@ TEST_F(DriveNodeOnLine, SecondPanelAsksToCloseTheFirstAndADeclinedEnabledQuestio
     // Declining the close keeps the current panel.
     {
         ModalScript script;
-        script.ExpectMessage("The drive is currently in Current Control Panel mode. The associated window must be "
-                             "closed to continue.\nDo you wish to proceed?",
-                             IDNO);
+        script.ExpectMessage(
+            "The drive is currently in Current Control Panel mode. The associated window must be "
+            "closed to continue.\nDo you wish to proceed?",
+            IDNO);
         node->DoCommand(ID_VELOCITY_PANEL);
     }
     EXPECT_EQ(node->GetMode(), ZRDriveNodeMgr::kModeCurrentPanel);
@@ -121,9 +123,10 @@ TEST_F(DriveNodeOnLine, SecondPanelAsksToCloseTheFirstAndADeclinedEnabledQuestio
     {
         ModalScript script;
         script.ExpectMessage("The drive is currently in Current Control Panel mode.", IDYES)
-            .ExpectMessage("The drive is currently Enabled.\nThe drive will be disabled and placed in the requested "
-                           "mode.\nDo you wish to proceed?",
-                           IDNO);
+            .ExpectMessage(
+                "The drive is currently Enabled.\nThe drive will be disabled and placed in the requested "
+                "mode.\nDo you wish to proceed?",
+                IDNO);
         node->DoCommand(ID_VELOCITY_PANEL);
     }
     EXPECT_EQ(node->GetModeView(), nullptr);
@@ -144,8 +147,8 @@ TEST_F(DriveNodeOnLine, SecondPanelAsksToCloseTheFirstAndADeclinedEnabledQuestio
     // The user's close disables and returns the drive to mode 0.
     {
         ModalScript script;
-        script.ExpectMessage("The drive will be software disabled. Click the enable button on the toolbar to reenable.",
-                             IDOK);
+        script.ExpectMessage(
+            "The drive will be software disabled. Click the enable button on the toolbar to reenable.", IDOK);
         platform::ui::ChildFrame::FrameOf(node->GetModeView())->close();
     }
     QCoreApplication::processEvents();
@@ -163,6 +166,34 @@ TEST_F(DriveNodeOnLine, ModeChangedByTheDriveClosesThePanel) {
     node->GetDrive()->GetHostControlMode()->Refresh(false);
     EXPECT_EQ(node->GetModeView(), nullptr);
     EXPECT_EQ(node->GetMode(), ZRDriveNodeMgr::kModeNormal);
+    QCoreApplication::processEvents();
+}
+
+// The enable check costs one read in the normal mode; in a panel's mode it also reads the mode, so
+// that the drive leaving it by itself closes the panel.
+TEST_F(DriveNodeOnLine, TheEnableCheckReadsTheModeOnlyOutsideTheNormalMode) {
+    Started<TarvikDriveSim> line(std::set<uint8_t>{1});
+    ZRDriveNodeMgr* node = Scan(line);
+    ASSERT_NE(node, nullptr);
+    ZRDevice* device = node->GetDrive()->GetDevice();
+    // The reads of the check, by parameter.
+    const auto check = [&] {
+        const size_t before = line.Requests().size();
+        device->IsEnabled();
+        std::vector<int> params;
+        for (size_t i = before; i < line.Requests().size(); ++i)
+            params.push_back(std::stoi(line.Requests()[i].substr(3, 3), nullptr, 16));
+        return params;
+    };
+    EXPECT_EQ(check(), std::vector<int>{param::kEnableState});
+
+    node->DoCommand(ID_VELOCITY_PANEL);
+    ASSERT_NE(node->GetModeView(), nullptr);
+    EXPECT_EQ(check(), (std::vector<int>{kHostControlMode, param::kEnableState}));
+    line.SetValue(1, kHostControlMode, 0, 0);
+    EXPECT_EQ(check(), (std::vector<int>{kHostControlMode, param::kEnableState}));
+    EXPECT_EQ(node->GetModeView(), nullptr);
+    EXPECT_EQ(check(), std::vector<int>{param::kEnableState});
     QCoreApplication::processEvents();
 }
 
@@ -195,9 +226,10 @@ TEST_F(DriveNodeOnLine, ClearFaultsResetAndFactoryResetReachTheDrive) {
     {
         ModalScript script;
         script
-            .ExpectMessage("Do you want to reset the drive parameters to factory settings and reset the drive?",
-                           IDYES)
-            .ExpectMessage("Are you sure you want to Reset the Personality EEPROM to factory settings?", IDNO);
+            .ExpectMessage(
+                "Do you want to reset the drive parameters to factory settings and reset the drive?", IDYES)
+            .ExpectMessage("Are you sure you want to Reset the Personality EEPROM to factory settings?",
+                           IDNO);
         node->DoCommand(ID_FACTORY_RESET);
     }
     EXPECT_EQ(services(), (std::vector<int>{111, 106}));
