@@ -119,6 +119,9 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
     if (node < 0 || node > online::kMaxNode)
         return NothingToReport;
 
+    // Bringing a drive in reads values that several of its blocks show, and that a probe may have
+    // asked already; each once, unless written.
+    ZRStorage::ReadPass pass;
     const std::vector<ZRLineFamilyEntry>& families = ZRFamilyRegistry::Instance().LineFamilies();
     const ZRLineFamilyEntry* chosen = nullptr;
     bool failed = false;
@@ -164,8 +167,6 @@ int ZROnLine::IdentifyNode(int node, ZRObject*& drive, std::string& message, int
         m_pScanning->m_strStatus = Format("Attaching to Node %d...", node);
         m_pScanning->UpdateData(false);
     }
-    // Bringing a drive in reads values that several of its blocks show; each once, unless written.
-    ZRStorage::ReadPass pass;
     if (chosen->identify)
         return chosen->identify(*this, node, drive, message);
     return IdentifyVersioned(*chosen, node, drive, message);

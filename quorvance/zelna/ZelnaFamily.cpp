@@ -274,19 +274,32 @@ constexpr ZRLineProtocol kZelnaLink{
     [](int node) { ZelnaComm::Instance()->NoteSilent(static_cast<short>(node)); },
 };
 
+// The product code the probe heard, for the identification of the same node in the same read pass.
+struct HeardCode {
+    uint64_t pass = 0;
+    int node = -1;
+    std::string reply;
+};
+HeardCode s_Heard;
+
 // Asked quietly, without the storage's questions: a drive that answers parameter 702 with a number
 // is a Zelna drive; a Fenwa drive refuses it.
 bool KeepsProductCode(int node) {
+    s_Heard = {};
     try {
         std::string reply;
         auto error = ZelnaComm::NoError;
-        ZelnaComm::Instance()->SendAndGetResponse(static_cast<short>(node), "SET702", reply, error);
+        ZelnaComm::Instance()->SendAndGetResponse(static_cast<short>(node),
+                                                  ZelnaStorage::ProductCodeRequest(), reply, error);
         if (error != ZelnaComm::NoError)
             return false;
         const size_t first = reply.find_first_not_of(' ');
         const size_t digits = first == std::string::npos || reply[first] != '-' ? first : first + 1;
-        return digits < reply.size() && reply.find_first_not_of("0123456789 ", digits) == std::string::npos &&
-               reply[digits] != ' ';
+        if (digits >= reply.size() || reply.find_first_not_of("0123456789 ", digits) != std::string::npos ||
+            reply[digits] == ' ')
+            return false;
+        s_Heard = {ZRStorage::CurrentReadPass(), node, reply};
+        return true;
     } catch (const ZRCommError&) {
         return false;
     }
@@ -297,8 +310,13 @@ constexpr int kProductCode = 100;
 
 // A Zelna drive is served when its product code is ours, or whatever it is under the KVL switch.
 bool AcceptsDrive(ZROnLineStorage& storage, bool kvl) {
+    auto& zelna = static_cast<ZelnaStorage&>(storage);
+    // The probe asked this drive a moment ago: its answer serves the identification.
+    if (s_Heard.pass && s_Heard.pass == ZRStorage::CurrentReadPass() && s_Heard.node == storage.GetNode())
+        zelna.KeepProductCode(s_Heard.reply);
+    s_Heard = {};
     int code = 0;
-    const bool read = static_cast<ZelnaStorage&>(storage).ReadProductCode(0, 0, code);
+    const bool read = zelna.ReadProductCode(0, 0, code);
     return kvl || (read && code == kProductCode);
 }
 

@@ -35,8 +35,6 @@ ZRError CommandError(int error) {
     return ZRError(1, "Unexpected (unknown) error");
 }
 
-constexpr int32_t kProductCodeParameter = 702;
-
 } // namespace
 
 ZelnaStorage::ZelnaStorage(ZelnaComm* comm, uint8_t node) : StxStorage(comm, node), m_pComm(comm) {}
@@ -144,10 +142,14 @@ std::string ZelnaStorage::FloatText(float value) const {
     return Format("%X", std::bit_cast<uint32_t>(value));
 }
 
-bool ZelnaStorage::ReadProductCode(int32_t, int32_t, int& code) {
+std::string ZelnaStorage::ProductCodeRequest() {
+    return Format("SET%03d", zelna::attr::kProductCode);
+}
+
+bool ZelnaStorage::ReadProductCode(int32_t cls, int32_t instance, int& code) {
     std::string reply;
     try {
-        if (!SendCommand(Format("SET%03d", kProductCodeParameter), {}, reply, Response))
+        if (!ReadString(cls, instance, zelna::attr::kProductCode, reply))
             return false;
         // No number is no product code: the old value would pass for the drive's.
         code = static_cast<int>(

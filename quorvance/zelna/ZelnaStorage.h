@@ -12,9 +12,13 @@ public:
     ZelnaStorage(ZelnaComm* comm, uint8_t node);
     ~ZelnaStorage() override;
 
-    // The drive's product code (parameter 702); false when the link is lost or the drive gives no
-    // number, after a message for a refusal.
+    // The drive's product code (parameter 702), read once in a read pass; false when the link is lost
+    // or the drive gives no number, after a message for a refusal.
     bool ReadProductCode(int32_t cls, int32_t instance, int& code);
+    // The product code's request, and its reply heard in this read pass before the storage was made:
+    // the pass's reads of it take that reply.
+    static std::string ProductCodeRequest();
+    void KeepProductCode(const std::string& reply) { KeepForPass(ProductCodeRequest(), reply); }
 
     ZelnaComm* GetComm() const { return m_pComm; }
 

@@ -168,6 +168,26 @@ TEST_F(ZelnaIdentify, ANodeSilentToTheSharedProbeIsNotAskedTwice) {
               1);
 }
 
+// The product code the shared probe heard serves the identification and the drive's attach.
+TEST_F(ZelnaIdentify, TheProductCodeIsAskedOnce) {
+    m_Root->Init();
+    zelna.SetVersion(3, "3.1");
+    const auto asked = [&] {
+        const std::vector<wiresim::CommandRequest> requests = fenwa.Requests();
+        return std::count_if(requests.begin(), requests.end(), [](const wiresim::CommandRequest& r) {
+            return r.node == 3 && r.command == "SET702";
+        });
+    };
+    for (int filter : {R::AnyFamily, R::ZelnaFamily}) {
+        const auto before = asked();
+        ZRObject* drive = nullptr;
+        std::string message;
+        m_Root->IdentifyNode(3, drive, message, filter);
+        ASSERT_TRUE(Holds(3, zelna::kDriveType)) << filter;
+        EXPECT_EQ(asked() - before, 1) << filter;
+    }
+}
+
 TEST_F(ZelnaIdentify, GoodFirmwareBringsTheDriveWhoseParametersGoOverTheWire) {
     m_Link.baudRate = 19200;
     m_Root->Init();
