@@ -125,6 +125,9 @@ private:
     bool FindFirst(const std::string& pattern, FindRecord& record, const char* prefix);
     bool FindNext(uint32_t handle, FindRecord& record, const char* prefix);
     bool CloseFind(uint32_t handle);
+    // One path looked up (found, then its handle closed); the read pass keeps what was found until
+    // something else is sent, so a file read costs one lookup. False when the link was lost.
+    bool LookUp(const std::string& path, FindRecord& record, const char* prefix);
     bool FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix);
     // Closes and removes a file whose write failed, quietly.
     void DropPartialFile(uint32_t handle, const std::string& path);

@@ -97,6 +97,26 @@ bool PyrraStorage::CloseFind(uint32_t handle) {
     return FileSystemRequest(merrix::fsservice::kFindClose, Handle(handle), result, "Close File:  %s");
 }
 
+bool PyrraStorage::LookUp(const std::string& path, FindRecord& record, const char* prefix) {
+    const std::string key = "find " + path;
+    std::string kept;
+    if (PassCopy(key, kept)) {
+        record.Parse(Bytes(kept.begin(), kept.end()));
+        return true;
+    }
+    Bytes data;
+    PyrraReply::PutText(data, ToDrivePath(path));
+    Bytes result;
+    if (!FileSystemRequest(merrix::fsservice::kFindFirst, data, result, prefix))
+        return false;
+    record.Parse(result);
+    // Nothing found opens no handle.
+    if (!record.name.empty() && record.handle != 0 && !CloseFind(record.handle))
+        return false;
+    KeepForPass(key, std::string(result.begin(), result.end()));
+    return true;
+}
+
 bool PyrraStorage::CreateDirectory(const std::string& path) {
     Bytes result;
     return FileSystemRequest(merrix::fsservice::kCreateDirectory, PathData(path), result,
@@ -144,9 +164,7 @@ bool PyrraStorage::DirExists(const std::string& path) {
         return false;
     CheckPath(path, kMaxPath, "Find Directory:  File name too long");
     FindRecord found;
-    if (!FindFirst(ToDrivePath(path), found, "Find Directory:  %s") || found.name.empty())
-        return false;
-    return CloseFind(found.handle) && found.IsDirectory();
+    return LookUp(path, found, "Find Directory:  %s") && !found.name.empty() && found.IsDirectory();
 }
 
 bool PyrraStorage::FileExists(const std::string& path) {
@@ -154,9 +172,8 @@ bool PyrraStorage::FileExists(const std::string& path) {
         return false;
     CheckPath(path, kMaxPath, "Find File:  File name too long");
     FindRecord found;
-    if (!FindFirst(ToDrivePath(path), found, "Find File:  %s") || found.name.empty() || found.handle == 0)
-        return false;
-    return CloseFind(found.handle) && !found.IsDirectory();
+    return LookUp(path, found, "Find File:  %s") && !found.name.empty() && found.handle != 0 &&
+           !found.IsDirectory();
 }
 
 bool PyrraStorage::GetFileSize(const std::string& path, uint32_t& size) {
@@ -164,12 +181,10 @@ bool PyrraStorage::GetFileSize(const std::string& path, uint32_t& size) {
         return false;
     CheckPath(path, kMaxPath, "Find File:  File name too long");
     FindRecord found;
-    if (!FindFirst(ToDrivePath(path), found, "Get File Size:  %s"))
+    if (!LookUp(path, found, "Get File Size:  %s"))
         return false;
     size = found.size;
-    if (found.name.empty() || found.handle == 0)
-        return false;
-    return CloseFind(found.handle);
+    return !found.name.empty() && found.handle != 0;
 }
 
 bool PyrraStorage::GetDirList(const std::string& path, Strings& files, Strings& dirs) {

@@ -233,6 +233,8 @@ void ZRCamFile::Export(std::ostream& out) {
         const std::string path = GetPath();
         Bytes& contents = GetContents();
         contents.clear();
+        // One lookup serves the check and the read.
+        ZRStorage::ReadPass pass;
         try {
             if (storage->FileExists(path)) {
                 Bytes bytes;

@@ -122,6 +122,8 @@ ZRFile::ReadOutcome ZRFile::ReadContents() {
     if (!storage)
         return ReadOutcome::Kept;
     const std::string path = GetPath();
+    // The read's own size lookup takes the existence check's.
+    ZRStorage::ReadPass pass;
     try {
         if (!storage->FileExists(path))
             return ReadOutcome::Kept;

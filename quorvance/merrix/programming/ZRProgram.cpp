@@ -235,6 +235,8 @@ void ZRProgram::Export(std::ostream& out) {
     contents.clear();
     if (ZRStorage* storage = StorageOf(this)) {
         const std::string path = GetPath();
+        // One lookup serves the check and the read.
+        ZRStorage::ReadPass pass;
         try {
             if (storage->FileExists(path))
                 storage->ReadFile(path, contents);

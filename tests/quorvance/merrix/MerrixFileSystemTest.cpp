@@ -99,6 +99,40 @@ TEST_F(MerrixFileSystemTest, AFileGoesInInChunksAndComesBackWhole) {
     EXPECT_EQ(sim.OpenHandles(kNode), 0);
 }
 
+// A file object asks whether its file is there and then reads it, in one read pass: the read's size
+// lookup takes the check's. A pass keeps a lookup only until something else is sent, and outside a
+// pass each lookup asks.
+TEST_F(MerrixFileSystemTest, OneLookupServesTheCheckAndTheReadOfAPass) {
+    const Bytes data = Numbered(500);
+    ASSERT_TRUE(storage->WriteFile("F.bin", data));
+    const auto lookups = [&] {
+        size_t n = 0;
+        for (const auto& [cls, service, length] : Services())
+            n += cls == kFs && (service == fsservice::kFindFirst || service == fsservice::kFindClose);
+        return n;
+    };
+    lookups();
+    {
+        ZRStorage::ReadPass pass;
+        Bytes back;
+        uint32_t size = 0;
+        ASSERT_TRUE(storage->FileExists("F.bin"));
+        ASSERT_TRUE(storage->GetFileSize("F.bin", size));
+        EXPECT_EQ(size, 500u);
+        ASSERT_TRUE(storage->ReadFile("F.bin", back));
+        EXPECT_EQ(back, data);
+        EXPECT_EQ(lookups(), 2u); // find, close
+        ASSERT_TRUE(storage->RemoveFile("F.bin"));
+        EXPECT_FALSE(storage->FileExists("F.bin"));
+        EXPECT_EQ(lookups(), 1u); // nothing found: no handle to close
+    }
+    ASSERT_TRUE(storage->WriteFile("F.bin", data));
+    EXPECT_TRUE(storage->FileExists("F.bin"));
+    EXPECT_TRUE(storage->FileExists("F.bin"));
+    EXPECT_EQ(lookups(), 4u);
+    EXPECT_EQ(sim.OpenHandles(kNode), 0);
+}
+
 TEST_F(MerrixFileSystemTest, ChunkCounts) {
     const struct {
         size_t size;
