@@ -5,6 +5,7 @@
 #include "tests/support/family/FenwaTraits.h"
 
 #include "kitbase/model/ZRChannelOptionList.h"
+#include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -143,6 +144,31 @@ TEST_F(SharedScope, TheWindowGroupsChannelsSweepAndFoldedGains) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(node->GetScopeView(), nullptr);
     EXPECT_EQ(sim.Stores(1), stores + 1);
+}
+
+// The channels' signals and scale types are fields of one packed set-up parameter: a walk of the
+// grid's rows reads it once, not once per field.
+TEST_F(SharedScope, ThePackedSetUpIsReadOncePerRefreshRound) {
+    node->DefaultAction();
+    ASSERT_NE(node->GetScopeView(), nullptr);
+    main.resize(1200, 1000);
+    node->GetScopeView()->GetPropertyGrid()->resize(600, 900);
+    QCoreApplication::processEvents();
+    Sent();
+    std::vector<int> readAt;
+    for (int tick = 0; tick < 100; ++tick) {
+        ZRIdleController::Instance()->DoIdle();
+        for (const std::string& command : Sent()) {
+            EXPECT_EQ(command, "SET3BE");
+            readAt.push_back(tick);
+        }
+    }
+    ASSERT_GE(readAt.size(), 3u);
+    // Rounds of equal length, each longer than the four field rows of the channels.
+    const int round = readAt[1] - readAt[0];
+    EXPECT_GT(round, 4);
+    for (size_t i = 1; i < readAt.size(); ++i)
+        EXPECT_EQ(readAt[i] - readAt[i - 1], round);
 }
 
 TEST_F(SharedScope, SingleCaptureIsArmedPolledUploadedAndPlotted) {
