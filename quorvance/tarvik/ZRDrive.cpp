@@ -9,6 +9,7 @@
 #include "kitbase/model/ZRLongOptions.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRProgress.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUlongOptions.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/model/ZRValRangeValidation.h"
@@ -972,7 +973,12 @@ void ZRDrive::Copy(ZRObject* source, bool withChildren) {
     if (!step(m_pServiceInfo, other->m_pServiceInfo) || !step(m_pMotor, other->m_pMotor) ||
         !step(m_pEncoders, other->m_pEncoders))
         return;
-    ZRObject::Copy(source, false);
+    {
+        // The compare polarity and the compare type are two views of one array element: one read
+        // serves both.
+        ZRStorage::ReadPass pass;
+        ZRObject::Copy(source, false);
+    }
 
     int32_t type1 = 0;
     int32_t type2 = 0;

@@ -27,6 +27,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,6 +275,25 @@ TEST_F(DriveNodeOnLine, PasteTakesOnlyADriveOfTheSameProductTypeAndSize) {
     }
     ZRClipboard::Instance()->Clear();
     EXPECT_FALSE(Enabled(*node, platform::ui::ids::ID_EDIT_PASTE));
+}
+
+// The compare polarity and the compare type rows show one array element each (parameter 350,
+// elements 0 and 1): a copy of the drive reads each element once.
+TEST_F(DriveNodeOnLine, ACopyReadsEachCompareElementOnce) {
+    Started<TarvikDriveSim> line(std::set<uint8_t>{1});
+    ZRDriveNodeMgr* node = Scan(line);
+    ASSERT_NE(node, nullptr);
+    ZRDrive* drive = node->GetDrive();
+    auto copy = std::make_unique<ZRDrive>(drive->GetClass());
+    copy->SetProductType(drive->GetProductType());
+    copy->Init();
+    const size_t before = line.Requests().size();
+    copy->Copy(drive, true);
+    std::map<std::string, int> reads;
+    for (size_t i = before; i < line.Requests().size(); ++i)
+        if (line.Requests()[i].compare(3, 4, "15E0") == 0)
+            ++reads[line.Requests()[i].substr(3, 6)];
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"15E000", 1}, {"15E001", 1}}));
 }
 
 TEST_F(DriveNodeOnLine, SercosCapableDriveTakesTheSercosSubMenu) {
