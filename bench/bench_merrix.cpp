@@ -63,6 +63,34 @@ void BM_MerrixReadAttributes(benchmark::State& state) {
 }
 BENCHMARK(BM_MerrixReadAttributes)->Arg(16)->Arg(64)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A 10 kB file read as the drive's file objects read it: is it there, then the read (its size lookup,
+// open, the chunks, close), in one read pass. "lookups" counts the find-first and find-close
+// requests of one read, "requests" all of them.
+void BM_MerrixReadFile(benchmark::State& state) {
+    MerrixLine line;
+    const std::string path = "Programs/Big.exe";
+    line.drive.PutFile(kNode, path, ZRStorage::Bytes(10240, 0x5A));
+    line.drive.ClearRequests();
+    Measure(state, line.drive, [&] {
+        ZRStorage::ReadPass pass;
+        ZRStorage::Bytes contents;
+        if (!line.storage->FileExists(path) || !line.storage->ReadFile(path, contents) ||
+            contents.size() != 10240)
+            throw std::runtime_error("the simulated drive did not give the file");
+    });
+    // Measure's first read warms up; the counts are per read.
+    const double reads = static_cast<double>(state.iterations() + 1);
+    size_t lookups = 0;
+    const std::vector<wiresim::Bytes> requests = line.drive.Requests();
+    for (const wiresim::Bytes& request : requests)
+        lookups +=
+            request.size() > 1 && request[0] == merrix::kFileSystemClass &&
+            (request[1] == merrix::fsservice::kFindFirst || request[1] == merrix::fsservice::kFindClose);
+    state.counters["lookups"] = static_cast<double>(lookups) / reads;
+    state.counters["requests"] = static_cast<double>(requests.size()) / reads;
+}
+BENCHMARK(BM_MerrixReadFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -8,18 +8,20 @@
 // (the link's own clock, at real speed). A pseudo-terminal has no baud rate, so the bytes are
 // counted, not paced. The minimum takes each distinct request once at the road's mean bytes per
 // exchange; a scan's floor is the scans of each distinct probe alone over the same ranges.
-#include "tests/support/ui/RunEvents.h"
 #include "quorvance/shell/ProjectFixture.h"
+#include "tests/support/ui/RunEvents.h"
 
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRScope.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/tarvik/ZRDrive.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <QCoreApplication>
 #include <QPoint>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +44,9 @@ const char* const kFamily[] = {"", "Tarvik", "Fenwa", "Zelna", "Merrix"};
 constexpr const char* kTarvikEnableRead = "06B0";
 constexpr const char* kStxEnableRead = "STS";
 constexpr const char* kMerrixEnableRead = "0F030180";
+// The Tarvik enable check also reads the host control mode (parameter 97) while the drive is in a
+// mode other than the normal one.
+constexpr const char* kTarvikHostModeRead = "0610";
 
 // An object-service request as hex, class first.
 std::string Hex(const wiresim::Bytes& bytes) {
@@ -164,6 +169,16 @@ protected:
         std::fflush(stdout);
     }
 
+    static void PrintMostFrequent(const Figures& f, size_t most) {
+        std::vector<std::pair<size_t, std::pair<int, std::string>>> byCount;
+        for (const auto& [request, count] : f.counts)
+            byCount.emplace_back(count, request);
+        std::sort(byCount.rbegin(), byCount.rend());
+        for (size_t i = 0; i < byCount.size() && i < most; ++i)
+            std::printf("|   frequent: node %d %s | %zu | | | |\n", byCount[i].second.first,
+                        byCount[i].second.second.c_str(), byCount[i].first);
+    }
+
     // Scans with the settings; the figures of the whole scan.
     Figures Scan(const std::function<void(ZRScanSettings&)>& settings) {
         ZROnLine* online = App().GetOnLine();
@@ -239,6 +254,15 @@ TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
         scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = scan.merrixFrom = kTarvik;
         scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = scan.merrixTo = kMerrix;
     });
+    // A copy of the on-line Tarvik drive into a drive of no project, as Copy and Paste take it.
+    if (auto* tarvik = dynamic_cast<ZRDrive*>(App().GetOnLine()->FindDrive(kTarvik))) {
+        auto copy = std::make_unique<ZRDrive>(tarvik->GetClass());
+        copy->SetProductType(tarvik->GetProductType());
+        copy->Init();
+        const Mark before = Take();
+        copy->Copy(tarvik, true);
+        Row("copying the Tarvik drive", Since(before));
+    }
     for (uint8_t node : {kTarvik, kFenwa, kZelna, kMerrix}) {
         const std::string family = kFamily[node];
         // The Merrix drive's scope comes with its own issue: its properties window only.
@@ -261,6 +285,7 @@ TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
             size_t enableReads = 0;
             for (const auto& [request, count] : idle.counts)
                 if (request.first == node && (request.second == std::string("T") + kTarvikEnableRead ||
+                                              request.second == std::string("T") + kTarvikHostModeRead ||
                                               request.second == std::string("S") + kStxEnableRead ||
                                               request.second == std::string("M") + kMerrixEnableRead))
                     enableReads += count;
@@ -268,6 +293,9 @@ TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
             std::printf("| 10 s idle, %s open | %zu (%.1f/s; enable reads %.1f/s) | %.3f s | | |\n",
                         window.c_str(), idle.exchanges, idle.exchanges / 10.0, enableReads / 10.0,
                         idle.seconds);
+            // QV_BENCH_REPEATS=1 also names the idle's most frequent requests.
+            if (std::getenv("QV_BENCH_REPEATS"))
+                PrintMostFrequent(idle, 6);
             std::fflush(stdout);
             CloseWindows(node);
         }
