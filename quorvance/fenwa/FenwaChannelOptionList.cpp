@@ -64,7 +64,3 @@ constexpr Entry kSignals[] = {
 
 FenwaChannelOptionList::FenwaChannelOptionList(FenwaDrive* drive, uint32_t mask)
     : StxChannelOptionList(drive, mask, kSignals) {}
-
-void FenwaChannelOptionList::Init() {
-    Fill(true);
-}

@@ -15,7 +15,4 @@ public:
     static constexpr uint32_t kFaultCaptureMask = 0x7F8FFFFF;
 
     FenwaChannelOptionList(FenwaDrive* drive, uint32_t mask);
-
-    // Fills the list with the signals of the mask; run once, right after construction.
-    void Init();
 };

@@ -12,7 +12,6 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/WaitCursor.h"
 #include "quorvance/fenwa/FenwaAnalog.h"
 #include "quorvance/fenwa/FenwaCommand.h"
 #include "quorvance/fenwa/FenwaCommands.h"
@@ -36,7 +35,6 @@
 #include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/stx/StxTuning.h"
-#include "wirelink/WireClock.h"
 
 #include <QObject>
 
@@ -50,7 +48,6 @@ namespace {
 constexpr unsigned long kHelpTopic = fenwa::kHelpNodeDrive;
 constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsDrive;
 constexpr int kReportHelpId = fenwa::kHelpViewDriveReport;
-constexpr uint32_t kResetWait = 3000;
 
 constexpr StxNodeMgr::BlockNode kBlockNodes[] = {
     {fenwa::kOperModeType, "Mode Configuration", ZRImages::kModeConfiguration},
@@ -261,12 +258,8 @@ void FenwaNodeMgr::OnResetToFactorySettings() {
 }
 
 void FenwaNodeMgr::FactoryReset(FenwaDrive& drive) {
-    platform::ui::WaitCursor wait;
     // The reset goes on whatever "ETC" answered.
-    drive.GetFactoryResetCommand().Execute(true);
-    drive.Attach(drive.GetDevice(), 1);
-    drive.GetResetCommand().Execute(true);
-    WireClock::Get().Sleep(kResetWait);
+    StxNodeMgr::FactoryReset(drive, drive.GetFactoryResetCommand(), drive.GetResetCommand(), false);
 }
 
 void FenwaNodeMgr::OfferSetupWizard(ZRNodeMgr& node) {

@@ -62,6 +62,10 @@ public:
     ~StxChannelOptionList() override;
 
     uint32_t GetMask() const { return m_Mask; }
+    // Fills the list with the signals of the mask; run once, right after construction. The scope's
+    // channels take the form without the detail entries.
+    void Init() { Fill(true); }
+    void InitScopeChannels() { Fill(false); }
 
 protected:
     StxChannelOptionList(StxDrive* drive, uint32_t mask, std::span<const Entry> table);

@@ -29,9 +29,12 @@
 #include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/shell/ZRReportView.h"
+#include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxEncoder.h"
 #include "quorvance/stx/StxFaults.h"
+
+#include "wirelink/WireClock.h"
 
 #include <algorithm>
 
@@ -281,6 +284,16 @@ bool StxNodeMgr::AskFactoryReset() {
     return ZRMsgBox().Show(
                "Do you want to reset the drive parameters to factory settings and reset the drive?",
                kAskNoDefault) == IDYES;
+}
+
+void StxNodeMgr::FactoryReset(StxDrive& drive, StxCommand& factory, StxCommand& reset, bool stopWhenRefused) {
+    constexpr uint32_t kResetWait = 3000;
+    platform::ui::WaitCursor wait;
+    if (!factory.Execute(true) && stopWhenRefused)
+        return;
+    drive.Attach(drive.GetDevice(), 1);
+    reset.Execute(true);
+    WireClock::Get().Sleep(kResetWait);
 }
 
 void StxNodeMgr::OnCopy() {

@@ -12,6 +12,9 @@
 // paste, export, copy to off line and the drive report, what may be dropped onto the drive, the
 // factory-reset question and the velocity control panel's window. A family node gives its shape,
 // its drive commands and what the panel does while it is open.
+class StxCommand;
+class StxDrive;
+
 class StxNodeMgr : public ZRNodeMgr {
 public:
     // A block node in tree order; the monitor is no child of the drive but has its node.
@@ -104,6 +107,10 @@ public:
     static std::vector<ZRAttribute*> FaultFlags(ZRObject* faults);
     // The first object of the type in the subtree.
     static ZRObject* Find(ZRObject* object, int32_t type);
+    // Factory settings (the family's command), the values read again, the drive's reset and the time
+    // the drive takes to restart. A family whose drive may refuse the factory settings stops there
+    // when it does: the drive keeps running as it was.
+    static void FactoryReset(StxDrive& drive, StxCommand& factory, StxCommand& reset, bool stopWhenRefused);
 
 protected:
     StxNodeMgr(ZRObject* drive, ZRTreeItem* item, ZRWorkspaceView* view, const Shape& shape);

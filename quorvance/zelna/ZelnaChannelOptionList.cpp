@@ -74,11 +74,3 @@ constexpr Entry kSignals[] = {
 
 ZelnaChannelOptionList::ZelnaChannelOptionList(ZelnaDrive* drive, uint32_t mask)
     : StxChannelOptionList(drive, mask, kSignals) {}
-
-void ZelnaChannelOptionList::Init() {
-    Fill(true);
-}
-
-void ZelnaChannelOptionList::InitScopeChannels() {
-    Fill(false);
-}

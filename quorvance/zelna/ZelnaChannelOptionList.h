@@ -15,10 +15,6 @@ public:
     static constexpr uint32_t kAnalogOutputMask = 0x997F7FFF;
     static constexpr uint32_t kFaultCaptureMask = 0x997F7FFF;
 
+    // The scope's channels take the form without the single digital signals (InitScopeChannels).
     ZelnaChannelOptionList(ZelnaDrive* drive, uint32_t mask);
-
-    // Fills the list with the signals of the mask; run once, right after construction. The scope's
-    // channels take the form without the single digital signals.
-    void Init();
-    void InitScopeChannels();
 };

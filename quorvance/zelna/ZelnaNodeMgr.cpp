@@ -7,7 +7,6 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/WaitCursor.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
@@ -34,7 +33,6 @@
 #include "quorvance/zelna/ZelnaWizardReset.h"
 #include "quorvance/zelna/ZelnaWizardSelect.h"
 #include "quorvance/zelna/ZelnaWizardValue.h"
-#include "wirelink/WireClock.h"
 
 using namespace platform::ui::ids;
 
@@ -43,7 +41,6 @@ namespace {
 constexpr unsigned long kHelpTopic = zelna::kHelpNodeDrive;
 constexpr unsigned long kPropsHelpTopic = zelna::kHelpPropsDrive;
 constexpr int kReportHelpId = zelna::kHelpViewDriveReport;
-constexpr uint32_t kResetWait = 3000;
 
 using namespace zelna;
 
@@ -354,13 +351,7 @@ void ZelnaNodeMgr::OnResetToFactorySettings() {
 }
 
 void ZelnaNodeMgr::FactoryReset(ZelnaDrive& drive) {
-    platform::ui::WaitCursor wait;
-    // A drive that refused the factory settings keeps running as it was.
-    if (!drive.GetFactoryResetCommand().Execute(true))
-        return;
-    drive.Attach(drive.GetDevice(), 1);
-    drive.GetResetCommand().Execute(true);
-    WireClock::Get().Sleep(kResetWait);
+    StxNodeMgr::FactoryReset(drive, drive.GetFactoryResetCommand(), drive.GetResetCommand(), true);
 }
 
 void ZelnaNodeMgr::OfferSetupWizard(ZRNodeMgr& node) {
