@@ -39,6 +39,8 @@
 
 bool FenwaDrive::s_bCouplingGuard = false;
 
+template class StxFamilyDrive<FenwaDriveParts>;
+
 namespace {
 
 using namespace fenwa;
@@ -74,30 +76,9 @@ uint32_t HexWord(const std::string& text) {
 
 } // namespace
 
-FenwaDrive::FenwaDrive() : StxDrive(fenwa::kDriveType, fenwa::kObjectVersion) {
+FenwaDrive::FenwaDrive() : StxFamilyDrive(fenwa::kDriveType, fenwa::kObjectVersion) {
     for (auto& command : m_Commands)
         command = std::make_unique<FenwaCommand>(GetDevice());
-    m_pOperMode = MakeBlock<FenwaOperMode>(OperMode);
-    m_pDigIn = MakeBlock<FenwaDigIn>(DigIn);
-    m_pDigOut = MakeBlock<FenwaDigOut>(DigOut);
-    m_pScope = MakeBlock<FenwaScope>(Scope);
-    m_pMotor = MakeBlock<FenwaMotor>(Motor);
-    m_pEncoder = MakeBlock<FenwaEncoder>(Encoder);
-    m_pTuning = MakeBlock<FenwaTuning>(Tuning);
-    m_pAnalogOut = MakeBlock<FenwaAnalogOut>(AnalogOut);
-    m_pFaults = MakeBlock<FenwaFaults>(Faults);
-    m_pServiceInfo = MakeBlock<FenwaServiceInfo>(ServiceInfo);
-    m_pVelocityScale = std::make_unique<FenwaVelocityScale>(this);
-    m_pPositionScale = std::make_unique<FenwaPositionScale>(this);
-    m_pAccelScale = std::make_unique<FenwaAccelScale>(this);
-    m_pCurrentScale = std::make_unique<FenwaCurrentScale>(this);
-    m_pVelocityUnits = std::make_unique<FenwaVelocityUnits>(this);
-    m_pPositionUnits = std::make_unique<FenwaPositionUnits>(this);
-    m_pAccelUnits = std::make_unique<FenwaAccelUnits>(this);
-    m_pAccelUserUnits = std::make_unique<FenwaAccelUserUnits>(this);
-    m_pVelocityUserUnits = std::make_unique<FenwaVelocityUserUnits>(this);
-    m_pAnalogVelocityScale = std::make_unique<FenwaAnalogVelocityScale>(this);
-    m_pAnalogVelocityUnits = std::make_unique<FenwaAnalogVelocityUnits>(this);
 }
 
 FenwaDrive::~FenwaDrive() {
@@ -149,24 +130,6 @@ void FenwaDrive::Init() {
                                            {"SVRON", "", FenwaStorage::Ack}};
     DefineCommands(m_Commands, commands);
     InitBlocks();
-}
-
-block::ScaleUnits FenwaDrive::GetModels(stx::Model model) const {
-    return ModelsOf(*this, model);
-}
-
-void FenwaDrive::ConnectScales() {
-    m_pVelocityScale->Connect();
-    m_pPositionScale->Connect();
-    m_pAccelScale->Connect();
-    m_pCurrentScale->Connect();
-    m_pVelocityUnits->Connect();
-    m_pPositionUnits->Connect();
-    m_pAccelUnits->Connect();
-    m_pAccelUserUnits->Connect();
-    m_pVelocityUserUnits->Connect();
-    m_pAnalogVelocityScale->Connect();
-    m_pAnalogVelocityUnits->Connect();
 }
 
 void FenwaDrive::OnValueChanged(platform::core::Subject* subject) {
@@ -265,7 +228,7 @@ double FenwaDrive::AccelToTime(double value) {
 }
 
 bool FenwaDrive::IsEnableInputActive() {
-    ZRAttribute* enable = fenwa::FindAttribute(m_pDigIn, std::string("Pr-0.05"));
+    ZRAttribute* enable = fenwa::FindAttribute(GetDigIn(), std::string("Pr-0.05"));
     const std::string assignment = enable ? enable->GetAsString() : std::string();
     if (InputAt(assignment, 3) == 0)
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaDeviceDrive.h"
-#include "quorvance/stx/StxDrive.h"
+#include "quorvance/stx/StxFamilyDrive.h"
 
 #include <memory>
 #include <string>
@@ -31,28 +31,42 @@ class FenwaVelocityUserUnits;
 class FenwaAnalogVelocityScale;
 class FenwaAnalogVelocityUnits;
 
+// The Fenwa classes of the drive's blocks and models.
+struct FenwaDriveParts {
+    using OperMode = FenwaOperMode;
+    using DigIn = FenwaDigIn;
+    using DigOut = FenwaDigOut;
+    using Scope = FenwaScope;
+    using Motor = FenwaMotor;
+    using Encoder = FenwaEncoder;
+    using Tuning = FenwaTuning;
+    using AnalogOut = FenwaAnalogOut;
+    using Faults = FenwaFaults;
+    using ServiceInfo = FenwaServiceInfo;
+    using VelocityScale = FenwaVelocityScale;
+    using PositionScale = FenwaPositionScale;
+    using AccelScale = FenwaAccelScale;
+    using CurrentScale = FenwaCurrentScale;
+    using VelocityUnits = FenwaVelocityUnits;
+    using PositionUnits = FenwaPositionUnits;
+    using AccelUnits = FenwaAccelUnits;
+    using AccelUserUnits = FenwaAccelUserUnits;
+    using VelocityUserUnits = FenwaVelocityUserUnits;
+    using AnalogVelocityScale = FenwaAnalogVelocityScale;
+    using AnalogVelocityUnits = FenwaAnalogVelocityUnits;
+};
+extern template class StxFamilyDrive<FenwaDriveParts>;
+
 // One Fenwa drive, on line or in a project: the drive-level parameters, its blocks, its monitor,
 // the scale and units objects its blocks share, and its five drive commands. It keeps the ramp
 // times and the acceleration limits consistent, follows the override input with the current
 // operating mode, and asks for a drive reset once per batch of changes that need one.
-class FenwaDrive : public StxDrive, public FenwaDeviceDrive {
+class FenwaDrive : public StxFamilyDrive<FenwaDriveParts>, public FenwaDeviceDrive {
 public:
     FenwaDrive();
     ~FenwaDrive() override;
 
     void Init() override;
-
-    // The blocks (owned through the child list once Init has run).
-    FenwaOperMode* GetOperMode() const { return m_pOperMode; }
-    FenwaDigIn* GetDigIn() const { return m_pDigIn; }
-    FenwaDigOut* GetDigOut() const { return m_pDigOut; }
-    FenwaScope* GetScope() const { return m_pScope; }
-    FenwaMotor* GetMotor() const { return m_pMotor; }
-    FenwaEncoder* GetEncoder() const { return m_pEncoder; }
-    FenwaTuning* GetTuning() const { return m_pTuning; }
-    FenwaAnalogOut* GetAnalogOut() const { return m_pAnalogOut; }
-    FenwaFaults* GetFaults() const { return m_pFaults; }
-    FenwaServiceInfo* GetServiceInfo() const { return m_pServiceInfo; }
 
     // The five drive commands: "ETC" "0C" (factory reset), "HWR" (reset), "JOG", "SVROF", "SVRON".
     FenwaCommand& GetFactoryResetCommand();
@@ -78,21 +92,6 @@ public:
     ZRUlongAttribute* GetAcceleration() const { return m_pAcceleration; }
     ZRUlongAttribute* GetDeceleration() const { return m_pDeceleration; }
 
-    // The scale and units models the blocks bind.
-    FenwaVelocityScale* GetVelocityScale() const { return m_pVelocityScale.get(); }
-    FenwaPositionScale* GetPositionScale() const { return m_pPositionScale.get(); }
-    FenwaAccelScale* GetAccelScale() const { return m_pAccelScale.get(); }
-    FenwaCurrentScale* GetCurrentScale() const { return m_pCurrentScale.get(); }
-    FenwaVelocityUnits* GetVelocityUnits() const { return m_pVelocityUnits.get(); }
-    FenwaPositionUnits* GetPositionUnits() const { return m_pPositionUnits.get(); }
-    FenwaAccelUnits* GetAccelUnits() const { return m_pAccelUnits.get(); }
-    FenwaAccelUserUnits* GetAccelUserUnits() const { return m_pAccelUserUnits.get(); }
-    FenwaVelocityUserUnits* GetVelocityUserUnits() const { return m_pVelocityUserUnits.get(); }
-    FenwaAnalogVelocityScale* GetAnalogVelocityScale() const { return m_pAnalogVelocityScale.get(); }
-    FenwaAnalogVelocityUnits* GetAnalogVelocityUnits() const { return m_pAnalogVelocityUnits.get(); }
-    block::ScaleUnits GetModels(stx::Model model) const override;
-    void ConnectScales() override;
-
 protected:
     const char* ResetRefusal() override;
     StxCommand& ResetCommand() override;
@@ -109,17 +108,6 @@ private:
     // Bit of the input assigned in the text at position (0: none) in the "IO Status" word.
     bool IsInputOn(const std::string& assignment, size_t position);
 
-    FenwaOperMode* m_pOperMode = nullptr;
-    FenwaDigIn* m_pDigIn = nullptr;
-    FenwaDigOut* m_pDigOut = nullptr;
-    FenwaScope* m_pScope = nullptr;
-    FenwaMotor* m_pMotor = nullptr;
-    FenwaEncoder* m_pEncoder = nullptr;
-    FenwaTuning* m_pTuning = nullptr;
-    FenwaAnalogOut* m_pAnalogOut = nullptr;
-    FenwaFaults* m_pFaults = nullptr;
-    FenwaServiceInfo* m_pServiceInfo = nullptr;
-
     std::unique_ptr<FenwaCommand> m_Commands[5];
 
     ZRCompositeAttribute* m_pPr002 = nullptr;
@@ -132,19 +120,6 @@ private:
     ZRUlongAttribute* m_pDeceleration = nullptr;
     ZRUlongAttribute* m_pSavedAccelerationTime = nullptr;
     ZRUlongAttribute* m_pSavedDecelerationTime = nullptr;
-
-    // Destroyed before the attributes bound to them (the base's); each tells its attributes.
-    std::unique_ptr<FenwaVelocityScale> m_pVelocityScale;
-    std::unique_ptr<FenwaPositionScale> m_pPositionScale;
-    std::unique_ptr<FenwaAccelScale> m_pAccelScale;
-    std::unique_ptr<FenwaCurrentScale> m_pCurrentScale;
-    std::unique_ptr<FenwaVelocityUnits> m_pVelocityUnits;
-    std::unique_ptr<FenwaPositionUnits> m_pPositionUnits;
-    std::unique_ptr<FenwaAccelUnits> m_pAccelUnits;
-    std::unique_ptr<FenwaAccelUserUnits> m_pAccelUserUnits;
-    std::unique_ptr<FenwaVelocityUserUnits> m_pVelocityUserUnits;
-    std::unique_ptr<FenwaAnalogVelocityScale> m_pAnalogVelocityScale;
-    std::unique_ptr<FenwaAnalogVelocityUnits> m_pAnalogVelocityUnits;
 
     // Raised while a drive adjusts its accelerations and ramp times, so that its own changes are
     // not handled again; one for all Fenwa drives.

@@ -43,6 +43,8 @@
 
 bool ZelnaDrive::s_bCouplingGuard = false;
 
+template class StxFamilyDrive<ZelnaDriveParts>;
+
 namespace {
 
 using namespace zelna;
@@ -87,30 +89,9 @@ uint32_t Truncated(double value) {
 
 } // namespace
 
-ZelnaDrive::ZelnaDrive() : StxDrive(kDriveType, kObjectVersion) {
+ZelnaDrive::ZelnaDrive() : StxFamilyDrive(kDriveType, kObjectVersion) {
     for (auto& command : m_Commands)
         command = std::make_unique<ZelnaCommand>(GetDevice());
-    m_pOperMode = MakeBlock<ZelnaOperMode>(OperMode);
-    m_pDigIn = MakeBlock<ZelnaDigIn>(DigIn);
-    m_pDigOut = MakeBlock<ZelnaDigOut>(DigOut);
-    m_pScope = MakeBlock<ZelnaScope>(Scope);
-    m_pMotor = MakeBlock<ZelnaMotor>(Motor);
-    m_pEncoder = MakeBlock<ZelnaEncoder>(Encoder);
-    m_pTuning = MakeBlock<ZelnaTuning>(Tuning);
-    m_pAnalogOut = MakeBlock<ZelnaAnalogOut>(AnalogOut);
-    m_pFaults = MakeBlock<ZelnaFaults>(Faults);
-    m_pServiceInfo = MakeBlock<ZelnaServiceInfo>(ServiceInfo);
-    m_pVelocityScale = std::make_unique<ZelnaVelocityScale>(this);
-    m_pPositionScale = std::make_unique<ZelnaPositionScale>(this);
-    m_pAccelScale = std::make_unique<ZelnaAccelScale>(this);
-    m_pCurrentScale = std::make_unique<ZelnaCurrentScale>(this);
-    m_pVelocityUnits = std::make_unique<ZelnaVelocityUnits>(this);
-    m_pPositionUnits = std::make_unique<ZelnaPositionUnits>(this);
-    m_pAccelUnits = std::make_unique<ZelnaAccelUnits>(this);
-    m_pAccelUserUnits = std::make_unique<ZelnaAccelUserUnits>(this);
-    m_pVelocityUserUnits = std::make_unique<ZelnaVelocityUserUnits>(this);
-    m_pAnalogVelocityScale = std::make_unique<ZelnaAnalogVelocityScale>(this);
-    m_pAnalogVelocityUnits = std::make_unique<ZelnaAnalogVelocityUnits>(this);
     m_pAnalogOut1Units = std::make_unique<ZelnaAnalogOut1Units>(this);
     m_pAnalogOut2Units = std::make_unique<ZelnaAnalogOut2Units>(this);
 }
@@ -171,22 +152,8 @@ void ZelnaDrive::Init() {
     InitBlocks();
 }
 
-block::ScaleUnits ZelnaDrive::GetModels(stx::Model model) const {
-    return ModelsOf(*this, model);
-}
-
 void ZelnaDrive::ConnectScales() {
-    m_pVelocityScale->Connect();
-    m_pVelocityUnits->Connect();
-    m_pPositionScale->Connect();
-    m_pAccelScale->Connect();
-    m_pCurrentScale->Connect();
-    m_pPositionUnits->Connect();
-    m_pAccelUnits->Connect();
-    m_pAccelUserUnits->Connect();
-    m_pVelocityUserUnits->Connect();
-    m_pAnalogVelocityScale->Connect();
-    m_pAnalogVelocityUnits->Connect();
+    StxFamilyDrive::ConnectScales();
     m_pAnalogOut1Units->Connect();
     m_pAnalogOut2Units->Connect();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/stx/StxDeviceDrive.h"
-#include "quorvance/stx/StxDrive.h"
+#include "quorvance/stx/StxFamilyDrive.h"
 #include "quorvance/zelna/ZelnaCommand.h"
 
 #include <memory>
@@ -32,29 +32,42 @@ class ZelnaAnalogVelocityUnits;
 class ZelnaAnalogOut1Units;
 class ZelnaAnalogOut2Units;
 
+// The Zelna classes of the drive's blocks and models.
+struct ZelnaDriveParts {
+    using OperMode = ZelnaOperMode;
+    using DigIn = ZelnaDigIn;
+    using DigOut = ZelnaDigOut;
+    using Scope = ZelnaScope;
+    using Motor = ZelnaMotor;
+    using Encoder = ZelnaEncoder;
+    using Tuning = ZelnaTuning;
+    using AnalogOut = ZelnaAnalogOut;
+    using Faults = ZelnaFaults;
+    using ServiceInfo = ZelnaServiceInfo;
+    using VelocityScale = ZelnaVelocityScale;
+    using PositionScale = ZelnaPositionScale;
+    using AccelScale = ZelnaAccelScale;
+    using CurrentScale = ZelnaCurrentScale;
+    using VelocityUnits = ZelnaVelocityUnits;
+    using PositionUnits = ZelnaPositionUnits;
+    using AccelUnits = ZelnaAccelUnits;
+    using AccelUserUnits = ZelnaAccelUserUnits;
+    using VelocityUserUnits = ZelnaVelocityUserUnits;
+    using AnalogVelocityScale = ZelnaAnalogVelocityScale;
+    using AnalogVelocityUnits = ZelnaAnalogVelocityUnits;
+};
+extern template class StxFamilyDrive<ZelnaDriveParts>;
+
 // One Zelna drive, on line or in a project: the drive-level parameters, its blocks, its monitor, the
 // thirteen scale and units objects its blocks share and its nine drive commands. It keeps the stored
 // accelerations, their user-facing mirrors and the ramp times consistent, follows the override
 // input with the current operating mode, and asks for a drive reset once per batch of changes.
-class ZelnaDrive : public StxDrive, public StxDeviceDrive {
+class ZelnaDrive : public StxFamilyDrive<ZelnaDriveParts>, public StxDeviceDrive {
 public:
     ZelnaDrive();
     ~ZelnaDrive() override;
 
     void Init() override;
-
-    // The blocks (owned through the child list once Init has run). Homing and indexing are the
-    // operation-mode block's.
-    ZelnaOperMode* GetOperMode() const { return m_pOperMode; }
-    ZelnaDigIn* GetDigIn() const { return m_pDigIn; }
-    ZelnaDigOut* GetDigOut() const { return m_pDigOut; }
-    ZelnaScope* GetScope() const { return m_pScope; }
-    ZelnaMotor* GetMotor() const { return m_pMotor; }
-    ZelnaTuning* GetTuning() const { return m_pTuning; }
-    ZelnaEncoder* GetEncoder() const { return m_pEncoder; }
-    ZelnaAnalogOut* GetAnalogOut() const { return m_pAnalogOut; }
-    ZelnaFaults* GetFaults() const { return m_pFaults; }
-    ZelnaServiceInfo* GetServiceInfo() const { return m_pServiceInfo; }
 
     // The nine drive commands, in list order: "ETC" "12" (factory reset), "ETC16" (reset), "JOG",
     // "ETC" "13" (test run), "SVROF", "SVRON", then three "XCE" (start index, start homing, stop
@@ -95,21 +108,9 @@ public:
     ZRCompositeAttribute* GetAuxiliaryFunctions1() const { return m_pAuxiliary1; }
     ZRIndexSelection* GetKvzMotorModel() const { return m_pKvzMotorModel; }
 
-    // The scale and units models the blocks bind.
-    ZelnaVelocityScale* GetVelocityScale() const { return m_pVelocityScale.get(); }
-    ZelnaPositionScale* GetPositionScale() const { return m_pPositionScale.get(); }
-    ZelnaAccelScale* GetAccelScale() const { return m_pAccelScale.get(); }
-    ZelnaCurrentScale* GetCurrentScale() const { return m_pCurrentScale.get(); }
-    ZelnaVelocityUnits* GetVelocityUnits() const { return m_pVelocityUnits.get(); }
-    ZelnaPositionUnits* GetPositionUnits() const { return m_pPositionUnits.get(); }
-    ZelnaAccelUnits* GetAccelUnits() const { return m_pAccelUnits.get(); }
-    ZelnaAccelUserUnits* GetAccelUserUnits() const { return m_pAccelUserUnits.get(); }
-    ZelnaVelocityUserUnits* GetVelocityUserUnits() const { return m_pVelocityUserUnits.get(); }
-    ZelnaAnalogVelocityScale* GetAnalogVelocityScale() const { return m_pAnalogVelocityScale.get(); }
-    ZelnaAnalogVelocityUnits* GetAnalogVelocityUnits() const { return m_pAnalogVelocityUnits.get(); }
+    // The analog outputs' units, besides the shared models; connected after them.
     ZelnaAnalogOut1Units* GetAnalogOut1Units() const { return m_pAnalogOut1Units.get(); }
     ZelnaAnalogOut2Units* GetAnalogOut2Units() const { return m_pAnalogOut2Units.get(); }
-    block::ScaleUnits GetModels(stx::Model model) const override;
     void ConnectScales() override;
 
 protected:
@@ -127,17 +128,6 @@ private:
     // The mirror's stored value to the drive value and its ramp time.
     void CoupleFromMirror(bool deceleration);
 
-    ZelnaOperMode* m_pOperMode = nullptr;
-    ZelnaDigIn* m_pDigIn = nullptr;
-    ZelnaDigOut* m_pDigOut = nullptr;
-    ZelnaScope* m_pScope = nullptr;
-    ZelnaMotor* m_pMotor = nullptr;
-    ZelnaTuning* m_pTuning = nullptr;
-    ZelnaEncoder* m_pEncoder = nullptr;
-    ZelnaAnalogOut* m_pAnalogOut = nullptr;
-    ZelnaFaults* m_pFaults = nullptr;
-    ZelnaServiceInfo* m_pServiceInfo = nullptr;
-
     std::unique_ptr<ZelnaCommand> m_Commands[9];
 
     ZRUlongAttribute* m_pAcceleration = nullptr;
@@ -152,17 +142,6 @@ private:
     ZRCompositeAttribute* m_pAuxiliary1 = nullptr;
     ZRIndexSelection* m_pKvzMotorModel = nullptr;
 
-    std::unique_ptr<ZelnaVelocityScale> m_pVelocityScale;
-    std::unique_ptr<ZelnaPositionScale> m_pPositionScale;
-    std::unique_ptr<ZelnaAccelScale> m_pAccelScale;
-    std::unique_ptr<ZelnaCurrentScale> m_pCurrentScale;
-    std::unique_ptr<ZelnaVelocityUnits> m_pVelocityUnits;
-    std::unique_ptr<ZelnaPositionUnits> m_pPositionUnits;
-    std::unique_ptr<ZelnaAccelUnits> m_pAccelUnits;
-    std::unique_ptr<ZelnaAccelUserUnits> m_pAccelUserUnits;
-    std::unique_ptr<ZelnaVelocityUserUnits> m_pVelocityUserUnits;
-    std::unique_ptr<ZelnaAnalogVelocityScale> m_pAnalogVelocityScale;
-    std::unique_ptr<ZelnaAnalogVelocityUnits> m_pAnalogVelocityUnits;
     std::unique_ptr<ZelnaAnalogOut1Units> m_pAnalogOut1Units;
     std::unique_ptr<ZelnaAnalogOut2Units> m_pAnalogOut2Units;
 
