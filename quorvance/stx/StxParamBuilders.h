@@ -4,6 +4,7 @@
 #include "quorvance/stx/StxDriveParam.h"
 #include "quorvance/stx/StxIds.h"
 
+#include <array>
 #include <span>
 
 // One-line builders of drive-parameter rows, and the rows Fenwa and Zelna drives define alike, so
@@ -13,6 +14,42 @@ namespace stx::rows {
 inline constexpr double kMinScale = 1.1920928955078125e-07; // 2^-23
 inline constexpr double kMaxLong = 2147483647.0;
 inline constexpr const char* kCurrent = "% rated motor current";
+
+// The operation modes (main/override) both families offer, then the family's own dual mode; the
+// same as the drive's two-character control modes, and the operating modes one by one.
+constexpr std::array<ParamOption, 11> OperationModes(ParamOption own) {
+    return {{{3, "Analog Current Input/None"},
+             {2, "Analog Velocity Input/None"},
+             {1, "Follower/None"},
+             {7, "Preset Velocity/None"},
+             {8, "Preset Velocity/Follower"},
+             {9, "Preset Velocity/Analog Velocity Input"},
+             {10, "Preset Velocity/Analog Current Input"},
+             {4, "Analog Velocity Input/Follower"},
+             {5, "Analog Current Input/Follower"},
+             {6, "Analog Current Input/Analog Velocity Input"},
+             own}};
+}
+constexpr std::array<ParamTextOption, 11> ControlModes(ParamTextOption own) {
+    return {{{" C", "Analog Current Input/None"},
+             {" S", "Analog Velocity Input/None"},
+             {" F", "Follower/None"},
+             {" P", "Preset Velocity/None"},
+             {"PF", "Preset Velocity/Follower"},
+             {"PS", "Preset Velocity/Analog Velocity Input"},
+             {"PC", "Preset Velocity/Analog Current Input"},
+             {"SF", "Analog Velocity Input/Follower"},
+             {"CF", "Analog Current Input/Follower"},
+             {"CS", "Analog Current Input/Analog Velocity Input"},
+             own}};
+}
+constexpr std::array<ParamOption, 5> OperatingModes(const char* fifth) {
+    return {{{0, "Analog Current Input"},
+             {1, "Analog Velocity Input"},
+             {2, "Follower"},
+             {3, "Preset Velocity"},
+             {4, fifth}}};
+}
 
 // A read-only status bit of a monitor word.
 constexpr DriveParam Bit(const char* name, int32_t id, int size, int bit) {

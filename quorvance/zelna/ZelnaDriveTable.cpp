@@ -63,41 +63,11 @@ constexpr DriveParam RampTime(const char* name) {
 
 } // namespace
 
-const std::array<ParamOption, 11> kOperationModeOptions = {{
-    {3, "Analog Current Input/None"},
-    {2, "Analog Velocity Input/None"},
-    {1, "Follower/None"},
-    {7, "Preset Velocity/None"},
-    {8, "Preset Velocity/Follower"},
-    {9, "Preset Velocity/Analog Velocity Input"},
-    {10, "Preset Velocity/Analog Current Input"},
-    {4, "Analog Velocity Input/Follower"},
-    {5, "Analog Current Input/Follower"},
-    {6, "Analog Current Input/Analog Velocity Input"},
-    {12, "Indexing/None"},
-}};
+const std::array<ParamOption, 11> kOperationModeOptions = OperationModes({12, "Indexing/None"});
 
-const std::array<ParamTextOption, 11> kControlModeOptions = {{
-    {" C", "Analog Current Input/None"},
-    {" S", "Analog Velocity Input/None"},
-    {" F", "Follower/None"},
-    {" P", "Preset Velocity/None"},
-    {"PF", "Preset Velocity/Follower"},
-    {"PS", "Preset Velocity/Analog Velocity Input"},
-    {"PC", "Preset Velocity/Analog Current Input"},
-    {"SF", "Analog Velocity Input/Follower"},
-    {"CF", "Analog Current Input/Follower"},
-    {"CS", "Analog Current Input/Analog Velocity Input"},
-    {" I", "Indexing/None"},
-}};
+const std::array<ParamTextOption, 11> kControlModeOptions = ControlModes({" I", "Indexing/None"});
 
-const std::array<ParamOption, 5> kOperatingModeOptions = {{
-    {0, "Analog Current Input"},
-    {1, "Analog Velocity Input"},
-    {2, "Follower"},
-    {3, "Preset Velocity"},
-    {4, "Indexing"},
-}};
+const std::array<ParamOption, 5> kOperatingModeOptions = OperatingModes("Indexing");
 
 std::span<const ParamTextOption> FaultWarningOptions() {
     static const std::vector<ParamTextOption> options = stx::FaultWarningOptions(kZelnaFaults);
