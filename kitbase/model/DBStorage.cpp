@@ -344,7 +344,7 @@ void DBStorage::SaveDBAs(const std::string& path) {
 }
 
 void DBStorage::Close() {
-    m_Last = {};
+    m_Ids.clear();
     m_Stored.clear();
     m_pBooleans.reset();
     m_pFloats.reset();
@@ -366,15 +366,15 @@ void DBStorage::RemoveDB() {
 
 bool DBStorage::FindInstance(int32_t cls, int32_t instance, int32_t& id) {
     RequireOpen();
-    if (m_Last.id != 0 && m_Last.cls == cls && m_Last.instance == instance) {
-        id = m_Last.id;
+    if (auto known = m_Ids.find(ObjectKey(cls, instance)); known != m_Ids.end()) {
+        id = known->second;
         return true;
     }
     return Engine([&] {
         if (!m_pObjects->FindFirst(kByClassInstance, {cls, instance}))
             return false;
         id = m_pObjects->m_Object;
-        m_Last = {cls, instance, id};
+        m_Ids.emplace(ObjectKey(cls, instance), id);
         return true;
     });
 }
@@ -452,7 +452,7 @@ bool DBStorage::Create(int32_t cls, int32_t& instance) {
 bool DBStorage::Delete(int32_t cls, int32_t instance) {
     RequireOpen();
     int32_t id = ObjectIdOf(cls, instance);
-    m_Last = {};
+    m_Ids.erase(ObjectKey(cls, instance));
     m_Stored.erase(id);
     Engine([&] {
         // All of the object's rows go, or none.

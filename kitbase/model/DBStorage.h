@@ -167,13 +167,12 @@ private:
     std::unique_ptr<ZRObjectRS> m_pObjects;
     std::unique_ptr<ZRFileRS> m_pFiles;
     std::unique_ptr<platform::core::WorkFileLock> m_pTmpLock;
-    // The object last found by class and instance: an object's values are read and written one
-    // after another, each needing its id. Forgotten when an object is deleted or the file closed.
-    struct ObjectKey {
-        int32_t cls = 0;
-        int32_t instance = 0;
-        int32_t id = 0; // 0: none
-    } m_Last;
+    // Object ids found by class and instance: every value and link names its object so, and a tree
+    // attaches parent and children by turns. Forgotten when an object is deleted or the file closed.
+    static uint64_t ObjectKey(int32_t cls, int32_t instance) {
+        return uint64_t(uint32_t(cls)) << 32 | uint32_t(instance);
+    }
+    std::unordered_map<uint64_t, int32_t> m_Ids;
     // By object id; forgotten when the object is deleted or the file closed, changed by every write.
     std::unordered_map<int32_t, StoredValues> m_Stored;
     std::string m_TmpName;
