@@ -173,7 +173,8 @@ private:
         return uint64_t(uint32_t(cls)) << 32 | uint32_t(instance);
     }
     std::unordered_map<uint64_t, int32_t> m_Ids;
-    // By object id; forgotten when the object is deleted or the file closed, changed by every write.
+    // By object id; changed by every write, forgotten when the object is deleted, its links change
+    // or the file is closed.
     std::unordered_map<int32_t, StoredValues> m_Stored;
     std::string m_TmpName;
     std::string m_FileName;
