@@ -1,21 +1,27 @@
 // The project database against the same work done with plain SQLite statements: opening,
 // changing and saving a project of 100 drives with 300 values each, single value reads and
-// writes, and opening a project of 100 off-line Tarvik drives the program's way (every drive and
-// block made and every value read). The plain side uses the same file layout, indexes and
-// working-copy settings, so the ratio is the cost of the storage, recordset and object layers.
+// writes, and opening a project of 100 off-line drives the program's way (every drive and block
+// made and every value read), Tarvik drives alone and the four families mixed. The plain side uses the same
+// file layout, indexes and working-copy settings, so the ratio is the cost of the storage, recordset and
+// object layers.
 #include "kitbase/model/DBStorage.h"
+#include "kitbase/model/ZRFactory.h"
 #include "kitbase/model/ZRStringAttribute.h"
+#include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "quorvance/shell/ZRNoxelFolder.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRDrive.h"
+#include "quorvance/zelna/ZelnaIds.h"
 #include "support/model/TestDevice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -30,6 +36,7 @@ const int kValues = 300;
 const int32_t kDriveClass = -177;
 std::string g_project;
 std::string g_tarvikProject;
+std::string g_mixedProject;
 
 // 200 longs, 50 floats, 30 strings and 20 booleans per drive, linked under a root folder.
 void MakeProject(const std::string& path) {
@@ -67,8 +74,8 @@ std::unique_ptr<ZRNoxelFolder> AttachRoot(TestDevice& device) {
     return root;
 }
 
-// 100 standard Tarvik drives under the off-line root, as "Insert Tarvik Drive" adds them.
-void MakeTarvikProject(const std::string& path) {
+// 100 drives under the off-line root, as "Insert ... Drive" adds them.
+void MakeDriveProject(const std::string& path, const std::function<std::unique_ptr<ZRObject>(int)>& make) {
     DBStorage db;
     db.OpenDB();
     int32_t root = 1;
@@ -77,13 +84,26 @@ void MakeTarvikProject(const std::string& path) {
     TestDevice device(&db);
     auto folder = AttachRoot(device);
     for (int d = 1; d <= kDrives; ++d) {
-        auto drive = std::make_unique<ZRDrive>(tarvik::kStandardDriveType);
-        drive->SetProductType(ZRDrive::kStandardDrive | ZRDrive::kDrivePresent | ZRDrive::kFirmwareValid);
+        std::unique_ptr<ZRObject> drive = make(d);
         drive->Init();
         drive->GetName().SetValue("Axis " + std::to_string(d));
         folder->AddChild(std::move(drive), true);
     }
     db.SaveDBAs(path);
+}
+
+std::unique_ptr<ZRObject> TarvikDrive() {
+    auto drive = std::make_unique<ZRDrive>(tarvik::kStandardDriveType);
+    drive->SetProductType(ZRDrive::kStandardDrive | ZRDrive::kDrivePresent | ZRDrive::kFirmwareValid);
+    return drive;
+}
+
+// A quarter of each family, in turn.
+std::unique_ptr<ZRObject> MixedDrive(int d) {
+    static const int32_t kOthers[] = {fenwa::kDriveType, zelna::kDriveType, merrix::kDriveType};
+    if (d % 4 == 0)
+        return TarvikDrive();
+    return ZRObject::GetFactory()->CreateObject(kOthers[d % 4 - 1]);
 }
 
 // Every value of the object and its subtree read from storage, as the property windows read them.
@@ -315,25 +335,24 @@ void BM_Project_ReadString(benchmark::State& state) {
 }
 BENCHMARK(BM_Project_ReadString);
 
-// ---- open a project of 100 off-line Tarvik drives and read every drive
+// ---- open a project of 100 off-line drives and read every drive
 
-void BM_Project_OpenTarvikDrives(benchmark::State& state) {
+void OpenDrives(benchmark::State& state, const std::string& project) {
     size_t objects = 0;
     for (auto _ : state) {
         DBStorage db;
-        db.OpenDB(g_tarvikProject);
+        db.OpenDB(project);
         TestDevice device(&db);
         auto root = AttachRoot(device);
         objects = RefreshTree(*root);
     }
     state.counters["objects"] = static_cast<double>(objects);
 }
-BENCHMARK(BM_Project_OpenTarvikDrives)->Unit(benchmark::kMillisecond);
 
-void BM_Plain_OpenTarvikDrives(benchmark::State& state) {
+void PlainOpenDrives(benchmark::State& state, const std::string& project) {
     size_t rows = 0;
     for (auto _ : state) {
-        std::filesystem::copy_file(g_tarvikProject, "plain-work.qdb",
+        std::filesystem::copy_file(project, "plain-work.qdb",
                                    std::filesystem::copy_options::overwrite_existing);
         Plain p("plain-work.qdb");
         int root = p.ObjectId(kOffLineRootType, 1);
@@ -342,7 +361,26 @@ void BM_Plain_OpenTarvikDrives(benchmark::State& state) {
     std::filesystem::remove("plain-work.qdb");
     state.counters["rows"] = static_cast<double>(rows);
 }
+
+void BM_Project_OpenTarvikDrives(benchmark::State& state) {
+    OpenDrives(state, g_tarvikProject);
+}
+BENCHMARK(BM_Project_OpenTarvikDrives)->Unit(benchmark::kMillisecond);
+
+void BM_Plain_OpenTarvikDrives(benchmark::State& state) {
+    PlainOpenDrives(state, g_tarvikProject);
+}
 BENCHMARK(BM_Plain_OpenTarvikDrives)->Unit(benchmark::kMillisecond);
+
+void BM_Project_OpenMixedDrives(benchmark::State& state) {
+    OpenDrives(state, g_mixedProject);
+}
+BENCHMARK(BM_Project_OpenMixedDrives)->Unit(benchmark::kMillisecond);
+
+void BM_Plain_OpenMixedDrives(benchmark::State& state) {
+    PlainOpenDrives(state, g_mixedProject);
+}
+BENCHMARK(BM_Plain_OpenMixedDrives)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -355,6 +393,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(dir);
     g_project = dir + "/Bench.qdb";
     g_tarvikProject = dir + "/Tarvik.qdb";
+    g_mixedProject = dir + "/Mixed.qdb";
     // Settings and working copies in the scratch folder too; the drives need the build's motor
     // catalogue and the program's object factory.
     setenv("QUORVANCE_CONFIG_DIR", dir.c_str(), 1);
@@ -362,7 +401,8 @@ int main(int argc, char** argv) {
     if (!ZRGlobalDataMgr::Instance()->Init())
         return 1;
     MakeProject(g_project);
-    MakeTarvikProject(g_tarvikProject);
+    MakeDriveProject(g_tarvikProject, [](int) { return TarvikDrive(); });
+    MakeDriveProject(g_mixedProject, MixedDrive);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

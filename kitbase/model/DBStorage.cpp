@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRBinaryRS.h"
 #include "kitbase/model/ZRBooleanRS.h"
 #include "kitbase/model/ZRError.h"
+#include "kitbase/model/ZREye.h"
 #include "kitbase/model/ZRFileRS.h"
 #include "kitbase/model/ZRFloatRS.h"
 #include "kitbase/model/ZRIntegerRS.h"
@@ -17,6 +18,8 @@
 #include "platform/core/WorkFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableDef.h"
 
 #include <type_traits>
@@ -43,6 +46,14 @@ const std::string kByObject = "Object = ?";
 const std::string kByValue = "Object = ? AND Attribute = ?";
 const std::string kByLink = "Object = ? AND Attribute = ? AND Value = ?";
 const std::string kByPath = "Path = ?";
+// An object's values in every value table, in the order of DBStorage's ValueTable.
+const std::string kAllValues = "SELECT 0, Attribute, Value, rowid FROM Integers WHERE Object = ?1 UNION ALL "
+                               "SELECT 1, Attribute, Value, rowid FROM Floats WHERE Object = ?1 UNION ALL "
+                               "SELECT 2, Attribute, Value, rowid FROM Booleans WHERE Object = ?1 UNION ALL "
+                               "SELECT 3, Attribute, Value, rowid FROM Strings WHERE Object = ?1 UNION ALL "
+                               "SELECT 4, Attribute, Value, rowid FROM Binary WHERE Object = ?1";
+// The name value errors give the field, as the recordsets name it.
+const char* const kValueField = "[Value]";
 
 // The seven tables in the order they are made; Path compares without case, as it always did.
 const std::vector<TableDef>& Schema() {
@@ -333,7 +344,8 @@ void DBStorage::SaveDBAs(const std::string& path) {
 }
 
 void DBStorage::Close() {
-    m_Last = {};
+    m_Ids.clear();
+    m_Stored.clear();
     m_pBooleans.reset();
     m_pFloats.reset();
     m_pIntegers.reset();
@@ -354,15 +366,15 @@ void DBStorage::RemoveDB() {
 
 bool DBStorage::FindInstance(int32_t cls, int32_t instance, int32_t& id) {
     RequireOpen();
-    if (m_Last.id != 0 && m_Last.cls == cls && m_Last.instance == instance) {
-        id = m_Last.id;
+    if (auto known = m_Ids.find(ObjectKey(cls, instance)); known != m_Ids.end()) {
+        id = known->second;
         return true;
     }
     return Engine([&] {
         if (!m_pObjects->FindFirst(kByClassInstance, {cls, instance}))
             return false;
         id = m_pObjects->m_Object;
-        m_Last = {cls, instance, id};
+        m_Ids.emplace(ObjectKey(cls, instance), id);
         return true;
     });
 }
@@ -440,7 +452,8 @@ bool DBStorage::Create(int32_t cls, int32_t& instance) {
 bool DBStorage::Delete(int32_t cls, int32_t instance) {
     RequireOpen();
     int32_t id = ObjectIdOf(cls, instance);
-    m_Last = {};
+    m_Ids.erase(ObjectKey(cls, instance));
+    m_Stored.erase(id);
     Engine([&] {
         // All of the object's rows go, or none.
         platform::db::Transaction t(*m_pDatabase);
@@ -475,17 +488,69 @@ bool DBStorage::FindValue(platform::db::Recordset& rs, int32_t id, int32_t attri
     return Engine([&] { return rs.FindFirst(kByValue, {id, attribute}); });
 }
 
-void DBStorage::FindNumber(platform::db::Recordset& rs, int32_t cls, int32_t instance, int32_t attribute) {
+DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
+    auto found = m_Stored.find(id);
+    if (found != m_Stored.end())
+        return found->second;
+    StoredValues values;
+    Engine([&] {
+        platform::db::Statement& all = m_pDatabase->Prepare(kAllValues);
+        all.Bind({id});
+        try {
+            while (all.Step()) {
+                const int64_t table = all.Int64(0);
+                if (table < 0 || table >= kValueTables || all.IsNull(1))
+                    continue;
+                const int64_t row = all.Int64(3);
+                StoredValue& stored =
+                    values.tables[table]
+                        .try_emplace(static_cast<int32_t>(all.Int64(1)), StoredValue{row, {}})
+                        .first->second;
+                if (stored.row >= row) {
+                    all.ReadColumn(2, stored.value);
+                    stored.row = row;
+                }
+            }
+        } catch (...) {
+            all.Reset();
+            throw;
+        }
+    });
+    // Database work animates the activity indicator.
+    ZREye::Instance()->Increment();
+    return m_Stored.emplace(id, std::move(values)).first->second;
+}
+
+const platform::db::Value* DBStorage::FindStored(ValueTable table, int32_t cls, int32_t instance,
+                                                 int32_t attribute) {
     RequireOpen();
+    const auto& values = ValuesOf(ObjectIdOf(cls, instance)).tables[table];
+    auto found = values.find(attribute);
+    return found == values.end() ? nullptr : &found->second.value;
+}
+
+const platform::db::Value& DBStorage::StoredNumber(ValueTable table, int32_t cls, int32_t instance,
+                                                   int32_t attribute) {
+    const platform::db::Value* value = FindStored(table, cls, instance, attribute);
     // A null number would read as 0, a value nobody stored.
-    if (!FindValue(rs, ObjectIdOf(cls, instance), attribute) ||
-        platform::db::IsNull(rs.GetFieldValue("Value")))
+    if (!value || platform::db::IsNull(*value))
         throw ZRError(0, kNoData);
+    return *value;
+}
+
+void DBStorage::Remember(int32_t id, ValueTable table, int32_t attribute, int64_t row,
+                         platform::db::Value value) {
+    auto values = m_Stored.find(id);
+    if (values == m_Stored.end())
+        return;
+    values->second.tables[table].try_emplace(attribute, StoredValue{row, {}}).first->second.value =
+        std::move(value);
 }
 
 template <class RS, class T>
-void DBStorage::WriteValue(RS* recordset, const char* table, int32_t cls, int32_t instance, int32_t attribute,
+void DBStorage::WriteValue(RS* recordset, ValueTable table, int32_t cls, int32_t instance, int32_t attribute,
                            const T& value) {
+    static const char* const kTableNames[] = {"Integers", "Floats", "Booleans", "Strings", "Binary"};
     RequireOpen();
     RS& rs = *recordset;
     int32_t id = ObjectIdOf(cls, instance);
@@ -498,7 +563,7 @@ void DBStorage::WriteValue(RS* recordset, const char* table, int32_t cls, int32_
             // does not need the old value, so it replaces it; reading it first would fail forever.
             if constexpr (std::is_arithmetic_v<T>) {
                 if (e.Code() == DbErrc::Mismatch) {
-                    const std::string t = platform::db::Database::QuoteName(table);
+                    const std::string t = platform::db::Database::QuoteName(kTableNames[table]);
                     m_pDatabase->Execute("UPDATE " + t + " SET Value = ? WHERE rowid = (SELECT rowid FROM " +
                                              t + " WHERE Object = ? AND Attribute = ? LIMIT 1)",
                                          {value, id, attribute});
@@ -522,17 +587,28 @@ void DBStorage::WriteValue(RS* recordset, const char* table, int32_t cls, int32_
             throw;
         }
     });
+    // The value as it will read back from the file.
+    platform::db::Value stored;
+    if constexpr (std::is_same_v<T, std::string>)
+        stored = platform::core::Utf8ToCp1252(platform::core::Cp1252ToUtf8(value));
+    else if constexpr (std::is_same_v<T, Bytes>)
+        stored = value;
+    else if constexpr (std::is_floating_point_v<T>)
+        stored = double{value};
+    else
+        stored = int64_t{value};
+    Remember(id, table, attribute, rs.GetLastAddedId(), std::move(stored));
     m_bModified = true;
 }
 
 bool DBStorage::ReadLong(int32_t cls, int32_t instance, int32_t attribute, int32_t& value, int) {
-    FindNumber(*m_pIntegers, cls, instance, attribute);
-    value = m_pIntegers->m_Value;
+    const platform::db::Value& stored = StoredNumber(kIntegers, cls, instance, attribute);
+    value = Engine([&] { return platform::db::LoadLong(kValueField, stored); });
     return true;
 }
 
 bool DBStorage::WriteLong(int32_t cls, int32_t instance, int32_t attribute, int32_t value, int) {
-    WriteValue(m_pIntegers.get(), "Integers", cls, instance, attribute, value);
+    WriteValue(m_pIntegers.get(), kIntegers, cls, instance, attribute, value);
     return true;
 }
 
@@ -548,50 +624,50 @@ bool DBStorage::WriteUlong(int32_t cls, int32_t instance, int32_t attribute, uin
 }
 
 bool DBStorage::ReadFloat(int32_t cls, int32_t instance, int32_t attribute, float& value) {
-    FindNumber(*m_pFloats, cls, instance, attribute);
-    value = m_pFloats->m_Value;
+    const platform::db::Value& stored = StoredNumber(kFloats, cls, instance, attribute);
+    value = Engine([&] { return platform::db::LoadSingle(kValueField, stored); });
     return true;
 }
 
 bool DBStorage::WriteFloat(int32_t cls, int32_t instance, int32_t attribute, float value) {
-    WriteValue(m_pFloats.get(), "Floats", cls, instance, attribute, value);
+    WriteValue(m_pFloats.get(), kFloats, cls, instance, attribute, value);
     return true;
 }
 
 bool DBStorage::ReadBool(int32_t cls, int32_t instance, int32_t attribute, bool& value) {
-    FindNumber(*m_pBooleans, cls, instance, attribute);
-    value = m_pBooleans->m_Value;
+    const platform::db::Value& stored = StoredNumber(kBooleans, cls, instance, attribute);
+    value = Engine([&] { return platform::db::LoadBool(kValueField, stored); });
     return true;
 }
 
 bool DBStorage::WriteBool(int32_t cls, int32_t instance, int32_t attribute, bool value) {
-    WriteValue(m_pBooleans.get(), "Booleans", cls, instance, attribute, value);
+    WriteValue(m_pBooleans.get(), kBooleans, cls, instance, attribute, value);
     return true;
 }
 
 bool DBStorage::ReadString(int32_t cls, int32_t instance, int32_t attribute, std::string& value) {
-    RequireOpen();
-    if (!FindValue(*m_pStrings, ObjectIdOf(cls, instance), attribute))
+    const platform::db::Value* stored = FindStored(kStrings, cls, instance, attribute);
+    if (!stored)
         throw ZRError(0, kNoData);
-    value = m_pStrings->m_Value;
+    value = platform::db::LoadText(*stored);
     return true;
 }
 
 bool DBStorage::WriteString(int32_t cls, int32_t instance, int32_t attribute, const std::string& value) {
-    WriteValue(m_pStrings.get(), "Strings", cls, instance, attribute, value);
+    WriteValue(m_pStrings.get(), kStrings, cls, instance, attribute, value);
     return true;
 }
 
 bool DBStorage::ReadBinary(int32_t cls, int32_t instance, int32_t attribute, Bytes& value) {
-    RequireOpen();
-    if (!FindValue(*m_pBinary, ObjectIdOf(cls, instance), attribute))
+    const platform::db::Value* stored = FindStored(kBinary, cls, instance, attribute);
+    if (!stored)
         throw ZRError(0, kNoData);
-    value = m_pBinary->m_Value;
+    value = platform::db::LoadBinary(*stored);
     return true;
 }
 
 bool DBStorage::WriteBinary(int32_t cls, int32_t instance, int32_t attribute, const Bytes& value) {
-    WriteValue(m_pBinary.get(), "Binary", cls, instance, attribute, value);
+    WriteValue(m_pBinary.get(), kBinary, cls, instance, attribute, value);
     return true;
 }
 
@@ -621,6 +697,8 @@ bool DBStorage::AddChild(int32_t cls, int32_t instance, int32_t childId) {
             throw;
         }
     });
+    // Links are rows of the Integers table too.
+    m_Stored.erase(parent);
     m_bModified = true;
     return true;
 }
@@ -635,6 +713,7 @@ bool DBStorage::RemoveChild(int32_t cls, int32_t instance, int32_t childId) {
             throw ZRError(0, Format("Parent %d does not contain child %d", parent, childId));
         m_pIntegers->Delete();
     });
+    m_Stored.erase(parent);
     m_bModified = true;
     return true;
 }
@@ -679,6 +758,10 @@ bool DBStorage::GetChildren(int32_t cls, int32_t instance, Ids& ids, size_t* unr
     if (unreadable)
         *unreadable = bad;
     return true;
+}
+
+uint64_t DBStorage::GetStatementCount() const {
+    return IsOpen() ? m_pDatabase->GetStatementCount() : 0;
 }
 
 // ---- files and the working directory

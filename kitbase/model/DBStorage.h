@@ -3,10 +3,12 @@
 #include "kitbase/model/ZRStorage.h"
 
 #include "platform/core/Observer.h"
+#include "platform/db/Value.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace platform::core {
 class WorkFileLock;
@@ -115,18 +117,40 @@ public:
     // Whether the object links to the child object id (one lookup, where GetChildren reads every link).
     bool HasChild(int32_t cls, int32_t instance, int32_t childId);
 
+    // Statements run on the working copy since it was opened.
+    uint64_t GetStatementCount() const;
+
     // Maps a store path onto the working directory below the base directory. A path that
     // would lead out of it is refused with a ZRError.
     void FormatPath(std::string& path) const;
 
 private:
+    // The value tables, as indexes into an object's stored values.
+    enum ValueTable { kIntegers, kFloats, kBooleans, kStrings, kBinary, kValueTables };
+    // One stored value and its row; of two rows for one attribute (damage from outside) the first
+    // one counts, as a lookup would find it.
+    struct StoredValue {
+        int64_t row = 0;
+        platform::db::Value value;
+    };
+    // All of one object's values, read in one statement the first time one of them is asked for:
+    // attaching and refreshing an object read nearly all of them.
+    struct StoredValues {
+        std::unordered_map<int32_t, StoredValue> tables[kValueTables];
+    };
+
     void RequireOpen() const;
+    StoredValues& ValuesOf(int32_t id);
+    // The stored value of the attribute; null when it has no row.
+    const platform::db::Value* FindStored(ValueTable table, int32_t cls, int32_t instance, int32_t attribute);
+    // Finds a numeric value that is there and not null, or raises "Data doesn't exist".
+    const platform::db::Value& StoredNumber(ValueTable table, int32_t cls, int32_t instance,
+                                            int32_t attribute);
+    void Remember(int32_t id, ValueTable table, int32_t attribute, int64_t row, platform::db::Value value);
     int32_t ObjectIdOf(int32_t cls, int32_t instance);
     bool FindValue(platform::db::Recordset& rs, int32_t id, int32_t attribute);
-    // Finds a numeric value that is there and not null, or raises "Data doesn't exist".
-    void FindNumber(platform::db::Recordset& rs, int32_t cls, int32_t instance, int32_t attribute);
     template <class RS, class T>
-    void WriteValue(RS* recordset, const char* table, int32_t cls, int32_t instance, int32_t attribute,
+    void WriteValue(RS* recordset, ValueTable table, int32_t cls, int32_t instance, int32_t attribute,
                     const T& value);
     static void CheckProjectDatabase(platform::db::Database& db, const std::string& shownName);
     void CreateSchema();
@@ -143,13 +167,15 @@ private:
     std::unique_ptr<ZRObjectRS> m_pObjects;
     std::unique_ptr<ZRFileRS> m_pFiles;
     std::unique_ptr<platform::core::WorkFileLock> m_pTmpLock;
-    // The object last found by class and instance: an object's values are read and written one
-    // after another, each needing its id. Forgotten when an object is deleted or the file closed.
-    struct ObjectKey {
-        int32_t cls = 0;
-        int32_t instance = 0;
-        int32_t id = 0; // 0: none
-    } m_Last;
+    // Object ids found by class and instance: every value and link names its object so, and a tree
+    // attaches parent and children by turns. Forgotten when an object is deleted or the file closed.
+    static uint64_t ObjectKey(int32_t cls, int32_t instance) {
+        return uint64_t(uint32_t(cls)) << 32 | uint32_t(instance);
+    }
+    std::unordered_map<uint64_t, int32_t> m_Ids;
+    // By object id; changed by every write, forgotten when the object is deleted, its links change
+    // or the file is closed.
+    std::unordered_map<int32_t, StoredValues> m_Stored;
     std::string m_TmpName;
     std::string m_FileName;
     bool m_bModified = false;

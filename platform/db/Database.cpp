@@ -50,6 +50,11 @@ int OnBusy(void*, int waits) {
     }
 }
 
+int OnStatement(unsigned, void* context, void*, void*) {
+    ++*static_cast<uint64_t*>(context);
+    return 0;
+}
+
 bool SyncPath(const std::string& path, int flags) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0)
@@ -84,8 +89,7 @@ void Database::Create(const std::string& path) {
         sqlite3_close_v2(db);
         throw DbError(ErrcOfEngine(rc), "Cannot create " + path + ": " + text);
     }
-    m_db = db;
-    m_path = path;
+    Opened(db, path);
 }
 
 void Database::Open(const std::string& path, bool readOnly) {
@@ -106,8 +110,14 @@ void Database::Open(const std::string& path, bool readOnly) {
             throw;
         }
     }
+    Opened(db, path);
+}
+
+void Database::Opened(sqlite3* db, const std::string& path) {
     m_db = db;
     m_path = path;
+    m_statements = 0;
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &OnStatement, &m_statements);
 }
 
 void Database::Close() {

@@ -73,6 +73,10 @@ public:
 
     static std::string QuoteName(const std::string& name);
 
+    // Statements the connection has begun to run since it opened (every row lookup is one), for
+    // counting what a piece of work costs.
+    uint64_t GetStatementCount() const { return m_statements; }
+
 private:
     friend class Recordset;
     // A statement of the caller's own, outside the shared cache.
@@ -83,8 +87,10 @@ private:
     void Detach(Recordset* rs);
     void ThrowIfClosed() const;
     void ResetBusyStatements();
+    void Opened(sqlite3* db, const std::string& path);
 
     sqlite3* m_db = nullptr;
+    uint64_t m_statements = 0;
     std::string m_path;
     std::unordered_map<std::string, std::unique_ptr<Statement>> m_cache;
     std::vector<Recordset*> m_recordsets;

@@ -134,9 +134,40 @@ double LoadReal(const char* name, const Value& v, const char* kind) {
 
 } // namespace
 
+int32_t LoadLong(const char* name, const Value& v) {
+    int32_t value = 0;
+    LoadInteger(name, v, value, "a 32-bit integer");
+    return value;
+}
+
+bool LoadBool(const char* name, const Value& v) {
+    int64_t n = 0;
+    LoadInteger(name, v, n, "a yes/no value");
+    return n != 0;
+}
+
+float LoadSingle(const char* name, const Value& v) {
+    double d = LoadReal(name, v, "a single-precision number");
+    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+        Mismatch(name, v, "a single-precision number");
+    return static_cast<float>(d);
+}
+
+std::string LoadText(const Value& v) {
+    if (auto* s = std::get_if<std::string>(&v))
+        return *s;
+    return ToText(v);
+}
+
+Bytes LoadBinary(const Value& v) {
+    if (auto* b = std::get_if<Bytes>(&v))
+        return *b;
+    return ToBytes(v);
+}
+
 void FieldExchange::Long(const char* name, int32_t& value) {
     if (Value* v = Next(name))
-        m_op == Op::Load ? LoadInteger(name, *v, value, "a 32-bit integer") : void(*v = int64_t{value});
+        m_op == Op::Load ? void(value = LoadLong(name, *v)) : void(*v = int64_t{value});
 }
 
 void FieldExchange::Short(const char* name, int16_t& value) {
@@ -150,30 +181,13 @@ void FieldExchange::Byte(const char* name, uint8_t& value) {
 }
 
 void FieldExchange::Bool(const char* name, bool& value) {
-    Value* v = Next(name);
-    if (!v)
-        return;
-    if (m_op == Op::Load) {
-        int64_t n = 0;
-        LoadInteger(name, *v, n, "a yes/no value");
-        value = n != 0;
-    } else {
-        *v = int64_t{value ? 1 : 0};
-    }
+    if (Value* v = Next(name))
+        m_op == Op::Load ? void(value = LoadBool(name, *v)) : void(*v = int64_t{value ? 1 : 0});
 }
 
 void FieldExchange::Single(const char* name, float& value) {
-    Value* v = Next(name);
-    if (!v)
-        return;
-    if (m_op == Op::Load) {
-        double d = LoadReal(name, *v, "a single-precision number");
-        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
-            Mismatch(name, *v, "a single-precision number");
-        value = static_cast<float>(d);
-    } else {
-        *v = double{value};
-    }
+    if (Value* v = Next(name))
+        m_op == Op::Load ? void(value = LoadSingle(name, *v)) : void(*v = double{value});
 }
 
 void FieldExchange::Double(const char* name, double& value) {
@@ -186,10 +200,7 @@ void FieldExchange::Text(const char* name, std::string& value) {
     if (!v)
         return;
     if (m_op == Op::Load) {
-        if (auto* s = std::get_if<std::string>(v))
-            value = *s;
-        else
-            value = ToText(*v);
+        value = LoadText(*v);
     } else if (auto* s = std::get_if<std::string>(v)) {
         *s = value;
     } else {
@@ -202,10 +213,7 @@ void FieldExchange::Binary(const char* name, Bytes& value) {
     if (!v)
         return;
     if (m_op == Op::Load) {
-        if (auto* b = std::get_if<Bytes>(v))
-            value = *b;
-        else
-            value = ToBytes(*v);
+        value = LoadBinary(*v);
     } else if (auto* b = std::get_if<Bytes>(v)) {
         *b = value;
     } else {

@@ -23,6 +23,14 @@ class Database;
 class Recordset;
 class Statement;
 
+// A field's value as a member of that kind loads it: null as zero or empty; a number the member
+// cannot hold exactly throws DbError (DbErrc::Mismatch) naming the field.
+int32_t LoadLong(const char* name, const Value& v);
+bool LoadBool(const char* name, const Value& v);
+float LoadSingle(const char* name, const Value& v);
+std::string LoadText(const Value& v);
+Bytes LoadBinary(const Value& v);
+
 // Binds a recordset's members to its fields, in the order of the calls.
 class FieldExchange {
 public:

@@ -680,4 +680,138 @@ TEST_F(DBStorageTest, ASaveKilledAtAnyPointLeavesAWholeProjectAndTheNextOpenClea
     }
 }
 
+TEST_F(DBStorageTest, AnObjectsValuesAreReadInOneStatementAndWritesReadBackAndReachTheFile) {
+    std::string path = dir.File("Many.qdb");
+    {
+        auto db = NewStorage();
+        db->OpenDB();
+        int32_t inst = 1;
+        db->Create(-181, inst);
+        for (int32_t a = 1; a <= 50; ++a) {
+            db->WriteLong(-181, 1, a, a * 3, 4);
+            db->WriteFloat(-181, 1, 100 + a, a * 0.25f);
+            db->WriteBool(-181, 1, 200 + a, a % 2 == 0);
+            db->WriteString(-181, 1, 300 + a, "Text " + std::to_string(a));
+        }
+        db->WriteBinary(-181, 1, 400, ZRStorage::Bytes{1, 2, 3});
+        db->SaveDBAs(path);
+    }
+    auto db = NewStorage();
+    db->OpenDB(path);
+    int32_t l = 0;
+    db->ReadLong(-181, 1, 1, l, 4);
+    const uint64_t afterFirst = db->GetStatementCount();
+    for (int32_t a = 1; a <= 50; ++a) {
+        float f = 0;
+        bool b = false;
+        std::string s;
+        EXPECT_TRUE(db->ReadLong(-181, 1, a, l, 4));
+        EXPECT_TRUE(db->ReadFloat(-181, 1, 100 + a, f));
+        EXPECT_TRUE(db->ReadBool(-181, 1, 200 + a, b));
+        EXPECT_TRUE(db->ReadString(-181, 1, 300 + a, s));
+        EXPECT_EQ(l, a * 3);
+        EXPECT_EQ(f, a * 0.25f);
+        EXPECT_EQ(b, a % 2 == 0);
+        EXPECT_EQ(s, "Text " + std::to_string(a));
+    }
+    ZRStorage::Bytes bytes;
+    EXPECT_TRUE(db->ReadBinary(-181, 1, 400, bytes));
+    EXPECT_EQ(bytes, (ZRStorage::Bytes{1, 2, 3}));
+    EXPECT_EQ(ErrorOf([&] { db->ReadLong(-181, 1, 77, l, 4); }), "Data doesn't exist");
+    EXPECT_EQ(db->GetStatementCount(), afterFirst);
+
+    // Written after the values were read: new and changed rows of every kind, text outside ASCII.
+    const std::string accented = "Moteur \xE9t\xE9 \x80";
+    db->WriteLong(-181, 1, 2, -5, 4);
+    db->WriteLong(-181, 1, 77, 770, 4);
+    db->WriteFloat(-181, 1, 101, 9.5f);
+    db->WriteBool(-181, 1, 202, false);
+    db->WriteString(-181, 1, 301, accented);
+    db->WriteString(-181, 1, 399, "");
+    db->WriteBinary(-181, 1, 400, ZRStorage::Bytes{});
+    db->WriteBinary(-181, 1, 401, ZRStorage::Bytes(300, 0x5A));
+    auto check = [&](DBStorage& s) {
+        int32_t n = 0;
+        float f = 0;
+        bool b = true;
+        std::string text = "x";
+        ZRStorage::Bytes data{9};
+        EXPECT_TRUE(s.ReadLong(-181, 1, 2, n, 4));
+        EXPECT_EQ(n, -5);
+        EXPECT_TRUE(s.ReadLong(-181, 1, 77, n, 4));
+        EXPECT_EQ(n, 770);
+        EXPECT_TRUE(s.ReadFloat(-181, 1, 101, f));
+        EXPECT_EQ(f, 9.5f);
+        EXPECT_TRUE(s.ReadBool(-181, 1, 202, b));
+        EXPECT_FALSE(b);
+        EXPECT_TRUE(s.ReadString(-181, 1, 301, text));
+        EXPECT_EQ(text, accented);
+        EXPECT_TRUE(s.ReadString(-181, 1, 399, text));
+        EXPECT_EQ(text, "");
+        EXPECT_TRUE(s.ReadBinary(-181, 1, 400, data));
+        EXPECT_TRUE(data.empty());
+        EXPECT_TRUE(s.ReadBinary(-181, 1, 401, data));
+        EXPECT_EQ(data, ZRStorage::Bytes(300, 0x5A));
+        EXPECT_TRUE(s.ReadLong(-181, 1, 3, n, 4));
+        EXPECT_EQ(n, 9);
+    };
+    {
+        SCOPED_TRACE("in the open project");
+        check(*db);
+    }
+    db->SaveDB();
+    auto reopened = NewStorage();
+    reopened->OpenDB(path);
+    {
+        SCOPED_TRACE("in the saved file");
+        check(*reopened);
+    }
+}
+
+TEST_F(DBStorageTest, ValuesReadBeforeAChangeOfObjectsOrLinksAreNotServedAfterIt) {
+    auto db = NewStorage();
+    db->OpenDB();
+    int32_t parent = 1, child = 1;
+    db->Create(-181, parent);
+    db->Create(-190, child);
+    db->WriteLong(-190, 1, 5, 55, 4);
+    int32_t l = 0;
+    ASSERT_TRUE(db->ReadLong(-190, 1, 5, l, 4));
+    // The object made in place of the deleted one has none of its values.
+    db->Delete(-190, 1);
+    child = 1;
+    db->Create(-190, child);
+    int32_t newId = 0;
+    ASSERT_TRUE(db->FindInstance(-190, 1, newId));
+    EXPECT_EQ(ErrorOf([&] { db->ReadLong(-190, 1, 5, l, 4); }), "Data doesn't exist");
+    // Links are rows too: the parent's link attribute follows them.
+    EXPECT_EQ(ErrorOf([&] { db->ReadLong(-181, 1, -1, l, 4); }), "Data doesn't exist");
+    db->AddChild(-181, 1, newId);
+    EXPECT_TRUE(db->ReadLong(-181, 1, -1, l, 4));
+    EXPECT_EQ(l, newId);
+    db->RemoveChild(-181, 1, newId);
+    EXPECT_EQ(ErrorOf([&] { db->ReadLong(-181, 1, -1, l, 4); }), "Data doesn't exist");
+}
+
+TEST_F(DBStorageTest, OfTwoRowsForOneValueTheFirstIsReadAndWritten) {
+    std::string path = SavedProject("Twice.qdb");
+    {
+        Database d;
+        d.Open(path);
+        d.Execute("INSERT INTO Integers VALUES (1, 8, 1), (1, 8, 2)");
+    }
+    auto db = NewStorage();
+    db->OpenDB(path);
+    int32_t l = 0;
+    EXPECT_TRUE(db->ReadLong(-181, 1, 8, l, 4));
+    EXPECT_EQ(l, 1);
+    db->WriteLong(-181, 1, 8, 3, 4);
+    EXPECT_TRUE(db->ReadLong(-181, 1, 8, l, 4));
+    EXPECT_EQ(l, 3);
+    db->SaveDB();
+    EXPECT_EQ(Count(path, "SELECT Value FROM Integers WHERE Attribute = 8 ORDER BY rowid LIMIT 1"), 3);
+    EXPECT_EQ(Count(path, "SELECT Value FROM Integers WHERE Attribute = 8 ORDER BY rowid LIMIT 1 OFFSET 1"),
+              2);
+}
+
 } // namespace unit_DBStorageTest

@@ -149,6 +149,45 @@ TEST_F(ZRObjectProjectTest, LinksFollowMovesAndStayWhenTheChildHasNoRow) {
     EXPECT_EQ(to->GetChildren().size(), 1u);
 }
 
+// Attaching reads each stored object's values in one statement, whatever their number; reading
+// them again afterwards costs none.
+TEST_F(ZRObjectProjectTest, AttachingAndRefreshingCostAFewStatementsPerObject) {
+    const int kChildren = 20;
+    {
+        auto root = StoredRoot({});
+        for (int i = 0; i < kChildren; ++i) {
+            auto* child = static_cast<TestObject*>(root->GetChild(101));
+            child->Long(0).SetValue(i);
+            child->Long(1).SetValue(2 * i);
+            child->Text().SetValue("Text " + std::to_string(i));
+            child->GetName().SetValue("Axis " + std::to_string(i));
+        }
+    }
+    // Opened again, so that nothing is known of it yet.
+    db->SaveDBAs("Attach.qdb");
+    db->OpenDB("Attach.qdb");
+    const uint64_t before = db->GetStatementCount();
+    auto root = Reattach();
+    const uint64_t attached = db->GetStatementCount();
+    ASSERT_EQ(root->GetChildren().size(), size_t{kChildren});
+    for (int i = 0; i < kChildren; ++i) {
+        auto* child = static_cast<TestObject*>(root->GetChildren()[i]);
+        child->Refresh();
+        EXPECT_EQ(child->Long(0).GetInternalValue(), i);
+        EXPECT_EQ(child->Long(1).GetInternalValue(), 2 * i);
+        EXPECT_EQ(child->Text().GetValue(), "Text " + std::to_string(i));
+        EXPECT_EQ(child->GetName().GetValue(), "Axis " + std::to_string(i));
+    }
+    // Per object: its id, its values, its links, its row found from its parent's link, and the
+    // check that the link is there.
+    EXPECT_LE(attached - before, 5u * (kChildren + 1));
+    // The first refresh stores the status value that was never stored; after that nothing is read.
+    const uint64_t refreshed = db->GetStatementCount();
+    for (ZRObject* child : root->GetChildren())
+        child->Refresh();
+    EXPECT_EQ(db->GetStatementCount(), refreshed);
+}
+
 } // namespace
 
 } // namespace unit_ZRObjectProjectTest
