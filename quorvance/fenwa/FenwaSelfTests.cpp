@@ -10,9 +10,9 @@
 #include "quorvance/fenwa/ZRTestFenwaVerifyDefaults.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyExportImport.h"
 #include "quorvance/online/ZROnLineStorage.h"
+#include "quorvance/selftest/ZRTestProperties.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestProperties.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "wirelink/FenwaComm.h"
 
 #include <memory>

@@ -6,9 +6,9 @@
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
+#include "quorvance/selftest/ZRTestProperties.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestProperties.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"

@@ -4,8 +4,8 @@
 #include "quorvance/shell/AppFixture.h"
 
 #include "platform/core/Directories.h"
+#include "quorvance/selftest/ZRTestAutoRun.h"
 #include "quorvance/shell/ZRHelpTags.h"
-#include "quorvance/shell/ZRTestAutoRun.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "support/toolchain/StandInInstall.h"
 #include "tests/support/wire/MixedLineSim.h"

@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRTestProperties.h"
+#include "quorvance/selftest/ZRTestProperties.h"
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRMsgBox.h"
@@ -17,10 +17,10 @@
 #include "platform/core/FileStream.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 #include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestSteps.h"
 
 #include <QComboBox>
 #include <QLineEdit>
