@@ -128,7 +128,7 @@ struct ZRSelfTestCommand {
 // and the value a terminal command reads back (a ZRCommError when the line fails).
 struct ZRPropertyScriptDrive {
     bool (*isDrive)(ZRNodeMgr& node);
-    void (*reset)(ZRNodeMgr& node);
+    bool (*reset)(ZRNodeMgr& node); // false when the drive was not reset
     std::string (*terminal)(ZRNodeMgr& node, const std::string& command);
 };
 
