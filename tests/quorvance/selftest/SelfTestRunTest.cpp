@@ -28,14 +28,14 @@ using wiresim::MixedLineSim;
 using wiresim::Started;
 
 // The on-line tests take the line's first drive as their family's: each runs on a line that its
-// family's drive leads (node 1), the other families' drives after it. The off-line tests run on the
-// Tarvik-led line.
+// family's drive leads (at the address a factory reset gives it: Tarvik 0, the others 1), the other
+// families' drives after it. The off-line tests run on the Tarvik-led line.
 enum Lead { kTarvik, kFenwa, kMerrix };
 struct LineNodes {
     const char* lead;
     uint8_t tarvik, fenwa, merrix;
 };
-constexpr LineNodes kLines[] = {{"Tarvik", 1, 2, 3}, {"Fenwa", 2, 1, 3}, {"Merrix", 2, 3, 1}};
+constexpr LineNodes kLines[] = {{"Tarvik", 0, 1, 2}, {"Fenwa", 2, 1, 3}, {"Merrix", 2, 3, 1}};
 
 // What runs unattended, and what is left out with the reason.
 struct Row {
@@ -44,6 +44,7 @@ struct Row {
     const char* skipped; // null: run
 };
 constexpr const char* kOperator = "needs an operator: its boxes are plain ones that no queued answer meets";
+constexpr const char* kInSuite = "runs as a member of the Fenwa Test Suite on the Fenwa-led line";
 const Row kTable[] = {
     {"Tarvik Verify Copy Paste", kTarvik, nullptr},
     {"Tarvik Verify Export Import", kTarvik, nullptr},
@@ -67,7 +68,7 @@ const Row kTable[] = {
     {"Verify MotorDB Duplicate", kTarvik, kOperator},
     {"Verify MotorDB Export Import", kTarvik, kOperator},
     {"Tarvik Verify Properties", kTarvik, nullptr},
-    {"Fenwa Verify Properties", kFenwa, nullptr},
+    {"Fenwa Verify Properties", kFenwa, kInSuite},
     {"Merrix Verify Project", kTarvik, nullptr},
     {"Merrix Verify Line Num Start with 1", kTarvik, kOperator},
 };
