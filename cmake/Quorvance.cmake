@@ -52,6 +52,8 @@ function(qv_test_folder name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # Listed for the runs that start every test program themselves (scripts/sanitize).
+  set_property(GLOBAL APPEND PROPERTY QV_TEST_PROGRAMS ${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support_core GTest::gtest GTest::gmock)
   if(ARG_QT)
     qv_use_qt(${name} TEST)

@@ -10,9 +10,9 @@
 #include "quorvance/fenwa/ZRTestFenwaVerifyDefaults.h"
 #include "quorvance/fenwa/ZRTestFenwaVerifyExportImport.h"
 #include "quorvance/online/ZROnLineStorage.h"
+#include "quorvance/selftest/ZRTestProperties.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestProperties.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "wirelink/FenwaComm.h"
 
 #include <memory>
@@ -32,10 +32,11 @@ bool IsFenwaDrive(ZRNodeMgr& node) {
     return dynamic_cast<FenwaNodeMgr*>(&node) != nullptr;
 }
 
-// The reset asks once; it reads the drive again itself.
-void ResetFenwaDrive(ZRNodeMgr& node) {
+// The reset asks once; it reads the drive again itself, and goes on whatever the drive answered.
+bool ResetFenwaDrive(ZRNodeMgr& node) {
     ZRTestEx::Instance()->AddResponseToQue(ZRTestEx::NumberResponse, platform::core::IDYES);
     static_cast<FenwaNodeMgr&>(node).OnResetToFactorySettings();
+    return true;
 }
 
 // The drive's own address: a request to any other node finds no drive on a multidrop line.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaSelfTests.h"
-#include "quorvance/shell/ZRTestVerifyCopyPaste.h"
+#include "quorvance/selftest/ZRTestVerifyCopyPaste.h"
 
 // The edited project's first Fenwa drive copied and pasted over itself.
 class ZRTestFenwaVerifyCopyPaste : public ZRTestVerifyCopyPaste {

@@ -2,7 +2,7 @@
 
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
-#include "quorvance/shell/ZRTestVerifyCopyToOnline.h"
+#include "quorvance/selftest/ZRTestVerifyCopyToOnline.h"
 
 // A new Fenwa drive pasted onto the Fenwa drive on line.
 class ZRTestFenwaVerifyCopyToOnline : public ZRTestVerifyCopyToOnline {

@@ -4,7 +4,7 @@
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
-#include "quorvance/shell/ZRTestSteps.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 
 #include <chrono>
 #include <ostream>

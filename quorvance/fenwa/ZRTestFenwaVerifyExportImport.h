@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/fenwa/FenwaSelfTests.h"
-#include "quorvance/shell/ZRTestVerifyExportImport.h"
+#include "quorvance/selftest/ZRTestVerifyExportImport.h"
 
 // The edited project's first Fenwa drive exported, deleted and imported as "FenwaOff".
 class ZRTestFenwaVerifyExportImport : public ZRTestVerifyExportImport {

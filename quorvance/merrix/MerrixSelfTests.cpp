@@ -8,8 +8,8 @@
 #include "quorvance/merrix/ZRTestMerrixVerifyDefaults.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyDeviceNet.h"
 #include "quorvance/merrix/ZRTestMerrixVerifyExportImport.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 
 #include <memory>
 

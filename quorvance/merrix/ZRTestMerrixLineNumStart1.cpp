@@ -6,9 +6,9 @@
 #include "quorvance/merrix/programming/ZREditFrame.h"
 #include "quorvance/merrix/programming/ZREditView.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestSteps.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 // The operator confirms that the program editor numbers the lines of a new source from 1.
 class ZRTestMerrixLineNumStart1 : public ZRTestQuorvance {

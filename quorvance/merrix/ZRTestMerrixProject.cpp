@@ -11,9 +11,9 @@
 #include "quorvance/merrix/programming/ZREditView.h"
 #include "quorvance/merrix/programming/ZRFileNodeMgr.h"
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestSteps.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/merrix/MerrixSelfTests.h"
-#include "quorvance/shell/ZRTestVerifyCopyPaste.h"
+#include "quorvance/selftest/ZRTestVerifyCopyPaste.h"
 
 // The edited project's first Merrix drive copied and pasted over itself.
 class ZRTestMerrixVerifyCopyPaste : public ZRTestVerifyCopyPaste {

@@ -2,7 +2,7 @@
 
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
-#include "quorvance/shell/ZRTestVerifyCopyToOnline.h"
+#include "quorvance/selftest/ZRTestVerifyCopyToOnline.h"
 
 // A new Merrix drive pasted onto the Merrix drive on line.
 class ZRTestMerrixVerifyCopyToOnline : public ZRTestVerifyCopyToOnline {

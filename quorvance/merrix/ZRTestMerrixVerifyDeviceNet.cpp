@@ -8,7 +8,7 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRVariableNodeMgr.h"
-#include "quorvance/shell/ZRTestSteps.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 
 #include <ostream>
 

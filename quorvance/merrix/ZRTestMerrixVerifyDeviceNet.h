@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 // The global variable "DNetConfigData" brings the drive's "Device Net" node, and takes it away when
 // it is deleted.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvance/merrix/MerrixSelfTests.h"
-#include "quorvance/shell/ZRTestVerifyExportImport.h"
+#include "quorvance/selftest/ZRTestVerifyExportImport.h"
 
 // The edited project's first Merrix drive exported, deleted and imported as "MerrixOff".
 class ZRTestMerrixVerifyExportImport : public ZRTestVerifyExportImport {

@@ -2,7 +2,6 @@
 
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRNoxelFolder.h"
-#include "quorvance/shell/ZRTestCatalogue.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -19,9 +18,8 @@ const ZRFamilyRegistry& ZRFamilyRegistry::Instance() {
     static const ZRFamilyRegistry registry = [] {
         ZRFamilyRegistry families;
         families.AddObjects(kShellObjects);
-        families.AddSelfTests(ZRTestCatalogue::ShellTests());
         families.AddHelpTags(ZRHelpTags::ShellTags());
-        // The families, named only by the composition file.
+        // The self test and the families, named only by the composition file.
         RegisterFamilies(families);
         return families;
     }();
@@ -143,6 +141,12 @@ void ZRFamilyRegistry::AddCommandHelp(std::span<const ZRCommandHelp> notes) {
 
 void ZRFamilyRegistry::AddHelpSamples(std::span<const ZRHelpSampleFn> samples) {
     m_HelpSamples.insert(m_HelpSamples.end(), samples.begin(), samples.end());
+}
+
+void ZRFamilyRegistry::SetSelfTestCommand(const ZRSelfTestCommand& command) {
+    if (m_SelfTestCommand.run)
+        throw std::logic_error("self-test command registered twice");
+    m_SelfTestCommand = command;
 }
 
 ZRSelfTestMaker ZRFamilyRegistry::FindSelfTest(int number) const {

@@ -115,12 +115,20 @@ struct ZRSelfTestEntry {
     ZRSelfTestMaker make;
 };
 
+// The self test's two ways into the program: the "Test" command (the selection dialog until Close)
+// and the unattended run that starts with the program.
+class ZRQuorvanceApp;
+struct ZRSelfTestCommand {
+    void (*run)(ZRQuorvanceApp& app);
+    void (*startUnattended)(ZRQuorvanceApp& app);
+};
+
 // What the property-script self test asks of a family's drive on line: whether a node is the
 // family's drive, its reset to factory settings with the questions answered from the test's queue,
 // and the value a terminal command reads back (a ZRCommError when the line fails).
 struct ZRPropertyScriptDrive {
     bool (*isDrive)(ZRNodeMgr& node);
-    void (*reset)(ZRNodeMgr& node);
+    bool (*reset)(ZRNodeMgr& node); // false when the drive was not reset
     std::string (*terminal)(ZRNodeMgr& node, const std::string& command);
 };
 
@@ -287,6 +295,7 @@ public:
     void AddShortcuts(std::span<const ZRShortcutEntry> shortcuts);
     void AddBatchModes(std::span<const ZRBatchModeEntry> modes);
     void AddSelfTests(std::span<const ZRSelfTestEntry> tests);
+    void SetSelfTestCommand(const ZRSelfTestCommand& command);
     // Rows of the help-tag table; a row that is already there (Fenwa and Zelna share some) is kept once.
     void AddHelpTags(std::span<const ZRHelpTag> rows);
     // A family's paragraphs on the menu commands its drives carry; Fenwa and Zelna share some.
@@ -316,6 +325,8 @@ public:
     ZRBatchModeRun FindBatchMode(ZRBatchMode mode) const;
     // Null for a self-test number nobody registered.
     ZRSelfTestMaker FindSelfTest(int number) const;
+    // Empty (null members) when no self test registered.
+    const ZRSelfTestCommand& SelfTestCommand() const { return m_SelfTestCommand; }
     // The help-tag table: the shell's rows, then the families' in registration order.
     std::span<const ZRHelpTag> HelpTags() const { return m_HelpTags; }
     std::span<const ZRCommandHelp> CommandHelp() const { return m_CommandHelp; }
@@ -347,6 +358,7 @@ private:
     std::vector<ZRShortcutEntry> m_Shortcuts;
     std::unordered_map<ZRBatchMode, ZRBatchModeRun> m_BatchModes;
     std::unordered_map<int, ZRSelfTestMaker> m_SelfTests;
+    ZRSelfTestCommand m_SelfTestCommand{nullptr, nullptr};
     std::vector<ZRHelpTag> m_HelpTags;
     std::vector<ZRCommandHelp> m_CommandHelp;
     std::vector<ZRHelpSampleFn> m_HelpSamples;

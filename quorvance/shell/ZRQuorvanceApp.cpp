@@ -44,7 +44,6 @@
 #include "quorvance/shell/ZROutputDoc.h"
 #include "quorvance/shell/ZROutputView.h"
 #include "quorvance/shell/ZRRecentFileList.h"
-#include "quorvance/shell/ZRTestAutoRun.h"
 #include "quorvance/shell/ZRWebView.h"
 
 #include <QGuiApplication>
@@ -241,7 +240,8 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
     m_ProjectPath.clear();
 
     // An unattended self-test run (test mode only) answers from here on, and starts without a project.
-    ZRTestAutoRun::StartFromEnvironment(*this);
+    if (const auto start = ZRFamilyRegistry::Instance().SelfTestCommand().startUnattended)
+        start(*this);
     OpenInitialProject(cmdInfo);
     CloseSplash();
 

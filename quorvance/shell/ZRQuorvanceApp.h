@@ -128,7 +128,7 @@ public:
     void OnRescanOptions();
     void OnUpgradeFirmware();
     void OnPrintSetup();
-    // Help > Test: builds the self-test catalogue and runs what the operator picks until Close.
+    // Help > Test: the registered self test's command.
     void OnRunTests();
     // The item exists only in test mode.
     void OnUpdateRunTests(platform::ui::CommandState& state) const;

@@ -1,6 +1,7 @@
 #include "quorvance/shell/ZRValEnableInput.h"
 
 #include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRMsgBox.h"
 #include "platform/core/Modal.h"
 
 #include <cctype>
@@ -43,10 +44,11 @@ bool ZRValEnableInput::Test(std::string& message) {
         return false;
     }
     if ((previous & kDriveEnable) && !(next & kDriveEnable)) {
-        int answer = platform::core::MessageBox(
-            "Removing \"Drive Enable\" from selections. If this is the only input with this\n"
-            "selection, this will cause the drive to ALWAYS be hardware enabled.",
-            {}, platform::core::MB_OKCANCEL | platform::core::MB_ICONWARNING);
+        // The self tests answer it from their queue.
+        int answer =
+            ZRMsgBox().Show("Removing \"Drive Enable\" from selections. If this is the only input with this\n"
+                            "selection, this will cause the drive to ALWAYS be hardware enabled.",
+                            platform::core::MB_OKCANCEL | platform::core::MB_ICONWARNING);
         if (answer != platform::core::IDOK) {
             message = "Changes cancelled";
             return false;

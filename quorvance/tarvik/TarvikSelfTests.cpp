@@ -5,10 +5,11 @@
 #include "kitbase/model/ZRTestEx.h"
 #include "platform/core/Modal.h"
 #include "quorvance/online/ZROnLineStorage.h"
+#include "quorvance/selftest/ZRTestProperties.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestProperties.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/tarvik/ZRDrive.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/tarvik/ZRTestTarvikVerifyCopyPaste.h"
 #include "quorvance/tarvik/ZRTestTarvikVerifyCopyToOnline.h"
@@ -36,13 +37,17 @@ bool IsTarvikDrive(ZRNodeMgr& node) {
 
 // The reset asks whether to reset and whether to restart; the drive is read again afterwards, so
 // that its sheet shows, and writes against, what the drive now holds.
-void ResetTarvikDrive(ZRNodeMgr& node) {
+bool ResetTarvikDrive(ZRNodeMgr& node) {
+    auto* drive = dynamic_cast<ZRDrive*>(node.GetModel());
+    // The drive refuses the reset while its enable input is on (a box says so, answered from the queue).
+    const bool refused = !drive || drive->IsEnableActive();
     ZRTestEx* tests = ZRTestEx::Instance();
     tests->AddResponseToQue(ZRTestEx::NumberResponse, platform::core::IDYES);
     tests->AddResponseToQue(ZRTestEx::NumberResponse, platform::core::IDYES);
     node.OnCommand(ID_FACTORY_RESET);
-    if (ZRObject* drive = node.GetModel())
+    if (drive)
         drive->Attach(drive->GetDevice(), 1);
+    return !refused;
 }
 
 // The drive's own address: a request to any other node finds no drive on a multidrop line.

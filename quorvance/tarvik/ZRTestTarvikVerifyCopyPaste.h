@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestVerifyCopyPaste.h"
+#include "quorvance/selftest/ZRTestVerifyCopyPaste.h"
 #include "quorvance/tarvik/TarvikSelfTests.h"
 
 // The edited project's first drive, whatever its kind, copied and pasted over itself.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestVerifyCopyToOnline.h"
+#include "quorvance/selftest/ZRTestVerifyCopyToOnline.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestVerifyDefaults.h"
+#include "quorvance/selftest/ZRTestVerifyDefaults.h"
 
 // A new off-line Tarvik drive reports as the drive on line does after a reset to its factory
 // settings.

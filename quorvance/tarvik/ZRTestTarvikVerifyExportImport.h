@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestVerifyExportImport.h"
+#include "quorvance/selftest/ZRTestVerifyExportImport.h"
 #include "quorvance/tarvik/TarvikSelfTests.h"
 
 // The edited project's first Tarvik drive exported, deleted and imported as "TarvikOff".

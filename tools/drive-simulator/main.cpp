@@ -4,6 +4,8 @@
 // the program as its serial port. Runs until interrupted. With --fenwa, --zelna and --merrix, Fenwa,
 // Zelna and Merrix drives share the Tarvik drives' line. Simulated Tarvik, Fenwa, Zelna and Merrix
 // drives also take commands on standard input (type "help").
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/stx/StxIds.h"
 #include "tests/support/wire/CommandDriveSim.h"
 #include "tests/support/wire/FenwaDriveSim.h"
 #include "tests/support/wire/FenwaParameterTable.h"
@@ -27,18 +29,24 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <pthread.h>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnSignal(int) {
-    g_stop = 1;
+// The signals that end the simulator, blocked in every thread and taken by one waiting thread, so a
+// blocked read of standard input or a simulator thread cannot keep it alive.
+sigset_t EndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&set, signal);
+    return set;
 }
 
 int Usage() {
@@ -452,6 +460,9 @@ bool RunMerrixCommand(wiresim::MerrixDriveSim& sim, const std::string& line) {
 int main(int argc, char** argv) {
     if (argc < 2)
         return Usage();
+    // Before any simulator thread starts, so they all inherit the mask.
+    const sigset_t ending = EndingSignals();
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
     const std::string protocol = argv[1];
     std::set<uint8_t> nodes, fenwaNodes, zelnaNodes, merrixNodes;
     std::set<uint8_t>* into = &nodes;
@@ -515,13 +526,31 @@ int main(int argc, char** argv) {
     } else
         return Usage();
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // Each drive carries a name of its own, as a plant's drives do: its family and node.
+    const auto name = [](const char* family, uint8_t node) { return family + (" " + std::to_string(node)); };
+    if (tarvik)
+        for (uint8_t node : nodes)
+            tarvik->SetText(node, wiresim::tarvikparam::kDriveName, name("Tarvik", node));
+    for (uint8_t node : fenwa ? (mixed ? fenwaNodes : nodes) : std::set<uint8_t>{})
+        fenwa->SetParameter(node, stx::attr::kDriveName, name("Fenwa", node));
+    for (uint8_t node : zelna ? (mixed ? zelnaNodes : nodes) : std::set<uint8_t>{})
+        zelna->SetParameter(node, stx::attr::kDriveName, name("Zelna", node));
+    for (uint8_t node : merrix ? (mixed ? merrixNodes : nodes) : std::set<uint8_t>{})
+        merrix->SetText(node, static_cast<uint8_t>(merrix::kDriveType), 1,
+                        static_cast<uint8_t>(merrix::attr::kName), name("Merrix", node));
+
+    std::thread([ending] {
+        int signal = 0;
+        sigwait(&ending, &signal);
+        std::fflush(stdout);
+        // The pseudo-terminal and the threads go with the process.
+        std::_Exit(0);
+    }).detach();
     std::printf("%s\n", sim->Path().c_str());
     std::fflush(stdout);
     // Commands while standard input lasts (a terminal); then, or without one, serve until stopped.
     if (tarvik || fenwa || zelna || merrix) {
-        for (std::string line; !g_stop && std::getline(std::cin, line);) {
+        for (std::string line; std::getline(std::cin, line);) {
             std::string word;
             std::istringstream(line) >> word;
             if (RunLineCommand(*sim, line))
@@ -548,7 +577,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    while (!g_stop)
+    for (;;)
         ::pause();
-    return 0;
 }

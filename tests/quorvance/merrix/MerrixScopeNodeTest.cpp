@@ -91,13 +91,22 @@ protected:
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    bool TickUntil(const std::function<bool()>& done, int ticks = 30) {
-        for (int i = 0; i < ticks; ++i) {
-            if (done())
-                return true;
+    // Ticks the idle loop, and the events where a window starts its polling, until done. The budget is
+    // the drive's own progress, never the machine's speed: the trigger-status reads it answered.
+    bool TickUntil(const std::function<bool()>& done, int polls = 30) {
+        const int first = play->StatusReads(kNode);
+        while (!done()) {
+            if (play->StatusReads(kNode) - first >= polls)
+                return done();
+            QCoreApplication::processEvents();
             ZRIdleController::Instance()->DoIdle();
         }
-        return done();
+        return true;
+    }
+    // Idle ticks in which nothing is expected to happen.
+    static void Tick(int ticks) {
+        for (int i = 0; i < ticks; ++i)
+            ZRIdleController::Instance()->DoIdle();
     }
     void Assign(int channel, uint32_t signal) {
         ASSERT_TRUE(scope->GetChannel(channel)->GetInputSignal()->SetValue(signal));
@@ -210,7 +219,7 @@ TEST_F(MerrixScopeNode, ArmWaitsForTheTriggerUploadsTheFourChannelsAndPlotsThemI
     }
 
     // One capture: further ticks neither arm nor read again.
-    TickUntil([] { return false; }, 10);
+    Tick(10);
     EXPECT_EQ(play->Arms(kNode), 1);
     EXPECT_EQ(play->Blocks(kNode), 16);
 }
@@ -230,7 +239,7 @@ TEST_F(MerrixScopeNode, RunContinuousRearmsEachCaptureUntilStopped) {
     const int arms = play->Arms(kNode);
     // The capture already armed still comes in, and then the drive goes idle.
     ASSERT_TRUE(TickUntil([&] { return play->Stops(kNode) == 1; }));
-    TickUntil([] { return false; }, 10);
+    Tick(10);
     EXPECT_EQ(play->Arms(kNode), arms);
 }
 
@@ -313,7 +322,7 @@ TEST_F(MerrixScopeNode, TheWindowsCloseByTheirOwnCloseAndByCloseAllAndOpenAgain)
         EXPECT_TRUE(Frame()->ChildFrames().empty());
         // Nothing polls the scope any more, and a continuous capture is not re-armed by a later window.
         const int arms = play->Arms(kNode);
-        TickUntil([] { return false; }, 10);
+        Tick(10);
         EXPECT_EQ(play->Arms(kNode), arms);
         EXPECT_FALSE(scope->GetRunContinuous());
     }

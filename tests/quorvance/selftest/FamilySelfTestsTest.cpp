@@ -8,12 +8,13 @@
 #include "kitbase/model/ZRTestEx.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -205,71 +206,50 @@ TEST_P(FamilyOnLine, CopyToOnlinePassesOnItsDriveAndFailsOnAnother) {
     }
 }
 
-// The simulated drive's factory settings are not the program's defaults for a new drive (its
-// address, commutation, start-up, protection, winding resistance and enable input differ): the
-// test resets it, answering both questions from its queue, and reports exactly those lines.
-TEST_F(FamilySelfTests, TarvikDefaultsReportWhereTheFactorySettingsOnLineDiffer) {
-    const OnLineCase& tarvik = kOnLine[0];
-    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{tarvik.node}, std::set<uint8_t>{});
-    line.SetValue(tarvik.node, tarvik::param::kInputFunctionStates, 0, 0);
-    {
-        Operator setup;
-        ASSERT_NE(ScanNode(line.Path(), tarvik.node, tarvik.scan), nullptr);
+// A simulated drive reset to its factory settings holds what a new drive of its model holds: each
+// family's Defaults test, with its drive first on the line and the others after it, resets the drive
+// through its queue and finds no line that differs.
+TEST_F(FamilySelfTests, DefaultsPassOnTheSimulatedDriveResetToItsFactorySettings) {
+    const struct {
+        int number;
+        const char* family;
+        uint8_t tarvik, fenwa, merrix;
+        void (*scan)(ZRScanSettings&);
+    } cases[] = {
+        // At its factory address: the reset drive reports that address.
+        {10, "Tarvik", 0, 1, 2,
+         [](ZRScanSettings& s) {
+             s.scanTarvik = 1;
+             s.tarvikFrom = s.tarvikTo = 0;
+         }},
+        {6, "Fenwa", 2, 1, 3,
+         [](ZRScanSettings& s) {
+             s.scanFenwa = 1;
+             s.fenwaFrom = s.fenwaTo = 1;
+         }},
+        {14, "Merrix", 2, 3, 1,
+         [](ZRScanSettings& s) {
+             s.scanMerrix = 1;
+             s.merrixFrom = s.merrixTo = 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{c.tarvik}, std::set<uint8_t>{c.fenwa},
+                                                     std::set<uint8_t>{}, std::set<uint8_t>{c.merrix});
+        // A Tarvik drive takes no reset while its enable input is on.
+        line.SetValue(c.tarvik, tarvik::param::kInputFunctionStates, 0, 0);
+        {
+            Operator setup;
+            ASSERT_NE(ScanNode(line.Path(), std::min({c.tarvik, c.fenwa, c.merrix}), c.scan), nullptr);
+        }
+        Outcome outcome = RunSelfTest(c.number);
+        EXPECT_TRUE(outcome.passed) << outcome.log;
+        EXPECT_EQ(outcome.log.find("Error"), std::string::npos) << outcome.log;
+        EXPECT_EQ(outcome.log.find("Unused responses"), std::string::npos) << outcome.log;
+        EXPECT_FALSE(WorkText(DataDir(), "Off.txt").empty());
+        EXPECT_EQ(WorkText(DataDir(), "Off.txt"), WorkText(DataDir(), "On.txt"));
     }
-    Outcome outcome = RunSelfTest(10);
-    EXPECT_FALSE(outcome.passed);
-    EXPECT_EQ(outcome.log.find("Unused responses"), std::string::npos) << outcome.log;
-    std::set<std::string> differing;
-    std::istringstream lines(outcome.log);
-    for (std::string line; std::getline(lines, line);)
-        for (const char* name : {"Drive Address", "Commutation", "Sinusoidal Startup", "Software Protection"})
-            if (line.starts_with("> ") && line.find(name) != std::string::npos)
-                differing.insert(name);
-    EXPECT_EQ(differing.size(), 4u) << outcome.log;
-    EXPECT_FALSE(WorkText(DataDir(), "Off.txt").empty());
-    EXPECT_FALSE(WorkText(DataDir(), "On.txt").empty());
-}
-
-// The simulated Merrix drive keeps no factory settings of its own (its reset leaves the stored
-// values), so the reports differ: the test resets it through its queue and logs the lines.
-TEST_F(FamilySelfTests, MerrixDefaultsResetTheDriveOnLineAndReportWhatDiffers) {
-    const OnLineCase& merrix = kOnLine[2];
-    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{}, std::set<uint8_t>{},
-                                                 std::set<uint8_t>{}, std::set<uint8_t>{merrix.node});
-    {
-        Operator setup;
-        ASSERT_NE(ScanNode(line.Path(), merrix.node, merrix.scan), nullptr);
-    }
-    Outcome outcome = RunSelfTest(14);
-    EXPECT_FALSE(outcome.passed);
-    EXPECT_EQ(outcome.log.find("Unused responses"), std::string::npos) << outcome.log;
-    EXPECT_NE(outcome.log.find("< Off.txt\n> On.txt\n"), std::string::npos) << outcome.log;
-    EXPECT_NE(outcome.log.find(">       Auto Motor Iden"), std::string::npos) << outcome.log;
-}
-
-// The simulated Fenwa drive at the default address resets to the program's defaults but for two
-// values of its own: the test reports those two lines and nothing else.
-TEST_F(FamilySelfTests, FenwaDefaultsReportOnlyTheFactorySettingsThatDiffer) {
-    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{}, std::set<uint8_t>{1});
-    {
-        Operator setup;
-        ASSERT_NE(ScanNode(line.Path(), 1,
-                           [](ZRScanSettings& s) {
-                               s.scanFenwa = 1;
-                               s.fenwaFrom = s.fenwaTo = 1;
-                           }),
-                  nullptr);
-    }
-    Outcome outcome = RunSelfTest(6);
-    EXPECT_FALSE(outcome.passed);
-    std::vector<std::string> differing;
-    std::istringstream lines(outcome.log);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("> ") && line != "> On.txt")
-            differing.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
-    EXPECT_EQ(differing, (std::vector<std::string>{">          Velocity Scale                 50 RPM/Volt",
-                                                   ">       Encoder Backup Battery            Installed"}))
-        << outcome.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyOnLine, testing::ValuesIn(kOnLine),

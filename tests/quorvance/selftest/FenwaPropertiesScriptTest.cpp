@@ -6,8 +6,8 @@
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <filesystem>

@@ -9,9 +9,9 @@
 #include "kitbase/model/ZRTestEx.h"
 #include "platform/core/Directories.h"
 #include "quorvance/merrix/programming/ZREditView.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZROutputView.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "support/toolchain/StandInInstall.h"
 
 #include <filesystem>

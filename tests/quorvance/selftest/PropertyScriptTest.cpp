@@ -6,9 +6,9 @@
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
+#include "quorvance/selftest/ZRTestProperties.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestProperties.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
@@ -157,7 +157,7 @@ TEST_F(PropertyScripts, TarvikScriptsLogEachFaultAndGoOn) {
         {"the end alone", "EndB\n", true, ""},
         {"values taken and refused as the script says", good + "EndB\nNo?Such\n", true, ""},
         {"a check list takes what its attribute takes",
-         "On-Line Drives?Drive?Digital Inputs\nInput 1?069\n4?00000004\nEndT\nEndP\n", true, ""},
+         "On-Line Drives?Drive?Digital Inputs\nInput 1?069\n4?00000004?1\nEndT\nEndP\n", true, ""},
         {"an unknown node without its end", "No?Such\nX?1\n", false,
          "Error: Couldn't find NodeMgr: No?Such\nError: Failed to find EndP.\n"},
         {"every fault is logged and the script goes on",
@@ -232,7 +232,9 @@ TEST_F(PropertyScripts, ADriveOfNoScriptFamilyIsNotResetAndAnswersEmpty) {
     WriteScript("PropertiesTarvik.txt", std::string(kDrive) + "Name?RD\nAxis?\nAxis?Axis\nEndT\nEndP\n");
     Outcome outcome = RunSelfTest(26);
     EXPECT_FALSE(outcome.passed);
-    EXPECT_EQ(TestLines(outcome.log), "Error 2: Property: Name failed test for value Axis.\n");
+    EXPECT_EQ(TestLines(outcome.log), "Warning: The drive was not reset to its factory settings before block "
+                                      "On-Line Drives?Drive.\n"
+                                      "Error 2: Property: Name failed test for value Axis.\n");
 }
 
 // The scripts the build lays into "Databases" pass on the simulated drives.

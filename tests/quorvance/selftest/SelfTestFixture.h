@@ -9,8 +9,8 @@
 #include "kitbase/model/ZRTestEx.h"
 #include "platform/core/Directories.h"
 #include "platform/core/Modal.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>

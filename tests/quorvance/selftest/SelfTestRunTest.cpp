@@ -4,8 +4,8 @@
 #include "quorvance/shell/AppFixture.h"
 
 #include "platform/core/Directories.h"
+#include "quorvance/selftest/ZRTestAutoRun.h"
 #include "quorvance/shell/ZRHelpTags.h"
-#include "quorvance/shell/ZRTestAutoRun.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "support/toolchain/StandInInstall.h"
 #include "tests/support/wire/MixedLineSim.h"
@@ -27,42 +27,50 @@ namespace fs = std::filesystem;
 using wiresim::MixedLineSim;
 using wiresim::Started;
 
-// What runs unattended, and what is left out with the reason. Rows are added as tests land.
+// The on-line tests take the line's first drive as their family's: each runs on a line that its
+// family's drive leads (at the address a factory reset gives it: Tarvik 0, the others 1), the other
+// families' drives after it. The off-line tests run on the Tarvik-led line.
+enum Lead { kTarvik, kFenwa, kMerrix };
+struct LineNodes {
+    const char* lead;
+    uint8_t tarvik, fenwa, merrix;
+};
+constexpr LineNodes kLines[] = {{"Tarvik", 0, 1, 2}, {"Fenwa", 2, 1, 3}, {"Merrix", 2, 3, 1}};
+
+// What runs unattended, and what is left out with the reason.
 struct Row {
     const char* name;
+    Lead lead;
     const char* skipped; // null: run
 };
 constexpr const char* kOperator = "needs an operator: its boxes are plain ones that no queued answer meets";
-// The on-line tests take the line's first drive as their family's, and the Defaults tests compare a new
-// drive with a drive reset to its factory values, which the simulated drives do not hold; both run
-// in-process against a simulated drive of their own family (FamilyOnLine, the Defaults tests).
-constexpr const char* kOnLine = "needs its family's drive alone on the line and that drive's factory values";
+constexpr const char* kInSuite = "runs as a member of the Fenwa Test Suite on the Fenwa-led line";
 const Row kTable[] = {
-    {"Tarvik Verify Copy Paste", nullptr},
-    {"Tarvik Verify Export Import", nullptr},
-    {"Fenwa Verify Copy Paste ", nullptr},
-    {"Fenwa Verify Export Import", nullptr},
-    {"Merrix Verify Copy Paste", nullptr},
-    {"Merrix Verify Export Import", nullptr},
-    {"Merrix Verify Device Net", nullptr},
-    {"Start Wrong DB", nullptr},
-    {"Start Old DB", nullptr},
-    {"Verify Help", nullptr},
-    {"Tarvik Verify Copy To Online", kOnLine},
-    {"Fenwa Verify Copy To Online", kOnLine},
-    {"Merrix Verify Copy To Online", kOnLine},
-    {"Tarvik Verify Defaults", kOnLine},
-    {"Fenwa Verify Defaults", kOnLine},
-    {"Merrix Verify Defaults", kOnLine},
-    {"Tarvik Test Suite", kOnLine},
-    {"Fenwa Test Suite", kOnLine},
-    {"Merrix Test Suite", kOnLine},
-    {"Verify MotorDB Duplicate", kOperator},
-    {"Verify MotorDB Export Import", kOperator},
-    {"Tarvik Verify Properties", nullptr},
-    {"Fenwa Verify Properties", kOnLine},
-    {"Merrix Verify Project", nullptr},
-    {"Merrix Verify Line Num Start with 1", kOperator},
+    {"Tarvik Verify Copy Paste", kTarvik, nullptr},
+    {"Tarvik Verify Export Import", kTarvik, nullptr},
+    {"Fenwa Verify Copy Paste ", kTarvik, nullptr},
+    {"Fenwa Verify Export Import", kTarvik, nullptr},
+    {"Merrix Verify Copy Paste", kTarvik, nullptr},
+    {"Merrix Verify Export Import", kTarvik, nullptr},
+    {"Merrix Verify Device Net", kTarvik, nullptr},
+    {"Start Wrong DB", kTarvik, nullptr},
+    {"Start Old DB", kTarvik, nullptr},
+    {"Verify Help", kTarvik, nullptr},
+    {"Tarvik Verify Copy To Online", kTarvik, nullptr},
+    {"Fenwa Verify Copy To Online", kFenwa, nullptr},
+    {"Merrix Verify Copy To Online", kMerrix, nullptr},
+    {"Tarvik Verify Defaults", kTarvik, nullptr},
+    {"Fenwa Verify Defaults", kFenwa, nullptr},
+    {"Merrix Verify Defaults", kMerrix, nullptr},
+    {"Tarvik Test Suite", kTarvik, nullptr},
+    {"Fenwa Test Suite", kFenwa, nullptr},
+    {"Merrix Test Suite", kMerrix, nullptr},
+    {"Verify MotorDB Duplicate", kTarvik, kOperator},
+    {"Verify MotorDB Export Import", kTarvik, kOperator},
+    {"Tarvik Verify Properties", kTarvik, nullptr},
+    {"Fenwa Verify Properties", kFenwa, kInSuite},
+    {"Merrix Verify Project", kTarvik, nullptr},
+    {"Merrix Verify Line Num Start with 1", kTarvik, kOperator},
 };
 
 const fs::path& BuiltInstall() {
@@ -99,12 +107,14 @@ protected:
         // The drive maker's toolchain is not shipped: the project test builds with the stand-in tools.
         StandInInstall::AddTools(Install());
         // As a service engineer's machine is set up: no tip, no setup wizard, no notice for each drive
-        // that joins the workspace, and a save that does not offer to copy the on-line drives first.
+        // that joins the workspace, a save that does not offer to copy the on-line drives first, and
+        // the model a Tarvik test inserts (the simulated drive's).
         WriteSettings("[Tip Of Day]\nShowAtStartup=0\n[Message4]\nShowMessage=0\n[Message1]\nShowMessage=0\n"
-                      "[Message3]\nShowMessage=0\n");
+                      "[Message3]\nShowMessage=0\n[Test]\nModelTarvik=\"QT2S-003\"\n");
     }
     // Runs the program in test mode on the line, picking the named tests in turn.
-    Outcome Run(const std::vector<std::string>& names) {
+    Outcome Run(const std::vector<std::string>& names) { return Run(names, m_Line.Path()); }
+    Outcome Run(const std::vector<std::string>& names, const std::string& port) {
         fs::remove(DataDir() / "Test.log");
         std::string list;
         for (const std::string& name : names)
@@ -116,7 +126,7 @@ protected:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(QString::fromStdString(Work().string()));
         program.start(QStringLiteral(QV_QUORVANCE_BINARY),
-                      {QStringLiteral("-Test"), QString::fromStdString("-COM=" + m_Line.Path())});
+                      {QStringLiteral("-Test"), QString::fromStdString("-COM=" + port)});
         Outcome outcome;
         if (!program.waitForFinished(600000)) {
             program.kill();
@@ -137,24 +147,31 @@ protected:
 } // namespace
 
 TEST_F(SelfTestRun, EveryUnattendedTestOfTheTablePasses) {
-    // The property test resets the Tarvik drive, which a drive refuses while its enable input is on.
-    m_Line.SetValue(1, tarvik::param::kInputFunctionStates, 0, 0);
-    std::vector<std::string> names;
-    for (const Row& row : kTable) {
+    for (const Row& row : kTable)
         if (row.skipped)
             std::printf("[ SKIPPED  ] %s: %s\n", row.name, row.skipped);
-        else
-            names.push_back(row.name);
+    for (Lead lead : {kTarvik, kFenwa, kMerrix}) {
+        const LineNodes& nodes = kLines[lead];
+        SCOPED_TRACE(std::string("a line led by the ") + nodes.lead + " drive");
+        std::vector<std::string> names;
+        for (const Row& row : kTable)
+            if (!row.skipped && row.lead == lead)
+                names.push_back(row.name);
+        Started<MixedLineSim> line{std::set<uint8_t>{nodes.tarvik}, std::set<uint8_t>{nodes.fenwa},
+                                   std::set<uint8_t>{}, std::set<uint8_t>{nodes.merrix}};
+        // The Tarvik tests reset the drive, which it refuses while its enable input is on.
+        line.SetValue(nodes.tarvik, tarvik::param::kInputFunctionStates, 0, 0);
+        const Outcome run = Run(names, line.Path());
+        EXPECT_EQ(run.code, 0) << run.log;
+        for (const std::string& name : names) {
+            EXPECT_TRUE(HasLineStarting(run.log, "Starting " + name)) << name;
+            EXPECT_TRUE(HasLineStarting(run.log, "Successful Completion " + name + " ")) << name << "\n"
+                                                                                         << run.log;
+        }
+        EXPECT_FALSE(HasLineStarting(run.log, "Unexpected MsgBox")) << run.log;
+        EXPECT_FALSE(HasLineStarting(run.log, "Error")) << run.log;
+        EXPECT_FALSE(HasLineStarting(run.log, "Warning")) << run.log;
     }
-    const Outcome run = Run(names);
-    EXPECT_EQ(run.code, 0) << run.log;
-    for (const std::string& name : names) {
-        EXPECT_TRUE(HasLineStarting(run.log, "Starting " + name)) << name;
-        EXPECT_TRUE(HasLineStarting(run.log, "Successful Completion " + name + " ")) << name << "\n"
-                                                                                     << run.log;
-    }
-    EXPECT_FALSE(HasLineStarting(run.log, "Unexpected MsgBox")) << run.log;
-    EXPECT_FALSE(HasLineStarting(run.log, "Error: ")) << run.log;
 }
 
 // Planted faults end the run with a failure and the line that names them; a box nobody answers is

@@ -6,8 +6,8 @@
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
@@ -51,12 +51,13 @@ protected:
 
     // Runs the test with the script as the install directory's, against a drive on a simulated line;
     // every box it provokes must be answered from its queue.
-    Outcome RunWithScript(const std::string& script) {
+    Outcome RunWithScript(const std::string& script, bool enableInputOn = false) {
         std::filesystem::create_directories(Install() / "Databases");
         std::ofstream(Install() / "Databases" / "PropertiesTarvik.txt") << script;
         wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{kNode}, std::set<uint8_t>{});
         // The drive takes no set-up writes while its enable input is on.
-        line.SetValue(kNode, tarvik::param::kInputFunctionStates, 0, 0);
+        if (!enableInputOn)
+            line.SetValue(kNode, tarvik::param::kInputFunctionStates, 0, 0);
         {
             Operator setup;
             if (!ScanNode(line.Path(), kNode, [](ZRScanSettings& s) {
@@ -79,6 +80,24 @@ TEST_F(TarvikPropertiesScript, ShippedScriptPassesOnTheDriveOnLine) {
     ASSERT_NE(m_Script.find("EndB"), std::string::npos) << "no shipped script";
     Outcome outcome = RunWithScript(m_Script);
     EXPECT_TRUE(outcome.passed) << outcome.log;
+    EXPECT_EQ(Errors(outcome.log), "");
+    EXPECT_EQ(outcome.log.find("Warning"), std::string::npos) << outcome.log;
+}
+
+// With its enable input on the drive refuses every reset: each block then runs on what the last one
+// left, and the log says so once per block.
+TEST_F(TarvikPropertiesScript, ABlockWhoseResetTheDriveRefusedIsLogged) {
+    const std::string block = "On-Line Drives?Drive\nEndP\n";
+    Outcome outcome = RunWithScript(block + block + "EndB\n", true);
+    std::istringstream lines(outcome.log);
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("Warning")) {
+            ++warnings;
+            EXPECT_EQ(line, "Warning: The drive was not reset to its factory settings before block "
+                            "On-Line Drives?Drive.");
+        }
+    EXPECT_EQ(warnings, 2) << outcome.log;
     EXPECT_EQ(Errors(outcome.log), "");
 }
 

@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 // The drive families and the folder of what two of them share; each is a folder of quorvance/.
 const std::set<std::string> kFamilies = {"tarvik", "fenwa", "zelna", "merrix"};
 constexpr const char* kShared = "stx";
+// The self test: it stands on the shell and the on-line root and names no family; the families (and
+// what they share) build their tests on its bases, so only they and the composition include it.
+constexpr const char* kSelfTest = "selftest";
 // The one file that names the families.
 constexpr const char* kComposition = "Families.cpp";
 // Files of the two roots allowed to name families while a family's part moves into its own
@@ -59,11 +62,12 @@ std::vector<std::string> Breaches(const IncludeMap& map, const std::set<std::str
         bool namesFamily = false;
         for (const std::string& folder : folders) {
             const bool family = isFamily(folder) || folder == kShared;
-            if (file == kComposition || folder == own || !family)
+            const bool selfTest = folder == kSelfTest;
+            if (file == kComposition || folder == own || !(family || selfTest))
                 continue;
-            if (isFamily(own) && folder == kShared)
-                continue; // the families build on what they share
-            if ((own == "shell" || own == "online") && stillNaming.count(file)) {
+            if ((isFamily(own) || own == kShared) && (folder == kShared || selfTest))
+                continue; // the families build on what they share and on the self test's bases
+            if (family && (own == "shell" || own == "online") && stillNaming.count(file)) {
                 namesFamily = true;
                 continue;
             }
@@ -87,13 +91,24 @@ TEST(Layering, TheCheckFindsEachKindOfBreach) {
         {"online/ZROnLine.cpp", {"online", "stx"}},          // the on-line root names the bases
         {"online/ZROnLineScan.cpp", {"online", "shell"}},    // listed, but names no family now
         {"fenwa/FenwaDrive.cpp", {"fenwa", "stx", "shell", "online"}},
-        {"Families.cpp", {"shell", "tarvik", "fenwa", "zelna", "merrix"}},
+        {"Families.cpp", {"shell", "selftest", "tarvik", "fenwa", "zelna", "merrix"}},
+        {"selftest/ZRTestSteps.cpp", {"selftest", "shell", "online"}},
+        {"selftest/ZRTestCatalogue.cpp", {"selftest", "merrix"}}, // the self test names a family
+        {"selftest/ZRTestProperties.cpp", {"selftest", "stx"}},   // or what two of them share
+        {"tarvik/TarvikSelfTests.cpp", {"tarvik", "selftest", "shell"}},
+        {"merrix/programming/ZRTestBuild.cpp", {"merrix", "selftest"}},
+        {"shell/ZRQuorvanceApp.cpp", {"shell", "selftest"}}, // the shell reaches up to it
+        {"online/ZROnLineView.cpp", {"online", "selftest"}},
     };
     const std::vector<std::string> expected = {
         "merrix/programming/ZRBuild.cpp includes quorvance/tarvik",
         "online/ZROnLine.cpp includes quorvance/stx",
         "online/ZROnLineScan.cpp names no family any more: take it off the list",
+        "online/ZROnLineView.cpp includes quorvance/selftest",
+        "selftest/ZRTestCatalogue.cpp includes quorvance/merrix",
+        "selftest/ZRTestProperties.cpp includes quorvance/stx",
         "shell/ZRMainFrame.cpp includes quorvance/fenwa",
+        "shell/ZRQuorvanceApp.cpp includes quorvance/selftest",
         "stx/StxDrive.cpp includes quorvance/tarvik",
         "zelna/ZelnaDrive.cpp includes quorvance/fenwa",
         "online/ZRGone.cpp is gone: take it off the list",
@@ -105,6 +120,7 @@ TEST(Layering, FamiliesStandSideBySideAndOnlyTheCompositionNamesThem) {
     const IncludeMap map = ReadIncludes(fs::path(QV_SOURCE_DIR) / "quorvance");
     ASSERT_GT(map.size(), 500u);
     ASSERT_TRUE(map.count(kComposition));
+    ASSERT_TRUE(map.count("selftest/ZRTestCatalogue.cpp")); // the self test has its own folder
     for (const std::string& breach : Breaches(map, kStillNamingFamilies))
         ADD_FAILURE() << breach;
 }

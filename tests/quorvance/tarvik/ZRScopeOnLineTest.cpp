@@ -139,14 +139,23 @@ protected:
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    // Idle ticks, as the program runs them, until done or a bound.
-    bool TickUntil(const std::function<bool()>& done, int ticks = 50) {
-        for (int i = 0; i < ticks; ++i) {
-            if (done())
-                return true;
+    // Idle ticks, as the program runs them, and the events where a window starts its polling, until
+    // done. The budget is the drive's own progress, never the machine's speed: the trigger-status
+    // reads it answered.
+    bool TickUntil(const std::function<bool()>& done, int polls = 50) {
+        const int first = play->StatusReads(kNode);
+        while (!done()) {
+            if (play->StatusReads(kNode) - first >= polls)
+                return done();
+            QCoreApplication::processEvents();
             ZRIdleController::Instance()->DoIdle();
         }
-        return false;
+        return true;
+    }
+    // Idle ticks in which nothing is expected to happen.
+    static void Tick(int ticks) {
+        for (int i = 0; i < ticks; ++i)
+            ZRIdleController::Instance()->DoIdle();
     }
     int Arms() { return play->Arms(kNode); }
     // The window goes once its frame's deferred deletion has run.
@@ -191,7 +200,7 @@ TEST_F(ScopeOnLine, ChannelsSetUpFromTheTreeAreArmedReadAndPlottedOnce) {
     EXPECT_FALSE(services->IsLabelShown(2));
 
     // A single capture: more ticks neither arm nor read again.
-    TickUntil([] { return false; }, 10);
+    Tick(10);
     EXPECT_EQ(Arms(), 1);
     EXPECT_EQ(play->Captures(kNode), 1);
 }
@@ -206,7 +215,7 @@ TEST_F(ScopeOnLine, RunContinuousRearmsUntilStoppedAndTheArmedCaptureStillComesI
     TickUntil([&] { return scope->ChannelValid(0); });
     Click(IDC_STOP_TRIGGERING);
     const int armed = Arms();
-    TickUntil([] { return false; }, 20);
+    Tick(20);
     EXPECT_EQ(Arms(), armed);
     EXPECT_EQ(play->Captures(kNode), armed);
     const auto& samples = scope->GetChannelDataAttribute(0)->GetSamples();
@@ -254,7 +263,7 @@ TEST_F(ScopeOnLine, ARefusedArmingLeavesNothingArmedAndNeverReplotsTheLastCaptur
         }
         EXPECT_EQ(scope->GetTriggerStatus()->GetAsString(), "Idle") << button;
         EXPECT_FALSE(scope->IsDataReady()) << button;
-        TickUntil([] { return false; }, 10);
+        Tick(10);
         EXPECT_EQ(reads.Count(ZRUpdate::ValueChanged), 0) << button;
     }
     EXPECT_EQ(Arms(), 1);

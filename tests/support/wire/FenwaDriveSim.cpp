@@ -75,6 +75,12 @@ void FenwaDriveSim::Reset(StxDrive& drive) {
         drive.monitors[m.number] = m.initial;
 }
 
+void FenwaDriveSim::FactoryValues(StxDrive& drive) {
+    // A new drive's analog velocity scale, and no encoder backup battery.
+    drive.parameters[0x0C8] = "1388";
+    drive.parameters[0x001] = "0011";
+}
+
 void FenwaDriveSim::ReportLine(StxDrive& drive, uint8_t node, int number) {
     // "Drive Address": the node it answers at.
     constexpr int kDriveAddress = 0x00D;

@@ -76,6 +76,7 @@ protected:
     Drive& DriveOf(uint8_t node) override;
     const Drive& DriveOf(uint8_t node) const override;
     void Reset(StxDrive& drive) override;
+    void FactoryValues(StxDrive& drive) override;
     void ReportLine(StxDrive& drive, uint8_t node, int number) override;
     uint8_t Take(StxDrive& drive, const std::string& numberAndValue) override;
     std::optional<CommandAnswer> FamilyAnswer(StxDrive& drive, const std::string& command) override;

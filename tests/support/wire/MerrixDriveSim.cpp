@@ -3,6 +3,7 @@
 #include "quorvance/merrix/MerrixIds.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace wiresim {
 
@@ -130,6 +131,75 @@ std::map<uint8_t, std::set<uint8_t>> FixedInstances() {
     fixed[U8(kProgramType)] = {};
     fixed[U8(kVariableType)] = {};
     return fixed;
+}
+
+// What a factory reset gives: the values a new drive holds where they differ from the simulator's
+// start (which holds zero for every attribute nobody set).
+struct FactoryValue {
+    int32_t cls;
+    uint8_t instance;
+    int32_t attribute;
+    bool isFloat;
+    double value;
+};
+constexpr FactoryValue kFactoryValues[] = {
+    {kMotorType, 1, motor::kAutoMotorIden, false, 1},
+    {kMotorType, 1, motor::kTorqueConstant, true, 0.6},
+    {kMotorType, 1, motor::kInertia, true, 0.76},
+    {kMotorType, 1, motor::kPolesPerRevolution, false, 8},
+    {kMotorType, 1, motor::kRatedVoltage, true, 230},
+    {kMotorType, 1, motor::kResistance, true, 4},
+    {kMotorType, 1, motor::kInductance, true, 24},
+    {kMotorType, 1, motor::kFluxSaturation1, true, 1},
+    {kMotorType, 1, motor::kFluxSaturation1 + 1, true, 1},
+    {kMotorType, 1, motor::kFluxSaturation1 + 2, true, 1},
+    {kMotorType, 1, motor::kFluxSaturation1 + 3, true, 1},
+    {kMotorType, 1, motor::kFluxSaturation1 + 4, true, 1},
+    {kMotorType, 1, motor::kFluxSaturation1 + 5, true, 1},
+    {kMotorType, 1, motor::kFluxSaturation1 + 6, true, 1},
+    {kMotorType, 1, motor::kFluxSaturation1 + 7, true, 1},
+    {kMotorType, 1, motor::kMaximumSpeedRpm, true, 3500},
+    {kMotorType, 1, motor::kIntermittentCurrent, true, 20},
+    {kMotorType, 1, motor::kContinuousCurrent, true, 5},
+    {kMotorType, 1, motor::kCommutation, false, 2}, // Sinusoidal
+    {kMotorType, 1, motor::kLinesPerRevolution, false, 2000},
+    {kMotorType, 1, motor::kIntegralThermostat, false, 1},
+    {kMotorType, 1, motor::kSoftwareProtection, false, 1},
+    {kMotorType, 1, motor::kRthWE, true, 32767},
+    {kMotorType, 1, motor::kCthWE, true, 1},
+    {kMotorType, 1, motor::kRthWA, true, 32767},
+    {kMotorType, 1, motor::kCthWA, true, 1},
+    {kCurrentRegulatorType, 1, creg::kSelfSensingCurrent, true, 16},
+    {kCurrentRegulatorType, 1, creg::kLockTime, true, 1},
+    {kCurrentRegulatorType, 1, creg::kLockDelay, true, 5},
+    {kCurrentRegulatorType, 1, creg::kMoveTime, true, 8},
+    {kCurrentRegulatorType, 1, creg::kMoveDelay, true, 0.5},
+    {kVelocityRegulatorType, 1, vreg::kP, true, 200},
+    {kVelocityRegulatorType, 1, vreg::kFF, true, 1},
+    {kVelocityRegulatorType, 1, vreg::kUpperLimit, true, 30},
+    {kVelocityRegulatorType, 1, vreg::kLowerLimit, true, -30},
+    {kVelocityRegulatorType, 1, vreg::kVelocityErrorLimit, true, 80000},
+    {kVelocityRegulatorType, 1, vreg::kVelocityErrorTime, true, 1000},
+    {kPositionRegulatorType, 1, preg::kKp, true, 20},
+    {kPositionRegulatorType, 1, preg::kKff, true, 1},
+    {kPositionRegulatorType, 1, preg::kFollowingErrorLimit, false, 8000},
+    {kPositionRegulatorType, 1, preg::kFollowingErrorTime, true, 100},
+    {kEncoderType, 1, encoder::kFaultMode, false, 1},
+    {kEncoderType, 2, encoder::kFaultMode, false, 1},
+    {kEncoderOutputType, 1, encout::kDivider, false, 2}, // by 4
+    {kAnalogInType, 6, anain::kScale, true, 1},
+    {kAnalogInType, 7, anain::kScale, true, 1},
+    {kAnalogOutType, 1, anaout::kScale, true, 1},
+    {kAnalogOutType, 2, anaout::kScale, true, 1},
+};
+
+void PutFactoryValues(std::map<std::tuple<uint8_t, uint8_t, uint8_t>, Bytes>& values) {
+    for (const FactoryValue& v : kFactoryValues) {
+        Bytes bytes;
+        PutLong(bytes, v.isFloat ? std::bit_cast<uint32_t>(static_cast<float>(v.value))
+                                 : static_cast<uint32_t>(static_cast<int32_t>(v.value)));
+        values[{U8(v.cls), v.instance, U8(v.attribute)}] = std::move(bytes);
+    }
 }
 
 } // namespace merrixsim
@@ -839,6 +909,10 @@ void MerrixDriveSim::Restart(Drive& drive) {
     using namespace merrixsim;
     Flash& flash = drive.flash;
     ++flash.restarts;
+    // The service that opens upgrade mode is the drive's factory reset: restarted with nothing
+    // erased since, the drive comes back with its factory values.
+    if (flash.upgradeMode && flash.erased.empty())
+        PutFactoryValues(drive.values);
     // An image written since the last restart decides what runs; without one the drive runs what it ran,
     // and so it does after a rewrite of the service-information block alone (block 1, its checksum word
     // at the block's end).

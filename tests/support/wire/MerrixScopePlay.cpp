@@ -60,6 +60,7 @@ std::optional<Bytes> MerrixScopePlay::Take(uint8_t node, MerrixSimValues& drive,
     if (service == kGet && request.size() >= 4 && request[3] == scope::kTriggerStatus) {
         Bytes status;
         PutLong(status, scope.status);
+        ++scope.statusReads;
         // Each read moves an armed capture on.
         if ((scope.status == kAwaiting || scope.status == kCollecting) && --scope.pollsLeft <= 0) {
             ++scope.status;
@@ -129,6 +130,12 @@ int MerrixScopePlay::Blocks(uint8_t node) const {
     std::lock_guard lock(m_mutex);
     const auto it = m_Scopes.find(node);
     return it == m_Scopes.end() ? 0 : it->second.blocks;
+}
+
+int MerrixScopePlay::StatusReads(uint8_t node) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_Scopes.find(node);
+    return it == m_Scopes.end() ? 0 : it->second.statusReads;
 }
 
 } // namespace wiresim

@@ -25,11 +25,13 @@ public:
     void SetPollsPerState(int polls);
     // Samples each upload block answers from now on (its count byte says so); kBlockSamples: whole.
     void SetBlockSamples(int samples);
-    // Arms (first and again), stops, completed captures and upload blocks answered on the node.
+    // Arms (first and again), stops, completed captures, upload blocks and trigger-status reads
+    // answered on the node.
     int Arms(uint8_t node) const;
     int Stops(uint8_t node) const;
     int Captures(uint8_t node) const;
     int Blocks(uint8_t node) const;
+    int StatusReads(uint8_t node) const;
     // Sample i of a channel (0 to 3), in the signal's units: A a sine of amplitude 1000, B a ramp
     // through zero, C a square wave of ±250, D a triangle between 0 and 400.
     static float Sample(int channel, int i);
@@ -44,6 +46,7 @@ private:
         int stops = 0;
         int captures = 0;
         int blocks = 0;
+        int statusReads = 0;
     };
 
     mutable std::mutex m_mutex;

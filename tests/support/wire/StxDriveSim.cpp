@@ -195,6 +195,7 @@ int StxDriveSim::Stores(uint8_t node) const {
 void StxDriveSim::FactoryReset(uint8_t node) {
     std::lock_guard lock(m_mutex);
     ResetDrive(DriveOf(node));
+    FactoryValues(DriveOf(node));
 }
 
 void StxDriveSim::StartLong(StxDrive& drive, const std::string& head, int busy) const {
@@ -311,6 +312,7 @@ CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
         if (drive.enabled)
             return CommandAnswer::Status(GS);
         ResetDrive(drive);
+        FactoryValues(drive);
         StartLong(drive, head, m_busyPolls);
         return CommandAnswer::Status(ACK);
     }

@@ -129,8 +129,10 @@ protected:
     // line does not have.
     virtual StxDrive& DriveOf(uint8_t node) = 0;
     virtual const StxDrive& DriveOf(uint8_t node) const = 0;
-    // Power-up (and factory) values.
+    // Power-up values.
     virtual void Reset(StxDrive& drive) = 0;
+    // After Reset on a factory reset: where a new drive of the model differs from the power-up values.
+    virtual void FactoryValues(StxDrive&) {}
     // A write of CHP or STR ("nnn" and the value): nothing when taken, else the refusal's status byte.
     virtual uint8_t Take(StxDrive& drive, const std::string& numberAndValue) = 0;
     // The family's own commands, asked before the common ones; nothing leaves the command to them.

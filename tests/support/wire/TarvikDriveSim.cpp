@@ -46,6 +46,20 @@ constexpr uint32_t kIndexExecuting = 1u << 0;
 constexpr uint32_t kAccelOrConstant = 1u << 2;
 constexpr uint32_t kDecel = 1u << 3;
 
+// What a factory reset gives that differs from the table's initial values (the state the simulator
+// starts in): the values a new drive of the model holds, so a reset drive matches a new off-line one.
+struct FactoryValue {
+    int parameter, index;
+    uint32_t bits;
+};
+constexpr FactoryValue kFactoryValues[] = {
+    {64, 0, 2},            // Commutation: Sinusoidal
+    {105, 0, 0x80000000u}, // Input 1: Drive Enable
+    {170, 0, 1},           // Software Protection
+    {224, 0, 1},           // Sinusoidal Startup: Hall Inputs
+    {232, 0, 0x7FFFFFFFu}, // Rth(w-e)
+};
+
 // Set-up a drive takes only while it is disabled.
 constexpr int kLockedWhileEnabled[] = {44, 67, 80, 81, 90, 235, 256, 259};
 // Motion that needs an enabled drive.
@@ -188,7 +202,13 @@ void TarvikDriveSim::SetText(uint8_t node, int parameter, const std::string& tex
 
 void TarvikDriveSim::Reset(uint8_t node) {
     std::lock_guard lock(m_mutex);
-    Initialise(node, m_drives[node]);
+    FactoryReset(node, m_drives[node]);
+}
+
+void TarvikDriveSim::FactoryReset(uint8_t node, Drive& drive) {
+    Initialise(node, drive);
+    for (const FactoryValue& v : kFactoryValues)
+        drive.numbers[Key(v.parameter, v.index)] = v.bits;
 }
 
 void TarvikDriveSim::Refuse(uint8_t node, int code, int times, int parameter) {
@@ -376,7 +396,7 @@ NoxelAnswer TarvikDriveSim::Command(uint8_t node, Drive& drive, const TarvikPara
     switch (p.number) {
     case 4: { // factory settings: the parameters, not what the inputs read
         const uint32_t inputs = drive.numbers[Key(kInputFunctionStates, 0)];
-        Initialise(node, drive);
+        FactoryReset(node, drive);
         drive.numbers[Key(kInputFunctionStates, 0)] = inputs;
         break;
     }

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "tests/support/wire/NoxelDriveSim.h"
+#include "tests/support/wire/SimPlays.h"
 #include "tests/support/wire/TarvikParameters.h"
 #include "tests/support/wire/TarvikSimPlay.h"
-#include "tests/support/wire/SimPlays.h"
 
 #include <deque>
 #include <map>
@@ -43,7 +43,7 @@ public:
     std::string Text(uint8_t node, int parameter) const;
     void SetValue(uint8_t node, int parameter, int index, uint32_t bits);
     void SetText(uint8_t node, int parameter, const std::string& text);
-    // Every parameter back to its initial value, as a factory reset does.
+    // Every parameter back to its factory value, as the drive's factory reset does.
     void Reset(uint8_t node);
 
     // The next `times` requests to the node (of that parameter only, unless -1) are refused with
@@ -103,6 +103,8 @@ private:
     NoxelAnswer Write(Drive& drive, const TarvikParameter& p, const std::string& rest);
     NoxelAnswer Command(uint8_t node, Drive& drive, const TarvikParameter& p, const std::string& text);
     void Initialise(uint8_t node, Drive& drive);
+    // The initial values with a new drive's where the two differ.
+    void FactoryReset(uint8_t node, Drive& drive);
     bool IsEnabled(const Drive& drive) const;
     void SetEnabled(Drive& drive, bool enabled);
     // Index and homing moves: started by their services, played out over reads of the status.

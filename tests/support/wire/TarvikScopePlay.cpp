@@ -31,12 +31,13 @@ int32_t TarvikScopePlay::Sample(int capture, int channel, int i, bool is16Bit) {
     return -400000 + (shifted % kSamples) * 6250 + channel * 1000;
 }
 
-std::optional<NoxelAnswer> TarvikScopePlay::Take(uint8_t node, TarvikSimValues& drive, int parameter, int function,
-                                                 const std::string& rest) {
+std::optional<NoxelAnswer> TarvikScopePlay::Take(uint8_t node, TarvikSimValues& drive, int parameter,
+                                                 int function, const std::string& rest) {
     if (function != 0)
         return std::nullopt;
     Scope& scope = m_Scopes[node];
     if (parameter == kTriggerStatus) {
+        ++scope.statusReads;
         if (scope.pollsLeft > 0) {
             --scope.pollsLeft;
             if (scope.pollsLeft == 0)
@@ -63,7 +64,8 @@ std::optional<NoxelAnswer> TarvikScopePlay::Take(uint8_t node, TarvikSimValues& 
     return NoxelAnswer{data, false, false};
 }
 
-void TarvikScopePlay::After(uint8_t node, TarvikSimValues& drive, int parameter, int function, const std::string&) {
+void TarvikScopePlay::After(uint8_t node, TarvikSimValues& drive, int parameter, int function,
+                            const std::string&) {
     if (parameter != kArmTrigger || function != 1)
         return;
     m_Scopes[node].pollsLeft = m_PollsPerCapture;
@@ -82,6 +84,11 @@ void TarvikScopePlay::SetPollsPerCapture(int polls) {
 int TarvikScopePlay::Captures(uint8_t node) const {
     auto found = m_Scopes.find(node);
     return found == m_Scopes.end() ? 0 : found->second.captures;
+}
+
+int TarvikScopePlay::StatusReads(uint8_t node) const {
+    auto found = m_Scopes.find(node);
+    return found == m_Scopes.end() ? 0 : found->second.statusReads;
 }
 
 int TarvikScopePlay::Arms(uint8_t node) const {

@@ -16,14 +16,17 @@ public:
 
     std::optional<NoxelAnswer> Take(uint8_t node, TarvikSimValues& drive, int parameter, int function,
                                     const std::string& rest) override;
-    void After(uint8_t node, TarvikSimValues& drive, int parameter, int function, const std::string& rest) override;
+    void After(uint8_t node, TarvikSimValues& drive, int parameter, int function,
+               const std::string& rest) override;
     void Reset(uint8_t node) override;
 
     // Trigger-status reads an armed capture takes before it is complete (at least 1).
     void SetPollsPerCapture(int polls);
-    // Captures completed, and arm commands taken, on the node since it was made.
+    // Captures completed, arm commands taken and trigger-status reads answered, on the node since it
+    // was made.
     int Captures(uint8_t node) const;
     int Arms(uint8_t node) const;
+    int StatusReads(uint8_t node) const;
     // Sample i of a channel in the node's last capture, as the drive holds it.
     static int32_t Sample(int capture, int channel, int i, bool is16Bit);
 
@@ -32,6 +35,7 @@ private:
         int pollsLeft = 0; // 0: not armed
         int captures = 0;
         int arms = 0;
+        int statusReads = 0;
     };
     int m_PollsPerCapture = 2;
     std::map<uint8_t, Scope> m_Scopes;

@@ -1,6 +1,6 @@
 // The "Test" command's machinery: the catalogue and its factory, the selection dialog, the shared
 // clean-up, the Help menu item, and the help test against the pages the build wrote.
-#include "FrameFixture.h"
+#include "../shell/FrameFixture.h"
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRBaseTest.h"
@@ -8,13 +8,13 @@
 #include "kitbase/model/ZRTestSuite.h"
 #include "platform/core/Directories.h"
 #include "platform/ui/Dialog.h"
+#include "quorvance/selftest/ZRTestAutoRun.h"
+#include "quorvance/selftest/ZRTestCatalogue.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestSetupDlg.h"
+#include "quorvance/selftest/ZRTestVerifyHelp.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRHelpTags.h"
-#include "quorvance/shell/ZRTestAutoRun.h"
-#include "quorvance/shell/ZRTestCatalogue.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
-#include "quorvance/shell/ZRTestSetupDlg.h"
-#include "quorvance/shell/ZRTestVerifyHelp.h"
 
 #include <cctype>
 #include <filesystem>
@@ -515,11 +515,13 @@ TEST_F(SelfTests, MotorDBComparesTheReportsAndTheOperatorsMotorFiles) {
         EXPECT_EQ(test->Init(log) && test->Run(log), c.passes);
         for (const std::string& line : c.lines)
             EXPECT_FALSE(LinesStarting(log.str(), line).empty()) << line << "\n" << log.str();
-        if (c.lines.empty())
+        if (c.lines.empty()) {
             EXPECT_EQ(log.str(), "");
+        }
         EXPECT_EQ(App().IsDatabaseOpen(), c.projectLeft);
-        if (c.projectLeft)
+        if (c.projectLeft) {
             EXPECT_EQ(App().GetOffLineRoot()->GetChildren().size(), 1u);
+        }
         // The clean-up closes what the test left, unsaved, without a question to the operator.
         std::ostringstream cleanup;
         EXPECT_TRUE(test->Cleanup(cleanup)) << cleanup.str();

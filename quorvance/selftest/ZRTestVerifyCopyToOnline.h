@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 #include <string>
 

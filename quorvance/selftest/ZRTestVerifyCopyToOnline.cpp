@@ -1,10 +1,10 @@
-#include "quorvance/shell/ZRTestVerifyCopyToOnline.h"
+#include "quorvance/selftest/ZRTestVerifyCopyToOnline.h"
 
 #include "kitbase/model/ZRTestEx.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/CommandIds.h"
-#include "quorvance/shell/ZRTestSteps.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 
 #include <ostream>
 

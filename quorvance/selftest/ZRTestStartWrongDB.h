@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 // A file with the project extension that holds no project must be refused.
 class ZRTestStartWrongDB : public ZRTestQuorvance {

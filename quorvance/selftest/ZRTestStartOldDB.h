@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 // A project of an older format is brought up to date when opened, offered for saving on close, and
 // opens unchanged once saved.

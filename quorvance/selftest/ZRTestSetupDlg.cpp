@@ -1,8 +1,13 @@
-#include "quorvance/shell/ZRTestSetupDlg.h"
+#include "quorvance/selftest/ZRTestSetupDlg.h"
 
 #include "kitbase/model/ZRBaseTest.h"
 #include "kitbase/model/ZRTestEx.h"
 #include "platform/core/Modal.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/WaitCursor.h"
+#include "quorvance/selftest/ZRTestCatalogue.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
 
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
@@ -31,4 +36,18 @@ void ZRTestSetupDlg::OnOK() {
     if (selected >= 0 && selected < static_cast<int>(names.size()))
         ZRTestEx::Instance()->SetSelection(names[static_cast<size_t>(selected)]);
     EndDialog(IDOK);
+}
+
+void ZRTestSetupDlg::RunCommand(ZRQuorvanceApp& app) {
+    platform::ui::WaitCursor wait;
+    ZRTestQuorvance::SetWorkspaceTree(app.GetWorkspaceView());
+    // The registry owns the tests until the instance goes.
+    ZRTestCatalogue::Build();
+    for (;;) {
+        ZRTestSetupDlg dialog(app.GetMainWindow());
+        if (dialog.DoModal() != IDOK)
+            break;
+        ZRTestEx::Instance()->RunSelection();
+    }
+    ZRTestEx::DestroyInstance();
 }

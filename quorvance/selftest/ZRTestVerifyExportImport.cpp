@@ -1,12 +1,12 @@
-#include "quorvance/shell/ZRTestVerifyExportImport.h"
+#include "quorvance/selftest/ZRTestVerifyExportImport.h"
 
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRTestEx.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/CommandIds.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestSteps.h"
 
 #include <ostream>
 

@@ -1,11 +1,11 @@
-#include "quorvance/shell/ZRTestVerifyDefaults.h"
+#include "quorvance/selftest/ZRTestVerifyDefaults.h"
 
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRTestEx.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "platform/core/Modal.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestSteps.h"
 
 #include <ostream>
 

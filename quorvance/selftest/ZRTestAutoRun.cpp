@@ -1,12 +1,12 @@
-#include "quorvance/shell/ZRTestAutoRun.h"
+#include "quorvance/selftest/ZRTestAutoRun.h"
 
 #include "kitbase/model/ZRTestEx.h"
 #include "platform/ui/Dialog.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestSetupDlg.h"
 #include "quorvance/shell/ZRInitFileDlg.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
-#include "quorvance/shell/ZRTestSetupDlg.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 // A custom motor of the motor database survives a manual procedure: the Merrix drive's reports before
 // and after it, and the two motor files the operator makes, must be the same. Needs an operator: its

@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRTestEx.h"

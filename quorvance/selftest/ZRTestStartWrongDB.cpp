@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRTestStartWrongDB.h"
+#include "quorvance/selftest/ZRTestStartWrongDB.h"
 
 #include "kitbase/model/ZRTestEx.h"
 #include "platform/core/Modal.h"

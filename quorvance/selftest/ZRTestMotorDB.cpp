@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRTestMotorDB.h"
+#include "quorvance/selftest/ZRTestMotorDB.h"
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRObject.h"

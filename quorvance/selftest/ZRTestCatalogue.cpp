@@ -1,10 +1,12 @@
-#include "quorvance/shell/ZRTestCatalogue.h"
+#include "quorvance/selftest/ZRTestCatalogue.h"
 
+#include "quorvance/selftest/ZRTestAutoRun.h"
+#include "quorvance/selftest/ZRTestMotorDB.h"
+#include "quorvance/selftest/ZRTestSetupDlg.h"
+#include "quorvance/selftest/ZRTestStartOldDB.h"
+#include "quorvance/selftest/ZRTestStartWrongDB.h"
+#include "quorvance/selftest/ZRTestVerifyHelp.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
-#include "quorvance/shell/ZRTestMotorDB.h"
-#include "quorvance/shell/ZRTestStartOldDB.h"
-#include "quorvance/shell/ZRTestStartWrongDB.h"
-#include "quorvance/shell/ZRTestVerifyHelp.h"
 
 #include <initializer_list>
 
@@ -23,7 +25,7 @@ constexpr char kTarvikSuite[] = "Tarvik Test Suite";
 constexpr char kFenwaSuite[] = "Fenwa Test Suite";
 constexpr char kMerrixSuite[] = "Merrix Test Suite";
 
-constexpr ZRSelfTestEntry kShellTests[] = {
+constexpr ZRSelfTestEntry kOwnTests[] = {
     {16, &MakeTest<ZRTestVerifyHelp, kVerifyHelp>},
     {17, &MakeTest<ZRTestStartWrongDB, kStartWrongDB>},
     {18, &MakeTest<ZRTestStartOldDB, kStartOldDB>},
@@ -48,8 +50,9 @@ std::unique_ptr<ZRBaseTest> ZRTestCatalogue::Make(unsigned number) {
     return make ? make() : nullptr;
 }
 
-std::span<const ZRSelfTestEntry> ZRTestCatalogue::ShellTests() {
-    return kShellTests;
+void ZRTestCatalogue::Register(ZRFamilyRegistry& registry) {
+    registry.AddSelfTests(kOwnTests);
+    registry.SetSelfTestCommand({&ZRTestSetupDlg::RunCommand, &ZRTestAutoRun::StartFromEnvironment});
 }
 
 void ZRTestCatalogue::Build(ZRTestSuite::Factory factory) {

@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRTestProperties.h"
+#include "quorvance/selftest/ZRTestProperties.h"
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRMsgBox.h"
@@ -17,10 +17,10 @@
 #include "platform/core/FileStream.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 #include "quorvance/shell/ZRNoxelChannelRow.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestSteps.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -160,7 +160,9 @@ bool ZRTestProperties::RunScript(std::istream& script, std::ostream& log) {
     bool result = true;
     std::string line;
     while (ReadStripped(script, line) && line != kEndScript) {
-        ResetDrive();
+        // A block then starts from what the last one left (a Tarvik drive refuses while enabled).
+        if (!ResetDrive())
+            log << "Warning: The drive was not reset to its factory settings before block " << line << ".\n";
         ZRWorkspaceView* tree = GetWorkspaceTree();
         ZRNodeMgr* node = tree ? tree->GetNodeMgr(line) : nullptr;
         if (!node) {
@@ -246,15 +248,15 @@ bool ZRTestProperties::SkipToLine(std::istream& script, const std::string& marke
     return false;
 }
 
-void ZRTestProperties::ResetDrive() {
+bool ZRTestProperties::ResetDrive() {
     if (!m_pOnLine)
-        return;
+        return false;
     // The family's reset answers its own questions: a drive of no known family is not reset.
-    if (const ZRPropertyScriptDrive* family =
-            ZRFamilyRegistry::Instance().FindPropertyScriptDrive(*m_pOnLine))
-        family->reset(*m_pOnLine);
+    const ZRPropertyScriptDrive* family = ZRFamilyRegistry::Instance().FindPropertyScriptDrive(*m_pOnLine);
+    const bool reset = family && family->reset(*m_pOnLine);
     if (ZRObject* drive = m_pOnLine->GetModel())
         drive->GetName().SetAsString("Drive");
+    return reset;
 }
 
 bool ZRTestProperties::TestProperty(std::istream& script, ZRAttributeRow* row, const std::string& name,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 // A drive of the edited project copied and pasted over itself keeps its report: the family says
 // which node is its drive.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvance/shell/ZRTestQuorvance.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 
 #include <iosfwd>
 #include <string>
@@ -19,8 +19,9 @@ public:
     bool Init(std::ostream& log) override;
     bool Run(std::ostream& log) override;
 
-    // Resets the drive on line to its factory settings, answering its questions, and names it "Drive".
-    void ResetDrive();
+    // Resets the drive on line to its factory settings, answering its questions, and names it "Drive";
+    // false when the drive was not reset (it refused, or it is of no known family).
+    bool ResetDrive();
     // Reads lines until one equals the marker; false, logged, at the end of the file.
     static bool SkipToLine(std::istream& script, const std::string& marker, std::ostream& log);
     // Runs the test lines of one property up to "EndT"; false when one of them failed.

@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRTestVerifyHelp.h"
+#include "quorvance/selftest/ZRTestVerifyHelp.h"
 
 #include "kitbase/model/ZRTestEx.h"
 #include "kitbase/ui/ZRNodeMgr.h"

@@ -1,10 +1,10 @@
-#include "quorvance/shell/ZRTestVerifyCopyPaste.h"
+#include "quorvance/selftest/ZRTestVerifyCopyPaste.h"
 
 #include "kitbase/model/ZRTestEx.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "platform/core/Modal.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestSteps.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRTestSteps.h"
+#include "quorvance/selftest/ZRTestSteps.h"
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRBaseTest.h"
@@ -8,8 +8,8 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Directories.h"
 #include "platform/core/FileSystem.h"
+#include "quorvance/selftest/ZRTestQuorvance.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/shell/ZRTestQuorvance.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "quorvance/shell/ZRTestStartOldDB.h"
+#include "quorvance/selftest/ZRTestStartOldDB.h"
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRTestEx.h"
