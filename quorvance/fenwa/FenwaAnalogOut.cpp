@@ -17,7 +17,7 @@ std::unique_ptr<ZRChannelOptionList> NoChannelList(ZRObject*, uint32_t) {
 
 FenwaAnalogOut::ChannelListMaker s_MakeChannelList = &NoChannelList;
 
-void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const char* name) {
+void FenwaAnalogOutBind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const char* name) {
     attribute.SetObject(owner);
     attribute.Define(id);
     attribute.SetName(name);
@@ -55,12 +55,14 @@ void FenwaAnalogOut::Init() {
     static_assert(kAnalogOutSignal2 == kAnalogOutSignal1 + 1 && kAnalogOutScale2 == kAnalogOutScale1 + 1);
     for (int i = 0; i < kOutputs; ++i) {
         ZRUlongAttribute& signal = *m_Signals[i];
-        Bind(signal, this, fenwa::Id(fenwa::cls::kParameter, static_cast<uint16_t>(kAnalogOutSignal1 + i)),
-             "Signal");
+        FenwaAnalogOutBind(signal, this,
+                           fenwa::Id(fenwa::cls::kParameter, static_cast<uint16_t>(kAnalogOutSignal1 + i)),
+                           "Signal");
         signal.SetInternalValue(static_cast<uint32_t>(i));
         ZRUlongAttribute& scale = *m_Scales[i];
-        Bind(scale, this, fenwa::Id(fenwa::cls::kParameter, static_cast<uint16_t>(kAnalogOutScale1 + i)),
-             "Scale");
+        FenwaAnalogOutBind(scale, this,
+                           fenwa::Id(fenwa::cls::kParameter, static_cast<uint16_t>(kAnalogOutScale1 + i)),
+                           "Scale");
         scale.SetUnits("RPM/Volt");
         fenwa::StoredRange(scale, 1, 5000);
         scale.SetInternalValue(500);

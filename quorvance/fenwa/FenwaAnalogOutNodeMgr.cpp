@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr unsigned long kHelpTopic = fenwa::kHelpNodeAnalogOutputs;
-constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsAnalogOutputs;
+constexpr unsigned long kFenwaAnalogOutNodeMgrHelpTopic = fenwa::kHelpNodeAnalogOutputs;
+constexpr unsigned long kFenwaAnalogOutNodeMgrPropsHelpTopic = fenwa::kHelpPropsAnalogOutputs;
 } // namespace
 
 FenwaAnalogOutNodeMgr::FenwaAnalogOutNodeMgr(FenwaAnalogOut* block, ZRTreeItem* item, ZRWorkspaceView* view)
@@ -23,7 +23,7 @@ FenwaAnalogOutNodeMgr::FenwaAnalogOutNodeMgr(FenwaAnalogOut* block, ZRTreeItem* 
 void FenwaAnalogOutNodeMgr::Initialize() {
     using platform::ui::MenuItem;
     SetUp({IDR_FENWA_NODE_MENU, kFenwaAnalogOutMenu, "%s - Analog Outputs", ZRImages::IDI_ANALOG_OUTPUTS,
-           kHelpTopic, kPropsHelpTopic},
+           kFenwaAnalogOutNodeMgrHelpTopic, kFenwaAnalogOutNodeMgrPropsHelpTopic},
           MenuItem("AnalogOutputs", {MenuItem(ID_PROPERTIES, "Properties...")}));
     if (!m_pBlock)
         return;

@@ -17,12 +17,12 @@ namespace {
 // The boot loader takes five address digits.
 constexpr uint32_t kLastAddress = 0xFFFFF;
 
-std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
+std::unique_ptr<StxCommand> FenwaBrokenDriveMakeCommand(ZRDevice*& device) {
     return std::make_unique<FenwaCommand>(device);
 }
 
 // Reset, upgrade mode on and off, then verify, flash step and write one record.
-constexpr StxBrokenDrive::CommandSpec kCommands[] = {
+constexpr StxBrokenDrive::CommandSpec kFenwaBrokenDriveCommands[] = {
     {"HWR", "", FenwaStorage::Ack}, {"TMN", "09", FenwaStorage::UntilTok}, {"FU1", "", FenwaStorage::Ack},
     {"FU2", "", FenwaStorage::Ack}, {"TMN", "0B", FenwaStorage::UntilTok}, {"FU3", "", FenwaStorage::Ack},
 };
@@ -30,7 +30,8 @@ constexpr StxBrokenDrive::CommandSpec kCommands[] = {
 } // namespace
 
 FenwaBrokenDrive::FenwaBrokenDrive()
-    : StxBrokenDrive(fenwa::kBrokenDriveType, fenwa::kObjectVersion, kCommands, &MakeCommand) {}
+    : StxBrokenDrive(fenwa::kBrokenDriveType, fenwa::kObjectVersion, kFenwaBrokenDriveCommands,
+                     &FenwaBrokenDriveMakeCommand) {}
 
 FenwaBrokenDrive::~FenwaBrokenDrive() = default;
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr unsigned long kHelpTopic = fenwa::kHelpNodeBroken;
+constexpr unsigned long kFenwaBrokenNodeMgrHelpTopic = fenwa::kHelpNodeBroken;
 
-void RegisterMenu() {
+void FenwaBrokenNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(kFenwaBrokenMenu);
     if (platform::ui::HasSubMenu(IDR_FENWA_NODE_MENU, position))
@@ -35,9 +35,9 @@ std::unique_ptr<ZRNodeMgr> FenwaBrokenNodeMgr::Make(ZRObject* object, ZRTreeItem
 }
 
 void FenwaBrokenNodeMgr::Initialize() {
-    RegisterMenu();
+    FenwaBrokenNodeMgrRegisterMenu();
     SetMenu(IDR_FENWA_NODE_MENU, kFenwaBrokenMenu);
-    SetHelpTopic(kHelpTopic);
+    SetHelpTopic(kFenwaBrokenNodeMgrHelpTopic);
 }
 
 bool FenwaBrokenNodeMgr::Upgrade(std::istream& file, const std::string&) {

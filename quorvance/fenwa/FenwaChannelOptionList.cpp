@@ -7,26 +7,26 @@ namespace {
 using Entry = StxChannelOptionList::Entry;
 using Scale = StxChannelOptionList::Scale;
 using Units = StxChannelOptionList::Units;
-constexpr auto kDigital = StxChannelOptionList::Kind::Digital;
-constexpr auto kSubList = StxChannelOptionList::Kind::SubList;
+constexpr auto kFenwaChannelOptionListDigital = StxChannelOptionList::Kind::Digital;
+constexpr auto kFenwaChannelOptionListSubList = StxChannelOptionList::Kind::SubList;
 
-constexpr Entry kInputs[] = {
-    {20, 257, "Digital Input #1", Scale::None, Units::None, kDigital},
-    {20, 258, "Digital Input #2", Scale::None, Units::None, kDigital},
-    {20, 259, "Digital Input #3", Scale::None, Units::None, kDigital},
-    {20, 260, "Digital Input #4", Scale::None, Units::None, kDigital},
-    {20, 261, "Digital Input #5", Scale::None, Units::None, kDigital},
-    {20, 262, "Digital Input #6", Scale::None, Units::None, kDigital},
-    {20, 263, "Digital Input #7", Scale::None, Units::None, kDigital},
+constexpr Entry kFenwaChannelOptionListInputs[] = {
+    {20, 257, "Digital Input #1", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {20, 258, "Digital Input #2", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {20, 259, "Digital Input #3", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {20, 260, "Digital Input #4", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {20, 261, "Digital Input #5", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {20, 262, "Digital Input #6", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {20, 263, "Digital Input #7", Scale::None, Units::None, kFenwaChannelOptionListDigital},
 };
-constexpr Entry kOutputs[] = {
-    {21, 265, "Digital Output #1", Scale::None, Units::None, kDigital},
-    {21, 266, "Digital Output #2", Scale::None, Units::None, kDigital},
-    {21, 267, "Digital Output #3", Scale::None, Units::None, kDigital},
+constexpr Entry kFenwaChannelOptionListOutputs[] = {
+    {21, 265, "Digital Output #1", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {21, 266, "Digital Output #2", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {21, 267, "Digital Output #3", Scale::None, Units::None, kFenwaChannelOptionListDigital},
 };
 
 // In the order the list offers them.
-constexpr Entry kSignals[] = {
+constexpr Entry kFenwaChannelOptionListSignals[] = {
     {26, 24, "Motor Feedback Position", Scale::DrivePosition, Units::DrivePosition},
     {5, 5, "Master Position", Scale::None, Units::Counts},
     {4, 4, "Follower Position", Scale::DrivePosition, Units::DrivePosition},
@@ -54,13 +54,15 @@ constexpr Entry kSignals[] = {
     {19, 19, "Motor Temperature", Scale::None, Units::Percent},
     {23, 20, "Analog Command - Velocity", Scale::Hundredths, Units::Volts},
     {24, 21, "Analog Command - Current", Scale::Hundredths, Units::Volts},
-    {15, 15, "Digital I/O", Scale::None, Units::None, kDigital},
-    {20, 0, "Digital Inputs", Scale::None, Units::None, kSubList, kInputs},
-    {21, 0, "Digital Outputs", Scale::None, Units::None, kSubList, kOutputs},
-    {22, 268, "Fault", Scale::None, Units::None, kDigital},
+    {15, 15, "Digital I/O", Scale::None, Units::None, kFenwaChannelOptionListDigital},
+    {20, 0, "Digital Inputs", Scale::None, Units::None, kFenwaChannelOptionListSubList,
+     kFenwaChannelOptionListInputs},
+    {21, 0, "Digital Outputs", Scale::None, Units::None, kFenwaChannelOptionListSubList,
+     kFenwaChannelOptionListOutputs},
+    {22, 268, "Fault", Scale::None, Units::None, kFenwaChannelOptionListDigital},
 };
 
 } // namespace
 
 FenwaChannelOptionList::FenwaChannelOptionList(FenwaDrive* drive, uint32_t mask)
-    : StxChannelOptionList(drive, mask, kSignals) {}
+    : StxChannelOptionList(drive, mask, kFenwaChannelOptionListSignals) {}

@@ -26,12 +26,12 @@ constexpr Assignment kAssignmentParams[FenwaDigIn::kAssignments] = {
     {"Pr-0.08", "0000", "0000"}, {"Pr-0.09", "0000", "0000"},
 };
 
-struct Function {
+struct FenwaDigInFunction {
     uint32_t code;
     const char* text;
 };
 // The entries of every input, in the order the check list shows them.
-constexpr Function kFunctions[] = {
+constexpr FenwaDigInFunction kFenwaDigInFunctions[] = {
     {0, "Unassigned"},
     {0x02000, "Alternate Gain Select"},
     {0x00040, "Current Limit - Negative"},
@@ -51,14 +51,14 @@ constexpr Function kFunctions[] = {
     {0x01000, "Reset Multiturn Data"},
     {0x08000, "Zero Speed Clamp Enable"},
 };
-constexpr int kEntries = static_cast<int>(std::size(kFunctions));
-constexpr uint32_t kDriveEnable = 0x00008;
+constexpr int kFenwaDigInEntries = static_cast<int>(std::size(kFenwaDigInFunctions));
+constexpr uint32_t kFenwaDigInDriveEnable = 0x00008;
 constexpr int kFaultBit = 11;
 // Positions of the functions the drive object asks about.
 constexpr size_t kEnablePosition = 3;   // in "Pr-0.05"
 constexpr size_t kOverridePosition = 0; // in "Pr-0.06"
 
-void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name) {
+void FenwaDigInBind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name) {
     attribute.SetObject(owner);
     attribute.Define(id);
     attribute.SetName(name);
@@ -73,7 +73,7 @@ FenwaDigIn::FenwaDigIn() : m_pUpdateMgr(std::make_unique<FenwaInputUpdateMgr>())
         assignment = std::make_unique<ZRStringAttribute>(GetDevice(), 0, NoPadding, ' ');
     m_pFaultState = std::make_unique<ZRBoolAttribute>(GetDevice(), 2, kFaultBit);
     for (int i = 0; i < kInputs; ++i) {
-        m_Inputs[i] = std::make_unique<ZRLongBitField>(GetDevice(), kEntries, 4);
+        m_Inputs[i] = std::make_unique<ZRLongBitField>(GetDevice(), kFenwaDigInEntries, 4);
         m_States[i] = std::make_unique<ZRBoolAttribute>(GetDevice(), 2, i);
     }
 }
@@ -87,28 +87,28 @@ void FenwaDigIn::Init() {
     fenwa::InitBlock(*this, fenwa::kDigInType, "Digital Inputs");
     for (int k = 0; k < kAssignments; ++k) {
         ZRStringAttribute& assignment = *m_Assignments[k];
-        Bind(assignment, this,
+        FenwaDigInBind(assignment, this,
              fenwa::Id(fenwa::cls::kParameter, static_cast<uint16_t>(kInputAssignment1 + k)),
              kAssignmentParams[k].name);
         assignment.SetValue(kAssignmentParams[k].initial);
         m_pUpdateMgr->AddString(&assignment, kAssignmentParams[k].fallback);
         AddProperty(&assignment);
     }
-    Bind(*m_pFaultState, this, kIoStatus, "Fault State");
+    FenwaDigInBind(*m_pFaultState, this, kIoStatus, "Fault State");
     m_pFaultState->SetWritable(false);
     m_pFaultState->SetValue(true);
     for (int i = 0; i < kInputs; ++i) {
         const std::string name = platform::core::Format("Input %d", i + 1);
         ZRLongBitField& input = *m_Inputs[i];
-        Bind(input, this, kNone, name);
-        for (const Function& f : kFunctions)
+        FenwaDigInBind(input, this, kNone, name);
+        for (const FenwaDigInFunction& f : kFenwaDigInFunctions)
             input.Add(static_cast<int32_t>(f.code), f.text);
         for (auto& assignment : m_Assignments)
             input.AddRefreshAttribute(assignment.get());
-        input.SetValue(i == 0 ? static_cast<int32_t>(kDriveEnable) : 0);
+        input.SetValue(i == 0 ? static_cast<int32_t>(kFenwaDigInDriveEnable) : 0);
         m_pUpdateMgr->AddInput(&input);
         ZRBoolAttribute& state = *m_States[i];
-        Bind(state, this, kIoStatus, name + " State");
+        FenwaDigInBind(state, this, kIoStatus, name + " State");
         state.SetWritable(false);
         AddStatus(&state);
     }

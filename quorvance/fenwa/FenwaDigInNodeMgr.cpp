@@ -11,8 +11,8 @@
 #include "quorvance/shell/ZRIoReport.h"
 
 namespace {
-constexpr unsigned long kHelpTopic = fenwa::kHelpNodeDigitalInputs;
-constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsDigitalInputs;
+constexpr unsigned long kFenwaDigInNodeMgrHelpTopic = fenwa::kHelpNodeDigitalInputs;
+constexpr unsigned long kFenwaDigInNodeMgrPropsHelpTopic = fenwa::kHelpPropsDigitalInputs;
 } // namespace
 
 FenwaDigInNodeMgr::FenwaDigInNodeMgr(FenwaDigIn* block, ZRTreeItem* item, ZRWorkspaceView* view)
@@ -21,7 +21,7 @@ FenwaDigInNodeMgr::FenwaDigInNodeMgr(FenwaDigIn* block, ZRTreeItem* item, ZRWork
 void FenwaDigInNodeMgr::Initialize() {
     using platform::ui::MenuItem;
     SetUp({IDR_FENWA_NODE_MENU, kFenwaDigInMenu, "%s - Digital Inputs", ZRImages::IDI_DIGITAL_INPUTS,
-           kHelpTopic, kPropsHelpTopic},
+           kFenwaDigInNodeMgrHelpTopic, kFenwaDigInNodeMgrPropsHelpTopic},
           MenuItem("DigitalInputs", {MenuItem(ID_PROPERTIES, "Properties...")}));
     if (!m_pBlock)
         return;

@@ -20,7 +20,7 @@ struct Option {
     int32_t code;
     const char* text;
 };
-constexpr Option kFunctions[] = {
+constexpr Option kFenwaDigOutFunctions[] = {
     {0, "Unassigned"},
     {12, "Absolute Position Valid"},
     {2, "Brake"},
@@ -36,7 +36,7 @@ constexpr Option kFunctions[] = {
 // The output states follow the seven input states in the I/O word.
 constexpr int kFirstStateBit = 8;
 
-void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name) {
+void FenwaDigOutBind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name) {
     attribute.SetObject(owner);
     attribute.Define(id);
     attribute.SetName(name);
@@ -44,7 +44,7 @@ void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const std::string
 
 // Shown in ms, kept by the drive in tenths of that, 0 to 1000.
 void BindDelay(ZRUlongAttribute& delay, ZRObject* owner, int32_t number, const char* name, uint32_t initial) {
-    Bind(delay, owner, fenwa::Id(fenwa::cls::kParameter, static_cast<uint16_t>(number)), name);
+    FenwaDigOutBind(delay, owner, fenwa::Id(fenwa::cls::kParameter, static_cast<uint16_t>(number)), name);
     delay.SetUnits("ms");
     delay.SetScale(0.1);
     fenwa::StoredRange(delay, 0, 1000);
@@ -75,7 +75,7 @@ void FenwaDigOut::Init() {
     fenwa::InitBlock(*this, fenwa::kDigOutType, "Digital Outputs");
     for (int k = 0; k < kAssignments; ++k) {
         ZRStringAttribute& assignment = *m_Assignments[k];
-        Bind(assignment, this,
+        FenwaDigOutBind(assignment, this,
              fenwa::Id(fenwa::cls::kParameter, static_cast<uint16_t>(kOutputAssignment1 + k)),
              kAssignmentNames[k]);
         assignment.SetValue("0000");
@@ -89,9 +89,9 @@ void FenwaDigOut::Init() {
     for (int i = 0; i < kOutputs; ++i) {
         const std::string name = platform::core::Format("Output %d", i + 1);
         ZRIndexSelection& output = *m_Outputs[i];
-        Bind(output, this, kNone, name);
+        FenwaDigOutBind(output, this, kNone, name);
         auto options = std::make_unique<ZRLongOptions>(this, 2);
-        for (const Option& o : kFunctions)
+        for (const Option& o : kFenwaDigOutFunctions)
             options->Add(o.code, o.text);
         output.SetOptions(std::move(options));
         output.SetValue(0);
@@ -99,7 +99,7 @@ void FenwaDigOut::Init() {
             output.AddRefreshAttribute(assignment.get());
         m_pUpdateMgr->AddOutput(&output);
         ZRBoolAttribute& state = *m_States[i];
-        Bind(state, this, kIoStatus, name + " State");
+        FenwaDigOutBind(state, this, kIoStatus, name + " State");
         state.SetWritable(false);
         AddStatus(&state);
     }

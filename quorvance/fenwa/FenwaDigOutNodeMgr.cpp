@@ -11,8 +11,8 @@
 #include "quorvance/shell/ZRImages.h"
 
 namespace {
-constexpr unsigned long kHelpTopic = fenwa::kHelpNodeDigitalOutputs;
-constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsDigitalOutputs;
+constexpr unsigned long kFenwaDigOutNodeMgrHelpTopic = fenwa::kHelpNodeDigitalOutputs;
+constexpr unsigned long kFenwaDigOutNodeMgrPropsHelpTopic = fenwa::kHelpPropsDigitalOutputs;
 } // namespace
 
 FenwaDigOutNodeMgr::FenwaDigOutNodeMgr(FenwaDigOut* block, ZRTreeItem* item, ZRWorkspaceView* view)
@@ -21,7 +21,7 @@ FenwaDigOutNodeMgr::FenwaDigOutNodeMgr(FenwaDigOut* block, ZRTreeItem* item, ZRW
 void FenwaDigOutNodeMgr::Initialize() {
     using platform::ui::MenuItem;
     SetUp({IDR_FENWA_NODE_MENU, kFenwaDigOutMenu, "%s - Digital Outputs", ZRImages::IDI_DIGITAL_OUTPUTS,
-           kHelpTopic, kPropsHelpTopic},
+           kFenwaDigOutNodeMgrHelpTopic, kFenwaDigOutNodeMgrPropsHelpTopic},
           MenuItem("DigitalOutputs", {MenuItem(ID_PROPERTIES, "Properties...")}));
     if (!m_pBlock)
         return;

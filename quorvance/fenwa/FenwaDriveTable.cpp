@@ -16,7 +16,7 @@ using L = ParamList;
 namespace {
 
 // A ramp time the drive keeps; the drive object follows its changes.
-constexpr DriveParam RampTime(const char* name, int32_t id) {
+constexpr DriveParam FenwaDriveTableRampTime(const char* name, int32_t id) {
     return {.name = name, .kind = K::Ulong, .id = id, .list = L::Property, .flags = kObserved};
 }
 
@@ -85,8 +85,8 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
      .max = 5000,
      .list = L::Property,
      .flags = kHidden},
-    RampTime("Acceleration Time", kAccelerationTime),
-    RampTime("Deceleration Time", kDecelerationTime),
+    FenwaDriveTableRampTime("Acceleration Time", kAccelerationTime),
+    FenwaDriveTableRampTime("Deceleration Time", kDecelerationTime),
     {.name = "Acceleration Limits",
      .kind = K::Bool,
      .id = kNone,

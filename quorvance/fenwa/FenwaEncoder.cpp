@@ -10,7 +10,7 @@ namespace {
 
 using namespace fenwa::attr;
 
-const StxEncoder::Shape kShape{
+const StxEncoder::Shape kFenwaEncoderShape{
     .type = fenwa::kEncoderType,
     .version = fenwa::kObjectVersion,
     .motorType = fenwa::kMotorType,
@@ -40,6 +40,6 @@ const StxEncoder::Shape kShape{
 
 } // namespace
 
-FenwaEncoder::FenwaEncoder() : StxEncoder(kShape) {}
+FenwaEncoder::FenwaEncoder() : StxEncoder(kFenwaEncoderShape) {}
 
 FenwaEncoder::~FenwaEncoder() = default;

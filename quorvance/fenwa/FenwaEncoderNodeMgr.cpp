@@ -5,7 +5,7 @@
 #include "quorvance/fenwa/FenwaIds.h"
 
 namespace {
-constexpr StxEncoderNodeMgr::Shape kShape{
+constexpr StxEncoderNodeMgr::Shape kFenwaEncoderNodeMgrShape{
     .menuId = IDR_FENWA_NODE_MENU,
     .menuPosition = kFenwaEncodersMenu,
     .menuHasProgram = true,
@@ -19,7 +19,7 @@ constexpr StxEncoderNodeMgr::Shape kShape{
 } // namespace
 
 FenwaEncoderNodeMgr::FenwaEncoderNodeMgr(FenwaEncoder* encoder, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxEncoderNodeMgr(encoder, item, view, kShape) {}
+    : StxEncoderNodeMgr(encoder, item, view, kFenwaEncoderNodeMgrShape) {}
 
 std::unique_ptr<ZRNodeMgr> FenwaEncoderNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                      ZRWorkspaceView* view) {

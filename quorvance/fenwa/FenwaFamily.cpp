@@ -66,7 +66,7 @@ namespace {
 
 using namespace fenwa;
 
-ZRRowChoice DriveRow(const ZRRowQuery& q) {
+ZRRowChoice FenwaFamilyDriveRow(const ZRRowQuery& q) {
     if (In(q.id, {kOperationModes, kVelocityLimitMode, kDisplayedUnits}))
         return Row(Kind::Choice);
     if (q.id == kNone) {
@@ -82,23 +82,23 @@ ZRRowChoice DriveRow(const ZRRowQuery& q) {
     return EditOrText(q.status);
 }
 
-ZRRowChoice FollowerRow(const ZRRowQuery& q) {
+ZRRowChoice FenwaFamilyFollowerRow(const ZRRowQuery& q) {
     if (q.id == kNone)
         return Row(q.name == "Gear Ratio" ? Kind::Edit : Kind::Choice);
     return EditOrText(q.status);
 }
 
-ZRRowChoice DigInRow(const ZRRowQuery& q) {
+ZRRowChoice FenwaFamilyDigInRow(const ZRRowQuery& q) {
     return StxDigInRow(q, Kind::CheckList);
 }
 
-ZRRowChoice MotorRow(const ZRRowQuery& q) {
+ZRRowChoice FenwaFamilyMotorRow(const ZRRowQuery& q) {
     if (q.id == kNone)
         return Row(Kind::BoolEdit);
     return q.id == kMotorModel ? Row(Kind::MotorChoice) : EditOrText(q.status);
 }
 
-ZRRowChoice TuningRow(const ZRRowQuery& q) {
+ZRRowChoice FenwaFamilyTuningRow(const ZRRowQuery& q) {
     if (In(q.id, {kIntegratorMode, kGain}))
         return Row(Kind::Choice);
     if (q.id == kNone)
@@ -108,12 +108,12 @@ ZRRowChoice TuningRow(const ZRRowQuery& q) {
 
 static_assert(kAnalogOutSignal2 == kAnalogOutSignal1 + 1 && kAnalogOutScale1 == kAnalogOutSignal1 + 2 &&
               kAnalogOutScale2 == kAnalogOutSignal1 + 3);
-ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
+ZRRowChoice FenwaFamilyAnalogOutRow(const ZRRowQuery& q) {
     return StxAnalogOutRow(q, kAnalogOutSignal1);
 }
 
 // An output's signal, chosen from the block's channel list.
-std::unique_ptr<ZRGridRow> MakeAnalogOutRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+std::unique_ptr<ZRGridRow> FenwaFamilyMakeAnalogOutRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
     auto* block = dynamic_cast<FenwaAnalogOut*>(attribute->GetObject());
     if (choice.kind != Kind::Channel || !block || !block->GetChannelOptionList())
         return nullptr;
@@ -121,7 +121,7 @@ std::unique_ptr<ZRGridRow> MakeAnalogOutRow(ZRAttribute* attribute, const ZRRowC
 }
 
 // A capture channel's signal, chosen from the faults block's channel list.
-std::unique_ptr<ZRGridRow> MakeFaultsRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+std::unique_ptr<ZRGridRow> FenwaFamilyMakeFaultsRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
     auto* block = dynamic_cast<FenwaFaults*>(attribute->GetObject());
     if (choice.kind != Kind::Channel || !block)
         return nullptr;
@@ -129,13 +129,13 @@ std::unique_ptr<ZRGridRow> MakeFaultsRow(ZRAttribute* attribute, const ZRRowChoi
 }
 
 // The analog outputs' signals: the drive's channel list of the mask.
-std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* drive, uint32_t mask) {
+std::unique_ptr<ZRChannelOptionList> FenwaFamilyMakeChannelList(ZRObject* drive, uint32_t mask) {
     auto list = std::make_unique<FenwaChannelOptionList>(dynamic_cast<FenwaDrive*>(drive), mask);
     list->Init();
     return list;
 }
 
-ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
+ZRRowChoice FenwaFamilyServiceInfoRow(const ZRRowQuery& q) {
     if (q.status)
         return Row(Kind::AsString);
     // The edit window's copy of the model has no id.
@@ -145,18 +145,18 @@ ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
 
 // The motor-model and channel rows come with the block classes.
 // clang-format off
-constexpr ZRRowRule kRowRules[] = {
-    {kDriveType, &DriveRow},         {kPresetType, &EditOrTextRule},   {kAnalogInType, &EditOrTextRule},
-    {kFollowerType, &FollowerRow},   {kDigInType, &DigInRow},          {kDigOutType, &StxDigOutRow},
-    {kMotorType, &MotorRow, &StxMotorModelRow}, {kEncoderType, &StxEncoderRow}, {kTuningType, &TuningRow},
-    {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow}, {kFaultsType, &StxFaultsRow, &MakeFaultsRow},
-    {kServiceInfoType, &ServiceInfoRow}, {kOperModeType, &StxTextRow}, {kScopeType, &StxTextRow},
+constexpr ZRRowRule kFenwaFamilyRowRules[] = {
+    {kDriveType, &FenwaFamilyDriveRow},         {kPresetType, &EditOrTextRule},   {kAnalogInType, &EditOrTextRule},
+    {kFollowerType, &FenwaFamilyFollowerRow},   {kDigInType, &FenwaFamilyDigInRow},          {kDigOutType, &StxDigOutRow},
+    {kMotorType, &FenwaFamilyMotorRow, &StxMotorModelRow}, {kEncoderType, &StxEncoderRow}, {kTuningType, &FenwaFamilyTuningRow},
+    {kAnalogOutType, &FenwaFamilyAnalogOutRow, &FenwaFamilyMakeAnalogOutRow}, {kFaultsType, &StxFaultsRow, &FenwaFamilyMakeFaultsRow},
+    {kServiceInfoType, &FenwaFamilyServiceInfoRow}, {kOperModeType, &StxTextRow}, {kScopeType, &StxTextRow},
     {kBrokenDriveType, &StxTextRow},
 };
 // clang-format on
 
 // Every class of the family by its type id (a stored drive re-attaches the blocks it made).
-constexpr ZRObjectEntry kObjects[] = {
+constexpr ZRObjectEntry kFenwaFamilyObjects[] = {
     {kDriveType, &ZRMakeObject<FenwaDrive>},       {kOperModeType, &ZRMakeObject<FenwaOperMode>},
     {kPresetType, &ZRMakeObject<FenwaPreset>},     {kAnalogInType, &ZRMakeObject<FenwaAnalog>},
     {kFollowerType, &ZRMakeObject<FenwaFollower>}, {kDigInType, &ZRMakeObject<FenwaDigIn>},
@@ -167,7 +167,7 @@ constexpr ZRObjectEntry kObjects[] = {
 };
 
 // The node of each class that has one, by type id.
-constexpr ZRNodeEntry kNodes[] = {
+constexpr ZRNodeEntry kFenwaFamilyNodes[] = {
     {kOperModeType, &MakeBlockNode<FenwaOperMode, FenwaOperModeNodeMgr>},
     {kPresetType, &MakeBlockNode<FenwaPreset, FenwaPresetNodeMgr>},
     {kAnalogInType, &MakeBlockNode<FenwaAnalog, FenwaAnalogNodeMgr>},
@@ -185,24 +185,24 @@ constexpr ZRNodeEntry kNodes[] = {
     {kServiceInfoType, &FenwaServiceInfoNodeMgr::Make},
 };
 
-constexpr ZRMenuEntry kMenuEntries[] = {
+constexpr ZRMenuEntry kFenwaFamilyMenuEntries[] = {
     {ZRFamilyMenu::Insert, 3, ID_INSERT_FENWA, "&Fenwa Drive"},
     {ZRFamilyMenu::OffLineRoot, 2, ID_INSERT_FENWA, "Insert &Fenwa"},
 };
 
-constexpr ZRConnectedEntry kConnected[] = {
+constexpr ZRConnectedEntry kFenwaFamilyConnected[] = {
     {kDriveType, &FenwaNodeMgr::OfferSetupWizard},
 };
 
-constexpr ZRRootCommandEntry kRootCommands[] = {
+constexpr ZRRootCommandEntry kFenwaFamilyRootCommands[] = {
     {ID_INSERT_FENWA, [](ZROffLineDBNodeMgr& root) { root.NewFenwaDrive(); }},
 };
 
-constexpr ZRAppCommandEntry kAppCommands[] = {
+constexpr ZRAppCommandEntry kFenwaFamilyAppCommands[] = {
     {ID_FENWA_HOST_COMMANDS, [] { FenwaHostCmnd::ShowShared(); }},
 };
 // The terminal is in no menu: only its key opens it.
-constexpr ZRShortcutEntry kTerminalKeys[] = {
+constexpr ZRShortcutEntry kFenwaFamilyTerminalKeys[] = {
     {ID_FENWA_HOST_COMMANDS, "Ctrl+Shift+F11", [] { FenwaHostCmnd::ShowShared(); }},
 };
 
@@ -217,17 +217,17 @@ constexpr ZRLineProtocol kFenwaLink{
     nullptr,
 };
 
-constexpr int32_t kLineDriveTypes[] = {kDriveType};
+constexpr int32_t kFenwaFamilyLineDriveTypes[] = {kDriveType};
 
-constexpr ZROffLineKind kOffLineKinds[] = {
+constexpr ZROffLineKind kFenwaFamilyOffLineKinds[] = {
     {kDriveType, ZRImages::kFenwaDrive, 4},
 };
 
-void InsertDrive(ZROffLineDBNodeMgr& root) {
+void FenwaFamilyInsertDrive(ZROffLineDBNodeMgr& root) {
     root.AddNewChild(kDriveType, "Drive");
 }
 
-constexpr ZRLineFamilyEntry kLineFamily{
+constexpr ZRLineFamilyEntry kFenwaFamilyLineFamily{
     .filter = ZROnLine::FenwaFamily,
     // The first probe of the shared bytes: a node silent to it is silent to the next.
     .probe = {.order = 2,
@@ -246,7 +246,7 @@ constexpr ZRLineFamilyEntry kLineFamily{
     .attachPlaceholder = true,
     .window = {1, 0, 19},
     .serve = &stx::ServeDrive,
-    .driveTypes = kLineDriveTypes,
+    .driveTypes = kFenwaFamilyLineDriveTypes,
     .image = ZRImages::kFenwaDrive,
     .scanOrder = 3,
     .scanOn = &ZRScanSettings::scanFenwa,
@@ -255,24 +255,24 @@ constexpr ZRLineFamilyEntry kLineFamily{
     .silentBaud = 57600,
     // A Fenwa drive answers the Zelna probe too: after an upgrade it is looked for alone.
     .upgradeFilter = ZROnLine::FenwaFamily,
-    .insert = &InsertDrive,
-    .offLine = kOffLineKinds,
+    .insert = &FenwaFamilyInsertDrive,
+    .offLine = kFenwaFamilyOffLineKinds,
 };
 
 } // namespace
 
 void RegisterFenwa(ZRFamilyRegistry& families) {
-    families.AddObjects(kObjects);
-    families.AddNodes(kNodes);
-    families.AddConnectedHooks(kConnected);
-    families.AddRootCommands(kRootCommands);
-    families.AddRowRules(kRowRules);
-    families.AddMenuEntries(kMenuEntries);
-    families.AddAppCommands(kAppCommands);
-    families.AddShortcuts(kTerminalKeys);
-    families.AddLineFamily(kLineFamily);
+    families.AddObjects(kFenwaFamilyObjects);
+    families.AddNodes(kFenwaFamilyNodes);
+    families.AddConnectedHooks(kFenwaFamilyConnected);
+    families.AddRootCommands(kFenwaFamilyRootCommands);
+    families.AddRowRules(kFenwaFamilyRowRules);
+    families.AddMenuEntries(kFenwaFamilyMenuEntries);
+    families.AddAppCommands(kFenwaFamilyAppCommands);
+    families.AddShortcuts(kFenwaFamilyTerminalKeys);
+    families.AddLineFamily(kFenwaFamilyLineFamily);
     RegisterFenwaSelfTests(families);
-    FenwaAnalogOut::SetChannelListMaker(&MakeChannelList);
+    FenwaAnalogOut::SetChannelListMaker(&FenwaFamilyMakeChannelList);
     families.AddHelpTags(FenwaHelpTags());
     families.AddHelpTags(StxHelpTags());
     families.AddCommandHelp(StxCommandHelp());

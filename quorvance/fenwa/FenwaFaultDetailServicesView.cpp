@@ -5,7 +5,7 @@
 namespace {
 
 // The colours channels A to D are drawn in.
-const ZRChartServices::Legend kLegend{
+const ZRChartServices::Legend kFenwaFaultDetailServicesViewLegend{
     FenwaFaultDetailServicesView::kFirstLabelId,
     FenwaFaultDetailServicesView::kFirstSwatchId,
     FenwaFaultDetailServicesView::kYLabelComboId,
@@ -14,6 +14,6 @@ const ZRChartServices::Legend kLegend{
 } // namespace
 
 FenwaFaultDetailServicesView::FenwaFaultDetailServicesView(QWidget* parent)
-    : StxFaultDetailServicesView(parent, kLegend, IDC_FENWA_REFRESH_DATA) {}
+    : StxFaultDetailServicesView(parent, kFenwaFaultDetailServicesViewLegend, IDC_FENWA_REFRESH_DATA) {}
 
 FenwaFaultDetailServicesView::~FenwaFaultDetailServicesView() = default;

@@ -8,18 +8,18 @@
 
 namespace {
 
-std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
+std::unique_ptr<StxCommand> FenwaFaultsMakeCommand(ZRDevice*& device) {
     return std::make_unique<FenwaCommand>(device);
 }
 
-std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* block) {
+std::unique_ptr<ZRChannelOptionList> FenwaFaultsMakeChannelList(ZRObject* block) {
     auto list = std::make_unique<FenwaChannelOptionList>(fenwa::DriveOf(block),
                                                          FenwaChannelOptionList::kFaultCaptureMask);
     list->Init();
     return list;
 }
 
-constexpr StxFaults::Spec kSpec{
+constexpr StxFaults::Spec kFenwaFaultsSpec{
     .type = fenwa::kFaultsType,
     .version = fenwa::kObjectVersion,
     .faults = kFenwaFaults,
@@ -30,13 +30,13 @@ constexpr StxFaults::Spec kSpec{
     .samplePeriodInitial = 5.0,
     .samplePeriodMax = 99,
     .hexHistoryCodes = false,
-    .makeCommand = &MakeCommand,
-    .makeChannelList = &MakeChannelList,
+    .makeCommand = &FenwaFaultsMakeCommand,
+    .makeChannelList = &FenwaFaultsMakeChannelList,
 };
 
 } // namespace
 
-FenwaFaults::FenwaFaults() : StxFaults(kSpec) {}
+FenwaFaults::FenwaFaults() : StxFaults(kFenwaFaultsSpec) {}
 
 FenwaFaults::~FenwaFaults() = default;
 

@@ -7,11 +7,11 @@
 
 namespace {
 
-StxFaultDetailView* MakeView() {
+StxFaultDetailView* FenwaFaultsNodeMgrMakeView() {
     return new FenwaFaultDetailView;
 }
 
-constexpr StxFaultsNodeMgr::Spec kSpec{
+constexpr StxFaultsNodeMgr::Spec kFenwaFaultsNodeMgrSpec{
     .menuId = IDR_FENWA_NODE_MENU,
     .menuPosition = kFenwaFaultsMenu,
     .faultDetailId = ID_FENWA_FAULT_DETAIL,
@@ -20,13 +20,13 @@ constexpr StxFaultsNodeMgr::Spec kSpec{
     .propsHelpTopic = fenwa::kHelpPropsFaults,
     .faultHistoryHelpId = fenwa::kHelpViewFaultHistory,
     .faultDetailHelpId = fenwa::kHelpViewFaultDetail,
-    .makeFaultDetailView = &MakeView,
+    .makeFaultDetailView = &FenwaFaultsNodeMgrMakeView,
 };
 
 } // namespace
 
 FenwaFaultsNodeMgr::FenwaFaultsNodeMgr(FenwaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxFaultsNodeMgr(faults, item, view, kSpec) {}
+    : StxFaultsNodeMgr(faults, item, view, kFenwaFaultsNodeMgrSpec) {}
 
 std::unique_ptr<ZRNodeMgr> FenwaFaultsNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                     ZRWorkspaceView* view) {

@@ -8,7 +8,7 @@ namespace {
 
 using namespace fenwa;
 
-constexpr ZRHelpTag kTags[] = {
+constexpr ZRHelpTag kFenwaHelpTagsTags[] = {
     {"IDH_NODE_FENWA_DRIVE", kHelpNodeDrive, "Fenwa Drive",
      "<p>A Fenwa drive. Below it are its blocks: the operation mode with its own settings, the motor, the "
      "tuning, the encoders, the inputs and outputs, the oscilloscope, the faults and the service "
@@ -112,5 +112,5 @@ constexpr ZRHelpTag kTags[] = {
 } // namespace
 
 std::span<const ZRHelpTag> FenwaHelpTags() {
-    return kTags;
+    return kFenwaHelpTagsTags;
 }

@@ -10,11 +10,11 @@ namespace {
 
 using platform::ui::ControlSpec;
 
-constexpr size_t kMinCommand = 6;
+constexpr size_t kFenwaHostCmndMinCommand = 6;
 // STX before the reply's message.
-constexpr size_t kReplyLead = 1;
+constexpr size_t kFenwaHostCmndReplyLead = 1;
 
-std::vector<ControlSpec> Controls() {
+std::vector<ControlSpec> FenwaHostCmndControls() {
     using D = FenwaHostCmnd;
     return D::Joined({
         {ControlSpec::Static(-1, "&Command")},
@@ -30,7 +30,7 @@ std::vector<ControlSpec> Controls() {
 } // namespace
 
 FenwaHostCmnd::FenwaHostCmnd(QWidget* parent)
-    : ZRHostCmndDialog(IDD, "Fenwa Host Command", Controls(), parent) {}
+    : ZRHostCmndDialog(IDD, "Fenwa Host Command", FenwaHostCmndControls(), parent) {}
 
 FenwaHostCmnd::~FenwaHostCmnd() = default;
 
@@ -76,7 +76,7 @@ void FenwaHostCmnd::ShowChecksum() {
 void FenwaHostCmnd::Send() {
     platform::ui::WaitCursor wait;
     UpdateData(true);
-    if (m_Command.size() < kMinCommand) {
+    if (m_Command.size() < kFenwaHostCmndMinCommand) {
         wait.Restore();
         platform::core::MessageBox("Invalid Command");
         return;
@@ -93,6 +93,6 @@ void FenwaHostCmnd::Send() {
         [&](std::string& reply) {
             FenwaComm::Instance()->DumbTerminalMsg(static_cast<short>(node), message, reply);
         },
-        kReplyLead);
+        kFenwaHostCmndReplyLead);
     UpdateData(false);
 }

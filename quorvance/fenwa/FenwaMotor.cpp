@@ -16,7 +16,7 @@ constexpr const char* kEngineeringFilter =
     "((EncoderID=1) OR (EncoderID=4)) AND (CommutationID=2) AND ((StartupID=1) OR (StartupID=2)) AND "
     "((TypeID=0) OR (TypeID=1)) AND [Motor].[MotorID] = [FluxSaturation].[MotorID] AND (Index = 8)";
 
-bool EngineeringMode() {
+bool FenwaMotorEngineeringMode() {
     const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app && app->IsEngineeringMode();
 }
@@ -24,7 +24,8 @@ bool EngineeringMode() {
 } // namespace
 
 FenwaMotor::FenwaMotor()
-    : StxMotor(fenwa::kMotorType, fenwa::kObjectVersion, EngineeringMode() ? kEngineeringFilter : kFilter) {}
+    : StxMotor(fenwa::kMotorType, fenwa::kObjectVersion,
+               FenwaMotorEngineeringMode() ? kEngineeringFilter : kFilter) {}
 
 void FenwaMotor::Init() {
     ZRObject::Init();

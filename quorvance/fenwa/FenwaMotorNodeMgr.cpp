@@ -6,12 +6,13 @@
 #include "quorvance/fenwa/FenwaMotor.h"
 
 namespace {
-constexpr StxMotorNodeMgr::Setup kSetup{IDR_FENWA_NODE_MENU, kFenwaMotorMenu, fenwa::kHelpNodeMotor,
-                                        fenwa::kHelpPropsMotor, ID_FENWA_SAVE_PARAMETERS};
+constexpr StxMotorNodeMgr::Setup kFenwaMotorNodeMgrSetup{IDR_FENWA_NODE_MENU, kFenwaMotorMenu,
+                                                         fenwa::kHelpNodeMotor, fenwa::kHelpPropsMotor,
+                                                         ID_FENWA_SAVE_PARAMETERS};
 }
 
 FenwaMotorNodeMgr::FenwaMotorNodeMgr(FenwaMotor* motor, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxMotorNodeMgr(motor, item, view, kSetup), m_pFenwaMotor(motor) {}
+    : StxMotorNodeMgr(motor, item, view, kFenwaMotorNodeMgrSetup), m_pFenwaMotor(motor) {}
 
 std::unique_ptr<ZRNodeMgr> FenwaMotorNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                    ZRWorkspaceView* view) {

@@ -45,11 +45,11 @@ using namespace platform::ui::ids;
 
 namespace {
 
-constexpr unsigned long kHelpTopic = fenwa::kHelpNodeDrive;
-constexpr unsigned long kPropsHelpTopic = fenwa::kHelpPropsDrive;
-constexpr int kReportHelpId = fenwa::kHelpViewDriveReport;
+constexpr unsigned long kFenwaNodeMgrHelpTopic = fenwa::kHelpNodeDrive;
+constexpr unsigned long kFenwaNodeMgrPropsHelpTopic = fenwa::kHelpPropsDrive;
+constexpr int kFenwaNodeMgrReportHelpId = fenwa::kHelpViewDriveReport;
 
-constexpr StxNodeMgr::BlockNode kBlockNodes[] = {
+constexpr StxNodeMgr::BlockNode kFenwaNodeMgrBlockNodes[] = {
     {fenwa::kOperModeType, "Mode Configuration", ZRImages::kModeConfiguration},
     {fenwa::kMotorType, "Motor", ZRImages::kMotor},
     {fenwa::kTuningType, "Tuning", ZRImages::kTuning},
@@ -63,12 +63,12 @@ constexpr StxNodeMgr::BlockNode kBlockNodes[] = {
     {fenwa::kServiceInfoType, "ServiceInfo", ZRImages::kServiceInfo},
 };
 
-constexpr StxNodeMgr::TopRow kTopRows[] = {
+constexpr StxNodeMgr::TopRow kFenwaNodeMgrTopRows[] = {
     {"Power Input"},     {"Auto Motor Iden", true},           {"Motor Model", true},    {"Command Polarity"},
     {"Displayed Units"}, {"Operation Modes (Main/Override)"}, {"Initial Current Bias"},
 };
 
-const StxNodeMgr::Group kGroups[] = {
+const StxNodeMgr::Group kFenwaNodeMgrGroups[] = {
     {"Velocity Limits", {"Velocity Limit Mode", "Manual Velocity limit"}},
     {"Acceleration Limits", {"Acceleration Limits", "Acceleration", "Deceleration", "S-Curve Time"}},
     {"Communications", {"Drive Address"}},
@@ -83,17 +83,18 @@ const StxNodeMgr::Group kGroups[] = {
       "Braking Application Speed"}},
 };
 
-constexpr const char* kStatuses[] = {"Current Operating Mode", "In Speed Window",     "Up to Speed",
-                                     "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
+constexpr const char* kFenwaNodeMgrStatuses[] = {
+    "Current Operating Mode", "In Speed Window",     "Up to Speed",
+    "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
 
 using fenwa::kAnalogInType, fenwa::kTuningType, fenwa::kMotorType, fenwa::kServiceInfoType;
 using Tuning = StxTuning;
-template <auto Getter> constexpr StxNodeMgr::Pick kTuning = &StxNodeMgr::One<Tuning, Getter>;
-template <auto Getter> constexpr StxNodeMgr::Pick kAnalog = &StxNodeMgr::One<FenwaAnalog, Getter>;
-const StxNodeMgr::MonitorGroup kMonitor[] = {
+template <auto Getter> constexpr StxNodeMgr::Pick kFenwaNodeMgrTuning = &StxNodeMgr::One<Tuning, Getter>;
+template <auto Getter> constexpr StxNodeMgr::Pick kFenwaNodeMgrAnalog = &StxNodeMgr::One<FenwaAnalog, Getter>;
+const StxNodeMgr::MonitorGroup kFenwaNodeMgrMonitor[] = {
     {"Drive Status",
-     {{kAnalogInType, nullptr, kAnalog<&FenwaAnalog::GetAnalogCommandVelocity>},
-      {kAnalogInType, nullptr, kAnalog<&FenwaAnalog::GetAnalogCommandCurrent>},
+     {{kAnalogInType, nullptr, kFenwaNodeMgrAnalog<&FenwaAnalog::GetAnalogCommandVelocity>},
+      {kAnalogInType, nullptr, kFenwaNodeMgrAnalog<&FenwaAnalog::GetAnalogCommandCurrent>},
       {0, "Bus Voltage"},
       {0, "Enabled"},
       {0, "Commutation Angle"},
@@ -103,25 +104,25 @@ const StxNodeMgr::MonitorGroup kMonitor[] = {
       {0, "Current Operating Mode"},
       {0, "Drive Utilization"}}},
     {"Position Signals",
-     {{kTuningType, nullptr, kTuning<&Tuning::GetMotorFeedbackPosition>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetMasterPosition>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetFollowerPosition>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetPositionError>},
+     {{kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetMotorFeedbackPosition>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetMasterPosition>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetFollowerPosition>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetPositionError>},
       {0, "Position Command Count Frequency"},
       {0, "Negative Overtravel"},
       {0, "Positive Overtravel"}}},
     {"Velocity Signals",
-     {{kTuningType, nullptr, kTuning<&Tuning::GetCommandVelocity>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetFeedbackVelocity>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetVelocityError>},
+     {{kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetCommandVelocity>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetFeedbackVelocity>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetVelocityError>},
       {0, "In Speed Window"},
       {0, "Up to Speed"}}},
     {"Current Signals",
-     {{kTuningType, nullptr, kTuning<&Tuning::GetCommandCurrent>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetFeedbackCurrent>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetUPhaseCurrent>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetVPhaseCurrent>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetWPhaseCurrent>}}},
+     {{kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetCommandCurrent>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetFeedbackCurrent>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetUPhaseCurrent>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetVPhaseCurrent>},
+      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetWPhaseCurrent>}}},
     {"Encoder Signals", {{fenwa::kEncoderType, nullptr, &StxNodeMgr::HallStates}}},
     // The seven input and three output states are the blocks' statuses.
     {"Digital Inputs", {{fenwa::kDigInType}}},
@@ -134,37 +135,38 @@ const StxNodeMgr::MonitorGroup kMonitor[] = {
     {"Faults", {{fenwa::kFaultsType, nullptr, &StxNodeMgr::FaultFlags}}},
 };
 
-constexpr StxNodeMgr::CommandRowSpec kCommandRows[] = {
+constexpr StxNodeMgr::CommandRowSpec kFenwaNodeMgrCommandRows[] = {
     {"Velocity Control Panel...", ID_FENWA_VELOCITY_PANEL},
     {"Reset Drive", ID_RESET_DRIVE},
     {"Reset to Factory Settings", ID_FENWA_FACTORY_RESET},
     {"Save Parameters", ID_FENWA_SAVE_PARAMETERS},
 };
 
-const StxNodeMgr::Shape kShape{fenwa::kDriveType,
+const StxNodeMgr::Shape kFenwaNodeMgrShape{fenwa::kDriveType,
                                fenwa::kMotorType,
                                IDR_FENWA_NODE_MENU,
                                kFenwaDriveMenu,
-                               kHelpTopic,
-                               kPropsHelpTopic,
-                               kReportHelpId,
-                               kBlockNodes,
-                               kTopRows,
-                               kGroups,
-                               kStatuses,
-                               kMonitor,
-                               kCommandRows,
+                               kFenwaNodeMgrHelpTopic,
+                               kFenwaNodeMgrPropsHelpTopic,
+                               kFenwaNodeMgrReportHelpId,
+                               kFenwaNodeMgrBlockNodes,
+                               kFenwaNodeMgrTopRows,
+                               kFenwaNodeMgrGroups,
+                               kFenwaNodeMgrStatuses,
+                               kFenwaNodeMgrMonitor,
+                               kFenwaNodeMgrCommandRows,
                                fenwa::attr::kVelocityCommand,
                                "MonitorFenwa"};
 
-FenwaJog::Command CommandOf(const FenwaCommand& command) {
+FenwaJog::Command FenwaNodeMgrCommandOf(const FenwaCommand& command) {
     return {command.GetCommandText(), command.GetData(), command.GetSendMode()};
 }
 
 } // namespace
 
 FenwaNodeMgr::FenwaNodeMgr(FenwaDrive* drive, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxNodeMgr(drive, item, view, kShape), m_pDrive(drive), m_pPost(std::make_unique<QObject>()) {}
+    : StxNodeMgr(drive, item, view, kFenwaNodeMgrShape), m_pDrive(drive),
+      m_pPost(std::make_unique<QObject>()) {}
 
 FenwaNodeMgr::~FenwaNodeMgr() {
     // The thread is gone before the object it posts to.
@@ -313,8 +315,8 @@ void FenwaNodeMgr::StartJog() {
     if (!storage || storage->IsBroken())
         return;
     QObject* post = m_pPost.get();
-    m_pJog = std::make_unique<FenwaJog>(*storage, CommandOf(m_pDrive->GetJogCommand()),
-                                        CommandOf(m_pDrive->GetServoOffCommand()), [this, post] {
+    m_pJog = std::make_unique<FenwaJog>(*storage, FenwaNodeMgrCommandOf(m_pDrive->GetJogCommand()),
+                                        FenwaNodeMgrCommandOf(m_pDrive->GetServoOffCommand()), [this, post] {
                                             // From the jog thread: the report waits for the user-interface
                                             // thread.
                                             platform::ui::PostLater(post, [this] { OnJogFailed(); });

@@ -5,13 +5,14 @@
 #include "quorvance/shell/ZRImages.h"
 
 namespace {
-constexpr StxOperModeNodeMgr::Child kChildren[] = {
+constexpr StxOperModeNodeMgr::Child kFenwaOperModeNodeMgrChildren[] = {
     {fenwa::kAnalogInType, "Analog", ZRImages::kAnalog},
     {fenwa::kPresetType, "Preset", ZRImages::kPreset},
     {fenwa::kFollowerType, "Follower", ZRImages::kFollower},
 };
-constexpr unsigned long kOperModeHelpTopic = fenwa::kHelpNodeOperationModes;
+constexpr unsigned long kFenwaOperModeNodeMgrOperModeHelpTopic = fenwa::kHelpNodeOperationModes;
 } // namespace
 
 FenwaOperModeNodeMgr::FenwaOperModeNodeMgr(FenwaOperMode* block, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxOperModeNodeMgr(block, item, view, kChildren, kOperModeHelpTopic) {}
+    : StxOperModeNodeMgr(block, item, view, kFenwaOperModeNodeMgrChildren,
+                         kFenwaOperModeNodeMgrOperModeHelpTopic) {}

@@ -8,13 +8,13 @@
 namespace {
 
 // One guard for every Fenwa scope.
-bool s_bUpdating = false;
+bool s_bFenwaScopeUpdating = false;
 
-std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
+std::unique_ptr<StxCommand> FenwaScopeMakeCommand(ZRDevice*& device) {
     return std::make_unique<FenwaCommand>(device);
 }
 
-std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* block, bool trigger) {
+std::unique_ptr<ZRChannelOptionList> FenwaScopeMakeChannelList(ZRObject* block, bool trigger) {
     auto list = std::make_unique<FenwaChannelOptionList>(fenwa::DriveOf(block),
                                                          trigger ? FenwaChannelOptionList::kScopeTriggerMask
                                                                  : FenwaChannelOptionList::kScopeChannelMask);
@@ -22,18 +22,18 @@ std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* block, bool trigg
     return list;
 }
 
-constexpr StxScope::Spec kSpec{
+constexpr StxScope::Spec kFenwaScopeSpec{
     .type = fenwa::kScopeType,
     .version = fenwa::kObjectVersion,
     .setupText = "00000000000000100510011E05000100",
     .scalesText = "00000000000001000000000000000100",
-    .makeCommand = &MakeCommand,
-    .makeChannelList = &MakeChannelList,
-    .updating = &s_bUpdating,
+    .makeCommand = &FenwaScopeMakeCommand,
+    .makeChannelList = &FenwaScopeMakeChannelList,
+    .updating = &s_bFenwaScopeUpdating,
 };
 
 } // namespace
 
-FenwaScope::FenwaScope() : StxScope(kSpec) {}
+FenwaScope::FenwaScope() : StxScope(kFenwaScopeSpec) {}
 
 FenwaScope::~FenwaScope() = default;

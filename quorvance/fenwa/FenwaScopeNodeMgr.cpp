@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr StxScopeNodeMgr::Spec kSpec{
+constexpr StxScopeNodeMgr::Spec kFenwaScopeNodeMgrSpec{
     .menuId = IDR_FENWA_NODE_MENU,
     .menuPosition = kFenwaScopeMenu,
     .helpTopic = fenwa::kHelpNodeOscilloscope,
@@ -24,7 +24,7 @@ constexpr StxScopeNodeMgr::Spec kSpec{
 } // namespace
 
 FenwaScopeNodeMgr::FenwaScopeNodeMgr(FenwaScope* scope, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxScopeNodeMgr(scope, item, view, kSpec) {}
+    : StxScopeNodeMgr(scope, item, view, kFenwaScopeNodeMgrSpec) {}
 
 std::unique_ptr<ZRNodeMgr> FenwaScopeNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                    ZRWorkspaceView* view) {

@@ -20,11 +20,11 @@
 
 namespace {
 
-template <class Test> std::unique_ptr<ZRBaseTest> Make() {
+template <class Test> std::unique_ptr<ZRBaseTest> FenwaSelfTestsMake() {
     return std::make_unique<Test>();
 }
 
-std::unique_ptr<ZRBaseTest> MakeVerifyProperties() {
+std::unique_ptr<ZRBaseTest> FenwaSelfTestsMakeVerifyProperties() {
     return std::make_unique<ZRTestProperties>("Fenwa Verify Properties", "FenwaProperties.txt");
 }
 
@@ -40,7 +40,7 @@ bool ResetFenwaDrive(ZRNodeMgr& node) {
 }
 
 // The drive's own address: a request to any other node finds no drive on a multidrop line.
-short AddressOf(ZRNodeMgr& node) {
+short FenwaSelfTestsAddressOf(ZRNodeMgr& node) {
     ZRObject* drive = node.GetModel();
     ZRDevice* device = drive ? drive->GetDevice() : nullptr;
     auto* storage = device ? dynamic_cast<ZROnLineStorage*>(device->GetStorage()) : nullptr;
@@ -51,23 +51,23 @@ short AddressOf(ZRNodeMgr& node) {
 std::string ReadFenwaTerminal(ZRNodeMgr& node, const std::string& command) {
     constexpr size_t kValueAt = 7;
     std::string reply;
-    FenwaComm::Instance()->DumbTerminalMsg(AddressOf(node), command, reply);
+    FenwaComm::Instance()->DumbTerminalMsg(FenwaSelfTestsAddressOf(node), command, reply);
     const size_t colon = reply.find(':');
     if (colon == std::string::npos || colon < kValueAt)
         return {};
     return reply.substr(kValueAt, colon - kValueAt);
 }
 
-const ZRPropertyScriptDrive kPropertyScriptDrives[] = {
+const ZRPropertyScriptDrive kFenwaSelfTestsPropertyScriptDrives[] = {
     {&IsFenwaDrive, &ResetFenwaDrive, &ReadFenwaTerminal},
 };
 
-const ZRSelfTestEntry kSelfTests[] = {
-    {1, &Make<ZRTestFenwaVerifyCopyPaste>},
-    {4, &Make<ZRTestFenwaVerifyCopyToOnline>},
-    {6, &Make<ZRTestFenwaVerifyDefaults>},
-    {8, &Make<ZRTestFenwaVerifyExportImport>},
-    {24, &MakeVerifyProperties},
+const ZRSelfTestEntry kFenwaSelfTestsSelfTests[] = {
+    {1, &FenwaSelfTestsMake<ZRTestFenwaVerifyCopyPaste>},
+    {4, &FenwaSelfTestsMake<ZRTestFenwaVerifyCopyToOnline>},
+    {6, &FenwaSelfTestsMake<ZRTestFenwaVerifyDefaults>},
+    {8, &FenwaSelfTestsMake<ZRTestFenwaVerifyExportImport>},
+    {24, &FenwaSelfTestsMakeVerifyProperties},
 };
 
 } // namespace
@@ -78,6 +78,6 @@ ZRNodeMgr* FindFenwaDriveNode() {
 }
 
 void RegisterFenwaSelfTests(ZRFamilyRegistry& families) {
-    families.AddSelfTests(kSelfTests);
-    families.AddPropertyScriptDrives(kPropertyScriptDrives);
+    families.AddSelfTests(kFenwaSelfTestsSelfTests);
+    families.AddPropertyScriptDrives(kFenwaSelfTestsPropertyScriptDrives);
 }

@@ -9,34 +9,34 @@ using namespace fenwa::attr;
 
 namespace {
 
-constexpr int32_t kCopyOrder[] = {
+constexpr int32_t kFenwaServiceInfoNodeMgrCopyOrder[] = {
     kDriveModel,          kDcBusVoltageOffset,   kDcBusAdcCalibration,       kUPhaseCurrentOffset,
     kWPhaseCurrentOffset, kErrorFilterBandwidth, kRegenerativeCurrentOffset, kAnalogOutput1Offset,
     kAnalogOutput2Offset, kAnalogOutput1Scale,   kAnalogOutput2Scale,
 };
-constexpr int32_t kReadOrder[] = {
+constexpr int32_t kFenwaServiceInfoNodeMgrReadOrder[] = {
     kDriveModel,          kUPhaseCurrentOffset,  kDcBusVoltageOffset,        kDcBusAdcCalibration,
     kWPhaseCurrentOffset, kErrorFilterBandwidth, kRegenerativeCurrentOffset, kAnalogOutput1Offset,
     kAnalogOutput2Offset, kAnalogOutput1Scale,   kAnalogOutput2Scale,
 };
-constexpr int32_t kStatuses[] = {kDriveModel, kFirmwareVersion};
-constexpr int32_t kCalibration[] = {
+constexpr int32_t kFenwaServiceInfoNodeMgrStatuses[] = {kDriveModel, kFirmwareVersion};
+constexpr int32_t kFenwaServiceInfoNodeMgrCalibration[] = {
     kUPhaseCurrentOffset, kWPhaseCurrentOffset,       kErrorFilterBandwidth, kDcBusVoltageOffset,
     kDcBusAdcCalibration, kRegenerativeCurrentOffset, kAnalogOutput1Offset,  kAnalogOutput1Scale,
     kAnalogOutput2Offset, kAnalogOutput2Scale,
 };
 
-constexpr StxServiceInfoNodeMgr::Spec kSpec{
+constexpr StxServiceInfoNodeMgr::Spec kFenwaServiceInfoNodeMgrSpec{
     .menuId = IDR_FENWA_NODE_MENU,
     .manufacturingMenu = kFenwaServiceInfoMfgMenu,
     .plainMenu = kFenwaServiceInfoMenu,
     .helpTopic = fenwa::kHelpTopicServiceInfo,
     .propsHelpTopic = fenwa::kHelpTopicServiceInfoProps,
     .movesToMarker = true,
-    .copyOrder = kCopyOrder,
-    .readOrder = kReadOrder,
-    .statuses = kStatuses,
-    .calibration = kCalibration,
+    .copyOrder = kFenwaServiceInfoNodeMgrCopyOrder,
+    .readOrder = kFenwaServiceInfoNodeMgrReadOrder,
+    .statuses = kFenwaServiceInfoNodeMgrStatuses,
+    .calibration = kFenwaServiceInfoNodeMgrCalibration,
     .kvlOnly = 0,
     .serviceWriteStops = false,
     .requestsReset = false,
@@ -47,7 +47,7 @@ constexpr StxServiceInfoNodeMgr::Spec kSpec{
 
 FenwaServiceInfoNodeMgr::FenwaServiceInfoNodeMgr(FenwaServiceInfo* info, ZRTreeItem* item,
                                                  ZRWorkspaceView* view)
-    : StxServiceInfoNodeMgr(info, item, view, kSpec), m_pServiceInfo(info) {}
+    : StxServiceInfoNodeMgr(info, item, view, kFenwaServiceInfoNodeMgrSpec), m_pServiceInfo(info) {}
 
 FenwaServiceInfoNodeMgr::~FenwaServiceInfoNodeMgr() = default;
 

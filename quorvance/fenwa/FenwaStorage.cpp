@@ -11,7 +11,7 @@ using platform::core::Format;
 
 namespace {
 
-ZRError CommandError(int error) {
+ZRError FenwaStorageCommandError(int error) {
     switch (error) {
     case FenwaComm::DriveEnabled:
         return ZRError(11, "Command disabled when drive is enabled.");
@@ -39,7 +39,7 @@ void FenwaStorage::Exchange(const std::string& command, const std::string& data,
     auto error = FenwaComm::NoError;
     SendWith(*m_pComm, GetNode(), command, data, reply, mode, error);
     if (error != FenwaComm::NoError)
-        throw CommandError(error);
+        throw FenwaStorageCommandError(error);
 }
 
 std::string FenwaStorage::ReadCommand(int32_t attribute, ReadKind kind) const {

@@ -16,9 +16,10 @@ using namespace fenwa::attr;
 
 namespace {
 
-constexpr const char* kAdaptiveResponses[] = {"Off", "1 (Slowest)", "2", "3", "4", "5", "6", "7 (Fastest)"};
-constexpr const char* kIntegratorModes[] = {"Always On", "High Current Disable", "Velocity Command Disable",
-                                            "Position Error Disable"};
+constexpr const char* kFenwaTuningAdaptiveResponses[] = {"Off", "1 (Slowest)", "2", "3",
+                                                         "4",   "5",           "6", "7 (Fastest)"};
+constexpr const char* kFenwaTuningIntegratorModes[] = {"Always On", "High Current Disable",
+                                                       "Velocity Command Disable", "Position Error Disable"};
 
 } // namespace
 
@@ -55,8 +56,8 @@ void FenwaTuning::Init() {
                      .pMax = 500,
                      .kffLowPassMax = 800,
                      .thresholdHidden = true,
-                     .adaptiveResponses = kAdaptiveResponses,
-                     .integratorModes = kIntegratorModes,
+                     .adaptiveResponses = kFenwaTuningAdaptiveResponses,
+                     .integratorModes = kFenwaTuningIntegratorModes,
                      .initialGain = "High",
                      .commandCurrentPrecision = 2});
     DefineGain(*m_pResonantSuppression, kResonantSuppression, "Resonant Frequency Suppression", 0, 10000,

@@ -12,17 +12,18 @@
 
 namespace {
 
-constexpr StxTuningNodeMgr::MenuCommand kMenuCommands[] = {
+constexpr StxTuningNodeMgr::MenuCommand kFenwaTuningNodeMgrMenuCommands[] = {
     {ID_FENWA_START_AUTOTUNING, "Start Autotuning"},
     {ID_FENWA_COPY_MAIN_GAINS, "Save As Second Gain Group"},
 };
-constexpr StxTuningNodeMgr::Setup kSetup{IDR_FENWA_NODE_MENU, kFenwaTuningMenu, fenwa::kHelpNodeTuning,
-                                         fenwa::kHelpPropsTuning, kMenuCommands};
+constexpr StxTuningNodeMgr::Setup kFenwaTuningNodeMgrSetup{IDR_FENWA_NODE_MENU, kFenwaTuningMenu,
+                                                           fenwa::kHelpNodeTuning, fenwa::kHelpPropsTuning,
+                                                           kFenwaTuningNodeMgrMenuCommands};
 
 } // namespace
 
 FenwaTuningNodeMgr::FenwaTuningNodeMgr(FenwaTuning* tuning, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxTuningNodeMgr(tuning, item, view, kSetup), m_pTuning(tuning) {}
+    : StxTuningNodeMgr(tuning, item, view, kFenwaTuningNodeMgrSetup), m_pTuning(tuning) {}
 
 FenwaTuningNodeMgr::~FenwaTuningNodeMgr() = default;
 

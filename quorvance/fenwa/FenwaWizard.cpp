@@ -15,13 +15,14 @@
 #include "quorvance/fenwa/FenwaTuning.h"
 
 namespace {
-constexpr StxWizard::Pages kPages{IDD_FENWA_WIZARD_VALUE,  IDD_FENWA_WIZARD_PRESETS,
+constexpr StxWizard::Pages kFenwaWizardPages{IDD_FENWA_WIZARD_VALUE,  IDD_FENWA_WIZARD_PRESETS,
                                   IDD_FENWA_WIZARD_INPUTS, IDD_FENWA_WIZARD_AUTO_MOTOR,
                                   IDD_FENWA_WIZARD_MOTOR,  IDD_FENWA_WIZARD_AUTOTUNE};
 } // namespace
 
 FenwaWizard::FenwaWizard(FenwaDrive* drive, const std::string& caption, QWidget* parent, int firstPage)
-    : StxWizard(drive, caption, kHelpTopicFenwaWizard, kPages, parent, firstPage), m_pDrive(drive) {}
+    : StxWizard(drive, caption, kHelpTopicFenwaWizard, kFenwaWizardPages, parent, firstPage),
+      m_pDrive(drive) {}
 
 FenwaWizard::~FenwaWizard() = default;
 

@@ -7,14 +7,15 @@
 #include "quorvance/fenwa/FenwaIds.h"
 
 namespace {
-constexpr int kInputs = 7;
+constexpr int kFenwaWizardInputsInputs = 7;
 // The assignment parameter "Pr-0.07" among the block's five.
 constexpr int kPresetAssignment = 2;
 static_assert(fenwa::attr::kInputAssignment1 + kPresetAssignment == 0x007);
 } // namespace
 
 FenwaWizardInputs::FenwaWizardInputs()
-    : StxWizardInputs(IDD_FENWA_WIZARD_INPUTS, "Fenwa Setup Wizard - Operating Parameters", kInputs) {}
+    : StxWizardInputs(IDD_FENWA_WIZARD_INPUTS, "Fenwa Setup Wizard - Operating Parameters",
+                      kFenwaWizardInputsInputs) {}
 
 bool FenwaWizardInputs::DriveChoice(Choice& choice) {
     auto* drive = dynamic_cast<FenwaDrive*>(Drive());
@@ -30,7 +31,7 @@ bool FenwaWizardInputs::DriveChoice(Choice& choice) {
     const int order[] = {2, 1, 0, 3};
     for (size_t i = 0; i < 4; ++i) {
         const int input = assignment[i] - '0';
-        if (input < 1 || input > kInputs)
+        if (input < 1 || input > kFenwaWizardInputsInputs)
             return false;
         choice[static_cast<size_t>(order[i])] = input;
     }

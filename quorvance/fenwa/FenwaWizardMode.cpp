@@ -3,7 +3,7 @@
 #include "quorvance/fenwa/FenwaCommands.h"
 
 namespace {
-constexpr StxWizardMode::ModeWrite kModeWrites[] = {
+constexpr StxWizardMode::ModeWrite kFenwaWizardModeModeWrites[] = {
     {IDC_FENWA_WIZARD_ANALOG_VELOCITY, "Analog Velocity Input/None", nullptr, IDD_FENWA_WIZARD_VALUE},
     {IDC_FENWA_WIZARD_ANALOG_CURRENT, "Analog Current Input/None", nullptr, IDD_FENWA_WIZARD_VALUE},
     {IDC_FENWA_WIZARD_PRESET_VELOCITY, "Preset Velocity/None", nullptr, IDD_FENWA_WIZARD_PRESETS},
@@ -14,4 +14,5 @@ constexpr StxWizardMode::ModeWrite kModeWrites[] = {
 } // namespace
 
 FenwaWizardMode::FenwaWizardMode()
-    : StxWizardMode(IDD_FENWA_WIZARD_MODE, "Fenwa Setup Wizard - Operation Mode", kModeWrites) {}
+    : StxWizardMode(IDD_FENWA_WIZARD_MODE, "Fenwa Setup Wizard - Operation Mode",
+                    kFenwaWizardModeModeWrites) {}

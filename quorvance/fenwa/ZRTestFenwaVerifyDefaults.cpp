@@ -13,7 +13,7 @@
 namespace {
 
 // An entry of the motor database that every Fenwa drive takes.
-constexpr const char* kMotorModel = "QV-R 40-1 A";
+constexpr const char* kTestFenwaVerifyDefaultsMotorModel = "QV-R 40-1 A";
 
 } // namespace
 
@@ -36,7 +36,7 @@ bool ZRTestFenwaVerifyDefaults::Run(std::ostream& log) {
     }
     const std::string off = ZRTestSteps::Report(*offLine, "Off.txt");
     ZRTestSteps::DisableMotorIdentification(*m_pDrive);
-    ZRTestSteps::SetBelow(*m_pDrive, "Motor Model", kMotorModel);
+    ZRTestSteps::SetBelow(*m_pDrive, "Motor Model", kTestFenwaVerifyDefaultsMotorModel);
     // The drive takes its new motor before it is told to forget it.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     FenwaNodeMgr::FactoryReset(*m_pDrive);

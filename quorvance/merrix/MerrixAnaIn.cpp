@@ -5,38 +5,37 @@
 namespace {
 
 using namespace merrix;
-using namespace merrix::anain;
 using K = AttrKind;
 using L = AttrList;
 
-constexpr uint32_t kObjectVersion = 4;
+constexpr uint32_t kMerrixAnaInObjectVersion = 4;
 
-constexpr AttrRow kRows[] = {
-    {.name = "Scale", .kind = K::Float, .id = kScale, .initial = 1},
-    {.name = "Offset", .kind = K::Float, .id = kOffset, .units = "Volts"},
+constexpr AttrRow kMerrixAnaInRows[] = {
+    {.name = "Scale", .kind = K::Float, .id = merrix::anain::kScale, .initial = 1},
+    {.name = "Offset", .kind = K::Float, .id = merrix::anain::kOffset, .units = "Volts"},
     {.name = "Trim Gain",
      .kind = K::Float,
-     .id = kTrimGain,
+     .id = merrix::anain::kTrimGain,
      .list = L::Status,
      .initial = 1,
      .firstVersion = 4,
      .flags = kReadOnly},
     {.name = "Trim Offset",
      .kind = K::Float,
-     .id = kTrimOffset,
+     .id = merrix::anain::kTrimOffset,
      .list = L::Status,
      .units = "Volts",
      .firstVersion = 4,
      .flags = kReadOnly},
     {.name = "Output",
      .kind = K::Float,
-     .id = kOutput,
+     .id = merrix::anain::kOutput,
      .list = L::Status,
      .units = "Volts",
      .flags = kReadOnly},
     {.name = "Input",
      .kind = K::Float,
-     .id = kInput,
+     .id = merrix::anain::kInput,
      .list = L::Status,
      .units = "Volts",
      .firstVersion = 2,
@@ -46,6 +45,6 @@ constexpr AttrRow kRows[] = {
 } // namespace
 
 // The bank sets the name, the user's label of the input.
-MerrixAnaIn::MerrixAnaIn() : MerrixBlock(kAnalogInType, kObjectVersion, "", kRows) {}
+MerrixAnaIn::MerrixAnaIn() : MerrixBlock(kAnalogInType, kMerrixAnaInObjectVersion, "", kMerrixAnaInRows) {}
 
 MerrixAnaIn::~MerrixAnaIn() = default;

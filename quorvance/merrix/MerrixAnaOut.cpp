@@ -12,46 +12,45 @@
 namespace {
 
 using namespace merrix;
-using namespace merrix::anaout;
 using K = AttrKind;
 using L = AttrList;
 
-constexpr uint32_t kObjectVersion = 4;
+constexpr uint32_t kMerrixAnaOutObjectVersion = 4;
 
 // Blank-padded, so the unit column keeps its width whichever text it shows.
 const std::string kPlainVolts = "Volts" + std::string(27, ' ');
 const std::string kStartVolts = "Volts" + std::string(24, ' ');
 
-enum Row : size_t { kModeRow, kScaleRow, kOffsetRow, kManualValueRow, kSourceRow };
+enum MerrixAnaOutRow : size_t { kModeRow, kScaleRow, kOffsetRow, kManualValueRow, kSourceRow };
 
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kMerrixAnaOutRows[] = {
     {.name = "Mode",
      .kind = K::Bool,
-     .id = kMode,
+     .id = merrix::anaout::kMode,
      .firstVersion = 2,
      .falseText = "Manual",
      .trueText = "Auto"},
-    {.name = "Scale", .kind = K::Float, .id = kScale, .initial = 1},
-    {.name = "Offset", .kind = K::Float, .id = kOffset, .units = "Volts"},
-    {.name = "Manual Value", .kind = K::Float, .id = kManualValue, .units = "Volts"},
-    {.name = "Source", .kind = K::Ulong, .id = kSource, .firstVersion = 2, .dataSize = 3},
+    {.name = "Scale", .kind = K::Float, .id = merrix::anaout::kScale, .initial = 1},
+    {.name = "Offset", .kind = K::Float, .id = merrix::anaout::kOffset, .units = "Volts"},
+    {.name = "Manual Value", .kind = K::Float, .id = merrix::anaout::kManualValue, .units = "Volts"},
+    {.name = "Source", .kind = K::Ulong, .id = merrix::anaout::kSource, .firstVersion = 2, .dataSize = 3},
     {.name = "Output",
      .kind = K::Float,
-     .id = kOutput,
+     .id = merrix::anaout::kOutput,
      .list = L::Status,
      .units = "Volts",
      .firstVersion = 2,
      .flags = kReadOnly},
     {.name = "Trim Gain",
      .kind = K::Float,
-     .id = kTrimGain,
+     .id = merrix::anaout::kTrimGain,
      .list = L::Status,
      .initial = 1,
      .firstVersion = 4,
      .flags = kReadOnly},
     {.name = "Trim Offset",
      .kind = K::Float,
-     .id = kTrimOffset,
+     .id = merrix::anaout::kTrimOffset,
      .list = L::Status,
      .units = "Volts",
      .firstVersion = 4,
@@ -73,7 +72,8 @@ ZRScope* ScopeOf(ZRObject* output) {
 
 } // namespace
 
-MerrixAnaOut::MerrixAnaOut() : MerrixBlock(kAnalogOutType, kObjectVersion, "", kRows) {}
+MerrixAnaOut::MerrixAnaOut()
+    : MerrixBlock(kAnalogOutType, kMerrixAnaOutObjectVersion, "", kMerrixAnaOutRows) {}
 
 MerrixAnaOut::~MerrixAnaOut() {
     if (m_pMode)

@@ -19,7 +19,7 @@ using platform::core::IDOK;
 
 namespace {
 
-void RegisterMenu() {
+void MerrixArchivesFileNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = MerrixArchivesFileNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -38,7 +38,7 @@ MerrixArchivesFileNodeMgr::MerrixArchivesFileNodeMgr(ZRObject* file, ZRTreeItem*
 MerrixArchivesFileNodeMgr::~MerrixArchivesFileNodeMgr() = default;
 
 void MerrixArchivesFileNodeMgr::Initialize() {
-    RegisterMenu();
+    MerrixArchivesFileNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     const int32_t type = GetModel()->GetClass();
     if (type == kSourceFileType)

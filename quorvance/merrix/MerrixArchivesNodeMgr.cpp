@@ -21,7 +21,7 @@ using namespace platform::ui::ids;
 
 namespace {
 
-void RegisterMenu() {
+void MerrixArchivesNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = MerrixArchivesNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -49,7 +49,7 @@ bool MerrixArchivesNodeMgr::IsArchived(int32_t type) {
 void MerrixArchivesNodeMgr::Initialize() {
     ZRUpdate update(ZRUpdate::InitialUpdate);
     OnUpdate(static_cast<ZRMvcModel*>(GetModel()), &update);
-    RegisterMenu();
+    MerrixArchivesNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     SetHelpTopic(kHelpTopicArchives);
 }

@@ -24,7 +24,7 @@ using platform::core::IDOK;
 
 namespace {
 
-void RegisterMenu() {
+void MerrixArchivesProjectNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = MerrixArchivesProjectNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -54,7 +54,7 @@ void MerrixArchivesProjectNodeMgr::Initialize() {
         std::unique_ptr<ZRObject> gone = program->Remove();
     ZRUpdate update(ZRUpdate::InitialUpdate);
     OnUpdate(static_cast<ZRMvcModel*>(project), &update);
-    RegisterMenu();
+    MerrixArchivesProjectNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     SetHelpTopic(kHelpTopicProject);
 }

@@ -13,38 +13,39 @@
 namespace {
 
 using namespace merrix;
-using namespace merrix::axis;
 using K = AttrKind;
 using L = AttrList;
 
-constexpr uint32_t kObjectVersion = 3;
+constexpr uint32_t kMerrixAxisObjectVersion = 3;
 
-enum Row : size_t { kEnabledRow, kResponseRow, kVelocityIGainRow, kBandwidthFilterRow };
+enum MerrixAxisRow : size_t { kEnabledRow, kResponseRow, kVelocityIGainRow, kBandwidthFilterRow };
 
-constexpr AttrRow kRows[] = {
-    {.name = "Enabled", .kind = K::Bool, .id = kEnabled, .list = L::Status, .flags = kReadOnly},
+constexpr AttrRow kMerrixAxisRows[] = {
+    {.name = "Enabled", .kind = K::Bool, .id = merrix::axis::kEnabled, .list = L::Status, .flags = kReadOnly},
     {.name = "Response",
      .kind = K::Float,
      .id = attr::kNone,
      .initial = 1,
-     .firstVersion = kAutotuneVersion,
+     .firstVersion = merrix::axis::kAutotuneVersion,
      .min = 0,
      .max = 2},
     {.name = "Velocity IGain",
      .kind = K::Bool,
      .id = attr::kNone,
-     .firstVersion = kAutotuneVersion,
+     .firstVersion = merrix::axis::kAutotuneVersion,
      .falseText = "Disabled",
      .trueText = "Enabled"},
     {.name = "Bandwidth Filter",
      .kind = K::Bool,
      .id = attr::kNone,
-     .firstVersion = kAutotuneVersion,
+     .firstVersion = merrix::axis::kAutotuneVersion,
      .falseText = "Disabled",
      .trueText = "Enabled"},
 };
 
-constexpr CommandRow kCommands[] = {{kEnable}, {kDisable}, {kAutotune, kAutotuneVersion}};
+constexpr CommandRow kMerrixAxisCommands[] = {{merrix::axis::kEnable},
+                                              {merrix::axis::kDisable},
+                                              {merrix::axis::kAutotune, merrix::axis::kAutotuneVersion}};
 
 constexpr int32_t kBandwidthFilterFlag = 2;
 constexpr int32_t kVelocityIGainFlag = 1;
@@ -52,7 +53,7 @@ constexpr int32_t kVelocityIGainFlag = 1;
 } // namespace
 
 MerrixAxis::MerrixAxis()
-    : MerrixBlock(kAxisType, kObjectVersion, "Tuning", kRows, kCommands),
+    : MerrixBlock(kAxisType, kMerrixAxisObjectVersion, "Tuning", kMerrixAxisRows, kMerrixAxisCommands),
       m_pOwnedPReg(std::make_unique<ZRPRegMerrix>()), m_pOwnedVReg(std::make_unique<ZRVRegMerrix>()),
       m_pOwnedIReg(std::make_unique<ZRIRegMerrix>()), m_pPReg(m_pOwnedPReg.get()),
       m_pVReg(m_pOwnedVReg.get()), m_pIReg(m_pOwnedIReg.get()) {}

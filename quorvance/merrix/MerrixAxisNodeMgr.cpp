@@ -53,19 +53,19 @@ namespace {
 
 constexpr unsigned short kAutotuningIcon = ZRImages::IDI_AUTOTUNING;
 constexpr const char* kRunning = "Running";
-constexpr const char* kStepWarning =
+constexpr const char* kMerrixAxisNodeMgrStepWarning =
     "WARNING -- Excessive tuning step profile values may cause uncontrolled motion.";
 constexpr const char* kStopTuningQuestion =
     "The controller is currently in a tuning state.\nWould you like to stop it?";
 constexpr const char* kAutotuneQuestion =
     "Autotuning process will move the motor. Are you sure you want to continue?";
 
-constexpr int32_t kVelocityGains[] = {vreg::kP,         vreg::kI,          vreg::kFF,
+constexpr int32_t kMerrixAxisNodeMgrVelocityGains[] = {vreg::kP,         vreg::kI,          vreg::kFF,
                                       vreg::kBandwidth, vreg::kUpperLimit, vreg::kLowerLimit};
-constexpr int32_t kPositionGains[] = {preg::kKp, preg::kKpz,    preg::kKpzZone,
+constexpr int32_t kMerrixAxisNodeMgrPositionGains[] = {preg::kKp, preg::kKpz,    preg::kKpzZone,
                                       preg::kKi, preg::kKiZone, preg::kKff};
 
-void RegisterMenu() {
+void MerrixAxisNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = MerrixAxisNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -87,7 +87,7 @@ std::vector<ZRAttribute*> Members(MerrixBlock* block, std::initializer_list<int3
     return members;
 }
 
-ZRPropertyGroup& AddGroup(ZRPropertyGroup& parent, const char* name,
+ZRPropertyGroup& MerrixAxisNodeMgrAddGroup(ZRPropertyGroup& parent, const char* name,
                           const std::vector<ZRAttribute*>& members) {
     ZRPropertyGroup& group = nodekit::AddSubGroup(parent, name, {});
     for (ZRAttribute* member : members)
@@ -178,7 +178,7 @@ bool MerrixAxisNodeMgr::IsOnLine() const {
 void MerrixAxisNodeMgr::Initialize() {
     if (!m_pAxis)
         return;
-    RegisterMenu();
+    MerrixAxisNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     ZRObject* drive = m_pAxis->GetParent();
     SetViewTitle("%s - Tuning", drive ? &drive->GetName() : nullptr);
@@ -195,22 +195,26 @@ void MerrixAxisNodeMgr::BuildGroups() {
     ZRIRegMerrix* i = m_pAxis->GetIReg();
 
     m_Properties.SetName("Tuning");
-    AddGroup(m_Properties, "Velocity Regulator Gains", Gains(v, kVelocityGains)).SetCollapsed(true);
-    AddGroup(m_Properties, "Position Regulator Gains", Gains(p, kPositionGains)).SetCollapsed(true);
-    AddGroup(m_Properties, "Velocity Tuning Setup",
+    MerrixAxisNodeMgrAddGroup(m_Properties, "Velocity Regulator Gains",
+                              Gains(v, kMerrixAxisNodeMgrVelocityGains))
+        .SetCollapsed(true);
+    MerrixAxisNodeMgrAddGroup(m_Properties, "Position Regulator Gains",
+                              Gains(p, kMerrixAxisNodeMgrPositionGains))
+        .SetCollapsed(true);
+    MerrixAxisNodeMgrAddGroup(m_Properties, "Velocity Tuning Setup",
              Members(v, {vreg::kTuningDirection, vreg::kPeriod, vreg::kStepSize}))
         .SetCollapsed(true);
-    AddGroup(m_Properties, "Position Tuning Setup",
+    MerrixAxisNodeMgrAddGroup(m_Properties, "Position Tuning Setup",
              Members(p, {preg::kTuningDirection, preg::kPeriod, preg::kStepSize}))
         .SetCollapsed(true);
 
     m_Statuses.SetName("Tuning");
     m_pVelocityLoop =
-        &AddGroup(m_Statuses, "Velocity Loop",
+        &MerrixAxisNodeMgrAddGroup(m_Statuses, "Velocity Loop",
                   Members(v, {vreg::kCommandVelocity, vreg::kCommandAcceleration, vreg::kFeedbackVelocity,
                               vreg::kError, vreg::kErrorSum, vreg::kOutput, vreg::kTuningState}));
     m_pPositionLoop =
-        &AddGroup(m_Statuses, "Position Loop",
+        &MerrixAxisNodeMgrAddGroup(m_Statuses, "Position Loop",
                   Members(p, {preg::kCommandPosition, preg::kCommandVelocity, preg::kCommandAcceleration,
                               preg::kFeedbackPosition, preg::kError, preg::kErrorSum, preg::kOutput,
                               preg::kTuningState, preg::kCommandOffset, preg::kFeedbackOffset}));
@@ -219,8 +223,12 @@ void MerrixAxisNodeMgr::BuildGroups() {
     for (ZRAttribute* a : Members(v, {vreg::kAutotuningState, vreg::kTotalInertia, vreg::kTotalMotionMass}))
         if (a)
             m_Autotuning.AddProperty(a);
-    AddGroup(m_Autotuning, "Velocity Regulator Gains", Gains(v, kVelocityGains)).SetCollapsed(true);
-    AddGroup(m_Autotuning, "Position Regulator Gains", Gains(p, kPositionGains)).SetCollapsed(true);
+    MerrixAxisNodeMgrAddGroup(m_Autotuning, "Velocity Regulator Gains",
+                              Gains(v, kMerrixAxisNodeMgrVelocityGains))
+        .SetCollapsed(true);
+    MerrixAxisNodeMgrAddGroup(m_Autotuning, "Position Regulator Gains",
+                              Gains(p, kMerrixAxisNodeMgrPositionGains))
+        .SetCollapsed(true);
 
     m_pCurrentLoop = std::make_unique<ZRPropertyGroup>();
     m_pCurrentLoop->SetName("Current Loop");
@@ -241,7 +249,8 @@ void MerrixAxisNodeMgr::DefaultAction() {
 
 void MerrixAxisNodeMgr::BuildPropertyRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
     ZRNodeMgr::BuildPropertyRows(rows);
-    rows.push_back(std::make_unique<ZRLabelRow>(std::make_unique<ZRStaticHeader>(kStepWarning)));
+    rows.push_back(
+        std::make_unique<ZRLabelRow>(std::make_unique<ZRStaticHeader>(kMerrixAxisNodeMgrStepWarning)));
 }
 
 void MerrixAxisNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
@@ -414,7 +423,9 @@ void MerrixAxisNodeMgr::OpenAutotuningWindow() {
             {"Velocity Regulator Gains ",
              v,
              {vreg::kP, vreg::kI, vreg::kFF, vreg::kBandwidth, vreg::kLowerLimit, vreg::kUpperLimit}},
-            {"Position Regulator Gains ", p, {std::begin(kPositionGains), std::end(kPositionGains)}},
+            {"Position Regulator Gains ",
+             p,
+             {std::begin(kMerrixAxisNodeMgrPositionGains), std::end(kMerrixAxisNodeMgrPositionGains)}},
         };
         for (const auto& group : gains) {
             GroupRows members(rows, group.caption);

@@ -32,19 +32,19 @@ using platform::core::FileSystem;
 using platform::core::Format;
 
 // A Merrix drive loaded by a batch mode answers at this node.
-constexpr int kBatchNode = 1;
+constexpr int kMerrixBatchModesBatchNode = 1;
 // The drive settles after the link finds it, and after it enters upgrade mode.
 constexpr uint32_t kSettleMs = 500;
 // Looks, kSettleMs apart, at a drive that restarts after its firmware load.
 constexpr int kRestartLooks = 5;
 // The largest driver or file a batch mode loads.
 constexpr uint64_t kMaxBytes = 400000;
-constexpr size_t kMaxBaseName = 8;
-constexpr size_t kMaxExtension = 3;
+constexpr size_t kMerrixBatchModesMaxBaseName = 8;
+constexpr size_t kMerrixBatchModesMaxExtension = 3;
 
 // Whether the drive came back running its main firmware, the image just written: a drive that
 // restarts may not answer at once; its boot code answers in another state.
-bool RunsMainFirmware(MerrixBrokenDrive& drive) {
+bool MerrixBatchModesRunsMainFirmware(MerrixBrokenDrive& drive) {
     for (int look = 0; look < kRestartLooks; ++look) {
         if (PyrraStorage* storage = drive.GetPyrraStorage()) {
             // A look that found it silent is no reason to stop looking.
@@ -64,13 +64,13 @@ bool RunsMainFirmware(MerrixBrokenDrive& drive) {
     return false;
 }
 
-bool LoadFirmware(const std::string& path) {
+bool MerrixBatchModesLoadFirmware(const std::string& path) {
     ZRBatchRun run("MerrixFW");
     // What the drive runs afterwards decides; a box on the way (the drive silent while it restarts) does not.
     run.JudgedByDrive();
     run.Progress("Preparing to load Merrix firmware...\n");
     return run.Guard([&] {
-        ZRObject* found = run.Open(kBatchNode, ZROnLine::MerrixFamily);
+        ZRObject* found = run.Open(kMerrixBatchModesBatchNode, ZROnLine::MerrixFamily);
         if (!found)
             return false;
         auto* drive = dynamic_cast<MerrixBrokenDrive*>(run.GetOnLine()->MakeBrokenDrive(found));
@@ -112,7 +112,7 @@ bool LoadFirmware(const std::string& path) {
         drive->EraseBlockAt(merrix::flash::kChecksumAddress);
         drive->WriteChecksum(merrix::flash::kChecksumAddress);
         drive->RestartDrive();
-        if (!RunsMainFirmware(*drive)) {
+        if (!MerrixBatchModesRunsMainFirmware(*drive)) {
             run.Log("Failed to restart the drive.");
             return false;
         }
@@ -127,7 +127,7 @@ bool FitsDrive(const std::string& name) {
     const size_t dot = name.rfind('.');
     const size_t base = dot == std::string::npos ? name.size() : dot;
     const size_t extension = dot == std::string::npos ? 0 : name.size() - dot - 1;
-    return base <= kMaxBaseName && extension <= kMaxExtension;
+    return base <= kMerrixBatchModesMaxBaseName && extension <= kMerrixBatchModesMaxExtension;
 }
 
 ZRObject* ChildNamed(ZRObject* folder, const std::string& name) {
@@ -139,7 +139,7 @@ ZRObject* ChildNamed(ZRObject* folder, const std::string& name) {
 
 // The Merrix drive at the batch node, null after the failure's line.
 ZRPyrra* OpenDrive(ZRBatchRun& run) {
-    ZRObject* found = run.Open(kBatchNode, ZROnLine::MerrixFamily);
+    ZRObject* found = run.Open(kMerrixBatchModesBatchNode, ZROnLine::MerrixFamily);
     if (!found)
         return nullptr;
     // A drive that answers with its boot code alone has no programs or files.
@@ -214,8 +214,8 @@ bool LoadFile(const std::string& path) {
         {}, true);
 }
 
-constexpr ZRBatchModeEntry kBatchModes[] = {
-    {ZRBatchMode::MerrixFW, &LoadFirmware},
+constexpr ZRBatchModeEntry kMerrixBatchModesBatchModes[] = {
+    {ZRBatchMode::MerrixFW, &MerrixBatchModesLoadFirmware},
     {ZRBatchMode::Driver, &LoadDriver},
     {ZRBatchMode::File, &LoadFile},
 };
@@ -223,5 +223,5 @@ constexpr ZRBatchModeEntry kBatchModes[] = {
 } // namespace
 
 void RegisterMerrixBatchModes(ZRFamilyRegistry& families) {
-    families.AddBatchModes(kBatchModes);
+    families.AddBatchModes(kMerrixBatchModesBatchModes);
 }

@@ -22,7 +22,7 @@ namespace merrix {
 
 namespace {
 
-std::unique_ptr<ZRAttribute> Make(const AttrRow& row, ZRDevice*& device) {
+std::unique_ptr<ZRAttribute> MerrixBlockMake(const AttrRow& row, ZRDevice*& device) {
     switch (row.kind) {
     case AttrKind::Float:
         return std::make_unique<ZRFloatAttribute>(device);
@@ -81,7 +81,7 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject& owner, std::span<
     std::vector<std::unique_ptr<ZRAttribute>> made;
     made.reserve(rows.size());
     for (const AttrRow& row : rows) {
-        std::unique_ptr<ZRAttribute> owned = Make(row, owner.GetDevice());
+        std::unique_ptr<ZRAttribute> owned = MerrixBlockMake(row, owner.GetDevice());
         ZRAttribute& a = *owned;
         block::Bind(a, &owner, row.id, row.name);
         if (row.units)

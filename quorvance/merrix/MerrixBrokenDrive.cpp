@@ -21,9 +21,9 @@ namespace {
 
 constexpr uint32_t kBrokenDriveVersion = 8;
 constexpr uint32_t kRestartWait = 500;
-constexpr uint32_t kErasePoll = 10;
+constexpr uint32_t kMerrixBrokenDriveErasePoll = 10;
 // A block erase takes well under a second; a flash still busy after this is not coming back.
-constexpr uint32_t kEraseLimit = 15000;
+constexpr uint32_t kMerrixBrokenDriveEraseLimit = 15000;
 
 // Record layout: "%", length (2), type (1), checksum (2), address length (1), address (8), words.
 constexpr size_t kTypeAt = 3, kAddressLengthAt = 6, kAddressAt = 7, kWordsAt = 15;
@@ -48,7 +48,7 @@ uint32_t Hex(const std::string& line, size_t at, size_t digits) {
     return value;
 }
 
-void PutLong(std::vector<uint8_t>& out, uint32_t value) {
+void MerrixBrokenDrivePutLong(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
@@ -259,8 +259,8 @@ void MerrixBrokenDrive::EraseBlockAt(unsigned long address) {
     EraseBlock(static_cast<unsigned char>(block));
     const uint32_t begin = WireClock::Get().Now();
     long status = GetFlashStatus();
-    while (status == flash::kBusy && WireClock::Get().Now() - begin < kEraseLimit) {
-        WireClock::Get().Sleep(kErasePoll);
+    while (status == flash::kBusy && WireClock::Get().Now() - begin < kMerrixBrokenDriveEraseLimit) {
+        WireClock::Get().Sleep(kMerrixBrokenDriveErasePoll);
         status = GetFlashStatus();
     }
     if (status != flash::kReady)
@@ -270,10 +270,10 @@ void MerrixBrokenDrive::EraseBlockAt(unsigned long address) {
 
 void MerrixBrokenDrive::WriteFlash(uint32_t address, std::span<const uint32_t> words) {
     std::vector<uint8_t> data;
-    PutLong(data, address);
+    MerrixBrokenDrivePutLong(data, address);
     data.push_back(static_cast<uint8_t>(words.size()));
     for (uint32_t word : words)
-        PutLong(data, word);
+        MerrixBrokenDrivePutLong(data, word);
     PyrraStorage* storage = GetPyrraStorage();
     std::optional<ZRStorage::Bytes> reply;
     bool sent = false;

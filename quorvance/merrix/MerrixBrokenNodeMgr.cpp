@@ -26,11 +26,11 @@ using namespace merrix;
 
 namespace {
 
-constexpr const char* kProgram = "Quorvance";
+constexpr const char* kMerrixBrokenNodeMgrProgram = "Quorvance";
 constexpr uint32_t kModeWait = 500;
-constexpr uint32_t kErasePoll = 10;
+constexpr uint32_t kMerrixBrokenNodeMgrErasePoll = 10;
 // A block erase takes well under a second; a flash still busy after this is not coming back.
-constexpr uint32_t kEraseLimit = 15000;
+constexpr uint32_t kMerrixBrokenNodeMgrEraseLimit = 15000;
 // Where the trailer must lie: within this many bytes of the file's end.
 constexpr std::streamoff kTrailerBytes = 30;
 constexpr uint32_t kUnknownVersion = 0x10000;
@@ -39,7 +39,7 @@ constexpr int kNewSeries = 2;
 constexpr uint32_t kOldestMain = 0x10A00;
 constexpr uint32_t kOldestBootOrLogic = 0x10600;
 
-void RegisterMenu() {
+void MerrixBrokenNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr size_t position = MerrixBrokenNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -49,7 +49,7 @@ void RegisterMenu() {
         MenuItem("Broken", {MenuItem(ID_UPGRADE_FIRMWARE, "&Upgrade Firmware...")}));
 }
 
-bool ManufacturingMode() {
+bool MerrixBrokenNodeMgrManufacturingMode() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app && app->IsManufacturingMode();
 }
@@ -59,11 +59,12 @@ std::string CommErrorText(const ZRCommError& error, int node) {
         return error.GetMessage();
     switch (error.GetError()) {
     case ZRCommError::NotInitialized:
-        return Format("Communications were not initialized properly. \nTry restarting %s.", kProgram);
+        return Format("Communications were not initialized properly. \nTry restarting %s.",
+                      kMerrixBrokenNodeMgrProgram);
     case ZRCommError::IoError:
         return Format(
             "Unable to read from communications port. \nTry restarting %s or rebooting your computer.",
-            kProgram);
+            kMerrixBrokenNodeMgrProgram);
     case ZRCommError::ProtocolError:
         return "An improperly formatted message was sent to the drive. \nNotify technical support.";
     case ZRCommError::PurgeTimeout:
@@ -87,7 +88,7 @@ std::unique_ptr<ZRNodeMgr> MerrixBrokenNodeMgr::Make(ZRObject* object, ZRTreeIte
 }
 
 void MerrixBrokenNodeMgr::Initialize() {
-    RegisterMenu();
+    MerrixBrokenNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, static_cast<int>(kMenuPosition));
     SetHelpTopic(kHelpTopicBrokenDrive);
 }
@@ -165,7 +166,7 @@ bool MerrixBrokenNodeMgr::ValidateFile(std::istream& file, const std::string& pa
         throw ZRError(0, Format("File %s\nis not a valid firmware file", path.c_str()));
     // Every record now, while nothing has changed in the drive.
     MerrixBrokenDrive::CheckFile(file);
-    if (!ManufacturingMode() && MerrixBrokenDrive::WritesBootBlock(file))
+    if (!MerrixBrokenNodeMgrManufacturingMode() && MerrixBrokenDrive::WritesBootBlock(file))
         throw ZRError(0, "Programming of the Boot firmware is not available!");
     std::string kind;
     uint32_t version = 0;
@@ -267,7 +268,7 @@ bool MerrixBrokenNodeMgr::ValidateRecord(const std::string&) {
 
 void MerrixBrokenNodeMgr::EraseBlockAt(unsigned long address) {
     const int block = MerrixBrokenDrive::BlockOf(static_cast<uint32_t>(address));
-    if (block == 0 && !ManufacturingMode()) {
+    if (block == 0 && !MerrixBrokenNodeMgrManufacturingMode()) {
         DisableUpgradeMode();
         throw ZRError(0, "Programming of the Boot firmware is not available!");
     }
@@ -278,8 +279,8 @@ void MerrixBrokenNodeMgr::EraseBlockAt(unsigned long address) {
     const uint32_t begin = WireClock::Get().Now();
     long status = GetFlashStatus();
     while (status != flash::kReady && status != flash::kFailed &&
-           WireClock::Get().Now() - begin < kEraseLimit) {
-        WireClock::Get().Sleep(kErasePoll);
+           WireClock::Get().Now() - begin < kMerrixBrokenNodeMgrEraseLimit) {
+        WireClock::Get().Sleep(kMerrixBrokenNodeMgrErasePoll);
         PumpMessages();
         status = GetFlashStatus();
     }

@@ -11,13 +11,13 @@ using platform::core::Format;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kMerrixDigitalBankRevision = 1;
 
 } // namespace
 
 MerrixDigitalBank::MerrixDigitalBank(int32_t type, const char* name, int32_t pointType, const char* label,
                                      std::vector<std::unique_ptr<MerrixDigitalPoint>> points)
-    : MerrixBlock(type, kRevision, name, {}), m_PointType(pointType), m_Label(label),
+    : MerrixBlock(type, kMerrixDigitalBankRevision, name, {}), m_PointType(pointType), m_Label(label),
       m_Made(std::move(points)) {
     for (const auto& p : m_Made)
         m_Points.push_back(p.get());

@@ -10,13 +10,13 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 2;
+constexpr uint32_t kMerrixDigitalPointRevision = 2;
 
 constexpr AttrOption kPolarities[] = {{0, "Active High"}, {1, "Active Low"}};
 
 constexpr size_t kPolarityRow = 0;
 constexpr size_t kStateRow = 1;
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kMerrixDigitalPointRows[] = {
     {.name = "Polarity",
      .kind = AttrKind::Selection,
      .id = point::kPolarity,
@@ -32,7 +32,7 @@ constexpr AttrRow kRows[] = {
 } // namespace
 
 MerrixDigitalPoint::MerrixDigitalPoint(int32_t type, std::span<const CommandRow> commands)
-    : MerrixBlock(type, kRevision, "", kRows, commands) {}
+    : MerrixBlock(type, kMerrixDigitalPointRevision, "", kMerrixDigitalPointRows, commands) {}
 
 MerrixDigitalPoint::~MerrixDigitalPoint() {
     GetName().RemoveObserver(this);

@@ -11,8 +11,8 @@ struct SeriesOption {
     uint32_t value;
     const char* text;
 };
-constexpr SeriesOption kSeries[] = {{0, "Invalid"}, {1, "A"}, {2, "B"}};
-constexpr int kInitialSeries = 1; // "A"
+constexpr SeriesOption kMerrixDriveSeries[] = {{0, "Invalid"}, {1, "A"}, {2, "B"}};
+constexpr int kMerrixDriveInitialSeries = 1; // "A"
 constexpr uint32_t kSeriesFirstVersion = 4;
 constexpr int kSeriesBytes = 1;
 
@@ -35,10 +35,10 @@ void MerrixDrive::Init() {
     series.SetName("Series");
     series.SetUnits("");
     auto options = std::make_unique<ZRUlongOptions>(this, kSeriesBytes);
-    for (const SeriesOption& option : kSeries)
+    for (const SeriesOption& option : kMerrixDriveSeries)
         options->Add(option.value, option.text);
     series.SetOptions(std::move(options));
-    series.SetValue(kInitialSeries);
+    series.SetValue(kMerrixDriveInitialSeries);
     series.SetWritable(false);
     series.SetFirstVersion(kSeriesFirstVersion);
     AddStatus(&series);

@@ -142,7 +142,7 @@ ZRRowChoice DriveSettingsRow(const ZRRowQuery& q) {
     return Row(q.name == "Series" && q.writable ? Kind::Choice : Kind::AsString);
 }
 
-ZRRowChoice MotorRow(const ZRRowQuery& q) {
+ZRRowChoice MerrixFamilyMotorRow(const ZRRowQuery& q) {
     using namespace motor;
     if (q.id == kMotorModel)
         return Row(Kind::MotorChoice);
@@ -163,7 +163,7 @@ ZRRowChoice AxisRow(const ZRRowQuery& q) {
     return Row(q.id == axis::kEnabled ? Kind::Bool : Kind::AsString);
 }
 
-ZRRowChoice DriveRow(const ZRRowQuery& q) {
+ZRRowChoice MerrixFamilyDriveRow(const ZRRowQuery& q) {
     using namespace drive;
     const int32_t id = q.id;
     if (id == kName)
@@ -200,11 +200,11 @@ ZRRowChoice GearRatchetRow(const ZRRowQuery& q) {
     return Row(In(q.id, {kNegativeInput, kPositiveInput}) ? Kind::BoolEdit : Kind::AsString);
 }
 
-ZRRowChoice AnalogInRow(const ZRRowQuery& q) {
+ZRRowChoice MerrixFamilyAnalogInRow(const ZRRowQuery& q) {
     return Row(In(q.id, {kName, anain::kScale, anain::kOffset}) ? Kind::Edit : Kind::AsString);
 }
 
-ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
+ZRRowChoice MerrixFamilyAnalogOutRow(const ZRRowQuery& q) {
     using namespace anaout;
     if (q.id == kName || Between(q.id, kManualValue, kOffset))
         return Row(Kind::Edit);
@@ -230,7 +230,7 @@ ZRRowChoice EncoderOutputRow(const ZRRowQuery& q) {
 }
 
 // Each value is an element of the configuration array: a writable one is typed or chosen.
-ZRRowChoice DeviceNetRow(const ZRRowQuery& q) {
+ZRRowChoice MerrixFamilyDeviceNetRow(const ZRRowQuery& q) {
     if (q.writable)
         return Row(q.isIndexSelection ? Kind::Choice : Kind::Edit);
     return Row(Kind::AsString);
@@ -254,7 +254,7 @@ std::unique_ptr<ZRGridRow> MakeSourceRow(ZRAttribute* attribute, const ZRRowChoi
 }
 
 // The variable-value rows come with the block classes.
-constexpr ZRRowRule kRowRules[] = {
+constexpr ZRRowRule kMerrixFamilyRowRules[] = {
     {kJogType, &JogRow},
     {kDigInType, &DigitalPointRow},
     {kDigOutType, &DigitalPointRow},
@@ -265,20 +265,20 @@ constexpr ZRRowRule kRowRules[] = {
     {kVelocityRegulatorType, &VelocityRegulatorRow},
     {kCurrentRegulatorType, &CurrentRegulatorRow},
     {kDriveSettingsType, &DriveSettingsRow},
-    {kMotorType, &MotorRow, &MakeMotorModelRow},
+    {kMotorType, &MerrixFamilyMotorRow, &MakeMotorModelRow},
     {kEncoderType, &EncoderRow},
     {kAxisType, &AxisRow},
-    {kDriveType, &DriveRow},
+    {kDriveType, &MerrixFamilyDriveRow},
     {kGearType, &GearRow},
     {kCamType, &CamRow},
     {kGearRatchetType, &GearRatchetRow},
-    {kAnalogInType, &AnalogInRow},
-    {kAnalogOutType, &AnalogOutRow, &MakeSourceRow},
+    {kAnalogInType, &MerrixFamilyAnalogInRow},
+    {kAnalogOutType, &MerrixFamilyAnalogOutRow, &MakeSourceRow},
     {kVariableType, &VariableRow, &ZRVarValueEditRow::Make},
     {kSequencerFrameType, &SequencerFrameRow},
     {kCamTableType, &ReadOnlyRow},
     {kEncoderOutputType, &EncoderOutputRow},
-    {kDeviceNetType, &DeviceNetRow},
+    {kDeviceNetType, &MerrixFamilyDeviceNetRow},
 };
 
 // The tuning, motor, analog and oscilloscope kinds the factory makes. The current regulator, the
@@ -293,14 +293,14 @@ constexpr ZRObjectEntry kDriveBlockObjects[] = {
     {kAnaOutBankType, &ZRMakeObject<MerrixAnaOutBank>},
 };
 
-constexpr ZRMenuEntry kMenuEntries[] = {
+constexpr ZRMenuEntry kMerrixFamilyMenuEntries[] = {
     {ZRFamilyMenu::Insert, 2, ID_INSERT_MERRIX, "&Merrix Drive"},
     {ZRFamilyMenu::OffLineRoot, 4, ID_INSERT_MERRIX, "Insert &Merrix"},
 };
 
 // Objects a project or an exchange file holds on their own; a drive makes its fixed children itself
 // (the ratchet, the encoder output and the faults object are made by their parents only).
-constexpr ZRObjectEntry kObjects[] = {
+constexpr ZRObjectEntry kMerrixFamilyObjects[] = {
     {kJogType, &ZRMakeObject<ZRJogMerrix>},
     {kDigInType, &ZRMakeObject<ZRDigInMerrix>},
     {kDigOutType, &ZRMakeObject<ZRDigOutMerrix>},
@@ -371,35 +371,35 @@ constexpr ZRNodeEntry kTuningNodes[] = {
     {kMotorType, &ZRMotorNodeMgrMerrix::Make},
 };
 
-constexpr ZRRootCommandEntry kRootCommands[] = {
+constexpr ZRRootCommandEntry kMerrixFamilyRootCommands[] = {
     {ID_INSERT_MERRIX, [](ZROffLineDBNodeMgr& root) { root.NewMerrixDrive(); }},
 };
 
 // Scripts of the older programmable family, imported on the off-line root.
-constexpr ZRFileConverterEntry kFileConverters[] = {{"qps", &merrix::ImportDrimoScript}};
+constexpr ZRFileConverterEntry kMerrixFamilyFileConverters[] = {{"qps", &merrix::ImportDrimoScript}};
 
 } // namespace
 
 void RegisterMerrix(ZRFamilyRegistry& families) {
     // Object kinds register here as their classes land, e.g. {kMotorType, &ZRMakeObject<ZRMotorMerrix>}.
-    families.AddRowRules(kRowRules);
-    families.AddMenuEntries(kMenuEntries);
+    families.AddRowRules(kMerrixFamilyRowRules);
+    families.AddMenuEntries(kMerrixFamilyMenuEntries);
     families.AddObjects(kDriveBlockObjects);
-    families.AddObjects(kObjects);
+    families.AddObjects(kMerrixFamilyObjects);
     families.AddNodes(kProgrammingNodes);
     RegisterMerrixLine(families);
     families.AddNodes(kDriveNodes);
     families.AddNodes(kMotionNodes);
     families.AddNodes(kScopeAndServiceNodes);
     families.AddNodes(kTuningNodes);
-    families.AddRootCommands(kRootCommands);
+    families.AddRootCommands(kMerrixFamilyRootCommands);
     families.AddNodes(kIoNodes);
     families.AddObjects(kCamObjects);
     families.AddNodes(kCamNodes);
     ZRProjectBuilder::Register();
     RegisterProgramEditor(families);
     RegisterCamEditor();
-    families.AddFileConverters(kFileConverters);
+    families.AddFileConverters(kMerrixFamilyFileConverters);
     RegisterMerrixBatchModes(families);
     RegisterMerrixSelfTests(families);
     platform::ui::RegisterPrompts(kMerrixPrompts);

@@ -25,7 +25,7 @@ using platform::core::Format;
 namespace {
 
 // Transfers of more steps than this show their progress.
-constexpr int32_t kProgressThreshold = 50;
+constexpr int32_t kMerrixFileLoadProgressThreshold = 50;
 const char* const kLinkLost = "The drive stopped answering before the file was loaded.";
 
 ZRStorage* OnLineStorage(ZRObject* folder) {
@@ -38,7 +38,7 @@ std::string InDirectory(const std::string& directory, const std::string& name) {
 }
 
 // The error that stopped the load is the one to report, not one of its clearing up.
-void RemoveQuietly(ZRStorage& storage, const std::string& path) {
+void MerrixFileLoadRemoveQuietly(ZRStorage& storage, const std::string& path) {
     try {
         if (storage.FileExists(path))
             storage.RemoveFile(path);
@@ -46,7 +46,7 @@ void RemoveQuietly(ZRStorage& storage, const std::string& path) {
     }
 }
 
-void Discard(ZRObject* added) {
+void MerrixFileLoadDiscard(ZRObject* added) {
     try {
         std::unique_ptr<ZRObject> gone = added->Remove();
     } catch (const ZRError&) {
@@ -95,7 +95,8 @@ MerrixFileLoad::Outcome MerrixFileLoad::Load(const std::string& path) {
     ZRProgress* progress = ZRProgress::Instance();
     std::optional<ZRCleanup> cleanup;
     int32_t count = 0;
-    if (m_Options.showProgress && storage && fresh->DoGetTransCount(count) && count > kProgressThreshold) {
+    if (m_Options.showProgress && storage && fresh->DoGetTransCount(count) &&
+        count > kMerrixFileLoadProgressThreshold) {
         cleanup.emplace(progress);
         progress->Show(Format("loading %s...", name.c_str()), double(count), true);
     }
@@ -137,7 +138,7 @@ MerrixFileLoad::Outcome MerrixFileLoad::Load(const std::string& path) {
         if (storage && storage->IsBroken())
             throw ZRError(0, kLinkLost);
     } catch (...) {
-        Discard(added);
+        MerrixFileLoadDiscard(added);
         throw;
     }
     m_pAdded = added;
@@ -161,11 +162,11 @@ bool MerrixFileLoad::StoreWhole(ZRFile& file, bool dropOldFirst) {
     try {
         written = storage.WriteFile(side, bytes);
     } catch (const ZRError&) {
-        RemoveQuietly(storage, side);
+        MerrixFileLoadRemoveQuietly(storage, side);
         throw;
     }
     if (!written) {
-        RemoveQuietly(storage, side);
+        MerrixFileLoadRemoveQuietly(storage, side);
         if (storage.IsBroken())
             throw ZRError(0, kLinkLost);
         if (ZRProgress::Instance()->IsCancelled())
@@ -175,7 +176,7 @@ bool MerrixFileLoad::StoreWhole(ZRFile& file, bool dropOldFirst) {
     // A chunk the drive took twice, or missed, makes no copy of the file.
     uint32_t size = 0;
     if (!storage.GetFileSize(side, size) || size != bytes.size()) {
-        RemoveQuietly(storage, side);
+        MerrixFileLoadRemoveQuietly(storage, side);
         throw storage.IsBroken() ? ZRError(0, kLinkLost) : failed;
     }
     if (storage.FileExists(target) && !storage.RemoveFile(target))

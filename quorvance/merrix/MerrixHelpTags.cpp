@@ -19,7 +19,7 @@ namespace {
 
 using namespace merrix;
 
-constexpr ZRHelpTag kTags[] = {
+constexpr ZRHelpTag kMerrixHelpTagsTags[] = {
     {"IDH_NODE_MERRIXDRIVE", kHelpTopicMerrixDrive, "Merrix Drive",
      "<p>A programmable Merrix drive. Below it are its function objects (motion, inputs and outputs, "
      "encoders, oscilloscope, faults, service information), the programs and files kept in the drive, "
@@ -365,7 +365,7 @@ constexpr ZRHelpTag kTags[] = {
 };
 
 // What the shared drive commands do on these drives, for the commands' pages.
-constexpr ZRCommandHelp kCommands[] = {
+constexpr ZRCommandHelp kMerrixHelpTagsCommands[] = {
     {ID_RESET_DRIVE, "Merrix drives",
      "<p>Asks \"Are you sure you want to RESET the Drive?\" and restarts the drive; a running program ends "
      "with the reset.</p>"},
@@ -377,11 +377,11 @@ constexpr ZRCommandHelp kCommands[] = {
 } // namespace
 
 std::span<const ZRHelpTag> MerrixHelpTags() {
-    return kTags;
+    return kMerrixHelpTagsTags;
 }
 
 std::span<const ZRCommandHelp> MerrixCommandHelp() {
-    return kCommands;
+    return kMerrixHelpTagsCommands;
 }
 
 void MerrixHelpSamples(ZRObject& offLineRoot) {

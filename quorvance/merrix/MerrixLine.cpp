@@ -33,9 +33,9 @@ constexpr ZRLineProtocol kHalvo{
     nullptr,
 };
 
-constexpr int32_t kLineDriveTypes[] = {kDriveType};
+constexpr int32_t kMerrixLineLineDriveTypes[] = {kDriveType};
 
-constexpr ZRVersionWindow kWindow{1, 10, 10};
+constexpr ZRVersionWindow kMerrixLineWindow{1, 10, 10};
 // The information query's answer when the main firmware runs.
 constexpr uint32_t kMainFirmwareRuns = 1;
 
@@ -89,7 +89,7 @@ int IdentifyMerrixDrive(ZROnLine& root, int node, ZRObject*& drive, std::string&
     // Minor in byte 1, major in byte 2; a failed query counts as version 0.0.
     const uint32_t version = QueryLong(*storage, merrix::drive::kFirmwareVersion).value_or(0);
     device->SetVersion(version);
-    const int status = ZROnLine::CompareVersion(version >> 8 & 0xFFFF, kWindow, node, message);
+    const int status = ZROnLine::CompareVersion(version >> 8 & 0xFFFF, kMerrixLineWindow, node, message);
     if (status == ZROnLine::FirmwareTooOld)
         return placeholder(status);
     if (status == ZROnLine::FirmwareTooNew)
@@ -107,17 +107,17 @@ int IdentifyMerrixDrive(ZROnLine& root, int node, ZRObject*& drive, std::string&
 
 namespace {
 
-constexpr ZROffLineKind kOffLineKinds[] = {
+constexpr ZROffLineKind kMerrixLineOffLineKinds[] = {
     {kDriveType, ZRImages::kMerrixDrive, 3},
     // Program projects always go last.
     {kProjectType, ZRImages::kProject, 0, nullptr, ZROffLineRole::Project},
 };
 
-void InsertDrive(ZROffLineDBNodeMgr& root) {
+void MerrixLineInsertDrive(ZROffLineDBNodeMgr& root) {
     root.AddNewChild(kDriveType, "Drive");
 }
 
-constexpr ZRLineFamilyEntry kLineFamily{
+constexpr ZRLineFamilyEntry kMerrixLineLineFamily{
     .filter = ZROnLine::MerrixFamily,
     .probe = {.order = 1, .firstNode = 0, .lastNode = 99, .protocol = &kHalvo},
     .storage = [](ZROnLine& root, uint8_t node) -> std::unique_ptr<ZROnLineStorage> {
@@ -131,15 +131,15 @@ constexpr ZRLineFamilyEntry kLineFamily{
     .placeholderType = kBrokenDriveType,
     .attachPlaceholder = false,
     .identify = &IdentifyMerrixDrive,
-    .driveTypes = kLineDriveTypes,
+    .driveTypes = kMerrixLineLineDriveTypes,
     .image = ZRImages::kMerrixDrive,
     .scanOrder = 2,
     .scanOn = &ZRScanSettings::scanMerrix,
     .scanFrom = &ZRScanSettings::merrixFrom,
     .scanTo = &ZRScanSettings::merrixTo,
     .upgradeFilter = ZROnLine::AnyFamily,
-    .insert = &InsertDrive,
-    .offLine = kOffLineKinds,
+    .insert = &MerrixLineInsertDrive,
+    .offLine = kMerrixLineOffLineKinds,
 };
 
 constexpr ZRNodeEntry kLineNodes[] = {
@@ -150,5 +150,5 @@ constexpr ZRNodeEntry kLineNodes[] = {
 
 void RegisterMerrixLine(ZRFamilyRegistry& families) {
     families.AddNodes(kLineNodes);
-    families.AddLineFamily(kLineFamily);
+    families.AddLineFamily(kMerrixLineLineFamily);
 }

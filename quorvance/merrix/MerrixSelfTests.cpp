@@ -15,15 +15,18 @@
 
 namespace {
 
-template <class Test> std::unique_ptr<ZRBaseTest> Make() {
+template <class Test> std::unique_ptr<ZRBaseTest> MerrixSelfTestsMake() {
     return std::make_unique<Test>();
 }
 
-const ZRSelfTestEntry kSelfTests[] = {
-    {12, &Make<ZRTestMerrixVerifyCopyPaste>}, {13, &Make<ZRTestMerrixVerifyCopyToOnline>},
-    {14, &Make<ZRTestMerrixVerifyDefaults>},  {15, &Make<ZRTestMerrixVerifyExportImport>},
-    {19, &Make<ZRTestMerrixVerifyDeviceNet>}, {20, &Make<ZRTestMerrixProject>},
-    {21, &Make<ZRTestMerrixLineNumStart1>},
+const ZRSelfTestEntry kMerrixSelfTestsSelfTests[] = {
+    {12, &MerrixSelfTestsMake<ZRTestMerrixVerifyCopyPaste>},
+    {13, &MerrixSelfTestsMake<ZRTestMerrixVerifyCopyToOnline>},
+    {14, &MerrixSelfTestsMake<ZRTestMerrixVerifyDefaults>},
+    {15, &MerrixSelfTestsMake<ZRTestMerrixVerifyExportImport>},
+    {19, &MerrixSelfTestsMake<ZRTestMerrixVerifyDeviceNet>},
+    {20, &MerrixSelfTestsMake<ZRTestMerrixProject>},
+    {21, &MerrixSelfTestsMake<ZRTestMerrixLineNumStart1>},
 };
 
 } // namespace
@@ -34,5 +37,5 @@ ZRNodeMgr* FindMerrixDriveNode() {
 }
 
 void RegisterMerrixSelfTests(ZRFamilyRegistry& families) {
-    families.AddSelfTests(kSelfTests);
+    families.AddSelfTests(kMerrixSelfTestsSelfTests);
 }

@@ -217,7 +217,7 @@ bool PyrraStorage::InvokeService(int32_t cls, int32_t instance, int32_t service,
 }
 
 namespace {
-size_t Count(const std::optional<ZRStorage::Bytes>& result) {
+size_t PyrraStorageCount(const std::optional<ZRStorage::Bytes>& result) {
     return result ? result->size() : 0;
 }
 } // namespace
@@ -228,7 +228,7 @@ bool PyrraStorage::Create(int32_t cls, int32_t& instance) {
         std::optional<Bytes> result;
         if (!InvokeService(cls, instance, kCreate, {}, result))
             return false;
-        if (Count(result) != 1) {
+        if (PyrraStorageCount(result) != 1) {
             MessageBox(platform::core::Format(
                 "Unexpected response length while creating the %s object in the drive.", type.c_str()));
             return false;
@@ -248,7 +248,7 @@ bool PyrraStorage::Delete(int32_t cls, int32_t instance) {
         std::optional<Bytes> result;
         if (!InvokeService(cls, instance, kDelete, {}, result))
             return false;
-        if (Count(result) != 0) {
+        if (PyrraStorageCount(result) != 0) {
             MessageBox(platform::core::Format(
                 "Unexpected response length while deleting the %s object in the drive.", type.c_str()));
             return false;
@@ -267,7 +267,7 @@ bool PyrraStorage::ObjectExists(int32_t cls, int32_t instance) {
         std::optional<Bytes> result;
         if (!InvokeService(cls, 0, kExists, {Low(instance)}, result))
             return false;
-        if (Count(result) != 1) {
+        if (PyrraStorageCount(result) != 1) {
             MessageBox(platform::core::Format(
                 "Unexpected response length while checking the %s object exists in the drive.",
                 type.c_str()));
@@ -293,7 +293,7 @@ bool PyrraStorage::GetInstanceList(int32_t cls, Ids& instances) {
             0, platform::core::Format("Failed to get first instance of the %s object in the drive.\n %s.",
                                       type.c_str(), e.GetMessage().c_str()));
     }
-    if (Count(result) != 1)
+    if (PyrraStorageCount(result) != 1)
         throw ZRError(0,
                       platform::core::Format(
                           "Unexpected response length while getting the first instance of the %s object in "
@@ -312,7 +312,7 @@ bool PyrraStorage::GetInstanceList(int32_t cls, Ids& instances) {
                 0, platform::core::Format("Failed to get the %s object's instance list in drive.\n %s.",
                                           type.c_str(), e.GetMessage().c_str()));
         }
-        if (Count(result) != 1)
+        if (PyrraStorageCount(result) != 1)
             throw ZRError(0,
                           platform::core::Format(
                               "Unexpected response length while getting the instance list of the %s object "

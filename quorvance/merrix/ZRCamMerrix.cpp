@@ -12,13 +12,13 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 4;
+constexpr uint32_t kCamMerrixRevision = 4;
 
-constexpr AttrOption kStates[] = {{0, "Disabled"}, {1, "Enabled"}};
+constexpr AttrOption kCamMerrixStates[] = {{0, "Disabled"}, {1, "Enabled"}};
 
 using K = AttrKind;
 using L = AttrList;
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kCamMerrixRows[] = {
     {.name = "Cycle Limit", .kind = K::Long, .id = cam::kCycleLimit, .units = "cycles", .firstVersion = 4},
     {.name = "Cycle Count",
      .kind = K::Long,
@@ -33,7 +33,7 @@ constexpr AttrRow kRows[] = {
      .list = L::Status,
      .units = "",
      .flags = kReadOnly,
-     .options = kStates},
+     .options = kCamMerrixStates},
     {.name = "Input Velocity",
      .kind = K::Float,
      .id = cam::kInputVelocity,
@@ -80,13 +80,13 @@ constexpr AttrRow kRows[] = {
      .flags = kReadOnly},
 };
 
-constexpr CommandRow kCommands[] = {{cam::svc::kEnable}, {cam::svc::kDisable}};
+constexpr CommandRow kCamMerrixCommands[] = {{cam::svc::kEnable}, {cam::svc::kDisable}};
 
 } // namespace
 
 ZRCamMerrix::ZRCamMerrix() {
     SetClass(kCamType);
-    SetVersion(kRevision);
+    SetVersion(kCamMerrixRevision);
     SetFirstVersion(kFirstFirmware);
 }
 
@@ -95,10 +95,10 @@ ZRCamMerrix::~ZRCamMerrix() = default;
 void ZRCamMerrix::Init() {
     ZRFolder::Init();
     SetClass(kCamType);
-    SetVersion(kRevision);
+    SetVersion(kCamMerrixRevision);
     GetName().SetValue("Cam");
-    m_Commands = DefineCommands(*this, kCommands);
-    m_Attributes = DefineRows(*this, kRows);
+    m_Commands = DefineCommands(*this, kCamMerrixCommands);
+    m_Attributes = DefineRows(*this, kCamMerrixRows);
 }
 
 void ZRCamMerrix::Attach(ZRDevice* device, int32_t instance) {

@@ -41,10 +41,10 @@ using platform::core::IDYES;
 namespace {
 
 // The platform's error texts are shown up to this length.
-constexpr size_t kMaxErrorText = 255;
+constexpr size_t kCamNodeMgrMerrixMaxErrorText = 255;
 const char* const kNewTable = "Table.cam";
 
-void RegisterMenu() {
+void CamNodeMgrMerrixRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRCamNodeMgrMerrix::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -61,12 +61,12 @@ void RegisterMenu() {
                                                MenuItem(ID_DISABLE_CAM, "&Disable Cam")})}));
 }
 
-void Box(const std::string& text) {
+void CamNodeMgrMerrixBox(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
 void ShowFileError(const platform::core::SystemError& error) {
-    Box(std::string(error.what()).substr(0, kMaxErrorText));
+    CamNodeMgrMerrixBox(std::string(error.what()).substr(0, kCamNodeMgrMerrixMaxErrorText));
 }
 
 bool IsPastable(const ZRObject* object) {
@@ -93,7 +93,7 @@ bool ZRCamNodeMgrMerrix::IsOnLine() const {
 // ---- Set-up
 
 void ZRCamNodeMgrMerrix::Initialize() {
-    RegisterMenu();
+    CamNodeMgrMerrixRegisterMenu();
     ZRUpdate populate(ZRUpdate::InitialUpdate);
     OnUpdate(static_cast<ZRMvcModel*>(m_pCam), &populate);
     ZRObject* motion = m_pCam->GetParent();
@@ -248,7 +248,7 @@ void ZRCamNodeMgrMerrix::OnInsertTable() {
     try {
         m_pCam->AddChild(std::move(file), true);
     } catch (const ZRError& error) {
-        Box(error.GetComboMessage());
+        CamNodeMgrMerrixBox(error.GetComboMessage());
     }
 }
 
@@ -266,7 +266,7 @@ void ZRCamNodeMgrMerrix::ImportCamFile(const std::string& path) {
     // A file that cannot be sized is reported by its read below.
     uint64_t size = 0;
     if (platform::core::FileSystem::FileSize(path, size) && size > kMaxCamFileBytes) {
-        Box("Cam files must be a size less than 400Kb.");
+        CamNodeMgrMerrixBox("Cam files must be a size less than 400Kb.");
         return;
     }
     auto file = std::make_unique<ZRCamFile>();
@@ -287,7 +287,7 @@ void ZRCamNodeMgrMerrix::ImportCamFile(const std::string& path) {
         ShowFileError(error);
         return;
     } catch (const ZRError& error) {
-        Box(error.GetComboMessage());
+        CamNodeMgrMerrixBox(error.GetComboMessage());
         return;
     }
     ZRTreeItem* namesakeItem = FindChild(name, kCamFileType);
@@ -301,7 +301,7 @@ void ZRCamNodeMgrMerrix::ImportCamFile(const std::string& path) {
         try {
             existing->ParseContents();
         } catch (const ZRError& error) {
-            Box(error.GetComboMessage());
+            CamNodeMgrMerrixBox(error.GetComboMessage());
             return;
         }
         existing->SaveAll();
@@ -312,7 +312,7 @@ void ZRCamNodeMgrMerrix::ImportCamFile(const std::string& path) {
     try {
         m_pCam->AddChild(std::move(file), true);
     } catch (const ZRError& error) {
-        Box(error.GetComboMessage());
+        CamNodeMgrMerrixBox(error.GetComboMessage());
     }
 }
 
@@ -338,13 +338,13 @@ void ZRCamNodeMgrMerrix::ImportCsvFile(const std::string& path) {
     file->GetName().SetValue(NewTableName(file->GetName().GetMaxLength()));
     std::string error;
     if (!file->ImportCsv(text, error)) {
-        Box("CSV Import failed:\n" + error);
+        CamNodeMgrMerrixBox("CSV Import failed:\n" + error);
         return;
     }
     try {
         m_pCam->AddChild(std::move(file), true);
     } catch (const ZRError& failure) {
-        Box(failure.GetComboMessage());
+        CamNodeMgrMerrixBox(failure.GetComboMessage());
     }
 }
 
@@ -403,7 +403,7 @@ void ZRCamNodeMgrMerrix::MakeUnique(std::string& name, int32_t typeId, int maxLe
         const std::string number = Format("%d", ++counter);
         if (maxLength > 0) {
             if (number.size() > static_cast<size_t>(maxLength)) {
-                Box("Unable to make a unique name");
+                CamNodeMgrMerrixBox("Unable to make a unique name");
                 break;
             }
             if (title.size() + number.size() > static_cast<size_t>(maxLength))

@@ -6,14 +6,14 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kCamTableRevision = 1;
 
 constexpr AttrOption kLoaded[] = {{0, "No"}, {1, "Yes"}};
-constexpr AttrOption kModes[] = {{0, "Unlocked"}, {1, "Locked"}};
+constexpr AttrOption kCamTableModes[] = {{0, "Unlocked"}, {1, "Locked"}};
 
 using K = AttrKind;
 using L = AttrList;
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kCamTableRows[] = {
     {.name = "Count", .kind = K::Long, .id = camtable::kCount, .list = L::Status, .flags = kReadOnly},
     {.name = "Length",
      .kind = K::Long,
@@ -40,14 +40,15 @@ constexpr AttrRow kRows[] = {
      .id = camtable::kMode,
      .list = L::Status,
      .flags = kReadOnly,
-     .options = kModes},
+     .options = kCamTableModes},
 };
 
-constexpr CommandRow kCommands[] = {{camtable::svc::kLoad}, {camtable::svc::kUnload}};
+constexpr CommandRow kCamTableCommands[] = {{camtable::svc::kLoad}, {camtable::svc::kUnload}};
 
 } // namespace
 
-ZRCamTable::ZRCamTable() : MerrixBlock(kCamTableType, kRevision, "Cam Table", kRows, kCommands) {}
+ZRCamTable::ZRCamTable()
+    : MerrixBlock(kCamTableType, kCamTableRevision, "Cam Table", kCamTableRows, kCamTableCommands) {}
 
 ZRCamTable::~ZRCamTable() = default;
 

@@ -7,7 +7,8 @@
 #include "quorvance/merrix/MerrixIds.h"
 
 namespace {
-constexpr size_t kBlocks = ZRChannelDataMerrix::kSamples / ZRChannelDataMerrix::kBlockSamples;
+constexpr size_t kChannelDataMerrixBlocks =
+    ZRChannelDataMerrix::kSamples / ZRChannelDataMerrix::kBlockSamples;
 constexpr size_t kSampleBytes = 4;
 } // namespace
 
@@ -20,7 +21,7 @@ ZRChannelDataMerrix::~ZRChannelDataMerrix() = default;
 
 bool ZRChannelDataMerrix::ReadData() {
     try {
-        for (size_t block = 0; block < kBlocks; ++block) {
+        for (size_t block = 0; block < kChannelDataMerrixBlocks; ++block) {
             const auto first = static_cast<uint32_t>(block * kBlockSamples);
             const std::vector<uint8_t> request = {
                 static_cast<uint8_t>(m_Channel),   static_cast<uint8_t>(first),

@@ -13,11 +13,12 @@ namespace {
 using namespace merrix;
 
 enum Unit : int { kCounts, kCountsPerSec, kCountsPerSec2, kAmps, kVolts, kNoUnit };
-constexpr const char* kUnitTexts[] = {"counts", "counts/sec", "counts/sec^2", "amps", "volts"};
+constexpr const char* kChannelOptionListMerrixUnitTexts[] = {"counts", "counts/sec", "counts/sec^2", "amps",
+                                                             "volts"};
 
 constexpr uint32_t kRegulatorInstance = 1;
 
-constexpr uint32_t Signal(int32_t attribute, int32_t type) {
+constexpr uint32_t ChannelOptionListMerrixSignal(int32_t attribute, int32_t type) {
     return (static_cast<uint32_t>(attribute) << 16) | (kRegulatorInstance << 8) | static_cast<uint32_t>(type);
 }
 
@@ -36,42 +37,43 @@ constexpr int32_t kTuneCommand = 0xA4;
 constexpr int32_t kTuneFeedback = 0xA5;
 
 constexpr SignalRow kPositionSignals[] = {
-    {Signal(preg::kCommandPosition, P), "Command Position (PReg)", kCounts},
-    {Signal(preg::kCommandVelocity, P), "Command Velocity (PReg)", kCountsPerSec},
-    {Signal(preg::kFeedbackPosition, P), "Feedback Position (PReg)", kCounts},
-    {Signal(preg::kError, P), "Error (PReg)", kCounts},
-    {Signal(preg::kOutput, P), "Output (PReg)", kCountsPerSec},
-    {Signal(kTuneCommand, P), "Tune Command (PReg)", kCounts},
-    {Signal(kTuneFeedback, P), "Tune Feedback (PReg)", kCounts},
+    {ChannelOptionListMerrixSignal(preg::kCommandPosition, P), "Command Position (PReg)", kCounts},
+    {ChannelOptionListMerrixSignal(preg::kCommandVelocity, P), "Command Velocity (PReg)", kCountsPerSec},
+    {ChannelOptionListMerrixSignal(preg::kFeedbackPosition, P), "Feedback Position (PReg)", kCounts},
+    {ChannelOptionListMerrixSignal(preg::kError, P), "Error (PReg)", kCounts},
+    {ChannelOptionListMerrixSignal(preg::kOutput, P), "Output (PReg)", kCountsPerSec},
+    {ChannelOptionListMerrixSignal(kTuneCommand, P), "Tune Command (PReg)", kCounts},
+    {ChannelOptionListMerrixSignal(kTuneFeedback, P), "Tune Feedback (PReg)", kCounts},
 };
 constexpr SignalRow kVelocitySignals[] = {
-    {Signal(vreg::kCommandVelocity, V), "Command Velocity (VReg)", kCountsPerSec},
-    {Signal(vreg::kCommandAcceleration, V), "Command Acceleration (VReg)", kCountsPerSec2},
-    {Signal(vreg::kFeedbackVelocity, V), "Feedback Velocity (VReg)", kCountsPerSec},
-    {Signal(vreg::kError, V), "Error (VReg)", kCountsPerSec},
-    {Signal(vreg::kOutput, V), "Output (VReg)", kAmps},
-    {Signal(kTuneCommand, V), "Tune Command (VReg)", kCountsPerSec},
-    {Signal(kTuneFeedback, V), "Tune Feedback (VReg)", kCountsPerSec},
+    {ChannelOptionListMerrixSignal(vreg::kCommandVelocity, V), "Command Velocity (VReg)", kCountsPerSec},
+    {ChannelOptionListMerrixSignal(vreg::kCommandAcceleration, V), "Command Acceleration (VReg)",
+     kCountsPerSec2},
+    {ChannelOptionListMerrixSignal(vreg::kFeedbackVelocity, V), "Feedback Velocity (VReg)", kCountsPerSec},
+    {ChannelOptionListMerrixSignal(vreg::kError, V), "Error (VReg)", kCountsPerSec},
+    {ChannelOptionListMerrixSignal(vreg::kOutput, V), "Output (VReg)", kAmps},
+    {ChannelOptionListMerrixSignal(kTuneCommand, V), "Tune Command (VReg)", kCountsPerSec},
+    {ChannelOptionListMerrixSignal(kTuneFeedback, V), "Tune Feedback (VReg)", kCountsPerSec},
 };
 constexpr SignalRow kCurrentSignals[] = {
-    {Signal(0x80, I), "Shaft Position (IReg)", kCounts},
-    {Signal(0x81, I), "Shaft Angle (IReg)", kCounts},
-    {Signal(0x82, I), "Sine (IReg)", kNoUnit},
-    {Signal(0x83, I), "Cosine (IReg)", kNoUnit},
-    {Signal(0x84, I), "Loop Gain (IReg)", kNoUnit},
-    {Signal(creg::kAverageCurrent, I), "Average Current (IReg)", kAmps},
-    {Signal(0x88, I), "U Phase Current (IReg)", kAmps},
-    {Signal(0x89, I), "W Phase Current (IReg)", kAmps},
-    {Signal(0x8A, I), "U Phase Voltage (IReg)", kVolts},
-    {Signal(0x8B, I), "V Phase Voltage (IReg)", kVolts},
-    {Signal(0x8C, I), "W Phase Voltage (IReg)", kVolts},
-    {Signal(creg::kTorqueCommand, I), "Torque Command (IReg)", kAmps},
-    {Signal(creg::kTorqueFeedback, I), "Torque Feedback (IReg)", kAmps},
-    {Signal(creg::kTorqueError, I), "Torque Error (IReg)", kAmps},
-    {Signal(creg::kTorqueOutput, I), "Torque Output (IReg)", kVolts},
-    {Signal(0x99, I), "Field Feedback (IReg)", kAmps},
-    {Signal(0x9A, I), "Field Error (IReg)", kAmps},
-    {Signal(0x9B, I), "Field Output (IReg)", kVolts},
+    {ChannelOptionListMerrixSignal(0x80, I), "Shaft Position (IReg)", kCounts},
+    {ChannelOptionListMerrixSignal(0x81, I), "Shaft Angle (IReg)", kCounts},
+    {ChannelOptionListMerrixSignal(0x82, I), "Sine (IReg)", kNoUnit},
+    {ChannelOptionListMerrixSignal(0x83, I), "Cosine (IReg)", kNoUnit},
+    {ChannelOptionListMerrixSignal(0x84, I), "Loop Gain (IReg)", kNoUnit},
+    {ChannelOptionListMerrixSignal(creg::kAverageCurrent, I), "Average Current (IReg)", kAmps},
+    {ChannelOptionListMerrixSignal(0x88, I), "U Phase Current (IReg)", kAmps},
+    {ChannelOptionListMerrixSignal(0x89, I), "W Phase Current (IReg)", kAmps},
+    {ChannelOptionListMerrixSignal(0x8A, I), "U Phase Voltage (IReg)", kVolts},
+    {ChannelOptionListMerrixSignal(0x8B, I), "V Phase Voltage (IReg)", kVolts},
+    {ChannelOptionListMerrixSignal(0x8C, I), "W Phase Voltage (IReg)", kVolts},
+    {ChannelOptionListMerrixSignal(creg::kTorqueCommand, I), "Torque Command (IReg)", kAmps},
+    {ChannelOptionListMerrixSignal(creg::kTorqueFeedback, I), "Torque Feedback (IReg)", kAmps},
+    {ChannelOptionListMerrixSignal(creg::kTorqueError, I), "Torque Error (IReg)", kAmps},
+    {ChannelOptionListMerrixSignal(creg::kTorqueOutput, I), "Torque Output (IReg)", kVolts},
+    {ChannelOptionListMerrixSignal(0x99, I), "Field Feedback (IReg)", kAmps},
+    {ChannelOptionListMerrixSignal(0x9A, I), "Field Error (IReg)", kAmps},
+    {ChannelOptionListMerrixSignal(0x9B, I), "Field Output (IReg)", kVolts},
 };
 
 struct SubList {
@@ -103,7 +105,7 @@ ZRChannelOptionListMerrix::~ZRChannelOptionListMerrix() = default;
 
 void ZRChannelOptionListMerrix::Build() {
     for (size_t u = 0; u < m_Units.size(); ++u)
-        m_Units[u]->SetBaseUnits(kUnitTexts[u]);
+        m_Units[u]->SetBaseUnits(kChannelOptionListMerrixUnitTexts[u]);
     SetName("Channel Options");
     size_t n = 0;
     for (const SubList& list : kSubLists) {

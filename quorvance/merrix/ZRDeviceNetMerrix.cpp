@@ -17,29 +17,29 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kDeviceNetMerrixRevision = 1;
 constexpr double kMaxNodeAddress = 63;
 
-struct Choice {
+struct DeviceNetMerrixChoice {
     uint32_t value;
     const char* text;
 };
 
-constexpr Choice kDataRates[] = {{0, "125kps"}, {1, "250kps"}, {2, "500kps"}, {3, "Autobaud"}};
-constexpr Choice kFaultActions[] = {{0, "Fault E14"}, {1, "Ignore"}};
-constexpr Choice kTransmit[] = {
+constexpr DeviceNetMerrixChoice kDataRates[] = {{0, "125kps"}, {1, "250kps"}, {2, "500kps"}, {3, "Autobaud"}};
+constexpr DeviceNetMerrixChoice kDeviceNetMerrixFaultActions[] = {{0, "Fault E14"}, {1, "Ignore"}};
+constexpr DeviceNetMerrixChoice kTransmit[] = {
     {0, "No Data Produced"},     {1, "Assembly Instance 9"},  {2, "Assembly Instance 10"},
     {3, "Assembly Instance 11"}, {4, "Assembly Instance 12"}, {5, "Assembly Instance 13"},
     {6, "Assembly Instance 14"}, {7, "Assembly Instance 15"}, {8, "Assembly Instance 16"}};
-constexpr Choice kReceive[] = {
+constexpr DeviceNetMerrixChoice kReceive[] = {
     {0, "No Data Consumed"},    {1, "Assembly Instance 1"}, {2, "Assembly Instance 2"},
     {3, "Assembly Instance 3"}, {4, "Assembly Instance 4"}, {5, "Assembly Instance 5"},
     {6, "Assembly Instance 6"}, {7, "Assembly Instance 7"}, {8, "Assembly Instance 8"}};
-constexpr Choice kFaultStatus[] = {{0, "No Fault"}, {1, "Idle Fault"}, {2, "Comm Fault"}};
+constexpr DeviceNetMerrixChoice kFaultStatus[] = {{0, "No Fault"}, {1, "Idle Fault"}, {2, "Comm Fault"}};
 
 struct Element {
     const char* name;
-    std::span<const Choice> choices; // empty: a plain value
+    std::span<const DeviceNetMerrixChoice> choices; // empty: a plain value
     bool status;
 };
 
@@ -47,9 +47,9 @@ struct Element {
 constexpr Element kElements[] = {
     {"Node Address", {}, false},
     {"Data Rate", kDataRates, false},
-    {"Module Fault Action", kFaultActions, false},
-    {"Idle Fault Action", kFaultActions, false},
-    {"Comm Fault Action", kFaultActions, false},
+    {"Module Fault Action", kDeviceNetMerrixFaultActions, false},
+    {"Idle Fault Action", kDeviceNetMerrixFaultActions, false},
+    {"Comm Fault Action", kDeviceNetMerrixFaultActions, false},
     {"I/O Transmit Select", kTransmit, false},
     {"I/O Receive Select", kReceive, false},
     {"Fault Status", kFaultStatus, true},
@@ -62,7 +62,7 @@ static_assert(std::size(kElements) == ZRDeviceNetMerrix::kElementCount);
 
 ZRDeviceNetMerrix::ZRDeviceNetMerrix() {
     SetClass(kDeviceNetType);
-    SetVersion(kRevision);
+    SetVersion(kDeviceNetMerrixRevision);
 }
 
 ZRDeviceNetMerrix::~ZRDeviceNetMerrix() = default;
@@ -83,7 +83,7 @@ ZRAttribute* ZRDeviceNetMerrix::GetElementAttribute(int index) const {
 void ZRDeviceNetMerrix::Init() {
     ZRObject::Init();
     SetClass(kDeviceNetType);
-    SetVersion(kRevision);
+    SetVersion(kDeviceNetMerrixRevision);
     GetName().SetValue("Device Net");
     m_Attributes.clear();
     if (!ElementOf(0))
@@ -100,7 +100,7 @@ void ZRDeviceNetMerrix::Init() {
             auto selection = std::make_unique<ZRVarValueIndexSelection>(GetDevice());
             auto options = std::make_unique<ZRVarOptions>(this, ElementOf(i), 0);
             options->SetTargetSource(source);
-            for (const Choice& c : e.choices)
+            for (const DeviceNetMerrixChoice& c : e.choices)
                 options->Add(c.value, c.text);
             selection->SetObject(this);
             selection->SetOptions(std::move(options));

@@ -7,7 +7,7 @@ namespace {
 
 // Elements of "DNetConfigData": the receive selection is shown before the transmit selection.
 constexpr int kSettings[] = {0, 1, 2, 3, 4, 6, 5};
-constexpr int kStates[] = {7, 8, 9};
+constexpr int kDeviceNetNodeMgrMerrixStates[] = {7, 8, 9};
 
 } // namespace
 
@@ -25,7 +25,7 @@ void ZRDeviceNetNodeMgrMerrix::Initialize() {
     for (int element : kSettings)
         if (ZRAttribute* attribute = m_pDeviceNet->GetElementAttribute(element))
             m_Properties.AddProperty(attribute);
-    for (int element : kStates)
+    for (int element : kDeviceNetNodeMgrMerrixStates)
         if (ZRAttribute* attribute = m_pDeviceNet->GetElementAttribute(element))
             m_Statuses.AddProperty(attribute);
 }

@@ -10,12 +10,12 @@ using namespace merrix;
 namespace {
 
 // Enabled while the drive is on line.
-constexpr CommandRow kCommands[] = {{.service = point::svc::kOn, .enabled = false},
+constexpr CommandRow kDigOutMerrixCommands[] = {{.service = point::svc::kOn, .enabled = false},
                                     {.service = point::svc::kOff, .enabled = false}};
 
 } // namespace
 
-ZRDigOutMerrix::ZRDigOutMerrix() : MerrixDigitalPoint(kDigOutType, kCommands) {}
+ZRDigOutMerrix::ZRDigOutMerrix() : MerrixDigitalPoint(kDigOutType, kDigOutMerrixCommands) {}
 
 ZRDigOutMerrix::~ZRDigOutMerrix() = default;
 

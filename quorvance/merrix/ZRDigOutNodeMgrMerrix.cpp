@@ -20,8 +20,8 @@ using platform::core::Format;
 
 namespace {
 
-constexpr int kOutputs = ZRDigOutBankMerrix::kOutputs;
-static_assert(ID_MERRIX_TOGGLE_OUTPUT_8 - ID_MERRIX_TOGGLE_OUTPUT_1 + 1 == kOutputs);
+constexpr int kDigOutNodeMgrMerrixOutputs = ZRDigOutBankMerrix::kOutputs;
+static_assert(ID_MERRIX_TOGGLE_OUTPUT_8 - ID_MERRIX_TOGGLE_OUTPUT_1 + 1 == kDigOutNodeMgrMerrixOutputs);
 
 std::string ToggleText(int k) {
     return Format("Toggle Output %d", k + 1);
@@ -29,7 +29,7 @@ std::string ToggleText(int k) {
 
 std::vector<platform::ui::MenuItem> CommandItems() {
     std::vector<platform::ui::MenuItem> items;
-    for (int k = 0; k < kOutputs; ++k)
+    for (int k = 0; k < kDigOutNodeMgrMerrixOutputs; ++k)
         items.emplace_back(ID_MERRIX_TOGGLE_OUTPUT_1 + static_cast<unsigned>(k), ToggleText(k));
     items.emplace_back(ID_TURN_ALL_ON, "Turn All On");
     items.emplace_back(ID_TURN_ALL_OFF, "Turn All Off");
@@ -54,7 +54,7 @@ void ZRDigOutNodeMgrMerrix::Initialize() {
     auto polarities = std::make_unique<ZRPropertyGroup>();
     polarities->SetName("Polarities");
     polarities->SetCollapsed(true);
-    for (int k = 0; k < kOutputs; ++k) {
+    for (int k = 0; k < kDigOutNodeMgrMerrixOutputs; ++k) {
         ZRDigOutMerrix* output = m_pBank->GetOutput(k);
         m_Properties.AddProperty(&output->GetName());
         polarities->AddProperty(output->GetPolarity());
@@ -76,7 +76,7 @@ const platform::ui::CommandTable* ZRDigOutNodeMgrMerrix::Commands() const {
 }
 
 void ZRDigOutNodeMgrMerrix::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
-    for (int k = 0; k < kOutputs; ++k)
+    for (int k = 0; k < kDigOutNodeMgrMerrixOutputs; ++k)
         rows.push_back(std::make_unique<ZRCommandRow>(
             ToggleText(k), ID_MERRIX_TOGGLE_OUTPUT_1 + static_cast<unsigned>(k), this));
     rows.push_back(std::make_unique<ZRCommandRow>("Turn All On", ID_TURN_ALL_ON, this));

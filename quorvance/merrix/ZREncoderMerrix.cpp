@@ -6,14 +6,14 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 4;
+constexpr uint32_t kEncoderMerrixRevision = 4;
 
-constexpr AttrOption kOnOff[] = {{0, "Disabled"}, {1, "Enabled"}};
+constexpr AttrOption kEncoderMerrixOnOff[] = {{0, "Disabled"}, {1, "Enabled"}};
 
 using K = AttrKind;
 using L = AttrList;
-constexpr int kEnabled = 1;
-constexpr AttrRow kRows[] = {
+constexpr int kEncoderMerrixEnabled = 1;
+constexpr AttrRow kEncoderMerrixRows[] = {
     {.name = "Polarity",
      .kind = K::Bool,
      .id = encoder::kPolarity,
@@ -27,9 +27,9 @@ constexpr AttrRow kRows[] = {
     {.name = "Fault Mode",
      .kind = K::Selection,
      .id = encoder::kFaultMode,
-     .initial = kEnabled,
+     .initial = kEncoderMerrixEnabled,
      .firstVersion = 4,
-     .options = kOnOff},
+     .options = kEncoderMerrixOnOff},
     {.name = "Output",
      .kind = K::Long,
      .id = encoder::kOutput,
@@ -40,14 +40,15 @@ constexpr AttrRow kRows[] = {
      .kind = K::Selection,
      .id = encoder::kFaultState,
      .list = L::Status,
-     .initial = kEnabled,
+     .initial = kEncoderMerrixEnabled,
      .firstVersion = 4,
      .flags = kReadOnly,
-     .options = kOnOff},
+     .options = kEncoderMerrixOnOff},
 };
 
 } // namespace
 
-ZREncoderMerrix::ZREncoderMerrix() : MerrixBlock(kEncoderType, kRevision, "Encoder", kRows) {}
+ZREncoderMerrix::ZREncoderMerrix()
+    : MerrixBlock(kEncoderType, kEncoderMerrixRevision, "Encoder", kEncoderMerrixRows) {}
 
 ZREncoderMerrix::~ZREncoderMerrix() = default;

@@ -33,7 +33,7 @@ ZRAttribute* SignalLine(ZRObject* folder, int bit) {
     return nullptr;
 }
 
-ZRAttribute* Value(MerrixBlock* block, int32_t id) {
+ZRAttribute* EncoderNodeMgrMerrixValue(MerrixBlock* block, int32_t id) {
     return block ? block->GetAttribute(id) : nullptr;
 }
 
@@ -62,16 +62,18 @@ void ZREncoderNodeMgrMerrix::Initialize() {
     ZREncoderOutputMerrix* output = m_pEncoders->GetEncoderOutput();
 
     m_Properties.SetName("Encoders");
-    if (ZRAttribute* interpolation = Value(motorBlock, motor::kMotorEncoderInterpolation))
+    if (ZRAttribute* interpolation = EncoderNodeMgrMerrixValue(motorBlock, motor::kMotorEncoderInterpolation))
         m_Properties.AddProperty(interpolation);
     for (auto [name, which] :
          {std::pair{"Motor Encoder", motorEncoder}, std::pair{"Master Encoder", masterEncoder}})
         nodekit::AddSubGroup(m_Properties, name,
-                             {Value(which, encoder::kPolarity), Value(which, encoder::kFilter),
-                              Value(which, encoder::kFaultMode)});
-    nodekit::AddSubGroup(
-        m_Properties, "Output Encoder",
-        {Value(output, encout::kMode), Value(output, encout::kLimit), Value(output, encout::kDivider)});
+                             {EncoderNodeMgrMerrixValue(which, encoder::kPolarity),
+                              EncoderNodeMgrMerrixValue(which, encoder::kFilter),
+                              EncoderNodeMgrMerrixValue(which, encoder::kFaultMode)});
+    nodekit::AddSubGroup(m_Properties, "Output Encoder",
+                         {EncoderNodeMgrMerrixValue(output, encout::kMode),
+                          EncoderNodeMgrMerrixValue(output, encout::kLimit),
+                          EncoderNodeMgrMerrixValue(output, encout::kDivider)});
     if (ratchetBlock) {
         using D = ZRRatchet::Direction;
         nodekit::AddSubGroup(m_Properties, "Ratchet Settings",
@@ -86,21 +88,24 @@ void ZREncoderNodeMgrMerrix::Initialize() {
     }
 
     m_Statuses.SetName("Encoders");
-    ZRPropertyGroup& motorStates = nodekit::AddSubGroup(
-        m_Statuses, "Motor Encoder",
-        {Value(motorEncoder, encoder::kOutput), Value(motorEncoder, encoder::kFaultState)});
+    ZRPropertyGroup& motorStates =
+        nodekit::AddSubGroup(m_Statuses, "Motor Encoder",
+                             {EncoderNodeMgrMerrixValue(motorEncoder, encoder::kOutput),
+                              EncoderNodeMgrMerrixValue(motorEncoder, encoder::kFaultState)});
     for (int bit : kMotorLines)
         if (ZRAttribute* line = SignalLine(folder, bit))
             motorStates.AddProperty(line);
-    ZRPropertyGroup& masterStates = nodekit::AddSubGroup(
-        m_Statuses, "Master Encoder",
-        {Value(masterEncoder, encoder::kOutput), Value(masterEncoder, encoder::kFaultState)});
+    ZRPropertyGroup& masterStates =
+        nodekit::AddSubGroup(m_Statuses, "Master Encoder",
+                             {EncoderNodeMgrMerrixValue(masterEncoder, encoder::kOutput),
+                              EncoderNodeMgrMerrixValue(masterEncoder, encoder::kFaultState)});
     for (int bit : kMasterLines)
         if (ZRAttribute* line = SignalLine(folder, bit))
             masterStates.AddProperty(line);
     if (ratchetBlock)
-        nodekit::AddSubGroup(
-            m_Statuses, "Ratchet Settings",
-            {Value(ratchetBlock, ratchet::kRatchetBuffer), Value(ratchetBlock, ratchet::kRatchetOutput),
-             Value(ratchetBlock, ratchet::kCurrentPosition), Value(ratchetBlock, ratchet::kCurrentVelocity)});
+        nodekit::AddSubGroup(m_Statuses, "Ratchet Settings",
+                             {EncoderNodeMgrMerrixValue(ratchetBlock, ratchet::kRatchetBuffer),
+                              EncoderNodeMgrMerrixValue(ratchetBlock, ratchet::kRatchetOutput),
+                              EncoderNodeMgrMerrixValue(ratchetBlock, ratchet::kCurrentPosition),
+                              EncoderNodeMgrMerrixValue(ratchetBlock, ratchet::kCurrentVelocity)});
 }

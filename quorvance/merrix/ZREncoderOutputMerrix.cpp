@@ -8,10 +8,10 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kEncoderOutputMerrixRevision = 1;
 constexpr const char* kSoftware = "Software";
 
-constexpr AttrOption kModes[] = {{0, "Disabled"}, {1, "Hardware"}, {2, kSoftware}};
+constexpr AttrOption kEncoderOutputMerrixModes[] = {{0, "Disabled"}, {1, "Hardware"}, {2, kSoftware}};
 constexpr AttrOption kLimits[] = {{0, "500"}, {1, "1000"}, {2, "2000"}, {3, "4000"}, {4, "8000"}};
 constexpr AttrOption kDividers[] = {{0, "1"},  {1, "2"},  {2, "4"},   {3, "8"},  {4, "16"},
                                     {5, "32"}, {6, "64"}, {7, "128"}, {8, "256"}};
@@ -23,8 +23,12 @@ constexpr size_t kLimitRow = 1;
 constexpr size_t kDividerRow = 2;
 constexpr int k500 = 0;
 constexpr int kBy4 = 2;
-constexpr AttrRow kRows[] = {
-    {.name = "Mode", .kind = K::Selection, .id = encout::kMode, .units = "", .options = kModes},
+constexpr AttrRow kEncoderOutputMerrixRows[] = {
+    {.name = "Mode",
+     .kind = K::Selection,
+     .id = encout::kMode,
+     .units = "",
+     .options = kEncoderOutputMerrixModes},
     {.name = "Limit",
      .kind = K::Selection,
      .id = encout::kLimit,
@@ -44,7 +48,8 @@ constexpr AttrRow kRows[] = {
 } // namespace
 
 ZREncoderOutputMerrix::ZREncoderOutputMerrix()
-    : MerrixBlock(kEncoderOutputType, kRevision, "Encoder Output", kRows) {
+    : MerrixBlock(kEncoderOutputType, kEncoderOutputMerrixRevision, "Encoder Output",
+                  kEncoderOutputMerrixRows) {
     SetFirstVersion(kFirstFirmware);
 }
 

@@ -10,12 +10,12 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kEncodersMerrixRevision = 1;
 constexpr int32_t kMotorInstance = 1;
 constexpr int32_t kMasterInstance = 2;
 constexpr int32_t kOutputInstance = 1;
 
-template <class T> T* Make(std::unique_ptr<ZRObject>& slot) {
+template <class T> T* EncodersMerrixMake(std::unique_ptr<ZRObject>& slot) {
     auto made = std::make_unique<T>();
     T* raw = made.get();
     slot = std::move(made);
@@ -25,9 +25,10 @@ template <class T> T* Make(std::unique_ptr<ZRObject>& slot) {
 } // namespace
 
 ZREncodersMerrix::ZREncodersMerrix()
-    : MerrixBlock(kEncodersType, kRevision, "Encoders", {}),
-      m_pMotorEncoder(Make<ZREncoderMerrix>(m_Made[0])), m_pMasterEncoder(Make<ZREncoderMerrix>(m_Made[1])),
-      m_pEncoderOutput(Make<ZREncoderOutputMerrix>(m_Made[2])) {}
+    : MerrixBlock(kEncodersType, kEncodersMerrixRevision, "Encoders", {}),
+      m_pMotorEncoder(EncodersMerrixMake<ZREncoderMerrix>(m_Made[0])),
+      m_pMasterEncoder(EncodersMerrixMake<ZREncoderMerrix>(m_Made[1])),
+      m_pEncoderOutput(EncodersMerrixMake<ZREncoderOutputMerrix>(m_Made[2])) {}
 
 ZREncodersMerrix::~ZREncodersMerrix() = default;
 

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kFaultsMerrixRevision = 1;
 
 } // namespace
 
 ZRFaultsMerrix::ZRFaultsMerrix() {
     SetClass(merrix::kFaultsType);
-    SetVersion(kRevision);
+    SetVersion(kFaultsMerrixRevision);
 }
 
 ZRFaultsMerrix::~ZRFaultsMerrix() = default;

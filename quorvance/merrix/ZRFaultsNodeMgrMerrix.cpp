@@ -26,7 +26,7 @@ using namespace merrix;
 namespace {
 
 // The drive's fault flags, in the order the node shows them.
-constexpr const char* kFlags[] = {
+constexpr const char* kFaultsNodeMgrMerrixFlags[] = {
     "4:Motor Overtemp",
     "5:IPM Fault",
     "9:Bus Undervoltage",
@@ -51,7 +51,7 @@ constexpr const char* kFlags[] = {
     "Fault Count",
 };
 
-ZRAttribute* Named(MerrixBlock* block, const char* name) {
+ZRAttribute* FaultsNodeMgrMerrixNamed(MerrixBlock* block, const char* name) {
     return block ? block->Find(name) : nullptr;
 }
 
@@ -81,10 +81,10 @@ void ZRFaultsNodeMgrMerrix::Initialize() {
         {vreg, "Velocity Error Limit"},  {vreg, "Velocity Error Time"},
         {preg, "Following Error Limit"}, {preg, "Following Error Time"}};
     for (const auto& [block, name] : limits)
-        if (ZRAttribute* attribute = Named(block, name))
+        if (ZRAttribute* attribute = FaultsNodeMgrMerrixNamed(block, name))
             m_Properties.AddProperty(attribute);
     m_Statuses.SetName("Faults");
-    for (const char* name : kFlags)
+    for (const char* name : kFaultsNodeMgrMerrixFlags)
         if (ZRAttribute* flag = drive->Find(name))
             m_Statuses.AddProperty(flag);
 }

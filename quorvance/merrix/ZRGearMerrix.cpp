@@ -8,13 +8,13 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 2;
+constexpr uint32_t kGearMerrixRevision = 2;
 
-constexpr AttrOption kStates[] = {{0, "Locked"}, {1, "Seeking"}};
+constexpr AttrOption kGearMerrixStates[] = {{0, "Locked"}, {1, "Seeking"}};
 
 using K = AttrKind;
 using L = AttrList;
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kGearMerrixRows[] = {
     {.name = "Gear Enabled",
      .kind = K::Bool,
      .id = gear::kGearEnabled,
@@ -79,15 +79,16 @@ constexpr AttrRow kRows[] = {
      .list = L::Status,
      .firstVersion = 2,
      .flags = kReadOnly,
-     .options = kStates},
+     .options = kGearMerrixStates},
 };
 
-constexpr CommandRow kCommands[] = {{gear::svc::kEnable}, {gear::svc::kDisable}};
+constexpr CommandRow kGearMerrixCommands[] = {{gear::svc::kEnable}, {gear::svc::kDisable}};
 
 } // namespace
 
 ZRGearMerrix::ZRGearMerrix()
-    : MerrixBlock(kGearType, kRevision, "Gear", kRows, kCommands), m_pMade(std::make_unique<ZRRatchet>()) {
+    : MerrixBlock(kGearType, kGearMerrixRevision, "Gear", kGearMerrixRows, kGearMerrixCommands),
+      m_pMade(std::make_unique<ZRRatchet>()) {
     m_pRatchet = m_pMade.get();
 }
 

@@ -13,16 +13,16 @@ using namespace merrix;
 
 namespace {
 
-constexpr MotionCommand kCommands[] = {
+constexpr MotionCommand kGearNodeMgrMerrixCommands[] = {
     {ID_MERRIX_GEAR_ENABLE, "Enable Gear", gear::svc::kEnable, 0, MotionEffect::Starts},
     {ID_MERRIX_GEAR_DISABLE, "Disable Gear", gear::svc::kDisable, 0, MotionEffect::Ends},
 };
 
-constexpr MotionNodeSetup kSetup{
+constexpr MotionNodeSetup kGearNodeMgrMerrixSetup{
     "Gear",    ZRImages::IDI_FOLLOWER, kGearSubMenu, kHelpTopicGear, kHelpTopicGearProperties,
-    kCommands, gear::svc::kDisable};
+    kGearNodeMgrMerrixCommands, gear::svc::kDisable};
 
-void RegisterMenu() {
+void GearNodeMgrMerrixRegisterMenu() {
     using platform::ui::MenuItem;
     if (platform::ui::HasSubMenu(online::kRootMenu, kGearSubMenu))
         return;
@@ -36,10 +36,10 @@ void RegisterMenu() {
 } // namespace
 
 ZRGearNodeMgrMerrix::ZRGearNodeMgrMerrix(ZRGearMerrix* block, ZRTreeItem* item, ZRWorkspaceView* view)
-    : MerrixMotionBlockNodeMgr(block, item, view, kSetup) {}
+    : MerrixMotionBlockNodeMgr(block, item, view, kGearNodeMgrMerrixSetup) {}
 
 void ZRGearNodeMgrMerrix::Initialize() {
-    RegisterMenu();
+    GearNodeMgrMerrixRegisterMenu();
     SetUp();
     AddMembers(m_Properties, {gear::kGearRatio});
     AddMembers(nodekit::AddSubGroup(m_Properties, "Slew", {}),
@@ -50,6 +50,6 @@ void ZRGearNodeMgrMerrix::Initialize() {
 }
 
 const platform::ui::CommandTable* ZRGearNodeMgrMerrix::Commands() const {
-    static const platform::ui::CommandTable table = MakeCommands(kCommands);
+    static const platform::ui::CommandTable table = MakeCommands(kGearNodeMgrMerrixCommands);
     return &table;
 }

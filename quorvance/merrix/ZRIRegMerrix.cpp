@@ -10,90 +10,89 @@
 namespace {
 
 using namespace merrix;
-using namespace merrix::creg;
 using K = AttrKind;
 using L = AttrList;
-constexpr uint32_t kObjectVersion = 5;
+constexpr uint32_t kIRegMerrixObjectVersion = 5;
 
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kIRegMerrixRows[] = {
     {.name = "User Current Fault",
      .kind = K::Float,
-     .id = kUserCurrentFault,
+     .id = merrix::creg::kUserCurrentFault,
      .units = "amps",
      .firstVersion = 3},
     {.name = "User Current Fault Enable",
      .kind = K::Bool,
-     .id = kUserCurrentFaultEnable,
+     .id = merrix::creg::kUserCurrentFaultEnable,
      .firstVersion = 3,
      .falseText = "Disabled",
      .trueText = "Enabled"},
     {.name = "Self-Sensing Current",
      .kind = K::Float,
-     .id = kSelfSensingCurrent,
+     .id = merrix::creg::kSelfSensingCurrent,
      .units = "%",
      .initial = 16,
      .firstVersion = 4},
     {.name = "Lock Time",
      .kind = K::Float,
-     .id = kLockTime,
+     .id = merrix::creg::kLockTime,
      .units = "seconds",
      .initial = 1,
      .firstVersion = 4},
     {.name = "Lock Delay",
      .kind = K::Float,
-     .id = kLockDelay,
+     .id = merrix::creg::kLockDelay,
      .units = "seconds",
      .initial = 5,
      .firstVersion = 4},
     {.name = "Move Direction",
      .kind = K::Bool,
-     .id = kMoveDirection,
+     .id = merrix::creg::kMoveDirection,
      .firstVersion = 4,
      .falseText = "Forward",
      .trueText = "Reverse"},
     {.name = "Move Time",
      .kind = K::Float,
-     .id = kMoveTime,
+     .id = merrix::creg::kMoveTime,
      .units = "seconds",
      .initial = 8,
      .firstVersion = 4},
     {.name = "Move Delay",
      .kind = K::Float,
-     .id = kMoveDelay,
+     .id = merrix::creg::kMoveDelay,
      .units = "seconds",
      .initial = 0.5,
      .firstVersion = 4},
     {.name = "Torque Command",
      .kind = K::Float,
-     .id = kTorqueCommand,
+     .id = merrix::creg::kTorqueCommand,
      .list = L::Other,
      .units = "amps",
      .firstVersion = 2,
      .flags = kReadOnly},
     {.name = "Torque Feedback",
      .kind = K::Float,
-     .id = kTorqueFeedback,
+     .id = merrix::creg::kTorqueFeedback,
      .list = L::Other,
      .units = "amps",
      .firstVersion = 2,
      .flags = kReadOnly},
     {.name = "Torque Error",
      .kind = K::Float,
-     .id = kTorqueError,
+     .id = merrix::creg::kTorqueError,
      .list = L::Other,
      .units = "amps",
      .firstVersion = 2,
      .flags = kReadOnly},
     {.name = "Torque Output",
      .kind = K::Float,
-     .id = kTorqueOutput,
+     .id = merrix::creg::kTorqueOutput,
      .list = L::Other,
      .units = "volts",
      .firstVersion = 2,
      .flags = kReadOnly},
     {.name = "Average Current",
      .kind = K::Float,
-     .id = kAverageCurrent,
+     .id = merrix::creg::kAverageCurrent,
      .list = L::Other,
      .units = "amps",
      .firstVersion = 2,
@@ -101,13 +100,15 @@ constexpr AttrRow kRows[] = {
 };
 
 // The start-up settings that only a self-sensing start uses.
-constexpr int32_t kSelfSensingIds[] = {kSelfSensingCurrent, kLockTime, kLockDelay,
-                                       kMoveDirection,      kMoveTime, kMoveDelay};
+constexpr int32_t kSelfSensingIds[] = {merrix::creg::kSelfSensingCurrent, merrix::creg::kLockTime,
+                                       merrix::creg::kLockDelay,          merrix::creg::kMoveDirection,
+                                       merrix::creg::kMoveTime,           merrix::creg::kMoveDelay};
 
 } // namespace
 
-ZRIRegMerrix::ZRIRegMerrix() : MerrixBlock(kCurrentRegulatorType, kObjectVersion, "IReg", kRows) {
-    SetFirstVersion(kFirstFirmware);
+ZRIRegMerrix::ZRIRegMerrix()
+    : MerrixBlock(kCurrentRegulatorType, kIRegMerrixObjectVersion, "IReg", kIRegMerrixRows) {
+    SetFirstVersion(merrix::creg::kFirstFirmware);
 }
 
 ZRIRegMerrix::~ZRIRegMerrix() {

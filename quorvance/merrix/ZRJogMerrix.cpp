@@ -6,29 +6,29 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kJogMerrixRevision = 1;
 
-constexpr AttrOption kStates[] = {{0, "Locked"}, {1, "Seeking"}};
-constexpr AttrOption kModes[] = {{0, "Stopped"}, {1, "Forward"}, {2, "Reverse"}};
+constexpr AttrOption kJogMerrixStates[] = {{0, "Locked"}, {1, "Seeking"}};
+constexpr AttrOption kJogMerrixModes[] = {{0, "Stopped"}, {1, "Forward"}, {2, "Reverse"}};
 
 using K = AttrKind;
 using L = AttrList;
 // A ramp is never negative.
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kJogMerrixRows[] = {
     {.name = "State",
      .kind = K::Selection,
      .id = jog::kState,
      .list = L::Status,
      .units = "",
      .flags = kReadOnly,
-     .options = kStates},
+     .options = kJogMerrixStates},
     {.name = "Mode",
      .kind = K::Selection,
      .id = jog::kMode,
      .list = L::Status,
      .units = "",
      .flags = kReadOnly,
-     .options = kModes},
+     .options = kJogMerrixModes},
     {.name = "Program Velocity", .kind = K::Float, .id = jog::kProgramVelocity, .units = "Counts/sec"},
     {.name = "Program Acceleration",
      .kind = K::Float,
@@ -60,11 +60,12 @@ constexpr AttrRow kRows[] = {
      .flags = kReadOnly},
 };
 
-constexpr CommandRow kCommands[] = {
+constexpr CommandRow kJogMerrixCommands[] = {
     {jog::svc::kForward}, {jog::svc::kReverse}, {jog::svc::kStop}, {jog::svc::kAbort}};
 
 } // namespace
 
-ZRJogMerrix::ZRJogMerrix() : MerrixBlock(kJogType, kRevision, "Jog", kRows, kCommands) {}
+ZRJogMerrix::ZRJogMerrix()
+    : MerrixBlock(kJogType, kJogMerrixRevision, "Jog", kJogMerrixRows, kJogMerrixCommands) {}
 
 ZRJogMerrix::~ZRJogMerrix() = default;

@@ -12,18 +12,18 @@ using namespace merrix;
 
 namespace {
 
-constexpr MotionCommand kCommands[] = {
+constexpr MotionCommand kJogNodeMgrMerrixCommands[] = {
     {ID_MERRIX_JOG_FORWARD, "Jog Forward", jog::svc::kForward, 0, MotionEffect::Starts},
     {ID_MERRIX_JOG_REVERSE, "Jog Reverse", jog::svc::kReverse, 0, MotionEffect::Starts},
     {ID_MERRIX_JOG_STOP, "Stop", jog::svc::kStop, 0, MotionEffect::Ends},
     {ID_MERRIX_JOG_ABORT, "Abort", jog::svc::kAbort, 0, MotionEffect::Ends},
 };
 
-constexpr MotionNodeSetup kSetup{"Jog",          ZRImages::IDI_PRESET,    kJogSubMenu,
-                                 kHelpTopicJog,  kHelpTopicJogProperties, kCommands,
+constexpr MotionNodeSetup kJogNodeMgrMerrixSetup{"Jog",          ZRImages::IDI_PRESET,    kJogSubMenu,
+                                 kHelpTopicJog,  kHelpTopicJogProperties, kJogNodeMgrMerrixCommands,
                                  jog::svc::kStop};
 
-void RegisterMenu() {
+void JogNodeMgrMerrixRegisterMenu() {
     using platform::ui::MenuItem;
     if (platform::ui::HasSubMenu(online::kRootMenu, kJogSubMenu))
         return;
@@ -41,10 +41,10 @@ void RegisterMenu() {
 } // namespace
 
 ZRJogNodeMgrMerrix::ZRJogNodeMgrMerrix(ZRJogMerrix* block, ZRTreeItem* item, ZRWorkspaceView* view)
-    : MerrixMotionBlockNodeMgr(block, item, view, kSetup) {}
+    : MerrixMotionBlockNodeMgr(block, item, view, kJogNodeMgrMerrixSetup) {}
 
 void ZRJogNodeMgrMerrix::Initialize() {
-    RegisterMenu();
+    JogNodeMgrMerrixRegisterMenu();
     SetUp();
     AddMembers(m_Properties, {jog::kProgramVelocity, jog::kProgramAcceleration, jog::kProgramDeceleration});
     AddMembers(m_Statuses, {jog::kState, jog::kMode, jog::kCurrentPosition, jog::kCurrentVelocity,
@@ -52,6 +52,6 @@ void ZRJogNodeMgrMerrix::Initialize() {
 }
 
 const platform::ui::CommandTable* ZRJogNodeMgrMerrix::Commands() const {
-    static const platform::ui::CommandTable table = MakeCommands(kCommands);
+    static const platform::ui::CommandTable table = MakeCommands(kJogNodeMgrMerrixCommands);
     return &table;
 }

@@ -21,10 +21,10 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kMotionRevision = 1;
 constexpr int32_t kInstance = 1;
 
-template <class T> T* Make(std::unique_ptr<ZRObject>& slot) {
+template <class T> T* MotionMake(std::unique_ptr<ZRObject>& slot) {
     auto made = std::make_unique<T>();
     T* raw = made.get();
     slot = std::move(made);
@@ -34,11 +34,11 @@ template <class T> T* Make(std::unique_ptr<ZRObject>& slot) {
 } // namespace
 
 ZRMotion::ZRMotion()
-    : m_pJog(Make<ZRJogMerrix>(m_Made[0])), m_pMove(Make<ZRMoveMerrix>(m_Made[1])),
-      m_pCam(Make<ZRCamMerrix>(m_Made[2])), m_pGear(Make<ZRGearMerrix>(m_Made[3])),
-      m_pCamTable(Make<ZRCamTable>(m_Made[4])) {
+    : m_pJog(MotionMake<ZRJogMerrix>(m_Made[0])), m_pMove(MotionMake<ZRMoveMerrix>(m_Made[1])),
+      m_pCam(MotionMake<ZRCamMerrix>(m_Made[2])), m_pGear(MotionMake<ZRGearMerrix>(m_Made[3])),
+      m_pCamTable(MotionMake<ZRCamTable>(m_Made[4])) {
     SetClass(kMotionType);
-    SetVersion(kRevision);
+    SetVersion(kMotionRevision);
 }
 
 ZRMotion::~ZRMotion() = default;
@@ -55,7 +55,7 @@ void ZRMotion::NameChildren() {
 void ZRMotion::Init() {
     ZRObject::Init();
     GetName().Define(attr::kName);
-    block::Init(*this, kMotionType, kRevision, "Motion");
+    block::Init(*this, kMotionType, kMotionRevision, "Motion");
     for (auto& made : m_Made)
         if (made)
             AddChild(std::move(made), false);

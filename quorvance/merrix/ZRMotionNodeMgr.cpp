@@ -28,10 +28,10 @@ using namespace platform::ui::ids;
 
 namespace {
 
-constexpr const char* kNoClipboard = "Paste failed - Unable to access internal clipboard";
+constexpr const char* kMotionNodeMgrNoClipboard = "Paste failed - Unable to access internal clipboard";
 constexpr const char* kCamNode = "Cam";
 
-void RegisterMenu() {
+void MotionNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     if (platform::ui::HasSubMenu(online::kRootMenu, kMotionSubMenu))
         return;
@@ -56,7 +56,7 @@ std::unique_ptr<ZRNodeMgr> ZRMotionNodeMgr::Make(ZRObject* object, ZRTreeItem* i
 }
 
 void ZRMotionNodeMgr::Initialize() {
-    RegisterMenu();
+    MotionNodeMgrRegisterMenu();
     AddChildNodes();
     SetHelpTopic(kHelpTopicMotion);
     SetMenu(online::kRootMenu, kMotionSubMenu);
@@ -115,7 +115,7 @@ void ZRMotionNodeMgr::OnEditPaste() {
     ZRObject* object = clipboard ? clipboard->GetObject() : nullptr;
     if (!object) {
         wait.Restore();
-        platform::core::MessageBox(kNoClipboard);
+        platform::core::MessageBox(kMotionNodeMgrNoClipboard);
         return;
     }
     if (IsCam(object) && object->GetParent() != m_pMotion)
@@ -129,7 +129,7 @@ bool ZRMotionNodeMgr::Overwrite(ZRObject* source) {
         source = clipboard ? clipboard->GetObject() : nullptr;
         if (!source) {
             wait.Restore();
-            platform::core::MessageBox(kNoClipboard);
+            platform::core::MessageBox(kMotionNodeMgrNoClipboard);
             return false;
         }
     }

@@ -28,20 +28,19 @@
 namespace {
 
 using namespace merrix;
-using namespace merrix::motor;
 using K = AttrKind;
 using L = AttrList;
 
-constexpr uint32_t kObjectVersion = 3;
+constexpr uint32_t kMotorMerrixObjectVersion = 3;
 
 constexpr const char* kMotorFilter =
     "((EncoderID=1) OR (EncoderID=2) OR (EncoderID=3)) AND ((CommutationID=0) OR (CommutationID=1) OR "
     "(CommutationID=2)) AND ((StartupID=0) OR (StartupID=1) OR (StartupID=2)) AND ((TypeID=0) OR (TypeID=1)) "
     "AND [Motor].[MotorID] = [FluxSaturation].[MotorID] AND (Index = 8)";
 
-constexpr const char* kNoSmartEncoder =
+constexpr const char* kMotorMerrixNoSmartEncoder =
     "The motor selected does not have an intelligent encoder. Auto Motor Iden will be disabled.";
-constexpr const char* kSmartEncoder =
+constexpr const char* kMotorMerrixSmartEncoder =
     "The motor selected has an intelligent encoder. Auto Motor Iden will be enabled.";
 constexpr const char* kEncoderReadFailed = "Drive was unable to read data from intelligent encoder";
 constexpr const char* kSerialEncoder = "SRS/SRM";
@@ -57,149 +56,184 @@ constexpr AttrOption kInterpolations[] = {{4, "x4"},     {8, "x8"},     {16, "x1
                                           {32, "x32"},   {64, "x64"},   {128, "x128"},
                                           {256, "x256"}, {512, "x512"}, {1024, "x1024"}};
 
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kMotorMerrixRows[] = {
     {.name = "Auto Motor Iden",
      .kind = K::Bool,
-     .id = kAutoMotorIden,
+     .id = merrix::motor::kAutoMotorIden,
      .initial = 1,
      .firstVersion = 3,
      .falseText = "Disabled",
      .trueText = "Enabled"},
-    {.name = "Motor Model", .kind = K::String, .id = kMotorModel},
-    {.name = "Motor Flag", .kind = K::Selection, .id = kMotorFlag, .options = kMotorFlags},
-    {.name = "Motor Type", .kind = K::Selection, .id = kMotorTypeSelection, .options = kMotorTypes},
-    {.name = "Total Inertia", .kind = K::Float, .id = kTotalInertia, .units = "Kg-cm^2", .firstVersion = 2},
-    {.name = "Torque Constant", .kind = K::Float, .id = kTorqueConstant, .units = "N-m/A", .initial = 0.6},
+    {.name = "Motor Model", .kind = K::String, .id = merrix::motor::kMotorModel},
+    {.name = "Motor Flag", .kind = K::Selection, .id = merrix::motor::kMotorFlag, .options = kMotorFlags},
+    {.name = "Motor Type",
+     .kind = K::Selection,
+     .id = merrix::motor::kMotorTypeSelection,
+     .options = kMotorTypes},
+    {.name = "Total Inertia",
+     .kind = K::Float,
+     .id = merrix::motor::kTotalInertia,
+     .units = "Kg-cm^2",
+     .firstVersion = 2},
+    {.name = "Torque Constant",
+     .kind = K::Float,
+     .id = merrix::motor::kTorqueConstant,
+     .units = "N-m/A",
+     .initial = 0.6},
     {.name = "Force Constant",
      .kind = K::Float,
-     .id = kForceConstant,
+     .id = merrix::motor::kForceConstant,
      .units = "N/A",
      .initial = 1,
      .flags = kHidden},
-    {.name = "Inertia", .kind = K::Float, .id = kInertia, .units = "Kg-cm^2", .initial = 0.76},
-    {.name = "Mass", .kind = K::Float, .id = kMass, .units = "Kg", .initial = 1, .flags = kHidden},
+    {.name = "Inertia", .kind = K::Float, .id = merrix::motor::kInertia, .units = "Kg-cm^2", .initial = 0.76},
+    {.name = "Mass",
+     .kind = K::Float,
+     .id = merrix::motor::kMass,
+     .units = "Kg",
+     .initial = 1,
+     .flags = kHidden},
     {.name = "Total Moving Mass",
      .kind = K::Float,
-     .id = kTotalMovingMass,
+     .id = merrix::motor::kTotalMovingMass,
      .units = "Kg",
      .firstVersion = 2,
      .flags = kHidden},
-    {.name = "Poles/Revolution", .kind = K::Long, .id = kPolesPerRevolution, .initial = 8},
+    {.name = "Poles/Revolution", .kind = K::Long, .id = merrix::motor::kPolesPerRevolution, .initial = 8},
     {.name = "Electrical Cycle",
      .kind = K::Float,
-     .id = kElectricalCycle,
+     .id = merrix::motor::kElectricalCycle,
      .units = "meters",
      .initial = 0.3,
      .flags = kHidden},
     {.name = "Integral Limits",
      .kind = K::Bool,
-     .id = kIntegralLimits,
+     .id = merrix::motor::kIntegralLimits,
      .firstVersion = 2,
      .falseText = "No",
      .trueText = "Yes"},
     {.name = "Rated Voltage",
      .kind = K::Float,
-     .id = kRatedVoltage,
+     .id = merrix::motor::kRatedVoltage,
      .units = "Volts",
      .initial = 230,
      .firstVersion = 2},
-    {.name = "Resistance", .kind = K::Float, .id = kResistance, .units = "Ohms", .initial = 4},
-    {.name = "Inductance", .kind = K::Float, .id = kInductance, .units = "mH", .initial = 24},
+    {.name = "Resistance", .kind = K::Float, .id = merrix::motor::kResistance, .units = "Ohms", .initial = 4},
+    {.name = "Inductance", .kind = K::Float, .id = merrix::motor::kInductance, .units = "mH", .initial = 24},
     {.name = "Flux Saturation1",
      .kind = K::Float,
-     .id = kFluxSaturation1,
+     .id = merrix::motor::kFluxSaturation1,
      .units = "@ 1/8 peak",
      .initial = 1},
     {.name = "Flux Saturation2",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 1,
+     .id = merrix::motor::kFluxSaturation1 + 1,
      .units = "@ 1/4 peak",
      .initial = 1},
     {.name = "Flux Saturation3",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 2,
+     .id = merrix::motor::kFluxSaturation1 + 2,
      .units = "@ 3/8 peak",
      .initial = 1},
     {.name = "Flux Saturation4",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 3,
+     .id = merrix::motor::kFluxSaturation1 + 3,
      .units = "@ 1/2 peak",
      .initial = 1},
     {.name = "Flux Saturation5",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 4,
+     .id = merrix::motor::kFluxSaturation1 + 4,
      .units = "@ 5/8 peak",
      .initial = 1},
     {.name = "Flux Saturation6",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 5,
+     .id = merrix::motor::kFluxSaturation1 + 5,
      .units = "@ 3/4 peak",
      .initial = 1},
     {.name = "Flux Saturation7",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 6,
+     .id = merrix::motor::kFluxSaturation1 + 6,
      .units = "@ 7/8 peak",
      .initial = 1},
     {.name = "Flux Saturation8",
      .kind = K::Float,
-     .id = kFluxSaturation1 + 7,
+     .id = merrix::motor::kFluxSaturation1 + 7,
      .units = "@ peak",
      .initial = 1},
     {.name = "Maximum Speed",
      .kind = K::Float,
-     .id = kMaximumSpeedLinear,
+     .id = merrix::motor::kMaximumSpeedLinear,
      .units = "m/s",
      .initial = 3,
      .flags = kHidden},
-    {.name = "Maximum Speed", .kind = K::Float, .id = kMaximumSpeedRpm, .units = "RPM", .initial = 3500},
+    {.name = "Maximum Speed",
+     .kind = K::Float,
+     .id = merrix::motor::kMaximumSpeedRpm,
+     .units = "RPM",
+     .initial = 3500},
     {.name = "Intermittent Current",
      .kind = K::Float,
-     .id = kIntermittentCurrent,
+     .id = merrix::motor::kIntermittentCurrent,
      .units = "Amps",
      .initial = 20},
-    {.name = "Continuous Current", .kind = K::Float, .id = kContinuousCurrent, .units = "Amps", .initial = 5},
-    {.name = "Encoder", .kind = K::Selection, .id = kEncoder, .options = kEncoders},
+    {.name = "Continuous Current",
+     .kind = K::Float,
+     .id = merrix::motor::kContinuousCurrent,
+     .units = "Amps",
+     .initial = 5},
+    {.name = "Encoder", .kind = K::Selection, .id = merrix::motor::kEncoder, .options = kEncoders},
     // Its options come from the catalogue.
-    {.name = "Commutation", .kind = K::Selection, .id = kCommutation},
-    {.name = "Sinusoidal Startup", .kind = K::Selection, .id = kSinusoidalStartup, .options = kStartups},
-    {.name = "Hall Input Offset", .kind = K::Float, .id = kHallInputOffset, .units = "degrees"},
-    {.name = "Lines/Meter", .kind = K::Long, .id = kLinesPerMeter, .initial = 50000, .flags = kHidden},
-    {.name = "Lines/Revolution", .kind = K::Long, .id = kLinesPerRevolution, .initial = 2000},
+    {.name = "Commutation", .kind = K::Selection, .id = merrix::motor::kCommutation},
+    {.name = "Sinusoidal Startup",
+     .kind = K::Selection,
+     .id = merrix::motor::kSinusoidalStartup,
+     .options = kStartups},
+    {.name = "Hall Input Offset",
+     .kind = K::Float,
+     .id = merrix::motor::kHallInputOffset,
+     .units = "degrees"},
+    {.name = "Lines/Meter",
+     .kind = K::Long,
+     .id = merrix::motor::kLinesPerMeter,
+     .initial = 50000,
+     .flags = kHidden},
+    {.name = "Lines/Revolution", .kind = K::Long, .id = merrix::motor::kLinesPerRevolution, .initial = 2000},
     {.name = "Integral Thermostat",
      .kind = K::Bool,
-     .id = kIntegralThermostat,
+     .id = merrix::motor::kIntegralThermostat,
      .initial = 1,
      .falseText = "No",
      .trueText = "Yes"},
     {.name = "Software Protection",
      .kind = K::Bool,
-     .id = kSoftwareProtection,
+     .id = merrix::motor::kSoftwareProtection,
      .initial = 1,
      .falseText = "No",
      .trueText = "Yes"},
-    {.name = "Rth(w-e)", .kind = K::Float, .id = kRthWE, .units = "C/W", .initial = 32767},
-    {.name = "Cth(w-e)", .kind = K::Float, .id = kCthWE, .units = "W-s/C", .initial = 1},
-    {.name = "Rth(w-a)", .kind = K::Float, .id = kRthWA, .units = "C/W", .initial = 32767},
-    {.name = "Cth(w-a)", .kind = K::Float, .id = kCthWA, .units = "W-s/C", .initial = 1},
+    {.name = "Rth(w-e)", .kind = K::Float, .id = merrix::motor::kRthWE, .units = "C/W", .initial = 32767},
+    {.name = "Cth(w-e)", .kind = K::Float, .id = merrix::motor::kCthWE, .units = "W-s/C", .initial = 1},
+    {.name = "Rth(w-a)", .kind = K::Float, .id = merrix::motor::kRthWA, .units = "C/W", .initial = 32767},
+    {.name = "Cth(w-a)", .kind = K::Float, .id = merrix::motor::kCthWA, .units = "W-s/C", .initial = 1},
     {.name = "Motor Encoder Interpolation",
      .kind = K::Selection,
-     .id = kMotorEncoderInterpolation,
+     .id = merrix::motor::kMotorEncoderInterpolation,
      .firstVersion = 3,
      .flags = kDisabled,
      .options = kInterpolations},
 };
 
-constexpr CommandRow kCommands[] = {{kReadEncoderData}, {kIdentificationOff}};
+constexpr CommandRow kMotorMerrixCommands[] = {{merrix::motor::kReadEncoderData},
+                                               {merrix::motor::kIdentificationOff}};
 
 constexpr int32_t kRotaryMotor = 0;
 constexpr int32_t kLinearMotor = 1;
 
-platform::db::Database* MotorDatabase() {
+platform::db::Database* MotorMerrixMotorDatabase() {
     ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
     return data ? data->GetMotorDB() : nullptr;
 }
 
-void SelectByValue(ZRIndexSelection& selection, int32_t value) {
+void MotorMerrixSelectByValue(ZRIndexSelection& selection, int32_t value) {
     auto* options = static_cast<ZRLongOptions*>(selection.GetOptions());
     int index = -1;
     if (options && options->GetIndex(value, index))
@@ -223,40 +257,42 @@ private:
 };
 
 ZRMotorMerrix::ZRMotorMerrix()
-    : MerrixBlock(merrix::kMotorType, kObjectVersion, "Motor", kRows, kCommands),
-      m_pMotorRS(std::make_unique<ZRMotorRS>(MotorDatabase())),
-      m_pRotaryRS(std::make_unique<ZRRotaryMotorRS>(MotorDatabase())),
-      m_pLinearRS(std::make_unique<ZRLinearMotorRS>(MotorDatabase())),
-      m_pCommutationRS(std::make_unique<ZRCommutationRS>(MotorDatabase())),
-      m_pFluxRS(std::make_unique<ZRFluxRS>(MotorDatabase())) {}
+    : MerrixBlock(merrix::kMotorType, kMotorMerrixObjectVersion, "Motor", kMotorMerrixRows,
+                  kMotorMerrixCommands),
+      m_pMotorRS(std::make_unique<ZRMotorRS>(MotorMerrixMotorDatabase())),
+      m_pRotaryRS(std::make_unique<ZRRotaryMotorRS>(MotorMerrixMotorDatabase())),
+      m_pLinearRS(std::make_unique<ZRLinearMotorRS>(MotorMerrixMotorDatabase())),
+      m_pCommutationRS(std::make_unique<ZRCommutationRS>(MotorMerrixMotorDatabase())),
+      m_pFluxRS(std::make_unique<ZRFluxRS>(MotorMerrixMotorDatabase())) {}
 
 ZRMotorMerrix::~ZRMotorMerrix() {
     if (m_bObserving)
-        for (ZRAttribute* a : {GetAttribute(kEncoder), GetAttribute(kMotorModel),
-                               GetAttribute(kMotorTypeSelection), GetAttribute(kAutoMotorIden)})
+        for (ZRAttribute* a :
+             {GetAttribute(merrix::motor::kEncoder), GetAttribute(merrix::motor::kMotorModel),
+              GetAttribute(merrix::motor::kMotorTypeSelection), GetAttribute(merrix::motor::kAutoMotorIden)})
             a->RemoveObserver(this);
 }
 
 ZRBoolAttribute* ZRMotorMerrix::GetAutoMotorIden() const {
-    return static_cast<ZRBoolAttribute*>(GetAttribute(kAutoMotorIden));
+    return static_cast<ZRBoolAttribute*>(GetAttribute(merrix::motor::kAutoMotorIden));
 }
 ZRStringAttribute* ZRMotorMerrix::GetMotorModel() const {
-    return static_cast<ZRStringAttribute*>(GetAttribute(kMotorModel));
+    return static_cast<ZRStringAttribute*>(GetAttribute(merrix::motor::kMotorModel));
 }
 ZRIndexSelection* ZRMotorMerrix::GetMotorType() const {
-    return static_cast<ZRIndexSelection*>(GetAttribute(kMotorTypeSelection));
+    return static_cast<ZRIndexSelection*>(GetAttribute(merrix::motor::kMotorTypeSelection));
 }
 ZRIndexSelection* ZRMotorMerrix::GetEncoder() const {
-    return static_cast<ZRIndexSelection*>(GetAttribute(kEncoder));
+    return static_cast<ZRIndexSelection*>(GetAttribute(merrix::motor::kEncoder));
 }
 ZRIndexSelection* ZRMotorMerrix::GetSinusoidalStartup() const {
-    return static_cast<ZRIndexSelection*>(GetAttribute(kSinusoidalStartup));
+    return static_cast<ZRIndexSelection*>(GetAttribute(merrix::motor::kSinusoidalStartup));
 }
 ZRAttribute* ZRMotorMerrix::GetTotalInertia() const {
-    return GetAttribute(kTotalInertia);
+    return GetAttribute(merrix::motor::kTotalInertia);
 }
 ZRAttribute* ZRMotorMerrix::GetTotalMovingMass() const {
-    return GetAttribute(kTotalMovingMass);
+    return GetAttribute(merrix::motor::kTotalMovingMass);
 }
 
 std::string ZRMotorMerrix::GetMotorFilter() const {
@@ -267,8 +303,9 @@ void ZRMotorMerrix::Init() {
     MerrixBlock::Init();
     LoadCommutationOptions();
     GetAutoMotorIden()->AddValidation(std::make_unique<ZRValAutoMotorIden>(GetEncoder(), GetAutoMotorIden()));
-    for (ZRAttribute* a : {GetAttribute(kEncoder), GetAttribute(kMotorModel),
-                           GetAttribute(kMotorTypeSelection), GetAttribute(kAutoMotorIden)})
+    for (ZRAttribute* a :
+         {GetAttribute(merrix::motor::kEncoder), GetAttribute(merrix::motor::kMotorModel),
+          GetAttribute(merrix::motor::kMotorTypeSelection), GetAttribute(merrix::motor::kAutoMotorIden)})
         a->AddObserver(this);
     m_bObserving = true;
 }
@@ -288,7 +325,7 @@ void ZRMotorMerrix::LoadCommutationOptions() {
         if (m_pCommutationRS->IsOpen())
             m_pCommutationRS->Close();
     }
-    auto* commutation = static_cast<ZRIndexSelection*>(GetAttribute(kCommutation));
+    auto* commutation = static_cast<ZRIndexSelection*>(GetAttribute(merrix::motor::kCommutation));
     commutation->SetOptions(std::move(options));
     commutation->SetAsString("Sinusoidal");
 }
@@ -302,7 +339,8 @@ void ZRMotorMerrix::Attach(ZRDevice* device, int32_t instance) {
     MerrixBlock::Attach(device, instance);
     Loading loading(*this);
     for (ZRAttribute* a :
-         {GetAttribute(kMotorModel), GetAttribute(kMotorTypeSelection), GetAttribute(kEncoder)})
+         {GetAttribute(merrix::motor::kMotorModel), GetAttribute(merrix::motor::kMotorTypeSelection),
+          GetAttribute(merrix::motor::kEncoder)})
         a->Refresh(false);
     ZRBoolAttribute* autoIden = GetAutoMotorIden();
     if (autoIden->IsSupported())
@@ -334,7 +372,7 @@ void ZRMotorMerrix::Refresh() {
 }
 
 void ZRMotorMerrix::ReadIntelligentEncoder() {
-    ZRCommand* read = FindCommand(kReadEncoderData);
+    ZRCommand* read = FindCommand(merrix::motor::kReadEncoderData);
     if (!read->Execute(false))
         platform::core::MessageBox(kEncoderReadFailed);
 }
@@ -342,31 +380,33 @@ void ZRMotorMerrix::ReadIntelligentEncoder() {
 void ZRMotorMerrix::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     if (ReasonOf(message) != ZRUpdate::ValueChanged)
         return;
-    if (subject == GetAttribute(kMotorModel)) {
+    if (subject == GetAttribute(merrix::motor::kMotorModel)) {
         if (!m_bLoading)
             LookUpMotor();
-    } else if (subject == GetAttribute(kMotorTypeSelection)) {
+    } else if (subject == GetAttribute(merrix::motor::kMotorTypeSelection)) {
         ApplyMotorType();
-    } else if (subject == GetAttribute(kAutoMotorIden)) {
+    } else if (subject == GetAttribute(merrix::motor::kAutoMotorIden)) {
         OnAutoIdenChanged();
-    } else if (subject == GetAttribute(kEncoder)) {
+    } else if (subject == GetAttribute(merrix::motor::kEncoder)) {
         ApplyEncoder();
     }
 }
 
 void ZRMotorMerrix::ApplyMotorType() {
     const bool linear = GetMotorType()->GetValue() == kLinearMotor;
-    for (int32_t id : {kTorqueConstant, kInertia, kPolesPerRevolution, kLinesPerRevolution, kMaximumSpeedRpm,
-                       kTotalInertia})
+    for (int32_t id :
+         {merrix::motor::kTorqueConstant, merrix::motor::kInertia, merrix::motor::kPolesPerRevolution,
+          merrix::motor::kLinesPerRevolution, merrix::motor::kMaximumSpeedRpm, merrix::motor::kTotalInertia})
         GetAttribute(id)->SetHidden(linear);
     for (int32_t id :
-         {kForceConstant, kMass, kTotalMovingMass, kElectricalCycle, kLinesPerMeter, kMaximumSpeedLinear})
+         {merrix::motor::kForceConstant, merrix::motor::kMass, merrix::motor::kTotalMovingMass,
+          merrix::motor::kElectricalCycle, merrix::motor::kLinesPerMeter, merrix::motor::kMaximumSpeedLinear})
         GetAttribute(id)->SetHidden(!linear);
 }
 
 void ZRMotorMerrix::ApplyEncoder() {
     const std::string encoder = GetEncoder()->GetAsString();
-    GetAttribute(kMotorEncoderInterpolation)
+    GetAttribute(merrix::motor::kMotorEncoderInterpolation)
         ->SetEnabled(encoder == kSerialEncoder || encoder == "Sine/Cosine");
 }
 
@@ -376,7 +416,7 @@ void ZRMotorMerrix::OnAutoIdenChanged() {
     if (GetAutoMotorIden()->GetValue())
         ReadIntelligentEncoder();
     else
-        FindCommand(kIdentificationOff)->Execute(true);
+        FindCommand(merrix::motor::kIdentificationOff)->Execute(true);
 }
 
 void ZRMotorMerrix::LookUpMotor() {
@@ -398,10 +438,10 @@ void ZRMotorMerrix::LookUpMotor() {
         ZRBoolAttribute* autoIden = GetAutoMotorIden();
         const bool disabled = autoIden->GetAsString() == "Disabled";
         if (!disabled && encoder != kSerialEncoder) {
-            platform::core::MessageBox(kNoSmartEncoder);
+            platform::core::MessageBox(kMotorMerrixNoSmartEncoder);
             autoIden->SetAsString("Disabled");
         } else if (disabled && encoder == kSerialEncoder) {
-            platform::core::MessageBox(kSmartEncoder);
+            platform::core::MessageBox(kMotorMerrixSmartEncoder);
             autoIden->SetAsString("Enabled");
         }
         // The drive identifies its motor itself: nothing of the catalogue goes to it.
@@ -424,26 +464,28 @@ void ZRMotorMerrix::CopyMotorRecord() {
     const std::string model = row.m_Model;
     const int32_t type = row.m_TypeID;
     GetMotorType()->SetValue(type);
-    static_cast<ZRIndexSelection*>(GetAttribute(kMotorFlag))->SetValue(row.m_StandardMotor ? 1 : 2);
+    static_cast<ZRIndexSelection*>(GetAttribute(merrix::motor::kMotorFlag))
+        ->SetValue(row.m_StandardMotor ? 1 : 2);
     auto setFloat = [this](int32_t id, double value) {
         static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
     };
     auto setBool = [this](int32_t id, bool value) {
         static_cast<ZRBoolAttribute*>(GetAttribute(id))->SetValue(value);
     };
-    setFloat(kInductance, row.m_Inductance);
-    setFloat(kResistance, row.m_Resistance);
+    setFloat(merrix::motor::kInductance, row.m_Inductance);
+    setFloat(merrix::motor::kResistance, row.m_Resistance);
     CopyFlux(row.m_MotorID);
-    setFloat(kIntermittentCurrent, row.m_IntermittentCurrent);
-    setFloat(kContinuousCurrent, row.m_ContinuousCurrent);
-    setFloat(kRatedVoltage, row.m_RatedVoltage);
-    setBool(kIntegralThermostat, row.m_IntegralThermostat);
-    setBool(kSoftwareProtection, row.m_SoftwareProtection);
-    SelectByValue(*GetEncoder(), row.m_EncoderID);
-    SelectByValue(*static_cast<ZRIndexSelection*>(GetAttribute(kCommutation)), row.m_CommutationID);
-    SelectByValue(*GetSinusoidalStartup(), row.m_StartupID);
-    setFloat(kHallInputOffset, row.m_HallInputOffset);
-    setBool(kIntegralLimits, row.m_IntegralLimits);
+    setFloat(merrix::motor::kIntermittentCurrent, row.m_IntermittentCurrent);
+    setFloat(merrix::motor::kContinuousCurrent, row.m_ContinuousCurrent);
+    setFloat(merrix::motor::kRatedVoltage, row.m_RatedVoltage);
+    setBool(merrix::motor::kIntegralThermostat, row.m_IntegralThermostat);
+    setBool(merrix::motor::kSoftwareProtection, row.m_SoftwareProtection);
+    MotorMerrixSelectByValue(*GetEncoder(), row.m_EncoderID);
+    MotorMerrixSelectByValue(*static_cast<ZRIndexSelection*>(GetAttribute(merrix::motor::kCommutation)),
+                             row.m_CommutationID);
+    MotorMerrixSelectByValue(*GetSinusoidalStartup(), row.m_StartupID);
+    setFloat(merrix::motor::kHallInputOffset, row.m_HallInputOffset);
+    setBool(merrix::motor::kIntegralLimits, row.m_IntegralLimits);
     if (type == kRotaryMotor)
         CopyRotaryRecord(model);
     else if (type == kLinearMotor)
@@ -454,7 +496,7 @@ void ZRMotorMerrix::CopyFlux(int32_t motorId) {
     m_pFluxRS->Open();
     for (int32_t n = 1; n <= 8; ++n) {
         if (m_pFluxRS->FindFirst("FluxSaturation.MotorID = ? AND Index = ?", {motorId, n}))
-            static_cast<ZRFloatAttribute*>(GetAttribute(kFluxSaturation1 + n - 1))
+            static_cast<ZRFloatAttribute*>(GetAttribute(merrix::motor::kFluxSaturation1 + n - 1))
                 ->SetValue(m_pFluxRS->m_Saturation);
     }
     m_pFluxRS->Close();
@@ -467,17 +509,17 @@ void ZRMotorMerrix::CopyRotaryRecord(const std::string& model) {
         auto setFloat = [this](int32_t id, double value) {
             static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
         };
-        setFloat(kTorqueConstant, rotary.m_TorqueConstant);
-        setFloat(kInertia, rotary.m_Inertia);
-        static_cast<ZRLongAttribute*>(GetAttribute(kPolesPerRevolution))
+        setFloat(merrix::motor::kTorqueConstant, rotary.m_TorqueConstant);
+        setFloat(merrix::motor::kInertia, rotary.m_Inertia);
+        static_cast<ZRLongAttribute*>(GetAttribute(merrix::motor::kPolesPerRevolution))
             ->SetValue(rotary.m_PolesPerRevolution);
-        static_cast<ZRLongAttribute*>(GetAttribute(kLinesPerRevolution))
+        static_cast<ZRLongAttribute*>(GetAttribute(merrix::motor::kLinesPerRevolution))
             ->SetValue(rotary.m_LinesPerRevolution);
-        setFloat(kMaximumSpeedRpm, rotary.m_MaximumSpeed);
-        setFloat(kRthWE, rotary.m_RthWE);
-        setFloat(kCthWE, rotary.m_CthWE);
-        setFloat(kRthWA, rotary.m_RthWA);
-        setFloat(kCthWA, rotary.m_CthWA);
+        setFloat(merrix::motor::kMaximumSpeedRpm, rotary.m_MaximumSpeed);
+        setFloat(merrix::motor::kRthWE, rotary.m_RthWE);
+        setFloat(merrix::motor::kCthWE, rotary.m_CthWE);
+        setFloat(merrix::motor::kRthWA, rotary.m_RthWA);
+        setFloat(merrix::motor::kCthWA, rotary.m_CthWA);
     }
     m_pRotaryRS->Close();
 }
@@ -489,15 +531,16 @@ void ZRMotorMerrix::CopyLinearRecord(const std::string& model) {
         auto setFloat = [this](int32_t id, double value) {
             static_cast<ZRFloatAttribute*>(GetAttribute(id))->SetValue(static_cast<float>(value));
         };
-        setFloat(kForceConstant, linear.m_ForceConstant);
-        setFloat(kMass, linear.m_Mass);
-        setFloat(kElectricalCycle, linear.m_ElectricalCycleLength);
-        static_cast<ZRLongAttribute*>(GetAttribute(kLinesPerMeter))->SetValue(linear.m_LinesPerMeter);
-        setFloat(kMaximumSpeedLinear, linear.m_MaximumSpeed);
-        setFloat(kRthWE, linear.m_RthWE);
-        setFloat(kCthWE, linear.m_CthWE);
-        setFloat(kRthWA, linear.m_RthWA);
-        setFloat(kCthWA, linear.m_CthWA);
+        setFloat(merrix::motor::kForceConstant, linear.m_ForceConstant);
+        setFloat(merrix::motor::kMass, linear.m_Mass);
+        setFloat(merrix::motor::kElectricalCycle, linear.m_ElectricalCycleLength);
+        static_cast<ZRLongAttribute*>(GetAttribute(merrix::motor::kLinesPerMeter))
+            ->SetValue(linear.m_LinesPerMeter);
+        setFloat(merrix::motor::kMaximumSpeedLinear, linear.m_MaximumSpeed);
+        setFloat(merrix::motor::kRthWE, linear.m_RthWE);
+        setFloat(merrix::motor::kCthWE, linear.m_CthWE);
+        setFloat(merrix::motor::kRthWA, linear.m_RthWA);
+        setFloat(merrix::motor::kCthWA, linear.m_CthWA);
     }
     m_pLinearRS->Close();
 }

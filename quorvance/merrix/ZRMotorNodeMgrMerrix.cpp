@@ -22,14 +22,13 @@
 #include <initializer_list>
 
 using namespace merrix;
-using namespace merrix::motor;
 using namespace platform::ui::ids;
 
 namespace {
 
 constexpr short kReportIndentStep = 3;
 
-void RegisterMenu() {
+void MotorNodeMgrMerrixRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRMotorNodeMgrMerrix::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -40,7 +39,7 @@ void RegisterMenu() {
                            MenuItem("Commands", {MenuItem(ID_REFRESH_MOTOR_DATA, "Refresh Data")})}));
 }
 
-ZRPropertyGroup& AddGroup(ZRPropertyGroup& parent, const char* name, MerrixBlock* block,
+ZRPropertyGroup& MotorNodeMgrMerrixAddGroup(ZRPropertyGroup& parent, const char* name, MerrixBlock* block,
                           std::initializer_list<int32_t> ids) {
     ZRPropertyGroup& group = nodekit::AddSubGroup(parent, name, {});
     for (int32_t id : ids)
@@ -50,12 +49,12 @@ ZRPropertyGroup& AddGroup(ZRPropertyGroup& parent, const char* name, MerrixBlock
 }
 
 // Raises the report indentation for its lifetime.
-class ReportIndent {
+class MotorNodeMgrMerrixReportIndent {
 public:
-    ReportIndent() { ZRNodeMgr::s_Indent += kReportIndentStep; }
-    ~ReportIndent() { ZRNodeMgr::s_Indent -= kReportIndentStep; }
-    ReportIndent(const ReportIndent&) = delete;
-    ReportIndent& operator=(const ReportIndent&) = delete;
+    MotorNodeMgrMerrixReportIndent() { ZRNodeMgr::s_Indent += kReportIndentStep; }
+    ~MotorNodeMgrMerrixReportIndent() { ZRNodeMgr::s_Indent -= kReportIndentStep; }
+    MotorNodeMgrMerrixReportIndent(const MotorNodeMgrMerrixReportIndent&) = delete;
+    MotorNodeMgrMerrixReportIndent& operator=(const MotorNodeMgrMerrixReportIndent&) = delete;
 };
 
 } // namespace
@@ -74,7 +73,7 @@ std::unique_ptr<ZRNodeMgr> ZRMotorNodeMgrMerrix::Make(ZRObject* object, ZRTreeIt
 void ZRMotorNodeMgrMerrix::Initialize() {
     if (!m_pMotor)
         return;
-    RegisterMenu();
+    MotorNodeMgrMerrixRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     ZRObject* drive = m_pMotor->GetParent();
     SetViewTitle("%s - Motor", drive ? &drive->GetName() : nullptr);
@@ -92,30 +91,41 @@ void ZRMotorNodeMgrMerrix::BuildGroups() {
     ZRMotorMerrix* m = m_pMotor;
 
     m_Properties.SetName(m->GetName().GetValue());
-    for (ZRAttribute* member : {m->GetAttribute(kAutoMotorIden), m->GetAttribute(kMotorModel),
-                                m->GetAttribute(kTotalMovingMass), m->GetAttribute(kTotalInertia),
-                                current ? current->GetAttribute(creg::kSelfSensingCurrent) : nullptr})
+    for (ZRAttribute* member :
+         {m->GetAttribute(merrix::motor::kAutoMotorIden), m->GetAttribute(merrix::motor::kMotorModel),
+          m->GetAttribute(merrix::motor::kTotalMovingMass), m->GetAttribute(merrix::motor::kTotalInertia),
+          current ? current->GetAttribute(creg::kSelfSensingCurrent) : nullptr})
         if (member)
             m_Properties.AddProperty(member);
-    AddGroup(m_Properties, "Advanced self-sensing properties", current,
+    MotorNodeMgrMerrixAddGroup(m_Properties, "Advanced self-sensing properties", current,
              {creg::kLockTime, creg::kLockDelay, creg::kMoveDirection, creg::kMoveTime, creg::kMoveDelay})
         .SetCollapsed(true);
 
     m_Statuses.SetName("Motor");
-    AddGroup(m_Statuses, "General", m,
-             {kMotorFlag, kMotorTypeSelection, kTorqueConstant, kForceConstant, kInertia, kMass,
-              kPolesPerRevolution, kElectricalCycle, kIntegralLimits});
-    AddGroup(m_Statuses, "Electrical", m,
-             {kRatedVoltage, kResistance, kInductance, kFluxSaturation1, kFluxSaturation1 + 1,
-              kFluxSaturation1 + 2, kFluxSaturation1 + 3, kFluxSaturation1 + 4, kFluxSaturation1 + 5,
-              kFluxSaturation1 + 6, kFluxSaturation1 + 7});
-    AddGroup(m_Statuses, "Ratings", m,
-             {kMaximumSpeedLinear, kMaximumSpeedRpm, kIntermittentCurrent, kContinuousCurrent});
-    AddGroup(
-        m_Statuses, "Feedback", m,
-        {kEncoder, kCommutation, kSinusoidalStartup, kHallInputOffset, kLinesPerMeter, kLinesPerRevolution});
-    AddGroup(m_Statuses, "Thermal", m,
-             {kIntegralThermostat, kSoftwareProtection, kRthWE, kCthWE, kRthWA, kCthWA});
+    MotorNodeMgrMerrixAddGroup(m_Statuses, "General", m,
+                               {merrix::motor::kMotorFlag, merrix::motor::kMotorTypeSelection,
+                                merrix::motor::kTorqueConstant, merrix::motor::kForceConstant,
+                                merrix::motor::kInertia, merrix::motor::kMass,
+                                merrix::motor::kPolesPerRevolution, merrix::motor::kElectricalCycle,
+                                merrix::motor::kIntegralLimits});
+    MotorNodeMgrMerrixAddGroup(m_Statuses, "Electrical", m,
+                               {merrix::motor::kRatedVoltage, merrix::motor::kResistance,
+                                merrix::motor::kInductance, merrix::motor::kFluxSaturation1,
+                                merrix::motor::kFluxSaturation1 + 1, merrix::motor::kFluxSaturation1 + 2,
+                                merrix::motor::kFluxSaturation1 + 3, merrix::motor::kFluxSaturation1 + 4,
+                                merrix::motor::kFluxSaturation1 + 5, merrix::motor::kFluxSaturation1 + 6,
+                                merrix::motor::kFluxSaturation1 + 7});
+    MotorNodeMgrMerrixAddGroup(m_Statuses, "Ratings", m,
+                               {merrix::motor::kMaximumSpeedLinear, merrix::motor::kMaximumSpeedRpm,
+                                merrix::motor::kIntermittentCurrent, merrix::motor::kContinuousCurrent});
+    MotorNodeMgrMerrixAddGroup(m_Statuses, "Feedback", m,
+                               {merrix::motor::kEncoder, merrix::motor::kCommutation,
+                                merrix::motor::kSinusoidalStartup, merrix::motor::kHallInputOffset,
+                                merrix::motor::kLinesPerMeter, merrix::motor::kLinesPerRevolution});
+    MotorNodeMgrMerrixAddGroup(m_Statuses, "Thermal", m,
+                               {merrix::motor::kIntegralThermostat, merrix::motor::kSoftwareProtection,
+                                merrix::motor::kRthWE, merrix::motor::kCthWE, merrix::motor::kRthWA,
+                                merrix::motor::kCthWA});
 }
 
 ZRModelDoc* ZRMotorNodeMgrMerrix::BuildPropsDoc() {
@@ -161,7 +171,7 @@ void ZRMotorNodeMgrMerrix::Report(std::string& text) {
     m_pMotor->Refresh();
     BuildReportBlock(&m_Properties, text);
     {
-        ReportIndent indent;
+        MotorNodeMgrMerrixReportIndent indent;
         for (ZRPropertyGroup* group : m_Statuses.GetGroups())
             BuildReportBlock(group, text);
     }

@@ -7,13 +7,14 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 2;
+constexpr uint32_t kMoveMerrixRevision = 2;
 
-constexpr AttrOption kStates[] = {{0, "Idle"}, {1, "Profiling"}, {2, "Calculating"}, {3, "Correcting"}};
+constexpr AttrOption kMoveMerrixStates[] = {
+    {0, "Idle"}, {1, "Profiling"}, {2, "Calculating"}, {3, "Correcting"}};
 
 using K = AttrKind;
 using L = AttrList;
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kMoveMerrixRows[] = {
     {.name = "Profile Distance", .kind = K::Long, .id = move::kProfileDistance, .units = "Counts"},
     {.name = "Velocity", .kind = K::Float, .id = move::kVelocity, .units = "Counts/sec"},
     {.name = "Acceleration", .kind = K::Float, .id = move::kAcceleration, .units = "Counts/sec^2"},
@@ -23,7 +24,7 @@ constexpr AttrRow kRows[] = {
      .id = move::kState,
      .list = L::Status,
      .flags = kReadOnly,
-     .options = kStates},
+     .options = kMoveMerrixStates},
     {.name = "Floating Zero",
      .kind = K::Long,
      .id = move::kFloatingZero,
@@ -56,12 +57,13 @@ constexpr AttrRow kRows[] = {
      .flags = kReadOnly},
 };
 
-constexpr CommandRow kCommands[] = {
+constexpr CommandRow kMoveMerrixCommands[] = {
     {move::svc::kApply}, {move::svc::kStart}, {move::svc::kStop}, {move::svc::kAbort}, {move::svc::kReset}};
 
 } // namespace
 
-ZRMoveMerrix::ZRMoveMerrix() : MerrixBlock(kMoveType, kRevision, "Move", kRows, kCommands) {}
+ZRMoveMerrix::ZRMoveMerrix()
+    : MerrixBlock(kMoveType, kMoveMerrixRevision, "Move", kMoveMerrixRows, kMoveMerrixCommands) {}
 
 ZRMoveMerrix::~ZRMoveMerrix() = default;
 

@@ -14,18 +14,18 @@ namespace {
 
 // "Start" applies the profile and starts it only when the drive took the profile. The reset has
 // neither a menu entry nor a row.
-constexpr MotionCommand kCommands[] = {
+constexpr MotionCommand kMoveNodeMgrMerrixCommands[] = {
     {ID_MERRIX_MOVE_START, "Start", move::svc::kApply, move::svc::kStart, MotionEffect::Starts},
     {ID_MERRIX_MOVE_STOP, "Stop", move::svc::kStop, 0, MotionEffect::Ends},
     {ID_MERRIX_MOVE_ABORT, "Abort", move::svc::kAbort, 0, MotionEffect::Ends},
     {ID_MERRIX_MOVE_RESET, nullptr, move::svc::kReset},
 };
 
-constexpr MotionNodeSetup kSetup{"Move",          ZRImages::IDI_INDEXING,   kMoveSubMenu,
-                                 kHelpTopicMove,  kHelpTopicMoveProperties, kCommands,
+constexpr MotionNodeSetup kMoveNodeMgrMerrixSetup{"Move",          ZRImages::IDI_INDEXING,   kMoveSubMenu,
+                                 kHelpTopicMove,  kHelpTopicMoveProperties, kMoveNodeMgrMerrixCommands,
                                  move::svc::kStop};
 
-void RegisterMenu() {
+void MoveNodeMgrMerrixRegisterMenu() {
     using platform::ui::MenuItem;
     if (platform::ui::HasSubMenu(online::kRootMenu, kMoveSubMenu))
         return;
@@ -40,10 +40,10 @@ void RegisterMenu() {
 } // namespace
 
 ZRMoveNodeMgrMerrix::ZRMoveNodeMgrMerrix(ZRMoveMerrix* block, ZRTreeItem* item, ZRWorkspaceView* view)
-    : MerrixMotionBlockNodeMgr(block, item, view, kSetup) {}
+    : MerrixMotionBlockNodeMgr(block, item, view, kMoveNodeMgrMerrixSetup) {}
 
 void ZRMoveNodeMgrMerrix::Initialize() {
-    RegisterMenu();
+    MoveNodeMgrMerrixRegisterMenu();
     SetUp();
     AddMembers(m_Properties,
                {move::kProfileDistance, move::kVelocity, move::kAcceleration, move::kDeceleration});
@@ -52,6 +52,6 @@ void ZRMoveNodeMgrMerrix::Initialize() {
 }
 
 const platform::ui::CommandTable* ZRMoveNodeMgrMerrix::Commands() const {
-    static const platform::ui::CommandTable table = MakeCommands(kCommands);
+    static const platform::ui::CommandTable table = MakeCommands(kMoveNodeMgrMerrixCommands);
     return &table;
 }

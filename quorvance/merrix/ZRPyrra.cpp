@@ -48,7 +48,7 @@ using platform::core::Format;
 
 namespace {
 
-constexpr uint32_t kRevision = 8;
+constexpr uint32_t kPyrraRevision = 8;
 constexpr uint32_t kFaultBitsVersion = 3;
 constexpr uint32_t kMoreFaultBitsVersion = 7;
 constexpr uint32_t kOutputStateVersion = 5;
@@ -62,7 +62,7 @@ constexpr const char* kDriveAddressName = "Drive Address";
 constexpr const char* kServiceInfoVersionName = "Service Info Version";
 constexpr const char* kServiceClockName = "Service Clock";
 
-constexpr AttrOption kStates[] = {
+constexpr AttrOption kPyrraStates[] = {
     {0, "Idle"}, {1, "Running"}, {2, "Erasing"}, {3, "Programming"}, {4, "FlashFault"},
 };
 
@@ -102,7 +102,7 @@ constexpr int kInitialDriveType = 2;
 constexpr AttrOption kIoTypes[] = {{0, "Sourcing"}, {1, "Sinking"}};
 
 // A fault flag: one bit of a 32-bit word.
-constexpr AttrRow Flag(const char* name, int32_t id, int bit, uint32_t firstVersion) {
+constexpr AttrRow PyrraFlag(const char* name, int32_t id, int bit, uint32_t firstVersion) {
     AttrRow row{name, AttrKind::Bool, id, AttrList::Status};
     row.firstVersion = firstVersion;
     row.flags = kReadOnly;
@@ -110,8 +110,9 @@ constexpr AttrRow Flag(const char* name, int32_t id, int bit, uint32_t firstVers
     return row;
 }
 
-constexpr AttrRow Value(const char* name, AttrKind kind, int32_t id, AttrList list, uint32_t firstVersion = 0,
-                        unsigned flags = kReadOnly, const char* units = nullptr) {
+constexpr AttrRow PyrraValue(const char* name, AttrKind kind, int32_t id, AttrList list,
+                             uint32_t firstVersion = 0, unsigned flags = kReadOnly,
+                             const char* units = nullptr) {
     AttrRow row{name, kind, id, list};
     row.firstVersion = firstVersion;
     row.flags = flags;
@@ -119,8 +120,8 @@ constexpr AttrRow Value(const char* name, AttrKind kind, int32_t id, AttrList li
     return row;
 }
 
-constexpr AttrRow Choice(const char* name, int32_t id, AttrList list, std::span<const AttrOption> options,
-                         unsigned flags, int initial = 0) {
+constexpr AttrRow PyrraChoice(const char* name, int32_t id, AttrList list,
+                              std::span<const AttrOption> options, unsigned flags, int initial = 0) {
     AttrRow row{name, AttrKind::Selection, id, list};
     row.options = options;
     row.flags = flags;
@@ -129,68 +130,69 @@ constexpr AttrRow Choice(const char* name, int32_t id, AttrList list, std::span<
     return row;
 }
 
-constexpr AttrRow kRows[] = {
-    Choice("State", drive::kState, AttrList::None, kStates, kReadOnly),
-    Choice("Fault", drive::kFault, AttrList::None, kFaults, kReadOnly),
-    Value("Firmware Version", AttrKind::Long, drive::kFirmwareVersion, AttrList::None),
-    Value("Boot Firmware Version", AttrKind::Long, drive::kBootFirmwareVersion, AttrList::None),
-    Value("FPGA Version", AttrKind::Long, drive::kFpgaVersion, AttrList::None),
-    Value("Rated Current", AttrKind::Float, drive::kRatedCurrent, AttrList::None, 0, kReadOnly, "Amps"),
-    Value("Peak Current", AttrKind::Float, drive::kPeakCurrent, AttrList::None, 0, kReadOnly, "Amps"),
-    Choice(kDriveTypeName, drive::kDriveTypeSelection, AttrList::Other, kDriveTypes, 0, kInitialDriveType),
-    Choice("Digital I/O Type", drive::kDigitalIoType, AttrList::Property, kIoTypes, 0),
-    Value("Digital Output State", AttrKind::Long, drive::kDigitalOutputState, AttrList::Property,
-          kOutputStateVersion, 0),
-    Flag("4:Motor Overtemp", drive::kFaultBits, 3, kFaultBitsVersion),
-    Flag("5:IPM Fault", drive::kFaultBits, 4, kFaultBitsVersion),
-    Flag("9:Bus Undervoltage", drive::kFaultBits, 8, kFaultBitsVersion),
-    Flag("10:Bus Overvoltage", drive::kFaultBits, 9, kFaultBitsVersion),
-    Flag("11:Illegal Hall State", drive::kFaultBits, 10, kFaultBitsVersion),
-    Flag("17:User Current", drive::kFaultBits, 16, kFaultBitsVersion),
-    Flag("18:Overspeed", drive::kFaultBits, 17, kFaultBitsVersion),
-    Flag("19:Following Error", drive::kFaultBits, 18, kFaultBitsVersion),
-    Flag("20:Motor Encoder State", drive::kFaultBits, 19, kFaultBitsVersion),
-    Flag("21:Auxiliary Encoder State", drive::kFaultBits, 20, kFaultBitsVersion),
-    Flag("22:Motor Filter", drive::kFaultBits, 21, kFaultBitsVersion),
-    Flag("23:Thermal Protect Filter", drive::kFaultBits, 22, kFaultBitsVersion),
-    Flag("24:Velocity Error", drive::kFaultBits, 23, kFaultBitsVersion),
-    Flag("26:User Velocity", drive::kFaultBits, 25, kFaultBitsVersion),
-    Flag("29:Excessive Output Frequency", drive::kFaultBits, 28, kFaultBitsVersion),
-    Flag("34:Ground Short Circuit", drive::kMoreFaultBits, 1, kMoreFaultBitsVersion),
-    Flag("35:Soft-Starting Fault", drive::kMoreFaultBits, 2, kMoreFaultBitsVersion),
-    Flag("36:Power Module Overtemperature", drive::kMoreFaultBits, 3, kMoreFaultBitsVersion),
-    Flag("37:AC Input Phase Loss", drive::kMoreFaultBits, 4, kMoreFaultBitsVersion),
-    Flag("39:Self Sensing Startup Error", drive::kMoreFaultBits, 6, kMoreFaultBitsVersion),
-    Flag("58:Excessive CPU Load", drive::kMoreFaultBits, 25, kMoreFaultBitsVersion),
-    Value("Fault Count", AttrKind::Long, drive::kFaultCount, AttrList::Status, kFaultBitsVersion),
+constexpr AttrRow kPyrraRows[] = {
+    PyrraChoice("State", drive::kState, AttrList::None, kPyrraStates, kReadOnly),
+    PyrraChoice("Fault", drive::kFault, AttrList::None, kFaults, kReadOnly),
+    PyrraValue("Firmware Version", AttrKind::Long, drive::kFirmwareVersion, AttrList::None),
+    PyrraValue("Boot Firmware Version", AttrKind::Long, drive::kBootFirmwareVersion, AttrList::None),
+    PyrraValue("FPGA Version", AttrKind::Long, drive::kFpgaVersion, AttrList::None),
+    PyrraValue("Rated Current", AttrKind::Float, drive::kRatedCurrent, AttrList::None, 0, kReadOnly, "Amps"),
+    PyrraValue("Peak Current", AttrKind::Float, drive::kPeakCurrent, AttrList::None, 0, kReadOnly, "Amps"),
+    PyrraChoice(kDriveTypeName, drive::kDriveTypeSelection, AttrList::Other, kDriveTypes, 0,
+                kInitialDriveType),
+    PyrraChoice("Digital I/O Type", drive::kDigitalIoType, AttrList::Property, kIoTypes, 0),
+    PyrraValue("Digital Output State", AttrKind::Long, drive::kDigitalOutputState, AttrList::Property,
+               kOutputStateVersion, 0),
+    PyrraFlag("4:Motor Overtemp", drive::kFaultBits, 3, kFaultBitsVersion),
+    PyrraFlag("5:IPM Fault", drive::kFaultBits, 4, kFaultBitsVersion),
+    PyrraFlag("9:Bus Undervoltage", drive::kFaultBits, 8, kFaultBitsVersion),
+    PyrraFlag("10:Bus Overvoltage", drive::kFaultBits, 9, kFaultBitsVersion),
+    PyrraFlag("11:Illegal Hall State", drive::kFaultBits, 10, kFaultBitsVersion),
+    PyrraFlag("17:User Current", drive::kFaultBits, 16, kFaultBitsVersion),
+    PyrraFlag("18:Overspeed", drive::kFaultBits, 17, kFaultBitsVersion),
+    PyrraFlag("19:Following Error", drive::kFaultBits, 18, kFaultBitsVersion),
+    PyrraFlag("20:Motor Encoder State", drive::kFaultBits, 19, kFaultBitsVersion),
+    PyrraFlag("21:Auxiliary Encoder State", drive::kFaultBits, 20, kFaultBitsVersion),
+    PyrraFlag("22:Motor Filter", drive::kFaultBits, 21, kFaultBitsVersion),
+    PyrraFlag("23:Thermal Protect Filter", drive::kFaultBits, 22, kFaultBitsVersion),
+    PyrraFlag("24:Velocity Error", drive::kFaultBits, 23, kFaultBitsVersion),
+    PyrraFlag("26:User Velocity", drive::kFaultBits, 25, kFaultBitsVersion),
+    PyrraFlag("29:Excessive Output Frequency", drive::kFaultBits, 28, kFaultBitsVersion),
+    PyrraFlag("34:Ground Short Circuit", drive::kMoreFaultBits, 1, kMoreFaultBitsVersion),
+    PyrraFlag("35:Soft-Starting Fault", drive::kMoreFaultBits, 2, kMoreFaultBitsVersion),
+    PyrraFlag("36:Power Module Overtemperature", drive::kMoreFaultBits, 3, kMoreFaultBitsVersion),
+    PyrraFlag("37:AC Input Phase Loss", drive::kMoreFaultBits, 4, kMoreFaultBitsVersion),
+    PyrraFlag("39:Self Sensing Startup Error", drive::kMoreFaultBits, 6, kMoreFaultBitsVersion),
+    PyrraFlag("58:Excessive CPU Load", drive::kMoreFaultBits, 25, kMoreFaultBitsVersion),
+    PyrraValue("Fault Count", AttrKind::Long, drive::kFaultCount, AttrList::Status, kFaultBitsVersion),
     // The encoder signals: motor encoder index, B, A and halls, then the master encoder's.
-    Flag("I", drive::kEncoderSignals, 16, kOutputStateVersion),
-    Flag("B", drive::kEncoderSignals, 17, kOutputStateVersion),
-    Flag("A", drive::kEncoderSignals, 18, kOutputStateVersion),
-    Flag("S3", drive::kEncoderSignals, 19, kOutputStateVersion),
-    Flag("S2", drive::kEncoderSignals, 20, kOutputStateVersion),
-    Flag("S1", drive::kEncoderSignals, 21, kOutputStateVersion),
-    Flag("I", drive::kEncoderSignals, 22, kOutputStateVersion),
-    Flag("B", drive::kEncoderSignals, 23, kOutputStateVersion),
-    Flag("A", drive::kEncoderSignals, 24, kOutputStateVersion),
-    Value(kServiceInfoVersionName, AttrKind::Long, drive::kServiceInfoVersion, AttrList::Status,
-          kFaultBitsVersion),
-    Value("Date Code", AttrKind::Long, drive::kDateCode, AttrList::Status, kFaultBitsVersion),
-    Value("Create Version", AttrKind::Long, drive::kCreateVersion, AttrList::Status, kFaultBitsVersion),
-    Value("Assembly Rev", AttrKind::String, drive::kAssemblyRev, AttrList::Status, kFaultBitsVersion),
-    Value("PICS Number", AttrKind::String, drive::kPicsNumber, AttrList::Status, kFaultBitsVersion),
-    Value("Drive Model", AttrKind::String, drive::kDriveModel, AttrList::Status, kFaultBitsVersion),
-    Value(kServiceClockName, AttrKind::Long, drive::kServiceClock, AttrList::Status, kFaultBitsVersion),
-    Value("ASA Vendor ID", AttrKind::Long, drive::kAsaVendorId, AttrList::Status, kAsaVersion),
-    Value("ASA Serial Number", AttrKind::Ulong, drive::kAsaSerialNumber, AttrList::Status, kAsaVersion,
-          kReadOnly, "(hex)"),
-    Value(kDriveAddressName, AttrKind::Long, attr::kNone, AttrList::None),
+    PyrraFlag("I", drive::kEncoderSignals, 16, kOutputStateVersion),
+    PyrraFlag("B", drive::kEncoderSignals, 17, kOutputStateVersion),
+    PyrraFlag("A", drive::kEncoderSignals, 18, kOutputStateVersion),
+    PyrraFlag("S3", drive::kEncoderSignals, 19, kOutputStateVersion),
+    PyrraFlag("S2", drive::kEncoderSignals, 20, kOutputStateVersion),
+    PyrraFlag("S1", drive::kEncoderSignals, 21, kOutputStateVersion),
+    PyrraFlag("I", drive::kEncoderSignals, 22, kOutputStateVersion),
+    PyrraFlag("B", drive::kEncoderSignals, 23, kOutputStateVersion),
+    PyrraFlag("A", drive::kEncoderSignals, 24, kOutputStateVersion),
+    PyrraValue(kServiceInfoVersionName, AttrKind::Long, drive::kServiceInfoVersion, AttrList::Status,
+               kFaultBitsVersion),
+    PyrraValue("Date Code", AttrKind::Long, drive::kDateCode, AttrList::Status, kFaultBitsVersion),
+    PyrraValue("Create Version", AttrKind::Long, drive::kCreateVersion, AttrList::Status, kFaultBitsVersion),
+    PyrraValue("Assembly Rev", AttrKind::String, drive::kAssemblyRev, AttrList::Status, kFaultBitsVersion),
+    PyrraValue("PICS Number", AttrKind::String, drive::kPicsNumber, AttrList::Status, kFaultBitsVersion),
+    PyrraValue("Drive Model", AttrKind::String, drive::kDriveModel, AttrList::Status, kFaultBitsVersion),
+    PyrraValue(kServiceClockName, AttrKind::Long, drive::kServiceClock, AttrList::Status, kFaultBitsVersion),
+    PyrraValue("ASA Vendor ID", AttrKind::Long, drive::kAsaVendorId, AttrList::Status, kAsaVersion),
+    PyrraValue("ASA Serial Number", AttrKind::Ulong, drive::kAsaSerialNumber, AttrList::Status, kAsaVersion,
+               kReadOnly, "(hex)"),
+    PyrraValue(kDriveAddressName, AttrKind::Long, attr::kNone, AttrList::None),
 };
 
 constexpr int kMaxTextLength = 32;
 
 // The five commands an on-line drive enables, then the two it only lists.
-constexpr CommandRow kCommandRows[] = {
+constexpr CommandRow kPyrraCommandRows[] = {
     {drive::svc::kSavePowerUpValues, 0, false},
     {drive::svc::kClearFaults, 0, false},
     {drive::svc::kFactoryReset, 0, false},
@@ -201,14 +203,14 @@ constexpr CommandRow kCommandRows[] = {
 };
 constexpr size_t kOnLineCommands = 5;
 
-template <class T> T* Make(std::vector<std::unique_ptr<ZRObject>>& made) {
+template <class T> T* PyrraMake(std::vector<std::unique_ptr<ZRObject>>& made) {
     auto object = std::make_unique<T>();
     T* raw = object.get();
     made.push_back(std::move(object));
     return raw;
 }
 
-bool IsOnLine(ZRDevice* device) {
+bool PyrraIsOnLine(ZRDevice* device) {
     return device && !device->IsOffLine();
 }
 
@@ -218,7 +220,7 @@ void SetNameIfOther(ZRObject* object, const char* name) {
 }
 
 // A little-endian 32-bit value of a reply.
-uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t at) {
+uint32_t PyrraLongAt(const std::vector<uint8_t>& bytes, size_t at) {
     return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
            static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
@@ -227,27 +229,27 @@ uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t at) {
 
 ZRPyrra::ZRPyrra() {
     SetClass(kDriveType);
-    SetVersion(kRevision);
-    m_pMotion = Make<ZRMotion>(m_Made);
-    m_pAxis = Make<MerrixAxis>(m_Made);
-    m_pPrograms = Make<ZRProgramsFolder>(m_Made);
-    m_pEncoders = Make<ZREncodersMerrix>(m_Made);
-    m_pDigIns = Make<ZRDigInBankMerrix>(m_Made);
-    m_pDigOuts = Make<ZRDigOutBankMerrix>(m_Made);
-    m_pAnaIns = Make<MerrixAnaInBank>(m_Made);
-    m_pAnaOuts = Make<MerrixAnaOutBank>(m_Made);
-    m_pArchive = Make<MerrixArchiveFolder>(m_Made);
-    m_pFiles = Make<ZRFolder>(m_Made);
-    m_pDrivers = Make<ZRProgramsFolder>(m_Made);
-    m_pVariables = Make<ZRVariablesList>(m_Made);
-    m_pMotor = Make<ZRMotorMerrix>(m_Made);
-    m_pScope = Make<ZRScopeMerrix>(m_Made);
-    m_pFaults = Make<ZRFaultsMerrix>(m_Made);
-    m_pServiceInfo = Make<ZRServiceInfoMerrix>(m_Made);
+    SetVersion(kPyrraRevision);
+    m_pMotion = PyrraMake<ZRMotion>(m_Made);
+    m_pAxis = PyrraMake<MerrixAxis>(m_Made);
+    m_pPrograms = PyrraMake<ZRProgramsFolder>(m_Made);
+    m_pEncoders = PyrraMake<ZREncodersMerrix>(m_Made);
+    m_pDigIns = PyrraMake<ZRDigInBankMerrix>(m_Made);
+    m_pDigOuts = PyrraMake<ZRDigOutBankMerrix>(m_Made);
+    m_pAnaIns = PyrraMake<MerrixAnaInBank>(m_Made);
+    m_pAnaOuts = PyrraMake<MerrixAnaOutBank>(m_Made);
+    m_pArchive = PyrraMake<MerrixArchiveFolder>(m_Made);
+    m_pFiles = PyrraMake<ZRFolder>(m_Made);
+    m_pDrivers = PyrraMake<ZRProgramsFolder>(m_Made);
+    m_pVariables = PyrraMake<ZRVariablesList>(m_Made);
+    m_pMotor = PyrraMake<ZRMotorMerrix>(m_Made);
+    m_pScope = PyrraMake<ZRScopeMerrix>(m_Made);
+    m_pFaults = PyrraMake<ZRFaultsMerrix>(m_Made);
+    m_pServiceInfo = PyrraMake<ZRServiceInfoMerrix>(m_Made);
     for (ZRSequencerFrame*& frame : m_Frames)
-        frame = Make<ZRSequencerFrame>(m_Made);
-    m_pMonitor = Make<ZRMonitor>(m_Made);
-    m_pDriveSettings = Make<MerrixDrive>(m_Made);
+        frame = PyrraMake<ZRSequencerFrame>(m_Made);
+    m_pMonitor = PyrraMake<ZRMonitor>(m_Made);
+    m_pDriveSettings = PyrraMake<MerrixDrive>(m_Made);
     m_pResetPeaks = std::make_unique<ZRResetPeaksMerrix>();
     m_pResetPeaks->SetDrive(this);
 }
@@ -261,9 +263,9 @@ ZRPyrra::~ZRPyrra() {
 void ZRPyrra::Init() {
     ZRFolder::Init();
     SetClass(kDriveType);
-    SetVersion(kRevision);
-    m_Commands = DefineCommands(*this, kCommandRows);
-    m_Attributes = DefineRows(*this, kRows);
+    SetVersion(kPyrraRevision);
+    m_Commands = DefineCommands(*this, kPyrraCommandRows);
+    m_Attributes = DefineRows(*this, kPyrraRows);
     for (auto& a : m_Attributes)
         if (auto* text = dynamic_cast<ZRStringAttribute*>(a.get()))
             text->SetLengthValidation(std::make_unique<ZRValStringLength>(kMaxTextLength, 0));
@@ -371,7 +373,7 @@ ZRCommand* ZRPyrra::GetFaultLogCommand() const {
 }
 
 void ZRPyrra::EnableCommands() {
-    const bool onLine = IsOnLine(GetDevice());
+    const bool onLine = PyrraIsOnLine(GetDevice());
     for (size_t i = 0; i < kOnLineCommands && i < m_Commands.size(); ++i)
         m_Commands[i]->SetEnabled(onLine);
 }
@@ -392,7 +394,7 @@ void ZRPyrra::Create(ZRDevice* device) {
 void ZRPyrra::Attach(ZRDevice* device, int32_t instance) {
     ZRFolder::Attach(device, instance);
     EnableCommands();
-    if (IsOnLine(device)) {
+    if (PyrraIsOnLine(device)) {
         if (GetName().GetValue().empty())
             GetName().SetValue("Drive");
         if (auto* storage = dynamic_cast<ZROnLineStorage*>(device->GetStorage()); storage && m_pDriveAddress)
@@ -417,7 +419,7 @@ void ZRPyrra::OnUpdate(platform::core::Subject* subject, platform::core::Message
         return;
     }
     // On line the drive's name is no directory: its folders lie at the root of the drive.
-    if (subject == &GetName() && reason == ZRUpdate::ValueChanged && IsOnLine(GetDevice()))
+    if (subject == &GetName() && reason == ZRUpdate::ValueChanged && PyrraIsOnLine(GetDevice()))
         return;
     ZRFolder::OnUpdate(subject, message);
 }
@@ -558,7 +560,7 @@ ZRObject* ZRPyrra::GetChild(int32_t cls) {
 }
 
 std::string ZRPyrra::GetPath() {
-    if (!GetParent() || IsOnLine(GetDevice()))
+    if (!GetParent() || PyrraIsOnLine(GetDevice()))
         return {};
     return ZRFolder::GetPath();
 }
@@ -642,8 +644,8 @@ void ZRPyrra::GetFaultLog(std::string& log) {
         // A reply too short for its two values ends the log: nothing stale is read as a fault.
         if (reply.size() < 8)
             return;
-        const uint32_t seconds = LongAt(reply, 0);
-        const uint32_t fault = LongAt(reply, 4);
+        const uint32_t seconds = PyrraLongAt(reply, 0);
+        const uint32_t fault = PyrraLongAt(reply, 4);
         if (fault == 0)
             continue;
         const auto time = static_cast<unsigned long>(static_cast<int32_t>(seconds) < 0 ? 0 : seconds);

@@ -34,7 +34,7 @@ constexpr EnableRefusal kEnableRefusals[] = {
     {device::kInvalidMotor, "Can't Enable: Invalid Motor"},
 };
 
-ZRCommand* CommandOf(ZRObject* object, int32_t service) {
+ZRCommand* PyrraDeviceCommandOf(ZRObject* object, int32_t service) {
     if (!object)
         return nullptr;
     for (ZRCommand* command : object->GetCommands()) {
@@ -76,7 +76,7 @@ void ZRPyrraDevice::Disable() {
 void ZRPyrraDevice::SavePowerUpValues() {
     if (IsOffLine() || !m_pAxis)
         return;
-    if (ZRCommand* save = CommandOf(m_pAxis->GetParent(), device::kSavePowerUpValues))
+    if (ZRCommand* save = PyrraDeviceCommandOf(m_pAxis->GetParent(), device::kSavePowerUpValues))
         save->Execute(true);
 }
 

@@ -58,9 +58,9 @@ namespace {
 
 using namespace merrix;
 
-constexpr unsigned kAskNoDefault =
+constexpr unsigned kPyrraNodeMgrAskNoDefault =
     platform::core::MB_YESNO | platform::core::MB_ICONQUESTION | platform::core::MB_DEFBUTTON2;
-constexpr int kReportHelpId = 0;
+constexpr int kPyrraNodeMgrReportHelpId = 0;
 constexpr const char* kMonitorSetup = "MonitorMerrix";
 
 // The reset requests of class "Control": the factory-settings step, then the reset itself.
@@ -511,7 +511,8 @@ void ZRPyrraNodeMgr::OnResetDrive() {
         platform::core::MessageBox(kOffline);
         return;
     }
-    if (platform::core::MessageBox("Are you sure you want to RESET the Drive?", {}, kAskNoDefault) != IDYES)
+    if (platform::core::MessageBox("Are you sure you want to RESET the Drive?", {},
+                                   kPyrraNodeMgrAskNoDefault) != IDYES)
         return;
     try {
         SendReset(false);
@@ -527,8 +528,8 @@ void ZRPyrraNodeMgr::OnResetToFactorySettings() {
         platform::core::MessageBox(kOffline);
         return;
     }
-    if (ZRMsgBox().Show("Are you sure you want to RESET the Drive to factory settings?", kAskNoDefault) !=
-        IDYES)
+    if (ZRMsgBox().Show("Are you sure you want to RESET the Drive to factory settings?",
+                        kPyrraNodeMgrAskNoDefault) != IDYES)
         return;
     platform::ui::WaitCursor wait;
     auto* storage = dynamic_cast<PyrraStorage*>(m_pDrive->GetDevice()->GetStorage());
@@ -672,7 +673,7 @@ void ZRPyrraNodeMgr::OnDriveReport() {
     std::string text;
     DoReport(text);
     ZRReportView* view = ZRReportView::Open(
-        this, Format("%s - Report", m_pDrive->GetName().GetValue().c_str()), kReportHelpId);
+        this, Format("%s - Report", m_pDrive->GetName().GetValue().c_str()), kPyrraNodeMgrReportHelpId);
     if (!view)
         return;
     view->SetText(text);

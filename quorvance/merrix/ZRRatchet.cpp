@@ -7,7 +7,7 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 2;
+constexpr uint32_t kRatchetRevision = 2;
 
 using K = AttrKind;
 using L = AttrList;
@@ -17,7 +17,7 @@ constexpr AttrRow Mode(int32_t id, int bit, const char* name) {
 }
 
 // The eight mode bits come first, so a bit's row is its direction times four plus the bit.
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kRatchetRows[] = {
     Mode(ratchet::kNegativeInput, ratchet::kIgnoreBit, "Ignore Negative Input"),
     Mode(ratchet::kNegativeInput, ratchet::kNegateBit, "Negate Negative Input"),
     Mode(ratchet::kNegativeInput, ratchet::kBufferBit, "Buffer Negative Input"),
@@ -60,11 +60,12 @@ constexpr AttrRow kRows[] = {
 };
 constexpr int kModeBits = 4;
 
-constexpr CommandRow kCommands[] = {{ratchet::svc::kFirst}, {ratchet::svc::kSecond}};
+constexpr CommandRow kRatchetCommands[] = {{ratchet::svc::kFirst}, {ratchet::svc::kSecond}};
 
 } // namespace
 
-ZRRatchet::ZRRatchet() : MerrixBlock(kGearRatchetType, kRevision, "Gear Ratchet", kRows, kCommands) {}
+ZRRatchet::ZRRatchet()
+    : MerrixBlock(kGearRatchetType, kRatchetRevision, "Gear Ratchet", kRatchetRows, kRatchetCommands) {}
 
 ZRRatchet::~ZRRatchet() = default;
 

@@ -7,15 +7,16 @@ namespace {
 
 using namespace merrix;
 
-constexpr uint32_t kObjectVersion = 2;
+constexpr uint32_t kScopeChannelMerrixObjectVersion = 2;
 
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kScopeChannelMerrixRows[] = {
     {.name = "Input Signal", .kind = AttrKind::Ulong, .id = channel::kInputSignal, .dataSize = 3},
 };
 
 } // namespace
 
-ZRScopeChannelMerrix::ZRScopeChannelMerrix() : MerrixBlock(kScopeChannelType, kObjectVersion, "", kRows) {
+ZRScopeChannelMerrix::ZRScopeChannelMerrix()
+    : MerrixBlock(kScopeChannelType, kScopeChannelMerrixObjectVersion, "", kScopeChannelMerrixRows) {
     SetFirstVersion(scope::kFirstFirmware);
 }
 

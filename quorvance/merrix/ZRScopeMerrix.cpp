@@ -28,52 +28,55 @@
 namespace {
 
 using namespace merrix;
-using namespace merrix::scope;
 using K = AttrKind;
 using L = AttrList;
 
-constexpr uint32_t kObjectVersion = 3;
+constexpr uint32_t kScopeMerrixObjectVersion = 3;
 constexpr uint32_t kChannelSettingsVersion = 2;
 
 constexpr const char* kNoTriggerSource = "Trigger Source must be selected unless using Immediate triggering.";
 constexpr const char* kNoSignals = "No Input Signals selected!";
 
 enum Status : int32_t { kIdle = 0, kDisplayingData = 3 };
-enum Choice : int32_t { kFallingEdge = 0, kImmediate = 1, kRisingEdge = 2 };
+enum ScopeMerrixChoice : int32_t { kFallingEdge = 0, kImmediate = 1, kRisingEdge = 2 };
 
-constexpr AttrOption kModes[] = {{0, "Manual"}, {1, "Auto"}};
+constexpr AttrOption kScopeMerrixModes[] = {{0, "Manual"}, {1, "Auto"}};
 constexpr AttrOption kEdges[] = {{0, "Falling Edge"}, {1, "Rising Edge"}};
-constexpr AttrOption kStatuses[] = {
+constexpr AttrOption kScopeMerrixStatuses[] = {
     {kIdle, "Idle"}, {1, "Awaiting Trigger"}, {2, "Collecting Data"}, {kDisplayingData, "Displaying Data"}};
 
-constexpr AttrRow kRows[] = {
+constexpr AttrRow kScopeMerrixRows[] = {
     {.name = "Sample Period",
      .kind = K::Float,
-     .id = kSamplePeriod,
+     .id = merrix::scope::kSamplePeriod,
      .units = "msec",
      .initial = 0.125,
      .min = 0.125,
      .max = 5000},
     {.name = "Samples per division",
      .kind = K::Long,
-     .id = kSamplesPerDivision,
+     .id = merrix::scope::kSamplesPerDivision,
      .initial = 32,
      .firstVersion = 3,
      .min = 1,
      .max = 128},
-    {.name = "Trigger Mode", .kind = K::Selection, .id = kTriggerMode, .options = kModes},
-    {.name = "Trigger Edge", .kind = K::Selection, .id = kTriggerEdge, .options = kEdges},
-    {.name = "Trigger Threshold", .kind = K::Float, .id = kTriggerThreshold},
-    {.name = "Trigger Source", .kind = K::Ulong, .id = kTriggerSource, .dataSize = 3},
+    {.name = "Trigger Mode",
+     .kind = K::Selection,
+     .id = merrix::scope::kTriggerMode,
+     .options = kScopeMerrixModes},
+    {.name = "Trigger Edge", .kind = K::Selection, .id = merrix::scope::kTriggerEdge, .options = kEdges},
+    {.name = "Trigger Threshold", .kind = K::Float, .id = merrix::scope::kTriggerThreshold},
+    {.name = "Trigger Source", .kind = K::Ulong, .id = merrix::scope::kTriggerSource, .dataSize = 3},
     {.name = "Trigger Status",
      .kind = K::Selection,
-     .id = kTriggerStatus,
+     .id = merrix::scope::kTriggerStatus,
      .list = L::Status,
      .flags = kReadOnly,
-     .options = kStatuses},
+     .options = kScopeMerrixStatuses},
 };
 
-constexpr CommandRow kCommands[] = {{kRearm}, {kArm}, {kStop}};
+constexpr CommandRow kScopeMerrixCommands[] = {
+    {merrix::scope::kRearm}, {merrix::scope::kArm}, {merrix::scope::kStop}};
 
 // "Scale Type" of channel i: automatic, manual, or the same as any earlier channel.
 constexpr const char* kScaleTypes[] = {"Auto", "Manual", "Same As ChA", "Same As ChB", "Same As ChC"};
@@ -82,8 +85,8 @@ constexpr const char* kScaleTypes[] = {"Auto", "Manual", "Same As ChA", "Same As
 
 ZRScopeMerrix::ZRScopeMerrix() : m_pTriggerChoice(std::make_unique<ZRIndexSelection>(GetDevice())) {
     SetClass(kScopeType);
-    SetVersion(kObjectVersion);
-    SetFirstVersion(kFirstFirmware);
+    SetVersion(kScopeMerrixObjectVersion);
+    SetFirstVersion(merrix::scope::kFirstFirmware);
     for (int i = 0; i < kMaxChannels; ++i) {
         Channel& c = m_Channels[static_cast<size_t>(i)];
         c.owned = std::make_unique<ZRScopeChannelMerrix>();
@@ -103,13 +106,13 @@ ZRScopeMerrix::~ZRScopeMerrix() {
         c.scale->SetUnitsObject(nullptr);
         c.offset->SetUnitsObject(nullptr);
     }
-    if (ZRAttribute* threshold = Attribute(kTriggerThreshold))
+    if (ZRAttribute* threshold = Attribute(merrix::scope::kTriggerThreshold))
         threshold->SetUnitsObject(nullptr);
 }
 
 ZRAttribute* ZRScopeMerrix::Attribute(int32_t id) const {
-    for (size_t i = 0; i < std::size(kRows) && i < m_Attributes.size(); ++i)
-        if (kRows[i].id == id)
+    for (size_t i = 0; i < std::size(kScopeMerrixRows) && i < m_Attributes.size(); ++i)
+        if (kScopeMerrixRows[i].id == id)
             return m_Attributes[i].get();
     return nullptr;
 }
@@ -122,19 +125,19 @@ ZRCommand* ZRScopeMerrix::Command(int32_t service) const {
 }
 
 ZRIndexSelection* ZRScopeMerrix::GetTriggerMode() const {
-    return static_cast<ZRIndexSelection*>(Attribute(kTriggerMode));
+    return static_cast<ZRIndexSelection*>(Attribute(merrix::scope::kTriggerMode));
 }
 ZRIndexSelection* ZRScopeMerrix::GetTriggerEdge() const {
-    return static_cast<ZRIndexSelection*>(Attribute(kTriggerEdge));
+    return static_cast<ZRIndexSelection*>(Attribute(merrix::scope::kTriggerEdge));
 }
 ZRIndexSelection* ZRScopeMerrix::GetTriggerStatus() const {
-    return static_cast<ZRIndexSelection*>(Attribute(kTriggerStatus));
+    return static_cast<ZRIndexSelection*>(Attribute(merrix::scope::kTriggerStatus));
 }
 ZRUlongAttribute* ZRScopeMerrix::GetTriggerSource() const {
-    return static_cast<ZRUlongAttribute*>(Attribute(kTriggerSource));
+    return static_cast<ZRUlongAttribute*>(Attribute(merrix::scope::kTriggerSource));
 }
 ZRFloatAttribute* ZRScopeMerrix::GetTriggerThreshold() const {
-    return static_cast<ZRFloatAttribute*>(Attribute(kTriggerThreshold));
+    return static_cast<ZRFloatAttribute*>(Attribute(merrix::scope::kTriggerThreshold));
 }
 
 ZRScopeChannelMerrix* ZRScopeMerrix::GetChannel(int channel) const {
@@ -160,15 +163,15 @@ std::vector<ZRAttribute*> ZRScopeMerrix::Observed() const {
         observed.insert(observed.end(), {c.signal, GetChnScaleType(i), c.scale.get(), c.offset.get()});
     }
     observed.insert(observed.end(),
-                    {Attribute(kSamplePeriod), Attribute(kSamplesPerDivision), GetTriggerMode(),
-                     GetTriggerEdge(), m_pTriggerChoice.get(), GetTriggerSource()});
+                    {Attribute(merrix::scope::kSamplePeriod), Attribute(merrix::scope::kSamplesPerDivision),
+                     GetTriggerMode(), GetTriggerEdge(), m_pTriggerChoice.get(), GetTriggerSource()});
     return observed;
 }
 
 void ZRScopeMerrix::Init() {
     ZRScope::Init();
     GetName().Define(attr::kName);
-    block::Init(*this, kScopeType, kObjectVersion, "Oscilloscope");
+    block::Init(*this, kScopeType, kScopeMerrixObjectVersion, "Oscilloscope");
 
     for (int i = 0; i < kMaxChannels; ++i) {
         Channel& c = m_Channels[static_cast<size_t>(i)];
@@ -212,7 +215,7 @@ void ZRScopeMerrix::Init() {
         c.signal = channel.GetInputSignal();
     }
 
-    m_Attributes = merrix::DefineRows(*this, kRows);
+    m_Attributes = merrix::DefineRows(*this, kScopeMerrixRows);
     m_pTriggerChoice->SetObject(this);
     m_pTriggerChoice->SetName("Trigger Mode");
     auto choices = std::make_unique<ZRLongOptions>(this, 4);
@@ -222,7 +225,7 @@ void ZRScopeMerrix::Init() {
     m_pTriggerChoice->SetOptions(std::move(choices));
     m_pTriggerChoice->SetAsString("Falling Edge");
 
-    m_Commands = merrix::DefineCommands(*this, kCommands);
+    m_Commands = merrix::DefineCommands(*this, kScopeMerrixCommands);
     // Arming is ours: the base's arm command runs nothing.
     GetArmTrigger()->SetObject(nullptr);
     GetArmTrigger()->Define(0);
@@ -286,14 +289,14 @@ void ZRScopeMerrix::ArmTrigger() {
     SetArmed(true);
     ZRIndexSelection* status = GetTriggerStatus();
     status->Refresh(false);
-    Command(status->GetValue() == kIdle ? kArm : kRearm)->Execute(true);
+    Command(status->GetValue() == kIdle ? merrix::scope::kArm : merrix::scope::kRearm)->Execute(true);
 }
 
 void ZRScopeMerrix::Idle() {
     ZRIndexSelection* status = GetTriggerStatus();
     status->Refresh(false);
     if (status->GetValue() != kIdle) {
-        Command(kStop)->Execute(true);
+        Command(merrix::scope::kStop)->Execute(true);
         status->Refresh(false);
     }
 }
@@ -362,11 +365,11 @@ std::string ZRScopeMerrix::GetChannelUnits(int channel) {
 }
 
 double ZRScopeMerrix::GetMsecPerSample() {
-    return static_cast<ZRFloatAttribute*>(Attribute(kSamplePeriod))->GetValue();
+    return static_cast<ZRFloatAttribute*>(Attribute(merrix::scope::kSamplePeriod))->GetValue();
 }
 
 int ZRScopeMerrix::GetTimeDivision() {
-    return static_cast<ZRLongAttribute*>(Attribute(kSamplesPerDivision))->GetInternalValue();
+    return static_cast<ZRLongAttribute*>(Attribute(merrix::scope::kSamplesPerDivision))->GetInternalValue();
 }
 
 void ZRScopeMerrix::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
@@ -406,7 +409,8 @@ void ZRScopeMerrix::OnUpdate(platform::core::Subject* subject, platform::core::M
         ChoiceChanged();
     else if (subject == GetTriggerMode() || subject == GetTriggerEdge())
         ModeOrEdgeChanged();
-    else if (subject == Attribute(kSamplesPerDivision) || subject == Attribute(kSamplePeriod))
+    else if (subject == Attribute(merrix::scope::kSamplesPerDivision) ||
+             subject == Attribute(merrix::scope::kSamplePeriod))
         Notify(ZRUpdate::ValueChanged);
 }
 

@@ -33,11 +33,12 @@
 namespace {
 
 // The groups that start open, by position: channel A and the sweep.
-constexpr int kChannelAGroup = 0;
-constexpr int kSweepGroup = ZRScope::kMaxChannels;
+constexpr int kScopeNodeMgrMerrixChannelAGroup = 0;
+constexpr int kScopeNodeMgrMerrixSweepGroup = ZRScope::kMaxChannels;
 
-constexpr const char* kVelocityGains[] = {"P", "I", "FF", "Bandwidth", "Upper Limit", "Lower Limit"};
-constexpr const char* kPositionGains[] = {"Kp", "Kpz", "Kpz Zone", "Ki", "Ki Zone", "Kff"};
+constexpr const char* kScopeNodeMgrMerrixVelocityGains[] = {"P",         "I",           "FF",
+                                                            "Bandwidth", "Upper Limit", "Lower Limit"};
+constexpr const char* kScopeNodeMgrMerrixPositionGains[] = {"Kp", "Kpz", "Kpz Zone", "Ki", "Ki Zone", "Kff"};
 
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
 
@@ -149,7 +150,9 @@ void ZRScopeNodeMgrMerrix::DefaultAction() {
     BuildRows(rows);
     grid->UpdateRows();
     grid->Backup();
-    FoldGroups(rows, [](int position) { return position == kChannelAGroup || position == kSweepGroup; });
+    FoldGroups(rows, [](int position) {
+        return position == kScopeNodeMgrMerrixChannelAGroup || position == kScopeNodeMgrMerrixSweepGroup;
+    });
     ShowChart();
     if (ZRScopeServicesView* services = view->GetScopeServicesView())
         services->ShowSnapShotButton(false);
@@ -179,6 +182,8 @@ void ZRScopeNodeMgrMerrix::BuildRows(Rows& rows) {
 
     auto* drive = dynamic_cast<ZRPyrra*>(s->GetParent());
     MerrixAxis* axis = drive ? drive->GetAxis() : nullptr;
-    AddGains(rows, "Velocity Regulator Gains", axis ? axis->GetVReg() : nullptr, kVelocityGains);
-    AddGains(rows, "Position Regulator Gains", axis ? axis->GetPReg() : nullptr, kPositionGains);
+    AddGains(rows, "Velocity Regulator Gains", axis ? axis->GetVReg() : nullptr,
+             kScopeNodeMgrMerrixVelocityGains);
+    AddGains(rows, "Position Regulator Gains", axis ? axis->GetPReg() : nullptr,
+             kScopeNodeMgrMerrixPositionGains);
 }

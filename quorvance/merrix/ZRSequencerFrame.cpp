@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kObjectVersion = 1;
+constexpr uint32_t kSequencerFrameObjectVersion = 1;
 constexpr uint32_t kValuesFirstVersion = 1;
 
 } // namespace
@@ -17,7 +17,7 @@ ZRSequencerFrame::ZRSequencerFrame()
       m_pPeakLoad(std::make_unique<ZRFloatAttribute>(GetDevice())),
       m_pCommand(std::make_unique<ZRCommand>(GetDevice())) {
     SetClass(merrix::kSequencerFrameType);
-    SetVersion(kObjectVersion);
+    SetVersion(kSequencerFrameObjectVersion);
     SetFirstVersion(kFirstFirmware);
 }
 
@@ -25,7 +25,7 @@ ZRSequencerFrame::~ZRSequencerFrame() = default;
 
 void ZRSequencerFrame::Init() {
     ZRObject::Init();
-    SetVersion(kObjectVersion);
+    SetVersion(kSequencerFrameObjectVersion);
     SetClass(merrix::kSequencerFrameType);
     GetName().Define(merrix::attr::kNone);
 

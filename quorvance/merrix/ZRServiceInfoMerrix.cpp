@@ -3,10 +3,10 @@
 #include "quorvance/merrix/MerrixIds.h"
 
 namespace {
-constexpr uint32_t kObjectVersion = 1;
+constexpr uint32_t kServiceInfoMerrixObjectVersion = 1;
 } // namespace
 
 ZRServiceInfoMerrix::ZRServiceInfoMerrix()
-    : MerrixBlock(merrix::kServiceInfoType, kObjectVersion, "Service Info", {}) {}
+    : MerrixBlock(merrix::kServiceInfoType, kServiceInfoMerrixObjectVersion, "Service Info", {}) {}
 
 ZRServiceInfoMerrix::~ZRServiceInfoMerrix() = default;

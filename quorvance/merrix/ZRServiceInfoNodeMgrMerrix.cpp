@@ -49,7 +49,7 @@ namespace {
 
 using namespace merrix;
 
-constexpr unsigned short kIcon = ZRImages::IDI_SERVICE_INFO;
+constexpr unsigned short kServiceInfoNodeMgrMerrixIcon = ZRImages::IDI_SERVICE_INFO;
 constexpr const char* kGroupName = "Service Info";
 constexpr const char* kOverwrite = "Are you sure you want to overwrite the service information?";
 // The drive needs a moment after entering upgrade mode and after the erase.
@@ -66,7 +66,7 @@ constexpr size_t kModelFirstPart = 16;
 // The longest text each field takes.
 constexpr int kAssemblyRevLength = 2;
 constexpr int kPicsLength = 16;
-constexpr int kModelLength = 32;
+constexpr int kServiceInfoNodeMgrMerrixModelLength = 32;
 constexpr uint32_t kDacGainAddress = 0x2080;
 constexpr uint32_t kDacOffsetAddress = 0x2090;
 constexpr uint32_t kAdcGainAddress = 0x20A0;
@@ -76,10 +76,11 @@ constexpr const char* kAdcGroups[] = {"ADC-IFBU", "ADC-IFBW",           "ADC-SIN
                                       "ADC-VBUS", "ADC-Analog Input 1", "ADC-Analog Input 2", "ADC-5 Volts"};
 
 // The series the edit window offers; its support follows the drive object's version.
-constexpr std::pair<uint32_t, const char*> kSeries[] = {{0, "Invalid"}, {1, "A"}, {2, "B"}};
-constexpr int kInitialSeries = 1;
+constexpr std::pair<uint32_t, const char*> kServiceInfoNodeMgrMerrixSeries[] = {
+    {0, "Invalid"}, {1, "A"}, {2, "B"}};
+constexpr int kServiceInfoNodeMgrMerrixInitialSeries = 1;
 
-bool ManufacturingMode() {
+bool ServiceInfoNodeMgrMerrixManufacturingMode() {
     const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app && app->IsManufacturingMode();
 }
@@ -93,7 +94,7 @@ std::vector<uint32_t> TextWords(const std::string& text) {
     return words;
 }
 
-uint32_t Word(double value) {
+uint32_t ServiceInfoNodeMgrMerrixWord(double value) {
     return static_cast<uint32_t>(static_cast<int64_t>(value));
 }
 
@@ -145,10 +146,10 @@ void ZRServiceInfoNodeMgrMerrix::Initialize() {
     SetMenu(online::kRootMenu, kServiceInfoSubMenu);
     SetViewTitle("%s - Service Info", &drive->GetName());
     SetTreeName(nullptr);
-    SetIconID(kIcon);
+    SetIconID(kServiceInfoNodeMgrMerrixIcon);
     SetHelpTopic(kHelpTopicServiceInfo);
     SetPropsHelpTopic(kHelpTopicServiceInfoProps);
-    if (ManufacturingMode())
+    if (ServiceInfoNodeMgrMerrixManufacturingMode())
         MakeEditValues();
     BuildGroups();
 }
@@ -158,7 +159,7 @@ bool ZRServiceInfoNodeMgrMerrix::HasCommands() {
     if (!drive || !IsOnLine())
         return false;
     ZRCommand* clock = drive->FindCommand(drive::svc::kReservedA);
-    return CanResetPeaks() || (ManufacturingMode() && clock && clock->IsSupported());
+    return CanResetPeaks() || (ServiceInfoNodeMgrMerrixManufacturingMode() && clock && clock->IsSupported());
 }
 
 void ZRServiceInfoNodeMgrMerrix::MakeEditValues() {
@@ -193,14 +194,14 @@ void ZRServiceInfoNodeMgrMerrix::MakeEditValues() {
     type->SetValue(0);
     auto series = std::make_unique<ZRIndexSelection>(m_pDevice);
     auto seriesOptions = std::make_unique<ZRUlongOptions>(settings, 1);
-    for (const auto& [value, name] : kSeries)
+    for (const auto& [value, name] : kServiceInfoNodeMgrMerrixSeries)
         seriesOptions->Add(value, name);
     series->SetOptions(std::move(seriesOptions));
     series->SetFirstVersion(flash::kFirstSeriesVersion);
-    series->SetValue(kInitialSeries);
+    series->SetValue(kServiceInfoNodeMgrMerrixInitialSeries);
 
     ZRAttribute* driveType = add(std::move(type), "Drive Type", drive);
-    ZRAttribute* model = text("Drive Model", kModelLength, NoPadding);
+    ZRAttribute* model = text("Drive Model", kServiceInfoNodeMgrMerrixModelLength, NoPadding);
     ZRAttribute* seriesEdit = add(std::move(series), "Series", settings);
     ZRAttribute* pics = text("PICS Number", kPicsLength, NoPadding);
     ZRAttribute* dateCode = number("Date Code");
@@ -234,7 +235,7 @@ void ZRServiceInfoNodeMgrMerrix::MakeEditValues() {
 void ZRServiceInfoNodeMgrMerrix::BuildGroups() {
     ZRPyrra* drive = Drive();
     const bool onLine = IsOnLine();
-    const bool manufacturing = ManufacturingMode();
+    const bool manufacturing = ServiceInfoNodeMgrMerrixManufacturingMode();
     auto value = [drive](const char* name) { return drive->Find(name); };
 
     m_Properties.SetName(kGroupName);
@@ -298,11 +299,11 @@ void ZRServiceInfoNodeMgrMerrix::OnUpdateResetPeaks(platform::ui::CommandState& 
 }
 
 void ZRServiceInfoNodeMgrMerrix::OnUpdateManufacturing(platform::ui::CommandState& state) {
-    state.enabled = ManufacturingMode() && IsOnLine();
+    state.enabled = ServiceInfoNodeMgrMerrixManufacturingMode() && IsOnLine();
 }
 
 void ZRServiceInfoNodeMgrMerrix::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
-    if (ManufacturingMode()) {
+    if (ServiceInfoNodeMgrMerrixManufacturingMode()) {
         rows.push_back(
             std::make_unique<ZRCommandRow>("Reset Service Clock", ID_MERRIX_RESET_SERVICE_CLOCK, this));
         rows.push_back(std::make_unique<ZRCommandRow>("Reset Fault History", ID_RESET_FAULT_HISTORY, this));
@@ -319,11 +320,11 @@ void ZRServiceInfoNodeMgrMerrix::DoCommand(unsigned int id) {
         ResetPeakLoads();
         break;
     case ID_MERRIX_RESET_SERVICE_CLOCK:
-        if (ManufacturingMode())
+        if (ServiceInfoNodeMgrMerrixManufacturingMode())
             RunDriveCommand(drive::svc::kReservedA);
         break;
     case ID_RESET_FAULT_HISTORY:
-        if (ManufacturingMode())
+        if (ServiceInfoNodeMgrMerrixManufacturingMode())
             RunDriveCommand(drive::svc::kReservedB);
         break;
     case ID_MERRIX_EDIT_SERVICE_INFO:
@@ -441,7 +442,7 @@ void ZRServiceInfoNodeMgrMerrix::EditServiceInfo() {
     if (!view)
         return;
     m_pEditView = view;
-    AddPropsView(view, kIcon, "%s - Edit Service Info", &drive->GetName());
+    AddPropsView(view, kServiceInfoNodeMgrMerrixIcon, "%s - Edit Service Info", &drive->GetName());
 
     auto copy = [&](const char* name, ZRAttribute* source) {
         ZRAttribute* edit = FindEdit(name);
@@ -484,7 +485,7 @@ std::vector<ZRServiceInfoNodeMgrMerrix::FlashWrite> ZRServiceInfoNodeMgrMerrix::
         return writes;
     auto number = [&](const char* name) {
         auto* value = dynamic_cast<ZRValAttribute*>(FindEdit(name));
-        return value ? Word(value->GetValue()) : 0u;
+        return value ? ServiceInfoNodeMgrMerrixWord(value->GetValue()) : 0u;
     };
     // Never past the field, whatever the text holds.
     auto text = [&](const char* name, int length) {
@@ -502,7 +503,7 @@ std::vector<ZRServiceInfoNodeMgrMerrix::FlashWrite> ZRServiceInfoNodeMgrMerrix::
     writes.push_back({kPicsAddress, TextWords(text("PICS Number", kPicsLength))});
     writes.push_back({kDriveTypeAddress, {index("Drive Type")}});
     writes.push_back({kSeriesAddress, {index("Series")}});
-    const std::string model = text("Drive Model", kModelLength);
+    const std::string model = text("Drive Model", kServiceInfoNodeMgrMerrixModelLength);
     if (model.size() > kModelFirstPart) {
         std::vector<uint32_t> first = TextWords(model.substr(0, kModelFirstPart));
         first.pop_back();

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char* kProject = "Project";
-constexpr const char* kProgram = "Project.exe";
+constexpr const char* kTestMerrixProjectProgram = "Project.exe";
 constexpr const char* kSource = "Source.c";
 
 ZRNodeMgr* NodeOf(ZRNodeMgr& parent, const char* name, int32_t type) {
@@ -42,7 +42,7 @@ bool Build() {
         return false;
     project->OnCommand(ID_BUILD);
     // A failed build leaves no program behind, not even an earlier one.
-    return project->FindChild(kProgram, merrix::kProgramType) != nullptr;
+    return project->FindChild(kTestMerrixProjectProgram, merrix::kProgramType) != nullptr;
 }
 
 // Deletes "Project" as the user does, confirming the question; true when it is gone.

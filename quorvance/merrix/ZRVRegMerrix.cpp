@@ -5,105 +5,128 @@
 namespace {
 
 using namespace merrix;
-using namespace merrix::vreg;
 using K = AttrKind;
 using L = AttrList;
-constexpr uint32_t kObjectVersion = 4;
+constexpr uint32_t kVRegMerrixObjectVersion = 4;
 
-constexpr AttrOption kDirections[] = {{0, "Bi-Directional"}, {1, "Forward Only"}, {2, "Reverse Only"}};
-constexpr AttrOption kTuningStates[] = {{0, "Idle"}, {1, "Running"}, {2, "Stopping"}};
+constexpr AttrOption kVRegMerrixDirections[] = {
+    {0, "Bi-Directional"}, {1, "Forward Only"}, {2, "Reverse Only"}};
+constexpr AttrOption kVRegMerrixTuningStates[] = {{0, "Idle"}, {1, "Running"}, {2, "Stopping"}};
 constexpr AttrOption kAutotuningStates[] = {{0, "Idle"}, {1, "Running"}, {2, "Complete"}, {3, "Failed"}};
 
-constexpr AttrRow kRows[] = {
-    {.name = "P", .kind = K::Float, .id = kP, .units = "1/sec", .initial = 200, .min = 0},
-    {.name = "I", .kind = K::Float, .id = kI, .units = "1/sec", .min = 0},
-    {.name = "FF", .kind = K::Float, .id = kFF, .initial = 1, .min = 0},
-    {.name = "Bandwidth", .kind = K::Float, .id = kBandwidth, .units = "hertz", .min = 0, .max = 2000},
-    {.name = "Upper Limit", .kind = K::Float, .id = kUpperLimit, .units = "amps", .initial = 30, .min = 0},
-    {.name = "Lower Limit", .kind = K::Float, .id = kLowerLimit, .units = "amps", .initial = -30, .max = 0},
-    {.name = "Tuning Direction", .kind = K::Selection, .id = kTuningDirection, .options = kDirections},
-    {.name = "Period", .kind = K::Float, .id = kPeriod, .units = "seconds", .flags = kExclusiveMin, .min = 0},
-    {.name = "Step Size", .kind = K::Float, .id = kStepSize, .units = "counts/sec"},
+constexpr AttrRow kVRegMerrixRows[] = {
+    {.name = "P", .kind = K::Float, .id = merrix::vreg::kP, .units = "1/sec", .initial = 200, .min = 0},
+    {.name = "I", .kind = K::Float, .id = merrix::vreg::kI, .units = "1/sec", .min = 0},
+    {.name = "FF", .kind = K::Float, .id = merrix::vreg::kFF, .initial = 1, .min = 0},
+    {.name = "Bandwidth",
+     .kind = K::Float,
+     .id = merrix::vreg::kBandwidth,
+     .units = "hertz",
+     .min = 0,
+     .max = 2000},
+    {.name = "Upper Limit",
+     .kind = K::Float,
+     .id = merrix::vreg::kUpperLimit,
+     .units = "amps",
+     .initial = 30,
+     .min = 0},
+    {.name = "Lower Limit",
+     .kind = K::Float,
+     .id = merrix::vreg::kLowerLimit,
+     .units = "amps",
+     .initial = -30,
+     .max = 0},
+    {.name = "Tuning Direction",
+     .kind = K::Selection,
+     .id = merrix::vreg::kTuningDirection,
+     .options = kVRegMerrixDirections},
+    {.name = "Period",
+     .kind = K::Float,
+     .id = merrix::vreg::kPeriod,
+     .units = "seconds",
+     .flags = kExclusiveMin,
+     .min = 0},
+    {.name = "Step Size", .kind = K::Float, .id = merrix::vreg::kStepSize, .units = "counts/sec"},
     {.name = "Velocity Error Limit",
      .kind = K::Float,
-     .id = kVelocityErrorLimit,
+     .id = merrix::vreg::kVelocityErrorLimit,
      .units = "counts/sec",
      .initial = 80000,
      .firstVersion = 2},
     {.name = "Velocity Error Time",
      .kind = K::Float,
-     .id = kVelocityErrorTime,
+     .id = merrix::vreg::kVelocityErrorTime,
      .units = "msec",
      .initial = 1000,
      .firstVersion = 2},
     {.name = "User Velocity Fault",
      .kind = K::Float,
-     .id = kUserVelocityFault,
+     .id = merrix::vreg::kUserVelocityFault,
      .units = "counts/sec",
      .firstVersion = 2},
     {.name = "User Velocity Fault Enable",
      .kind = K::Bool,
-     .id = kUserVelocityFaultEnable,
+     .id = merrix::vreg::kUserVelocityFaultEnable,
      .firstVersion = 2,
      .falseText = "Disabled",
      .trueText = "Enabled"},
     {.name = "Command Velocity",
      .kind = K::Float,
-     .id = kCommandVelocity,
+     .id = merrix::vreg::kCommandVelocity,
      .list = L::Status,
      .units = "Counts/sec",
      .flags = kReadOnly},
     {.name = "Command Acceleration",
      .kind = K::Float,
-     .id = kCommandAcceleration,
+     .id = merrix::vreg::kCommandAcceleration,
      .list = L::Status,
      .units = "Counts/sec^2",
      .flags = kReadOnly},
     {.name = "Feedback Velocity",
      .kind = K::Float,
-     .id = kFeedbackVelocity,
+     .id = merrix::vreg::kFeedbackVelocity,
      .list = L::Status,
      .units = "Counts/sec",
      .flags = kReadOnly},
     {.name = "Error",
      .kind = K::Float,
-     .id = kError,
+     .id = merrix::vreg::kError,
      .list = L::Status,
      .units = "Counts/sec",
      .flags = kReadOnly},
     {.name = "Error Sum",
      .kind = K::Float,
-     .id = kErrorSum,
+     .id = merrix::vreg::kErrorSum,
      .list = L::Status,
      .units = "Counts/sec",
      .flags = kReadOnly},
     {.name = "Output",
      .kind = K::Float,
-     .id = kOutput,
+     .id = merrix::vreg::kOutput,
      .list = L::Status,
      .units = "amps",
      .flags = kReadOnly},
     {.name = "Tuning State",
      .kind = K::Selection,
-     .id = kTuningState,
+     .id = merrix::vreg::kTuningState,
      .list = L::Status,
      .flags = kReadOnly,
-     .options = kTuningStates},
+     .options = kVRegMerrixTuningStates},
     {.name = "Autotuning Direction",
      .kind = K::Selection,
-     .id = kAutotuningDirection,
+     .id = merrix::vreg::kAutotuningDirection,
      .firstVersion = 4,
-     .options = kDirections},
+     .options = kVRegMerrixDirections},
     {.name = "Maximum Distance",
      .kind = K::Long,
-     .id = kMaximumDistance,
+     .id = merrix::vreg::kMaximumDistance,
      .units = "counts",
      .initial = 1000000,
      .firstVersion = 4,
      .min = 0},
     {.name = "Maximum Velocity",
      .kind = K::Float,
-     .id = kMaximumVelocity,
+     .id = merrix::vreg::kMaximumVelocity,
      .units = "%",
      .initial = 33,
      .firstVersion = 4,
@@ -111,7 +134,7 @@ constexpr AttrRow kRows[] = {
      .max = 100},
     {.name = "Step Current",
      .kind = K::Float,
-     .id = kStepCurrent,
+     .id = merrix::vreg::kStepCurrent,
      .units = "%",
      .initial = 10,
      .firstVersion = 4,
@@ -119,42 +142,44 @@ constexpr AttrRow kRows[] = {
      .max = 100},
     {.name = "Autotuning State",
      .kind = K::Selection,
-     .id = kAutotuningState,
+     .id = merrix::vreg::kAutotuningState,
      .list = L::Status,
      .firstVersion = 4,
      .flags = kReadOnly,
      .options = kAutotuningStates},
     {.name = "Total Inertia",
      .kind = K::Float,
-     .id = kTotalInertia,
+     .id = merrix::vreg::kTotalInertia,
      .list = L::Status,
      .units = "kg*cm*cm",
      .firstVersion = 4,
      .flags = kReadOnly},
     {.name = "Total Motion Mass",
      .kind = K::Float,
-     .id = kTotalMotionMass,
+     .id = merrix::vreg::kTotalMotionMass,
      .list = L::Status,
      .units = "kg",
      .firstVersion = 4,
      .flags = kReadOnly},
 };
 
-constexpr CommandRow kCommands[] = {
-    {kStartTuning}, {kStopTuning}, {kAutotuneStart}, {kAutotuneAbort}, {kAutotuneAccept}, {kAutotunePrepare},
+constexpr CommandRow kVRegMerrixCommands[] = {
+    {merrix::vreg::kStartTuning},   {merrix::vreg::kStopTuning},     {merrix::vreg::kAutotuneStart},
+    {merrix::vreg::kAutotuneAbort}, {merrix::vreg::kAutotuneAccept}, {merrix::vreg::kAutotunePrepare},
 };
 
 } // namespace
 
 ZRVRegMerrix::ZRVRegMerrix()
-    : MerrixBlock(kVelocityRegulatorType, kObjectVersion, "VReg", kRows, kCommands) {}
+    : MerrixBlock(kVelocityRegulatorType, kVRegMerrixObjectVersion, "VReg", kVRegMerrixRows,
+                  kVRegMerrixCommands) {}
 
 ZRVRegMerrix::~ZRVRegMerrix() = default;
 
 ZRCommand* ZRVRegMerrix::GetStartTuning() const {
-    return FindCommand(kStartTuning);
+    return FindCommand(merrix::vreg::kStartTuning);
 }
 
 ZRCommand* ZRVRegMerrix::GetStopTuning() const {
-    return FindCommand(kStopTuning);
+    return FindCommand(merrix::vreg::kStopTuning);
 }

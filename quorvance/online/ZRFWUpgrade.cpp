@@ -27,7 +27,7 @@ using platform::ui::ControlSpec;
 
 namespace {
 
-std::vector<ControlSpec> Controls() {
+std::vector<ControlSpec> FWUpgradeControls() {
     using D = ZRFWUpgrade;
     return {ControlSpec::Static(-1, "Select the Drive to Upgrade:"),
             ControlSpec::List(D::IDC_DRIVES),
@@ -66,7 +66,7 @@ std::optional<std::string> RunDownload(ZRBrokenNodeMgr& node, std::istream& file
 } // namespace
 
 ZRFWUpgrade::ZRFWUpgrade(ZROnLine* onLine, ZRNodeMgr* onLineNode, QWidget* parent)
-    : platform::ui::Dialog(IDD, "Firmware Upgrade", Controls(), parent), m_pOnLine(onLine),
+    : platform::ui::Dialog(IDD, "Firmware Upgrade", FWUpgradeControls(), parent), m_pOnLine(onLine),
       m_pOnLineNode(onLineNode) {}
 
 bool ZRFWUpgrade::IsZelnaFileCompatible(uint32_t version, uint64_t fileSize) {

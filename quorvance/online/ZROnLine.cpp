@@ -34,7 +34,7 @@ template <class T> T* FindAttributeByName(ZRObject& object, const std::string& n
     return nullptr;
 }
 
-ZROnLineStorage* StorageOf(ZRObject* drive) {
+ZROnLineStorage* OnLineStorageOf(ZRObject* drive) {
     ZRDevice* device = drive ? drive->GetDevice() : nullptr;
     return device ? dynamic_cast<ZROnLineStorage*>(device->GetStorage()) : nullptr;
 }
@@ -119,7 +119,7 @@ void ZROnLine::Init() {
 // ---- Children
 
 int ZROnLine::NodeOf(ZRObject* drive) {
-    ZROnLineStorage* storage = StorageOf(drive);
+    ZROnLineStorage* storage = OnLineStorageOf(drive);
     return storage ? storage->GetNode() : -1;
 }
 
@@ -145,7 +145,7 @@ void ZROnLine::AddChild(std::unique_ptr<ZRObject> child, bool notify) {
     if (!child)
         return;
     // The map entry comes first: the node managers told of the new child may look it up.
-    if (ZROnLineStorage* storage = StorageOf(child.get())) {
+    if (ZROnLineStorage* storage = OnLineStorageOf(child.get())) {
         m_DriveMap[storage->GetNode()] = child.get();
         storage->AddObserver(this);
         if (m_Staged.storage.get() == storage)
@@ -159,7 +159,7 @@ void ZROnLine::AddChild(std::unique_ptr<ZRObject> child, bool notify) {
 std::unique_ptr<ZRObject> ZROnLine::RemoveChild(ZRObject* child) {
     if (!child || child->GetParent() != this)
         return nullptr;
-    if (ZROnLineStorage* storage = StorageOf(child))
+    if (ZROnLineStorage* storage = OnLineStorageOf(child))
         storage->RemoveObserver(this);
     std::unique_ptr<ZRObject> removed = ZRObject::RemoveChild(child);
     for (auto it = m_DriveMap.begin(); it != m_DriveMap.end();)
@@ -213,7 +213,7 @@ void ZROnLine::OnUpdate(platform::core::Subject* subject, platform::core::Messag
     case ZRUpdate::ValueChanged:
         // A storage lost its link for good; its drive goes on the next idle tick, not during the report.
         for (const auto& [node, drive] : m_DriveMap)
-            if (static_cast<platform::core::Subject*>(StorageOf(drive)) == subject) {
+            if (static_cast<platform::core::Subject*>(OnLineStorageOf(drive)) == subject) {
                 if (!IsQueuedForRemoval(drive))
                     m_RemovalQueue.push_back(drive);
                 break;

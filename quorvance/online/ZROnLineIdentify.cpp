@@ -19,7 +19,7 @@ using platform::core::Format;
 
 namespace {
 
-constexpr const char* kProgram = "Quorvance";
+constexpr const char* kOnLineIdentifyProgram = "Quorvance";
 
 // One probe: true when the node answered. A failure under the probe's own filter ends the
 // identification with its text. silent tells whether the node stayed silent.
@@ -58,7 +58,8 @@ const ZRLineFamilyEntry* SettleGroup(const std::vector<ZRLineFamilyEntry>& famil
 }
 
 // The placeholder's name, kept in the object only.
-std::unique_ptr<ZRObject> MakePlaceholder(const ZRLineFamilyEntry& family, const std::string& name) {
+std::unique_ptr<ZRObject> OnLineIdentifyMakePlaceholder(const ZRLineFamilyEntry& family,
+                                                        const std::string& name) {
     std::unique_ptr<ZRObject> placeholder = family.placeholder();
     placeholder->Init();
     placeholder->GetName().SetValue(name);
@@ -78,19 +79,19 @@ int ZROnLine::CompareVersion(uint32_t version, const ZRVersionWindow& window, in
     if (major > std::max(window.major, window.lastMajor)) {
         message = Format("Firmware on node %d is too new for this version of %s.\nYou must install a current "
                          "version of %s to access this drive.",
-                         node, kProgram, kProgram);
+                         node, kOnLineIdentifyProgram, kOnLineIdentifyProgram);
         return FirmwareTooNew;
     }
     if (minor < window.minorLow) {
         message = Format("Firmware on node %d is older than this version of %s.\nSome parameters may be "
                          "assigned default values",
-                         node, kProgram);
+                         node, kOnLineIdentifyProgram);
         return FirmwareOlder;
     }
     if (minor > window.minorHigh) {
         message = Format("Firmware on node %d is newer than this version of %s.\nNew parameters may not be "
                          "accessible",
-                         node, kProgram);
+                         node, kOnLineIdentifyProgram);
         return FirmwareNewer;
     }
     return NothingToReport;
@@ -197,7 +198,7 @@ int ZROnLine::IdentifyVersioned(const ZRLineFamilyEntry& family, int node, ZRObj
         return leave(status);
     if (status == FirmwareTooOld) {
         std::unique_ptr<ZRObject> placeholder =
-            MakePlaceholder(family, Format("%d - Needs Firmware Upgrade!", node));
+            OnLineIdentifyMakePlaceholder(family, Format("%d - Needs Firmware Upgrade!", node));
         placeholder->Attach(device.get(), 1);
         drive = AddOnLineDrive(std::move(placeholder), std::move(device), std::move(storage), true);
         return status;
@@ -232,7 +233,7 @@ ZRObject* ZROnLine::MakeBrokenDrive(ZRObject* drive) {
     std::string name = drive->GetName().GetValue();
     if (name.empty())
         name = Format("%d - <Unnamed Drive>", node);
-    std::unique_ptr<ZRObject> placeholder = MakePlaceholder(*family, name);
+    std::unique_ptr<ZRObject> placeholder = OnLineIdentifyMakePlaceholder(*family, name);
 
     DeleteDrive(drive);
     if (family->attachPlaceholder) {

@@ -9,8 +9,8 @@ using platform::ui::ControlSpec;
 namespace {
 
 // One family's row: its check box and its two node edits.
-void AddRow(std::vector<ControlSpec>& controls, int check, const char* name, int from, int to, int note = -1,
-            const char* noteText = "") {
+void RescanDlgAddRow(std::vector<ControlSpec>& controls, int check, const char* name, int from, int to,
+                     int note = -1, const char* noteText = "") {
     controls.push_back(ControlSpec::Check(check, name));
     controls.push_back(ControlSpec::Static(-1, "From Node:"));
     controls.push_back(ControlSpec::Edit(from));
@@ -20,15 +20,15 @@ void AddRow(std::vector<ControlSpec>& controls, int check, const char* name, int
         controls.push_back(ControlSpec::Static(note, noteText));
 }
 
-std::vector<ControlSpec> Controls() {
+std::vector<ControlSpec> RescanDlgControls() {
     std::vector<ControlSpec> controls{ControlSpec::Static(-1, "Scan for drive types:")};
     using D = ZRRescanDlg;
-    AddRow(controls, D::IDC_ZELNA, "Zelna", D::IDC_ZELNA_FROM, D::IDC_ZELNA_TO);
-    AddRow(controls, D::IDC_FENWA, "Fenwa", D::IDC_FENWA_FROM, D::IDC_FENWA_TO, D::IDC_FENWA_NOTE,
+    RescanDlgAddRow(controls, D::IDC_ZELNA, "Zelna", D::IDC_ZELNA_FROM, D::IDC_ZELNA_TO);
+    RescanDlgAddRow(controls, D::IDC_FENWA, "Fenwa", D::IDC_FENWA_FROM, D::IDC_FENWA_TO, D::IDC_FENWA_NOTE,
            "(only available at 38400 baud rate)");
-    AddRow(controls, D::IDC_TARVIK, "Tarvik", D::IDC_TARVIK_FROM, D::IDC_TARVIK_TO, D::IDC_TARVIK_NOTE,
-           "(not available at 57600 baud rate)");
-    AddRow(controls, D::IDC_MERRIX, "Merrix", D::IDC_MERRIX_FROM, D::IDC_MERRIX_TO);
+    RescanDlgAddRow(controls, D::IDC_TARVIK, "Tarvik", D::IDC_TARVIK_FROM, D::IDC_TARVIK_TO,
+                    D::IDC_TARVIK_NOTE, "(not available at 57600 baud rate)");
+    RescanDlgAddRow(controls, D::IDC_MERRIX, "Merrix", D::IDC_MERRIX_FROM, D::IDC_MERRIX_TO);
     controls.push_back(ControlSpec::Static(D::IDC_NOTE, ""));
     controls.push_back(ControlSpec::DefaultButton(platform::core::IDOK, "OK"));
     controls.push_back(ControlSpec::Button(platform::core::IDCANCEL, "Cancel"));
@@ -38,7 +38,7 @@ std::vector<ControlSpec> Controls() {
 } // namespace
 
 ZRRescanDlg::ZRRescanDlg(ZROnLine* onLine, QWidget* parent)
-    : platform::ui::Dialog(IDD, "Rescan Options", Controls(), parent), m_pOnLine(onLine) {}
+    : platform::ui::Dialog(IDD, "Rescan Options", RescanDlgControls(), parent), m_pOnLine(onLine) {}
 
 bool ZRRescanDlg::OnInitDialog() {
     platform::ui::Dialog::OnInitDialog();

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kPollMs = 50;
 
-bool StartsWith(const std::string& text, const char* head) {
+bool TestAutoRunStartsWith(const std::string& text, const char* head) {
     return text.rfind(head, 0) == 0;
 }
 
@@ -86,8 +86,8 @@ int ZRTestAutoRun::Run(ModalRequest& request) {
     if (request.kind == ModalKind::MessageBox) {
         if (request.text == "Test(s) completed successfuly.")
             return IDOK;
-        if (StartsWith(request.text, "Test failed.") ||
-            StartsWith(request.text, "Suite completed with errors")) {
+        if (TestAutoRunStartsWith(request.text, "Test failed.") ||
+            TestAutoRunStartsWith(request.text, "Suite completed with errors")) {
             ++m_Failures;
             return IDOK;
         }

@@ -19,12 +19,12 @@ using platform::core::FileSystem;
 
 namespace {
 
-constexpr const char* kMotorModel = "Motor Model";
+constexpr const char* kTestMotorDBMotorModel = "Motor Model";
 
 ZRAttribute* MotorModel(ZRObject& object) {
     for (ZRObject::AttributeList* list : {&object.GetProperties(), &object.GetMiscAttributes()})
         for (ZRAttribute* attribute : *list)
-            if (attribute && attribute->GetName() == kMotorModel)
+            if (attribute && attribute->GetName() == kTestMotorDBMotorModel)
                 return attribute;
     return nullptr;
 }

@@ -38,7 +38,7 @@ constexpr const char* kEndScript = "EndB";
 constexpr const char* kEndBlock = "EndP";
 constexpr const char* kEndTests = "EndT";
 constexpr const char* kRefused = "Error";
-constexpr int kValueColumn = 2;
+constexpr int kTestPropertiesValueColumn = 2;
 constexpr int kUnitsColumn = 3;
 
 bool ReadStripped(std::istream& in, std::string& line) {
@@ -114,7 +114,7 @@ bool EnterValue(ZRPropertiesGrid& grid, ZRAttributeRow& row, const std::string& 
     }
     OpenGroupOf(&grid, &row);
     const int number = row.GetRow();
-    if (!grid.SetCurrentCell(number, kValueColumn))
+    if (!grid.SetCurrentCell(number, kTestPropertiesValueColumn))
         return false;
     if (grid.ActivateCurrentCell() && TypeInto(grid, value) && grid.SetCurrentCell(number, kUnitsColumn))
         return true;

@@ -21,7 +21,7 @@ using platform::core::Format;
 using platform::core::MessageBox;
 
 namespace {
-constexpr const char* kProduct = "Quorvance";
+constexpr const char* kGlobalDataMgrProduct = "Quorvance";
 } // namespace
 
 ZRGlobalDataMgr* ZRGlobalDataMgr::m_pInstance = nullptr;
@@ -94,12 +94,12 @@ bool ZRGlobalDataMgr::OpenUserSection(const std::string& section, bool create, b
         }
         if (report)
             MessageBox(Format("Unable to create %s user registry key.\nYou may need to reinstall %s",
-                              kProduct, kProduct));
+                              kGlobalDataMgrProduct, kGlobalDataMgrProduct));
         return false;
     }
     if (report)
-        MessageBox(
-            Format("Unable to open %s user registry key.\nYou may need to reinstall %s", kProduct, kProduct));
+        MessageBox(Format("Unable to open %s user registry key.\nYou may need to reinstall %s",
+                          kGlobalDataMgrProduct, kGlobalDataMgrProduct));
     return false;
 }
 
@@ -109,8 +109,8 @@ bool ZRGlobalDataMgr::OpenMachineSection(const std::string& section) {
         m_MachineKey.SetSection(section);
         return true;
     }
-    MessageBox(Format("Unable to open %s local machine registry key.\nYou may need to reinstall %s", kProduct,
-                      kProduct));
+    MessageBox(Format("Unable to open %s local machine registry key.\nYou may need to reinstall %s",
+                      kGlobalDataMgrProduct, kGlobalDataMgrProduct));
     return false;
 }
 
@@ -136,7 +136,7 @@ bool ZRGlobalDataMgr::Init() {
     if (!m_MachineKey.GetStringValue("MotorDB", motorDb)) {
         MessageBox(
             Format("Unable to find Motor database information in registry.\nYou may need to reinstall %s",
-                   kProduct));
+                   kGlobalDataMgrProduct));
         return false;
     }
     // Once custom motors went into the user's copy, that copy is the catalogue.
@@ -213,7 +213,8 @@ bool ZRGlobalDataMgr::CreateTempDir() {
     }
     if (path.empty()) {
         m_pTempLock.reset();
-        MessageBox(Format("Failed to create Temp directory. Too many copies of %s are running.", kProduct));
+        MessageBox(Format("Failed to create Temp directory. Too many copies of %s are running.",
+                          kGlobalDataMgrProduct));
         return false;
     }
     m_TempDir = path;

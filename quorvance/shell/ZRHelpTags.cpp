@@ -18,7 +18,7 @@ using namespace platform::ui::ids;
 // Node pages say what the node stands for and what its commands do; property pages say how the
 // sheet works, and the generator adds each row of the sheet with its units and range. Topics that
 // two families share (a fault history) have one page that fits both.
-constexpr ZRHelpTag kTags[] = {
+constexpr ZRHelpTag kHelpTagsTags[] = {
     // ---- The program: its windows, dialogs and the workspace roots.
     {"IDH_DEFAULT", kHelpTopicDefault, "Quorvance Help",
      "<p>Quorvance sets up, commissions, monitors, tunes and programs the servo drives on one serial "
@@ -365,7 +365,7 @@ std::span<const ZRHelpTag> ZRHelpTags::Table() {
 }
 
 std::span<const ZRHelpTag> ZRHelpTags::ShellTags() {
-    return kTags;
+    return kHelpTagsTags;
 }
 
 const ZRHelpTag* ZRHelpTags::Find(unsigned long topic) {

@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kBlobFilter = "Motor Blob File (*.blb)|*.blb|All Files (*.*)|*.*||";
 constexpr const char* kTefFilter = "Motor Tef File (*.tef)|*.tef|All Files (*.*)|*.*||";
 
-ZRRowChoice Select(const ZRRowRule& rule, const ZRRowQuery& query) {
+ZRRowChoice MasterRowFactorySelect(const ZRRowRule& rule, const ZRRowQuery& query) {
     return rule.select ? rule.select(query) : rowrule::Row(ZRRowKind::AsString);
 }
 
@@ -54,7 +54,7 @@ ZRMasterRowFactory::~ZRMasterRowFactory() = default;
 ZRRowChoice ZRMasterRowFactory::SelectRow(int32_t ownerType, int32_t id, const std::string& name, bool writable,
                                           bool isIndexSelection, bool status) {
     ZRRowQuery query{ownerType, id, ZRRowQuery::ParameterOf(id), name, writable, isIndexSelection, status};
-    return Select(ZRFamilyRegistry::Instance().FindRowRule(ownerType), query);
+    return MasterRowFactorySelect(ZRFamilyRegistry::Instance().FindRowRule(ownerType), query);
 }
 
 std::unique_ptr<ZRGridRow> ZRMasterRowFactory::MakeMotorRow(ZRAttribute* attribute, ZRMotorRS* recordset,
@@ -83,9 +83,9 @@ std::unique_ptr<ZRGridRow> ZRMasterRowFactory::CreateRow(const ZRFamilyRegistry&
     int32_t type = owner ? owner->GetClass() : 0;
     int32_t id = attribute->GetAttribute();
     const ZRRowRule& rule = families.FindRowRule(type);
-    ZRRowChoice choice = Select(rule, ZRRowQuery{type, id, ZRRowQuery::ParameterOf(id), attribute->GetName(),
-                                                 attribute->IsWritable(),
-                                                 dynamic_cast<ZRIndexSelection*>(attribute) != nullptr, status});
+    ZRRowChoice choice = MasterRowFactorySelect(
+        rule, ZRRowQuery{type, id, ZRRowQuery::ParameterOf(id), attribute->GetName(), attribute->IsWritable(),
+                         dynamic_cast<ZRIndexSelection*>(attribute) != nullptr, status});
 
     // A rule that names a row of another attribute kind than the one given would misread it: such
     // an attribute is shown read-only instead.

@@ -10,7 +10,7 @@
 #include "platform/ui/Grid.h"
 
 namespace {
-constexpr int kValueColumn = 2;
+constexpr int kNoxelChannelRowValueColumn = 2;
 }
 
 ZRNoxelChannelRow::ZRNoxelChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
@@ -34,12 +34,12 @@ void ZRNoxelChannelRow::InitCells() {
     ZRAttributeRow::InitCells();
     if (!IsPlaced())
         return;
-    GetGrid()->SetControl(GetRow(), kValueColumn, platform::ui::CellControlId::BrowseEdit);
+    GetGrid()->SetControl(GetRow(), kNoxelChannelRowValueColumn, platform::ui::CellControlId::BrowseEdit);
     InitValueCell(OptionText());
 }
 
 void ZRNoxelChannelRow::OnClickedButton(unsigned long column) {
-    if (column != kValueColumn || !GetAttribute())
+    if (column != kNoxelChannelRowValueColumn || !GetAttribute())
         return;
     ZRChannelSetup setup(m_pList);
     if (setup.DoModal() != platform::core::IDOK)
@@ -63,8 +63,8 @@ int ZRNoxelChannelRow::OnLButtonClicked(unsigned long, unsigned int, const QPoin
 void ZRNoxelChannelRow::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
     if (OwnChange(subject, message) == ZRUpdate::ValueChanged) {
         const std::string text = OptionText();
-        if (GetCellValue(kValueColumn) != text)
-            SetCellValue(kValueColumn, text);
+        if (GetCellValue(kNoxelChannelRowValueColumn) != text)
+            SetCellValue(kNoxelChannelRowValueColumn, text);
     }
     ZRAttributeRow::OnUpdate(subject, message);
 }

@@ -38,7 +38,7 @@ constexpr const char* kImportFilter =
     "DRIMO program script(*.qps)|*.qps|All Files (*.*)|*.*||";
 constexpr const char* kWrongResponse = "Error: Wrong response type for FileImport Name.";
 
-const ZROffLineKind* KindOf(int32_t type) {
+const ZROffLineKind* OffLineDBNodeMgrKindOf(int32_t type) {
     return ZRFamilyRegistry::Instance().FindOffLineKind(type);
 }
 
@@ -50,7 +50,7 @@ template <class T> T* FindProperty(ZRObject& object, const std::string& name) {
     return nullptr;
 }
 
-void RegisterMenus() {
+void OffLineDBNodeMgrRegisterMenus() {
     // The drive nodes fill other positions of the same resource.
     if (platform::ui::HasSubMenu(IDR_OFFLINE_ROOT_MENU, 1))
         return;
@@ -99,12 +99,12 @@ void ZROffLineDBNodeMgr::OnUpdatePaste(platform::ui::CommandState& state) {
 bool ZROffLineDBNodeMgr::IsAcceptedChild(ZRObject* object) {
     if (!object)
         return false;
-    const ZROffLineKind* kind = KindOf(object->GetClass());
+    const ZROffLineKind* kind = OffLineDBNodeMgrKindOf(object->GetClass());
     return kind && (!kind->accepts || kind->accepts(*object));
 }
 
 int ZROffLineDBNodeMgr::ChildImage(int32_t typeId) {
-    const ZROffLineKind* kind = KindOf(typeId);
+    const ZROffLineKind* kind = OffLineDBNodeMgrKindOf(typeId);
     return kind ? kind->image : -1;
 }
 
@@ -120,11 +120,11 @@ void ZROffLineDBNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, boo
 }
 
 bool ZROffLineDBNodeMgr::CanImport(int32_t typeId) {
-    return KindOf(typeId) != nullptr;
+    return OffLineDBNodeMgrKindOf(typeId) != nullptr;
 }
 
 void ZROffLineDBNodeMgr::Initialize() {
-    RegisterMenus();
+    OffLineDBNodeMgrRegisterMenus();
     SetMenu(IDR_OFFLINE_ROOT_MENU, 1);
     ZRUpdate update(ZRUpdate::InitialUpdate);
     OnUpdate(static_cast<ZRMvcModel*>(GetModel()), &update);
@@ -198,13 +198,13 @@ ZRTreeItem* ZROffLineDBNodeMgr::AddChildItems() {
 ZRTreeItem* ZROffLineDBNodeMgr::InsertAfter(int32_t typeId, bool& last) const {
     last = false;
     // The kinds a new child follows: those of lower order and its own.
-    const ZROffLineKind* kind = KindOf(typeId);
+    const ZROffLineKind* kind = OffLineDBNodeMgrKindOf(typeId);
     if (!kind || kind->order == 0) {
         last = true;
         return nullptr;
     }
     const auto skip = [&](int32_t type) {
-        const ZROffLineKind* other = KindOf(type);
+        const ZROffLineKind* other = OffLineDBNodeMgrKindOf(type);
         return type == typeId || (other && other->order > 0 && other->order < kind->order);
     };
     ZRTreeItem* skipped = nullptr;
@@ -233,7 +233,8 @@ void ZROffLineDBNodeMgr::AddNewChild(int32_t typeId, const std::string& stem) {
     if (!object)
         return;
     object->Init();
-    if (const ZROffLineKind* kind = KindOf(typeId); kind && kind->role == ZROffLineRole::Project) {
+    if (const ZROffLineKind* kind = OffLineDBNodeMgrKindOf(typeId);
+        kind && kind->role == ZROffLineRole::Project) {
         if (auto* firmware = FindProperty<ZRIndexSelection>(*object, "Targeted Firmware"))
             if (ZROptions* options = firmware->GetOptions(); options && options->GetCount() >= 2)
                 firmware->SetValue(options->GetCount() - 2);

@@ -62,7 +62,7 @@ using platform::core::Format;
 
 namespace {
 
-constexpr const char* kProduct = "Quorvance";
+constexpr const char* kQuorvanceAppProduct = "Quorvance";
 constexpr int kSplashMs = 2500;
 
 // The off-line device of the project: off line, it has no drive to enable or disable.
@@ -195,10 +195,10 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
         font.setPointSize(28);
         font.setBold(true);
         painter.setFont(font);
-        painter.drawText(picture.rect(), Qt::AlignCenter, kProduct);
+        painter.drawText(picture.rect(), Qt::AlignCenter, kQuorvanceAppProduct);
         painter.end();
         m_pSplash = std::make_unique<QSplashScreen>(picture);
-        m_pSplash->setWindowTitle(kProduct);
+        m_pSplash->setWindowTitle(kQuorvanceAppProduct);
         m_pSplash->show();
         QTimer::singleShot(kSplashMs, m_pSplash.get(), &QWidget::close);
     }
@@ -214,7 +214,8 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
 
     if (!installFound) {
         CloseSplash();
-        platform::core::MessageBox(Format("Unable to initialize %s. You must reinstall.", kProduct));
+        platform::core::MessageBox(
+            Format("Unable to initialize %s. You must reinstall.", kQuorvanceAppProduct));
         return false;
     }
 
@@ -277,7 +278,7 @@ bool ZRQuorvanceApp::InitUserInterface() {
         return false;
     platform::ui::SetMainWindow(m_pMainFrame.get());
     m_pMainFrame->SetCommandTargets({this});
-    m_pMainFrame->setWindowTitle(kProduct);
+    m_pMainFrame->setWindowTitle(kQuorvanceAppProduct);
     if (!RestoreWindowPlacement())
         m_pMainFrame->show();
 

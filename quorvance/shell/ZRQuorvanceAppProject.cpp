@@ -45,7 +45,7 @@ int ShowMessage(const std::string& text, unsigned type = platform::core::MB_OK, 
     return box.Show(text, type, help);
 }
 
-std::string Truncated(const char* text, size_t max) {
+std::string QuorvanceAppProjectTruncated(const char* text, size_t max) {
     std::string s = text;
     if (s.size() > max)
         s.resize(max);
@@ -109,7 +109,7 @@ bool CheckProjectFile(const std::string& path) {
     } catch (const ZRError& e) {
         ShowMessage(OpenErrorText(e, path));
     } catch (const std::exception& e) {
-        ShowMessage(Truncated(e.what(), 500));
+        ShowMessage(QuorvanceAppProjectTruncated(e.what(), 500));
     }
     return false;
 }
@@ -138,7 +138,7 @@ std::unique_ptr<DBStorage> ZRQuorvanceApp::CreateProjectStorage() {
                         : e.GetMessage());
     } catch (const std::exception& e) {
         wait.Restore();
-        ShowMessage(Truncated(e.what(), 500));
+        ShowMessage(QuorvanceAppProjectTruncated(e.what(), 500));
     } catch (...) {
         wait.Restore();
         ShowMessage(kUnexpectedRepositoryError);
@@ -169,7 +169,7 @@ std::unique_ptr<DBStorage> ZRQuorvanceApp::OpenProjectStorage(const std::string&
         return storage;
     } catch (const std::exception& e) {
         wait.Restore();
-        ShowMessage(Truncated(e.what(), 500));
+        ShowMessage(QuorvanceAppProjectTruncated(e.what(), 500));
     } catch (...) {
         wait.Restore();
         ShowMessage(kUnexpectedRepositoryError);
@@ -195,7 +195,7 @@ bool ZRQuorvanceApp::AttachDatabase(std::unique_ptr<DBStorage> storage) {
         failure = e.GetComboMessage();
     } catch (const std::exception& e) {
         // Whatever a damaged file made fail.
-        failure = Truncated(e.what(), 500);
+        failure = QuorvanceAppProjectTruncated(e.what(), 500);
     }
     if (failure) {
         // Nothing half-attached stays behind.

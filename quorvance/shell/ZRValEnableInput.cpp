@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 namespace {
-constexpr uint32_t kDriveEnable = 0x80000000u;
+constexpr uint32_t kValEnableInputDriveEnable = 0x80000000u;
 
 // A selection as the bit field shows it: one signed decimal number; an empty text is 0. Read as the
 // drive's 32-bit word, so both -2147483648 and 2147483648 carry bit 31.
@@ -43,7 +43,7 @@ bool ZRValEnableInput::Test(std::string& message) {
         message = "Internal error processing selections";
         return false;
     }
-    if ((previous & kDriveEnable) && !(next & kDriveEnable)) {
+    if ((previous & kValEnableInputDriveEnable) && !(next & kValEnableInputDriveEnable)) {
         // The self tests answer it from their queue.
         int answer =
             ZRMsgBox().Show("Removing \"Drive Enable\" from selections. If this is the only input with this\n"

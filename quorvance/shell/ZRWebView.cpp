@@ -45,7 +45,7 @@ private:
     std::function<bool(QWidget*)> m_run;
 };
 
-bool Ask(int id, const std::string& title, std::function<bool(QWidget*)> run) {
+bool WebViewAsk(int id, const std::string& title, std::function<bool(QWidget*)> run) {
     PrintRequest request(id, title, std::move(run));
     return request.DoModal() == platform::core::IDOK;
 }
@@ -137,21 +137,21 @@ QPrinter& ZRWebView::GetPrinter() {
 }
 
 bool ZRWebView::RunPrintDialog(QPrinter& printer) {
-    return Ask(IDD_PRINT, "Print", [&printer](QWidget* parent) {
+    return WebViewAsk(IDD_PRINT, "Print", [&printer](QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     });
 }
 
 bool ZRWebView::RunPageSetup(QPrinter& printer) {
-    return Ask(IDD_PAGE_SETUP, "Page Setup", [&printer](QWidget* parent) {
+    return WebViewAsk(IDD_PAGE_SETUP, "Page Setup", [&printer](QWidget* parent) {
         QPageSetupDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     });
 }
 
 bool ZRWebView::RunPrintPreview(QPrinter& printer, std::function<void(QPrinter*)> paint) {
-    return Ask(IDD_PRINT_PREVIEW, "Print Preview", [&printer, &paint](QWidget* parent) {
+    return WebViewAsk(IDD_PRINT_PREVIEW, "Print Preview", [&printer, &paint](QWidget* parent) {
         QPrintPreviewDialog dialog(&printer, parent);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&paint](QPrinter* p) { paint(p); });

@@ -68,15 +68,15 @@ void StxBlockNodeMgr::DefaultAction() {
 namespace {
 
 constexpr short kReportIndent = 6;
-constexpr short kValueColumn = 40;
+constexpr short kStxBlockNodeMgrValueColumn = 40;
 
 // Moves the shared report indent on for its lifetime, so it comes back even when a read throws.
-class ReportIndent {
+class StxBlockNodeMgrReportIndent {
 public:
-    ReportIndent() { ZRNodeMgr::s_Indent += kReportIndent; }
-    ~ReportIndent() { ZRNodeMgr::s_Indent -= kReportIndent; }
-    ReportIndent(const ReportIndent&) = delete;
-    ReportIndent& operator=(const ReportIndent&) = delete;
+    StxBlockNodeMgrReportIndent() { ZRNodeMgr::s_Indent += kReportIndent; }
+    ~StxBlockNodeMgrReportIndent() { ZRNodeMgr::s_Indent -= kReportIndent; }
+    StxBlockNodeMgrReportIndent(const StxBlockNodeMgrReportIndent&) = delete;
+    StxBlockNodeMgrReportIndent& operator=(const StxBlockNodeMgrReportIndent&) = delete;
 };
 
 } // namespace
@@ -86,7 +86,7 @@ void StxBlockNodeMgr::ReportAnalogOutputs(std::string& text, ZRChannelOptionList
                                           std::span<ZRUlongAttribute* const> outputScales) {
     text += "   Analog Outputs";
     text += ":\r\n";
-    ReportIndent indent;
+    StxBlockNodeMgrReportIndent indent;
     for (size_t i = 0; i < outputSignals.size() && i < outputScales.size(); ++i) {
         text += platform::core::Format("      Analog Output %d\n", static_cast<int>(i + 1));
         ZRUlongAttribute* signal = outputSignals[i];
@@ -96,13 +96,13 @@ void StxBlockNodeMgr::ReportAnalogOutputs(std::string& text, ZRChannelOptionList
             // The line names the signal the attribute holds after the attempt.
         }
         const std::string& name = signal->GetName();
-        const long gap = long(kValueColumn) - long(s_Indent) - static_cast<long>(name.size());
+        const long gap = long(kStxBlockNodeMgrValueColumn) - long(s_Indent) - static_cast<long>(name.size());
         text += "         " + name + std::string(static_cast<size_t>(gap < 1 ? 1 : gap), ' ');
         // A signal the list does not hold is reported without a name.
         if (ZRChannelOption* option = options ? options->FindOption(signal->GetInternalValue()) : nullptr)
             text += option->GetName();
         text += "\r\n";
-        text += BuildReportLine(outputScales[i], s_Indent, kValueColumn, std::string());
+        text += BuildReportLine(outputScales[i], s_Indent, kStxBlockNodeMgrValueColumn, std::string());
         text += "\r\n";
     }
 }

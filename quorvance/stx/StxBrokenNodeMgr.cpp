@@ -14,7 +14,7 @@ using platform::core::MessageBox;
 namespace {
 // The progress counts every line as a record of 32 data bytes with CR LF, so no file position is
 // read meanwhile.
-constexpr unsigned long kBytesPerLine = 77;
+constexpr unsigned long kStxBrokenNodeMgrBytesPerLine = 77;
 } // namespace
 
 StxBrokenNodeMgr::StxBrokenNodeMgr(StxBrokenDrive* drive, ZRTreeItem* item, ZRWorkspaceView* view)
@@ -84,7 +84,7 @@ void StxBrokenNodeMgr::LoadFile(std::istream& file) {
             m_Progress = 100;
             return;
         }
-        counted += kBytesPerLine;
+        counted += kStxBrokenNodeMgrBytesPerLine;
         // Short lines would run the estimate past the end.
         m_Progress = static_cast<unsigned long>(
             std::min<unsigned long long>(99, counted * 100 / static_cast<unsigned long long>(size)));

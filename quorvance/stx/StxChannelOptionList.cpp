@@ -5,8 +5,8 @@
 
 namespace {
 
-const char* const kUnitTexts[] = {"Amps", "Amps", "Degrees", "killocounts/sec", "Counts", "Volts", "mVolts",
-                                  "%",    "Revs", "Watts"};
+const char* const kStxChannelOptionListUnitTexts[] = {
+    "Amps", "Amps", "Degrees", "killocounts/sec", "Counts", "Volts", "mVolts", "%", "Revs", "Watts"};
 
 bool Has(uint32_t mask, int bit) {
     return (mask >> bit & 1u) != 0;
@@ -72,7 +72,7 @@ void StxChannelOptionList::Fill(bool detail) {
     m_Thousandths.SetBaseScaleFactor(1000);
     m_Thousandths.SetPrecision(3);
     for (size_t i = 0; i < m_Units.size(); ++i)
-        m_Units[i].SetBaseUnits(kUnitTexts[i]);
+        m_Units[i].SetBaseUnits(kStxChannelOptionListUnitTexts[i]);
 
     for (const Entry& entry : m_Table) {
         if (!Has(m_Mask, entry.bit) || (entry.detail && !detail))

@@ -7,7 +7,7 @@
 #include "platform/core/Modal.h"
 
 namespace {
-constexpr unsigned long kValueColumn = 2;
+constexpr unsigned long kStxChannelRowValueColumn = 2;
 }
 
 StxChannelRow::StxChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
@@ -16,7 +16,7 @@ StxChannelRow::StxChannelRow(ZRAttribute* attribute, ZRChannelOptionList* list,
 
 void StxChannelRow::OnClickedButton(unsigned long column) {
     auto* value = dynamic_cast<ZRValAttribute*>(GetAttribute());
-    if (column != kValueColumn || !value)
+    if (column != kStxChannelRowValueColumn || !value)
         return;
     ZRChannelSetup setup(m_pList);
     if (setup.DoModal() != platform::core::IDOK)

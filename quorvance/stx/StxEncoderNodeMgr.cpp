@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kResetText = "Absolute Encoder Reset";
 constexpr const char* kProgramText = "Program Encoder...";
 
-void RegisterMenu(const StxEncoderNodeMgr::Shape& shape) {
+void StxEncoderNodeMgrRegisterMenu(const StxEncoderNodeMgr::Shape& shape) {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(shape.menuPosition);
     if (platform::ui::HasSubMenu(shape.menuId, position))
@@ -35,7 +35,7 @@ void RegisterMenu(const StxEncoderNodeMgr::Shape& shape) {
                                                         MenuItem("Commands", std::move(commands))}));
 }
 
-bool IsBlobMode() {
+bool StxEncoderNodeMgrIsBlobMode() {
     const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app && app->IsBlobMode();
 }
@@ -59,7 +59,7 @@ StxEncoderNodeMgr::StxEncoderNodeMgr(StxEncoder* encoder, ZRTreeItem* item, ZRWo
 StxEncoderNodeMgr::~StxEncoderNodeMgr() = default;
 
 void StxEncoderNodeMgr::Initialize() {
-    RegisterMenu(m_Shape);
+    StxEncoderNodeMgrRegisterMenu(m_Shape);
     SetMenu(m_Shape.menuId, m_Shape.menuPosition);
     ZRObject* drive = m_pEncoder->GetParent();
     SetViewTitle("%s - Encoder", drive ? &drive->GetName() : nullptr);
@@ -88,7 +88,7 @@ const platform::ui::CommandTable* StxEncoderNodeMgr::Commands() const {
 
 void StxEncoderNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
     rows.push_back(std::make_unique<ZRCommandRow>(kResetText, m_Shape.resetCommand, this));
-    if (IsBlobMode())
+    if (StxEncoderNodeMgrIsBlobMode())
         rows.push_back(std::make_unique<ZRCommandRow>(kProgramText, ID_PROGRAM_ENCODER, this));
     rows.push_back(std::make_unique<ZRCommandRow>("Save Parameters", m_Shape.saveCommand, this));
 }
@@ -127,8 +127,8 @@ void StxEncoderNodeMgr::OnUpdateAbsoluteEncoderReset(platform::ui::CommandState&
 
 void StxEncoderNodeMgr::OnUpdateProgramEncoder(platform::ui::CommandState& state) {
     auto* motor = dynamic_cast<StxMotor*>(stx::svc::SiblingBlock(m_pEncoder, m_pEncoder->GetMotorType()));
-    state.enabled =
-        IsOnLine() && IsBlobMode() && motor && motor->GetAutoMotorIden()->GetAsString() == "Enabled";
+    state.enabled = IsOnLine() && StxEncoderNodeMgrIsBlobMode() && motor &&
+                    motor->GetAutoMotorIden()->GetAsString() == "Enabled";
 }
 
 void StxEncoderNodeMgr::OnAbsoluteEncoderReset() {

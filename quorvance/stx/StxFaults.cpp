@@ -37,7 +37,7 @@ constexpr int32_t kFirstChannelId = 0x5025F;
 
 // Set while the block tells the rows of "Scale" and "Offset" about their new units, so that it does
 // not take its own messages for changes.
-bool s_bUpdating = false;
+bool s_bStxFaultsUpdating = false;
 
 constexpr uint32_t kInitialSignals[StxFaults::kChannels] = {0, 3, 11, 16};
 constexpr const char* kDigitalIo = "Digital I/O";
@@ -239,16 +239,16 @@ void StxFaults::SignalChanged(int channel) {
     c.samples.clear();
     c.captured = false;
     Notify(ZRUpdate::ValueChanged);
-    s_bUpdating = true;
+    s_bStxFaultsUpdating = true;
     for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{c.scale.get(), c.offset.get()}) {
         a->Notify(ZRUpdate::ValueChanged);
         a->Notify(ZRUpdate::UnitsChanged);
     }
-    s_bUpdating = false;
+    s_bStxFaultsUpdating = false;
 }
 
 void StxFaults::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
-    if (s_bUpdating || !subject)
+    if (s_bStxFaultsUpdating || !subject)
         return;
     const int reason = ReasonOf(message);
     for (int i = 0; i < kChannels; ++i) {

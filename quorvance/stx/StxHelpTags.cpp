@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr ZRHelpTag kTags[] = {
+constexpr ZRHelpTag kStxHelpTagsTags[] = {
     {"IDH_VIEW_FENWA_SETUPWIZARD", kHelpTopicFenwaWizard, "Fenwa Setup Wizard",
      "<p>Sets up a new drive step by step: the motor, the operation mode and its settings, the inputs and "
      "outputs. Back and Next move between the pages; Finish writes the settings into the drive, Cancel "
@@ -28,7 +28,7 @@ constexpr ZRHelpTag kTags[] = {
 };
 
 // What the shared drive commands do on these drives, for the commands' pages.
-constexpr ZRCommandHelp kCommands[] = {
+constexpr ZRCommandHelp kStxHelpTagsCommands[] = {
     {ID_RESET_DRIVE, "Fenwa and Zelna drives",
      "<p>Asks \"Are you sure you want to RESET the Drive?\" and restarts the drive; No leaves it running as "
      "it is.</p>"},
@@ -40,9 +40,9 @@ constexpr ZRCommandHelp kCommands[] = {
 } // namespace
 
 std::span<const ZRHelpTag> StxHelpTags() {
-    return kTags;
+    return kStxHelpTagsTags;
 }
 
 std::span<const ZRCommandHelp> StxCommandHelp() {
-    return kCommands;
+    return kStxHelpTagsCommands;
 }

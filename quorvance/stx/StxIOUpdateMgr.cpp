@@ -24,7 +24,7 @@ int32_t CodeOf(const ZRIndexSelection& output) {
 }
 
 // Selects the index and tells the rows, also for "nothing selected" (which SetValue keeps quiet).
-void Select(ZRIndexSelection& output, int index) {
+void StxIOUpdateMgrSelect(ZRIndexSelection& output, int index) {
     if (output.GetValue() == index)
         return;
     if (!output.SetValue(index) && index == -1)
@@ -61,7 +61,7 @@ void StxIOUpdateMgr::MemberChanged(int n) {
             const int d = stx::AssignedNumber(m_Current[static_cast<size_t>(e - 1)], count);
             if (d != 0 && d != n)
                 if (ZRIndexSelection* other = Selection(static_cast<size_t>(d - 1)))
-                    Select(*other, 0);
+                    StxIOUpdateMgrSelect(*other, 0);
         }
         // Selection n gives up what it carried before, every position (a text that named it twice
         // must not keep a second function on it); each position returns to its own default.
@@ -103,5 +103,5 @@ void StxIOUpdateMgr::ParameterChanged(size_t k) {
     }
     for (size_t i = 0; i < MemberCount(); ++i)
         if (ZRIndexSelection* selection = Selection(i))
-            Select(*selection, selected[i]);
+            StxIOUpdateMgrSelect(*selection, selected[i]);
 }

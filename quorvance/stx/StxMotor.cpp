@@ -34,32 +34,32 @@ using namespace stx::attr;
 
 namespace {
 
-constexpr const char* kSmartEncoder =
+constexpr const char* kStxMotorSmartEncoder =
     "The motor selected has an intelligent encoder. Auto Motor Iden will be enabled.";
-constexpr const char* kNoSmartEncoder =
+constexpr const char* kStxMotorNoSmartEncoder =
     "The motor selected does not have an intelligent encoder. Auto Motor Iden will be disabled.";
 
 // The position of the identification switch in the drive's composite.
 constexpr short kAutoIdenPosition = 3;
 
-platform::db::Database* MotorDatabase() {
+platform::db::Database* StxMotorMotorDatabase() {
     ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
     return data ? data->GetMotorDB() : nullptr;
 }
 
-void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const char* name,
-          const char* units = nullptr) {
+void StxMotorBind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const char* name,
+          const char* stxMotorUnits = nullptr) {
     attribute.SetObject(owner);
     attribute.Define(id);
     attribute.SetName(name);
-    if (units)
-        attribute.SetUnits(units);
+    if (stxMotorUnits)
+        attribute.SetUnits(stxMotorUnits);
 }
 
 // Stored default first, then the scale: the default is the stored number.
 void Number(ZRUlongAttribute& a, ZRObject* owner, int32_t id, const char* name, uint32_t stored,
-            const char* units = nullptr, double scale = 1.0, int precision = 0, bool hidden = false) {
-    Bind(a, owner, id, name, units);
+            const char* stxMotorUnits = nullptr, double scale = 1.0, int precision = 0, bool hidden = false) {
+    StxMotorBind(a, owner, id, name, stxMotorUnits);
     a.SetInternalValue(stored);
     if (scale != 1.0)
         a.SetScale(scale);
@@ -67,13 +67,13 @@ void Number(ZRUlongAttribute& a, ZRObject* owner, int32_t id, const char* name, 
     a.SetHidden(hidden);
 }
 
-void YesNo(ZRBoolAttribute& a, ZRObject* owner, int32_t id, const char* name) {
-    Bind(a, owner, id, name);
+void StxMotorYesNo(ZRBoolAttribute& a, ZRObject* owner, int32_t id, const char* name) {
+    StxMotorBind(a, owner, id, name);
     a.SetStrings("No", "Yes");
     a.SetValue(false);
 }
 
-void Options(ZRIndexSelection& selection, ZRObject* owner,
+void StxMotorOptions(ZRIndexSelection& selection, ZRObject* owner,
              std::initializer_list<std::pair<int32_t, const char*>> list, const char* initial) {
     auto options = std::make_unique<ZRLongOptions>(owner, 2);
     for (const auto& [value, text] : list)
@@ -83,7 +83,7 @@ void Options(ZRIndexSelection& selection, ZRObject* owner,
 }
 
 // The option of the catalogue's value, or no valid choice when the list has none.
-void SelectByValue(ZRIndexSelection& selection, int32_t value) {
+void StxMotorSelectByValue(ZRIndexSelection& selection, int32_t value) {
     auto* options = dynamic_cast<ZRLongOptions*>(selection.GetOptions());
     int index = -1;
     if (options && options->GetIndex(value, index))
@@ -113,12 +113,12 @@ private:
 };
 
 StxMotor::StxMotor(int32_t type, uint32_t version, std::string filter)
-    : m_pMotorRS(std::make_unique<ZRMotorRS>(MotorDatabase())),
-      m_pRotaryRS(std::make_unique<ZRRotaryMotorRS>(MotorDatabase())),
-      m_pLinearRS(std::make_unique<ZRLinearMotorRS>(MotorDatabase())),
-      m_pEncoderRS(std::make_unique<ZREncoderRS>(MotorDatabase())),
-      m_pStartupRS(std::make_unique<ZRStartupRS>(MotorDatabase())),
-      m_pCommutationRS(std::make_unique<ZRCommutationRS>(MotorDatabase())),
+    : m_pMotorRS(std::make_unique<ZRMotorRS>(StxMotorMotorDatabase())),
+      m_pRotaryRS(std::make_unique<ZRRotaryMotorRS>(StxMotorMotorDatabase())),
+      m_pLinearRS(std::make_unique<ZRLinearMotorRS>(StxMotorMotorDatabase())),
+      m_pEncoderRS(std::make_unique<ZREncoderRS>(StxMotorMotorDatabase())),
+      m_pStartupRS(std::make_unique<ZRStartupRS>(StxMotorMotorDatabase())),
+      m_pCommutationRS(std::make_unique<ZRCommutationRS>(StxMotorMotorDatabase())),
       m_pMotorModel(std::make_unique<ZRStringAttribute>(GetDevice(), 32, PadRight, ' ')),
       m_pInertiaRatio(std::make_unique<ZRUlongAttribute>(GetDevice(), 4)),
       m_pMotorFlag(std::make_unique<ZRBoolAttribute>(GetDevice(), 4, -1)),
@@ -169,17 +169,17 @@ void StxMotor::DefineMotor(int32_t identificationId, uint32_t inertiaRatio,
     m_pIdentification =
         dynamic_cast<ZRCompositeAttribute*>(block::FindAttribute(GetParent(), identificationId));
 
-    Bind(*m_pMotorModel, this, kMotorModel, "Motor Model");
+    StxMotorBind(*m_pMotorModel, this, kMotorModel, "Motor Model");
     m_pMotorModel->SetAsString("Default Motor");
 
     Number(*m_pInertiaRatio, this, kInertiaRatio, "Inertia Ratio", inertiaRatio, "Load / Motor", 100, 2);
     block::StoredRange(*m_pInertiaRatio, 0, 6000);
 
-    Bind(*m_pMotorFlag, this, kMotorFlag, "Motor Flag");
+    StxMotorBind(*m_pMotorFlag, this, kMotorFlag, "Motor Flag");
     m_pMotorFlag->SetStrings("Custom", "Standard");
     m_pMotorFlag->SetValue(false);
 
-    Bind(*m_pAutoMotorIden, this, kNone, "Auto Motor Iden");
+    StxMotorBind(*m_pAutoMotorIden, this, kNone, "Auto Motor Iden");
     m_pAutoMotorIden->SetStrings("Disabled", "Enabled");
     if (m_pIdentification) {
         auto field = std::make_unique<ZRAttributeField>(m_pAutoMotorIden.get(), m_pIdentification,
@@ -193,8 +193,8 @@ void StxMotor::DefineMotor(int32_t identificationId, uint32_t inertiaRatio,
         std::make_unique<ZRValAutoMotorIden>(m_pEncoder.get(), m_pAutoMotorIden.get()));
     m_pAutoMotorIden->SetValue(true);
 
-    Bind(*m_pMotorType, this, kMotorTypeId, "Motor Type");
-    Options(*m_pMotorType, this, {{0, "Rotary"}, {1, "Linear"}, {2, "Induction"}}, "Rotary");
+    StxMotorBind(*m_pMotorType, this, kMotorTypeId, "Motor Type");
+    StxMotorOptions(*m_pMotorType, this, {{0, "Rotary"}, {1, "Linear"}, {2, "Induction"}}, "Rotary");
 
     Number(*m_pTorqueConstant, this, kTorqueConstant, "Torque Constant", 1130, "N-m/A", 4096, 4);
     Number(*m_pForceConstant, this, kForceConstant, "Force Constant", 628, "N/A", 16, 2, true);
@@ -202,7 +202,7 @@ void StxMotor::DefineMotor(int32_t identificationId, uint32_t inertiaRatio,
     Number(*m_pMass, this, kMass, "Mass", 85197, "Kg", 65536, 3, true);
     Number(*m_pPolesRevolution, this, kPolesRevolution, "Poles/Revolution", 8);
     Number(*m_pElectricalCycle, this, kElectricalCycle, "Electrical Cycle", 600, "mm", 10, 1, true);
-    YesNo(*m_pIntegralLimits, this, kIntegralLimits, "Integral Limits");
+    StxMotorYesNo(*m_pIntegralLimits, this, kIntegralLimits, "Integral Limits");
     Number(*m_pRatedVoltage, this, kRatedVoltage, "Rated Voltage", 325, "Volts");
     Number(*m_pResistance, this, kResistance, "Resistance", 640, "Ohms", 256, 3);
     Number(*m_pInductance, this, kInductance, "Inductance", 2048, "mH", 256, 3);
@@ -211,22 +211,23 @@ void StxMotor::DefineMotor(int32_t identificationId, uint32_t inertiaRatio,
     Number(*m_pIntermittentCurrent, this, kIntermittentCurrent, "Intermittent Current", 887, "Amps", 128, 2);
     Number(*m_pContinuousCurrent, this, kContinuousCurrent, "Continuous Current", 308, "Amps", 128, 2);
 
-    Bind(*m_pEncoder, this, kEncoderId, "Encoder");
+    StxMotorBind(*m_pEncoder, this, kEncoderId, "Encoder");
     // Values 4 and 5 are the same encoder; a choice by text takes 4.
-    Options(*m_pEncoder, this,
+    StxMotorOptions(*m_pEncoder, this,
             {{1, "Incremental"}, {2, "Sine/Cosine"}, {3, "SRS/SRM"}, {4, "SA35"}, {5, "SA35"}}, "SA35");
 
-    Bind(*m_pCommutation, this, kCommutationId, "Commutation");
+    StxMotorBind(*m_pCommutation, this, kCommutationId, "Commutation");
     LoadCommutationOptions();
 
-    Bind(*m_pSinusoidalStartup, this, kSinusoidalStartup, "Sinusoidal Startup");
-    Options(*m_pSinusoidalStartup, this, {{0, "Self-Sensing"}, {1, "Hall Inputs"}, {2, "Serial"}}, "Serial");
+    StxMotorBind(*m_pSinusoidalStartup, this, kSinusoidalStartup, "Sinusoidal Startup");
+    StxMotorOptions(*m_pSinusoidalStartup, this, {{0, "Self-Sensing"}, {1, "Hall Inputs"}, {2, "Serial"}},
+                    "Serial");
 
-    Bind(*m_pHallInputOffset, this, kHallInputOffset, "Hall Input Offset", "degrees");
+    StxMotorBind(*m_pHallInputOffset, this, kHallInputOffset, "Hall Input Offset", "degrees");
     m_pHallInputOffset->SetInternalValue(120);
     Number(*m_pLinesMeter, this, kLinesMeter, "Lines/Meter", 50000, nullptr, 1.0, 0, true);
-    YesNo(*m_pIntegralThermostat, this, kIntegralThermostat, "Integral Thermostat");
-    YesNo(*m_pSoftwareProtection, this, kSoftwareProtection, "Software Protection");
+    StxMotorYesNo(*m_pIntegralThermostat, this, kIntegralThermostat, "Integral Thermostat");
+    StxMotorYesNo(*m_pSoftwareProtection, this, kSoftwareProtection, "Software Protection");
     Number(*m_pRthWE, this, kRthWE, "Rth(w-e)", 2147483, "C/W", 65536, 2);
     Number(*m_pCthWE, this, kCthWE, "Cth(w-e)", 256, "W-s/C", 256, 2);
     Number(*m_pRthWA, this, kRthWA, "Rth(w-a)", 2147483, "C/W", 65536, 2);
@@ -406,11 +407,11 @@ void StxMotor::LookUpMotor() {
         const std::string encoder = known ? encoders->GetAsString(encoderIndex) : std::string();
         ZRMsgBox box;
         if (known && !m_pAutoMotorIden->GetValue() && encoder != "Incremental") {
-            box.Show(kSmartEncoder);
+            box.Show(kStxMotorSmartEncoder);
             m_pAutoMotorIden->SetValue(true);
         } else if (known && m_pAutoMotorIden->GetValue() && encoder == "Incremental") {
             m_pAutoMotorIden->SetValue(false);
-            box.Show(kNoSmartEncoder);
+            box.Show(kStxMotorNoSmartEncoder);
         }
         // The drive identifies its motor itself: nothing of the catalogue goes to it.
         if (m_pAutoMotorIden->GetValue() && IsOnLine()) {
@@ -441,9 +442,9 @@ void StxMotor::CopyMotorRecord() {
     m_pRatedVoltage->SetValue(row.m_RatedVoltage);
     m_pIntegralThermostat->SetValue(row.m_IntegralThermostat);
     m_pSoftwareProtection->SetValue(row.m_SoftwareProtection);
-    SelectByValue(*m_pEncoder, row.m_EncoderID);
-    SelectByValue(*m_pCommutation, row.m_CommutationID);
-    SelectByValue(*m_pSinusoidalStartup, row.m_StartupID);
+    StxMotorSelectByValue(*m_pEncoder, row.m_EncoderID);
+    StxMotorSelectByValue(*m_pCommutation, row.m_CommutationID);
+    StxMotorSelectByValue(*m_pSinusoidalStartup, row.m_StartupID);
     m_pHallInputOffset->SetValue(row.m_HallInputOffset);
     m_pIntegralLimits->SetValue(row.m_IntegralLimits);
     if (type == 0)

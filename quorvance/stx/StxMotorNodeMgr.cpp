@@ -18,19 +18,20 @@
 
 namespace {
 
-constexpr const char* kRefreshText = "Refresh Data";
+constexpr const char* kStxMotorNodeMgrRefreshText = "Refresh Data";
 constexpr unsigned short kMotorIcon = 19722;
 
 // Fills the motor's own position of the family's node menu, whoever registered first.
-void RegisterMenu(unsigned menu, int menuPosition) {
+void StxMotorNodeMgrRegisterMenu(unsigned menu, int menuPosition) {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(menuPosition);
     if (platform::ui::HasSubMenu(menu, position))
         return;
     platform::ui::RegisterSubMenu(
         menu, position,
-        MenuItem("Motor", {MenuItem(ID_PROPERTIES, "Properties..."),
-                           MenuItem("Commands", {MenuItem(ID_REFRESH_MOTOR_DATA, kRefreshText)})}));
+        MenuItem("Motor",
+                 {MenuItem(ID_PROPERTIES, "Properties..."),
+                  MenuItem("Commands", {MenuItem(ID_REFRESH_MOTOR_DATA, kStxMotorNodeMgrRefreshText)})}));
 }
 
 } // namespace
@@ -39,7 +40,7 @@ StxMotorNodeMgr::StxMotorNodeMgr(StxMotor* motor, ZRTreeItem* item, ZRWorkspaceV
     : ZRNodeMgr(item, motor, view), m_pMotor(motor), m_Setup(setup) {}
 
 void StxMotorNodeMgr::Initialize() {
-    RegisterMenu(m_Setup.menu, m_Setup.menuPosition);
+    StxMotorNodeMgrRegisterMenu(m_Setup.menu, m_Setup.menuPosition);
     SetMenu(m_Setup.menu, m_Setup.menuPosition);
     ZRObject* drive = m_pMotor->GetParent();
     SetViewTitle("%s - Motor", drive ? &drive->GetName() : nullptr);
@@ -79,7 +80,7 @@ const platform::ui::CommandTable* StxMotorNodeMgr::Commands() const {
 }
 
 void StxMotorNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
-    rows.push_back(std::make_unique<ZRCommandRow>(kRefreshText, ID_REFRESH_MOTOR_DATA, this));
+    rows.push_back(std::make_unique<ZRCommandRow>(kStxMotorNodeMgrRefreshText, ID_REFRESH_MOTOR_DATA, this));
     rows.push_back(std::make_unique<ZRCommandRow>("Save Parameters", m_Setup.saveParametersId, this));
 }
 

@@ -46,12 +46,12 @@ using platform::core::IDYES;
 namespace {
 
 constexpr unsigned short kDriveIcon = ZRImages::IDI_DRIVE;
-constexpr unsigned short kPanelIcon = ZRImages::IDI_CONTROL_PANEL;
-constexpr unsigned kAskNoDefault =
+constexpr unsigned short kStxNodeMgrPanelIcon = ZRImages::IDI_CONTROL_PANEL;
+constexpr unsigned kStxNodeMgrAskNoDefault =
     platform::core::MB_YESNO | platform::core::MB_ICONQUESTION | platform::core::MB_DEFBUTTON2;
 
-ZRPropertyGroup& AddGroup(ZRPropertyGroup& parent, const char* name, const std::vector<ZRAttribute*>& members,
-                          bool collapsed = false) {
+ZRPropertyGroup& StxNodeMgrAddGroup(ZRPropertyGroup& parent, const char* name,
+                                    const std::vector<ZRAttribute*>& members, bool collapsed = false) {
     auto group = std::make_unique<ZRPropertyGroup>();
     group->SetName(name);
     for (ZRAttribute* member : members)
@@ -187,7 +187,7 @@ void StxNodeMgr::BuildPropertyGroups() {
         std::vector<ZRAttribute*> members;
         for (const char* row : group.rows)
             members.push_back(GroupMember(d, row));
-        AddGroup(m_Properties, group.name, members, true);
+        StxNodeMgrAddGroup(m_Properties, group.name, members, true);
     }
     for (const char* status : m_Shape.statuses)
         if (ZRAttribute* member = Named(d, status, true))
@@ -219,9 +219,9 @@ ZRPropertyGroup* StxNodeMgr::GetMonitorTree() {
         };
         auto root = std::make_unique<ZRPropertyGroup>();
         for (const MonitorGroup& group : m_Shape.monitor) {
-            ZRPropertyGroup& added = AddGroup(*root, group.name, membersOf(group.members));
+            ZRPropertyGroup& added = StxNodeMgrAddGroup(*root, group.name, membersOf(group.members));
             for (const auto& [name, members] : group.subGroups)
-                AddGroup(added, name, membersOf(members));
+                StxNodeMgrAddGroup(added, name, membersOf(members));
         }
         m_pMonitorGroup = std::move(root);
     }
@@ -283,7 +283,7 @@ bool StxNodeMgr::AskFactoryReset() {
     // The self test may answer this question.
     return ZRMsgBox().Show(
                "Do you want to reset the drive parameters to factory settings and reset the drive?",
-               kAskNoDefault) == IDYES;
+               kStxNodeMgrAskNoDefault) == IDYES;
 }
 
 void StxNodeMgr::FactoryReset(StxDrive& drive, StxCommand& factory, StxCommand& reset, bool stopWhenRefused) {
@@ -389,11 +389,11 @@ void StxNodeMgr::DragCopy(ZRTreeItem* dragged) {
 // ---- The velocity control panel
 
 void StxNodeMgr::OpenVelocityPanel() {
-    if (!m_pDriveObject || nodekit::ActivatePropsWindow(*this, kPanelIcon) >= 0)
+    if (!m_pDriveObject || nodekit::ActivatePropsWindow(*this, kStxNodeMgrPanelIcon) >= 0)
         return;
     nodekit::ControlPanelWindow panel;
     panel.title = "Velocity Control Panel";
-    panel.icon = kPanelIcon;
+    panel.icon = kStxNodeMgrPanelIcon;
     std::vector<ZRAttribute*> command = WithId(m_pDriveObject, m_Shape.velocityCommandId);
     if (!command.empty())
         panel.settings.push_back(command.front());
@@ -403,7 +403,7 @@ void StxNodeMgr::OpenVelocityPanel() {
     if (!view)
         return;
     int index = -1;
-    m_pPanelFrame = FindIcon(kPanelIcon, index) ? GetPropsFrame(index) : nullptr;
+    m_pPanelFrame = FindIcon(kStxNodeMgrPanelIcon, index) ? GetPropsFrame(index) : nullptr;
     m_pPanelView = view;
     SizeAndShowView(view, 0.7f, 0.7f);
     OnPanelOpened();

@@ -28,9 +28,8 @@ using platform::core::Format;
 
 namespace {
 
-constexpr int32_t kNone = -1;
-constexpr int kStatusIdle = 0;
-constexpr int kStatusAwaiting = 1;
+constexpr int kStxScopeStatusIdle = 0;
+constexpr int kStxScopeStatusAwaiting = 1;
 constexpr int kStatusCollecting = 2;
 // Blocks an upload may take before the traces must be full.
 constexpr int kMaxBlocks = 14;
@@ -47,7 +46,7 @@ void Place(ZRAttribute& attribute, ZRCompositeAttribute* composite, int start, i
         attribute.AddRefreshAttribute(composite);
 }
 
-std::unique_ptr<ZRLongOptions> Options(ZRObject* owner, std::initializer_list<const char*> texts) {
+std::unique_ptr<ZRLongOptions> StxScopeOptions(ZRObject* owner, std::initializer_list<const char*> texts) {
     auto options = std::make_unique<ZRLongOptions>(owner, 2);
     int32_t value = 0;
     for (const char* text : texts)
@@ -113,36 +112,36 @@ void StxScope::Init() {
 
     for (int i = 0; i < kChannels; ++i) {
         Channel& c = m_Channels[static_cast<size_t>(i)];
-        Bind(*c.inputSignal, this, kNone, "Input Signal");
+        Bind(*c.inputSignal, this, stx::attr::kNone, "Input Signal");
         c.inputSignal->SetValue(i);
         Place(*c.inputSignal, m_pSetup.get(), 30 - 2 * i, 2, true);
 
         ZRIndexSelection& scaleType = *GetChnScaleType(i);
-        Bind(scaleType, this, kNone, "Scale Type");
-        auto types =
-            i == 0 ? Options(this, {"Auto", "Manual"}) : Options(this, {"Auto", "Manual", "Same As ChA"});
+        Bind(scaleType, this, stx::attr::kNone, "Scale Type");
+        auto types = i == 0 ? StxScopeOptions(this, {"Auto", "Manual"})
+                            : StxScopeOptions(this, {"Auto", "Manual", "Same As ChA"});
         ZRLongOptions* typeOptions = types.get();
         scaleType.SetOptions(std::move(types));
         scaleType.SetValue(kAuto);
         Place(scaleType, m_pSetup.get(), 27 - i, 1, false, typeOptions);
 
-        Bind(*c.scale, this, kNone, "Scale");
+        Bind(*c.scale, this, stx::attr::kNone, "Scale");
         c.scale->SetValue(0);
         c.scale->SetHidden(true);
         Place(*c.scale, m_pScales.get(), 24 - 16 * i, 8, true);
-        Bind(*c.offset, this, kNone, "Offset");
+        Bind(*c.offset, this, stx::attr::kNone, "Offset");
         c.offset->SetValue(100);
         c.offset->SetHidden(true);
         Place(*c.offset, m_pScales.get(), 16 - 16 * i, 8, true);
     }
 
-    Bind(*m_pSamplesPerDivision, this, kNone, "Samples per division");
+    Bind(*m_pSamplesPerDivision, this, stx::attr::kNone, "Samples per division");
     block::PlainRange(*m_pSamplesPerDivision, 1, 128);
     m_pSamplesPerDivision->SetValue(32);
     Place(*m_pSamplesPerDivision, m_pSetup.get(), 22, 2, true);
 
     // Fifths of a millisecond on the drive.
-    Bind(*m_pSamplePeriod, this, kNone, "Sample Period");
+    Bind(*m_pSamplePeriod, this, stx::attr::kNone, "Sample Period");
     m_pSamplePeriod->SetUnits("msec");
     m_pSamplePeriod->SetPrecision(1);
     m_pSamplePeriod->SetScale(5.0);
@@ -150,32 +149,32 @@ void StxScope::Init() {
     m_pSamplePeriod->SetInternalValue(5);
     Place(*m_pSamplePeriod, m_pSetup.get(), 24, 2, true);
 
-    Bind(*m_pTriggerSource, this, kNone, "Trigger Source");
+    Bind(*m_pTriggerSource, this, stx::attr::kNone, "Trigger Source");
     m_pTriggerSource->SetValue(1);
     Place(*m_pTriggerSource, m_pSetup.get(), 19, 3, true);
 
-    Bind(*m_pTriggerMode, this, kNone, "Trigger Mode");
-    auto modes = Options(this, {"Immediate", "Falling Edge", "Rising Edge"});
+    Bind(*m_pTriggerMode, this, stx::attr::kNone, "Trigger Mode");
+    auto modes = StxScopeOptions(this, {"Immediate", "Falling Edge", "Rising Edge"});
     ZRLongOptions* modeOptions = modes.get();
     m_pTriggerMode->SetOptions(std::move(modes));
     m_pTriggerMode->SetValue(1);
     Place(*m_pTriggerMode, m_pSetup.get(), 18, 1, true, modeOptions);
 
-    Bind(*m_pTriggerThreshold, this, kNone, "Trigger Threshold");
+    Bind(*m_pTriggerThreshold, this, stx::attr::kNone, "Trigger Threshold");
     m_pTriggerThreshold->SetValue(100);
     Place(*m_pTriggerThreshold, m_pSetup.get(), 9, 8, true);
 
     // Tenths of the screen on the drive.
-    Bind(*m_pTriggerPosition, this, kNone, "Trigger Position");
+    Bind(*m_pTriggerPosition, this, stx::attr::kNone, "Trigger Position");
     m_pTriggerPosition->SetUnits("% of screen");
     m_pTriggerPosition->SetScale(0.1);
     block::StoredRange(*m_pTriggerPosition, 1, 9);
     m_pTriggerPosition->SetInternalValue(5);
     Place(*m_pTriggerPosition, m_pSetup.get(), 17, 1, true);
 
-    Bind(*m_pTriggerStatus, this, kNone, "Trigger Status");
-    m_pTriggerStatus->SetOptions(Options(this, {"Idle", "Awaiting Trigger", "Collecting Data"}));
-    m_pTriggerStatus->SetValue(kStatusIdle);
+    Bind(*m_pTriggerStatus, this, stx::attr::kNone, "Trigger Status");
+    m_pTriggerStatus->SetOptions(StxScopeOptions(this, {"Idle", "Awaiting Trigger", "Collecting Data"}));
+    m_pTriggerStatus->SetValue(kStxScopeStatusIdle);
     m_pTriggerStatus->SetWritable(false);
 
     m_pArm->SetObject(this);
@@ -304,7 +303,7 @@ void StxScope::ArmTrigger() {
         return;
     }
     m_Armed = argument;
-    m_pTriggerStatus->SetValue(kStatusAwaiting);
+    m_pTriggerStatus->SetValue(kStxScopeStatusAwaiting);
     SetArmed(true);
 }
 
@@ -420,14 +419,14 @@ StxScope::Block StxScope::ParseDataBlock(const std::string& reply) {
 }
 
 bool StxScope::StatusIsIdle() const {
-    return m_pTriggerStatus->GetValue() == kStatusIdle;
+    return m_pTriggerStatus->GetValue() == kStxScopeStatusIdle;
 }
 
 void StxScope::Idle() {
     if (StatusIsIdle())
         return;
     m_pStop->Execute(true);
-    m_pTriggerStatus->SetValue(kStatusIdle);
+    m_pTriggerStatus->SetValue(kStxScopeStatusIdle);
 }
 
 void StxScope::Rearm() {

@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr unsigned short kIcon = ZRImages::IDI_SERVICE_INFO;
+constexpr unsigned short kStxServiceInfoNodeMgrIcon = ZRImages::IDI_SERVICE_INFO;
 
-bool ManufacturingMode() {
+bool StxServiceInfoNodeMgrManufacturingMode() {
     const ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app && app->IsManufacturingMode();
 }
@@ -65,7 +65,7 @@ StxServiceInfoNodeMgr::~StxServiceInfoNodeMgr() = default;
 void StxServiceInfoNodeMgr::Initialize() {
     if (!m_pInfo)
         return;
-    const bool manufacturing = ManufacturingMode();
+    const bool manufacturing = StxServiceInfoNodeMgrManufacturingMode();
     using platform::ui::MenuItem;
     const auto mfg = static_cast<size_t>(m_Spec.manufacturingMenu);
     if (!platform::ui::HasSubMenu(m_Spec.menuId, mfg))
@@ -85,7 +85,7 @@ void StxServiceInfoNodeMgr::Initialize() {
     SetMenu(m_Spec.menuId, manufacturing ? m_Spec.manufacturingMenu : m_Spec.plainMenu);
     ZRObject* drive = m_pInfo->GetParent();
     SetViewTitle("%s - Service Information", drive ? &drive->GetName() : nullptr);
-    SetIconID(kIcon);
+    SetIconID(kStxServiceInfoNodeMgrIcon);
     SetHelpTopic(m_Spec.helpTopic);
     SetPropsHelpTopic(m_Spec.propsHelpTopic);
     SetHasCommands(manufacturing);
@@ -159,7 +159,7 @@ const platform::ui::CommandTable* StxServiceInfoNodeMgr::Commands() const {
 }
 
 void StxServiceInfoNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
-    if (!ManufacturingMode())
+    if (!StxServiceInfoNodeMgrManufacturingMode())
         return;
     rows.push_back(std::make_unique<ZRCommandRow>("Reset Fault History", ID_RESET_FAULT_HISTORY, this));
     rows.push_back(std::make_unique<ZRCommandRow>("Remove Current Feedback Offset",
@@ -205,7 +205,7 @@ void StxServiceInfoNodeMgr::Run(Service service) {
 
 void StxServiceInfoNodeMgr::EditServiceInfo() {
     if (m_pEditView) {
-        if (nodekit::ActivatePropsWindow(*this, kIcon) >= 0)
+        if (nodekit::ActivatePropsWindow(*this, kStxServiceInfoNodeMgrIcon) >= 0)
             return;
         m_pEditView = nullptr;
     }
@@ -231,7 +231,8 @@ void StxServiceInfoNodeMgr::EditServiceInfo() {
         return;
     m_pEditView = view;
     ZRObject* drive = m_pInfo->GetParent();
-    AddPropsView(view, kIcon, "%s - Edit Service Info", drive ? &drive->GetName() : nullptr);
+    AddPropsView(view, kStxServiceInfoNodeMgrIcon, "%s - Edit Service Info",
+                 drive ? &drive->GetName() : nullptr);
     if (CSizableChildFrame* frame = m_PropsFrames.back()) {
         frame->SetController(this);
         frame->SetHelpTopic(m_Spec.propsHelpTopic);

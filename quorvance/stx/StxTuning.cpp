@@ -18,12 +18,12 @@ using namespace stx::attr;
 
 namespace {
 
-void Scaled(ZRValAttribute& attribute, const block::ScaleUnits& models) {
+void StxTuningScaled(ZRValAttribute& attribute, const block::ScaleUnits& models) {
     attribute.SetScaleObject(models.scale);
     attribute.SetUnitsObject(models.units);
 }
 
-std::unique_ptr<ZRLongOptions> Options(ZRObject* owner, std::span<const char* const> texts) {
+std::unique_ptr<ZRLongOptions> StxTuningOptions(ZRObject* owner, std::span<const char* const> texts) {
     auto options = std::make_unique<ZRLongOptions>(owner, 2);
     int32_t value = 0;
     for (const char* text : texts)
@@ -79,7 +79,7 @@ void StxTuning::DefineDigit(ZRIndexSelection& selection, const char* name, std::
                             ZRCompositeAttribute* composite, short position, int initial) {
     auto field = composite ? std::make_unique<ZRAttributeField>(&selection, composite, position, 1) : nullptr;
     block::Bind(selection, this, ZRObject::kNoAttribute, name);
-    selection.SetOptions(Options(this, texts));
+    selection.SetOptions(StxTuningOptions(this, texts));
     if (field) {
         field->SetLongOptions(dynamic_cast<ZRLongOptions*>(selection.GetOptions()));
         selection.SetField(std::move(field));
@@ -107,7 +107,7 @@ void StxTuning::DefineMainGains(const Spec& spec) {
     DefineGain(*m_pIntegratorTime, spec.integrator, spec.integratorName, 0, 60000, 26);
 
     block::Bind(*m_pIntegratorMode, this, spec.integratorMode, "Integrator Mode");
-    m_pIntegratorMode->SetOptions(Options(this, spec.integratorModes));
+    m_pIntegratorMode->SetOptions(StxTuningOptions(this, spec.integratorModes));
     m_pIntegratorMode->SetValue(0);
     m_pIntegratorMode->AddObserver(this);
 
@@ -121,17 +121,17 @@ void StxTuning::DefineMainGains(const Spec& spec) {
                "Hz");
 
     block::Bind(*m_pHighErrorOffset, this, spec.highErrorOffset, "High Error Output Offset");
-    Scaled(*m_pHighErrorOffset, models.velocity);
+    StxTuningScaled(*m_pHighErrorOffset, models.velocity);
     block::StoredRange(*m_pHighErrorOffset, 0, 450);
     m_pHighErrorOffset->SetInternalValue(0);
     block::Bind(*m_pHighErrorThreshold, this, spec.highErrorThreshold, "High Error Output Threshold");
-    Scaled(*m_pHighErrorThreshold, models.position);
+    StxTuningScaled(*m_pHighErrorThreshold, models.position);
     block::StoredRange(*m_pHighErrorThreshold, 0, 50000);
     m_pHighErrorThreshold->SetInternalValue(1000);
 
     block::Bind(*m_pGain, this, spec.gain, "Gain");
     static constexpr const char* kGains[] = {"High", "Medium", "Low"};
-    m_pGain->SetOptions(Options(this, kGains));
+    m_pGain->SetOptions(StxTuningOptions(this, kGains));
     m_pGain->SetAsString(spec.initialGain);
     m_pGain->AddObserver(this);
 
@@ -141,7 +141,7 @@ void StxTuning::DefineMainGains(const Spec& spec) {
     auto speedField =
         std::make_unique<ZRAttributeField>(m_pAutotuningSpeed.get(), m_pOnlineTuning.get(), 1, 1);
     block::Bind(*m_pAutotuningSpeed, this, ZRObject::kNoAttribute, "Autotuning Speed");
-    Scaled(*m_pAutotuningSpeed, models.velocity);
+    StxTuningScaled(*m_pAutotuningSpeed, models.velocity);
     m_pAutotuningSpeed->SetScale(0.01);
     block::StoredRange(*m_pAutotuningSpeed, 2, 9);
     m_pAutotuningSpeed->SetField(std::move(speedField));
@@ -153,7 +153,7 @@ void StxTuning::DefineMainGains(const Spec& spec) {
           std::tuple{m_pFeedbackVelocity.get(), kFeedbackVelocity, "Feedback Velocity"},
           std::tuple{m_pVelocityError.get(), kVelocityError, "Error"}}) {
         Live(*attribute, this, id, name);
-        Scaled(*attribute, models.velocity);
+        StxTuningScaled(*attribute, models.velocity);
         attribute->SetPrecision(1);
     }
     Live(*m_pMasterPosition, this, kMasterPosition, "Master Position");
@@ -162,7 +162,7 @@ void StxTuning::DefineMainGains(const Spec& spec) {
          {std::tuple{m_pFollowerPosition.get(), kFollowerPosition, "Follower Position"},
           std::tuple{m_pPositionError.get(), kPositionError, "Error"}}) {
         Live(*attribute, this, id, name);
-        Scaled(*attribute, models.position);
+        StxTuningScaled(*attribute, models.position);
     }
     Live(*m_pCommandCurrent, this, kCommandCurrent, "Command Current");
     m_pCommandCurrent->SetUnits("Amps");
@@ -180,7 +180,7 @@ void StxTuning::DefineMainGains(const Spec& spec) {
     }
     Live(*m_pMotorFeedbackPosition, this, kMotorFeedbackPosition, "Motor Feedback Position");
     m_pMotorFeedbackPosition->SetUnits("Revs");
-    Scaled(*m_pMotorFeedbackPosition, models.position);
+    StxTuningScaled(*m_pMotorFeedbackPosition, models.position);
 }
 
 void StxTuning::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {
@@ -201,19 +201,19 @@ void StxTuning::FollowIntegratorMode() {
     const std::string mode = m_pIntegratorMode->GetAsString();
     if (std::find(m_HidingModes.begin(), m_HidingModes.end(), mode) != m_HidingModes.end()) {
         threshold.SetHidden(true);
-        Scaled(threshold, {});
+        StxTuningScaled(threshold, {});
         return;
     }
     threshold.SetHidden(false);
     const LoopModels models = GetLoopModels();
     if (mode == kHighCurrentDisable) {
-        Scaled(threshold, {});
+        StxTuningScaled(threshold, {});
         threshold.SetUnits("% motor rated current");
     } else if (mode == kVelocityCommandDisable) {
-        Scaled(threshold, models.velocity);
+        StxTuningScaled(threshold, models.velocity);
         threshold.Notify(ZRUpdate::ValueChanged);
     } else if (mode == kPositionErrorDisable) {
-        Scaled(threshold, models.position);
+        StxTuningScaled(threshold, models.position);
         threshold.Notify(ZRUpdate::ValueChanged);
     }
     threshold.Notify(ZRUpdate::UnitsChanged);

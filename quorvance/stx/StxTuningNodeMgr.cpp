@@ -19,7 +19,7 @@ constexpr const char* kAutotuneCaution = "Caution! Autotuning will run even with
                                          "This will move the motor. Do you want to continue with Autotuning?";
 
 // Fills the tuning's own position of the family's node menu, whoever registered first.
-void RegisterMenu(const StxTuningNodeMgr::Setup& setup) {
+void StxTuningNodeMgrRegisterMenu(const StxTuningNodeMgr::Setup& setup) {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(setup.menuPosition);
     if (platform::ui::HasSubMenu(setup.menu, position))
@@ -43,7 +43,7 @@ StxTuningNodeMgr::~StxTuningNodeMgr() = default;
 void StxTuningNodeMgr::Initialize() {
     if (!m_pTuning)
         return;
-    RegisterMenu(m_Setup);
+    StxTuningNodeMgrRegisterMenu(m_Setup);
     SetMenu(m_Setup.menu, m_Setup.menuPosition);
     ZRObject* drive = m_pTuning->GetParent();
     SetViewTitle("%s - Tuning", drive ? &drive->GetName() : nullptr);

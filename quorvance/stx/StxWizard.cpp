@@ -14,7 +14,7 @@
 #include "quorvance/stx/StxMotor.h"
 
 namespace {
-constexpr const char* kEnabled = "Enabled";
+constexpr const char* kStxWizardEnabled = "Enabled";
 constexpr const char* kDefaultMotor = "Default Motor";
 } // namespace
 
@@ -47,7 +47,7 @@ int StxWizard::MotorDecision() {
         return m_Pages.motor;
     ZRBoolAttribute* identify = motor->GetAutoMotorIden();
     identify->Refresh(false);
-    if (identify->GetAsString() != kEnabled)
+    if (identify->GetAsString() != kStxWizardEnabled)
         return m_Pages.motor;
     // Read as the drive has it: a model read back is taken as it is, never looked up.
     motor->RefreshMotorAttributes();

@@ -15,7 +15,7 @@ using platform::ui::ControlSpec;
 
 namespace {
 constexpr uint32_t kClearWait = 500;
-constexpr const char* kLabel =
+constexpr const char* kStxWizardAutotuneLabel =
     "Autotuning measures the motor and its load and sets the drive's gains.\nThe motor turns while it runs: "
     "make sure it is free to move.\n\nClick the button to perform autotuning now, or click Next to go on "
     "without it.";
@@ -23,7 +23,7 @@ constexpr const char* kLabel =
 
 StxWizardAutotune::StxWizardAutotune(int dialog, const std::string& caption)
     : StxWizardPage(dialog, caption,
-                    {ControlSpec::Static(IDC_FENWA_WIZARD_LABEL, kLabel),
+                    {ControlSpec::Static(IDC_FENWA_WIZARD_LABEL, kStxWizardAutotuneLabel),
                      ControlSpec::Button(IDC_FENWA_WIZARD_BUTTON, "Perform Autotuning Now")}) {}
 
 bool StxWizardAutotune::OnSetActive() {

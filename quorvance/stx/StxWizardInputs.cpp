@@ -17,11 +17,11 @@ using platform::ui::ControlSpec;
 
 namespace {
 
-struct Function {
+struct StxWizardInputsFunction {
     const char* name;
     int input; // the default
 };
-constexpr Function kFunctionDefaults[StxWizardInputs::kFunctions] = {
+constexpr StxWizardInputsFunction kFunctionDefaults[StxWizardInputs::kFunctions] = {
     {"Preset Select 1", 2}, {"Preset Select 2", 3}, {"Preset Select 3", 4}, {"Preset Direction", 5}};
 
 constexpr const char* kExplanation =

@@ -16,7 +16,7 @@ using platform::ui::ControlSpec;
 
 namespace {
 
-constexpr int kModes[] = {IDC_FENWA_WIZARD_ANALOG_VELOCITY, IDC_FENWA_WIZARD_ANALOG_CURRENT,
+constexpr int kStxWizardModeModes[] = {IDC_FENWA_WIZARD_ANALOG_VELOCITY, IDC_FENWA_WIZARD_ANALOG_CURRENT,
                           IDC_FENWA_WIZARD_PRESET_VELOCITY, IDC_FENWA_WIZARD_STEP_DIRECTION,
                           IDC_FENWA_WIZARD_STEP_UP_DOWN,    IDC_FENWA_WIZARD_AUX_ENCODER};
 constexpr int kControllers[] = {IDC_FENWA_WIZARD_CONTROLLER_1, IDC_FENWA_WIZARD_CONTROLLER_2,
@@ -40,7 +40,7 @@ const Controller kControllerModes[] = {
 
 // The kind of a command type, without the variant after its first '.' (a Zelna follower's logic or
 // encoder multiplier, which a later page chooses).
-std::string KindOf(const std::string& commandType) {
+std::string StxWizardModeKindOf(const std::string& commandType) {
     return commandType.substr(0, commandType.find('.'));
 }
 
@@ -110,7 +110,7 @@ const StxWizardMode::ModeWrite* StxWizardMode::DriveMode() const {
         if (!commandType)
             continue;
         commandType->Refresh(false);
-        if (KindOf(commandType->GetAsString()) == KindOf(write.commandType))
+        if (StxWizardModeKindOf(commandType->GetAsString()) == StxWizardModeKindOf(write.commandType))
             return &write;
     }
     return nullptr;
@@ -122,7 +122,7 @@ void StxWizardMode::SelectController(int controller) {
     if (it == std::end(kControllerModes))
         return;
     SetCheck(controller, 1);
-    for (int mode : kModes)
+    for (int mode : kStxWizardModeModes)
         EnableItem(mode, std::find(it->modes.begin(), it->modes.end(), mode) != it->modes.end());
     SetCheck(*it->modes.begin(), 1);
 }
@@ -137,7 +137,8 @@ void StxWizardMode::OnButton(int id) {
     // A script or a key may press a controller as a button.
     if (std::find(std::begin(kControllers), std::end(kControllers), id) != std::end(kControllers))
         SelectController(id);
-    else if (std::find(std::begin(kModes), std::end(kModes), id) != std::end(kModes))
+    else if (std::find(std::begin(kStxWizardModeModes), std::end(kStxWizardModeModes), id) !=
+             std::end(kStxWizardModeModes))
         SetCheck(id, 1);
     else
         StxWizardPage::OnButton(id);
@@ -160,7 +161,8 @@ int StxWizardMode::OnWizardNext() {
         return -1;
     if (mode->commandType) {
         ZRAttribute* commandType = wizard->GetCommandType();
-        if (commandType && KindOf(commandType->GetAsString()) != KindOf(mode->commandType) &&
+        if (commandType &&
+            StxWizardModeKindOf(commandType->GetAsString()) != StxWizardModeKindOf(mode->commandType) &&
             !commandType->SetAsString(mode->commandType))
             return -1;
     }

@@ -11,7 +11,7 @@
 using platform::ui::ControlSpec;
 
 namespace {
-constexpr const char* kLabel =
+constexpr const char* kStxWizardResetLabel =
     "Before configuring the drive with this wizard,\nit is recommended that you reset the drive to factory "
     "settings.\nThe parameters not configured by the wizard will then\nbe set to reasonable "
     "defaults.\n\nClick "
@@ -22,13 +22,13 @@ constexpr const char* kQuestion =
 
 StxWizardReset::StxWizardReset(int dialog, const std::string& caption)
     : StxWizardPage(dialog, caption,
-                    {ControlSpec::Static(IDC_FENWA_WIZARD_LABEL, kLabel),
+                    {ControlSpec::Static(IDC_FENWA_WIZARD_LABEL, kStxWizardResetLabel),
                      ControlSpec::Button(IDC_FENWA_WIZARD_BUTTON, "Reset to Factory Settings")}) {}
 
 bool StxWizardReset::OnSetActive() {
     SetButtons(platform::ui::PSWIZB_NEXT);
     SetItemText(IDC_FENWA_WIZARD_BUTTON, "Reset to Factory Settings");
-    SetItemText(IDC_FENWA_WIZARD_LABEL, kLabel);
+    SetItemText(IDC_FENWA_WIZARD_LABEL, kStxWizardResetLabel);
     return StxWizardPage::OnSetActive();
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kAnalogVelocity = "Analog Velocity Input/None";
 constexpr const char* kAnalogCurrent = "Analog Current Input/None";
-constexpr const char* kFollower = "Follow";
-constexpr const char* kProgrammersError = "Programmers Error: Notify support";
+constexpr const char* kStxWizardValueFollower = "Follow";
+constexpr const char* kStxWizardValueProgrammersError = "Programmers Error: Notify support";
 
 constexpr const char* kVelocityLabel =
     "To configure Analog Velocity Operation you\nneed to enter the desired velocity scale:";
@@ -44,7 +44,7 @@ StxWizardValue::Kind StxWizardValue::KindOfMode() const {
         return Kind::AnalogVelocity;
     if (mode == kAnalogCurrent)
         return Kind::AnalogCurrent;
-    return m_bFollowerRatio && mode.rfind(kFollower, 0) == 0 ? Kind::Follower : Kind::Other;
+    return m_bFollowerRatio && mode.rfind(kStxWizardValueFollower, 0) == 0 ? Kind::Follower : Kind::Other;
 }
 
 bool StxWizardValue::OnSetActive() {
@@ -73,7 +73,7 @@ bool StxWizardValue::OnSetActive() {
             show(kFollowerLabel, kFollowerUnits, "1:1");
             break;
         case Kind::Other:
-            platform::core::MessageBox(kProgrammersError);
+            platform::core::MessageBox(kStxWizardValueProgrammersError);
             break;
         }
     }
@@ -105,7 +105,7 @@ int StxWizardValue::OnWizardNext() {
         if (text != target->GetAsString() && (!target->Validate(text) || !target->SetAsString(text)))
             return -1;
     } else {
-        platform::core::MessageBox(kProgrammersError);
+        platform::core::MessageBox(kStxWizardValueProgrammersError);
     }
     return LeaveForMotor();
 }

@@ -20,7 +20,7 @@ struct CommandText {
     unsigned id;
     const char* text;
 };
-constexpr CommandText kCommands[] = {
+constexpr CommandText kTarvikAnalogNodeMgrCommands[] = {
     {ID_REMOVE_VELOCITY_OFFSET, "Remove Velocity Input Offset"},
     {ID_REMOVE_CURRENT_OFFSET, "Remove Current Input Offset"},
     {ID_REMOVE_POSITION_OFFSET, "Remove Position Input Offset"},
@@ -33,7 +33,7 @@ void RegisterAnalogMenu() {
     if (menu && menu->size() > size_t(kAnalogInSubMenu) && menu->at(kAnalogInSubMenu).text == "Analog")
         return;
     std::vector<MenuItem> commands;
-    for (const CommandText& command : kCommands)
+    for (const CommandText& command : kTarvikAnalogNodeMgrCommands)
         commands.emplace_back(command.id, command.text);
     platform::ui::RegisterSubMenu(
         IDR_OFFLINE_ROOT_MENU, kAnalogInSubMenu,
@@ -78,7 +78,7 @@ void TarvikAnalogNodeMgr::Initialize() {
 }
 
 void TarvikAnalogNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
-    for (const CommandText& command : kCommands)
+    for (const CommandText& command : kTarvikAnalogNodeMgrCommands)
         rows.push_back(std::make_unique<ZRCommandRow>(command.text, command.id, this));
 }
 

@@ -45,7 +45,7 @@ constexpr OldSignal kOldSignals[] = {
     {10, "Position Command"},  {11, "Position Error"},   {27, "Current Feedback"},
 };
 
-bool StartsWith(const std::string& text, const char* prefix) {
+bool TarvikAnalogOutStartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
@@ -193,7 +193,7 @@ bool TarvikAnalogOut::ImportParValues(ZROlbraConverter* file) {
         m_pScale->SetInternalValue(static_cast<int32_t>(scale));
     } else {
         double shown = scale;
-        const bool velocity = StartsWith(signal, "Velocity");
+        const bool velocity = TarvikAnalogOutStartsWith(signal, "Velocity");
         if (velocity && !(lines > 0)) {
             // Without the encoder's lines there is no velocity scale to give: the default stays.
             f.AppendLog("Warning: Analog Output Scale value is out of range. Setting to min allowed.");
@@ -201,7 +201,7 @@ bool TarvikAnalogOut::ImportParValues(ZROlbraConverter* file) {
         } else {
             if (velocity)
                 shown = std::trunc(scale * 60000.0 / (lines * 32.0) + 0.5);
-            else if (StartsWith(signal, "Current"))
+            else if (TarvikAnalogOutStartsWith(signal, "Current"))
                 shown = std::trunc(scale / 128.0 + 0.5);
             m_pScale->SetValue(shown);
         }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr unsigned short kOverrideIcon = ZRImages::IDI_ANALOG_OUTPUT_CONTROL;
+constexpr unsigned short kTarvikAnalogOutNodeMgrOverrideIcon = ZRImages::IDI_ANALOG_OUTPUT_CONTROL;
 
 void RegisterAnalogOutMenu() {
     using platform::ui::MenuItem;
@@ -97,7 +97,7 @@ void TarvikAnalogOutNodeMgr::DoCommand(unsigned int id) {
 }
 
 void TarvikAnalogOutNodeMgr::OpenOverrideWindow() {
-    if (nodekit::ActivatePropsWindow(*this, kOverrideIcon) >= 0)
+    if (nodekit::ActivatePropsWindow(*this, kTarvikAnalogOutNodeMgrOverrideIcon) >= 0)
         return;
     platform::ui::WaitCursor wait;
     // A bare window: the value alone, without command or status pane.
@@ -107,7 +107,8 @@ void TarvikAnalogOutNodeMgr::OpenOverrideWindow() {
     if (!view)
         return;
     ZRObject* drive = m_pBlock->GetParent();
-    AddPropsView(view, kOverrideIcon, "%s: Analog Output Control", drive ? &drive->GetName() : nullptr);
+    AddPropsView(view, kTarvikAnalogOutNodeMgrOverrideIcon, "%s: Analog Output Control",
+                 drive ? &drive->GetName() : nullptr);
     const bool offLine = !nodekit::IsOnLine(m_pBlock);
     if (view->m_pPropertiesGrid)
         view->m_pPropertiesGrid->SetOffLine(offLine);

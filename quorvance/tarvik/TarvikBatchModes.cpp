@@ -19,7 +19,7 @@
 namespace {
 
 // A Tarvik drive loaded by a batch mode answers at this node.
-constexpr int kBatchNode = 0;
+constexpr int kTarvikBatchModesBatchNode = 0;
 
 bool SetUpgradeMode(ZRBrokenDrive& drive, double on) {
     auto* mode = dynamic_cast<ZRValAttribute*>(drive.GetUpgradeModeAttribute());
@@ -27,7 +27,7 @@ bool SetUpgradeMode(ZRBrokenDrive& drive, double on) {
 }
 
 // Whether the drive reports valid main firmware after its reset.
-bool RunsMainFirmware(ZRBrokenDrive& drive) {
+bool TarvikBatchModesRunsMainFirmware(ZRBrokenDrive& drive) {
     TarvikStorage* storage = drive.GetTarvikStorage();
     uint32_t productType = 0;
     try {
@@ -39,11 +39,11 @@ bool RunsMainFirmware(ZRBrokenDrive& drive) {
     }
 }
 
-bool LoadFirmware(const std::string& path) {
+bool TarvikBatchModesLoadFirmware(const std::string& path) {
     ZRBatchRun run("TarvikFW");
     run.Progress("Preparing to load Tarvik firmware...\n");
     return run.Guard([&] {
-        ZRObject* found = run.Open(kBatchNode, ZROnLine::TarvikFamily);
+        ZRObject* found = run.Open(kTarvikBatchModesBatchNode, ZROnLine::TarvikFamily);
         if (!found)
             return false;
         auto* drive = dynamic_cast<ZRBrokenDrive*>(run.GetOnLine()->MakeBrokenDrive(found));
@@ -87,7 +87,7 @@ bool LoadFirmware(const std::string& path) {
         }
         if (run.HadBox())
             return false;
-        if (!RunsMainFirmware(*drive)) {
+        if (!TarvikBatchModesRunsMainFirmware(*drive)) {
             run.Log("The drive does not run the new firmware.");
             return false;
         }
@@ -111,7 +111,7 @@ bool LoadParameters(const std::string& path) {
     ZRBatchRun run("TarvikDrive");
     run.Progress("Preparing to load Tarvik parameters...\n");
     return run.Guard([&] {
-        ZRObject* drive = run.Open(kBatchNode, ZROnLine::TarvikFamily);
+        ZRObject* drive = run.Open(kTarvikBatchModesBatchNode, ZROnLine::TarvikFamily);
         if (!drive)
             return false;
         ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
@@ -141,13 +141,13 @@ bool LoadParameters(const std::string& path) {
     });
 }
 
-constexpr ZRBatchModeEntry kBatchModes[] = {
-    {ZRBatchMode::TarvikFW, &LoadFirmware},
+constexpr ZRBatchModeEntry kTarvikBatchModesBatchModes[] = {
+    {ZRBatchMode::TarvikFW, &TarvikBatchModesLoadFirmware},
     {ZRBatchMode::TarvikDrive, &LoadParameters},
 };
 
 } // namespace
 
 void RegisterTarvikBatchModes(ZRFamilyRegistry& families) {
-    families.AddBatchModes(kBatchModes);
+    families.AddBatchModes(kTarvikBatchModesBatchModes);
 }

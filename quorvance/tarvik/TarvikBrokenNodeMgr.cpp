@@ -25,9 +25,9 @@ using platform::core::MessageBox;
 namespace {
 
 // The progress counts every line as this many bytes, so no file position is read meanwhile.
-constexpr unsigned long kBytesPerLine = 78;
+constexpr unsigned long kTarvikBrokenNodeMgrBytesPerLine = 78;
 
-void RegisterMenus() {
+void TarvikBrokenNodeMgrRegisterMenus() {
     using platform::ui::MenuItem;
     const auto sercos = static_cast<size_t>(kSercosBrokenSubMenu);
     if (platform::ui::HasSubMenu(IDR_OFFLINE_ROOT_MENU, sercos))
@@ -57,7 +57,7 @@ std::unique_ptr<ZRNodeMgr> TarvikBrokenNodeMgr::Make(ZRObject* object, ZRTreeIte
 }
 
 void TarvikBrokenNodeMgr::Initialize() {
-    RegisterMenus();
+    TarvikBrokenNodeMgrRegisterMenus();
     SetMenu(IDR_OFFLINE_ROOT_MENU, m_pDrive && m_pDrive->IsSercos() ? kSercosBrokenSubMenu : kBrokenSubMenu);
     SetHelpTopic(tarvik::kHelpTopicBrokenDrive);
 }
@@ -165,7 +165,7 @@ void TarvikBrokenNodeMgr::LoadFile(std::istream& file) {
             m_Progress = 100;
             return;
         }
-        counted += kBytesPerLine;
+        counted += kTarvikBrokenNodeMgrBytesPerLine;
         // Short lines would run the estimate past the end.
         m_Progress = static_cast<unsigned long>(std::min<unsigned long long>(99, counted * 100 / length));
     }

@@ -30,7 +30,7 @@ namespace {
 using platform::core::MessageBox;
 
 constexpr size_t kMaxFileBytes = 500;
-constexpr int kBlocks = 4;
+constexpr int kTarvikEncoderProgrammingBlocks = 4;
 constexpr int kBlockBytes = 32;
 constexpr int kCheckedWords = 127; // words 0 to 126 make the total checksum, word 127
 constexpr uint32_t kEncoderSerialPort = 0x25800000u;
@@ -42,7 +42,7 @@ constexpr uint32_t kStartupPause = 20;
 
 constexpr int kRevisionByte = 0;
 constexpr int kModelByte = 2;
-constexpr int kModelLength = 16;
+constexpr int kTarvikEncoderProgrammingModelLength = 16;
 constexpr int kSerialByte = 20;
 constexpr int kSerialLength = 10;
 constexpr int kDateByte = 35;
@@ -73,15 +73,16 @@ constexpr double kResistanceUnit = 0.0000282842712949238;
 
 const char* const kStartupMode = "Commutation Startup";
 
-uint16_t Word(const BlobImage& image, int byte) {
+uint16_t TarvikEncoderProgrammingWord(const BlobImage& image, int byte) {
     return static_cast<uint16_t>(image[byte] << 8 | image[byte + 1]);
 }
 
 uint32_t Long(const BlobImage& image, int byte) {
-    return static_cast<uint32_t>(Word(image, byte)) << 16 | Word(image, byte + 2);
+    return static_cast<uint32_t>(TarvikEncoderProgrammingWord(image, byte)) << 16 |
+           TarvikEncoderProgrammingWord(image, byte + 2);
 }
 
-void PutWord(BlobImage& image, int byte, uint16_t value) {
+void TarvikEncoderProgrammingPutWord(BlobImage& image, int byte, uint16_t value) {
     image[byte] = static_cast<uint8_t>(value >> 8);
     image[byte + 1] = static_cast<uint8_t>(value);
 }
@@ -90,7 +91,7 @@ void PutWord(BlobImage& image, int byte, uint16_t value) {
 uint16_t SumWords(const BlobImage& image, int first, int last) {
     uint16_t sum = 0;
     for (int n = first; n < last; ++n)
-        sum = static_cast<uint16_t>(sum + Word(image, 2 * n));
+        sum = static_cast<uint16_t>(sum + TarvikEncoderProgrammingWord(image, 2 * n));
     return sum;
 }
 
@@ -192,7 +193,7 @@ EncoderProgrammer::Outcome EncoderProgrammer::ProgramDrive(BlobImage& image, boo
     if (measured == Outcome::Failed)
         return measured;
 
-    PutWord(image, kOffsetByte, offset);
+    TarvikEncoderProgrammingPutWord(image, kOffsetByte, offset);
     SetBlobChecksums(image);
     SetStatus("Writing encoder data...");
     if (!WriteBlobToEncoder(image))
@@ -340,12 +341,12 @@ bool EncoderProgrammer::ValidateBlob(const BlobImage& image) {
         SetStatus("Unsupported blob motor type");
         return false;
     }
-    for (int k = 0; k < kBlocks; ++k)
-        if (SumWords(image, 16 * k, 16 * k + 15) != Word(image, 2 * (16 * k + 15))) {
+    for (int k = 0; k < kTarvikEncoderProgrammingBlocks; ++k)
+        if (SumWords(image, 16 * k, 16 * k + 15) != TarvikEncoderProgrammingWord(image, 2 * (16 * k + 15))) {
             SetStatus("Corrupted or Invalid Blob File");
             return false;
         }
-    if (SumWords(image, 0, kCheckedWords) != Word(image, 2 * kCheckedWords)) {
+    if (SumWords(image, 0, kCheckedWords) != TarvikEncoderProgrammingWord(image, 2 * kCheckedWords)) {
         SetStatus("Corrupted or Invalid Blob File");
         return false;
     }
@@ -354,7 +355,7 @@ bool EncoderProgrammer::ValidateBlob(const BlobImage& image) {
         SetStatus("Invalid blob file: the motor has no poles.");
         return false;
     }
-    if (Word(image, kContinuousCurrentByte) == 0) {
+    if (TarvikEncoderProgrammingWord(image, kContinuousCurrentByte) == 0) {
         SetStatus("Invalid blob file: the continuous current is zero.");
         return false;
     }
@@ -366,9 +367,9 @@ bool EncoderProgrammer::ValidateBlob(const BlobImage& image) {
 }
 
 void EncoderProgrammer::SetBlobChecksums(BlobImage& image) {
-    for (int k = 0; k < kBlocks; ++k)
-        PutWord(image, 2 * (16 * k + 15), SumWords(image, 16 * k, 16 * k + 15));
-    PutWord(image, 2 * kCheckedWords, SumWords(image, 0, kCheckedWords));
+    for (int k = 0; k < kTarvikEncoderProgrammingBlocks; ++k)
+        TarvikEncoderProgrammingPutWord(image, 2 * (16 * k + 15), SumWords(image, 16 * k, 16 * k + 15));
+    TarvikEncoderProgrammingPutWord(image, 2 * kCheckedWords, SumWords(image, 0, kCheckedWords));
 }
 
 void EncoderProgrammer::StampSerialNumber(BlobImage& image) const {
@@ -382,7 +383,7 @@ void EncoderProgrammer::StampSerialNumber(BlobImage& image) const {
 void EncoderProgrammer::StampDate(BlobImage& image, int year, int month, int day) {
     image[kDateByte] = static_cast<uint8_t>(month);
     image[kDateByte + 1] = static_cast<uint8_t>(day);
-    PutWord(image, kDateByte + 2, static_cast<uint16_t>(year));
+    TarvikEncoderProgrammingPutWord(image, kDateByte + 2, static_cast<uint16_t>(year));
 }
 
 void EncoderProgrammer::StampDate(BlobImage& image) {
@@ -433,16 +434,17 @@ bool EncoderProgrammer::ApplyBlobToMotor(const BlobImage& image) {
     ZRMotorTarvik* motor = drive ? drive->GetMotor() : nullptr;
     if (!motor)
         return true;
-    const double current = Word(image, kContinuousCurrentByte) * kCurrentUnit;
-    const double voltage = Word(image, kVoltageCodeByte) == 650 ? 460 : 230;
+    const double current = TarvikEncoderProgrammingWord(image, kContinuousCurrentByte) * kCurrentUnit;
+    const double voltage = TarvikEncoderProgrammingWord(image, kVoltageCodeByte) == 650 ? 460 : 230;
     const uint8_t flags = image[kFlagsByte];
 
     motor->GetCommutation()->SetAsString("Sinusoidal");
-    std::string model(reinterpret_cast<const char*>(&image[kModelByte]), kModelLength);
+    std::string model(reinterpret_cast<const char*>(&image[kModelByte]),
+                      kTarvikEncoderProgrammingModelLength);
     model.resize(std::min(model.find('\0'), model.size()));
     motor->GetMotorModel()->SetValue(TrimRight(model));
-    motor->GetCthWA()->SetValue(Word(image, kCthWaByte));
-    motor->GetCthWE()->SetValue(Word(image, kCthWeByte));
+    motor->GetCthWA()->SetValue(TarvikEncoderProgrammingWord(image, kCthWaByte));
+    motor->GetCthWE()->SetValue(TarvikEncoderProgrammingWord(image, kCthWeByte));
     motor->GetEncoder()->SetAsString("Sine/Cosine");
     for (int i = 0; i < ZRMotorTarvik::kFluxPoints; ++i)
         motor->GetFluxSaturation(i)->SetValue(image[kFluxByte + i] * (1.0 / 255));
@@ -453,20 +455,23 @@ bool EncoderProgrammer::ApplyBlobToMotor(const BlobImage& image) {
     double poles = motor->GetPolesRevolution()->GetValue();
     if (poles <= 0)
         poles = image[kPolesByte];
-    motor->GetInductance()->SetValue(Word(image, kInductanceByte) * kInductanceUnit / poles * (1 / current) *
-                                     voltage);
-    motor->GetInertia()->SetValue(Word(image, kInertiaByte) * 0.01 /
+    motor->GetInductance()->SetValue(TarvikEncoderProgrammingWord(image, kInductanceByte) * kInductanceUnit /
+                                     poles * (1 / current) * voltage);
+    motor->GetInertia()->SetValue(TarvikEncoderProgrammingWord(image, kInertiaByte) * 0.01 /
                                   (Long(image, kInertiaDivisorByte) * 0.000001));
-    motor->GetIntermittentCurrent()->SetValue(Word(image, kIntermittentCurrentByte) * kCurrentUnit);
+    motor->GetIntermittentCurrent()->SetValue(TarvikEncoderProgrammingWord(image, kIntermittentCurrentByte) *
+                                              kCurrentUnit);
     motor->GetIntegralLimits()->SetValue((flags & 0x20) != 0);
-    motor->GetLinesRevolution()->SetInternalValue(Word(image, kLinesByte));
-    motor->GetMaximumSpeed()->SetInternalValue(Word(image, kMaximumSpeedByte));
+    motor->GetLinesRevolution()->SetInternalValue(TarvikEncoderProgrammingWord(image, kLinesByte));
+    motor->GetMaximumSpeed()->SetInternalValue(TarvikEncoderProgrammingWord(image, kMaximumSpeedByte));
     motor->GetSoftwareProtection()->SetValue(true);
-    motor->GetResistance()->SetValue(Word(image, kResistanceByte) * (1 / current) * voltage * kResistanceUnit);
-    motor->GetRthWA()->SetValue(Word(image, kRthWaByte) * 0.001);
-    motor->GetRthWE()->SetValue(Word(image, kRthWeByte) * 0.001);
+    motor->GetResistance()->SetValue(TarvikEncoderProgrammingWord(image, kResistanceByte) * (1 / current) *
+                                     voltage * kResistanceUnit);
+    motor->GetRthWA()->SetValue(TarvikEncoderProgrammingWord(image, kRthWaByte) * 0.001);
+    motor->GetRthWE()->SetValue(TarvikEncoderProgrammingWord(image, kRthWeByte) * 0.001);
     motor->GetIntegralThermostat()->SetValue((flags & 0x04) != 0);
-    motor->GetTorqueConstant()->SetValue(Word(image, kTorqueConstantByte) * kTorqueUnit);
+    motor->GetTorqueConstant()->SetValue(TarvikEncoderProgrammingWord(image, kTorqueConstantByte) *
+                                         kTorqueUnit);
     motor->GetMotorType()->SetAsString("Rotary");
     motor->GetSinusoidalStartup()->SetAsString("Self-Sensing");
     motor->GetSelfSensingCurrent()->SetValue(m_Block.GetSelfSensingCurrent()->GetValue());
@@ -475,7 +480,7 @@ bool EncoderProgrammer::ApplyBlobToMotor(const BlobImage& image) {
 }
 
 bool EncoderProgrammer::WriteBlobToEncoder(const BlobImage& image) {
-    for (int b = 0; b < kBlocks; ++b)
+    for (int b = 0; b < kTarvikEncoderProgrammingBlocks; ++b)
         for (int a = 0; a < kBlockBytes; ++a) {
             const std::string text =
                 platform::core::Format("%02X%02X%02X%02X", a >> 8, a & 0xFF, b, image[b * kBlockBytes + a]);

@@ -76,7 +76,7 @@ using namespace tarvik;
 using namespace tarvik::param;
 using Kind = ZRRowKind;
 
-ZRRowChoice DriveRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyDriveRow(const ZRRowQuery& q) {
     const int32_t p = q.parameter;
     if (p == kZeroSpeed)
         return EditOrText(q.status);
@@ -95,7 +95,7 @@ ZRRowChoice DriveRow(const ZRRowQuery& q) {
     return Row(Kind::Edit);
 }
 
-ZRRowChoice AnalogInRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyAnalogInRow(const ZRRowQuery& q) {
     const int32_t p = q.parameter;
     if (p == kAnalogCommandIn)
         return Row(Kind::AsString);
@@ -110,7 +110,7 @@ ZRRowChoice PresetRow(const ZRRowQuery& q) {
     return Row(q.parameter == kInputFunctionStates ? Kind::Bool : Kind::Edit);
 }
 
-ZRRowChoice FollowerRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyFollowerRow(const ZRRowQuery& q) {
     if (q.parameter == kSlewLimitEnable)
         return Row(Kind::BoolEdit);
     return Row(q.parameter == kInputFunctionStates ? Kind::Bool : Kind::Edit);
@@ -127,7 +127,7 @@ ZRRowChoice IndexingRow(const ZRRowQuery& q) {
     return Row(In(p, {kInputFunctionStates, kReservedStatus2, kDriveStatus}) ? Kind::Bool : Kind::AsString);
 }
 
-ZRRowChoice HomingRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyHomingRow(const ZRRowQuery& q) {
     const int32_t p = q.parameter;
     if (In(p, {kInputFunctionStates, kDriveStatus}))
         return Row(Kind::Bool);
@@ -136,7 +136,7 @@ ZRRowChoice HomingRow(const ZRRowQuery& q) {
     return Row(In(p, {kHomeSensorBackOff, kHomeSensorPolarity}) ? Kind::BoolEdit : Kind::Edit);
 }
 
-ZRRowChoice MotorRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyMotorRow(const ZRRowQuery& q) {
     const int32_t p = q.parameter;
     if (p == kSelfSensingCurrent)
         return Row(Kind::Edit);
@@ -147,7 +147,7 @@ ZRRowChoice MotorRow(const ZRRowQuery& q) {
     return Row(p == kAutoMotorIden ? Kind::BoolEdit : Kind::AsString);
 }
 
-ZRRowChoice TuningRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyTuningRow(const ZRRowQuery& q) {
     const int32_t p = q.parameter;
     if (Between(p, kKp, kKiZone) || Between(p, kP, kD) || Between(p, kKpd, kKe))
         return Row(Kind::Spin);
@@ -176,7 +176,7 @@ ZRRowChoice EncodersRow(const ZRRowQuery& q) {
                                                                                         : Kind::Bool);
 }
 
-ZRRowChoice DigInRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyDigInRow(const ZRRowQuery& q) {
     return Row(q.parameter == kInputAssignments ? Kind::CheckList : Kind::Bool);
 }
 
@@ -186,7 +186,7 @@ ZRRowChoice DigOutRow(const ZRRowQuery& q) {
     return Row(q.parameter == kOutputAssignments ? Kind::CheckList : Kind::Bool);
 }
 
-ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyAnalogOutRow(const ZRRowQuery& q) {
     if (q.parameter == kAnalogOutSignal)
         return Row(Kind::Choice);
     return Row(q.parameter == kAnalogOutValue ? Kind::AsString : Kind::Edit);
@@ -198,7 +198,7 @@ ZRRowChoice FaultsRow(const ZRRowQuery& q) {
     return Row(q.parameter == kUserVelocityFaultEnable ? Kind::BoolEdit : Kind::Edit);
 }
 
-ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyServiceInfoRow(const ZRRowQuery& q) {
     const int32_t p = q.parameter;
     if (p == kFirmwareVersion)
         return Row(Kind::VersionTarvik);
@@ -209,7 +209,7 @@ ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
     return Row(p == kTimeInService ? Kind::AsString : Kind::Edit);
 }
 
-ZRRowChoice DeviceNetRow(const ZRRowQuery& q) {
+ZRRowChoice TarvikFamilyDeviceNetRow(const ZRRowQuery& q) {
     const int32_t p = q.parameter;
     if (p == kEnableBehavior)
         return Row(Kind::BoolEdit);
@@ -258,28 +258,28 @@ std::unique_ptr<ZRGridRow> TarvikMakeRow(ZRAttribute* attribute, const ZRRowChoi
 
 namespace {
 
-constexpr ZRRowRule kRowRules[] = {
-    {kIndexingDriveType, &DriveRow},
-    {kStandardDriveType, &DriveRow},
-    {kAnalogInType, &AnalogInRow},
+constexpr ZRRowRule kTarvikFamilyRowRules[] = {
+    {kIndexingDriveType, &TarvikFamilyDriveRow},
+    {kStandardDriveType, &TarvikFamilyDriveRow},
+    {kAnalogInType, &TarvikFamilyAnalogInRow},
     {kPresetType, &PresetRow},
-    {kFollowerType, &FollowerRow},
+    {kFollowerType, &TarvikFamilyFollowerRow},
     {kIndexingType, &IndexingRow},
-    {kHomingType, &HomingRow},
-    {kMotorType, &MotorRow, &TarvikMakeRow},
-    {kTuningType, &TuningRow},
+    {kHomingType, &TarvikFamilyHomingRow},
+    {kMotorType, &TarvikFamilyMotorRow, &TarvikMakeRow},
+    {kTuningType, &TarvikFamilyTuningRow},
     {kEncodersType, &EncodersRow},
-    {kDigInType, &DigInRow},
+    {kDigInType, &TarvikFamilyDigInRow},
     {kDigOutType, &DigOutRow},
-    {kAnalogOutType, &AnalogOutRow},
+    {kAnalogOutType, &TarvikFamilyAnalogOutRow},
     {kFaultsType, &FaultsRow},
-    {kServiceInfoType, &ServiceInfoRow, &TarvikMakeRow},
-    {kDeviceNetType, &DeviceNetRow},
+    {kServiceInfoType, &TarvikFamilyServiceInfoRow, &TarvikMakeRow},
+    {kDeviceNetType, &TarvikFamilyDeviceNetRow},
 };
 
 // The blocks a stored drive is rebuilt from. The DeviceNet block and the monitor only the drive
 // makes. A stored drive reads its product type back when it is attached.
-constexpr ZRObjectEntry kObjects[] = {
+constexpr ZRObjectEntry kTarvikFamilyObjects[] = {
     {kStandardDriveType, &ZRMakeForType<ZRDrive>},
     {kIndexingDriveType, &ZRMakeForType<ZRDrive>},
     {kOperModesIndexingType, &ZRMakeForType<ZROperMode>},
@@ -300,7 +300,7 @@ constexpr ZRObjectEntry kObjects[] = {
     {kServiceInfoType, &ZRMakeObject<ZRServiceInfo>},
 };
 
-constexpr ZRMenuEntry kMenuEntries[] = {
+constexpr ZRMenuEntry kTarvikFamilyMenuEntries[] = {
     {ZRFamilyMenu::Insert, 1, ID_INSERT_TARVIK, "&Tarvik Drive"},
     {ZRFamilyMenu::Tools, 1, ID_TARVIK_HOST_COMMANDS, "&Tarvik Host Commands..."},
     {ZRFamilyMenu::OffLineRoot, 3, ID_INSERT_TARVIK, "Insert &Tarvik"},
@@ -318,7 +318,7 @@ std::unique_ptr<ZRNodeMgr> MakeDriveNode(ZRObject* object, ZRTreeItem* item, ZRW
     return std::make_unique<ZRDriveNodeMgr>(drive, item, view);
 }
 
-constexpr ZRNodeEntry kNodes[] = {
+constexpr ZRNodeEntry kTarvikFamilyNodes[] = {
     {kStandardDriveType, &MakeDriveNode},
     {kIndexingDriveType, &MakeDriveNode},
     {kIndexingType, &MakeBlockNode<ZRIndexing, ZRIndexingNodeMgr>},
@@ -376,15 +376,15 @@ void InsertTarvikDrive(ZROffLineDBNodeMgr& root) {
     parent->AddChild(std::move(drive), true);
 }
 
-constexpr ZRRootCommandEntry kRootCommands[] = {
+constexpr ZRRootCommandEntry kTarvikFamilyRootCommands[] = {
     {ID_INSERT_TARVIK, &InsertTarvikDrive},
 };
 
-constexpr ZRAppCommandEntry kAppCommands[] = {
+constexpr ZRAppCommandEntry kTarvikFamilyAppCommands[] = {
     {ID_TARVIK_HOST_COMMANDS, [] { ZRNoxelHostCmnd::ShowShared(); }},
 };
 
-constexpr ZRFileConverterEntry kFileConverters[] = {
+constexpr ZRFileConverterEntry kTarvikFamilyFileConverters[] = {
     {"par", &ConvertParFile},
 };
 
@@ -399,7 +399,7 @@ constexpr ZRLineProtocol kNoxel{
     nullptr,
 };
 
-constexpr int32_t kLineDriveTypes[] = {kStandardDriveType, kIndexingDriveType};
+constexpr int32_t kTarvikFamilyLineDriveTypes[] = {kStandardDriveType, kIndexingDriveType};
 
 // The product type is parameter 0; a SERCOS drive cannot come into a project by a drop or a paste.
 bool AcceptsOffLine(ZRObject& drive) {
@@ -412,12 +412,12 @@ bool AcceptsOffLine(ZRObject& drive) {
     return true;
 }
 
-constexpr ZROffLineKind kOffLineKinds[] = {
+constexpr ZROffLineKind kTarvikFamilyOffLineKinds[] = {
     {kStandardDriveType, ZRImages::kTarvikDrive, 1, &AcceptsOffLine},
     {kIndexingDriveType, ZRImages::kTarvikDrive, 2, &AcceptsOffLine},
 };
 
-constexpr ZRLineFamilyEntry kLineFamily{
+constexpr ZRLineFamilyEntry kTarvikFamilyLineFamily{
     .filter = ZROnLine::TarvikFamily,
     // Asked last, and only when no other family answered.
     .probe =
@@ -433,7 +433,7 @@ constexpr ZRLineFamilyEntry kLineFamily{
     .placeholderType = kBrokenDriveType,
     .attachPlaceholder = false,
     .identify = &IdentifyDrive,
-    .driveTypes = kLineDriveTypes,
+    .driveTypes = kTarvikFamilyLineDriveTypes,
     .image = ZRImages::kTarvikDrive,
     .imageOf = &DriveImage,
     .plainNode = true,
@@ -447,20 +447,20 @@ constexpr ZRLineFamilyEntry kLineFamily{
     .upgradeFilter = ZROnLine::AnyFamily,
     .commSettings = &CommSettings,
     .insert = &InsertTarvikDrive,
-    .offLine = kOffLineKinds,
+    .offLine = kTarvikFamilyOffLineKinds,
 };
 
 } // namespace
 
 void RegisterTarvik(ZRFamilyRegistry& families) {
-    families.AddObjects(kObjects);
-    families.AddRowRules(kRowRules);
-    families.AddMenuEntries(kMenuEntries);
-    families.AddNodes(kNodes);
-    families.AddRootCommands(kRootCommands);
-    families.AddAppCommands(kAppCommands);
-    families.AddFileConverters(kFileConverters);
-    families.AddLineFamily(kLineFamily);
+    families.AddObjects(kTarvikFamilyObjects);
+    families.AddRowRules(kTarvikFamilyRowRules);
+    families.AddMenuEntries(kTarvikFamilyMenuEntries);
+    families.AddNodes(kTarvikFamilyNodes);
+    families.AddRootCommands(kTarvikFamilyRootCommands);
+    families.AddAppCommands(kTarvikFamilyAppCommands);
+    families.AddFileConverters(kTarvikFamilyFileConverters);
+    families.AddLineFamily(kTarvikFamilyLineFamily);
     RegisterTarvikSelfTests(families);
     RegisterTarvikBatchModes(families);
     families.AddHelpTags(TarvikHelpTags());

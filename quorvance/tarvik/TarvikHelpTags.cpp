@@ -10,7 +10,7 @@ namespace {
 
 using namespace tarvik;
 
-constexpr ZRHelpTag kTags[] = {
+constexpr ZRHelpTag kTarvikHelpTagsTags[] = {
     {"IDH_NODE_TARVIK_BROKEN", kHelpTopicBrokenDrive, "Tarvik Drive Without Usable Firmware",
      ZRBrokenNodeMgr::kHelpText},
     {"IDH_NODE_TARVIK_DRIVE", kHelpTopicDrive, "Tarvik Drive",
@@ -187,7 +187,7 @@ constexpr ZRHelpTag kTags[] = {
 };
 
 // What the shared drive commands do on these drives, for the commands' pages.
-constexpr ZRCommandHelp kCommands[] = {
+constexpr ZRCommandHelp kTarvikHelpTagsCommands[] = {
     {ID_UPGRADE_FIRMWARE, "Tarvik drives",
      "<p>The firmware file is checked record by record as it loads: the load stops at the first line that "
      "is no valid record (\"Invalid File\"). A placeholder of a drive that reported itself as a SERCOS "
@@ -205,9 +205,9 @@ constexpr ZRCommandHelp kCommands[] = {
 } // namespace
 
 std::span<const ZRHelpTag> TarvikHelpTags() {
-    return kTags;
+    return kTarvikHelpTagsTags;
 }
 
 std::span<const ZRCommandHelp> TarvikCommandHelp() {
-    return kCommands;
+    return kTarvikHelpTagsCommands;
 }

@@ -43,11 +43,11 @@ constexpr uint32_t kDrivePresent = kProductPresent;
 constexpr uint32_t kMainFirmwareValid = kProductFirmwareValid;
 constexpr uint32_t kSercosDrive = kProductSercos;
 
-constexpr ZRVersionWindow kWindow{1, 1, 1};
+constexpr ZRVersionWindow kTarvikIdentifyWindow{1, 1, 1};
 constexpr ZRVersionWindow kOldWindow{1, 29, 59}; // read from parameter 2 by older firmware
 
 // The placeholder's name, kept in the object only.
-std::unique_ptr<ZRBrokenDrive> MakePlaceholder(const std::string& name) {
+std::unique_ptr<ZRBrokenDrive> TarvikIdentifyMakePlaceholder(const std::string& name) {
     auto placeholder = std::make_unique<ZRBrokenDrive>();
     placeholder->SetClass(kBrokenDriveType);
     placeholder->Init();
@@ -160,7 +160,7 @@ int IdentifyDrive(ZROnLine& root, int node, ZRObject*& drive, std::string& messa
                 }
         }
         uint32_t version = 0;
-        const ZRVersionWindow* window = &kWindow;
+        const ZRVersionWindow* window = &kTarvikIdentifyWindow;
         try {
             storage->ReadUlong(0, 0, TarvikStorage::Id(kFirmwareVersionWord), version, 2);
         } catch (const ZRError&) {
@@ -197,7 +197,7 @@ int IdentifyDrive(ZROnLine& root, int node, ZRObject*& drive, std::string& messa
         reason = ZROnLineStorage::GetFaultText(static_cast<int>(powerUp));
     else if (sercos)
         reason = "Sercos Drive";
-    auto placeholder = MakePlaceholder(Format("%d - %s!", node, reason.c_str()));
+    auto placeholder = TarvikIdentifyMakePlaceholder(Format("%d - %s!", node, reason.c_str()));
     placeholder->SetSercos(sercos);
     if (powerUp != 0 && powerUp != kUserMemoryError) {
         message = platform::core::Format("The drive experienced the following powerup error:\n %s",

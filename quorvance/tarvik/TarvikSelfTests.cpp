@@ -23,11 +23,11 @@
 
 namespace {
 
-template <class Test> std::unique_ptr<ZRBaseTest> Make() {
+template <class Test> std::unique_ptr<ZRBaseTest> TarvikSelfTestsMake() {
     return std::make_unique<Test>();
 }
 
-std::unique_ptr<ZRBaseTest> MakeVerifyProperties() {
+std::unique_ptr<ZRBaseTest> TarvikSelfTestsMakeVerifyProperties() {
     return std::make_unique<ZRTestProperties>("Tarvik Verify Properties", "PropertiesTarvik.txt");
 }
 
@@ -51,7 +51,7 @@ bool ResetTarvikDrive(ZRNodeMgr& node) {
 }
 
 // The drive's own address: a request to any other node finds no drive on a multidrop line.
-unsigned char AddressOf(ZRNodeMgr& node) {
+unsigned char TarvikSelfTestsAddressOf(ZRNodeMgr& node) {
     ZRObject* drive = node.GetModel();
     ZRDevice* device = drive ? drive->GetDevice() : nullptr;
     auto* storage = device ? dynamic_cast<ZROnLineStorage*>(device->GetStorage()) : nullptr;
@@ -63,23 +63,23 @@ std::string ReadTarvikTerminal(ZRNodeMgr& node, const std::string& command) {
     const std::string request = command + "0";
     unsigned char reply[257] = {};
     unsigned short length = 0;
-    NoxelComm::Instance()->DumbTerminalMsg(AddressOf(node),
+    NoxelComm::Instance()->DumbTerminalMsg(TarvikSelfTestsAddressOf(node),
                                            reinterpret_cast<const unsigned char*>(request.data()),
                                            static_cast<unsigned short>(request.size()), reply, length, 5000);
     const std::string text(reinterpret_cast<const char*>(reply), length);
     return text.size() < 8 ? std::string() : text.substr(6, text.size() - 8);
 }
 
-const ZRPropertyScriptDrive kPropertyScriptDrives[] = {
+const ZRPropertyScriptDrive kTarvikSelfTestsPropertyScriptDrives[] = {
     {&IsTarvikDrive, &ResetTarvikDrive, &ReadTarvikTerminal},
 };
 
-const ZRSelfTestEntry kSelfTests[] = {
-    {0, &Make<ZRTestTarvikVerifyCopyPaste>},
-    {3, &Make<ZRTestTarvikVerifyCopyToOnline>},
-    {10, &Make<ZRTestTarvikVerifyDefaults>},
-    {11, &Make<ZRTestTarvikVerifyExportImport>},
-    {26, &MakeVerifyProperties},
+const ZRSelfTestEntry kTarvikSelfTestsSelfTests[] = {
+    {0, &TarvikSelfTestsMake<ZRTestTarvikVerifyCopyPaste>},
+    {3, &TarvikSelfTestsMake<ZRTestTarvikVerifyCopyToOnline>},
+    {10, &TarvikSelfTestsMake<ZRTestTarvikVerifyDefaults>},
+    {11, &TarvikSelfTestsMake<ZRTestTarvikVerifyExportImport>},
+    {26, &TarvikSelfTestsMakeVerifyProperties},
 };
 
 } // namespace
@@ -90,6 +90,6 @@ ZRNodeMgr* FindTarvikDriveNode() {
 }
 
 void RegisterTarvikSelfTests(ZRFamilyRegistry& families) {
-    families.AddSelfTests(kSelfTests);
-    families.AddPropertyScriptDrives(kPropertyScriptDrives);
+    families.AddSelfTests(kTarvikSelfTestsSelfTests);
+    families.AddPropertyScriptDrives(kTarvikSelfTestsPropertyScriptDrives);
 }

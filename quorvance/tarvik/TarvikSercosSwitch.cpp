@@ -43,7 +43,7 @@ void Restart(ZRObject* drive, ZRStorage& storage) {
     parent->Refresh();
 }
 
-ZRStorage* StorageOf(ZRObject* drive) {
+ZRStorage* TarvikSercosSwitchStorageOf(ZRObject* drive) {
     return nodekit::IsOnLine(drive) ? drive->GetDevice()->GetStorage() : nullptr;
 }
 
@@ -51,7 +51,7 @@ ZRStorage* StorageOf(ZRObject* drive) {
 
 void ActivateSercos(ZRDrive* drive) {
     platform::ui::WaitCursor wait;
-    ZRStorage* storage = drive ? StorageOf(drive) : nullptr;
+    ZRStorage* storage = drive ? TarvikSercosSwitchStorageOf(drive) : nullptr;
     if (!storage)
         return;
     try {
@@ -78,7 +78,7 @@ void ActivateSercos(ZRDrive* drive) {
 
 void DeactivateSercos(ZRObject* drive) {
     platform::ui::WaitCursor wait;
-    ZRStorage* storage = drive ? StorageOf(drive) : nullptr;
+    ZRStorage* storage = drive ? TarvikSercosSwitchStorageOf(drive) : nullptr;
     if (!storage)
         return;
     if (platform::core::MessageBox(

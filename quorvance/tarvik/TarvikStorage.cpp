@@ -16,7 +16,7 @@ using platform::core::Format;
 
 namespace {
 
-enum Function : unsigned { kRead = 0, kCommand = 1, kWrite = 3 };
+enum TarvikStorageFunction : unsigned { kRead = 0, kCommand = 1, kWrite = 3 };
 
 [[noreturn]] void Fail(int32_t code, const char* message) {
     throw ZRError(code, message);

@@ -75,7 +75,7 @@ const BitEntries kStatusBits = {
     {0x40000, "Zero Speed"},
 };
 
-const OptionList kFaultActions = {
+const OptionList kDeviceNetTarvikFaultActions = {
     {0, "Fault / Zero Data"}, {1, "Fault / Hold Last Data"}, {2, "Zero Data"}, {3, "Hold Last Data"},
     {4, "Fault Configuration"}};
 
@@ -156,9 +156,9 @@ void ZRDeviceNetTarvik::Init() {
     Bind(*m_pChangeOfStateMask, this, AttributeId(kChangeOfStateMask), "Change of State Mask");
     AddEntries(*m_pChangeOfStateMask, kStatusBits);
     Bind(*m_pIdleFaultAction, this, AttributeId(kIdleFaultAction), "Idle Fault Action");
-    SetUlongOptions(*m_pIdleFaultAction, this, kFaultActions);
+    SetUlongOptions(*m_pIdleFaultAction, this, kDeviceNetTarvikFaultActions);
     Bind(*m_pCommFaultAction, this, AttributeId(kCommFaultAction), "Comm Fault Action");
-    SetUlongOptions(*m_pCommFaultAction, this, kFaultActions);
+    SetUlongOptions(*m_pCommFaultAction, this, kDeviceNetTarvikFaultActions);
     Bind(*m_pFaultedLogicCommand, this, AttributeId(kFaultedLogicCommand), "Faulted Logic Command");
     AddEntries(*m_pFaultedLogicCommand, kLogicCommands);
     for (ZRLongBitField* field : {m_pLogicCommandMask.get(), m_pChangeOfStateMask.get(), m_pFaultedLogicCommand.get()})

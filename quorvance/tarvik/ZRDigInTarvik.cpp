@@ -14,8 +14,8 @@ using namespace tarvik::param;
 
 namespace {
 
-constexpr int kEntries = 30;
-constexpr uint32_t kDriveEnable = 0x80000000;
+constexpr int kDigInTarvikEntries = 30;
+constexpr uint32_t kDigInTarvikDriveEnable = 0x80000000;
 // Input codes of the older family, before they move into the high half.
 constexpr uint32_t kOldFaultReset = 0x4000;
 // ... and after.
@@ -25,7 +25,7 @@ constexpr uint32_t kOldPresetSelect1 = 0x800000;
 constexpr uint32_t kOldPresetSelect2 = 0x1000000;
 
 // Left column of the function table first, then the right one.
-const BitEntries kInputFunctions = {
+const BitEntries kDigInTarvikInputFunctions = {
     {0, "Unassigned"},
     {0x4000000, "Define Home"},
     {0x10000, "Define Position"},
@@ -60,9 +60,10 @@ const BitEntries kInputFunctions = {
 
 } // namespace
 
-ZRDigInTarvik::ZRDigInTarvik() : m_pSercosInput(MakeAttr<ZRLongBitField>(GetDevice(), kEntries, 4)) {
+ZRDigInTarvik::ZRDigInTarvik()
+    : m_pSercosInput(MakeAttr<ZRLongBitField>(GetDevice(), kDigInTarvikEntries, 4)) {
     for (auto& assignment : m_Assignments)
-        assignment = MakeAttr<ZRLongBitField>(GetDevice(), kEntries, 4);
+        assignment = MakeAttr<ZRLongBitField>(GetDevice(), kDigInTarvikEntries, 4);
     for (int i = 0; i < kInputs; ++i)
         m_States[i] = MakeAttr<ZRBoolAttribute>(GetDevice(), 2, i);
 }
@@ -78,7 +79,7 @@ void ZRDigInTarvik::Init() {
         const std::string name = platform::core::Format("Input %d", i + 1);
         ZRLongBitField& assignment = *m_Assignments[i];
         Bind(assignment, this, AttributeId(kInputAssignments, i), name);
-        AddEntries(assignment, kInputFunctions);
+        AddEntries(assignment, kDigInTarvikInputFunctions);
         assignment.SetValue(0);
         assignment.AddValidation(std::make_unique<ZRValEnableInput>());
         AddProperty(&assignment);
@@ -87,9 +88,9 @@ void ZRDigInTarvik::Init() {
         AddStatus(m_States[i].get());
     }
     Bind(*m_pSercosInput, this, AttributeId(kInputAssignments, 0), "Input 1");
-    AddEntries(*m_pSercosInput, {{0, "Unassigned"}, {kDriveEnable, "Drive Enable"}});
-    m_Assignments[0]->SetValue(static_cast<int32_t>(kDriveEnable));
-    m_pSercosInput->SetValue(static_cast<int32_t>(kDriveEnable));
+    AddEntries(*m_pSercosInput, {{0, "Unassigned"}, {kDigInTarvikDriveEnable, "Drive Enable"}});
+    m_Assignments[0]->SetValue(static_cast<int32_t>(kDigInTarvikDriveEnable));
+    m_pSercosInput->SetValue(static_cast<int32_t>(kDigInTarvikDriveEnable));
 }
 
 void ZRDigInTarvik::Attach(ZRDevice* device, int32_t instance) {

@@ -25,12 +25,12 @@
 
 namespace {
 
-constexpr unsigned short kOverrideIcon = ZRImages::IDI_OVERRIDE_OUTPUTS;
-constexpr int kOutputs = ZRDigOutTarvik::kOutputs;
-constexpr unsigned kToggleIds[kOutputs] = {ID_TOGGLE_OUTPUT_1, ID_TOGGLE_OUTPUT_2, ID_TOGGLE_OUTPUT_3,
-                                           ID_TOGGLE_OUTPUT_4, ID_TOGGLE_RELAY};
-constexpr const char* kToggleTexts[kOutputs] = {"Toggle Output 1", "Toggle Output 2", "Toggle Output 3",
-                                                "Toggle Output 4", "Toggle Relay"};
+constexpr unsigned short kDigOutNodeMgrTarvikOverrideIcon = ZRImages::IDI_OVERRIDE_OUTPUTS;
+constexpr int kDigOutNodeMgrTarvikOutputs = ZRDigOutTarvik::kOutputs;
+constexpr unsigned kToggleIds[kDigOutNodeMgrTarvikOutputs] = {
+    ID_TOGGLE_OUTPUT_1, ID_TOGGLE_OUTPUT_2, ID_TOGGLE_OUTPUT_3, ID_TOGGLE_OUTPUT_4, ID_TOGGLE_RELAY};
+constexpr const char* kToggleTexts[kDigOutNodeMgrTarvikOutputs] = {
+    "Toggle Output 1", "Toggle Output 2", "Toggle Output 3", "Toggle Output 4", "Toggle Relay"};
 
 void RegisterDigOutMenu() {
     using platform::ui::MenuItem;
@@ -57,11 +57,11 @@ void ZRDigOutNodeMgrTarvik::Initialize() {
     ZRDigOutTarvik& b = *m_pBlock;
     m_Properties.SetName("Digital Outputs");
     m_Statuses.SetName("Digital Outputs");
-    for (int k = 0; k < kOutputs; ++k)
+    for (int k = 0; k < kDigOutNodeMgrTarvikOutputs; ++k)
         m_Properties.AddProperty(b.GetOutput(k));
     m_Properties.AddProperty(b.GetBrakeActiveDelay());
     m_Properties.AddProperty(b.GetBrakeInactiveDelay());
-    for (int k = 0; k < kOutputs; ++k)
+    for (int k = 0; k < kDigOutNodeMgrTarvikOutputs; ++k)
         m_Statuses.AddProperty(b.GetOutputState(k));
 }
 
@@ -84,7 +84,7 @@ void ZRDigOutNodeMgrTarvik::DoCommand(unsigned int id) {
         return;
     }
     // The toggles work on the override state whatever the output's mode.
-    for (int k = 0; k < kOutputs; ++k) {
+    for (int k = 0; k < kDigOutNodeMgrTarvikOutputs; ++k) {
         ZRBoolAttribute* state = m_pBlock->GetOverrideState(k);
         if (id == kToggleIds[k])
             state->SetValue(!state->GetValue());
@@ -94,7 +94,7 @@ void ZRDigOutNodeMgrTarvik::DoCommand(unsigned int id) {
 }
 
 void ZRDigOutNodeMgrTarvik::OnOverrideOutputs() {
-    if (nodekit::ActivatePropsWindow(*this, kOverrideIcon) >= 0)
+    if (nodekit::ActivatePropsWindow(*this, kDigOutNodeMgrTarvikOverrideIcon) >= 0)
         return;
     platform::ui::WaitCursor wait;
     const bool onLine = nodekit::IsOnLine(m_pBlock);
@@ -104,7 +104,8 @@ void ZRDigOutNodeMgrTarvik::OnOverrideOutputs() {
         return;
     m_pOverrideView = view;
     ZRObject* drive = tarvik::DriveOf(m_pBlock);
-    AddPropsView(view, kOverrideIcon, "%s - Override Outputs", drive ? &drive->GetName() : nullptr);
+    AddPropsView(view, kDigOutNodeMgrTarvikOverrideIcon, "%s - Override Outputs",
+                 drive ? &drive->GetName() : nullptr);
     if (view->m_pPropertiesGrid)
         view->m_pPropertiesGrid->SetOffLine(!onLine);
     if (view->m_pStatusGrid)
@@ -115,7 +116,7 @@ void ZRDigOutNodeMgrTarvik::OnOverrideOutputs() {
     }
     ZRDigOutTarvik& b = *m_pBlock;
     if (ZRPropertiesGrid* grid = view->m_pPropertiesGrid) {
-        for (int k = 0; k < kOutputs; ++k) {
+        for (int k = 0; k < kDigOutNodeMgrTarvikOutputs; ++k) {
             // The window starts from the mode the drive runs.
             b.GetMode(k)->Refresh(false);
             b.GetModeRequest(k)->SetValue(b.GetMode(k)->GetValue());
@@ -125,7 +126,7 @@ void ZRDigOutNodeMgrTarvik::OnOverrideOutputs() {
     }
     if (panes) {
         if (ZRServicesGrid* services = view->m_pServicesGrid) {
-            for (int k = 0; k < kOutputs; ++k)
+            for (int k = 0; k < kDigOutNodeMgrTarvikOutputs; ++k)
                 services->GetRows().push_back(
                     std::make_unique<ZRCommandRow>(kToggleTexts[k], kToggleIds[k], this));
             services->GetRows().push_back(
@@ -135,7 +136,7 @@ void ZRDigOutNodeMgrTarvik::OnOverrideOutputs() {
             services->UpdateRows();
         }
         if (ZRPropertiesGrid* status = view->m_pStatusGrid) {
-            for (int k = 0; k < kOutputs; ++k)
+            for (int k = 0; k < kDigOutNodeMgrTarvikOutputs; ++k)
                 status->GetRows().push_back(std::make_unique<ZRBoolRow>(b.GetOutputState(k), nullptr));
             status->UpdateRows();
         }
@@ -149,7 +150,7 @@ void ZRDigOutNodeMgrTarvik::OnUpdate(platform::core::Subject* subject, platform:
         m_pOverrideView = nullptr;
         // The window is going: every output goes back to its normal function.
         if (m_pBlock)
-            for (int k = 0; k < kOutputs; ++k)
+            for (int k = 0; k < kDigOutNodeMgrTarvikOutputs; ++k)
                 m_pBlock->GetModeRequest(k)->SetValue(false);
     }
     TarvikBlockNodeMgr::OnUpdate(subject, message);

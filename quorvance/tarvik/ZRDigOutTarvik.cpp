@@ -17,14 +17,14 @@ using namespace tarvik::param;
 
 namespace {
 
-constexpr int kEntries = 33;
+constexpr int kDigOutTarvikEntries = 33;
 constexpr int kOverrideStateBit = 8;
 constexpr int kRelay = 4;
 constexpr uint32_t kBrake = 0x40000000;
 constexpr uint32_t kFaultDisable = 0x2000000;
 constexpr uint32_t kReady = 0x80000000;
 
-const BitEntries kOutputFunctions = {
+const BitEntries kDigOutTarvikOutputFunctions = {
     {0, "Not Assigned"},
     {0x1, "At Home"},
     {0x1000, "At Index 0 Position"},
@@ -69,7 +69,7 @@ ZRDigOutTarvik::ZRDigOutTarvik()
       m_pBrakeInactiveDelay(MakeAttr<ZRLongAttribute>(GetDevice(), 2)) {
     for (int k = 0; k < kOutputs; ++k) {
         Output& o = m_Outputs[k];
-        o.assignment = MakeAttr<ZRLongBitField>(GetDevice(), kEntries, 4);
+        o.assignment = MakeAttr<ZRLongBitField>(GetDevice(), kDigOutTarvikEntries, 4);
         o.state = MakeAttr<ZRBoolAttribute>(GetDevice(), 2, k);
         o.overrideState = MakeAttr<ZRBoolAttribute>(GetDevice(), 2, k + kOverrideStateBit);
         o.mode = MakeAttr<ZRBoolAttribute>(GetDevice(), 2, k);
@@ -91,7 +91,7 @@ void ZRDigOutTarvik::Init() {
         Output& o = m_Outputs[k];
         const std::string name = k < kOutputs - 1 ? platform::core::Format("Output %d", k + 1) : "Relay";
         Bind(*o.assignment, this, AttributeId(kOutputAssignments, k), name);
-        AddEntries(*o.assignment, kOutputFunctions);
+        AddEntries(*o.assignment, kDigOutTarvikOutputFunctions);
         o.assignment->SetValue(0);
         BindFlag(*o.state, this, AttributeId(kOutputStates), name + " State");
         o.state->SetValue(false);

@@ -1032,8 +1032,8 @@ void ZRDrive::Copy(ZRObject* source, bool withChildren) {
 
 namespace {
 
-constexpr const char* kOffline = "The Drive is Offline.";
-constexpr unsigned kAskNoDefault =
+constexpr const char* kDriveOffline = "The Drive is Offline.";
+constexpr unsigned kDriveAskNoDefault =
     platform::core::MB_YESNO | platform::core::MB_ICONQUESTION | platform::core::MB_DEFBUTTON2;
 
 } // namespace
@@ -1047,7 +1047,7 @@ TarvikStorage* ZRDrive::OnLineStorage() {
 void ZRDrive::ClearFaults() {
     TarvikStorage* storage = OnLineStorage();
     if (!storage) {
-        platform::core::MessageBox(kOffline);
+        platform::core::MessageBox(kDriveOffline);
         return;
     }
     try {
@@ -1061,12 +1061,12 @@ void ZRDrive::ClearFaults() {
 int ZRDrive::ResetDrive() {
     TarvikStorage* storage = OnLineStorage();
     if (!storage)
-        return platform::core::MessageBox(kOffline);
+        return platform::core::MessageBox(kDriveOffline);
     if (IsEnableActive())
         return ZRMsgBox().Show("Can't reset drive while Enable input active ",
                                platform::core::MB_OK | platform::core::MB_ICONWARNING);
     const int answer =
-        platform::core::MessageBox("Are you sure you want to RESET the Drive?", {}, kAskNoDefault);
+        platform::core::MessageBox("Are you sure you want to RESET the Drive?", {}, kDriveAskNoDefault);
     if (answer != platform::core::IDYES)
         return answer;
     return RestartDrive() > 0 ? 1 : 0;
@@ -1102,7 +1102,7 @@ int ZRDrive::RestartDrive() {
 bool ZRDrive::ResetPersonality() {
     TarvikStorage* storage = OnLineStorage();
     if (!storage) {
-        platform::core::MessageBox(kOffline);
+        platform::core::MessageBox(kDriveOffline);
         return false;
     }
     if (IsEnableActive()) {
@@ -1112,7 +1112,7 @@ bool ZRDrive::ResetPersonality() {
     }
     ZRMsgBox box;
     if (box.Show("Are you sure you want to Reset the Personality EEPROM to factory settings?",
-                 kAskNoDefault) != platform::core::IDYES)
+                 kDriveAskNoDefault) != platform::core::IDYES)
         return false;
     try {
         std::string reply;

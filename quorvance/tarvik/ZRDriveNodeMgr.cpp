@@ -46,7 +46,7 @@ using platform::core::IDOK;
 
 namespace {
 
-constexpr const char* kOffline = "The Drive is Offline.";
+constexpr const char* kDriveNodeMgrOffline = "The Drive is Offline.";
 constexpr const char* kEnableActive = "Can't perform paste operation while Enable input active.";
 
 int DriveSizeIndex(ZRDrive* drive) {
@@ -373,7 +373,7 @@ void ZRDriveNodeMgr::OnSercosActivation() {
 
 void ZRDriveNodeMgr::OnDisableDrive() {
     if (!IsOnLine()) {
-        platform::core::MessageBox(kOffline);
+        platform::core::MessageBox(kDriveNodeMgrOffline);
         return;
     }
     m_pDrive->GetDevice()->Disable();

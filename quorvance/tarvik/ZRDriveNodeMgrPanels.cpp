@@ -36,13 +36,13 @@ using platform::core::IDYES;
 
 namespace {
 
-constexpr unsigned short kPanelIcon = ZRImages::IDI_CONTROL_PANEL;
-constexpr unsigned kAskNoDefault =
+constexpr unsigned short kDriveNodeMgrPanelsPanelIcon = ZRImages::IDI_CONTROL_PANEL;
+constexpr unsigned kDriveNodeMgrPanelsAskNoDefault =
     platform::core::MB_YESNO | platform::core::MB_ICONQUESTION | platform::core::MB_DEFBUTTON2;
 
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
 
-template <class Row, class Attribute> void AddRow(Rows& rows, Attribute* attribute) {
+template <class Row, class Attribute> void DriveNodeMgrPanelsAddRow(Rows& rows, Attribute* attribute) {
     if (attribute)
         rows.push_back(std::make_unique<Row>(attribute, std::make_unique<ZRAttributeHeader>(attribute)));
 }
@@ -93,7 +93,7 @@ void ZRDriveNodeMgr::OpenControlPanel(long mode) {
         notice.Show();
     }
     const bool panes = nodekit::PreparePanes(m_pDrive);
-    ZRPropertiesView* view = OpenModeWindow(mode, PanelTitle(mode), kPanelIcon, this);
+    ZRPropertiesView* view = OpenModeWindow(mode, PanelTitle(mode), kDriveNodeMgrPanelsPanelIcon, this);
     if (!view) {
         nodekit::ResetPaneSwitches();
         return;
@@ -106,12 +106,12 @@ void ZRDriveNodeMgr::OpenControlPanel(long mode) {
     if (ZRPropertiesGrid* grid = view->m_pPropertiesGrid) {
         Rows& rows = grid->GetRows();
         if (mode == kModeVelocityPanel) {
-            AddRow<ZRSpinRow>(rows, d->GetVelocityCommand());
-            AddRow<ZREditRow>(rows, d->GetAcceleration());
+            DriveNodeMgrPanelsAddRow<ZRSpinRow>(rows, d->GetVelocityCommand());
+            DriveNodeMgrPanelsAddRow<ZREditRow>(rows, d->GetAcceleration());
         } else if (mode == kModeCurrentPanel) {
-            AddRow<ZREditRow>(rows, d->GetCurrentCommand());
+            DriveNodeMgrPanelsAddRow<ZREditRow>(rows, d->GetCurrentCommand());
         } else if (indexing) {
-            AddRow<ZREditRow>(rows, indexing->GetIndexNumber());
+            DriveNodeMgrPanelsAddRow<ZREditRow>(rows, indexing->GetIndexNumber());
         }
         grid->UpdateRows();
         grid->Backup();
@@ -147,18 +147,18 @@ void ZRDriveNodeMgr::OpenControlPanel(long mode) {
 
     if (ZRPropertiesGrid* grid = view->m_pStatusGrid) {
         Rows& rows = grid->GetRows();
-        AddRow<ZRBoolRow>(rows, d->GetDriveEnabled());
+        DriveNodeMgrPanelsAddRow<ZRBoolRow>(rows, d->GetDriveEnabled());
         if (mode != kModeIndexingPanel && tuning) {
-            AddRow<ZRAsStringRow>(rows, tuning->GetVelocityMotorFeedback());
-            AddRow<ZRAsStringRow>(rows, tuning->GetCurrentFeedback());
+            DriveNodeMgrPanelsAddRow<ZRAsStringRow>(rows, tuning->GetVelocityMotorFeedback());
+            DriveNodeMgrPanelsAddRow<ZRAsStringRow>(rows, tuning->GetCurrentFeedback());
         } else if (mode == kModeIndexingPanel && indexing) {
-            AddRow<ZRAsStringRow>(rows, indexing->GetPositionCommand());
-            AddRow<ZRAsStringRow>(rows, indexing->GetActualPosition());
-            AddRow<ZRAsStringRow>(rows, indexing->GetBatchCountStatus());
+            DriveNodeMgrPanelsAddRow<ZRAsStringRow>(rows, indexing->GetPositionCommand());
+            DriveNodeMgrPanelsAddRow<ZRAsStringRow>(rows, indexing->GetActualPosition());
+            DriveNodeMgrPanelsAddRow<ZRAsStringRow>(rows, indexing->GetBatchCountStatus());
             using Flag = ZRIndexing::Flag;
             for (Flag flag :
                  {Flag::InMotion, Flag::InDwell, Flag::SequenceComplete, Flag::InPosition, Flag::AtHome})
-                AddRow<ZRBoolRow>(rows, indexing->GetFlag(flag));
+                DriveNodeMgrPanelsAddRow<ZRBoolRow>(rows, indexing->GetFlag(flag));
         }
         grid->UpdateRows();
     }
@@ -181,7 +181,7 @@ ZRPropertiesView* ZRDriveNodeMgr::OpenModeWindow(long mode, std::string title, u
         platform::core::MessageBox(
             "The drive is currently Enabled.\nThe drive will be disabled and placed in the "
             "requested mode.\nDo you wish to proceed?",
-            {}, kAskNoDefault) != IDYES)
+            {}, kDriveNodeMgrPanelsAskNoDefault) != IDYES)
         return nullptr;
     ZRDevice* device = m_pDrive->GetDevice();
     if (IsOnLine())
@@ -215,7 +215,7 @@ bool ZRDriveNodeMgr::CloseModeWindow() {
                                "continue.\nDo you wish to "
                                "proceed?",
                                m_pDrive->GetHostControlMode()->GetAsString().c_str());
-    if (platform::core::MessageBox(question, {}, kAskNoDefault) != IDYES)
+    if (platform::core::MessageBox(question, {}, kDriveNodeMgrPanelsAskNoDefault) != IDYES)
         return false;
     CloseModeFrame();
     WriteHostMode(kModeNormal);

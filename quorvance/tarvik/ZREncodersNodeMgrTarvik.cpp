@@ -46,13 +46,13 @@ constexpr unsigned short kDiagnosticsIcon = ZRImages::IDI_MODE_WINDOW;
 using Node = ZREncodersNodeMgrTarvik;
 
 // The diagnostics in command order; each runs in its own host control mode.
-struct Diagnostics {
+struct EncodersNodeMgrTarvikDiagnostics {
     unsigned command;
     long mode;
     const char* title;
     unsigned long helpTopic;
 };
-constexpr Diagnostics kDiagnostics[] = {
+constexpr EncodersNodeMgrTarvikDiagnostics kEncodersNodeMgrTarvikDiagnostics[] = {
     {ID_COMMUTATION_DIAGNOSTICS, Node::kModeCommutation, "Commutation Diagnostics",
      tarvik::kHelpTopicCommutationDiagnostics},
     {ID_MOTOR_FEEDBACK_DIAGNOSTICS, Node::kModeMotorFeedback, "Motor Feedback Diagnostics",
@@ -65,27 +65,27 @@ constexpr Diagnostics kDiagnostics[] = {
      tarvik::kHelpTopicAuxMarkerDiagnostics},
 };
 
-const Diagnostics* FindDiagnostics(long mode) {
-    for (const Diagnostics& d : kDiagnostics)
+const EncodersNodeMgrTarvikDiagnostics* FindDiagnostics(long mode) {
+    for (const EncodersNodeMgrTarvikDiagnostics& d : kEncodersNodeMgrTarvikDiagnostics)
         if (d.mode == mode)
             return &d;
     return nullptr;
 }
 
-const Diagnostics* FindDiagnosticsCommand(unsigned id) {
-    for (const Diagnostics& d : kDiagnostics)
+const EncodersNodeMgrTarvikDiagnostics* FindDiagnosticsCommand(unsigned id) {
+    for (const EncodersNodeMgrTarvikDiagnostics& d : kEncodersNodeMgrTarvikDiagnostics)
         if (d.command == id)
             return &d;
     return nullptr;
 }
 
-void RegisterMenu() {
+void EncodersNodeMgrTarvikRegisterMenu() {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(kEncodersSubMenu);
     if (platform::ui::HasSubMenu(IDR_OFFLINE_ROOT_MENU, position))
         return;
     std::vector<MenuItem> commands;
-    for (const Diagnostics& d : kDiagnostics)
+    for (const EncodersNodeMgrTarvikDiagnostics& d : kEncodersNodeMgrTarvikDiagnostics)
         commands.emplace_back(d.command, std::string(d.title) + "...");
     commands.emplace_back(ID_PROGRAM_ENCODER, "Program Encoder...");
     platform::ui::RegisterSubMenu(
@@ -122,7 +122,7 @@ std::vector<ZRAttribute*> FeedbackStatus(ZREncodersTarvik& e, long mode) {
     return status;
 }
 
-bool IsBlobMode() {
+bool EncodersNodeMgrTarvikIsBlobMode() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app && app->IsBlobMode();
 }
@@ -134,7 +134,7 @@ ZREncodersNodeMgrTarvik::ZREncodersNodeMgrTarvik(ZREncodersTarvik* encoders, ZRT
     : TarvikBlockNodeMgr(encoders, item, view), m_pEncoders(encoders) {}
 
 void ZREncodersNodeMgrTarvik::Initialize() {
-    RegisterMenu();
+    EncodersNodeMgrTarvikRegisterMenu();
     SetUp({kEncodersSubMenu, "Encoders", "%s - Encoders", ZRImages::IDI_ENCODERS, tarvik::kHelpTopicEncoders,
            tarvik::kHelpTopicEncodersProps});
 
@@ -190,21 +190,21 @@ bool ZREncodersNodeMgrTarvik::CanRunDiagnostics() {
 }
 
 bool ZREncodersNodeMgrTarvik::CanProgramEncoder() {
-    if (!nodekit::IsOnLine(m_pEncoders) || !IsBlobMode())
+    if (!nodekit::IsOnLine(m_pEncoders) || !EncodersNodeMgrTarvikIsBlobMode())
         return false;
     ZRMotorTarvik* motor = tarvik::SiblingOf<ZRMotorTarvik>(m_pEncoders);
     return motor && motor->GetAutoMotorIden()->GetAsString() == "Enabled";
 }
 
 void ZREncodersNodeMgrTarvik::BuildCommandRows(Rows& rows) {
-    for (const Diagnostics& d : kDiagnostics)
+    for (const EncodersNodeMgrTarvikDiagnostics& d : kEncodersNodeMgrTarvikDiagnostics)
         rows.push_back(std::make_unique<ZRCommandRow>(std::string(d.title) + "...", d.command, this));
-    if (IsBlobMode())
+    if (EncodersNodeMgrTarvikIsBlobMode())
         rows.push_back(std::make_unique<ZRCommandRow>("Program Encoder...", ID_PROGRAM_ENCODER, this));
 }
 
 void ZREncodersNodeMgrTarvik::DoCommand(unsigned int id) {
-    if (const Diagnostics* d = FindDiagnosticsCommand(id)) {
+    if (const EncodersNodeMgrTarvikDiagnostics* d = FindDiagnosticsCommand(id)) {
         OpenDiagnostics(d->mode);
         return;
     }
@@ -242,7 +242,7 @@ ZRNodeMgr* ZREncodersNodeMgrTarvik::ParentNode() const {
 }
 
 void ZREncodersNodeMgrTarvik::OpenDiagnostics(long mode) {
-    const Diagnostics* diagnostics = FindDiagnostics(mode);
+    const EncodersNodeMgrTarvikDiagnostics* diagnostics = FindDiagnostics(mode);
     auto* driveNode = dynamic_cast<ZRDriveNodeMgr*>(ParentNode());
     if (!diagnostics || !driveNode || driveNode->ActivateModeWindow(mode))
         return;

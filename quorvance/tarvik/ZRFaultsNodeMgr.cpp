@@ -22,7 +22,7 @@
 
 namespace {
 
-void RegisterMenu() {
+void FaultsNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(kFaultsSubMenu);
     if (platform::ui::HasSubMenu(IDR_OFFLINE_ROOT_MENU, position))
@@ -40,7 +40,7 @@ ZRFaultsNodeMgr::ZRFaultsNodeMgr(ZRFaults* faults, ZRTreeItem* item, ZRWorkspace
     : TarvikBlockNodeMgr(faults, item, view), m_pFaults(faults), m_bSercos(sercos) {}
 
 void ZRFaultsNodeMgr::Initialize() {
-    RegisterMenu();
+    FaultsNodeMgrRegisterMenu();
     SetUp({kFaultsSubMenu, "Faults", "%s - Faults", ZRImages::IDI_FAULTS, tarvik::kHelpTopicFaults,
            tarvik::kHelpTopicFaultsProps});
     SetHasCommands(true);

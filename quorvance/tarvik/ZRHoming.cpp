@@ -17,7 +17,7 @@ using namespace tarvik;
 
 namespace {
 // A bit of a 4-byte status word.
-std::unique_ptr<ZRBoolAttribute> Flag(ZRDevice*& device, int bit) {
+std::unique_ptr<ZRBoolAttribute> HomingFlag(ZRDevice*& device, int bit) {
     return std::make_unique<ZRBoolAttribute>(device, 4, bit);
 }
 } // namespace
@@ -34,12 +34,13 @@ ZRHoming::ZRHoming()
       m_pHomePosition(std::make_unique<ZRLongAttribute>(GetDevice(), 4)),
       m_pCreepVelocity(std::make_unique<ZRLongAttribute>(GetDevice(), 4)),
       m_pHomeCurrentValue(std::make_unique<ZRUlongAttribute>(GetDevice(), 2)),
-      m_pInMotion(Flag(GetDevice(), 2)), m_pAtHome(Flag(GetDevice(), 0)),
-      m_pWithinPositionWindow(Flag(GetDevice(), 17)), m_pInPosition(Flag(GetDevice(), 16)),
-      m_pAxisHomed(Flag(GetDevice(), 5)), m_pEnableInput(Flag(GetDevice(), 31)),
-      m_pDefineHome(Flag(GetDevice(), 26)), m_pHomeSensor(Flag(GetDevice(), 23)),
-      m_pPauseHoming(Flag(GetDevice(), 3)), m_pStartHoming(Flag(GetDevice(), 29)),
-      m_pStopHoming(Flag(GetDevice(), 4)), m_pStartHomingCommand(std::make_unique<ZRCommand>(GetDevice())) {
+      m_pInMotion(HomingFlag(GetDevice(), 2)), m_pAtHome(HomingFlag(GetDevice(), 0)),
+      m_pWithinPositionWindow(HomingFlag(GetDevice(), 17)), m_pInPosition(HomingFlag(GetDevice(), 16)),
+      m_pAxisHomed(HomingFlag(GetDevice(), 5)), m_pEnableInput(HomingFlag(GetDevice(), 31)),
+      m_pDefineHome(HomingFlag(GetDevice(), 26)), m_pHomeSensor(HomingFlag(GetDevice(), 23)),
+      m_pPauseHoming(HomingFlag(GetDevice(), 3)), m_pStartHoming(HomingFlag(GetDevice(), 29)),
+      m_pStopHoming(HomingFlag(GetDevice(), 4)),
+      m_pStartHomingCommand(std::make_unique<ZRCommand>(GetDevice())) {
     SetClass(kHomingType);
     SetVersion(kBlockVersion);
 }

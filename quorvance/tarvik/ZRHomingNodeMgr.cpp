@@ -18,7 +18,7 @@
 
 namespace {
 
-void RegisterMenu() {
+void HomingNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(kHomingSubMenu);
     if (platform::ui::HasSubMenu(IDR_OFFLINE_ROOT_MENU, position))
@@ -35,7 +35,7 @@ ZRHomingNodeMgr::ZRHomingNodeMgr(ZRHoming* homing, ZRTreeItem* item, ZRWorkspace
     : TarvikBlockNodeMgr(homing, item, view), m_pHoming(homing) {}
 
 void ZRHomingNodeMgr::Initialize() {
-    RegisterMenu();
+    HomingNodeMgrRegisterMenu();
     SetUp({kHomingSubMenu, "Homing", "%s - Homing", ZRImages::IDI_HOMING, tarvik::kHelpTopicHoming,
            tarvik::kHelpTopicHomingProps});
     if (!m_pHoming)

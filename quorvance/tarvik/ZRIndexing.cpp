@@ -31,7 +31,7 @@ struct FlagDef {
 };
 
 // In the order of ZRIndexing::Flag.
-constexpr FlagDef kFlags[] = {
+constexpr FlagDef kIndexingFlags[] = {
     {"In Motion", param::kDriveStatus, 4, 2},
     {"In Dwell", param::kDriveStatus, 4, 3},
     {"At Home", param::kDriveStatus, 4, 0},
@@ -60,7 +60,7 @@ constexpr FlagDef kFlags[] = {
     {"Start Index Execution", param::kReservedStatus2, 2, 0},
     {"Start New Index Execution", param::kReservedStatus2, 2, 1},
 };
-static_assert(std::size(kFlags) == static_cast<size_t>(ZRIndexing::Flag::Count));
+static_assert(std::size(kIndexingFlags) == static_cast<size_t>(ZRIndexing::Flag::Count));
 
 // The status flags, listed after the selected index and batch count.
 constexpr ZRIndexing::Flag kStatusFlags[] = {
@@ -109,7 +109,7 @@ ZRIndexing::ZRIndexing()
         x.nextIndex = std::make_unique<ZRUlongAttribute>(GetDevice(), 1);
         x.action = std::make_unique<TarvikSelection>(GetDevice());
     }
-    for (const FlagDef& f : kFlags)
+    for (const FlagDef& f : kIndexingFlags)
         m_Flags.push_back(std::make_unique<ZRBoolAttribute>(GetDevice(), f.size, f.bit));
 }
 
@@ -200,7 +200,7 @@ void ZRIndexing::Init() {
                                              m_pPositionCommand.get(), m_pActualPosition.get()})
         a->SetWritable(false);
     for (size_t f = 0; f < m_Flags.size(); ++f)
-        BindFlag(*m_Flags[f], this, AttributeId(kFlags[f].parameter), kFlags[f].name);
+        BindFlag(*m_Flags[f], this, AttributeId(kIndexingFlags[f].parameter), kIndexingFlags[f].name);
     AddStatus(m_pSelectedIndex.get());
     AddStatus(m_pBatchCountStatus.get());
     for (Flag f : kStatusFlags)

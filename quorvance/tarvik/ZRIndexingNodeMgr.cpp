@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr const char* kOffline = "The Drive is Offline.";
+constexpr const char* kIndexingNodeMgrOffline = "The Drive is Offline.";
 constexpr const char* kNotEnabled = "The drive is not enabled.";
 
-void RegisterMenu() {
+void IndexingNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(kIndexingSubMenu);
     if (platform::ui::HasSubMenu(IDR_OFFLINE_ROOT_MENU, position))
@@ -42,7 +42,7 @@ ZRIndexingNodeMgr::ZRIndexingNodeMgr(ZRIndexing* indexing, ZRTreeItem* item, ZRW
     : TarvikBlockNodeMgr(indexing, item, view), m_pIndexing(indexing) {}
 
 void ZRIndexingNodeMgr::Initialize() {
-    RegisterMenu();
+    IndexingNodeMgrRegisterMenu();
     SetUp({kIndexingSubMenu, "Indexing", "%s - Indexing", ZRImages::IDI_INDEXING, tarvik::kHelpTopicIndexing,
            tarvik::kHelpTopicIndexingProps});
     SetHasCommands(true);
@@ -122,7 +122,7 @@ void ZRIndexingNodeMgr::StartIndex() {
     ZRDevice* device = m_pIndexing->GetDevice();
     ZRDrive* drive = Drive();
     if (!device || device->IsOffLine() || !drive) {
-        MessageBox(kOffline);
+        MessageBox(kIndexingNodeMgrOffline);
         return;
     }
     ZRBoolAttribute* enabled = drive->GetDriveEnabled();
@@ -143,7 +143,7 @@ void ZRIndexingNodeMgr::RunHomingCommand(bool start) {
     ZRDevice* device = m_pIndexing->GetDevice();
     ZRDrive* drive = Drive();
     if (!device || device->IsOffLine() || !drive) {
-        MessageBox(kOffline);
+        MessageBox(kIndexingNodeMgrOffline);
         return;
     }
     if (!device->IsEnabled()) {

@@ -20,28 +20,28 @@
 
 namespace {
 
-struct Diagnostics {
+struct MotorNodeMgrTarvikDiagnostics {
     unsigned id;
     const char* text;
     long mode; // the drive's host control mode while it runs
 };
-constexpr Diagnostics kDiagnostics[] = {
+constexpr MotorNodeMgrTarvikDiagnostics kMotorNodeMgrTarvikDiagnostics[] = {
     {ID_COMMUTATION_DIAGNOSTICS, "Commutation Diagnostics...", ZREncodersNodeMgrTarvik::kModeCommutation},
     {ID_MOTOR_FEEDBACK_DIAGNOSTICS, "Motor Feedback Diagnostics...",
      ZREncodersNodeMgrTarvik::kModeMotorFeedback},
     {ID_MOTOR_MARKER_DIAGNOSTICS, "Motor Marker Diagnostics...", ZREncodersNodeMgrTarvik::kModeMotorMarker},
 };
-constexpr const char* kRefreshText = "Refresh Data";
+constexpr const char* kMotorNodeMgrTarvikRefreshText = "Refresh Data";
 
-void RegisterMenu(unsigned resource, int position, bool sercos) {
+void MotorNodeMgrTarvikRegisterMenu(unsigned resource, int position, bool sercos) {
     using platform::ui::MenuItem;
     if (platform::ui::HasSubMenu(resource, size_t(position)))
         return;
     std::vector<MenuItem> commands;
     if (!sercos)
-        for (const Diagnostics& d : kDiagnostics)
+        for (const MotorNodeMgrTarvikDiagnostics& d : kMotorNodeMgrTarvikDiagnostics)
             commands.emplace_back(d.id, d.text);
-    commands.emplace_back(ID_REFRESH_MOTOR_DATA, kRefreshText);
+    commands.emplace_back(ID_REFRESH_MOTOR_DATA, kMotorNodeMgrTarvikRefreshText);
     platform::ui::RegisterSubMenu(
         resource, size_t(position),
         MenuItem("Motor", {MenuItem("Commands", std::move(commands)), MenuItem::Separator(),
@@ -55,11 +55,11 @@ ZRMotorNodeMgrTarvik::ZRMotorNodeMgrTarvik(ZRMotorTarvik* motor, ZRTreeItem* ite
     : TarvikBlockNodeMgr(motor, item, view), m_pMotor(motor), m_bSercos(sercos) {}
 
 void ZRMotorNodeMgrTarvik::Initialize() {
-    RegisterMenu(IDR_OFFLINE_ROOT_MENU, kMotorSubMenu, false);
+    MotorNodeMgrTarvikRegisterMenu(IDR_OFFLINE_ROOT_MENU, kMotorSubMenu, false);
     SetUp({kMotorSubMenu, "Motor", "%s - Motor", ZRImages::IDI_MOTOR, tarvik::kHelpTopicMotor,
            tarvik::kHelpTopicMotorProps});
     if (m_bSercos) {
-        RegisterMenu(IDR_SERCOS_NODE_MENU, kSercosMotorSubMenu, true);
+        MotorNodeMgrTarvikRegisterMenu(IDR_SERCOS_NODE_MENU, kSercosMotorSubMenu, true);
         SetMenu(IDR_SERCOS_NODE_MENU, kSercosMotorSubMenu);
     }
     SetHasCommands(true);
@@ -68,7 +68,7 @@ void ZRMotorNodeMgrTarvik::Initialize() {
     if (auto* drive = dynamic_cast<ZRDrive*>(tarvik::DriveOf(m_pMotor))) {
         ZRIndexSelection* hostMode = drive->GetHostControlMode();
         hostMode->Refresh(false);
-        for (const Diagnostics& d : kDiagnostics)
+        for (const MotorNodeMgrTarvikDiagnostics& d : kMotorNodeMgrTarvikDiagnostics)
             if (hostMode->GetValue() == d.mode)
                 RunEncodersDiagnostics(d.id);
     }
@@ -112,9 +112,10 @@ const platform::ui::CommandTable* ZRMotorNodeMgrTarvik::Commands() const {
 
 void ZRMotorNodeMgrTarvik::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
     if (!m_bSercos)
-        for (const Diagnostics& d : kDiagnostics)
+        for (const MotorNodeMgrTarvikDiagnostics& d : kMotorNodeMgrTarvikDiagnostics)
             rows.push_back(std::make_unique<ZRCommandRow>(d.text, d.id, this));
-    rows.push_back(std::make_unique<ZRCommandRow>(kRefreshText, ID_REFRESH_MOTOR_DATA, this));
+    rows.push_back(
+        std::make_unique<ZRCommandRow>(kMotorNodeMgrTarvikRefreshText, ID_REFRESH_MOTOR_DATA, this));
 }
 
 void ZRMotorNodeMgrTarvik::DoCommand(unsigned int id) {
@@ -122,7 +123,7 @@ void ZRMotorNodeMgrTarvik::DoCommand(unsigned int id) {
         RefreshData();
         return;
     }
-    for (const Diagnostics& d : kDiagnostics)
+    for (const MotorNodeMgrTarvikDiagnostics& d : kMotorNodeMgrTarvikDiagnostics)
         if (id == d.id)
             RunEncodersDiagnostics(id);
 }

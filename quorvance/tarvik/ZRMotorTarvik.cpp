@@ -41,13 +41,13 @@ constexpr const char* kFluxUnits[ZRMotorTarvik::kFluxPoints] = {"@ 1/8 peak", "@
                                                                 "@ 1/2 peak", "@ 5/8 peak", "@ 3/4 peak",
                                                                 "@ 7/8 peak", "@ peak"};
 
-platform::db::Database* MotorDatabase() {
+platform::db::Database* MotorTarvikMotorDatabase() {
     ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
     return data ? data->GetMotorDB() : nullptr;
 }
 
 // A scaled unsigned value: raw initial value first, then divisor and precision.
-void Scaled(ZRUlongAttribute& a, ZRObject* owner, int32_t id, const char* name, uint32_t initial,
+void MotorTarvikScaled(ZRUlongAttribute& a, ZRObject* owner, int32_t id, const char* name, uint32_t initial,
             double divisor, int precision, const char* units) {
     Bind(a, owner, id, name, units);
     a.SetInternalValue(initial);
@@ -55,7 +55,8 @@ void Scaled(ZRUlongAttribute& a, ZRObject* owner, int32_t id, const char* name, 
     a.SetPrecision(precision);
 }
 
-void YesNo(ZRBoolAttribute& a, ZRObject* owner, int32_t parameter, const char* name, bool initial) {
+void MotorTarvikYesNo(ZRBoolAttribute& a, ZRObject* owner, int32_t parameter, const char* name,
+                      bool initial) {
     Bind(a, owner, AttributeId(parameter), name);
     a.SetStrings("No", "Yes");
     a.SetValue(initial);
@@ -66,7 +67,7 @@ bool IsSerialEncoder(const std::string& text) {
 }
 
 // The option of the stored database value, or no valid choice when the list has none.
-void SelectByValue(ZRIndexSelection& selection, int32_t value) {
+void MotorTarvikSelectByValue(ZRIndexSelection& selection, int32_t value) {
     auto* options = dynamic_cast<ZRLongOptions*>(selection.GetOptions());
     int index = -1;
     if (options && options->GetIndex(value, index))
@@ -130,11 +131,11 @@ ZRMotorTarvik::ZRMotorTarvik()
       m_pLinesRevolution(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
       m_pMaximumSpeed(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
       m_pMotorParameterSource(MakeAttr<ZRIndexSelection>(GetDevice())),
-      m_pMotorRS(std::make_unique<ZRMotorRS>(MotorDatabase())),
-      m_pRotaryRS(std::make_unique<ZRRotaryMotorRS>(MotorDatabase())),
-      m_pLinearRS(std::make_unique<ZRLinearMotorRS>(MotorDatabase())),
-      m_pCommutationRS(std::make_unique<ZRCommutationRS>(MotorDatabase())),
-      m_pFluxRS(std::make_unique<ZRFluxRS>(MotorDatabase())) {
+      m_pMotorRS(std::make_unique<ZRMotorRS>(MotorTarvikMotorDatabase())),
+      m_pRotaryRS(std::make_unique<ZRRotaryMotorRS>(MotorTarvikMotorDatabase())),
+      m_pLinearRS(std::make_unique<ZRLinearMotorRS>(MotorTarvikMotorDatabase())),
+      m_pCommutationRS(std::make_unique<ZRCommutationRS>(MotorTarvikMotorDatabase())),
+      m_pFluxRS(std::make_unique<ZRFluxRS>(MotorTarvikMotorDatabase())) {
     for (auto& flux : m_FluxSaturation)
         flux = MakeAttr<ZRUlongAttribute>(GetDevice(), 1);
 }
@@ -170,33 +171,38 @@ void ZRMotorTarvik::Init() {
     m_pAutoMotorIden->SetStrings("Enabled", "Disabled");
     m_pAutoMotorIden->SetValue(false);
 
-    Scaled(*m_pTorqueConstant, this, AttributeId(kTorqueConstant), "Torque Constant", 2458, 4096, 4, "N-m/A");
-    Scaled(*m_pForceConstant, this, AttributeId(kForceConstant), "Force Constant", 16, 16, 2, "N/A");
+    MotorTarvikScaled(*m_pTorqueConstant, this, AttributeId(kTorqueConstant), "Torque Constant", 2458, 4096,
+                      4, "N-m/A");
+    MotorTarvikScaled(*m_pForceConstant, this, AttributeId(kForceConstant), "Force Constant", 16, 16, 2,
+                      "N/A");
     m_pForceConstant->SetHidden(true);
-    Scaled(*m_pInertia, this, AttributeId(kInertia), "Inertia", 49807, 65536, 3, "Kg-cm^2");
-    Scaled(*m_pMass, this, AttributeId(kMass), "Mass", 65536, 65536, 3, "Kg");
+    MotorTarvikScaled(*m_pInertia, this, AttributeId(kInertia), "Inertia", 49807, 65536, 3, "Kg-cm^2");
+    MotorTarvikScaled(*m_pMass, this, AttributeId(kMass), "Mass", 65536, 65536, 3, "Kg");
     m_pMass->SetHidden(true);
-    Scaled(*m_pTotalMovingMass, this, AttributeId(kTotalMovingMass), "Total Moving Mass", 0, 65536, 3, "Kg");
+    MotorTarvikScaled(*m_pTotalMovingMass, this, AttributeId(kTotalMovingMass), "Total Moving Mass", 0, 65536,
+                      3, "Kg");
     m_pTotalMovingMass->SetHidden(true);
-    Scaled(*m_pPolesRevolution, this, AttributeId(kPolesPerRevolution), "Poles/Revolution", 8, 1, 0, nullptr);
-    Scaled(*m_pElectricalCycle, this, AttributeId(kElectricalCycle), "Electrical Cycle", 300, 10000, 4,
-           "Meters");
+    MotorTarvikScaled(*m_pPolesRevolution, this, AttributeId(kPolesPerRevolution), "Poles/Revolution", 8, 1,
+                      0, nullptr);
+    MotorTarvikScaled(*m_pElectricalCycle, this, AttributeId(kElectricalCycle), "Electrical Cycle", 300,
+                      10000, 4, "Meters");
     m_pElectricalCycle->SetHidden(true);
-    YesNo(*m_pIntegralLimits, this, kIntegralLimits, "Integral Limits", false);
-    Scaled(*m_pRatedVoltage, this, AttributeId(kRatedVoltage), "Rated Voltage", 230, 1, 0, "Volts");
-    Scaled(*m_pResistance, this, AttributeId(kResistance), "Resistance", 998, 256, 3, "Ohms");
-    Scaled(*m_pInductance, this, AttributeId(kInductance), "Inductance", 6144, 256, 3, "mH");
+    MotorTarvikYesNo(*m_pIntegralLimits, this, kIntegralLimits, "Integral Limits", false);
+    MotorTarvikScaled(*m_pRatedVoltage, this, AttributeId(kRatedVoltage), "Rated Voltage", 230, 1, 0,
+                      "Volts");
+    MotorTarvikScaled(*m_pResistance, this, AttributeId(kResistance), "Resistance", 998, 256, 3, "Ohms");
+    MotorTarvikScaled(*m_pInductance, this, AttributeId(kInductance), "Inductance", 6144, 256, 3, "mH");
     for (int i = 0; i < kFluxPoints; ++i) {
-        Scaled(*m_FluxSaturation[i], this, AttributeId(kFluxSaturation, i),
+        MotorTarvikScaled(*m_FluxSaturation[i], this, AttributeId(kFluxSaturation, i),
                ("Flux Saturation" + std::to_string(i + 1)).c_str(), 255, 255, 3, kFluxUnits[i]);
     }
-    Scaled(*m_pMaximumSpeedLinear, this, AttributeId(kMaximumSpeedLinear), "Maximum Speed", 256, 256, 2,
-           "Meters/Sec");
+    MotorTarvikScaled(*m_pMaximumSpeedLinear, this, AttributeId(kMaximumSpeedLinear), "Maximum Speed", 256,
+                      256, 2, "Meters/Sec");
     m_pMaximumSpeedLinear->SetHidden(true);
-    Scaled(*m_pIntermittentCurrent, this, AttributeId(kIntermittentCurrent), "Intermittent Current", 2560,
-           128, 2, "Amps");
-    Scaled(*m_pContinuousCurrent, this, AttributeId(kContinuousCurrent), "Continuous Current", 640, 128, 2,
-           "Amps");
+    MotorTarvikScaled(*m_pIntermittentCurrent, this, AttributeId(kIntermittentCurrent),
+                      "Intermittent Current", 2560, 128, 2, "Amps");
+    MotorTarvikScaled(*m_pContinuousCurrent, this, AttributeId(kContinuousCurrent), "Continuous Current", 640,
+                      128, 2, "Amps");
 
     Bind(*m_pEncoder, this, AttributeId(kMotorEncoder), "Encoder");
     {
@@ -220,29 +226,32 @@ void ZRMotorTarvik::Init() {
     m_pSinusoidalStartup->SetAsString("Hall Inputs");
     Bind(*m_pHallInputOffset, this, AttributeId(kHallInputOffset), "Hall Input Offset", "degrees");
     m_pHallInputOffset->SetInternalValue(0);
-    Scaled(*m_pLinesMeter, this, AttributeId(kMotorLinesPerMeter), "Lines/Meter", 100000, 1, 0, nullptr);
+    MotorTarvikScaled(*m_pLinesMeter, this, AttributeId(kMotorLinesPerMeter), "Lines/Meter", 100000, 1, 0,
+                      nullptr);
     m_pLinesMeter->SetHidden(true);
-    YesNo(*m_pIntegralThermostat, this, kIntegralThermostat, "Integral Thermostat", false);
-    YesNo(*m_pSoftwareProtection, this, kSoftwareProtection, "Software Protection", true);
-    Scaled(*m_pRthWE, this, AttributeId(kRthWE), "Rth(w-e)", 0x7FFFFFFF, 65536, 1, "C/W");
-    Scaled(*m_pCthWE, this, AttributeId(kCthWE), "Cth(w-e)", 1, 256, 2, "W-s/C");
-    Scaled(*m_pRthWA, this, AttributeId(kRthWA), "Rth(w-a)", 57672, 65536, 3, "C/W");
-    Scaled(*m_pCthWA, this, AttributeId(kCthWA), "Cth(w-a)", 314112, 256, 1, "W-s/C");
-    Scaled(*m_pMotorTemperature, this, AttributeId(kMotorTemperature), "Motor Temperature", 0, 128, 0, "%");
+    MotorTarvikYesNo(*m_pIntegralThermostat, this, kIntegralThermostat, "Integral Thermostat", false);
+    MotorTarvikYesNo(*m_pSoftwareProtection, this, kSoftwareProtection, "Software Protection", true);
+    MotorTarvikScaled(*m_pRthWE, this, AttributeId(kRthWE), "Rth(w-e)", 0x7FFFFFFF, 65536, 1, "C/W");
+    MotorTarvikScaled(*m_pCthWE, this, AttributeId(kCthWE), "Cth(w-e)", 1, 256, 2, "W-s/C");
+    MotorTarvikScaled(*m_pRthWA, this, AttributeId(kRthWA), "Rth(w-a)", 57672, 65536, 3, "C/W");
+    MotorTarvikScaled(*m_pCthWA, this, AttributeId(kCthWA), "Cth(w-a)", 314112, 256, 1, "W-s/C");
+    MotorTarvikScaled(*m_pMotorTemperature, this, AttributeId(kMotorTemperature), "Motor Temperature", 0, 128,
+                      0, "%");
     m_pMotorTemperature->SetWritable(false);
-    YesNo(*m_pGearBox, this, kGearBox, "Gear Box", false);
+    MotorTarvikYesNo(*m_pGearBox, this, kGearBox, "Gear Box", false);
     m_pGearBox->SetFirstVersion(kGearVersion);
-    Scaled(*m_pGearRatioNumerator, this, AttributeId(kGearRatioNumerator), "Gear Ratio Numerator", 1, 1, 0,
-           nullptr);
-    Scaled(*m_pGearRatioDenominator, this, AttributeId(kGearRatioDenominator), "Gear Ratio Denominator", 1, 1,
-           0, nullptr);
+    MotorTarvikScaled(*m_pGearRatioNumerator, this, AttributeId(kGearRatioNumerator), "Gear Ratio Numerator",
+                      1, 1, 0, nullptr);
+    MotorTarvikScaled(*m_pGearRatioDenominator, this, AttributeId(kGearRatioDenominator),
+                      "Gear Ratio Denominator", 1, 1, 0, nullptr);
     for (ZRUlongAttribute* a : {m_pGearRatioNumerator.get(), m_pGearRatioDenominator.get()}) {
         a->SetHidden(true);
         a->SetFirstVersion(kGearVersion);
     }
-    Scaled(*m_pLinesRevolution, this, AttributeId(kMotorLinesPerRevolution), "Lines/Revolution", 2000, 1, 0,
-           nullptr);
-    Scaled(*m_pMaximumSpeed, this, AttributeId(kMaximumSpeedRotary), "Maximum Speed", 3500, 1, 0, "RPM");
+    MotorTarvikScaled(*m_pLinesRevolution, this, AttributeId(kMotorLinesPerRevolution), "Lines/Revolution",
+                      2000, 1, 0, nullptr);
+    MotorTarvikScaled(*m_pMaximumSpeed, this, AttributeId(kMaximumSpeedRotary), "Maximum Speed", 3500, 1, 0,
+                      "RPM");
     BindDriveScales();
     Bind(*m_pMotorParameterSource, this, AttributeId(kMotorParameterSource), "Motor Parameter Source");
     SetUlongOptions(*m_pMotorParameterSource, this,
@@ -438,8 +447,8 @@ void ZRMotorTarvik::LoadModel() {
 void ZRMotorTarvik::WriteModelRow() {
     const ZRMotorRS& row = *m_pMotorRS;
     const std::string model = row.m_Model;
-    SelectByValue(*m_pMotorType, row.m_TypeID);
-    SelectByValue(*m_pMotorFlag, row.m_StandardMotor ? 1 : 0);
+    MotorTarvikSelectByValue(*m_pMotorType, row.m_TypeID);
+    MotorTarvikSelectByValue(*m_pMotorFlag, row.m_StandardMotor ? 1 : 0);
     m_pInductance->SetValue(row.m_Inductance);
     m_pResistance->SetValue(row.m_Resistance);
 
@@ -455,9 +464,9 @@ void ZRMotorTarvik::WriteModelRow() {
     m_pRatedVoltage->SetValue(row.m_RatedVoltage);
     m_pIntegralThermostat->SetValue(row.m_IntegralThermostat);
     m_pSoftwareProtection->SetValue(row.m_SoftwareProtection);
-    SelectByValue(*m_pEncoder, row.m_EncoderID);
-    SelectByValue(*m_pCommutation, row.m_CommutationID);
-    SelectByValue(*m_pSinusoidalStartup, row.m_StartupID);
+    MotorTarvikSelectByValue(*m_pEncoder, row.m_EncoderID);
+    MotorTarvikSelectByValue(*m_pCommutation, row.m_CommutationID);
+    MotorTarvikSelectByValue(*m_pSinusoidalStartup, row.m_StartupID);
     m_pHallInputOffset->SetValue(row.m_HallInputOffset);
     m_pIntegralLimits->SetValue(row.m_IntegralLimits);
 

@@ -18,7 +18,7 @@ using platform::ui::ControlSpec;
 namespace {
 // The catalogue's model texts: series and kind ("S" standard, "I" indexing), the power rating of
 // the size code, then the option codes.
-constexpr const char* kSeries = "QT2";
+constexpr const char* kNewDriveTypeDlgSeries = "QT2";
 constexpr const char* kRatings[] = {"003", "006", "010", "015", "020", "030",
                                     "045", "060", "080", "110", "150"};
 constexpr int kIndexingFlag = tarvik::kProductIndexing;
@@ -41,7 +41,7 @@ std::vector<ZRNewDriveTypeDlg::Model> MakeModels() {
 } // namespace
 
 std::string ZRNewDriveTypeDlg::ModelText(int modelCode, int productType) {
-    std::string text = std::string(kSeries) + ((productType & kIndexingFlag) ? "I-" : "S-");
+    std::string text = std::string(kNewDriveTypeDlgSeries) + ((productType & kIndexingFlag) ? "I-" : "S-");
     // A code beyond the catalogue names no rating.
     if (modelCode >= 0 && modelCode < static_cast<int>(std::size(kRatings)))
         text += kRatings[modelCode];

@@ -27,7 +27,7 @@ enum class ZRNoxelChannelOptionList::Kind : uint8_t {
 
 namespace {
 
-enum Flag : uint8_t {
+enum NoxelChannelOptionListFlag : uint8_t {
     kAll = 0,
     kNotSercos = 1,   // left out for a SERCOS drive
     kEngineering = 2, // only with the engineering switch

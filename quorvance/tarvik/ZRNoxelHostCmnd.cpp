@@ -16,7 +16,7 @@ using platform::ui::ControlSpec;
 constexpr unsigned long kReplyTimeout = 5000; // ms
 constexpr size_t kReplySize = 256;
 
-std::vector<ControlSpec> Controls() {
+std::vector<ControlSpec> NoxelHostCmndControls() {
     using D = ZRNoxelHostCmnd;
     return {
         ControlSpec::Static(-1, "&Command"),
@@ -53,7 +53,7 @@ std::string HexOnly(const std::string& text) {
 } // namespace
 
 ZRNoxelHostCmnd::ZRNoxelHostCmnd(QWidget* parent)
-    : ZRHostCmndDialog(IDD, "Tarvik Host Command", Controls(), parent) {}
+    : ZRHostCmndDialog(IDD, "Tarvik Host Command", NoxelHostCmndControls(), parent) {}
 
 ZRNoxelHostCmnd::~ZRNoxelHostCmnd() = default;
 

@@ -31,8 +31,8 @@ namespace {
 constexpr uint32_t kScaleVersion = 0x10C18;
 constexpr uint32_t kScaleTypeVersion = 0x11D00;
 constexpr uint32_t kTriggerPositionVersion = 0x12007;
-constexpr int kStatusAwaiting = 0;
-constexpr int kStatusIdle = 2;
+constexpr int kNoxelScopeStatusAwaiting = 0;
+constexpr int kNoxelScopeStatusIdle = 2;
 constexpr const char* kNoText = "No string represention of channel data";
 
 int32_t DataId(ZRChannelOption* option, int channel) {
@@ -333,7 +333,7 @@ void ZRNoxelScope::ArmTrigger() {
         return;
     }
     // A capture that ended before this arming must not read as this one's.
-    m_pTriggerStatus->SetValue(kStatusAwaiting);
+    m_pTriggerStatus->SetValue(kNoxelScopeStatusAwaiting);
 }
 
 bool ZRNoxelScope::ChannelEnabled(int channel) {
@@ -397,7 +397,7 @@ bool ZRNoxelScope::IsDataReady() {
     // A failed poll is "not ready", never the status of an earlier capture.
     if (!m_pTriggerStatus->Refresh(false))
         return false;
-    if (m_pTriggerStatus->GetValue() != kStatusIdle || !IsArmed())
+    if (m_pTriggerStatus->GetValue() != kNoxelScopeStatusIdle || !IsArmed())
         return false;
     SetArmed(false);
     m_bNewData = false;

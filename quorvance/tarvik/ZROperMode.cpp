@@ -22,7 +22,7 @@ using namespace tarvik;
 
 namespace {
 
-template <class T> T* Make(std::unique_ptr<ZRObject>& slot) {
+template <class T> T* OperModeMake(std::unique_ptr<ZRObject>& slot) {
     auto made = std::make_unique<T>();
     T* raw = made.get();
     slot = std::move(made);
@@ -34,12 +34,12 @@ template <class T> T* Make(std::unique_ptr<ZRObject>& slot) {
 ZROperMode::ZROperMode(int32_t type) {
     SetClass(type);
     SetVersion(kBlockVersion);
-    m_pAnalog = Make<TarvikAnalog>(m_Made[0]);
-    m_pPreset = Make<ZRPreset>(m_Made[1]);
-    m_pFollower = Make<ZRFollower>(m_Made[2]);
+    m_pAnalog = OperModeMake<TarvikAnalog>(m_Made[0]);
+    m_pPreset = OperModeMake<ZRPreset>(m_Made[1]);
+    m_pFollower = OperModeMake<ZRFollower>(m_Made[2]);
     if (type == kOperModesIndexingType) {
-        m_pIndexing = Make<ZRIndexing>(m_Made[3]);
-        m_pHoming = Make<ZRHoming>(m_Made[4]);
+        m_pIndexing = OperModeMake<ZRIndexing>(m_Made[3]);
+        m_pHoming = OperModeMake<ZRHoming>(m_Made[4]);
     }
 }
 

@@ -37,8 +37,8 @@ namespace {
 
 // The groups that stay open, by position: channel A and the sweep; the other channels and the
 // drive's gains and filter open folded.
-constexpr int kChannelAGroup = 0;
-constexpr int kSweepGroup = ZRScope::kMaxChannels;
+constexpr int kScopeNodeMgrChannelAGroup = 0;
+constexpr int kScopeNodeMgrSweepGroup = ZRScope::kMaxChannels;
 
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
 
@@ -122,7 +122,9 @@ void ZRScopeNodeMgr::DefaultAction() {
     BuildRows(rows);
     grid->UpdateRows();
     grid->Backup();
-    FoldGroups(rows, [](int position) { return position == kChannelAGroup || position == kSweepGroup; });
+    FoldGroups(rows, [](int position) {
+        return position == kScopeNodeMgrChannelAGroup || position == kScopeNodeMgrSweepGroup;
+    });
     ShowChart();
     if (ZRScopeServicesView* services = view->GetScopeServicesView())
         services->ShowSnapShotButton(false);

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool ManufacturingMode() {
+bool ServiceInfoNodeMgrManufacturingMode() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app && app->IsManufacturingMode();
 }
@@ -46,7 +46,7 @@ ZRServiceInfoNodeMgr::ZRServiceInfoNodeMgr(ZRServiceInfo* info, ZRTreeItem* item
     : TarvikBlockNodeMgr(info, item, view), m_pInfo(info) {}
 
 void ZRServiceInfoNodeMgr::Initialize() {
-    const bool manufacturing = ManufacturingMode();
+    const bool manufacturing = ServiceInfoNodeMgrManufacturingMode();
     if (manufacturing)
         RegisterManufacturingMenu();
     SetUp({manufacturing ? kServiceInfoMfgSubMenu : kServiceInfoSubMenu, "Service Info",
@@ -95,7 +95,7 @@ void ZRServiceInfoNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
 }
 
 void ZRServiceInfoNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
-    if (!ManufacturingMode())
+    if (!ServiceInfoNodeMgrManufacturingMode())
         return;
     const auto add = [&](const char* caption, unsigned id) {
         rows.push_back(std::make_unique<ZRCommandRow>(caption, id, this));

@@ -21,7 +21,7 @@ using namespace tarvik;
 namespace {
 constexpr uint32_t kKaffFirstVersion = 0x11D00;
 constexpr int32_t kAutotuneService = 72;
-constexpr double kMax = 2147483647;
+constexpr double kTuningMax = 2147483647;
 constexpr uint32_t kDefaultStepCurrent = 10;
 
 // A gain shown as stored / divisor with two decimals.
@@ -130,7 +130,7 @@ void ZRTuning::Init() {
     BindNumber(*m_pKvff, this, AttributeId(20), "Kvff", 100, 0, 200);
     BindNumber(*m_pKi, this, AttributeId(18), "Ki", 0, 0, 4095);
     Divided(*m_pKi, 128);
-    BindNumber(*m_pKiZone, this, AttributeId(param::kKiZone), "Ki Zone", 1000, 0, kMax);
+    BindNumber(*m_pKiZone, this, AttributeId(param::kKiZone), "Ki Zone", 1000, 0, kTuningMax);
     UseScale(*m_pKiZone, fbPosition);
     const std::pair<ZRUlongAttribute*, const char*> currentGains[] = {{m_pKpd.get(), "Kpd"},
                                                                       {m_pKpq.get(), "Kpq"},
@@ -142,7 +142,7 @@ void ZRTuning::Init() {
         BindNumber(*gain, this, AttributeId(parameter++), name, 256, 0, 32767);
         Divided(*gain, 256);
     }
-    BindNumber(*m_pMaximumDistance, this, AttributeId(100), "Maximum Distance", 1000000, 1, kMax);
+    BindNumber(*m_pMaximumDistance, this, AttributeId(100), "Maximum Distance", 1000000, 1, kTuningMax);
     UseScale(*m_pMaximumDistance, position);
     BindNumber(*m_pStepCurrent, this, AttributeId(99), "Step Current", kDefaultStepCurrent, 1, 100);
     m_pStepCurrent->SetUnits("%");
@@ -150,7 +150,7 @@ void ZRTuning::Init() {
     UseScale(*m_pDistance, fbPosition);
     BindNumber(*m_pPositionTime, this, AttributeId(101), "Time", 500, 1, 32767);
     m_pPositionTime->SetUnits("milliseconds");
-    BindNumber(*m_pVelocity, this, AttributeId(104), "Velocity", 10000, 1, kMax);
+    BindNumber(*m_pVelocity, this, AttributeId(104), "Velocity", 10000, 1, kTuningMax);
     UseScale(*m_pVelocity, velocity, 1);
     BindNumber(*m_pVelocityTime, this, AttributeId(103), "Time", 500, 1, 32767);
     m_pVelocityTime->SetUnits("milliseconds");
@@ -287,9 +287,9 @@ bool ZRTuning::ImportParValues(ZROlbraConverter* file) {
     const double v = old(120) * MotorLinesRevolution(this) * 4 * 2.5431315104166666e-7 + 0.5;
     const std::string velocityWarning = "Warning: Manual Velocity Tuning Step Size value is out of range. Setting to ";
     uint32_t velocity = 1;
-    if (v > kMax) {
+    if (v > kTuningMax) {
         f.AppendLog(velocityWarning + "max allowed.");
-        velocity = static_cast<uint32_t>(kMax);
+        velocity = static_cast<uint32_t>(kTuningMax);
     } else if (!(v >= 1)) {
         f.AppendLog(velocityWarning + "min allowed.");
     } else {

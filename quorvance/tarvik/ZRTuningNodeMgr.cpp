@@ -42,7 +42,7 @@ namespace {
 
 using Rows = std::list<std::unique_ptr<ZRGridRow>>;
 
-void RegisterMenu() {
+void TuningNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     const auto position = static_cast<size_t>(kTuningSubMenu);
     if (platform::ui::HasSubMenu(IDR_OFFLINE_ROOT_MENU, position))
@@ -113,7 +113,7 @@ const Window* WindowOf(long mode) {
     return nullptr;
 }
 
-constexpr const char* kStepWarning =
+constexpr const char* kTuningNodeMgrStepWarning =
     "WARNING -- Excessive tuning step profile values may cause uncontrolled motion.";
 
 } // namespace
@@ -122,7 +122,7 @@ ZRTuningNodeMgr::ZRTuningNodeMgr(ZRTuning* tuning, ZRTreeItem* item, ZRWorkspace
     : TarvikBlockNodeMgr(tuning, item, view), m_pTuning(tuning) {}
 
 void ZRTuningNodeMgr::Initialize() {
-    RegisterMenu();
+    TuningNodeMgrRegisterMenu();
     SetUp({kTuningSubMenu, "Tuning", "%s - Tuning", ZRImages::IDI_TUNING, tarvik::kHelpTopicTuning,
            tarvik::kHelpTopicTuningProps});
 
@@ -290,7 +290,8 @@ void ZRTuningNodeMgr::OpenWindow(long mode) {
             AddRowGroup(rows, "Velocity Regulator Gains", velocityGains);
         }
         if (mode != kModeAutotune)
-            rows.push_back(std::make_unique<ZRLabelRow>(std::make_unique<ZRStaticHeader>(kStepWarning)));
+            rows.push_back(
+                std::make_unique<ZRLabelRow>(std::make_unique<ZRStaticHeader>(kTuningNodeMgrStepWarning)));
     }
 
     if (onLine && view->m_pServicesGrid) {

@@ -18,7 +18,7 @@ using L = ParamList;
 
 using namespace stx::attr;
 
-constexpr DriveParam Offset(const char* name, int32_t id) {
+constexpr DriveParam ZelnaAnalogOffset(const char* name, int32_t id) {
     return {.name = name,
             .kind = K::Long,
             .id = id,
@@ -46,7 +46,7 @@ constexpr DriveParam Measured(const char* name, int32_t id, const char* units, d
 
 // The scales and offsets of the analog command input, the offsets the drive measured and the
 // command it reads.
-constexpr DriveParam kRows[] = {
+constexpr DriveParam kZelnaAnalogRows[] = {
     {.name = "Velocity Scale",
      .kind = K::Long,
      .id = kAnalogVelocityScale,
@@ -69,8 +69,8 @@ constexpr DriveParam kRows[] = {
      .max = 1000,
      .initial = 33.3,
      .list = L::Property},
-    Offset("Velocity Command Offset", kVelocityCommandOffset),
-    Offset("Current Command Offset", kCurrentCommandOffset),
+    ZelnaAnalogOffset("Velocity Command Offset", kVelocityCommandOffset),
+    ZelnaAnalogOffset("Current Command Offset", kCurrentCommandOffset),
     Measured("Current Command Offset", kMeasuredCurrentOffset, "millivolts", 10, 0, L::Status),
     Measured("Velocity Command Offset", kMeasuredVelocityOffset, "millivolts", 10, 0, L::Status),
     Measured("Analog Command - Velocity", kAnalogCommandVelocity, "Volts", 100, 2, L::None),
@@ -81,7 +81,7 @@ constexpr DriveParam kRows[] = {
 
 static_assert(std::size(stx::kAnalogCommandTexts) == ZelnaAnalog::kCommandCount);
 
-ZelnaAnalog::ZelnaAnalog() : ZelnaTableBlock(zelna::kAnalogInType, "Analog", kRows) {
+ZelnaAnalog::ZelnaAnalog() : ZelnaTableBlock(zelna::kAnalogInType, "Analog", kZelnaAnalogRows) {
     for (auto& command : m_Commands)
         command = std::make_unique<ZelnaCommand>(GetDevice());
 }

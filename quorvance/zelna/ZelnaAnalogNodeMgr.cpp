@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kOffered = 2;
 
 // The object's attribute of the name, from any of its lists; null when none.
-ZRAttribute* Named(ZRObject* object, const std::string& name) {
+ZRAttribute* ZelnaAnalogNodeMgrNamed(ZRObject* object, const std::string& name) {
     if (!object)
         return nullptr;
     for (const ZRObject::AttributeList* list :
@@ -63,7 +63,8 @@ void ZelnaAnalogNodeMgr::Initialize() {
     ZelnaDrive* drive = zelna::DriveOf(block);
     ZRObject* tuning = drive ? drive->GetTuning() : nullptr;
     for (ZRAttribute* reading : {block->GetVelocityCommand(), block->GetCurrentCommand(),
-                                 Named(tuning, "Command Velocity"), Named(tuning, "Command Current")})
+                                 ZelnaAnalogNodeMgrNamed(tuning, "Command Velocity"),
+                                 ZelnaAnalogNodeMgrNamed(tuning, "Command Current")})
         if (reading)
             m_Statuses.AddProperty(reading);
 }

@@ -18,7 +18,7 @@ using K = ParamKind;
 using R = ParamRange;
 using L = ParamList;
 
-constexpr DriveParam Signal(int32_t id, double initial) {
+constexpr DriveParam ZelnaAnalogOutSignal(int32_t id, double initial) {
     return {.name = "Signal",
             .kind = K::Ulong,
             .id = id,
@@ -40,12 +40,15 @@ constexpr DriveParam Scale(int32_t id) {
 }
 
 // Rows 0 and 1 are the signals of outputs 1 and 2, rows 2 and 3 their scales.
-constexpr DriveParam kRows[] = {Signal(kAnalogOutSignal1, 0), Signal(kAnalogOutSignal2, 1),
-                                Scale(kAnalogOutScale1), Scale(kAnalogOutScale2)};
+constexpr DriveParam kZelnaAnalogOutRows[] = {ZelnaAnalogOutSignal(zelna::attr::kAnalogOutSignal1, 0),
+                                              ZelnaAnalogOutSignal(zelna::attr::kAnalogOutSignal2, 1),
+                                              Scale(zelna::attr::kAnalogOutScale1),
+                                              Scale(zelna::attr::kAnalogOutScale2)};
 
 } // namespace
 
-ZelnaAnalogOut::ZelnaAnalogOut() : ZelnaTableBlock(zelna::kAnalogOutType, "Analog Output", kRows) {}
+ZelnaAnalogOut::ZelnaAnalogOut()
+    : ZelnaTableBlock(zelna::kAnalogOutType, "Analog Output", kZelnaAnalogOutRows) {}
 
 ZelnaAnalogOut::~ZelnaAnalogOut() {
     for (int n = 1; n <= kOutputs; ++n) {

@@ -7,12 +7,12 @@
 
 namespace {
 
-std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
+std::unique_ptr<StxCommand> ZelnaBrokenDriveMakeCommand(ZRDevice*& device) {
     return std::make_unique<ZelnaCommand>(device);
 }
 
 // Reset, upgrade mode on and off, the three preparation steps, one raw line and the probe.
-constexpr StxBrokenDrive::CommandSpec kCommands[] = {
+constexpr StxBrokenDrive::CommandSpec kZelnaBrokenDriveCommands[] = {
     {"ETC16", "", ZelnaStorage::Ack}, {"TMN", "09", ZelnaStorage::UntilTok},
     {"FU1", "", ZelnaStorage::Ack},   {"SET702", "", ZelnaStorage::Response},
     {"EFU", "", ZelnaStorage::Ack},   {"ETC", "", ZelnaStorage::Ack},
@@ -22,7 +22,8 @@ constexpr StxBrokenDrive::CommandSpec kCommands[] = {
 } // namespace
 
 ZelnaBrokenDrive::ZelnaBrokenDrive()
-    : StxBrokenDrive(zelna::kBrokenDriveType, zelna::kObjectVersion, kCommands, &MakeCommand) {}
+    : StxBrokenDrive(zelna::kBrokenDriveType, zelna::kObjectVersion, kZelnaBrokenDriveCommands,
+                     &ZelnaBrokenDriveMakeCommand) {}
 
 ZelnaBrokenDrive::~ZelnaBrokenDrive() = default;
 

@@ -18,7 +18,7 @@ using L = ParamList;
 using zelna::attr::kNone;
 
 // The input functions, by their codes in the assignment text.
-constexpr ParamOption kInputFunctions[] = {
+constexpr ParamOption kZelnaDigInInputFunctions[] = {
     {0, "Unassigned"},
     {14, "Alternate Gain Select"},
     {7, "Current Limit - Negative"},
@@ -58,7 +58,7 @@ constexpr ParamOption kInputFunctions[] = {
 
 // The fault flag, the nine assignment parameters (36 hexadecimal input numbers, one per function),
 // the ten input selections and the ten input states.
-constexpr DriveParam kRows[] = {
+constexpr DriveParam kZelnaDigInRows[] = {
     {.name = "Fault State",
      .kind = K::Bool,
      .id = stx::attr::kIoStatus,
@@ -81,70 +81,70 @@ constexpr DriveParam kRows[] = {
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Drive Enable",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 2",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Unassigned",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 3",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Unassigned",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 4",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Integrator Inhibit",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 5",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Fault Reset",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 6",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Current Limit - Negative",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 7",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Current Limit - Positive",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 8",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Unassigned",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 9",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Unassigned",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 10",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Unassigned",
-     .options = kInputFunctions},
+     .options = kZelnaDigInInputFunctions},
     {.name = "Input 1 State",
      .kind = K::Bool,
      .id = stx::attr::kIoStatus,
@@ -221,12 +221,13 @@ constexpr DriveParam kRows[] = {
 constexpr const char* kDefaults[ZelnaDigIn::kAssignments] = {"0BB0", "0000", "0000", "0000", "0000",
                                                              "0000", "0000", "0000", "0000"};
 
-constexpr ZelnaAssignedBlock::Layout kLayout{"Input %d", ZelnaDigIn::kInputs, "AllocInputSignal%02d",
-                                             ZelnaDigIn::kAssignments, kDefaults};
+constexpr ZelnaAssignedBlock::Layout kZelnaDigInLayout{
+    "Input %d", ZelnaDigIn::kInputs, "AllocInputSignal%02d", ZelnaDigIn::kAssignments, kDefaults};
 
 } // namespace
 
-ZelnaDigIn::ZelnaDigIn() : ZelnaAssignedBlock(zelna::kDigInType, "Digital Inputs", kRows, kLayout) {}
+ZelnaDigIn::ZelnaDigIn()
+    : ZelnaAssignedBlock(zelna::kDigInType, "Digital Inputs", kZelnaDigInRows, kZelnaDigInLayout) {}
 
 ZelnaDigIn::~ZelnaDigIn() = default;
 

@@ -18,7 +18,7 @@ using L = ParamList;
 using zelna::attr::kNone;
 
 // The output functions, by their codes in the assignment text.
-constexpr ParamOption kOutputFunctions[] = {
+constexpr ParamOption kZelnaDigOutOutputFunctions[] = {
     {0, "Unassigned"},
     {4, "Within Position Window"},
     {3, "Up to Speed"},
@@ -43,7 +43,7 @@ constexpr ParamOption kOutputFunctions[] = {
 };
 
 // The six assignment parameters, the brake delays, the six output selections and their states.
-constexpr DriveParam kRows[] = {
+constexpr DriveParam kZelnaDigOutRows[] = {
     {.name = "m_AllocOutputSignal01",
      .kind = K::String,
      .id = 22,
@@ -98,42 +98,42 @@ constexpr DriveParam kRows[] = {
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Within Position Window",
-     .options = kOutputFunctions},
+     .options = kZelnaDigOutOutputFunctions},
     {.name = "Output 2",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Up to Speed",
-     .options = kOutputFunctions},
+     .options = kZelnaDigOutOutputFunctions},
     {.name = "Output 3",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Brake",
-     .options = kOutputFunctions},
+     .options = kZelnaDigOutOutputFunctions},
     {.name = "Output 4",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Unassigned",
-     .options = kOutputFunctions},
+     .options = kZelnaDigOutOutputFunctions},
     {.name = "Output 5",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Unassigned",
-     .options = kOutputFunctions},
+     .options = kZelnaDigOutOutputFunctions},
     {.name = "Output 6",
      .kind = K::Selection,
      .id = kNone,
      .dataSize = 2,
      .signedOptions = true,
      .initialText = "Unassigned",
-     .options = kOutputFunctions},
+     .options = kZelnaDigOutOutputFunctions},
     {.name = "Output 1 State",
      .kind = K::Bool,
      .id = stx::attr::kIoStatus,
@@ -179,12 +179,13 @@ constexpr DriveParam kRows[] = {
 };
 
 // No output function is always on: every position's default is '0'.
-constexpr ZelnaAssignedBlock::Layout kLayout{
+constexpr ZelnaAssignedBlock::Layout kZelnaDigOutLayout{
     "Output %d", ZelnaDigOut::kOutputs, "m_AllocOutputSignal%02d", ZelnaDigOut::kAssignments, {}};
 
 } // namespace
 
-ZelnaDigOut::ZelnaDigOut() : ZelnaAssignedBlock(zelna::kDigOutType, "Digital Outputs", kRows, kLayout) {}
+ZelnaDigOut::ZelnaDigOut()
+    : ZelnaAssignedBlock(zelna::kDigOutType, "Digital Outputs", kZelnaDigOutRows, kZelnaDigOutLayout) {}
 
 ZelnaDigOut::~ZelnaDigOut() = default;
 

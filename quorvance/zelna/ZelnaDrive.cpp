@@ -81,7 +81,7 @@ double Milliseconds(double numerator, double acceleration, double g) {
     return std::isfinite(t) && t > 0.0 ? t : 0.0;
 }
 
-uint32_t Truncated(double value) {
+uint32_t ZelnaDriveTruncated(double value) {
     if (!(value > 0.0))
         return 0;
     return value >= 4294967295.0 ? 4294967295U : static_cast<uint32_t>(std::trunc(value));
@@ -123,7 +123,7 @@ void ZelnaDrive::Init() {
         for (size_t i = 0; i < AttributeCount(); ++i) {
             const stx::DriveParam& p = kDriveParams[i];
             if (p.kind == ParamKind::Ulong && p.name && std::string(p.name) == name &&
-                (p.id != attr::kNone) == withId)
+                (p.id != zelna::attr::kNone) == withId)
                 return static_cast<ZRUlongAttribute*>(At(i));
         }
         return nullptr;
@@ -196,7 +196,7 @@ void ZelnaDrive::CoupleFromMirror(bool deceleration) {
     ZRUlongAttribute* time = deceleration ? m_pDecelerationTime : m_pAccelerationTime;
     const uint32_t stored = mirror->GetInternalValue();
     value->SetValue(static_cast<double>(stored));
-    time->SetInternalValue(Truncated(GetTimeToMaxSpeed(stored)));
+    time->SetInternalValue(ZelnaDriveTruncated(GetTimeToMaxSpeed(stored)));
 }
 
 void ZelnaDrive::OnAccelerationLimits() {
@@ -232,12 +232,12 @@ void ZelnaDrive::OnAccelerationChanged() {
     }
     GetAccelerationLimits()->SetValue(true);
     ShowAccelerations(true);
-    m_pAccelerationMirror->SetInternalValue(Truncated(up));
+    m_pAccelerationMirror->SetInternalValue(ZelnaDriveTruncated(up));
     m_pAccelerationTime->SetInternalValue(
-        Truncated(GetTimeToMaxSpeed(m_pAccelerationMirror->GetInternalValue())));
-    m_pDecelerationMirror->SetInternalValue(Truncated(down));
+        ZelnaDriveTruncated(GetTimeToMaxSpeed(m_pAccelerationMirror->GetInternalValue())));
+    m_pDecelerationMirror->SetInternalValue(ZelnaDriveTruncated(down));
     m_pDecelerationTime->SetInternalValue(
-        Truncated(GetTimeToMaxSpeed(m_pDecelerationMirror->GetInternalValue())));
+        ZelnaDriveTruncated(GetTimeToMaxSpeed(m_pDecelerationMirror->GetInternalValue())));
 }
 
 int ZelnaDrive::GetOverrideInput() const {

@@ -48,7 +48,7 @@ constexpr DriveParam Acceleration(const char* name, int32_t id, L list, S scale)
             .flags = kObserved | kStored};
 }
 
-constexpr DriveParam RampTime(const char* name) {
+constexpr DriveParam ZelnaDriveTableRampTime(const char* name) {
     return {.name = name,
             .kind = K::Ulong,
             .id = kNone,
@@ -152,9 +152,9 @@ const std::array<DriveParam, kDriveParamCount> kDriveParams = {{
     // The acceleration group: the drive's values, their ramp times, the limits switch and the
     // user-facing mirrors in acceleration units.
     Acceleration("Acceleration", kAcceleration, L::Property, S::None),
-    RampTime("Acceleration Time to Max Speed"),
+    ZelnaDriveTableRampTime("Acceleration Time to Max Speed"),
     Acceleration("Deceleration", kDeceleration, L::Property, S::None),
-    RampTime("Deceleration Time to Max Speed"),
+    ZelnaDriveTableRampTime("Deceleration Time to Max Speed"),
     {.name = "Acceleration Limits",
      .kind = K::Bool,
      .id = kNone,

@@ -12,7 +12,7 @@ namespace {
 using namespace zelna::attr;
 
 // The ratio's text keeps "2048:2048" while the counts start at 1, until either is written.
-const StxEncoder::Shape kShape{
+const StxEncoder::Shape kZelnaEncoderShape{
     .type = zelna::kEncoderType,
     .version = zelna::kObjectVersion,
     .motorType = zelna::kMotorType,
@@ -42,6 +42,6 @@ const StxEncoder::Shape kShape{
 
 } // namespace
 
-ZelnaEncoder::ZelnaEncoder() : StxEncoder(kShape) {}
+ZelnaEncoder::ZelnaEncoder() : StxEncoder(kZelnaEncoderShape) {}
 
 ZelnaEncoder::~ZelnaEncoder() = default;

@@ -6,7 +6,7 @@
 #include "quorvance/zelna/ZelnaIds.h"
 
 namespace {
-constexpr StxEncoderNodeMgr::Shape kShape{
+constexpr StxEncoderNodeMgr::Shape kZelnaEncoderNodeMgrShape{
     .menuId = IDR_ZELNA_NODE_MENU,
     .menuPosition = kZelnaEncodersMenu,
     .menuHasProgram = false,
@@ -20,7 +20,7 @@ constexpr StxEncoderNodeMgr::Shape kShape{
 } // namespace
 
 ZelnaEncoderNodeMgr::ZelnaEncoderNodeMgr(ZelnaEncoder* encoder, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxEncoderNodeMgr(encoder, item, view, kShape) {}
+    : StxEncoderNodeMgr(encoder, item, view, kZelnaEncoderNodeMgrShape) {}
 
 std::unique_ptr<ZRNodeMgr> ZelnaEncoderNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                      ZRWorkspaceView* view) {

@@ -69,7 +69,7 @@ using namespace zelna;
 using namespace zelna::attr;
 using Kind = ZRRowKind;
 
-ZRRowChoice DriveRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyDriveRow(const ZRRowQuery& q) {
     if (In(q.id, {kOperationModes, kKvzMotorModel, kVelocityLimitMode, kDisplayedUnits}))
         return Row(Kind::Choice);
     if (In(q.id, {kInputStatus, kOutputStatus, kIndexInputs, kMotionStatus}))
@@ -94,13 +94,13 @@ ZRRowChoice DriveRow(const ZRRowQuery& q) {
     return EditOrText(q.status);
 }
 
-ZRRowChoice FollowerRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyFollowerRow(const ZRRowQuery& q) {
     if (q.id == kNone)
         return Row(Named(q.name, {"1st Gear Ratio", "2nd Gear Ratio"}) ? Kind::Edit : Kind::Choice);
     return EditOrText(q.status);
 }
 
-ZRRowChoice IndexRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyIndexRow(const ZRRowQuery& q) {
     // These two are fields of the index options, whatever their id.
     if (Named(q.name, {"Mode", "Action When Complete"}))
         return Row(Kind::Choice);
@@ -109,11 +109,11 @@ ZRRowChoice IndexRow(const ZRRowQuery& q) {
     return q.id == kAutoStartIndexing ? Row(Kind::BoolEdit) : EditOrText(q.status);
 }
 
-ZRRowChoice DigInRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyDigInRow(const ZRRowQuery& q) {
     return StxDigInRow(q, Kind::Choice);
 }
 
-ZRRowChoice MotorRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyMotorRow(const ZRRowQuery& q) {
     if (q.id == kNone)
         return Row(Kind::BoolEdit);
     if (q.id == kKvzMotorModel)
@@ -121,7 +121,7 @@ ZRRowChoice MotorRow(const ZRRowQuery& q) {
     return q.id == kMotorModel ? Row(Kind::MotorChoice) : EditOrText(q.status);
 }
 
-ZRRowChoice TuningRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyTuningRow(const ZRRowQuery& q) {
     if (In(q.id, {kIntegratorMode, kGain}))
         return Row(Kind::Choice);
     if (q.id == kNone)
@@ -136,27 +136,27 @@ ZRRowChoice TuningRow(const ZRRowQuery& q) {
 
 static_assert(kAnalogOutSignal2 == kAnalogOutSignal1 + 1 && kAnalogOutScale1 == kAnalogOutSignal1 + 2 &&
               kAnalogOutScale2 == kAnalogOutSignal1 + 3);
-ZRRowChoice AnalogOutRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyAnalogOutRow(const ZRRowQuery& q) {
     return StxAnalogOutRow(q, kAnalogOutSignal1);
 }
 
 // An output's signal, chosen from the block's channel list.
 // A capture channel's signal, chosen from the faults block's channel list.
-std::unique_ptr<ZRGridRow> MakeFaultsRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+std::unique_ptr<ZRGridRow> ZelnaFamilyMakeFaultsRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
     auto* block = dynamic_cast<ZelnaFaults*>(attribute->GetObject());
     if (choice.kind != Kind::Channel || !block)
         return nullptr;
     return std::make_unique<ZelnaChannelRow>(attribute, block->GetChannelOptionList(), nullptr);
 }
 
-std::unique_ptr<ZRGridRow> MakeAnalogOutRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
+std::unique_ptr<ZRGridRow> ZelnaFamilyMakeAnalogOutRow(ZRAttribute* attribute, const ZRRowChoice& choice) {
     auto* block = dynamic_cast<ZelnaAnalogOut*>(attribute->GetObject());
     if (choice.kind != Kind::Channel || !block)
         return nullptr;
     return std::make_unique<ZelnaChannelRow>(attribute, block->GetChannelOptionList(), nullptr);
 }
 
-ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyServiceInfoRow(const ZRRowQuery& q) {
     if (q.status)
         return Row(Kind::AsString);
     if (In(q.id, {kDriveModel, kProductCode}) || Named(q.name, {"Drive Model", "Product Code"}))
@@ -167,7 +167,7 @@ ZRRowChoice ServiceInfoRow(const ZRRowQuery& q) {
     return Row(Kind::Edit);
 }
 
-ZRRowChoice HomingRow(const ZRRowQuery& q) {
+ZRRowChoice ZelnaFamilyHomingRow(const ZRRowQuery& q) {
     if (q.id == kMotionStatus)
         return Row(Kind::Bool);
     if (In(q.id, {kHomingTypeSelection, kAutoStartHomingOnEnable}))
@@ -176,28 +176,28 @@ ZRRowChoice HomingRow(const ZRRowQuery& q) {
 }
 
 // The motor-model and channel rows come with the block classes.
-constexpr ZRRowRule kRowRules[] = {
-    {kDriveType, &DriveRow},
+constexpr ZRRowRule kZelnaFamilyRowRules[] = {
+    {kDriveType, &ZelnaFamilyDriveRow},
     {kPresetType, &EditOrTextRule},
     {kAnalogInType, &EditOrTextRule},
-    {kFollowerType, &FollowerRow},
-    {kIndexType, &IndexRow},
-    {kDigInType, &DigInRow},
+    {kFollowerType, &ZelnaFamilyFollowerRow},
+    {kIndexType, &ZelnaFamilyIndexRow},
+    {kDigInType, &ZelnaFamilyDigInRow},
     {kDigOutType, &StxDigOutRow},
-    {kMotorType, &MotorRow, &StxMotorModelRow},
+    {kMotorType, &ZelnaFamilyMotorRow, &StxMotorModelRow},
     {kEncoderType, &StxEncoderRow},
-    {kTuningType, &TuningRow},
-    {kAnalogOutType, &AnalogOutRow, &MakeAnalogOutRow},
-    {kFaultsType, &StxFaultsRow, &MakeFaultsRow},
-    {kServiceInfoType, &ServiceInfoRow},
-    {kHomingType, &HomingRow},
+    {kTuningType, &ZelnaFamilyTuningRow},
+    {kAnalogOutType, &ZelnaFamilyAnalogOutRow, &ZelnaFamilyMakeAnalogOutRow},
+    {kFaultsType, &StxFaultsRow, &ZelnaFamilyMakeFaultsRow},
+    {kServiceInfoType, &ZelnaFamilyServiceInfoRow},
+    {kHomingType, &ZelnaFamilyHomingRow},
     {kOperModeType, &StxTextRow},
     {kScopeType, &StxTextRow},
     {kBrokenDriveType, &StxTextRow},
 };
 
 // The object kinds the factory makes (the boot-mode placeholder is made by the on-line scan only).
-constexpr ZRObjectEntry kObjects[] = {
+constexpr ZRObjectEntry kZelnaFamilyObjects[] = {
     {kDriveType, &ZRMakeObject<ZelnaDrive>},
     {kOperModeType, &ZRMakeObject<ZelnaOperMode>},
     {kPresetType, &ZRMakeObject<ZelnaPreset>},
@@ -216,14 +216,14 @@ constexpr ZRObjectEntry kObjects[] = {
     {kTuningType, &ZRMakeObject<ZelnaTuning>},
 };
 
-constexpr ZRMenuEntry kMenuEntries[] = {
+constexpr ZRMenuEntry kZelnaFamilyMenuEntries[] = {
     {ZRFamilyMenu::Insert, 4, ID_INSERT_ZELNA, "&Zelna Drive"},
     {ZRFamilyMenu::OffLineRoot, 1, ID_INSERT_ZELNA, "Insert &Zelna"},
 };
 
 // The node of each class that has one, by type id; the blocks without a node of their own yet
 // show their properties.
-constexpr ZRNodeEntry kNodes[] = {
+constexpr ZRNodeEntry kZelnaFamilyNodes[] = {
     {kDriveType, &ZelnaNodeMgr::Make},
     {kMotorType, &ZelnaMotorNodeMgr::Make},
     {kTuningType, &ZelnaTuningNodeMgr::Make},
@@ -245,7 +245,7 @@ constexpr ZRNodeEntry kNodes[] = {
 };
 
 // A new off-line drive named "Drive", made unique among the project's drives.
-constexpr ZRRootCommandEntry kRootCommands[] = {
+constexpr ZRRootCommandEntry kZelnaFamilyRootCommands[] = {
     {ID_INSERT_ZELNA, [](ZROffLineDBNodeMgr& root) { root.NewZelnaDrive(); }},
 };
 
@@ -254,12 +254,12 @@ constexpr ZRRootCommandEntry kRootCommands[] = {
 constexpr ZRAppCommandEntry kTerminalCommands[] = {
     {ID_ZELNA_HOST_COMMANDS, [] { ZelnaHostCmnd::ShowShared(); }},
 };
-constexpr ZRShortcutEntry kTerminalKeys[] = {
+constexpr ZRShortcutEntry kZelnaFamilyTerminalKeys[] = {
     {ID_ZELNA_HOST_COMMANDS, "Ctrl+Shift+F12", [] { ZelnaHostCmnd::ShowShared(); }},
 };
 
 // A drive just connected on line is offered its setup wizard.
-constexpr ZRConnectedEntry kConnected[] = {
+constexpr ZRConnectedEntry kZelnaFamilyConnected[] = {
     {kDriveType, &ZelnaNodeMgr::OfferSetupWizard},
 };
 
@@ -320,17 +320,17 @@ bool AcceptsDrive(ZROnLineStorage& storage, bool kvl) {
     return kvl || (read && code == kProductCode);
 }
 
-constexpr int32_t kLineDriveTypes[] = {kDriveType};
+constexpr int32_t kZelnaFamilyLineDriveTypes[] = {kDriveType};
 
-constexpr ZROffLineKind kOffLineKinds[] = {
+constexpr ZROffLineKind kZelnaFamilyOffLineKinds[] = {
     {kDriveType, ZRImages::kZelnaDrive, 4},
 };
 
-void InsertDrive(ZROffLineDBNodeMgr& root) {
+void ZelnaFamilyInsertDrive(ZROffLineDBNodeMgr& root) {
     root.AddNewChild(kDriveType, "Drive");
 }
 
-constexpr ZRLineFamilyEntry kLineFamily{
+constexpr ZRLineFamilyEntry kZelnaFamilyLineFamily{
     .filter = ZROnLine::ZelnaFamily,
     // Sends the bytes of the group's first probe: a node silent to that is not asked again.
     .probe = {.order = 3,
@@ -351,7 +351,7 @@ constexpr ZRLineFamilyEntry kLineFamily{
     .window = {2, 0, 49, 3},
     .accepts = &AcceptsDrive,
     .serve = &stx::ServeDrive,
-    .driveTypes = kLineDriveTypes,
+    .driveTypes = kZelnaFamilyLineDriveTypes,
     .image = ZRImages::kZelnaDrive,
     .scanOrder = 4,
     .scanOn = &ZRScanSettings::scanZelna,
@@ -360,28 +360,28 @@ constexpr ZRLineFamilyEntry kLineFamily{
     .upgradeFilter = ZROnLine::AnyFamily,
     .imageFits = &ZRFWUpgrade::IsZelnaFileCompatible,
     .softEnable = true,
-    .insert = &InsertDrive,
-    .offLine = kOffLineKinds,
+    .insert = &ZelnaFamilyInsertDrive,
+    .offLine = kZelnaFamilyOffLineKinds,
 };
 
 } // namespace
 
 bool IsZelnaType(int32_t type) {
     return type == zelna::kBrokenDriveType ||
-           std::any_of(std::begin(kObjects), std::end(kObjects),
+           std::any_of(std::begin(kZelnaFamilyObjects), std::end(kZelnaFamilyObjects),
                        [type](const ZRObjectEntry& entry) { return entry.type == type; });
 }
 
 void RegisterZelna(ZRFamilyRegistry& families) {
-    families.AddObjects(kObjects);
-    families.AddNodes(kNodes);
-    families.AddRootCommands(kRootCommands);
-    families.AddRowRules(kRowRules);
-    families.AddMenuEntries(kMenuEntries);
+    families.AddObjects(kZelnaFamilyObjects);
+    families.AddNodes(kZelnaFamilyNodes);
+    families.AddRootCommands(kZelnaFamilyRootCommands);
+    families.AddRowRules(kZelnaFamilyRowRules);
+    families.AddMenuEntries(kZelnaFamilyMenuEntries);
     families.AddAppCommands(kTerminalCommands);
-    families.AddShortcuts(kTerminalKeys);
-    families.AddConnectedHooks(kConnected);
-    families.AddLineFamily(kLineFamily);
+    families.AddShortcuts(kZelnaFamilyTerminalKeys);
+    families.AddConnectedHooks(kZelnaFamilyConnected);
+    families.AddLineFamily(kZelnaFamilyLineFamily);
     families.AddHelpTags(ZelnaHelpTags());
     families.AddHelpTags(StxHelpTags());
     families.AddCommandHelp(StxCommandHelp());

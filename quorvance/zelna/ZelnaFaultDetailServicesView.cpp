@@ -3,7 +3,7 @@
 namespace {
 
 // The colours channels A to D are drawn in.
-const ZRChartServices::Legend kLegend{
+const ZRChartServices::Legend kZelnaFaultDetailServicesViewLegend{
     ZelnaFaultDetailServicesView::kFirstLabelId,
     ZelnaFaultDetailServicesView::kFirstSwatchId,
     ZelnaFaultDetailServicesView::kYLabelComboId,
@@ -12,6 +12,6 @@ const ZRChartServices::Legend kLegend{
 } // namespace
 
 ZelnaFaultDetailServicesView::ZelnaFaultDetailServicesView(QWidget* parent)
-    : StxFaultDetailServicesView(parent, kLegend, kRefreshId) {}
+    : StxFaultDetailServicesView(parent, kZelnaFaultDetailServicesViewLegend, kRefreshId) {}
 
 ZelnaFaultDetailServicesView::~ZelnaFaultDetailServicesView() = default;

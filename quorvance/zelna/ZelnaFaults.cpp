@@ -8,18 +8,18 @@
 
 namespace {
 
-std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
+std::unique_ptr<StxCommand> ZelnaFaultsMakeCommand(ZRDevice*& device) {
     return std::make_unique<ZelnaCommand>(device);
 }
 
-std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* block) {
+std::unique_ptr<ZRChannelOptionList> ZelnaFaultsMakeChannelList(ZRObject* block) {
     auto list = std::make_unique<ZelnaChannelOptionList>(zelna::DriveOf(block),
                                                          ZelnaChannelOptionList::kFaultCaptureMask);
     list->Init();
     return list;
 }
 
-constexpr StxFaults::Spec kSpec{
+constexpr StxFaults::Spec kZelnaFaultsSpec{
     .type = zelna::kFaultsType,
     .version = zelna::kObjectVersion,
     .faults = kZelnaFaults,
@@ -30,12 +30,12 @@ constexpr StxFaults::Spec kSpec{
     .samplePeriodInitial = 1.0,
     .samplePeriodMax = 100,
     .hexHistoryCodes = true,
-    .makeCommand = &MakeCommand,
-    .makeChannelList = &MakeChannelList,
+    .makeCommand = &ZelnaFaultsMakeCommand,
+    .makeChannelList = &ZelnaFaultsMakeChannelList,
 };
 
 } // namespace
 
-ZelnaFaults::ZelnaFaults() : StxFaults(kSpec) {}
+ZelnaFaults::ZelnaFaults() : StxFaults(kZelnaFaultsSpec) {}
 
 ZelnaFaults::~ZelnaFaults() = default;

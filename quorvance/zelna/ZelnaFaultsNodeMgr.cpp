@@ -7,11 +7,11 @@
 
 namespace {
 
-StxFaultDetailView* MakeView() {
+StxFaultDetailView* ZelnaFaultsNodeMgrMakeView() {
     return new ZelnaFaultDetailView;
 }
 
-constexpr StxFaultsNodeMgr::Spec kSpec{
+constexpr StxFaultsNodeMgr::Spec kZelnaFaultsNodeMgrSpec{
     .menuId = IDR_ZELNA_NODE_MENU,
     .menuPosition = kZelnaFaultsMenu,
     // "Fault Detail..." is the number of the host terminal's accelerator too; the application opens
@@ -22,13 +22,13 @@ constexpr StxFaultsNodeMgr::Spec kSpec{
     .propsHelpTopic = zelna::kHelpPropsFaults,
     .faultHistoryHelpId = zelna::kHelpViewFaultHistory,
     .faultDetailHelpId = zelna::kHelpViewFaultDetail,
-    .makeFaultDetailView = &MakeView,
+    .makeFaultDetailView = &ZelnaFaultsNodeMgrMakeView,
 };
 
 } // namespace
 
 ZelnaFaultsNodeMgr::ZelnaFaultsNodeMgr(ZelnaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxFaultsNodeMgr(faults, item, view, kSpec) {}
+    : StxFaultsNodeMgr(faults, item, view, kZelnaFaultsNodeMgrSpec) {}
 
 std::unique_ptr<ZRNodeMgr> ZelnaFaultsNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                     ZRWorkspaceView* view) {

@@ -41,13 +41,13 @@ constexpr ParamOption kRatioChanges[] = {
 
 // A one-character field of a composite: the block's "Digital Filter" or the drive's "Pr-3.00".
 constexpr DriveParam Field(const char* name, const char* composite, int start, double initial,
-                           std::span<const ParamOption> options, const char* units = nullptr) {
+                           std::span<const ParamOption> options, const char* zelnaFollowerUnits = nullptr) {
     return {.name = name,
             .kind = K::Selection,
             .id = kNone,
             .dataSize = 2,
             .signedOptions = true,
-            .units = units,
+            .units = zelnaFollowerUnits,
             .initial = initial,
             .composite = composite,
             .start = start,
@@ -55,7 +55,7 @@ constexpr DriveParam Field(const char* name, const char* composite, int start, d
             .options = options};
 }
 
-constexpr DriveParam Count(const char* name, int32_t id, double initial) {
+constexpr DriveParam ZelnaFollowerCount(const char* name, int32_t id, double initial) {
     return {.name = name,
             .kind = K::Ulong,
             .id = id,
@@ -74,7 +74,7 @@ constexpr DriveParam Ratio(const char* name, const char* initial) {
             .initialText = initial};
 }
 
-constexpr DriveParam kRows[] = {
+constexpr DriveParam kZelnaFollowerRows[] = {
     {.name = "Digital Filter",
      .kind = K::Composite,
      .id = kDigitalFilter,
@@ -87,11 +87,11 @@ constexpr DriveParam kRows[] = {
     Field("Command Type", "Pr-3.00", 3, 0, kCommandTypes),
     Field("Controller Output Type", "Pr-3.00", 2, 0, kOutputTypes),
     Field("1st Gear Ratio Change", "Pr-3.00", 0, 0, kRatioChanges),
-    Count("Gear Ratio Master Counts", kGearRatioMasterCounts, 1),
-    Count("Gear Ratio Follower Counts", kGearRatioFollowerCounts, 4),
+    ZelnaFollowerCount("Gear Ratio Master Counts", kGearRatioMasterCounts, 1),
+    ZelnaFollowerCount("Gear Ratio Follower Counts", kGearRatioFollowerCounts, 4),
     Ratio("1st Gear Ratio", "1:4"),
-    Count("2nd Gear Ratio Master Counts", kGearRatio2MasterCounts, 1),
-    Count("2nd Gear Ratio Follower Counts", kGearRatio2FollowerCounts, 4),
+    ZelnaFollowerCount("2nd Gear Ratio Master Counts", kGearRatio2MasterCounts, 1),
+    ZelnaFollowerCount("2nd Gear Ratio Follower Counts", kGearRatio2FollowerCounts, 4),
     Ratio("2nd Gear Ratio", "1:1"),
 };
 
@@ -101,14 +101,14 @@ constexpr const char* kFollowerNames[] = {"Gear Ratio Follower Counts", "2nd Gea
 
 } // namespace
 
-ZelnaFollower::ZelnaFollower() : ZelnaTableBlock(zelna::kFollowerType, "Follower", kRows) {}
+ZelnaFollower::ZelnaFollower() : ZelnaTableBlock(zelna::kFollowerType, "Follower", kZelnaFollowerRows) {}
 
 ZelnaFollower::~ZelnaFollower() = default;
 
 void ZelnaFollower::Init() {
     ZelnaTableBlock::Init();
     // Refreshing a selection reads the composite that holds it.
-    for (const DriveParam& row : kRows)
+    for (const DriveParam& row : kZelnaFollowerRows)
         if (row.composite)
             if (ZRAttribute* selection = GetAttribute(row.name); selection && selection->GetField())
                 selection->AddRefreshAttribute(selection->GetField()->GetComposite());

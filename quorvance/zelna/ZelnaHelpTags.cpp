@@ -7,7 +7,7 @@ namespace {
 
 using namespace zelna;
 
-constexpr ZRHelpTag kTags[] = {
+constexpr ZRHelpTag kZelnaHelpTagsTags[] = {
     {"IDH_NODE_ZELNA_DRIVE", kHelpNodeDrive, "Zelna Drive",
      "<p>A Zelna drive. Below it are its blocks: the operation mode with its own settings, the motor, the "
      "tuning, the encoders, the inputs and outputs, the oscilloscope, the faults and the service "
@@ -138,5 +138,5 @@ constexpr ZRHelpTag kTags[] = {
 } // namespace
 
 std::span<const ZRHelpTag> ZelnaHelpTags() {
-    return kTags;
+    return kZelnaHelpTagsTags;
 }

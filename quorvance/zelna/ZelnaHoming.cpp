@@ -30,17 +30,18 @@ constexpr ParamOption kHomingTypes[] = {
 };
 constexpr ParamOption kAutoStartOptions[] = {{0, "Active"}, {1, "Active After Reset Only"}, {2, "Inactive"}};
 
-constexpr DriveParam Value(const char* name, int number, ParamKind kind, int size, S scale, int precision,
-                           double min, double max, double initial, const char* units = nullptr) {
+constexpr DriveParam ZelnaHomingValue(const char* name, int number, ParamKind kind, int size, S scale,
+                                      int precision, double min, double max, double initial,
+                                      const char* zelnaHomingUnits = nullptr) {
     return zelna::rows::Stored(name, Extended(number), kind, size, scale, precision, min, max, initial,
-                               units);
+                               zelnaHomingUnits);
 }
 
 using zelna::rows::Motion;
-constexpr double kMax = zelna::rows::kMaxStored;
+constexpr double kZelnaHomingMax = zelna::rows::kMaxStored;
 
 // The homing parameters (extended parameters), then the motion status bits.
-constexpr DriveParam kRows[] = {
+constexpr DriveParam kZelnaHomingRows[] = {
     {.name = "Homing Type",
      .kind = K::Selection,
      .id = kHomingTypeSelection,
@@ -63,16 +64,18 @@ constexpr DriveParam kRows[] = {
      .list = L::Property,
      .falseText = "Active-Going Transition",
      .trueText = "Inactive-Going Transition"},
-    Value("Homing Velocity", 102, K::Long, 4, S::Velocity, 1, -6000, 6000, 100),
-    Value("Homing Accel/Decel", 104, K::Ulong, 4, S::Acceleration, 2, 1, kMax, 6250),
-    Value("Offset Move Distance", 105, K::Long, 4, S::Position, 0, -kMax, kMax, 0),
-    Value("Home Position", 107, K::Long, 4, S::Position, 0, -kMax, kMax, 0),
-    Value("Creep Velocity", 103, K::Long, 4, S::Velocity, 1, 0, 6000, 20),
-    Value("Home Current", 109, K::Ulong, 2, S::None, 0, 1, 250, 100, "%"),
-    Value("Moving Distance After Home Sensor", 108, K::Long, 4, S::Position, 0, 0, kMax, 0),
-    Value("Home Current Time", 110, K::Ulong, 4, S::None, 0, 0, 1000, 0, "ms"),
-    Value("Homing Timeout", 111, K::Ulong, 4, S::None, 0, 0, 65535, 60, "sec"),
-    Value("Stop Home Decel", 112, K::Ulong, 4, S::Acceleration, 2, 1, kMax, 6250),
+    ZelnaHomingValue("Homing Velocity", 102, K::Long, 4, S::Velocity, 1, -6000, 6000, 100),
+    ZelnaHomingValue("Homing Accel/Decel", 104, K::Ulong, 4, S::Acceleration, 2, 1, kZelnaHomingMax, 6250),
+    ZelnaHomingValue("Offset Move Distance", 105, K::Long, 4, S::Position, 0, -kZelnaHomingMax,
+                     kZelnaHomingMax, 0),
+    ZelnaHomingValue("Home Position", 107, K::Long, 4, S::Position, 0, -kZelnaHomingMax, kZelnaHomingMax, 0),
+    ZelnaHomingValue("Creep Velocity", 103, K::Long, 4, S::Velocity, 1, 0, 6000, 20),
+    ZelnaHomingValue("Home Current", 109, K::Ulong, 2, S::None, 0, 1, 250, 100, "%"),
+    ZelnaHomingValue("Moving Distance After Home Sensor", 108, K::Long, 4, S::Position, 0, 0, kZelnaHomingMax,
+                     0),
+    ZelnaHomingValue("Home Current Time", 110, K::Ulong, 4, S::None, 0, 0, 1000, 0, "ms"),
+    ZelnaHomingValue("Homing Timeout", 111, K::Ulong, 4, S::None, 0, 0, 65535, 60, "sec"),
+    ZelnaHomingValue("Stop Home Decel", 112, K::Ulong, 4, S::Acceleration, 2, 1, kZelnaHomingMax, 6250),
     Motion("In Motion", 0),
     Motion("In Dwell", 1),
     Motion("Axis Homed", 2),
@@ -80,6 +83,6 @@ constexpr DriveParam kRows[] = {
 
 } // namespace
 
-ZelnaHoming::ZelnaHoming() : ZelnaTableBlock(zelna::kHomingType, "Homing", kRows) {}
+ZelnaHoming::ZelnaHoming() : ZelnaTableBlock(zelna::kHomingType, "Homing", kZelnaHomingRows) {}
 
 ZelnaHoming::~ZelnaHoming() = default;

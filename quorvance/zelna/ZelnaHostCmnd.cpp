@@ -12,12 +12,12 @@ namespace {
 
 using platform::ui::ControlSpec;
 
-constexpr size_t kMinCommand = 4;
+constexpr size_t kZelnaHostCmndMinCommand = 4;
 constexpr size_t kNodeDigits = 2;
 // STX and the two node characters before the reply's message.
-constexpr size_t kReplyLead = 3;
+constexpr size_t kZelnaHostCmndReplyLead = 3;
 
-std::vector<ControlSpec> Controls() {
+std::vector<ControlSpec> ZelnaHostCmndControls() {
     using D = ZelnaHostCmnd;
     return D::Joined({
         D::FrameLine(D::IDC_COMMAND_STX,
@@ -48,7 +48,7 @@ int ParseNode(const std::string& text) {
 } // namespace
 
 ZelnaHostCmnd::ZelnaHostCmnd(QWidget* parent)
-    : ZRHostCmndDialog(IDD, "Zelna Host Command", Controls(), parent) {}
+    : ZRHostCmndDialog(IDD, "Zelna Host Command", ZelnaHostCmndControls(), parent) {}
 
 ZelnaHostCmnd::~ZelnaHostCmnd() = default;
 
@@ -111,7 +111,7 @@ void ZelnaHostCmnd::Send() {
         wait.Restore();
         platform::core::MessageBox(text);
     };
-    if (m_Command.size() < kMinCommand)
+    if (m_Command.size() < kZelnaHostCmndMinCommand)
         return refuse("Invalid Command!");
     if (m_Node.size() < kNodeDigits)
         return refuse("Node Address Empty!");
@@ -127,7 +127,7 @@ void ZelnaHostCmnd::Send() {
         [&](std::string& reply) {
             ZelnaComm::Instance()->DumbTerminalMsg(static_cast<short>(node), m_Command, reply);
         },
-        kReplyLead);
+        kZelnaHostCmndReplyLead);
     if (reply == Reply::Split)
         m_ResponseNode = platform::core::Format("%02X", node);
     else if (reply == Reply::Short)

@@ -25,7 +25,7 @@ using L = ParamList;
 using namespace zelna::attr;
 
 using zelna::rows::Motion;
-constexpr double kMax = zelna::rows::kMaxStored;
+constexpr double kZelnaIndexMax = zelna::rows::kMaxStored;
 
 // The block-wide settings, the index the control panel starts (kept in memory) and the motion
 // status bits.
@@ -43,7 +43,7 @@ constexpr DriveParam kBlockRows[] = {
      .precision = 2,
      .range = R::Scaled,
      .min = 1,
-     .max = kMax,
+     .max = kZelnaIndexMax,
      .initial = 6250,
      .list = L::Property,
      .flags = kStored},
@@ -54,16 +54,17 @@ constexpr DriveParam kBlockRows[] = {
 };
 enum BlockRow { kAutoStartRow, kAbortDecelRow, kIndexNumberRow, kFirstMotionRow };
 
-constexpr ParamTextOption kModes[] = {{"0", "Absolute"}, {"1", "Incremental"}};
+constexpr ParamTextOption kZelnaIndexModes[] = {{"0", "Absolute"}, {"1", "Incremental"}};
 constexpr ParamTextOption kActions[] = {{"1", "Start next index"}, {"2", "Wait for Start"}, {"0", "Stop"}};
 
-constexpr DriveParam Value(const char* name, int32_t id, ParamKind kind, S scale, int precision, double min,
-                           double max, double initial, const char* units = nullptr, int size = 4) {
-    return zelna::rows::Stored(name, id, kind, size, scale, precision, min, max, initial, units);
+constexpr DriveParam ZelnaIndexValue(const char* name, int32_t id, ParamKind kind, S scale, int precision,
+                                     double min, double max, double initial,
+                                     const char* zelnaIndexUnits = nullptr, int size = 4) {
+    return zelna::rows::Stored(name, id, kind, size, scale, precision, min, max, initial, zelnaIndexUnits);
 }
 
-constexpr DriveParam RampTime(const char* name) {
-    DriveParam p = Value(name, kNone, K::Ulong, S::None, 0, 0, kMax, 200, "ms");
+constexpr DriveParam ZelnaIndexRampTime(const char* name) {
+    DriveParam p = ZelnaIndexValue(name, kNone, K::Ulong, S::None, 0, 0, kZelnaIndexMax, 200, "ms");
     p.flags |= kDisabled;
     return p;
 }
@@ -84,7 +85,7 @@ constexpr DriveParam kIndexRows[] = {
      .composite = "Index Options",
      .start = 3,
      .length = 1,
-     .textOptions = kModes},
+     .textOptions = kZelnaIndexModes},
     {.name = "Action When Complete",
      .kind = K::Selection,
      .id = kNone,
@@ -95,16 +96,19 @@ constexpr DriveParam kIndexRows[] = {
      .start = 2,
      .length = 1,
      .textOptions = kActions},
-    Value("Distance or Position", kIndexDistance, K::Long, S::Position, 0, -kMax, kMax, 1000),
-    Value("Dwell", kIndexDwell, K::Ulong, S::None, 0, 0, 65535, 0, "ms", 2),
-    Value("Velocity", kIndexVelocity, K::Ulong, S::Velocity, 1, 0, 6000, 750),
-    Value("Acceleration", kIndexAcceleration, K::Ulong, S::Acceleration, 2, 1, kMax, 6250),
-    RampTime("Acceleration Time"),
-    Value("Deceleration", kIndexDeceleration, K::Ulong, S::Acceleration, 2, 1, kMax, 6250),
-    RampTime("Deceleration Time"),
-    Value("Next Index", kNextIndex, K::Ulong, S::None, 0, 0, 63, 0),
+    ZelnaIndexValue("Distance or Position", kIndexDistance, K::Long, S::Position, 0, -kZelnaIndexMax,
+                    kZelnaIndexMax, 1000),
+    ZelnaIndexValue("Dwell", kIndexDwell, K::Ulong, S::None, 0, 0, 65535, 0, "ms", 2),
+    ZelnaIndexValue("Velocity", kIndexVelocity, K::Ulong, S::Velocity, 1, 0, 6000, 750),
+    ZelnaIndexValue("Acceleration", kIndexAcceleration, K::Ulong, S::Acceleration, 2, 1, kZelnaIndexMax,
+                    6250),
+    ZelnaIndexRampTime("Acceleration Time"),
+    ZelnaIndexValue("Deceleration", kIndexDeceleration, K::Ulong, S::Acceleration, 2, 1, kZelnaIndexMax,
+                    6250),
+    ZelnaIndexRampTime("Deceleration Time"),
+    ZelnaIndexValue("Next Index", kNextIndex, K::Ulong, S::None, 0, 0, 63, 0),
 };
-enum IndexRow {
+enum ZelnaIndexIndexRow {
     kOptionsRow,
     kModeRow,
     kActionRow,
@@ -124,7 +128,7 @@ template <class T> T* As(const std::unique_ptr<ZRAttribute>& a) {
     return static_cast<T*>(a.get());
 }
 
-uint32_t Truncated(double ms) {
+uint32_t ZelnaIndexTruncated(double ms) {
     if (!(ms > 0))
         return 0;
     return ms >= static_cast<double>(std::numeric_limits<uint32_t>::max())
@@ -181,7 +185,7 @@ void ZelnaIndex::Init() {
                 rows[r].id += index;
         }
         const size_t first = take(DefineRows(this, rows), rows);
-        const auto at = [&](IndexRow row) -> const std::unique_ptr<ZRAttribute>& {
+        const auto at = [&](ZelnaIndexIndexRow row) -> const std::unique_ptr<ZRAttribute>& {
             return m_Attributes[first + row];
         };
         Entry& e = m_Entries[static_cast<size_t>(index)];
@@ -221,8 +225,8 @@ void ZelnaIndex::UpdateRampTimes(Entry& entry, bool acceleration, bool decelerat
     const unsigned long speed = entry.velocity->GetInternalValue();
     if (acceleration)
         entry.accelerationTime->SetInternalValue(
-            Truncated(drive->GetTimeToSpeed(entry.acceleration->GetInternalValue(), speed)));
+            ZelnaIndexTruncated(drive->GetTimeToSpeed(entry.acceleration->GetInternalValue(), speed)));
     if (deceleration)
         entry.decelerationTime->SetInternalValue(
-            Truncated(drive->GetTimeToSpeed(entry.deceleration->GetInternalValue(), speed)));
+            ZelnaIndexTruncated(drive->GetTimeToSpeed(entry.deceleration->GetInternalValue(), speed)));
 }

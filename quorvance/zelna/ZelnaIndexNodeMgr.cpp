@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr unsigned short kPanelIcon = ZRImages::IDI_CONTROL_PANEL;
+constexpr unsigned short kZelnaIndexNodeMgrPanelIcon = ZRImages::IDI_CONTROL_PANEL;
 constexpr unsigned long kPanelHelpTopic = zelna::kHelpViewIndexingPanel;
 constexpr const char* kPanelText = "Indexing Control Panel...";
 
@@ -36,7 +36,7 @@ struct NodeCommand {
     Action action;
 };
 // The node's commands, the panel's in the panel's order.
-constexpr NodeCommand kCommands[] = {
+constexpr NodeCommand kZelnaIndexNodeMgrCommands[] = {
     {ID_INDEXING_PANEL, nullptr, &ZelnaIndexNodeMgr::OnIndexingPanel},
     {ID_START_INDEX, "Start Index", &ZelnaIndexNodeMgr::OnStartIndex},
     {ID_START_HOMING, "Start Homing", &ZelnaIndexNodeMgr::OnStartHoming},
@@ -85,7 +85,7 @@ void ZelnaIndexNodeMgr::Initialize() {
 const platform::ui::CommandTable* ZelnaIndexNodeMgr::Commands() const {
     static const platform::ui::CommandTable table = [] {
         std::vector<platform::ui::CommandTable::Row> rows;
-        for (const NodeCommand& c : kCommands)
+        for (const NodeCommand& c : kZelnaIndexNodeMgrCommands)
             rows.push_back(platform::ui::CommandRow<ZelnaIndexNodeMgr>(c.id, c.action));
         return platform::ui::CommandTable(std::move(rows), &TailCommands());
     }();
@@ -98,7 +98,7 @@ void ZelnaIndexNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& 
 }
 
 void ZelnaIndexNodeMgr::DoCommand(unsigned int id) {
-    for (const NodeCommand& c : kCommands)
+    for (const NodeCommand& c : kZelnaIndexNodeMgrCommands)
         if (c.id == id) {
             (this->*c.action)();
             return;
@@ -107,7 +107,7 @@ void ZelnaIndexNodeMgr::DoCommand(unsigned int id) {
 
 CSizableChildFrame* ZelnaIndexNodeMgr::GetPanelFrame() const {
     int index = -1;
-    return FindIcon(kPanelIcon, index) ? GetPropsFrame(index) : nullptr;
+    return FindIcon(kZelnaIndexNodeMgrPanelIcon, index) ? GetPropsFrame(index) : nullptr;
 }
 
 bool ZelnaIndexNodeMgr::CanClose(CSizableChildFrame* frame) {
@@ -124,14 +124,14 @@ ZelnaDrive* ZelnaIndexNodeMgr::OnLineDrive() const {
 
 void ZelnaIndexNodeMgr::OnIndexingPanel() {
     ZelnaDrive* drive = zelna::DriveOf(m_pIndex);
-    if (!drive || nodekit::ActivatePropsWindow(*this, kPanelIcon) >= 0)
+    if (!drive || nodekit::ActivatePropsWindow(*this, kZelnaIndexNodeMgrPanelIcon) >= 0)
         return;
     nodekit::ControlPanelWindow panel;
     panel.title = "Indexing Control Panel";
-    panel.icon = kPanelIcon;
+    panel.icon = kZelnaIndexNodeMgrPanelIcon;
     panel.helpTopic = kPanelHelpTopic;
     panel.settings.push_back(m_pIndex->GetIndexNumber());
-    for (const NodeCommand& c : kCommands)
+    for (const NodeCommand& c : kZelnaIndexNodeMgrCommands)
         if (c.caption)
             panel.commands.emplace_back(c.caption, c.id);
     panel.commandsOnLineOnly = true;

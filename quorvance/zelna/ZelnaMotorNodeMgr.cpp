@@ -8,12 +8,13 @@
 #include "quorvance/zelna/ZelnaMotor.h"
 
 namespace {
-constexpr StxMotorNodeMgr::Setup kSetup{IDR_ZELNA_NODE_MENU, kZelnaMotorMenu, zelna::kHelpNodeMotor,
-                                        zelna::kHelpPropsMotor, ID_ZELNA_SAVE_PARAMETERS};
+constexpr StxMotorNodeMgr::Setup kZelnaMotorNodeMgrSetup{IDR_ZELNA_NODE_MENU, kZelnaMotorMenu,
+                                                         zelna::kHelpNodeMotor, zelna::kHelpPropsMotor,
+                                                         ID_ZELNA_SAVE_PARAMETERS};
 }
 
 ZelnaMotorNodeMgr::ZelnaMotorNodeMgr(ZelnaMotor* motor, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxMotorNodeMgr(motor, item, view, kSetup), m_pZelnaMotor(motor) {}
+    : StxMotorNodeMgr(motor, item, view, kZelnaMotorNodeMgrSetup), m_pZelnaMotor(motor) {}
 
 std::unique_ptr<ZRNodeMgr> ZelnaMotorNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                    ZRWorkspaceView* view) {

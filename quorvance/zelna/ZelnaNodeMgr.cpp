@@ -38,13 +38,13 @@ using namespace platform::ui::ids;
 
 namespace {
 
-constexpr unsigned long kHelpTopic = zelna::kHelpNodeDrive;
-constexpr unsigned long kPropsHelpTopic = zelna::kHelpPropsDrive;
-constexpr int kReportHelpId = zelna::kHelpViewDriveReport;
+constexpr unsigned long kZelnaNodeMgrHelpTopic = zelna::kHelpNodeDrive;
+constexpr unsigned long kZelnaNodeMgrPropsHelpTopic = zelna::kHelpPropsDrive;
+constexpr int kZelnaNodeMgrReportHelpId = zelna::kHelpViewDriveReport;
 
 using namespace zelna;
 
-constexpr StxNodeMgr::BlockNode kBlockNodes[] = {
+constexpr StxNodeMgr::BlockNode kZelnaNodeMgrBlockNodes[] = {
     {kOperModeType, "Mode Configuration", ZRImages::kModeConfiguration},
     {kMotorType, "Motor", ZRImages::kMotor},
     {kTuningType, "Tuning", ZRImages::kTuning},
@@ -58,13 +58,13 @@ constexpr StxNodeMgr::BlockNode kBlockNodes[] = {
     {kServiceInfoType, "ServiceInfo", ZRImages::kServiceInfo},
 };
 
-constexpr StxNodeMgr::TopRow kTopRows[] = {
+constexpr StxNodeMgr::TopRow kZelnaNodeMgrTopRows[] = {
     {"AC Line Loss Check"},   {"Auto Motor Iden", true}, {"Motor Model", true},
     {"Command Polarity"},     {"Displayed Units"},       {"Operation Modes (Main/Override)"},
     {"Initial Current Bias"},
 };
 
-const StxNodeMgr::Group kGroups[] = {
+const StxNodeMgr::Group kZelnaNodeMgrGroups[] = {
     {"Velocity Limits", {"Velocity Limit Mode", "Manual Velocity limit"}},
     {"Acceleration Limits",
      {"Acceleration Limits", "Acceleration", "Acceleration Time to Max Speed", "Deceleration",
@@ -87,16 +87,17 @@ const StxNodeMgr::Group kGroups[] = {
     {"Auxiliary Function Selection 1", {"Velocity Observer", "Emergency Stop Input"}},
 };
 
-constexpr const char* kStatuses[] = {"Current Operating Mode", "Within Speed Window", "Up to Speed",
-                                     "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
+constexpr const char* kZelnaNodeMgrStatuses[] = {
+    "Current Operating Mode", "Within Speed Window", "Up to Speed",
+    "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
 
 using Tuning = StxTuning;
-template <auto Getter> constexpr StxNodeMgr::Pick kTuning = &StxNodeMgr::One<Tuning, Getter>;
-template <auto Getter> constexpr StxNodeMgr::Pick kAnalog = &StxNodeMgr::One<ZelnaAnalog, Getter>;
-const StxNodeMgr::MonitorGroup kMonitor[] = {
+template <auto Getter> constexpr StxNodeMgr::Pick kZelnaNodeMgrTuning = &StxNodeMgr::One<Tuning, Getter>;
+template <auto Getter> constexpr StxNodeMgr::Pick kZelnaNodeMgrAnalog = &StxNodeMgr::One<ZelnaAnalog, Getter>;
+const StxNodeMgr::MonitorGroup kZelnaNodeMgrMonitor[] = {
     {"Drive Status",
-     {{kAnalogInType, nullptr, kAnalog<&ZelnaAnalog::GetVelocityCommand>},
-      {kAnalogInType, nullptr, kAnalog<&ZelnaAnalog::GetCurrentCommand>},
+     {{kAnalogInType, nullptr, kZelnaNodeMgrAnalog<&ZelnaAnalog::GetVelocityCommand>},
+      {kAnalogInType, nullptr, kZelnaNodeMgrAnalog<&ZelnaAnalog::GetCurrentCommand>},
       {0, "Bus Voltage"},
       {0, "Enabled"},
       {0, "Commutation Angle"},
@@ -109,29 +110,29 @@ const StxNodeMgr::MonitorGroup kMonitor[] = {
       {0, "Drive Utilization"},
       {0, "Brake State"}}},
     {"Position Signals",
-     {{kTuningType, nullptr, kTuning<&Tuning::GetMotorFeedbackPosition>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetMasterPosition>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetFollowerPosition>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetPositionError>},
+     {{kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetMotorFeedbackPosition>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetMasterPosition>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetFollowerPosition>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetPositionError>},
       {0, "Position Command Count Frequency"},
       {0, "Negative Overtravel"},
       {0, "Positive Overtravel"},
       {0, "Absolute Position Valid"},
       {0, "Within Near Window"}}},
     {"Velocity Signals",
-     {{kTuningType, nullptr, kTuning<&Tuning::GetCommandVelocity>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetFeedbackVelocity>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetVelocityError>},
+     {{kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetCommandVelocity>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetFeedbackVelocity>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetVelocityError>},
       {0, "Within Speed Window"},
       {0, "Up to Speed"},
       {0, "Velocity Limited"},
       {0, "Integrator Inhibit"}}},
     {"Current Signals",
-     {{kTuningType, nullptr, kTuning<&Tuning::GetCommandCurrent>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetFeedbackCurrent>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetUPhaseCurrent>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetVPhaseCurrent>},
-      {kTuningType, nullptr, kTuning<&Tuning::GetWPhaseCurrent>},
+     {{kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetCommandCurrent>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetFeedbackCurrent>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetUPhaseCurrent>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetVPhaseCurrent>},
+      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetWPhaseCurrent>},
       {0, "Current Limited"},
       {0, "Current Limit: Negative"},
       {0, "Current Limit: Positive"}}},
@@ -168,30 +169,30 @@ const StxNodeMgr::MonitorGroup kMonitor[] = {
         {0, "Index Select 5 Output"}}}}},
 };
 
-constexpr StxNodeMgr::CommandRowSpec kCommandRows[] = {
+constexpr StxNodeMgr::CommandRowSpec kZelnaNodeMgrCommandRows[] = {
     {"Velocity Control Panel...", ID_ZELNA_VELOCITY_PANEL},
     {"Reset Drive", ID_RESET_DRIVE},
     {"Reset to Factory Settings", ID_ZELNA_FACTORY_RESET},
     {"Save Parameters", ID_ZELNA_SAVE_PARAMETERS},
 };
 
-const StxNodeMgr::Shape kShape{kDriveType,
+const StxNodeMgr::Shape kZelnaNodeMgrShape{kDriveType,
                                kMotorType,
                                IDR_ZELNA_NODE_MENU,
                                kZelnaDriveMenu,
-                               kHelpTopic,
-                               kPropsHelpTopic,
-                               kReportHelpId,
-                               kBlockNodes,
-                               kTopRows,
-                               kGroups,
-                               kStatuses,
-                               kMonitor,
-                               kCommandRows,
+                               kZelnaNodeMgrHelpTopic,
+                               kZelnaNodeMgrPropsHelpTopic,
+                               kZelnaNodeMgrReportHelpId,
+                               kZelnaNodeMgrBlockNodes,
+                               kZelnaNodeMgrTopRows,
+                               kZelnaNodeMgrGroups,
+                               kZelnaNodeMgrStatuses,
+                               kZelnaNodeMgrMonitor,
+                               kZelnaNodeMgrCommandRows,
                                stx::attr::kVelocityCommand,
                                "MonitorZelna"};
 
-bool EngineeringMode() {
+bool ZelnaNodeMgrEngineeringMode() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     return app && app->IsEngineeringMode();
 }
@@ -199,7 +200,7 @@ bool EngineeringMode() {
 } // namespace
 
 ZelnaNodeMgr::ZelnaNodeMgr(ZelnaDrive* drive, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxNodeMgr(drive, item, view, kShape), m_pDrive(drive) {}
+    : StxNodeMgr(drive, item, view, kZelnaNodeMgrShape), m_pDrive(drive) {}
 
 std::unique_ptr<ZRNodeMgr> ZelnaNodeMgr::Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
     auto* drive = dynamic_cast<ZelnaDrive*>(object);
@@ -244,7 +245,7 @@ ZRObject* ZelnaNodeMgr::GetMonitorObject() const {
 }
 
 std::vector<StxNodeMgr::CommandRowSpec> ZelnaNodeMgr::PanelRows() const {
-    const bool eng = EngineeringMode();
+    const bool eng = ZelnaNodeMgrEngineeringMode();
     std::vector<CommandRowSpec> rows{{"Jog Forward", ID_FENWA_JOG_FORWARD},
                                      {"Jog Reverse", ID_FENWA_JOG_REVERSE}};
     if (eng)

@@ -5,18 +5,19 @@
 #include "quorvance/zelna/ZelnaIds.h"
 
 namespace {
-constexpr StxOperModeNodeMgr::Child kChildren[] = {
+constexpr StxOperModeNodeMgr::Child kZelnaOperModeNodeMgrChildren[] = {
     {zelna::kAnalogInType, "Analog", ZRImages::kAnalog},
     {zelna::kPresetType, "Preset", ZRImages::kPreset},
     {zelna::kFollowerType, "Follower", ZRImages::kFollower},
     {zelna::kIndexType, "Indexing", ZRImages::kIndexing},
     {zelna::kHomingType, "Homing", ZRImages::kHoming},
 };
-constexpr unsigned long kOperModeHelpTopic = zelna::kHelpNodeOperationModes;
+constexpr unsigned long kZelnaOperModeNodeMgrOperModeHelpTopic = zelna::kHelpNodeOperationModes;
 } // namespace
 
 ZelnaOperModeNodeMgr::ZelnaOperModeNodeMgr(ZRObject* block, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxOperModeNodeMgr(block, item, view, kChildren, kOperModeHelpTopic) {}
+    : StxOperModeNodeMgr(block, item, view, kZelnaOperModeNodeMgrChildren,
+                         kZelnaOperModeNodeMgrOperModeHelpTopic) {}
 
 std::unique_ptr<ZRNodeMgr> ZelnaOperModeNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                       ZRWorkspaceView* view) {

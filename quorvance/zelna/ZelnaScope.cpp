@@ -20,20 +20,20 @@ using platform::core::Format;
 namespace {
 
 // One guard for every Zelna scope.
-bool s_bUpdating = false;
+bool s_bZelnaScopeUpdating = false;
 
 // Positions of "I/O Monitoring Type": 0 the whole word, k the bit k - 1.
 constexpr int kFirstInput = 1;
-constexpr int kInputs = 10;
+constexpr int kZelnaScopeInputs = 10;
 constexpr int kFirstOutput = 12;
-constexpr int kOutputs = 6;
+constexpr int kZelnaScopeOutputs = 6;
 constexpr int kLastPosition = 18;
 
-std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
+std::unique_ptr<StxCommand> ZelnaScopeMakeCommand(ZRDevice*& device) {
     return std::make_unique<ZelnaCommand>(device);
 }
 
-std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* block, bool trigger) {
+std::unique_ptr<ZRChannelOptionList> ZelnaScopeMakeChannelList(ZRObject* block, bool trigger) {
     auto list = std::make_unique<ZelnaChannelOptionList>(zelna::DriveOf(block),
                                                          trigger ? ZelnaChannelOptionList::kScopeTriggerMask
                                                                  : ZelnaChannelOptionList::kScopeChannelMask);
@@ -45,24 +45,24 @@ std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* block, bool trigg
     return list;
 }
 
-constexpr StxScope::Spec kSpec{
+constexpr StxScope::Spec kZelnaScopeSpec{
     .type = zelna::kScopeType,
     .version = zelna::kObjectVersion,
     .setupText = "00000000000000064510012005000100",
     .scalesText = "00000064000000000000006400000000",
-    .makeCommand = &MakeCommand,
-    .makeChannelList = &MakeChannelList,
-    .updating = &s_bUpdating,
+    .makeCommand = &ZelnaScopeMakeCommand,
+    .makeChannelList = &ZelnaScopeMakeChannelList,
+    .updating = &s_bZelnaScopeUpdating,
 };
 
 std::unique_ptr<ZRLongOptions> MonitoringOptions(ZRObject* owner) {
     auto options = std::make_unique<ZRLongOptions>(owner, 4);
     int32_t position = 0;
     options->Add(position++, "Full I/O Data");
-    for (int n = 1; n <= kInputs; ++n)
+    for (int n = 1; n <= kZelnaScopeInputs; ++n)
         options->Add(position++, Format("Digital Input #%d", n));
     options->Add(position++, "Emergency Stop Input");
-    for (int n = 1; n <= kOutputs; ++n)
+    for (int n = 1; n <= kZelnaScopeOutputs; ++n)
         options->Add(position++, Format("Digital output #%d", n));
     options->Add(position++, "Alram output");
     return options;
@@ -70,7 +70,7 @@ std::unique_ptr<ZRLongOptions> MonitoringOptions(ZRObject* owner) {
 
 } // namespace
 
-ZelnaScope::ZelnaScope() : StxScope(kSpec) {
+ZelnaScope::ZelnaScope() : StxScope(kZelnaScopeSpec) {
     for (auto& type : m_MonitoringType)
         type = std::make_unique<ZRIndexSelection>(GetDevice());
 }
@@ -119,9 +119,10 @@ std::string ZelnaScope::GetChannelLegend(int channel) {
     // The bit's text is the function its input or output is set to.
     ZRIndexSelection* function = nullptr;
     if (ZelnaDrive* drive = zelna::DriveOf(this)) {
-        if (position >= kFirstInput && position < kFirstInput + kInputs && drive->GetDigIn())
+        if (position >= kFirstInput && position < kFirstInput + kZelnaScopeInputs && drive->GetDigIn())
             function = drive->GetDigIn()->GetInput(position - kFirstInput + 1);
-        else if (position >= kFirstOutput && position < kFirstOutput + kOutputs && drive->GetDigOut())
+        else if (position >= kFirstOutput && position < kFirstOutput + kZelnaScopeOutputs &&
+                 drive->GetDigOut())
             function = drive->GetDigOut()->GetOutput(position - kFirstOutput + 1);
     }
     return name + " : " + (function ? function->GetAsString() : type->GetAsString());

@@ -17,7 +17,7 @@ using namespace zelna::attr;
 
 namespace {
 
-constexpr StxScopeNodeMgr::Spec kSpec{
+constexpr StxScopeNodeMgr::Spec kZelnaScopeNodeMgrSpec{
     .menuId = IDR_ZELNA_NODE_MENU,
     .menuPosition = kZelnaScopeMenu,
     .helpTopic = zelna::kHelpNodeOscilloscope,
@@ -55,7 +55,7 @@ constexpr GainGroup kGainGroups[] = {
 } // namespace
 
 ZelnaScopeNodeMgr::ZelnaScopeNodeMgr(ZelnaScope* scope, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxScopeNodeMgr(scope, item, view, kSpec), m_pZelnaScope(scope) {}
+    : StxScopeNodeMgr(scope, item, view, kZelnaScopeNodeMgrSpec), m_pZelnaScope(scope) {}
 
 std::unique_ptr<ZRNodeMgr> ZelnaScopeNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
                                                    ZRWorkspaceView* view) {

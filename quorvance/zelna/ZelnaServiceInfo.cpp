@@ -34,7 +34,7 @@ constexpr DriveParam Plain(const char* name, int32_t id, const char* units, doub
             .list = L::Property};
 }
 
-constexpr DriveParam Offset(const char* name, int32_t id) {
+constexpr DriveParam ZelnaServiceInfoOffset(const char* name, int32_t id) {
     return {.name = name,
             .kind = K::Long,
             .id = id,
@@ -58,7 +58,7 @@ constexpr DriveParam Switch(const char* name, int32_t id) {
 }
 
 // The factory data, in the order of the property list, then the two versions.
-constexpr DriveParam kRows[] = {
+constexpr DriveParam kZelnaServiceInfoRows[] = {
     {.name = "Drive Model",
      .kind = K::Selection,
      .id = kDriveModel,
@@ -67,8 +67,8 @@ constexpr DriveParam kRows[] = {
      .list = L::Property,
      .options = kDriveModels},
     Plain("DC Bus ADC Calibration", 707, "%", -100, 100, 10, 1),
-    Offset("U Phase Current Offset", 602),
-    Offset("W Phase Current Offset", 603),
+    ZelnaServiceInfoOffset("U Phase Current Offset", 602),
+    ZelnaServiceInfoOffset("W Phase Current Offset", 603),
     Plain("DC Bus Voltage Offset", 701, "Volts", -100, 100),
     Plain("Analog Output CH1 Offset", 703, "mV", -1000, 1000),
     Plain("Analog Output CH2 Offset", 705, "mV", -1000, 1000),
@@ -102,7 +102,8 @@ constexpr DriveParam kRows[] = {
 
 } // namespace
 
-ZelnaServiceInfo::ZelnaServiceInfo() : ZelnaTableBlock(zelna::kServiceInfoType, "ServiceInfo", kRows) {
+ZelnaServiceInfo::ZelnaServiceInfo()
+    : ZelnaTableBlock(zelna::kServiceInfoType, "ServiceInfo", kZelnaServiceInfoRows) {
     ZRDevice*& d = GetDevice();
     const std::pair<std::unique_ptr<ZelnaCommand>*, const char*> commands[] = {
         {&m_pResetFaultHistory, "ETC09"},

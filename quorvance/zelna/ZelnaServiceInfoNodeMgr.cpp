@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kUPhase = 602, kWPhase = 603, kBusVoltage = 701, kOut1Offset = 703, kOut1Scale = 704,
                   kOut2Offset = 705, kOut2Scale = 706, kBusAdc = 707, kCpldVersion = 0x4001F;
 
-constexpr int32_t kCopyOrder[] = {
+constexpr int32_t kZelnaServiceInfoNodeMgrCopyOrder[] = {
     kDriveModel,
     kBusVoltage,
     kBusAdc,
@@ -28,7 +28,7 @@ constexpr int32_t kCopyOrder[] = {
     kDynamicBrakeCircuitProtection,
     kProductCode,
 };
-constexpr int32_t kReadOrder[] = {
+constexpr int32_t kZelnaServiceInfoNodeMgrReadOrder[] = {
     kDriveModel,
     kUPhase,
     kBusVoltage,
@@ -42,24 +42,25 @@ constexpr int32_t kReadOrder[] = {
     kDynamicBrakeCircuitProtection,
     kProductCode,
 };
-constexpr int32_t kStatuses[] = {kDriveModel, stx::attr::kFirmwareVersion, kCpldVersion};
-constexpr int32_t kCalibration[] = {
+constexpr int32_t kZelnaServiceInfoNodeMgrStatuses[] = {kDriveModel, stx::attr::kFirmwareVersion,
+                                                        kCpldVersion};
+constexpr int32_t kZelnaServiceInfoNodeMgrCalibration[] = {
     kUPhase,      kWPhase,     kBusVoltage, kBusAdc,  kOut1Offset,
     kOut1Scale,   kOut2Offset, kOut2Scale,  kAqbSwap, kDynamicBrakeCircuitProtection,
     kProductCode,
 };
 
-constexpr StxServiceInfoNodeMgr::Spec kSpec{
+constexpr StxServiceInfoNodeMgr::Spec kZelnaServiceInfoNodeMgrSpec{
     .menuId = IDR_ZELNA_NODE_MENU,
     .manufacturingMenu = kZelnaServiceInfoMfgMenu,
     .plainMenu = kZelnaServiceInfoMenu,
     .helpTopic = zelna::kHelpNodeServiceInfo,
     .propsHelpTopic = zelna::kHelpPropsServiceInfo,
     .movesToMarker = false,
-    .copyOrder = kCopyOrder,
-    .readOrder = kReadOrder,
-    .statuses = kStatuses,
-    .calibration = kCalibration,
+    .copyOrder = kZelnaServiceInfoNodeMgrCopyOrder,
+    .readOrder = kZelnaServiceInfoNodeMgrReadOrder,
+    .statuses = kZelnaServiceInfoNodeMgrStatuses,
+    .calibration = kZelnaServiceInfoNodeMgrCalibration,
     .kvlOnly = kProductCode,
     .serviceWriteStops = true,
     .requestsReset = true,
@@ -70,7 +71,7 @@ constexpr StxServiceInfoNodeMgr::Spec kSpec{
 
 ZelnaServiceInfoNodeMgr::ZelnaServiceInfoNodeMgr(ZelnaServiceInfo* info, ZRTreeItem* item,
                                                  ZRWorkspaceView* view)
-    : StxServiceInfoNodeMgr(info, item, view, kSpec) {}
+    : StxServiceInfoNodeMgr(info, item, view, kZelnaServiceInfoNodeMgrSpec) {}
 
 ZelnaServiceInfoNodeMgr::~ZelnaServiceInfoNodeMgr() = default;
 

@@ -28,7 +28,7 @@ constexpr Refusal kRefusals[] = {
     {ZelnaComm::ChecksumError, 1, "Communication Error. Check cables."},
 };
 
-ZRError CommandError(int error) {
+ZRError ZelnaStorageCommandError(int error) {
     for (const Refusal& refusal : kRefusals)
         if (refusal.error == error)
             return ZRError(refusal.code, refusal.text);
@@ -49,7 +49,7 @@ void ZelnaStorage::Exchange(const std::string& command, const std::string& data,
     else
         SendWith(*m_pComm, GetNode(), command, data, reply, mode, error);
     if (error != ZelnaComm::NoError)
-        throw CommandError(error);
+        throw ZelnaStorageCommandError(error);
 }
 
 std::string ZelnaStorage::ReadCommand(int32_t attribute, ReadKind kind) const {
@@ -58,7 +58,7 @@ std::string ZelnaStorage::ReadCommand(int32_t attribute, ReadKind kind) const {
     const unsigned number = NumberOf(attribute);
     switch (cls) {
     case kParameter:
-    case kStored:
+    case zelna::cls::kStored:
         return Format("SET%03u", number);
     case kExtended:
     case kExtendedStored:
@@ -85,7 +85,7 @@ ZelnaStorage::WriteCommand ZelnaStorage::MakeWrite(int32_t attribute, const std:
     switch (ClassOf(attribute)) {
     case kParameter:
         return {Format("CHP%03u", number) + value, {}, Ack};
-    case kStored:
+    case zelna::cls::kStored:
         return {"STR", Format("%03u", number) + value, UntilTok};
     case kExtended:
         return {Format("XHP%04u", number) + value, {}, Ack};

@@ -16,11 +16,12 @@ using namespace zelna::attr;
 
 namespace {
 
-constexpr const char* kAdaptiveResponses[] = {"Off", "1 (Slowest)", "2", "3", "4",
+constexpr const char* kZelnaTuningAdaptiveResponses[] = {"Off", "1 (Slowest)", "2", "3", "4",
                                               "5",   "6",           "7", "8", "9 (Fastest)"};
-constexpr const char* kIntegratorModes[] = {"Always On", "High Current Disable", "Velocity Command Disable",
-                                            "Position Error Disable", "Automatic Disable"};
-constexpr const char* kOnOff[] = {"Disable", "Enable"};
+constexpr const char* kZelnaTuningIntegratorModes[] = {"Always On", "High Current Disable",
+                                                       "Velocity Command Disable", "Position Error Disable",
+                                                       "Automatic Disable"};
+constexpr const char* kZelnaTuningOnOff[] = {"Disable", "Enable"};
 constexpr const char* kSwitchingModes[] = {"1st Gain Fix",
                                            "2nd Gain Fix",
                                            "Digital Input (G-SEL)",
@@ -104,8 +105,8 @@ void ZelnaTuning::Init() {
                      .pMax = 10000,
                      .kffLowPassMax = 2500,
                      .thresholdHidden = false,
-                     .adaptiveResponses = kAdaptiveResponses,
-                     .integratorModes = kIntegratorModes,
+                     .adaptiveResponses = kZelnaTuningAdaptiveResponses,
+                     .integratorModes = kZelnaTuningIntegratorModes,
                      .initialGain = "Medium",
                      .commandCurrentPrecision = 3});
     // Still written through its digit of "Online Tuning (Pr-0.03)", but not offered.
@@ -142,13 +143,13 @@ void ZelnaTuning::Init() {
 
     Bind(*m_pRegulatorConfig, this, kVelocityRegulatorConfig, "Velocity Regulator Configuration");
     m_pRegulatorConfig->SetValue("0000");
-    DefineDigit(*m_pCommandFilter, "Velocity Command Filter on Follower", kOnOff, m_pRegulatorConfig.get(), 3,
-                0);
+    DefineDigit(*m_pCommandFilter, "Velocity Command Filter on Follower", kZelnaTuningOnOff,
+                m_pRegulatorConfig.get(), 3, 0);
 
     // Two settings live in the drive's own composites; without a drive they are kept in memory.
     ZRCompositeAttribute* auxiliary1 = Composite(GetParent(), "Auxiliary Funcion Selection 1");
     ZRCompositeAttribute* auxiliary2 = Composite(GetParent(), "Auxiliary Funcion Selection 2");
-    DefineDigit(*m_pGainChangeEnable, "Gain Change Enable", kOnOff, auxiliary1, 1, 0);
+    DefineDigit(*m_pGainChangeEnable, "Gain Change Enable", kZelnaTuningOnOff, auxiliary1, 1, 0);
     DefineDigit(*m_pGainSwitchingMode, "Mode of Gain Switching", kSwitchingModes, auxiliary2, 1, 0);
     Setting(*m_pSwitchDelay, this, kGainSwitchDelay, "Delay Time of Gain Switching", ".2ms", 0, 10000, 0);
     Setting(*m_pSwitchLevel, this, kGainSwitchLevel, "Level of Gain Switching", "", 0, 10000, 0);

@@ -14,15 +14,16 @@
 
 namespace {
 
-constexpr StxTuningNodeMgr::MenuCommand kMenuCommands[] = {
+constexpr StxTuningNodeMgr::MenuCommand kZelnaTuningNodeMgrMenuCommands[] = {
     {ID_ZELNA_START_AUTOTUNING, "Start Autotuning"},
     {ID_ZELNA_COPY_GAINS_TO_2ND, "Copy Main Gains To 2nd Gains"},
     {ID_ZELNA_COPY_GAINS_TO_3RD, "Copy Main Gains To 3rd Gains"},
     {ID_ZELNA_COPY_GAINS_TO_4TH, "Copy Main Gains To 4th Gains"},
     {ID_ZELNA_COPY_GAINS_TO_ALL, "Copy Main Gains To all Gains"},
 };
-constexpr StxTuningNodeMgr::Setup kSetup{IDR_ZELNA_NODE_MENU, kZelnaTuningMenu, zelna::kHelpNodeTuning,
-                                         zelna::kHelpPropsTuning, kMenuCommands};
+constexpr StxTuningNodeMgr::Setup kZelnaTuningNodeMgrSetup{IDR_ZELNA_NODE_MENU, kZelnaTuningMenu,
+                                                           zelna::kHelpNodeTuning, zelna::kHelpPropsTuning,
+                                                           kZelnaTuningNodeMgrMenuCommands};
 
 // The command rows: the menu's commands, then "Save Parameters".
 constexpr StxTuningNodeMgr::MenuCommand kSave{ID_ZELNA_SAVE_PARAMETERS, "Save Parameters"};
@@ -30,7 +31,7 @@ constexpr StxTuningNodeMgr::MenuCommand kSave{ID_ZELNA_SAVE_PARAMETERS, "Save Pa
 } // namespace
 
 ZelnaTuningNodeMgr::ZelnaTuningNodeMgr(ZelnaTuning* tuning, ZRTreeItem* item, ZRWorkspaceView* view)
-    : StxTuningNodeMgr(tuning, item, view, kSetup), m_pTuning(tuning) {}
+    : StxTuningNodeMgr(tuning, item, view, kZelnaTuningNodeMgrSetup), m_pTuning(tuning) {}
 
 ZelnaTuningNodeMgr::~ZelnaTuningNodeMgr() = default;
 
@@ -82,7 +83,7 @@ const platform::ui::CommandTable* ZelnaTuningNodeMgr::Commands() const {
 }
 
 void ZelnaTuningNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
-    for (const MenuCommand& command : kMenuCommands)
+    for (const MenuCommand& command : kZelnaTuningNodeMgrMenuCommands)
         rows.push_back(std::make_unique<ZRCommandRow>(command.text, command.id, this));
     rows.push_back(std::make_unique<ZRCommandRow>(kSave.text, kSave.id, this));
 }

@@ -15,17 +15,18 @@
 #include "quorvance/zelna/ZelnaVelocityUnits.h"
 
 namespace {
-constexpr StxWizard::Pages kPages{IDD_ZELNA_WIZARD_VALUE,  IDD_ZELNA_WIZARD_PRESETS,
+constexpr StxWizard::Pages kZelnaWizardPages{IDD_ZELNA_WIZARD_VALUE,  IDD_ZELNA_WIZARD_PRESETS,
                                   IDD_ZELNA_WIZARD_INPUTS, IDD_ZELNA_WIZARD_AUTO_MOTOR,
                                   IDD_ZELNA_WIZARD_MOTOR,  IDD_ZELNA_WIZARD_AUTOTUNE};
 
-ZRAttribute* Named(ZelnaTableBlock* block, const char* name) {
+ZRAttribute* ZelnaWizardNamed(ZelnaTableBlock* block, const char* name) {
     return block ? block->GetAttribute(name) : nullptr;
 }
 } // namespace
 
 ZelnaWizard::ZelnaWizard(ZelnaDrive* drive, const std::string& caption, QWidget* parent, int firstPage)
-    : StxWizard(drive, caption, kHelpTopicZelnaWizard, kPages, parent, firstPage), m_pDrive(drive) {}
+    : StxWizard(drive, caption, kHelpTopicZelnaWizard, kZelnaWizardPages, parent, firstPage),
+      m_pDrive(drive) {}
 
 ZelnaWizard::~ZelnaWizard() = default;
 
@@ -40,17 +41,17 @@ void ZelnaWizard::FactoryReset() {
 }
 
 ZRAttribute* ZelnaWizard::GetCommandType() const {
-    return Named(GetFollower(), "Command Type");
+    return ZelnaWizardNamed(GetFollower(), "Command Type");
 }
 
 ZRAttribute* ZelnaWizard::GetVelocityScale() const {
     ZelnaOperMode* modes = m_pDrive ? m_pDrive->GetOperMode() : nullptr;
-    return Named(modes ? modes->GetAnalog() : nullptr, "Velocity Scale");
+    return ZelnaWizardNamed(modes ? modes->GetAnalog() : nullptr, "Velocity Scale");
 }
 
 ZRAttribute* ZelnaWizard::GetCurrentScale() const {
     ZelnaOperMode* modes = m_pDrive ? m_pDrive->GetOperMode() : nullptr;
-    return Named(modes ? modes->GetAnalog() : nullptr, "Current Scale");
+    return ZelnaWizardNamed(modes ? modes->GetAnalog() : nullptr, "Current Scale");
 }
 
 std::string ZelnaWizard::GetVelocityScaleUnits() const {

@@ -3,7 +3,7 @@
 #include "quorvance/zelna/ZelnaCommands.h"
 
 namespace {
-constexpr StxWizardMode::ModeWrite kModeWrites[] = {
+constexpr StxWizardMode::ModeWrite kZelnaWizardModeModeWrites[] = {
     {IDC_FENWA_WIZARD_ANALOG_VELOCITY, "Analog Velocity Input/None", nullptr, IDD_ZELNA_WIZARD_VALUE},
     {IDC_FENWA_WIZARD_ANALOG_CURRENT, "Analog Current Input/None", nullptr, IDD_ZELNA_WIZARD_VALUE},
     {IDC_FENWA_WIZARD_PRESET_VELOCITY, "Preset Velocity/None", nullptr, IDD_ZELNA_WIZARD_PRESETS},
@@ -16,4 +16,5 @@ constexpr StxWizardMode::ModeWrite kModeWrites[] = {
 } // namespace
 
 ZelnaWizardMode::ZelnaWizardMode()
-    : StxWizardMode(IDD_ZELNA_WIZARD_MODE, "Zelna Setup Wizard - Operation Mode", kModeWrites) {}
+    : StxWizardMode(IDD_ZELNA_WIZARD_MODE, "Zelna Setup Wizard - Operation Mode",
+                    kZelnaWizardModeModeWrites) {}

@@ -17,8 +17,8 @@ using platform::ui::ControlSpec;
 
 namespace {
 
-constexpr const char* kFollower = "Follower/None";
-constexpr const char* kProgrammersError = "Programmers Error: Notify support";
+constexpr const char* kZelnaWizardSelectFollower = "Follower/None";
+constexpr const char* kZelnaWizardSelectProgrammersError = "Programmers Error: Notify support";
 constexpr const char* kEncoderLabel =
     "To configure Follower Operation you\nneed to select the desired encoder type:";
 constexpr const char* kLogicLabel =
@@ -29,7 +29,7 @@ struct Group {
     const char* label;
     std::initializer_list<const char*> types;
 };
-const Group kGroups[] = {
+const Group kZelnaWizardSelectGroups[] = {
     {kEncoderLabel, {"Auxiliary Encoder. x1", "Auxiliary Encoder. x2", "Auxiliary Encoder. x4"}},
     {kLogicLabel, {"Step Up/Step Down. Positive Logic", "Step Up/Step Down. Negative Logic"}},
     {kLogicLabel, {"Step/Direction. Positive Logic", "Step/Direction. Negative Logic"}},
@@ -40,10 +40,10 @@ const Group* GroupOf(StxWizard* wizard) {
     StxDrive* drive = wizard ? wizard->GetStxDrive() : nullptr;
     ZRIndexSelection* modes = drive ? drive->GetOperationModes() : nullptr;
     ZRAttribute* commandType = wizard ? wizard->GetCommandType() : nullptr;
-    if (!modes || !commandType || modes->GetAsString() != kFollower)
+    if (!modes || !commandType || modes->GetAsString() != kZelnaWizardSelectFollower)
         return nullptr;
     const std::string type = commandType->GetAsString();
-    for (const Group& group : kGroups)
+    for (const Group& group : kZelnaWizardSelectGroups)
         if (std::find(group.types.begin(), group.types.end(), type) != group.types.end())
             return &group;
     return nullptr;
@@ -71,7 +71,7 @@ bool ZelnaWizardSelect::OnSetActive() {
             SetSelection(IDC_ZELNA_WIZARD_SELECT,
                          at == group->types.end() ? 0 : static_cast<int>(at - group->types.begin()));
         } else {
-            platform::core::MessageBox(kProgrammersError);
+            platform::core::MessageBox(kZelnaWizardSelectProgrammersError);
         }
     }
     return StxWizardPage::OnSetActive();
@@ -89,7 +89,7 @@ int ZelnaWizardSelect::OnWizardNext() {
         if (commandType->GetAsString() != type && !commandType->SetAsString(type))
             return -1;
     } else {
-        platform::core::MessageBox(kProgrammersError);
+        platform::core::MessageBox(kZelnaWizardSelectProgrammersError);
     }
     return LeaveForMotor();
 }

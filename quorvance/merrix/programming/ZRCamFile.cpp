@@ -33,14 +33,14 @@ constexpr int32_t kFileVersion = 1;
 constexpr int32_t kLinearOrder = 1;
 constexpr int32_t kPolyOrder = 5;
 constexpr size_t kHeaderBytes = 24;
-constexpr int kMaxBaseName = 8;
-constexpr size_t kMaxExtension = 3;
+constexpr int kCamFileMaxBaseName = 8;
+constexpr size_t kCamFileMaxExtension = 3;
 constexpr double kNewLength = 1000.0;
 
-const char* const kCorruptedImport = "Import file is corrupted. Unable to complete import.";
+const char* const kCamFileCorruptedImport = "Import file is corrupted. Unable to complete import.";
 const char* const kSegmentFailed = "Failed to calculate segment %d curve!";
 
-void Show(const std::string& text) {
+void CamFileShow(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
@@ -55,31 +55,31 @@ int32_t Truncate(double value) {
     return static_cast<int32_t>(value);
 }
 
-int32_t RoundHalfUp(double value) {
+int32_t CamFileRoundHalfUp(double value) {
     return Truncate(std::floor(value + 0.5));
 }
 
 // Little-endian words of the ".cam" file.
-void PutWord(ZRFile::Bytes& out, uint32_t word) {
+void CamFilePutWord(ZRFile::Bytes& out, uint32_t word) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(word >> (8 * i)));
 }
 
 void PutInt(ZRFile::Bytes& out, int32_t value) {
-    PutWord(out, static_cast<uint32_t>(value));
+    CamFilePutWord(out, static_cast<uint32_t>(value));
 }
 
 void PutFloat(ZRFile::Bytes& out, double value) {
     // A derivative that solves to minus zero is written as the zero it is.
     if (value == 0.0)
         value = 0.0;
-    PutWord(out, std::bit_cast<uint32_t>(static_cast<float>(value)));
+    CamFilePutWord(out, std::bit_cast<uint32_t>(static_cast<float>(value)));
 }
 
 void PutDouble(ZRFile::Bytes& out, double value) {
     const auto bits = std::bit_cast<uint64_t>(value);
-    PutWord(out, static_cast<uint32_t>(bits));
-    PutWord(out, static_cast<uint32_t>(bits >> 32));
+    CamFilePutWord(out, static_cast<uint32_t>(bits));
+    CamFilePutWord(out, static_cast<uint32_t>(bits >> 32));
 }
 
 // Reads the ".cam" bytes in order; running past the end is the file's damage.
@@ -137,7 +137,7 @@ bool OnlyBlanks(const char* text, const char* end) {
 }
 
 // A decimal number filling the column but for white space.
-bool ReadNumber(const std::string& column, double& value) {
+bool CamFileReadNumber(const std::string& column, double& value) {
     const char* begin = column.c_str();
     char* end = nullptr;
     errno = 0;
@@ -189,7 +189,7 @@ ZRCamFile::~ZRCamFile() = default;
 
 void ZRCamFile::Init() {
     ZRFile::Init();
-    GetName().SetLengthValidation(std::make_unique<ZRValFileNameLength>("cam", kMaxBaseName, 1));
+    GetName().SetLengthValidation(std::make_unique<ZRValFileNameLength>("cam", kCamFileMaxBaseName, 1));
 }
 
 void ZRCamFile::Attach(ZRDevice* device, int32_t instance) {
@@ -197,7 +197,7 @@ void ZRCamFile::Attach(ZRDevice* device, int32_t instance) {
     try {
         ParseContents();
     } catch (const ZRError& error) {
-        Show(error.GetMessage());
+        CamFileShow(error.GetMessage());
     }
 }
 
@@ -207,7 +207,7 @@ void ZRCamFile::Refresh() {
         ParseContents();
     } catch (const ZRError& error) {
         // The table stays as it was.
-        Show(error.GetMessage());
+        CamFileShow(error.GetMessage());
     }
     if (m_bLegacy) {
         CalcLegacyCurves();
@@ -242,7 +242,7 @@ void ZRCamFile::Export(std::ostream& out) {
                     contents = std::move(bytes);
             }
         } catch (const ZRError& error) {
-            Show(Format("Error trying to read the cam file %s.\n%s", path.c_str(),
+            CamFileShow(Format("Error trying to read the cam file %s.\n%s", path.c_str(),
                         error.GetMessage().c_str()));
             out << "EndCam:\n";
             return;
@@ -264,7 +264,7 @@ bool ZRCamFile::Import(std::istream& in) {
         return false;
     std::string line;
     if (!platform::core::ReadLine(in, line) || line != "BeginCam:") {
-        Show(kCorruptedImport);
+        CamFileShow(kCamFileCorruptedImport);
         return false;
     }
     Bytes bytes;
@@ -277,13 +277,13 @@ bool ZRCamFile::Import(std::istream& in) {
             uint8_t byte = 0;
             // A pair that is no number would be a byte made up.
             if (!exchangetext::ParseHexByte(line.substr(at, 2), byte)) {
-                Show(kCorruptedImport);
+                CamFileShow(kCamFileCorruptedImport);
                 return false;
             }
             bytes.push_back(byte);
         }
     }
-    Show(kCorruptedImport);
+    CamFileShow(kCamFileCorruptedImport);
     return false;
 }
 
@@ -292,11 +292,12 @@ bool ZRCamFile::ValidateName(std::string& name) {
     std::string extension;
     exchangetext::SplitName(name, base, extension);
     for (;;) {
-        if (base.size() <= static_cast<size_t>(kMaxBaseName) && extension.size() <= kMaxExtension) {
+        if (base.size() <= static_cast<size_t>(kCamFileMaxBaseName) &&
+            extension.size() <= kCamFileMaxExtension) {
             name = base + '.' + extension;
             return true;
         }
-        Show("File name not valid. File name must be 8 characters max with a \".cam\" extension.");
+        CamFileShow("File name not valid. File name must be 8 characters max with a \".cam\" extension.");
         ZRStringEntry entry("Name:", "File Properties");
         entry.m_strValue = base + '.' + extension;
         if (entry.DoModal() != platform::core::IDOK)
@@ -528,7 +529,7 @@ void ZRCamFile::ParseContents() {
     CamReader in(contents, GetPath());
     in.Word(); // the format word is not checked
     if (in.Int() != kFileVersion) {
-        Show("Unrecognized cam file version. Unable to open.");
+        CamFileShow("Unrecognized cam file version. Unable to open.");
         in.Damaged();
     }
     ParsedTable table;
@@ -636,7 +637,7 @@ bool ZRCamFile::BuildContents() {
     PutInt(out, segments);
     PutInt(out, m_bLinear ? kLinearOrder : kPolyOrder);
     PutInt(out, m_Length);
-    PutInt(out, RoundHalfUp(GetPosition(m_PointCount - 1)));
+    PutInt(out, CamFileRoundHalfUp(GetPosition(m_PointCount - 1)));
     for (int i = 0; i < segments; ++i) {
         const double x0 = GetInput(i);
         const double x1 = GetInput(i + 1);
@@ -651,7 +652,7 @@ bool ZRCamFile::BuildContents() {
         ZRQuintic q;
         if (!m_Math.SolveQuintic(0.0, x1 - x0, y0, y1, GetVelocity(i), GetVelocity(i + 1), 0.0, 0.0, q)) {
             // The contents keep the last file that could be written.
-            Show(Format(kSegmentFailed, i + 1));
+            CamFileShow(Format(kSegmentFailed, i + 1));
             return false;
         }
         if (GetSegmentType(i) != kPolySegment)
@@ -684,7 +685,7 @@ bool ZRCamFile::ParseCsvLine(const std::string& line, int32_t& input, int32_t& p
         return false;
     }
     double value = 0;
-    if (!ReadNumber(line.substr(0, first), value)) {
+    if (!CamFileReadNumber(line.substr(0, first), value)) {
         error = "Input contains non-numeric data";
         return false;
     }
@@ -695,7 +696,7 @@ bool ZRCamFile::ParseCsvLine(const std::string& line, int32_t& input, int32_t& p
     }
     input = static_cast<int32_t>(value);
     const size_t second = line.find_first_of(separators, first + 1);
-    if (!ReadNumber(
+    if (!CamFileReadNumber(
             line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1),
             value)) {
         error = "Position contains non-numeric data";
@@ -712,7 +713,7 @@ bool ZRCamFile::ParseCsvLine(const std::string& line, int32_t& input, int32_t& p
         return true;
     const size_t third = line.find_first_of(separators, second + 1);
     // A velocity that is no finite number would spoil every curve.
-    if (!ReadNumber(
+    if (!CamFileReadNumber(
             line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1),
             velocity) ||
         !std::isfinite(velocity)) {
@@ -881,7 +882,7 @@ bool ZRCamFile::CalcCurves() {
         const double v1 = GetSegmentType(i) == kPolySegment ? GetVelocity(i + 1) : v0;
         ZRQuintic q;
         if (!m_Math.SolveQuintic(x0, x1, y0, y1, v0, v1, 0.0, 0.0, q)) {
-            Show(Format(kSegmentFailed, i));
+            CamFileShow(Format(kSegmentFailed, i));
             return false;
         }
         for (; k < samples && (lastSegment || inputs[k] < x1); ++k) {

@@ -38,9 +38,9 @@ using platform::core::IDYES;
 namespace {
 
 // The platform's error texts are shown up to this length.
-constexpr size_t kMaxErrorText = 256;
+constexpr size_t kCamFileNodeMgrMaxErrorText = 256;
 
-void RegisterMenu() {
+void CamFileNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRCamFileNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -62,7 +62,7 @@ bool AskOk(const std::string& text) {
     return ZRMsgBox().Show(text, platform::core::MB_OKCANCEL) == IDOK;
 }
 
-bool HasCamExtension(const std::string& name) {
+bool CamFileNodeMgrHasCamExtension(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot != std::string::npos && name.substr(dot + 1) == "cam";
 }
@@ -83,7 +83,7 @@ ZRCamFileNodeMgr::~ZRCamFileNodeMgr() {
 }
 
 void ZRCamFileNodeMgr::Initialize() {
-    RegisterMenu();
+    CamFileNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     SetLabelEdit(true);
     SetIconID(ZRImages::IDI_CAM_TABLE);
@@ -205,7 +205,7 @@ void ZRCamFileNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core
 }
 
 bool ZRCamFileNodeMgr::EditName(std::string& name) {
-    if (!HasCamExtension(name))
+    if (!CamFileNodeMgrHasCamExtension(name))
         name += ".cam";
     return ZRNodeMgr::EditName(name);
 }
@@ -244,7 +244,7 @@ void ZRCamFileNodeMgr::ExportTo(const char* given) {
     try {
         m_pFile->WriteToDisk(path);
     } catch (const platform::core::SystemError& error) {
-        ZRMsgBox().Show(std::string(error.what()).substr(0, kMaxErrorText));
+        ZRMsgBox().Show(std::string(error.what()).substr(0, kCamFileNodeMgrMaxErrorText));
     }
 }
 

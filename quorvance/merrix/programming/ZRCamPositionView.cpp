@@ -15,7 +15,7 @@
 
 namespace {
 
-int RoundHalfUp(double value) {
+int CamPositionViewRoundHalfUp(double value) {
     return static_cast<int>(std::floor(value + 0.5));
 }
 
@@ -81,7 +81,7 @@ void ZRCamPositionView::DragTo(int index, const QPointF& value) {
         return; // the first point stays at (0, 0)
     int input = m_pCamFile->GetLength();
     if (index < count - 1) {
-        input = RoundHalfUp(value.x());
+        input = CamPositionViewRoundHalfUp(value.x());
         const int previous = static_cast<int>(m_pCamFile->GetInput(index - 1));
         const int next = static_cast<int>(m_pCamFile->GetInput(index + 1));
         if (input <= previous)
@@ -89,7 +89,7 @@ void ZRCamPositionView::DragTo(int index, const QPointF& value) {
         if (input >= next)
             input = next - 1;
     }
-    const int position = RoundHalfUp(value.y());
+    const int position = CamPositionViewRoundHalfUp(value.y());
     m_pCamFile->SetPoint(index, input, position);
     ShowTip(QString::fromStdString(platform::core::Format("(%d, %d)", input, position)),
             PixelOf(value.x(), value.y()));
@@ -102,7 +102,7 @@ void ZRCamPositionView::contextMenuEvent(QContextMenuEvent* event) {
     }
     if (IsLegacy())
         return;
-    const int input = RoundHalfUp(ValueAt(event->pos()).x());
+    const int input = CamPositionViewRoundHalfUp(ValueAt(event->pos()).x());
     if (input <= 0 || input >= m_pCamFile->GetLength())
         return;
     const int hit = PointAt(event->pos());
@@ -124,10 +124,10 @@ void ZRCamPositionView::OnMenuCommand(unsigned id, const QPoint& pos) {
     if (IsLegacy())
         return;
     const QPointF value = ValueAt(pos);
-    const int input = RoundHalfUp(value.x());
+    const int input = CamPositionViewRoundHalfUp(value.x());
     switch (id) {
     case ID_CAM_ADD_POINT:
-        m_pCamFile->AddPoint(input, RoundHalfUp(value.y()));
+        m_pCamFile->AddPoint(input, CamPositionViewRoundHalfUp(value.y()));
         break;
     case ID_CAM_DELETE_POINT: {
         const int hit = PointAt(pos);

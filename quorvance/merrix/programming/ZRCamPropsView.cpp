@@ -30,7 +30,7 @@ namespace {
 
 constexpr double kMaxScale = 1.7e308;
 
-bool HasCamExtension(const std::string& name) {
+bool CamPropsViewHasCamExtension(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot != std::string::npos && platform::core::EqualsNoCase(name.substr(dot + 1), "cam");
 }
@@ -174,7 +174,7 @@ void ZRCamPropsView::OnKillFocusName() {
     if (!m_pName || m_bTaking)
         return;
     std::string name = platform::ui::FromQString(m_pNameEdit->text());
-    if (!HasCamExtension(name)) {
+    if (!CamPropsViewHasCamExtension(name)) {
         name += ".cam";
         m_pNameEdit->setText(platform::ui::ToQString(name));
     }

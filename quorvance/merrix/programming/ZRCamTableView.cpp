@@ -19,12 +19,12 @@ namespace {
 // The segment kinds by their index in the Type list.
 const char* const kTypeChoices = "Linear\nPoly\n";
 
-int RoundHalfUp(double value) {
+int CamTableViewRoundHalfUp(double value) {
     return static_cast<int>(std::floor(value + 0.5));
 }
 
 // The whole text as a number.
-bool ReadNumber(const std::string& text, double& value) {
+bool CamTableViewReadNumber(const std::string& text, double& value) {
     const std::string trimmed = platform::core::Trim(text);
     if (trimmed.empty())
         return false;
@@ -182,14 +182,14 @@ bool ZRCamTableView::OnValidateCell(int row, int col) {
     if (col == kTypeCol)
         return true;
     double value = 0.0;
-    if (!ReadNumber(text, value)) {
+    if (!CamTableViewReadNumber(text, value)) {
         platform::core::MessageBox("Invalid Entry");
         return false;
     }
     const int point = row - 1;
     switch (col) {
     case kInputCol: {
-        const int input = RoundHalfUp(value);
+        const int input = CamTableViewRoundHalfUp(value);
         const bool inside = point > 0 && point < m_pCamFile->GetPointCount() - 1 &&
                             input > m_pCamFile->GetInput(point - 1) &&
                             input < m_pCamFile->GetInput(point + 1);
@@ -201,7 +201,7 @@ bool ZRCamTableView::OnValidateCell(int row, int col) {
         break;
     }
     case kPositionCol:
-        SetControlValue(std::to_string(RoundHalfUp(value)));
+        SetControlValue(std::to_string(CamTableViewRoundHalfUp(value)));
         break;
     case kVelocityCol:
         SetControlValue(platform::core::Format("%g", value));

@@ -30,11 +30,11 @@ using platform::core::ReadLine;
 
 namespace {
 
-const char* const kCorruptedImport = "Import file is corrupted. Unable to complete import.";
+const char* const kFileCorruptedImport = "Import file is corrupted. Unable to complete import.";
 // From this exchange-file version on the bytes are written in hexadecimal; before it, as text.
 constexpr float kHexImportVersion = 1.2f;
-constexpr size_t kMaxBaseName = 8;
-constexpr size_t kMaxExtension = 3;
+constexpr size_t kFileMaxBaseName = 8;
+constexpr size_t kFileMaxExtension = 3;
 
 // The length rule of a name by the kind of file; kinds without a row have none.
 struct NameRule {
@@ -47,13 +47,13 @@ constexpr NameRule kNameRules[] = {
     {merrix::kHeaderFileType, "h"},
     {merrix::kGenericFolderFileType, ""},
 };
-constexpr int kMaxNameLength = 8;
+constexpr int kFileMaxNameLength = 8;
 
-void Show(const std::string& text) {
+void FileShow(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
-ZRStorage* StorageOf(ZRObject* object) {
+ZRStorage* FileStorageOf(ZRObject* object) {
     ZRDevice* device = object->GetDevice();
     return device ? device->GetStorage() : nullptr;
 }
@@ -66,7 +66,7 @@ DBStorage* ProjectDB(ZRObject* object) {
     return dynamic_cast<DBStorage*>(device->GetStorage());
 }
 
-std::string ParentPrefix(ZRObject* object) {
+std::string FileParentPrefix(ZRObject* object) {
     ZRObject* parent = object->GetParent();
     std::string path = parent ? parent->GetPath() : std::string();
     if (!path.empty())
@@ -75,7 +75,7 @@ std::string ParentPrefix(ZRObject* object) {
 }
 
 bool Corrupted() {
-    Show(kCorruptedImport);
+    FileShow(kFileCorruptedImport);
     return false;
 }
 
@@ -105,7 +105,8 @@ void ZRFile::Init() {
     const auto rule = std::find_if(std::begin(kNameRules), std::end(kNameRules),
                                    [type](const NameRule& r) { return r.type == type; });
     if (rule != std::end(kNameRules))
-        name.SetLengthValidation(std::make_unique<ZRValFileNameLength>(rule->extension, kMaxNameLength, 1));
+        name.SetLengthValidation(
+            std::make_unique<ZRValFileNameLength>(rule->extension, kFileMaxNameLength, 1));
     name.AddValidation(std::make_unique<ZRValUniqueName>());
     if (!m_bObservingName)
         name.AddObserver(this);
@@ -114,11 +115,11 @@ void ZRFile::Init() {
 }
 
 std::string ZRFile::GetPath() {
-    return ParentPrefix(this) + GetName().GetValue();
+    return FileParentPrefix(this) + GetName().GetValue();
 }
 
 ZRFile::ReadOutcome ZRFile::ReadContents() {
-    ZRStorage* storage = StorageOf(this);
+    ZRStorage* storage = FileStorageOf(this);
     if (!storage)
         return ReadOutcome::Kept;
     const std::string path = GetPath();
@@ -134,13 +135,13 @@ ZRFile::ReadOutcome ZRFile::ReadContents() {
         m_Contents = std::move(bytes);
         return ReadOutcome::Read;
     } catch (const ZRError& error) {
-        Show(Format("Error trying to read the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
+        FileShow(Format("Error trying to read the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
         return ReadOutcome::Failed;
     }
 }
 
 bool ZRFile::WriteContents() {
-    ZRStorage* storage = StorageOf(this);
+    ZRStorage* storage = FileStorageOf(this);
     if (!storage)
         return false;
     if (TakeContentsStored())
@@ -149,7 +150,7 @@ bool ZRFile::WriteContents() {
     try {
         return storage->WriteFile(path, m_Contents);
     } catch (const ZRError& error) {
-        Show(Format("Error trying to write the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
+        FileShow(Format("Error trying to write the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
         return false;
     }
 }
@@ -178,7 +179,7 @@ void ZRFile::Create(ZRDevice* device) {
 }
 
 std::unique_ptr<ZRObject> ZRFile::Remove() {
-    ZRStorage* storage = StorageOf(this);
+    ZRStorage* storage = FileStorageOf(this);
     const std::string path = storage ? GetPath() : std::string();
     // On an error the object is gone already: nothing of it may be touched after this call throws.
     std::unique_ptr<ZRObject> self = ZRObject::Remove();
@@ -187,7 +188,8 @@ std::unique_ptr<ZRObject> ZRFile::Remove() {
             if (storage->FileExists(path))
                 storage->RemoveFile(path);
         } catch (const ZRError& error) {
-            Show(Format("Error trying to delete the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
+            FileShow(
+                Format("Error trying to delete the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
         }
     }
     return self;
@@ -203,14 +205,14 @@ void ZRFile::OnUpdate(platform::core::Subject* subject, platform::core::Message*
     }
     if (reason != ZRUpdate::ValueChanged)
         return;
-    if (ZRStorage* storage = StorageOf(this); storage && !m_PrevName.empty()) {
-        const std::string oldPath = ParentPrefix(this) + m_PrevName;
+    if (ZRStorage* storage = FileStorageOf(this); storage && !m_PrevName.empty()) {
+        const std::string oldPath = FileParentPrefix(this) + m_PrevName;
         const std::string newPath = GetPath();
         if (oldPath != newPath) {
             try {
                 storage->Rename(oldPath, newPath);
             } catch (const ZRError& error) {
-                Show(Format("Error renaming the file %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
+                FileShow(Format("Error renaming the file %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
                             error.GetMessage().c_str()));
             }
         }
@@ -321,7 +323,7 @@ bool ZRFile::CreateTempFile() {
             return false;
         return db->CreateTempFile(GetPath());
     } catch (const ZRError& error) {
-        Show(error.GetMessage());
+        FileShow(error.GetMessage());
         return false;
     }
 }
@@ -334,7 +336,7 @@ bool ZRFile::SaveTempFile() {
         if (!db->SaveTempFile(GetPath()))
             return false;
     } catch (const ZRError& error) {
-        Show(error.GetMessage());
+        FileShow(error.GetMessage());
         return false;
     }
     Refresh();
@@ -356,11 +358,11 @@ bool ZRFile::ValidateName(std::string& name) {
     std::string extension;
     exchangetext::SplitName(name, base, extension);
     for (;;) {
-        if (base.size() <= kMaxBaseName && extension.size() <= kMaxExtension) {
+        if (base.size() <= kFileMaxBaseName && extension.size() <= kFileMaxExtension) {
             name = base + '.' + extension;
             return true;
         }
-        Show("File name not valid. File name must be 8 characters and a 3 character extension.");
+        FileShow("File name not valid. File name must be 8 characters and a 3 character extension.");
         ZRStringEntry entry("Name:", "File Properties");
         entry.m_strValue = base + '.' + extension;
         if (entry.DoModal() != platform::core::IDOK)

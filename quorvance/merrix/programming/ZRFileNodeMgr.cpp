@@ -33,7 +33,7 @@ bool ZRFileNodeMgr::s_AskToSave = true;
 
 namespace {
 
-void RegisterMenu() {
+void FileNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRFileNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -47,12 +47,12 @@ void RegisterMenu() {
                           MenuItem::Separator(), MenuItem(ID_PROPERTIES, "P&roperties...")}));
 }
 
-bool IsSourceOrHeader(int32_t type) {
+bool FileNodeMgrIsSourceOrHeader(int32_t type) {
     return type == kSourceFileType || type == kHeaderFileType;
 }
 
 // Whether the name's extension is the one given, in any case.
-bool HasExtension(const std::string& name, const char* extension) {
+bool FileNodeMgrHasExtension(const std::string& name, const char* extension) {
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos)
         return false;
@@ -76,13 +76,13 @@ ZRFileNodeMgr::~ZRFileNodeMgr() {
 
 std::unique_ptr<ZRNodeMgr> ZRFileNodeMgr::Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
     auto* file = dynamic_cast<ZRFile*>(object);
-    if (!file || !IsSourceOrHeader(file->GetClass()))
+    if (!file || !FileNodeMgrIsSourceOrHeader(file->GetClass()))
         return nullptr;
     return std::make_unique<ZRFileNodeMgr>(file, item, view);
 }
 
 void ZRFileNodeMgr::Initialize() {
-    RegisterMenu();
+    FileNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     const int32_t type = m_pFile->GetClass();
     if (type == kSourceFileType)
@@ -159,10 +159,10 @@ void ZRFileNodeMgr::DoSave() {
 bool ZRFileNodeMgr::EditName(std::string& name) {
     const int32_t type = m_pFile->GetClass();
     if (type == kSourceFileType) {
-        if (!HasExtension(name, "c"))
+        if (!FileNodeMgrHasExtension(name, "c"))
             name += ".c";
     } else if (type == kHeaderFileType) {
-        if (!HasExtension(name, "h"))
+        if (!FileNodeMgrHasExtension(name, "h"))
             name += ".h";
     } else {
         return false;
@@ -226,9 +226,9 @@ void ZRFileNodeMgr::OnProperties() {
         if (answer != IDOK)
             return;
         name = entry.m_strValue;
-        if (type == kSourceFileType && !HasExtension(name, "c"))
+        if (type == kSourceFileType && !FileNodeMgrHasExtension(name, "c"))
             name += ".c";
-        else if (type == kHeaderFileType && !HasExtension(name, "h"))
+        else if (type == kHeaderFileType && !FileNodeMgrHasExtension(name, "h"))
             name += ".h";
         if (name == nameAttribute.GetValue())
             return;

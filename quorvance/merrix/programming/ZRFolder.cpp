@@ -18,19 +18,19 @@ using platform::core::Format;
 
 namespace {
 
-constexpr int kMaxNameLength = 8;
+constexpr int kFolderMaxNameLength = 8;
 
-void Show(const std::string& text) {
+void FolderShow(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
-ZRStorage* StorageOf(ZRObject* object) {
+ZRStorage* FolderStorageOf(ZRObject* object) {
     ZRDevice* device = object->GetDevice();
     return device ? device->GetStorage() : nullptr;
 }
 
 // The parent's path with its separator; empty at a root or without a parent.
-std::string ParentPrefix(ZRObject* object) {
+std::string FolderParentPrefix(ZRObject* object) {
     ZRObject* parent = object->GetParent();
     std::string path = parent ? parent->GetPath() : std::string();
     if (!path.empty())
@@ -61,7 +61,7 @@ void ZRFolder::Init() {
     name.Define(merrix::attr::kName);
     name.AddValidation(std::make_unique<ZRValIllegalChars>());
     name.AddValidation(std::make_unique<ZRValUniqueName>());
-    name.SetLengthValidation(std::make_unique<ZRValStringLength>(kMaxNameLength, 1));
+    name.SetLengthValidation(std::make_unique<ZRValStringLength>(kFolderMaxNameLength, 1));
     name.SetName("Name");
     if (!m_bObservingName)
         name.AddObserver(this);
@@ -70,7 +70,7 @@ void ZRFolder::Init() {
 }
 
 std::string ZRFolder::PathOf(const std::string& name) {
-    std::string path = ParentPrefix(this) + name;
+    std::string path = FolderParentPrefix(this) + name;
     if (!m_Extension.empty())
         path += '.' + m_Extension;
     return path;
@@ -85,7 +85,7 @@ void ZRFolder::AttachOnLineChildren() {
 }
 
 void ZRFolder::AttachFiles(int32_t fileType) {
-    ZRStorage* storage = StorageOf(this);
+    ZRStorage* storage = FolderStorageOf(this);
     if (!storage)
         return;
     const std::string path = GetPath();
@@ -95,7 +95,7 @@ void ZRFolder::AttachFiles(int32_t fileType) {
         if (!storage->GetDirList(path, files, dirs))
             return;
     } catch (const ZRError& error) {
-        Show(Format("Error reading the project directory %s in the drive.\n%s", path.c_str(),
+        FolderShow(Format("Error reading the project directory %s in the drive.\n%s", path.c_str(),
                     error.GetMessage().c_str()));
         return;
     }
@@ -112,7 +112,7 @@ void ZRFolder::AttachFiles(int32_t fileType) {
             file->SetInstance(-1);
             file->GetName().SetValue(fileName);
         } catch (const ZRError& error) {
-            Show(error.GetComboMessage());
+            FolderShow(error.GetComboMessage());
         }
         AddChild(std::move(file), true);
     }
@@ -126,7 +126,7 @@ void ZRFolder::Create(ZRDevice* device) {
         if (!storage->AddDir(path))
             return;
     } catch (const ZRError& error) {
-        Show(Format("Error creating the directory %s.\n%s", path.c_str(), error.GetMessage().c_str()));
+        FolderShow(Format("Error creating the directory %s.\n%s", path.c_str(), error.GetMessage().c_str()));
     }
     if (device->IsOffLine()) {
         ZRObject::Create(device);
@@ -149,14 +149,14 @@ void ZRFolder::OnUpdate(platform::core::Subject* subject, platform::core::Messag
     if (reason != ZRUpdate::ValueChanged)
         return;
     const std::string name = GetName().GetValue();
-    if (ZRStorage* storage = StorageOf(this); storage && !m_PrevName.empty()) {
+    if (ZRStorage* storage = FolderStorageOf(this); storage && !m_PrevName.empty()) {
         // Called even for an unchanged name: the storage decides what a rename to itself means.
         const std::string oldPath = PathOf(m_PrevName);
         const std::string newPath = GetPath();
         try {
             storage->Rename(oldPath, newPath);
         } catch (const ZRError& error) {
-            Show(Format("Error renaming the directory %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
+            FolderShow(Format("Error renaming the directory %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
                         error.GetMessage().c_str()));
         }
     }
@@ -164,7 +164,7 @@ void ZRFolder::OnUpdate(platform::core::Subject* subject, platform::core::Messag
 }
 
 void ZRFolder::MoveChild(ZRObject* child) {
-    ZRStorage* storage = StorageOf(child);
+    ZRStorage* storage = FolderStorageOf(child);
     const std::string oldPath = storage ? child->GetPath() : std::string();
     ZRObject::MoveChild(child);
     // A child without a parent stays where it was, and so does its directory.
@@ -174,13 +174,13 @@ void ZRFolder::MoveChild(ZRObject* child) {
     try {
         storage->Rename(oldPath, newPath);
     } catch (const ZRError& error) {
-        Show(Format("Error renaming the directory %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
+        FolderShow(Format("Error renaming the directory %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
                     error.GetMessage().c_str()));
     }
 }
 
 std::unique_ptr<ZRObject> ZRFolder::Remove() {
-    ZRStorage* storage = StorageOf(this);
+    ZRStorage* storage = FolderStorageOf(this);
     const std::string path = storage ? GetPath() : std::string();
     // On an error the object is gone already: nothing of it may be touched after this call throws.
     std::unique_ptr<ZRObject> self = ZRObject::Remove();
@@ -188,7 +188,7 @@ std::unique_ptr<ZRObject> ZRFolder::Remove() {
         try {
             storage->RemoveDir(path);
         } catch (const ZRError& error) {
-            Show(Format("Error trying to delete the directory %s.\n%s", path.c_str(),
+            FolderShow(Format("Error trying to delete the directory %s.\n%s", path.c_str(),
                         error.GetMessage().c_str()));
         }
     }

@@ -20,9 +20,9 @@ using platform::core::IDOK;
 namespace {
 
 // The platform's error texts are shown up to this length.
-constexpr size_t kMaxErrorText = 256;
+constexpr size_t kGenFileNodeMgrMaxErrorText = 256;
 
-void RegisterMenu() {
+void GenFileNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRGenFileNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -40,7 +40,7 @@ ZRGenFileNodeMgr::ZRGenFileNodeMgr(ZRFile* file, ZRTreeItem* item, ZRWorkspaceVi
     : ZRNodeMgr(item, file, view), m_pFile(file) {}
 
 void ZRGenFileNodeMgr::Initialize() {
-    RegisterMenu();
+    GenFileNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     SetHelpTopic(kHelpTopicGenericFile);
 }
@@ -71,7 +71,7 @@ void ZRGenFileNodeMgr::OnExport() {
         m_pFile->Refresh();
         m_pFile->WriteToDisk(dialog.GetPathName());
     } catch (const platform::core::SystemError& error) {
-        platform::core::MessageBox(std::string(error.what()).substr(0, kMaxErrorText));
+        platform::core::MessageBox(std::string(error.what()).substr(0, kGenFileNodeMgrMaxErrorText));
     } catch (const ZRError& error) {
         platform::core::MessageBox(error.GetComboMessage());
     }

@@ -36,16 +36,16 @@ using platform::core::IDOK;
 
 namespace {
 
-const char* const kNoClipboard = "Paste failed - Unable to access internal clipboard";
+const char* const kGenFolderNodeMgrNoClipboard = "Paste failed - Unable to access internal clipboard";
 const char* const kCleanupAfterCancel = "Unable to properly clean up after cancel.";
 const char* const kCleanupAfterFailure = "Unable to properly clean up after failed object creation.";
 const char* const kAllFiles = "All Files (*.*)|*.*||";
 // The platform's error texts are shown up to this length.
-constexpr size_t kMaxErrorText = 256;
+constexpr size_t kGenFolderNodeMgrMaxErrorText = 256;
 // A load from disk shows its progress from this many transactions on.
-constexpr int32_t kProgressThreshold = 50;
+constexpr int32_t kGenFolderNodeMgrProgressThreshold = 50;
 
-void RegisterMenu() {
+void GenFolderNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRGenFolderNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -56,20 +56,20 @@ void RegisterMenu() {
                                     MenuItem(ID_ADD_NEW_FILE, "&Add New")}));
 }
 
-void Box(const std::string& text) {
+void GenFolderNodeMgrBox(const std::string& text) {
     platform::core::MessageBox(text);
 }
 
-bool Ask(const std::string& text) {
+bool GenFolderNodeMgrAsk(const std::string& text) {
     return ZRMsgBox().Show(text, platform::core::MB_OKCANCEL) == IDOK;
 }
 
 void ShowSystemError(const platform::core::SystemError& error) {
-    Box(std::string(error.what()).substr(0, kMaxErrorText));
+    GenFolderNodeMgrBox(std::string(error.what()).substr(0, kGenFolderNodeMgrMaxErrorText));
 }
 
 // Takes the child out of the folder and its storage; false when that failed too.
-bool Discard(ZRObject* child) {
+bool GenFolderNodeMgrDiscard(ZRObject* child) {
     try {
         std::unique_ptr<ZRObject> gone = child->Remove();
         return true;
@@ -79,7 +79,7 @@ bool Discard(ZRObject* child) {
 }
 
 // Takes away a part-written file; the error that stopped the write is the one to show.
-void RemoveQuietly(ZRStorage& storage, const std::string& path) {
+void GenFolderNodeMgrRemoveQuietly(ZRStorage& storage, const std::string& path) {
     try {
         if (storage.FileExists(path))
             storage.RemoveFile(path);
@@ -95,7 +95,8 @@ std::string WithName(const std::string& path, const std::string& name) {
 // Opens the progress meter of a load when the copy is long enough to need one.
 bool ShowLoadProgress(ZRFile& file, ZRDevice* device, const std::string& path) {
     int32_t count = 0;
-    if (!device || device->IsOffLine() || !file.DoGetTransCount(count) || count <= kProgressThreshold)
+    if (!device || device->IsOffLine() || !file.DoGetTransCount(count) ||
+        count <= kGenFolderNodeMgrProgressThreshold)
         return false;
     ZRProgress::Instance()->Show(Format("loading %s...", path.c_str()), double(count), true);
     return true;
@@ -119,7 +120,7 @@ bool ZRGenFolderNodeMgr::TakesType(int32_t type) {
 void ZRGenFolderNodeMgr::Initialize() {
     ZRUpdate update(ZRUpdate::InitialUpdate);
     OnUpdate(static_cast<ZRMvcModel*>(GetModel()), &update);
-    RegisterMenu();
+    GenFolderNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     SetHelpTopic(kHelpTopicGenericFolder);
 }
@@ -189,7 +190,7 @@ void ZRGenFolderNodeMgr::DragCopy(ZRTreeItem* dragged) {
         return;
     if (FindAncestor(dragged)) {
         wait.Restore();
-        Box("Cannot copy object. The destination is a child of the object.");
+        GenFolderNodeMgrBox("Cannot copy object. The destination is a child of the object.");
         return;
     }
     std::string name = object->GetName().GetValue();
@@ -201,7 +202,7 @@ void ZRGenFolderNodeMgr::DragCopy(ZRTreeItem* dragged) {
 bool ZRGenFolderNodeMgr::Paste() {
     ZRObject* held = ZRClipboard::Instance()->GetObject();
     if (!held) {
-        Box(kNoClipboard);
+        GenFolderNodeMgrBox(kGenFolderNodeMgrNoClipboard);
         return false;
     }
     return CopyIn(held->GetName().GetValue(), held, false);
@@ -212,7 +213,7 @@ void ZRGenFolderNodeMgr::OnPaste() {
     ZRObject* held = ZRClipboard::Instance()->GetObject();
     if (!held) {
         wait.Restore();
-        Box(kNoClipboard);
+        GenFolderNodeMgrBox(kGenFolderNodeMgrNoClipboard);
         return;
     }
     // A whole "Files" folder takes this one's place.
@@ -233,8 +234,8 @@ bool ZRGenFolderNodeMgr::CopyIn(const std::string& name, ZRObject* source, bool 
         return false;
     ZRTreeItem* namesakeItem = nullptr;
     ZRFile* replaced = Namesake(name, &namesakeItem);
-    if (replaced &&
-        !Ask(Format("Child %s already exists, Replace it?", m_pTree->ItemText(namesakeItem).c_str())))
+    if (replaced && !GenFolderNodeMgrAsk(Format("Child %s already exists, Replace it?",
+                                                m_pTree->ItemText(namesakeItem).c_str())))
         return false;
     if (!CheckSpace(source, replaced))
         return false;
@@ -261,14 +262,14 @@ bool ZRGenFolderNodeMgr::CopyIn(const std::string& name, ZRObject* source, bool 
         child = copy.get();
         folder->AddChild(std::move(copy), true);
         if (cancellable && progress->IsCancelled()) {
-            if (!Discard(child))
-                Box(kCleanupAfterCancel);
+            if (!GenFolderNodeMgrDiscard(child))
+                GenFolderNodeMgrBox(kCleanupAfterCancel);
             return false;
         }
     } catch (const ZRError& error) {
-        Box(error.GetComboMessage());
-        if (child && !Discard(child))
-            Box(kCleanupAfterFailure);
+        GenFolderNodeMgrBox(error.GetComboMessage());
+        if (child && !GenFolderNodeMgrDiscard(child))
+            GenFolderNodeMgrBox(kCleanupAfterFailure);
         return false;
     }
     return true;
@@ -304,11 +305,11 @@ bool ZRGenFolderNodeMgr::ReplaceContents(ZRFile& old, const std::vector<uint8_t>
             try {
                 written = storage->WriteFile(fresh, bytes);
             } catch (const ZRError&) {
-                RemoveQuietly(*storage, fresh);
+                GenFolderNodeMgrRemoveQuietly(*storage, fresh);
                 throw;
             }
             if (!written) {
-                RemoveQuietly(*storage, fresh);
+                GenFolderNodeMgrRemoveQuietly(*storage, fresh);
                 return false;
             }
             if (!storage->Rename(path, kept)) {
@@ -323,7 +324,7 @@ bool ZRGenFolderNodeMgr::ReplaceContents(ZRFile& old, const std::vector<uint8_t>
             storage->RemoveFile(kept);
         }
     } catch (const ZRError& error) {
-        Box(error.GetComboMessage());
+        GenFolderNodeMgrBox(error.GetComboMessage());
         return false;
     }
     old.GetContents() = bytes;
@@ -340,7 +341,7 @@ void ZRGenFolderNodeMgr::OnAddNew() {
     const std::string path = dialog.GetPathName();
     uint64_t size = 0;
     if (!platform::core::FileSystem::FileSize(path, size) || size > kMaxAddedBytes) {
-        Box("Files must be a size less than 400Kb.");
+        GenFolderNodeMgrBox("Files must be a size less than 400Kb.");
         return;
     }
     auto file = std::make_unique<ZRFile>();
@@ -374,7 +375,7 @@ void ZRGenFolderNodeMgr::OnAddNew() {
     try {
         folder->AddChild(std::move(file), true);
     } catch (const ZRError& error) {
-        Box(error.GetComboMessage());
+        GenFolderNodeMgrBox(error.GetComboMessage());
     }
     if (shown)
         ZRProgress::Instance()->Cleanup();

@@ -25,19 +25,19 @@ using platform::core::ReadLine;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
-const char* const kCorruptedImport = "Import file is corrupted. Unable to complete import.";
+constexpr uint32_t kProgramRevision = 1;
+const char* const kProgramCorruptedImport = "Import file is corrupted. Unable to complete import.";
 
-void Show(const std::string& text) {
+void ProgramShow(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
-ZRStorage* StorageOf(ZRObject* object) {
+ZRStorage* ProgramStorageOf(ZRObject* object) {
     ZRDevice* device = object->GetDevice();
     return device ? device->GetStorage() : nullptr;
 }
 
-std::string ParentPrefix(ZRObject* object) {
+std::string ProgramParentPrefix(ZRObject* object) {
     ZRObject* parent = object->GetParent();
     std::string path = parent ? parent->GetPath() : std::string();
     if (!path.empty())
@@ -71,7 +71,7 @@ bool ParseByte(const std::string& text, uint8_t& byte) {
     return true;
 }
 
-std::unique_ptr<ZRCommand> MakeCommand(ZRObject& owner, int32_t service) {
+std::unique_ptr<ZRCommand> ProgramMakeCommand(ZRObject& owner, int32_t service) {
     auto command = std::make_unique<ZRCommand>(owner.GetDevice());
     command->SetObject(&owner);
     command->Define(service);
@@ -86,10 +86,11 @@ ZRProgram::ZRProgram()
       m_pState(std::make_unique<ZRLongAttribute>(GetDevice(), 4)),
       m_pFault(std::make_unique<ZRLongAttribute>(GetDevice(), 4)),
       m_pPath(std::make_unique<ZRStringAttribute>(GetDevice(), 0, NoPadding, ' ')),
-      m_pRun(MakeCommand(*this, program::svc::kRun)), m_pStop(MakeCommand(*this, program::svc::kStop)),
-      m_pKill(MakeCommand(*this, program::svc::kKill)) {
+      m_pRun(ProgramMakeCommand(*this, program::svc::kRun)),
+      m_pStop(ProgramMakeCommand(*this, program::svc::kStop)),
+      m_pKill(ProgramMakeCommand(*this, program::svc::kKill)) {
     SetClass(kProgramType);
-    SetVersion(kRevision);
+    SetVersion(kProgramRevision);
 }
 
 ZRProgram::~ZRProgram() = default;
@@ -99,7 +100,7 @@ void ZRProgram::Init() {
     SetClass(kFileType);
     ZRFile::Init();
     SetClass(kProgramType);
-    SetVersion(kRevision);
+    SetVersion(kProgramRevision);
     GetName().Define(attr::kName);
     m_PrevName = GetName().GetValue();
 
@@ -160,7 +161,7 @@ void ZRProgram::Create(ZRDevice* device) {
 
 void ZRProgram::SaveAll() {
     ZRObject::SaveAll();
-    ZRStorage* storage = StorageOf(this);
+    ZRStorage* storage = ProgramStorageOf(this);
     if (!storage)
         return;
     if (TakeContentsStored()) {
@@ -206,18 +207,18 @@ void ZRProgram::OnUpdate(platform::core::Subject* subject, platform::core::Messa
         ZRFile::OnUpdate(subject, message);
         return;
     }
-    ZRStorage* storage = StorageOf(this);
+    ZRStorage* storage = ProgramStorageOf(this);
     // A first name (the one an attach reads) renames nothing, so the path stands as read.
     const bool renamed = storage && !m_PrevName.empty();
     if (renamed) {
-        const std::string oldPath = ParentPrefix(this) + m_PrevName;
+        const std::string oldPath = ProgramParentPrefix(this) + m_PrevName;
         const std::string newPath = GetPath();
         if (oldPath != newPath) {
             try {
                 storage->Rename(oldPath, newPath);
             } catch (const ZRError& error) {
-                Show(Format("Error renaming the program %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
-                            error.GetMessage().c_str()));
+                ProgramShow(Format("Error renaming the program %s to %s.\n%s", oldPath.c_str(),
+                                   newPath.c_str(), error.GetMessage().c_str()));
             }
         }
     }
@@ -233,7 +234,7 @@ void ZRProgram::Export(std::ostream& out) {
     out << "BeginExe:\n";
     Bytes& contents = GetContents();
     contents.clear();
-    if (ZRStorage* storage = StorageOf(this)) {
+    if (ZRStorage* storage = ProgramStorageOf(this)) {
         const std::string path = GetPath();
         // One lookup serves the check and the read.
         ZRStorage::ReadPass pass;
@@ -241,7 +242,7 @@ void ZRProgram::Export(std::ostream& out) {
             if (storage->FileExists(path))
                 storage->ReadFile(path, contents);
         } catch (const ZRError& error) {
-            Show(
+            ProgramShow(
                 Format("Error trying to read the program %s.\n%s", path.c_str(), error.GetMessage().c_str()));
             contents.clear();
             out << "EndExe:\n";
@@ -263,7 +264,7 @@ bool ZRProgram::Import(std::istream& in) {
         return false;
     std::string line;
     if (!ReadLine(in, line) || line != "BeginExe:") {
-        Show(kCorruptedImport);
+        ProgramShow(kProgramCorruptedImport);
         return false;
     }
     Bytes& contents = GetContents();
@@ -274,12 +275,12 @@ bool ZRProgram::Import(std::istream& in) {
         for (size_t at = 0; at < line.size(); at += 2) {
             uint8_t byte = 0;
             if (!ParseByte(line.substr(at, 2), byte)) {
-                Show(kCorruptedImport);
+                ProgramShow(kProgramCorruptedImport);
                 return false;
             }
             contents.push_back(byte);
         }
     }
-    Show(kCorruptedImport);
+    ProgramShow(kProgramCorruptedImport);
     return false;
 }

@@ -40,7 +40,7 @@ namespace {
 enum State : int32_t { kNotRunning = 0, kStarting = 1, kRunning = 2, kStopping = 3 };
 constexpr int32_t kInvalidSymbol = -24;
 
-void RegisterMenu() {
+void ProgramNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRProgramNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -54,7 +54,7 @@ void RegisterMenu() {
                              MenuItem(ID_PROPERTIES, "P&roperties...")}));
 }
 
-void Show(const std::string& text) {
+void ProgramNodeMgrShow(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
@@ -73,7 +73,7 @@ std::unique_ptr<ZRNodeMgr> ZRProgramNodeMgr::Make(ZRObject* object, ZRTreeItem* 
 }
 
 void ZRProgramNodeMgr::Initialize() {
-    RegisterMenu();
+    ProgramNodeMgrRegisterMenu();
     SetMenu(online::kRootMenu, kMenuPosition);
     SetIconID(ZRImages::IDI_PROGRAM);
     SetViewTitle("%s", &m_pProgram->GetName());
@@ -177,7 +177,7 @@ void ZRProgramNodeMgr::OnRun() {
             break;
         case kStarting:
         case kRunning:
-            Show("Error: Program already starting.");
+            ProgramNodeMgrShow("Error: Program already starting.");
             return;
         case kStopping: {
             wait.Restore();
@@ -186,17 +186,17 @@ void ZRProgramNodeMgr::OnRun() {
                 return;
             ZRCommand* kill = m_pProgram->GetKillCommand();
             if (!kill->Execute(true)) {
-                Show(kill->GetLastMessage());
+                ProgramNodeMgrShow(kill->GetLastMessage());
                 return;
             }
             if (!ReadState(state))
                 return;
             if (state != kNotRunning) {
-                Show("Kill failed, Can't execute program");
+                ProgramNodeMgrShow("Kill failed, Can't execute program");
                 return;
             }
             if (!run->Execute(true)) {
-                Show(run->GetLastMessage());
+                ProgramNodeMgrShow(run->GetLastMessage());
                 return;
             }
             break;
@@ -206,7 +206,7 @@ void ZRProgramNodeMgr::OnRun() {
         }
         WatchStart();
     } catch (const ZRError& error) {
-        Show(error.GetComboMessage());
+        ProgramNodeMgrShow(error.GetComboMessage());
     }
 }
 
@@ -224,21 +224,22 @@ void ZRProgramNodeMgr::WatchStart() {
                 return;
             const int32_t fault = m_pProgram->GetFault()->GetValue();
             if (fault == kInvalidSymbol) {
-                Show("Program Fault: Invalid symbol\nProgram may be targeted for firmware newer than drive "
-                     "contains.");
+                ProgramNodeMgrShow(
+                    "Program Fault: Invalid symbol\nProgram may be targeted for firmware newer than drive "
+                    "contains.");
             } else if (fault != 0) {
-                Show(Format("Program Fault: %s", PyrraStorage::GetErrorText(fault).c_str()));
+                ProgramNodeMgrShow(Format("Program Fault: %s", PyrraStorage::GetErrorText(fault).c_str()));
             }
             return;
         }
         case kStopping:
-            Show("Internal error!, Program Stopping.");
+            ProgramNodeMgrShow("Internal error!, Program Stopping.");
             return;
         default:
             break;
         }
         if (reads >= s_MaxStartReads) {
-            Show("The program did not start: the drive still reports it starting.");
+            ProgramNodeMgrShow("The program did not start: the drive still reports it starting.");
             return;
         }
         platform::core::Sleep(kStartPollMs);
@@ -255,20 +256,20 @@ void ZRProgramNodeMgr::OnStop() {
             return;
         switch (state) {
         case kNotRunning:
-            Show("Program isn't running");
+            ProgramNodeMgrShow("Program isn't running");
             break;
         case kStarting:
         case kRunning:
             m_pProgram->GetStopCommand()->Execute(true);
             break;
         case kStopping:
-            Show("Program already stopping");
+            ProgramNodeMgrShow("Program already stopping");
             break;
         default:
             break;
         }
     } catch (const ZRError& error) {
-        Show(error.GetComboMessage());
+        ProgramNodeMgrShow(error.GetComboMessage());
     }
 }
 

@@ -15,13 +15,13 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kProgramsFolderRevision = 1;
 
 } // namespace
 
 ZRProgramsFolder::ZRProgramsFolder() {
     SetClass(kProgramsFolderType);
-    SetVersion(kRevision);
+    SetVersion(kProgramsFolderRevision);
 }
 
 ZRProgramsFolder::~ZRProgramsFolder() = default;
@@ -29,7 +29,7 @@ ZRProgramsFolder::~ZRProgramsFolder() = default;
 void ZRProgramsFolder::Init() {
     ZRObject::Init();
     SetClass(kProgramsFolderType);
-    SetVersion(kRevision);
+    SetVersion(kProgramsFolderRevision);
     GetName().Define(attr::kName);
     GetName().SetValue("Programs");
 }

@@ -16,7 +16,7 @@ using namespace platform::ui::ids;
 
 namespace {
 
-void RegisterMenu() {
+void ProgramsNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRProgramsNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -26,12 +26,12 @@ void RegisterMenu() {
         MenuItem("Programs", {MenuItem(ID_EDIT_COPY, "&Copy"), MenuItem(ID_EDIT_PASTE, "&Paste")}));
 }
 
-const ZRDriveFolderNodeMgr::Kind kKind{kProgramType, kProgramsFolderType, "Programs"};
+const ZRDriveFolderNodeMgr::Kind kProgramsNodeMgrKind{kProgramType, kProgramsFolderType, "Programs"};
 
 } // namespace
 
 ZRProgramsNodeMgr::ZRProgramsNodeMgr(ZRObject* folder, ZRTreeItem* item, ZRWorkspaceView* view)
-    : ZRDriveFolderNodeMgr(folder, item, view, kKind) {}
+    : ZRDriveFolderNodeMgr(folder, item, view, kProgramsNodeMgrKind) {}
 
 ZRProgramsNodeMgr::~ZRProgramsNodeMgr() = default;
 
@@ -41,7 +41,7 @@ std::unique_ptr<ZRNodeMgr> ZRProgramsNodeMgr::Make(ZRObject* object, ZRTreeItem*
 }
 
 void ZRProgramsNodeMgr::Initialize() {
-    RegisterMenu();
+    ProgramsNodeMgrRegisterMenu();
     InitializeFolder(kMenuPosition, kHelpTopicPrograms);
 }
 

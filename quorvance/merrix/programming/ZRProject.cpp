@@ -26,15 +26,15 @@ using platform::core::Format;
 
 namespace {
 
-constexpr uint32_t kRevision = 2;
+constexpr uint32_t kProjectRevision = 2;
 constexpr size_t kVersionsLineMax = 299;
 const char* const kVersionsKey = "Targeted Firmware";
 
-void Show(const std::string& text) {
+void ProjectShow(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
-std::string ExtensionOf(const std::string& name) {
+std::string ProjectExtensionOf(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
@@ -66,7 +66,7 @@ ZRProject::ZRProject()
       m_pTargetFirmware(std::make_unique<ZRIndexSelection>(GetDevice())),
       m_pCompilerVersion(std::make_unique<ZRIndexSelection>(GetDevice())) {
     SetClass(kProjectType);
-    SetVersion(kRevision);
+    SetVersion(kProjectRevision);
     SetExtension("prj");
 }
 
@@ -77,7 +77,7 @@ ZRProject::~ZRProject() {
 void ZRProject::Init() {
     ZRFolder::Init();
     SetClass(kProjectType);
-    SetVersion(kRevision);
+    SetVersion(kProjectRevision);
     GetName().Define(attr::kName);
 
     if (GetProperties().empty() || GetProperties().back() != m_pCompilerVersion.get()) {
@@ -126,13 +126,13 @@ void ZRProject::LoadTargetVersions(ZRLongOptions& options) {
     const std::string path = platform::core::JoinPath(dir, "Versions.dat");
     std::error_code error;
     if (!fs::exists(path, error)) {
-        Show(Format("%s does not exist.", path.c_str()));
+        ProjectShow(Format("%s does not exist.", path.c_str()));
         options.Add(0, kFallbackFirmware);
         return;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Show("Failed to open Versions.dat.");
+        ProjectShow("Failed to open Versions.dat.");
         options.Add(0, kFallbackFirmware);
         return;
     }
@@ -147,7 +147,7 @@ void ZRProject::LoadTargetVersions(ZRLongOptions& options) {
     const std::string key = colon == std::string::npos ? line : line.substr(0, colon);
     const std::string list = colon == std::string::npos ? std::string() : line.substr(colon + 1);
     if (colon == std::string::npos || key != kVersionsKey || list.empty() || list.front() == ',') {
-        Show("Can not find Targeted Firmware versions.");
+        ProjectShow("Can not find Targeted Firmware versions.");
         options.Add(0, kFallbackFirmware);
         return;
     }
@@ -162,7 +162,7 @@ void ZRProject::LoadTargetVersions(ZRLongOptions& options) {
         if (fs::is_directory(lib, error))
             options.Add(value++, version);
         else
-            Show(Format("Target firmware version %s specified in Versions.dat is not valid.",
+            ProjectShow(Format("Target firmware version %s specified in Versions.dat is not valid.",
                         version.c_str()));
         start = comma + 1;
     }
@@ -207,7 +207,7 @@ void ZRProject::ReadSettings() {
         const std::string text(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                bytes.begin() + static_cast<std::ptrdiff_t>(end));
         if (!SelectText(*selection, text))
-            Show(Format("Unable to obtain project settings for %s", GetName().GetValue().c_str()));
+            ProjectShow(Format("Unable to obtain project settings for %s", GetName().GetValue().c_str()));
         at = end + 1;
     }
 }
@@ -245,7 +245,7 @@ void ZRProject::Copy(ZRObject* source, bool /*withChildren*/) {
             copy->Init();
             copy->Copy(child, true);
         } catch (const ZRError& error) {
-            Show(error.GetComboMessage());
+            ProjectShow(error.GetComboMessage());
             continue;
         }
         AddChild(std::move(copy), true);
@@ -267,7 +267,7 @@ void ZRProject::AttachDBChildren() {
         try {
             child->Init();
         } catch (const ZRError& error) {
-            Show(error.GetComboMessage());
+            ProjectShow(error.GetComboMessage());
         }
         child->SetInstance(instance);
         AddChild(std::move(child), false);
@@ -286,13 +286,13 @@ void ZRProject::AttachOnLineChildren() {
         if (!storage->GetDirList(path, files, dirs))
             return;
     } catch (const ZRError& error) {
-        Show(Format("Error reading the project directory %s in the drive.\n%s", path.c_str(),
+        ProjectShow(Format("Error reading the project directory %s in the drive.\n%s", path.c_str(),
                     error.GetMessage().c_str()));
         return;
     }
     ZRFactory* factory = GetFactory();
     for (const std::string& file : files) {
-        const std::string extension = ExtensionOf(file);
+        const std::string extension = ProjectExtensionOf(file);
         try {
             if (extension == "prj") {
                 if (!m_pSettingsFile)
@@ -313,7 +313,7 @@ void ZRProject::AttachOnLineChildren() {
             child->GetName().SetValue(file);
             AddChild(std::move(child), false);
         } catch (const ZRError& error) {
-            Show(error.GetComboMessage());
+            ProjectShow(error.GetComboMessage());
         }
     }
     ReadSettings();

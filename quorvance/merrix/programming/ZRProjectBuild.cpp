@@ -23,7 +23,7 @@ namespace {
 const char* const kBuildFailed = "Build failed.\r\n";
 const char* const kStartFailed = "Build Process creation failed with error code: ";
 
-bool HasExtension(ZRObject* child, const char* extension) {
+bool ProjectBuildHasExtension(ZRObject* child, const char* extension) {
     const std::string ext = FileSystem::Extension(child->GetName().GetValue());
     return strcasecmp(ext.c_str(), extension) == 0;
 }
@@ -71,7 +71,7 @@ bool ZRProjectBuild::Run() {
 
     ZRObject* previous = nullptr;
     for (ZRObject* child : m_Project.GetChildren())
-        if (HasExtension(child, "exe"))
+        if (ProjectBuildHasExtension(child, "exe"))
             previous = child;
     // A failed build leaves no program behind, not even the last good one.
     if (previous)
@@ -86,7 +86,7 @@ bool ZRProjectBuild::Run() {
 
 bool ZRProjectBuild::WriteFiles() {
     for (ZRObject* child : m_Project.GetChildren()) {
-        if (!HasExtension(child, "c") && !HasExtension(child, "h"))
+        if (!ProjectBuildHasExtension(child, "c") && !ProjectBuildHasExtension(child, "h"))
             continue;
         auto* file = dynamic_cast<ZRFile*>(child);
         if (!file || !file->CreateTempFile())
@@ -101,7 +101,7 @@ bool ZRProjectBuild::CompileSources(std::vector<std::string>& objects) {
     bool ok = true;
     try {
         for (ZRObject* child : m_Project.GetChildren()) {
-            if (!HasExtension(child, "c"))
+            if (!ProjectBuildHasExtension(child, "c"))
                 continue;
             const std::string source = child->GetName().GetValue();
             m_Output(Format("Compiling %s...\r\n", source.c_str()));

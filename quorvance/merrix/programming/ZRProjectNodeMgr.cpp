@@ -36,7 +36,7 @@ namespace {
 
 ZRProjectBuildFn s_Build = nullptr;
 
-void RegisterMenu() {
+void ProjectNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRProjectNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -66,7 +66,7 @@ int ImageOf(int32_t type) {
     }
 }
 
-bool IsSourceOrHeader(int32_t type) {
+bool ProjectNodeMgrIsSourceOrHeader(int32_t type) {
     return type == kSourceFileType || type == kHeaderFileType;
 }
 
@@ -96,7 +96,7 @@ std::unique_ptr<ZRNodeMgr> ZRProjectNodeMgr::Make(ZRObject* object, ZRTreeItem* 
 }
 
 void ZRProjectNodeMgr::Initialize() {
-    RegisterMenu();
+    ProjectNodeMgrRegisterMenu();
     SetViewTitle("%s", &m_pProject->GetName());
     SetMenu(online::kRootMenu, kMenuPosition);
     SetIconID(ZRImages::IDI_PROJECT);
@@ -205,7 +205,7 @@ void ZRProjectNodeMgr::OnPaste() {
 
 void ZRProjectNodeMgr::OnUpdatePaste(platform::ui::CommandState& state) {
     ZRObject* held = ZRClipboard::Instance()->GetObject();
-    state.enabled = held && IsSourceOrHeader(held->GetClass());
+    state.enabled = held && ProjectNodeMgrIsSourceOrHeader(held->GetClass());
 }
 
 void ZRProjectNodeMgr::OnExport() {
@@ -240,7 +240,7 @@ void ZRProjectNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool&
     dropItem = nullptr;
     ZRNodeMgr* source = dragged && m_pTree ? m_pTree->NodeOf(dragged) : nullptr;
     ZRObject* object = source ? source->GetModel() : nullptr;
-    if (!object || !IsSourceOrHeader(object->GetClass()))
+    if (!object || !ProjectNodeMgrIsSourceOrHeader(object->GetClass()))
         return;
     dropItem = m_pNode;
     copyPlain = true;
@@ -248,7 +248,7 @@ void ZRProjectNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool&
 }
 
 bool ZRProjectNodeMgr::CanImport(int32_t typeId) {
-    return IsSourceOrHeader(typeId);
+    return ProjectNodeMgrIsSourceOrHeader(typeId);
 }
 
 void ZRProjectNodeMgr::MakeUnique(std::string& name, int32_t typeId, int maxLength) {
@@ -284,7 +284,7 @@ void ZRProjectNodeMgr::MakeUnique(std::string& name, int32_t typeId, int maxLeng
 
 ZRFile* ZRProjectNodeMgr::FindFile(const std::string& name) const {
     for (ZRObject* child : m_pProject->GetChildren())
-        if (IsSourceOrHeader(child->GetClass()) && child->GetName().GetValue() == name)
+        if (ProjectNodeMgrIsSourceOrHeader(child->GetClass()) && child->GetName().GetValue() == name)
             return dynamic_cast<ZRFile*>(child);
     return nullptr;
 }

@@ -16,14 +16,14 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kProjectsFolderRevision = 1;
 
-void Show(const std::string& text) {
+void ProjectsFolderShow(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
 // The text after the last dot, and the text before it.
-std::string ExtensionOf(const std::string& name) {
+std::string ProjectsFolderExtensionOf(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
@@ -43,7 +43,7 @@ void AddListed(ZRFolder& folder, int32_t type, const std::string& name) {
         child->SetInstance(-1);
         child->GetName().SetValue(name);
     } catch (const ZRError& error) {
-        Show(error.GetComboMessage());
+        ProjectsFolderShow(error.GetComboMessage());
     }
     folder.AddChild(std::move(child), true);
 }
@@ -52,7 +52,7 @@ void AddListed(ZRFolder& folder, int32_t type, const std::string& name) {
 
 ZRProjectsFolder::ZRProjectsFolder() {
     SetClass(kProjectsFolderBuildType);
-    SetVersion(kRevision);
+    SetVersion(kProjectsFolderRevision);
 }
 
 ZRProjectsFolder::~ZRProjectsFolder() = default;
@@ -78,16 +78,16 @@ void ZRProjectsFolder::AttachProjectsAndSources(ZRFolder& folder) {
         if (!storage->GetDirList(path, files, dirs))
             return;
     } catch (const ZRError& error) {
-        Show(platform::core::Format("Error reading the project directory %s in the drive.\n%s", path.c_str(),
-                                    error.GetMessage().c_str()));
+        ProjectsFolderShow(platform::core::Format("Error reading the project directory %s in the drive.\n%s",
+                                                  path.c_str(), error.GetMessage().c_str()));
         return;
     }
     for (const std::string& dir : dirs) {
-        if (dir != "." && dir != ".." && ExtensionOf(dir) == "prj")
+        if (dir != "." && dir != ".." && ProjectsFolderExtensionOf(dir) == "prj")
             AddListed(folder, kProjectType, BaseOf(dir));
     }
     for (const std::string& file : files) {
-        const std::string extension = ExtensionOf(file);
+        const std::string extension = ProjectsFolderExtensionOf(file);
         if (extension == "c")
             AddListed(folder, kSourceFileType, file);
         else if (extension == "h")

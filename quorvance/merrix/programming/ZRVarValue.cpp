@@ -22,12 +22,12 @@ namespace {
 constexpr uint8_t kLongIndexMark = 255;
 constexpr int32_t kStoredStride = 65536;
 
-void PutLong(std::vector<uint8_t>& data, uint32_t value) {
+void VarValuePutLong(std::vector<uint8_t>& data, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         data.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-uint32_t LongAt(const std::vector<uint8_t>& bytes) {
+uint32_t VarValueLongAt(const std::vector<uint8_t>& bytes) {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
@@ -78,7 +78,7 @@ std::vector<uint8_t> ZRVarValue::RequestData(const double* value) const {
         data.push_back(static_cast<uint8_t>(m_Index));
     } else {
         data.push_back(kLongIndexMark);
-        PutLong(data, static_cast<uint32_t>(m_Index));
+        VarValuePutLong(data, static_cast<uint32_t>(m_Index));
     }
     data.push_back(static_cast<uint8_t>(m_Type));
     if (value) {
@@ -86,9 +86,9 @@ std::vector<uint8_t> ZRVarValue::RequestData(const double* value) const {
             const float f = HeldFloat(*value);
             uint32_t bits = 0;
             std::memcpy(&bits, &f, sizeof bits);
-            PutLong(data, bits);
+            VarValuePutLong(data, bits);
         } else {
-            PutLong(data, static_cast<uint32_t>(Saturated(*value)));
+            VarValuePutLong(data, static_cast<uint32_t>(Saturated(*value)));
         }
     }
     return data;
@@ -118,7 +118,7 @@ bool ZRVarValue::Read(double& value) {
         return false;
     if (!reply || reply->size() < 4)
         throw ZRError(0, "Drive returned bad data");
-    const uint32_t bits = LongAt(*reply);
+    const uint32_t bits = VarValueLongAt(*reply);
     if (IsFloat()) {
         float f = 0;
         std::memcpy(&f, &bits, sizeof f);

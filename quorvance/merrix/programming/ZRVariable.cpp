@@ -28,19 +28,19 @@ using platform::core::ReadLine;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kVariableRevision = 1;
 constexpr int kFloatIndex = 1;
 constexpr int32_t kManyElements = 1000;
 constexpr uint8_t kRecordEnd = 10;
 constexpr uint8_t kLongCountMark = 255;
-const char* const kCorruptedImport = "Import file is corrupted. Unable to complete import.";
+const char* const kVariableCorruptedImport = "Import file is corrupted. Unable to complete import.";
 const char* const kCorruptedProject = "Corrupted project database. Data may have been lost.";
 
-void Show(const std::string& text) {
+void VariableShow(const std::string& text) {
     ZRMsgBox().Show(text);
 }
 
-bool IsOnLine(ZRDevice* device) {
+bool VariableIsOnLine(ZRDevice* device) {
     return device && !device->IsOffLine();
 }
 
@@ -60,7 +60,7 @@ ZRVariable::ZRVariable()
       m_pTypeSel(std::make_unique<ZRIndexSelection>(GetDevice())),
       m_pAlloc(std::make_unique<ZRCommand>(GetDevice())) {
     SetClass(kVariableType);
-    SetVersion(kRevision);
+    SetVersion(kVariableRevision);
 }
 
 ZRVariable::~ZRVariable() {
@@ -71,7 +71,7 @@ ZRVariable::~ZRVariable() {
 void ZRVariable::Init() {
     ZRObject::Init();
     SetClass(kVariableType);
-    SetVersion(kRevision);
+    SetVersion(kVariableRevision);
     ZRStringAttribute& name = GetName();
     name.Define(attr::kName);
     name.SetName("Name");
@@ -155,7 +155,7 @@ std::vector<uint8_t> ZRVariable::AllocateData(int32_t type, int32_t count) {
 bool ZRVariable::Allocate() {
     if (m_pAlloc->Execute(AllocateData(GetElementType(), GetSize()), true))
         return true;
-    Show(Format("Failed to allocate memory for Global Variable: %s", GetName().GetValue().c_str()));
+    VariableShow(Format("Failed to allocate memory for Global Variable: %s", GetName().GetValue().c_str()));
     m_Elements.clear();
     m_pSize->Refresh(false);
     return false;
@@ -172,7 +172,7 @@ void ZRVariable::Create(ZRDevice* device) {
     int32_t instance = 0;
     device->GetStorage()->Create(GetClass(), instance);
     SetInstance(instance);
-    if (IsOnLine(device)) {
+    if (VariableIsOnLine(device)) {
         m_pAlloc->SetEnabled(true);
         if (!Allocate())
             return;
@@ -186,7 +186,7 @@ void ZRVariable::Create(ZRDevice* device) {
 
 void ZRVariable::Attach(ZRDevice* device, int32_t instance) {
     ZRObject::Attach(device, instance);
-    m_pAlloc->SetEnabled(IsOnLine(device));
+    m_pAlloc->SetEnabled(VariableIsOnLine(device));
     m_pTypeSel->Refresh(false);
     m_pSize->Refresh(false);
     const int32_t type = m_pTypeSel->GetAsString() == "Long" ? variable::kLongType : variable::kFloatType;
@@ -201,7 +201,7 @@ void ZRVariable::AttachOnLineChildren() {
     try {
         exists = storage->FileExists(m_pDescFile->GetPath());
     } catch (const ZRError& error) {
-        Show(error.GetComboMessage());
+        VariableShow(error.GetComboMessage());
         return;
     }
     if (exists)
@@ -226,7 +226,7 @@ void ZRVariable::AttachDBChildren() {
     try {
         db->FindObject(id, type, instance);
     } catch (const ZRError&) {
-        Show(kCorruptedProject);
+        VariableShow(kCorruptedProject);
         try {
             db->RemoveChild(GetClass(), GetInstance(), id);
         } catch (const ZRError&) {
@@ -331,7 +331,7 @@ void ZRVariable::Copy(ZRObject* source, bool) {
     from->m_pTypeSel->Refresh(false);
     m_pSize->SetAsString(from->m_pSize->GetAsString());
     m_pTypeSel->SetAsString(from->m_pTypeSel->GetAsString());
-    if (IsOnLine(GetDevice()) && GetInstance() > 0) {
+    if (VariableIsOnLine(GetDevice()) && GetInstance() > 0) {
         m_pAlloc->SetEnabled(true);
         if (!Allocate()) {
             m_pSize->SetValue(0);
@@ -372,7 +372,7 @@ void ZRVariable::Export(std::ostream& out) {
 bool ZRVariable::Import(std::istream& in) {
     ZRObject::Import(in);
     const auto corrupted = [] {
-        Show(kCorruptedImport);
+        VariableShow(kVariableCorruptedImport);
         return false;
     };
     std::string line;

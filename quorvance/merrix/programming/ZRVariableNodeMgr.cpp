@@ -35,7 +35,7 @@ namespace {
 // The width a value takes in a report line before its description.
 constexpr size_t kReportValueWidth = 13;
 
-void RegisterMenu() {
+void VariableNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRVariableNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -56,7 +56,7 @@ ZRVariableNodeMgr::ZRVariableNodeMgr(ZRVariable* variable, ZRTreeItem* item, ZRW
 ZRVariableNodeMgr::~ZRVariableNodeMgr() = default;
 
 void ZRVariableNodeMgr::Initialize() {
-    RegisterMenu();
+    VariableNodeMgrRegisterMenu();
     SetLabelEdit(true);
     SetMenu(online::kRootMenu, kMenuPosition);
     SetHelpTopic(kHelpTopicVariable);

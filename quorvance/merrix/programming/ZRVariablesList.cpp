@@ -15,14 +15,14 @@ using namespace merrix;
 
 namespace {
 
-constexpr uint32_t kRevision = 1;
+constexpr uint32_t kVariablesListRevision = 1;
 constexpr const char* kDirectory = "Arrays";
 
 } // namespace
 
 ZRVariablesList::ZRVariablesList() {
     SetClass(kVariablesListType);
-    SetVersion(kRevision);
+    SetVersion(kVariablesListRevision);
 }
 
 ZRVariablesList::~ZRVariablesList() = default;
@@ -30,7 +30,7 @@ ZRVariablesList::~ZRVariablesList() = default;
 void ZRVariablesList::Init() {
     ZRFolder::Init();
     SetClass(kVariablesListType);
-    SetVersion(kRevision);
+    SetVersion(kVariablesListRevision);
     GetName().Define(attr::kName);
     GetName().SetValue("Global Variables");
 }

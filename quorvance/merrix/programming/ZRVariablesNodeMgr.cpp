@@ -24,7 +24,7 @@ using namespace platform::ui::ids;
 
 namespace {
 
-void RegisterMenu() {
+void VariablesNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
     constexpr int position = ZRVariablesNodeMgr::kMenuPosition;
     if (platform::ui::HasSubMenu(online::kRootMenu, position))
@@ -35,12 +35,12 @@ void RegisterMenu() {
                                MenuItem::Separator(), MenuItem(ID_INSERT_VARIABLE, "&Insert Variable...")}));
 }
 
-const ZRDriveFolderNodeMgr::Kind kKind{kVariableType, kVariablesListType, "Global Variables"};
+const ZRDriveFolderNodeMgr::Kind kVariablesNodeMgrKind{kVariableType, kVariablesListType, "Global Variables"};
 
 } // namespace
 
 ZRVariablesNodeMgr::ZRVariablesNodeMgr(ZRObject* list, ZRTreeItem* item, ZRWorkspaceView* view)
-    : ZRDriveFolderNodeMgr(list, item, view, kKind) {}
+    : ZRDriveFolderNodeMgr(list, item, view, kVariablesNodeMgrKind) {}
 
 ZRVariablesNodeMgr::~ZRVariablesNodeMgr() = default;
 
@@ -50,7 +50,7 @@ std::unique_ptr<ZRNodeMgr> ZRVariablesNodeMgr::Make(ZRObject* object, ZRTreeItem
 }
 
 void ZRVariablesNodeMgr::Initialize() {
-    RegisterMenu();
+    VariablesNodeMgrRegisterMenu();
     InitializeFolder(kMenuPosition, kHelpTopicVariables);
 }
 
