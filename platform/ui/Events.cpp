@@ -57,7 +57,9 @@ QWidget* WindowOf(QObject* receiver) {
 
 bool Allowed(QObject* receiver) {
     QWidget* window = WindowOf(receiver);
-    if (window && window == QApplication::activeModalWidget())
+    // A modal window and an open pop-up menu take their own input: kept input waits for them to
+    // close, so keeping theirs too would leave nobody able to close them.
+    if (window && (window == QApplication::activeModalWidget() || window == QApplication::activePopupWidget()))
         return true;
     return window && std::any_of(g_allowed.begin(), g_allowed.end(),
                                  [window](const QPointer<QWidget>& w) { return w == window; });

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -266,6 +267,45 @@ TEST(PumpWhileBusy, KeysPressedMeanwhileReachTheirWindowOnceTheLineIsFreeAndNoMo
     EXPECT_EQ(edit.text(), QStringLiteral("7"));
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(applied, 1);
+}
+
+// A pop-up menu opened while kept input waits takes its own keys: kept input waits for the menu to
+// close, so the menu must still be closable.
+TEST(PumpWhileBusy, APopupMenuOpenWhileInputIsKeptTakesItsOwnKeys) {
+    TestApp();
+    QLineEdit edit;
+    edit.show();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(edit.windowHandle(),
+                                    new QKeyEvent(type, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_EQ(edit.text(), QString());
+
+    QMenu menu;
+    menu.addAction("Delete");
+    bool escaped = false, forced = false;
+    QTimer::singleShot(50, &menu, [&] {
+        // Another exchange while the menu is up keeps what comes meanwhile; the Escape after it is
+        // the menu's.
+        PumpWhileBusy();
+        QCoreApplication::postEvent(menu.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    QObject::connect(&menu, &QMenu::aboutToHide, [&] { escaped = !forced; });
+    QTimer::singleShot(5000, &menu, [&] {
+        forced = true;
+        menu.close();
+    });
+    {
+        ModalScope popup;
+        menu.exec(QPoint(10, 10));
+    }
+    EXPECT_TRUE(escaped) << "the menu never got its Escape";
+    for (int i = 0; i < 500 && edit.text().isEmpty(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(edit.text(), QStringLiteral("7"));
 }
 
 } // namespace
