@@ -89,7 +89,9 @@ protected:
         auto* button =
             dynamic_cast<QPushButton*>(node->GetScopeView()->GetScopeServicesView()->Item(int(id)));
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
+        // The button's own click, the same road to the command: a mouse click made up through the
+        // test harness was lost when another scope test had run before in the same program.
+        button->click();
     }
     // Ticks the idle loop, and the events where a window starts its polling, until done. The budget is
     // the drive's own progress, never the machine's speed: the trigger-status reads it answered.
