@@ -37,20 +37,9 @@ FenwaTuning::~FenwaTuning() = default;
 void FenwaTuning::Init() {
     ZRObject::Init();
     InitBlock(*this, kTuningType, "Tuning");
-    DefineMainGains({.onlineTuning = kOnlineTuning,
-                     .p = kTuningP,
-                     .integrator = kIntegratorTime,
-                     .integratorMode = kIntegratorMode,
-                     .gain = kGain,
-                     .threshold = kIntegratorHoldThreshold,
-                     .d = kTuningD,
-                     .velocityLowPass = kVelocityLowPass,
-                     .kp = kTuningKp,
-                     .kff = kKff,
-                     .kffLowPass = kKffLowPass,
-                     .highErrorOffset = kHighErrorOutputOffset,
-                     .highErrorThreshold = kHighErrorOutputThreshold,
-                     .currentLowPass = kCurrentLowPass,
+    DefineMainGains({.ids = {kOnlineTuning, kTuningP, kIntegratorTime, kIntegratorMode, kGain,
+                             kIntegratorHoldThreshold, kTuningD, kVelocityLowPass, kTuningKp, kKff,
+                             kKffLowPass, kHighErrorOutputOffset, kHighErrorOutputThreshold, kCurrentLowPass},
                      .integratorName = "Integrator Time",
                      .thresholdName = "Integrator Hold Threshold",
                      .pMax = 500,
@@ -68,55 +57,15 @@ void FenwaTuning::Init() {
     DefineGain(*m_pPRegKp, kPRegKp, "PReg Kp Gain", 0, 700, 20, "Hz");
     DefineGain(*m_pIRegLowPass, kIRegLowPass, "IReg Low Pass Bandwidth", 0, 10000, 300, "Hz");
 
-    m_pAutotune->SetObject(this);
-    m_pAutotune->SetCommand("TAT", "01", 1);
-    m_pSecond->SetObject(this);
-    m_pSecond->SetCommand("ETC", "0B", 1);
-
-    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{GetOnlineTuning(),
-                                                              GetIntegratorMode(),
-                                                              GetIntegratorHoldThreshold(),
-                                                              GetVelocityLowPass(),
-                                                              GetKff(),
-                                                              GetKffLowPass(),
-                                                              GetP(),
-                                                              GetIntegratorTime(),
-                                                              GetD(),
-                                                              GetKp(),
-                                                              GetHighErrorOutputOffset(),
-                                                              GetHighErrorOutputThreshold(),
-                                                              GetCurrentLowPass(),
-                                                              GetGain(),
-                                                              m_pResonantSuppression.get(),
-                                                              m_pVRegP.get(),
-                                                              m_pVRegIntegratorTime.get(),
-                                                              m_pVRegLowPass.get(),
-                                                              m_pPRegKp.get(),
-                                                              m_pIRegLowPass.get()})
-        AddProperty(a);
+    AddMainGainProperties();
     for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
-             GetFeedbackVelocity(), GetVelocityError(), GetCommandVelocity(), GetFollowerPosition(),
-             GetPositionError(), GetMasterPosition(), GetCommandCurrent(), GetUPhaseCurrent(),
-             GetVPhaseCurrent(), GetWPhaseCurrent()})
-        AddStatus(a);
-    AddCommand(m_pAutotune.get());
-    AddCommand(m_pSecond.get());
-}
-
-void FenwaTuning::RequestResetPrompt() {
-    if (auto* drive = dynamic_cast<FenwaDrive*>(GetParent()))
-        drive->RequestResetPrompt();
-}
-
-StxTuning::LoopModels FenwaTuning::GetLoopModels() {
-    return {ModelsOf(this, Model::Velocity), ModelsOf(this, Model::Position),
-            ModelsOf(this, Model::Current).scale};
+             m_pResonantSuppression.get(), m_pVRegP.get(), m_pVRegIntegratorTime.get(), m_pVRegLowPass.get(),
+             m_pPRegKp.get(), m_pIRegLowPass.get()})
+        AddProperty(a);
+    AddStatusesAndCommands(*m_pAutotune, *m_pSecond, "0B");
 }
 
 void FenwaTuning::CopyMainGainsToAlternate() {
-    CopyByDisplayValue({{GetP(), m_pVRegP.get()},
-                        {GetIntegratorTime(), m_pVRegIntegratorTime.get()},
-                        {GetVelocityLowPass(), m_pVRegLowPass.get()},
-                        {GetKp(), m_pPRegKp.get()},
-                        {GetCurrentLowPass(), m_pIRegLowPass.get()}});
+    CopyMainGainsTo({m_pVRegP.get(), m_pVRegIntegratorTime.get(), m_pVRegLowPass.get(), m_pPRegKp.get(),
+                     m_pIRegLowPass.get()});
 }

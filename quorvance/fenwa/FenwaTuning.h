@@ -32,10 +32,6 @@ public:
     // "ETC" "0B": defined and listed, run by nobody.
     FenwaCommand* GetSecondCommand() const { return m_pSecond.get(); }
 
-protected:
-    void RequestResetPrompt() override;
-    LoopModels GetLoopModels() override;
-
 private:
     std::unique_ptr<ZRUlongAttribute> m_pResonantSuppression;
     std::unique_ptr<ZRUlongAttribute> m_pVRegP;

@@ -8,6 +8,8 @@
 #include "kitbase/model/ZRLongOptions.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
+#include "quorvance/stx/StxBlockSetup.h"
+#include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxIds.h"
 
 #include <algorithm>
@@ -96,46 +98,47 @@ void StxTuning::SetThresholdHidingModes(std::initializer_list<const char*> modes
 void StxTuning::DefineMainGains(const Spec& spec) {
     const LoopModels models = GetLoopModels();
 
-    block::Bind(*m_pOnlineTuning, this, spec.onlineTuning, "Online Tuning (Pr-0.03)");
+    block::Bind(*m_pOnlineTuning, this, spec.ids.onlineTuning, "Online Tuning (Pr-0.03)");
     m_pOnlineTuning->SetValue("0700");
 
     // The first two characters of "Online Tuning (Pr-0.03)" are values of their own.
     DefineDigit(*m_pAdaptiveResponse, "Adaptive Tuning Response", spec.adaptiveResponses,
                 m_pOnlineTuning.get(), 0, 0);
 
-    DefineGain(*m_pP, spec.p, "P", 0, spec.pMax, 60);
-    DefineGain(*m_pIntegratorTime, spec.integrator, spec.integratorName, 0, 60000, 26);
+    DefineGain(*m_pP, spec.ids.p, "P", 0, spec.pMax, 60);
+    DefineGain(*m_pIntegratorTime, spec.ids.integrator, spec.integratorName, 0, 60000, 26);
 
-    block::Bind(*m_pIntegratorMode, this, spec.integratorMode, "Integrator Mode");
+    block::Bind(*m_pIntegratorMode, this, spec.ids.integratorMode, "Integrator Mode");
     m_pIntegratorMode->SetOptions(StxTuningOptions(this, spec.integratorModes));
     m_pIntegratorMode->SetValue(0);
     m_pIntegratorMode->AddObserver(this);
 
-    DefineGain(*m_pHoldThreshold, spec.threshold, spec.thresholdName, 0, 3000, 100);
+    DefineGain(*m_pHoldThreshold, spec.ids.threshold, spec.thresholdName, 0, 3000, 100);
     m_pHoldThreshold->SetHidden(spec.thresholdHidden);
-    DefineGain(*m_pD, spec.d, "D", 0, 1000, 0);
-    DefineGain(*m_pVelocityLowPass, spec.velocityLowPass, "Low Pass Filter Bandwidth", 0, 10000, 1000, "Hz");
-    DefineGain(*m_pKp, spec.kp, "Kp", 0, 700, 20, "Hz");
-    DefineGain(*m_pKff, spec.kff, "Kff", 0, 100, 0, "%");
-    DefineGain(*m_pKffLowPass, spec.kffLowPass, "Kff Low Pass Filter Bandwidth", 0, spec.kffLowPassMax, 200,
+    DefineGain(*m_pD, spec.ids.d, "D", 0, 1000, 0);
+    DefineGain(*m_pVelocityLowPass, spec.ids.velocityLowPass, "Low Pass Filter Bandwidth", 0, 10000, 1000,
                "Hz");
+    DefineGain(*m_pKp, spec.ids.kp, "Kp", 0, 700, 20, "Hz");
+    DefineGain(*m_pKff, spec.ids.kff, "Kff", 0, 100, 0, "%");
+    DefineGain(*m_pKffLowPass, spec.ids.kffLowPass, "Kff Low Pass Filter Bandwidth", 0, spec.kffLowPassMax,
+               200, "Hz");
 
-    block::Bind(*m_pHighErrorOffset, this, spec.highErrorOffset, "High Error Output Offset");
+    block::Bind(*m_pHighErrorOffset, this, spec.ids.highErrorOffset, "High Error Output Offset");
     StxTuningScaled(*m_pHighErrorOffset, models.velocity);
     block::StoredRange(*m_pHighErrorOffset, 0, 450);
     m_pHighErrorOffset->SetInternalValue(0);
-    block::Bind(*m_pHighErrorThreshold, this, spec.highErrorThreshold, "High Error Output Threshold");
+    block::Bind(*m_pHighErrorThreshold, this, spec.ids.highErrorThreshold, "High Error Output Threshold");
     StxTuningScaled(*m_pHighErrorThreshold, models.position);
     block::StoredRange(*m_pHighErrorThreshold, 0, 50000);
     m_pHighErrorThreshold->SetInternalValue(1000);
 
-    block::Bind(*m_pGain, this, spec.gain, "Gain");
+    block::Bind(*m_pGain, this, spec.ids.gain, "Gain");
     static constexpr const char* kGains[] = {"High", "Medium", "Low"};
     m_pGain->SetOptions(StxTuningOptions(this, kGains));
     m_pGain->SetAsString(spec.initialGain);
     m_pGain->AddObserver(this);
 
-    DefineGain(*m_pCurrentLowPass, spec.currentLowPass, "Low Pass Filter Bandwidth", 0, 10000, 300, "Hz");
+    DefineGain(*m_pCurrentLowPass, spec.ids.currentLowPass, "Low Pass Filter Bandwidth", 0, 10000, 300, "Hz");
 
     // One digit of "Online Tuning (Pr-0.03)" in hundreds of the velocity units.
     auto speedField =
@@ -219,8 +222,47 @@ void StxTuning::FollowIntegratorMode() {
     threshold.Notify(ZRUpdate::UnitsChanged);
 }
 
-void StxTuning::CopyByDisplayValue(
-    std::initializer_list<std::pair<ZRUlongAttribute*, ZRUlongAttribute*>> pairs) {
-    for (const auto& [main, target] : pairs)
+void StxTuning::CopyMainGainsTo(const GainSet& set) {
+    for (auto [main, target] :
+         {std::pair{m_pP.get(), set.p}, std::pair{m_pIntegratorTime.get(), set.integratorGain},
+          std::pair{m_pVelocityLowPass.get(), set.velocityLowPass}, std::pair{m_pKp.get(), set.kp},
+          std::pair{m_pCurrentLowPass.get(), set.currentLowPass}})
         target->SetValue(main->GetValue());
+}
+
+void StxTuning::AddMainGainProperties(ZRAttribute* afterKp) {
+    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
+             m_pOnlineTuning.get(), m_pIntegratorMode.get(), m_pHoldThreshold.get(), m_pVelocityLowPass.get(),
+             m_pKff.get(), m_pKffLowPass.get(), m_pP.get(), m_pIntegratorTime.get(), m_pD.get(), m_pKp.get()})
+        AddProperty(a);
+    if (afterKp)
+        AddProperty(afterKp);
+    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
+             m_pHighErrorOffset.get(), m_pHighErrorThreshold.get(), m_pCurrentLowPass.get(), m_pGain.get()})
+        AddProperty(a);
+}
+
+void StxTuning::AddStatusesAndCommands(StxCommand& autotune, StxCommand& second, const char* secondData) {
+    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
+             m_pFeedbackVelocity.get(), m_pVelocityError.get(), m_pCommandVelocity.get(),
+             m_pFollowerPosition.get(), m_pPositionError.get(), m_pMasterPosition.get(),
+             m_pCommandCurrent.get(), m_pUPhaseCurrent.get(), m_pVPhaseCurrent.get(), m_pWPhaseCurrent.get()})
+        AddStatus(a);
+    autotune.SetObject(this);
+    autotune.SetCommand("TAT", "01", 1);
+    second.SetObject(this);
+    second.SetCommand("ETC", secondData, 1);
+    AddCommand(&autotune);
+    AddCommand(&second);
+}
+
+void StxTuning::RequestResetPrompt() {
+    if (StxDrive* drive = stx::DriveOf(GetParent()))
+        drive->RequestResetPrompt();
+}
+
+StxTuning::LoopModels StxTuning::GetLoopModels() {
+    using stx::Model;
+    return {stx::ModelsOf(this, Model::Velocity), stx::ModelsOf(this, Model::Position),
+            stx::ModelsOf(this, Model::Current).scale};
 }

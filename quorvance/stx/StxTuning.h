@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class StxCommand;
 class ZRCompositeAttribute;
 class ZRIndexSelection;
 class ZRLongAttribute;
@@ -22,6 +23,15 @@ class ZRUlongAttribute;
 // The family adds its alternate gain sets, its further settings, its lists and its commands.
 class StxTuning : public ZRObject, public platform::core::Observer {
 public:
+    // An alternate gain set, in the order a copy of the main gains writes it.
+    struct GainSet {
+        ZRUlongAttribute* p;
+        ZRUlongAttribute* integratorGain;
+        ZRUlongAttribute* velocityLowPass; // the velocity regulator's
+        ZRUlongAttribute* kp;
+        ZRUlongAttribute* currentLowPass; // the current regulator's
+    };
+
     // Stops watching its attributes before they go.
     ~StxTuning() override;
 
@@ -62,8 +72,10 @@ public:
 protected:
     // What tells the two families' main gains apart: parameter ids, names, ranges and options.
     struct Spec {
-        int32_t onlineTuning, p, integrator, integratorMode, gain, threshold, d, velocityLowPass, kp, kff,
-            kffLowPass, highErrorOffset, highErrorThreshold, currentLowPass;
+        struct Ids {
+            int32_t onlineTuning, p, integrator, integratorMode, gain, threshold, d, velocityLowPass, kp, kff,
+                kffLowPass, highErrorOffset, highErrorThreshold, currentLowPass;
+        } ids;
         const char* integratorName;
         const char* thresholdName;
         double pMax;
@@ -88,21 +100,26 @@ protected:
     // A gain or filter: bound, ranged on the shown value, its initial value set.
     void DefineGain(ZRUlongAttribute& attribute, int32_t id, const std::string& name, double lo, double hi,
                     uint32_t initial, const char* units = nullptr);
-    // Each target set from its source's display value, in order, each write going to the drive on
-    // line; a refused write leaves that pair as it was and the others still go.
-    static void
-    CopyByDisplayValue(std::initializer_list<std::pair<ZRUlongAttribute*, ZRUlongAttribute*>> pairs);
+    // The main gains as properties, in the order both families list them; the family's own attribute,
+    // when it gives one, follows "Kp".
+    void AddMainGainProperties(ZRAttribute* afterKp = nullptr);
+    // The live loop values as statuses, then the autotune command ("TAT" "01") and the second
+    // command ("ETC" with the family's data), both defined and listed.
+    void AddStatusesAndCommands(StxCommand& autotune, StxCommand& second, const char* secondData);
+    // Each member of the set from its main gain's display value, in order, each write going to the
+    // drive on line; a refused write leaves that member as it was and the others still go.
+    void CopyMainGainsTo(const GainSet& set);
+
+private:
     // Asks the drive for a reset: a new gain takes effect only then.
-    virtual void RequestResetPrompt() = 0;
+    void RequestResetPrompt();
     // The drive's velocity, position and current models; none without a drive.
     struct LoopModels {
         block::ScaleUnits velocity;
         block::ScaleUnits position;
         ZRScale* currentScale = nullptr;
     };
-    virtual LoopModels GetLoopModels() = 0;
-
-private:
+    LoopModels GetLoopModels();
     // Shows the threshold in the units the integrator mode works in.
     void FollowIntegratorMode();
 

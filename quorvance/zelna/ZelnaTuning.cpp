@@ -17,7 +17,7 @@ using namespace zelna::attr;
 namespace {
 
 constexpr const char* kZelnaTuningAdaptiveResponses[] = {"Off", "1 (Slowest)", "2", "3", "4",
-                                              "5",   "6",           "7", "8", "9 (Fastest)"};
+                                                         "5",   "6",           "7", "8", "9 (Fastest)"};
 constexpr const char* kZelnaTuningIntegratorModes[] = {"Always On", "High Current Disable",
                                                        "Velocity Command Disable", "Position Error Disable",
                                                        "Automatic Disable"};
@@ -86,20 +86,9 @@ void ZelnaTuning::Init() {
 
     Setting(*m_pResponseLevel, this, kResponseLevel, "Velocity Regulator Response Level", "%", 1, 150, 50);
     Setting(*m_pSystemGain, this, kSystemGain, "System Gain", "Hz", 10, 500, 50);
-    DefineMainGains({.onlineTuning = kOnlineTuning,
-                     .p = kTuningP,
-                     .integrator = kIntegratorGain,
-                     .integratorMode = kIntegratorMode,
-                     .gain = kGain,
-                     .threshold = kIGainDisableThreshold,
-                     .d = kTuningD,
-                     .velocityLowPass = kVelocityLowPass,
-                     .kp = kTuningKp,
-                     .kff = kKff,
-                     .kffLowPass = kKffLowPass,
-                     .highErrorOffset = kHighErrorOutputOffset,
-                     .highErrorThreshold = kHighErrorOutputThreshold,
-                     .currentLowPass = kCurrentLowPass,
+    DefineMainGains({.ids = {kOnlineTuning, kTuningP, kIntegratorGain, kIntegratorMode, kGain,
+                             kIGainDisableThreshold, kTuningD, kVelocityLowPass, kTuningKp, kKff, kKffLowPass,
+                             kHighErrorOutputOffset, kHighErrorOutputThreshold, kCurrentLowPass},
                      .integratorName = "Integrator Gain",
                      .thresholdName = "I Gain Disable Threshold",
                      .pMax = 10000,
@@ -158,55 +147,26 @@ void ZelnaTuning::Init() {
     Setting(*m_pPositionSwitchTime, this, kPositionGainSwitchTime, "Position Gain Switching Time", ".2ms", 0,
             10000, 0);
 
-    m_pAutotune->SetObject(this);
-    m_pAutotune->SetCommand("TAT", "01", 1);
-    m_pSecond->SetObject(this);
-    m_pSecond->SetCommand("ETC", "11", 1);
-
     AddProperty(m_pRegulatorConfig.get());
     // The drive's composites go with the block when it is copied or exported.
     for (ZRCompositeAttribute* composite : {auxiliary1, auxiliary2})
         if (composite)
             AddProperty(composite);
-    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{m_pSwitchDelay.get(),
-                                                              m_pSwitchLevel.get(),
-                                                              m_pSwitchHysteresis.get(),
-                                                              m_pPositionSwitchTime.get(),
-                                                              m_pResponseLevel.get(),
-                                                              m_pSystemGain.get(),
-                                                              GetOnlineTuning(),
-                                                              GetIntegratorMode(),
-                                                              GetIntegratorHoldThreshold(),
-                                                              GetVelocityLowPass(),
-                                                              GetKff(),
-                                                              GetKffLowPass(),
-                                                              GetP(),
-                                                              GetIntegratorTime(),
-                                                              GetD(),
-                                                              GetKp(),
-                                                              m_pPositionLowPass.get(),
-                                                              GetHighErrorOutputOffset(),
-                                                              GetHighErrorOutputThreshold(),
-                                                              GetCurrentLowPass(),
-                                                              GetGain(),
-                                                              m_pResonantFilter1.get(),
-                                                              m_pResonantFilter2.get(),
-                                                              m_pResonantWidth1.get(),
-                                                              m_pResonantWidth2.get(),
-                                                              m_pResonantDepth2.get()})
+    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
+             m_pSwitchDelay.get(), m_pSwitchLevel.get(), m_pSwitchHysteresis.get(),
+             m_pPositionSwitchTime.get(), m_pResponseLevel.get(), m_pSystemGain.get()})
+        AddProperty(a);
+    AddMainGainProperties(m_pPositionLowPass.get());
+    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
+             m_pResonantFilter1.get(), m_pResonantFilter2.get(), m_pResonantWidth1.get(),
+             m_pResonantWidth2.get(), m_pResonantDepth2.get()})
         AddProperty(a);
     for (auto& set : m_GainSets)
         for (auto& member : set)
             AddProperty(member.get());
     AddProperty(m_pOvsMode.get());
     AddProperty(m_pErrorFilter.get());
-    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
-             GetFeedbackVelocity(), GetVelocityError(), GetCommandVelocity(), GetFollowerPosition(),
-             GetPositionError(), GetMasterPosition(), GetCommandCurrent(), GetUPhaseCurrent(),
-             GetVPhaseCurrent(), GetWPhaseCurrent()})
-        AddStatus(a);
-    AddCommand(m_pAutotune.get());
-    AddCommand(m_pSecond.get());
+    AddStatusesAndCommands(*m_pAutotune, *m_pSecond, "11");
 }
 
 ZelnaTuning::GainSet ZelnaTuning::GetGainSet(int set) const {
@@ -215,12 +175,7 @@ ZelnaTuning::GainSet ZelnaTuning::GetGainSet(int set) const {
 }
 
 void ZelnaTuning::CopyMainGains(int set) {
-    const GainSet target = GetGainSet(set);
-    CopyByDisplayValue({{GetP(), target.p},
-                        {GetIntegratorTime(), target.integratorGain},
-                        {GetVelocityLowPass(), target.velocityLowPass},
-                        {GetKp(), target.kp},
-                        {GetCurrentLowPass(), target.currentLowPass}});
+    CopyMainGainsTo(GetGainSet(set));
 }
 
 void ZelnaTuning::CopyMainGainsTo2nd() {
@@ -238,14 +193,4 @@ void ZelnaTuning::CopyMainGainsTo4th() {
 void ZelnaTuning::CopyMainGainsToAll() {
     for (int set = 0; set < 3; ++set)
         CopyMainGains(set);
-}
-
-void ZelnaTuning::RequestResetPrompt() {
-    if (ZelnaDrive* drive = DriveOf(GetParent()))
-        drive->RequestResetPrompt();
-}
-
-StxTuning::LoopModels ZelnaTuning::GetLoopModels() {
-    return {ModelsOf(this, Model::Velocity), ModelsOf(this, Model::Position),
-            ModelsOf(this, Model::Current).scale};
 }

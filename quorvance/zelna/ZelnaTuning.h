@@ -12,15 +12,6 @@ class ZelnaCommand;
 // autotune command. Two of its settings are characters of the drive's auxiliary function composites.
 class ZelnaTuning : public StxTuning {
 public:
-    // One alternate gain set, in the order the copies write it.
-    struct GainSet {
-        ZRUlongAttribute* p;
-        ZRUlongAttribute* integratorGain;
-        ZRUlongAttribute* velocityLowPass; // "Low Pass Filter Bandwidth (VReg)"
-        ZRUlongAttribute* kp;
-        ZRUlongAttribute* currentLowPass; // "Low Pass Filter Bandwidth (IReg)"
-    };
-
     ZelnaTuning();
     ~ZelnaTuning() override;
 
@@ -63,10 +54,6 @@ public:
     ZelnaCommand* GetAutotuneCommand() const { return m_pAutotune.get(); }
     // "ETC" "11": defined and listed, run by nobody.
     ZelnaCommand* GetSecondCommand() const { return m_pSecond.get(); }
-
-protected:
-    void RequestResetPrompt() override;
-    LoopModels GetLoopModels() override;
 
 private:
     void CopyMainGains(int set);
