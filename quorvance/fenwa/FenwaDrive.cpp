@@ -86,19 +86,8 @@ FenwaDrive::~FenwaDrive() {
 }
 
 void FenwaDrive::Init() {
-    static constexpr const char* kAttachRefreshes[] = {
-        "Acceleration Time", "Deceleration Time", "Displayed Units",    "Position Label",    "Position Scale",
-        "Velocity Label",    "Velocity Scale",    "Acceleration Label", "Acceleration Scale"};
-    Table table;
-    table.rows = kDriveParams;
-    table.properties = kDrivePropertyList;
-    table.statuses = kDriveStatusList;
-    table.refreshes = kDriveRefreshLists;
+    Table table = kDriveTable;
     table.faultOptions = FaultWarningOptions();
-    table.renamedFlag = "In Speed Window";
-    table.flagNames = kInSpeedWindowNames;
-    table.attachRefreshes = kAttachRefreshes;
-    table.overrideLink = "Pr-0.06";
     DefineDrive(table);
 
     auto packed = [this](const char* name) {
@@ -245,25 +234,5 @@ StxCommand& FenwaDrive::ResetCommand() {
 }
 
 bool FenwaDrive::RefreshSoftEnabled() {
-    ZRDevice* device = GetDevice();
-    if (!device || device->IsOffLine())
-        return false;
-    GetStatuses()->Refresh(false);
-    return m_pSoftEnabled->GetValue();
-}
-
-FenwaCommand& FenwaDrive::GetFactoryResetCommand() {
-    return *m_Commands[0];
-}
-FenwaCommand& FenwaDrive::GetResetCommand() {
-    return *m_Commands[1];
-}
-FenwaCommand& FenwaDrive::GetJogCommand() {
-    return *m_Commands[2];
-}
-FenwaCommand& FenwaDrive::GetServoOffCommand() {
-    return *m_Commands[3];
-}
-FenwaCommand& FenwaDrive::GetServoOnCommand() {
-    return *m_Commands[4];
+    return RefreshStatusFlag(*m_pSoftEnabled);
 }

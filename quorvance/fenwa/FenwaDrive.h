@@ -69,11 +69,11 @@ public:
     void Init() override;
 
     // The five drive commands: "ETC" "0C" (factory reset), "HWR" (reset), "JOG", "SVROF", "SVRON".
-    FenwaCommand& GetFactoryResetCommand();
-    FenwaCommand& GetResetCommand();
-    FenwaCommand& GetJogCommand();
-    FenwaCommand& GetServoOffCommand() override;
-    FenwaCommand& GetServoOnCommand() override;
+    FenwaCommand& GetFactoryResetCommand() { return *m_Commands[0]; }
+    FenwaCommand& GetResetCommand() { return *m_Commands[1]; }
+    FenwaCommand& GetJogCommand() { return *m_Commands[2]; }
+    FenwaCommand& GetServoOffCommand() override { return *m_Commands[3]; }
+    FenwaCommand& GetServoOnCommand() override { return *m_Commands[4]; }
 
     // Makes the drive keep its parameters over power-up (the store command); nothing off line.
     void SaveParameters() override { StxDrive::SaveParameters(); }

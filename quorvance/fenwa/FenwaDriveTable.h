@@ -43,6 +43,9 @@ extern const std::array<const char*, 13> kDriveStatusList;
 // The name of "In Speed Window" by the selected "Current Operating Mode".
 extern const std::array<const char*, 5> kInSpeedWindowNames;
 extern const std::array<ParamRefresh, 2> kDriveRefreshLists;
+// The rows and lists together, as the drive defines itself from them (the fault options are the
+// drive's to add).
+extern const stx::DriveTable kDriveTable;
 
 // The name attribute's length limit; the name is unique among the parent's drives.
 inline constexpr int kDriveNameMaxLength = 32;

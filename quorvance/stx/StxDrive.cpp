@@ -326,3 +326,11 @@ void StxDrive::SaveParameters() {
     m_pSavePowerup->Refresh(false);
     m_pSavePowerup->Save();
 }
+
+bool StxDrive::RefreshStatusFlag(const ZRBoolAttribute& flag) {
+    ZRDevice* device = GetDevice();
+    if (!device || device->IsOffLine())
+        return false;
+    m_pStatuses->Refresh(false);
+    return flag.GetValue();
+}

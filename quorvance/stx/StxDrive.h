@@ -163,21 +163,7 @@ protected:
     }
 
     // The family's table and lists, kept by the drive for its Init.
-    struct Table {
-        std::span<const stx::DriveParam> rows;
-        std::span<const char* const> properties;
-        std::span<const char* const> statuses;
-        std::span<const stx::ParamRefresh> refreshes;
-        // The options of "Fault/Warning".
-        std::span<const stx::ParamTextOption> faultOptions;
-        // The status flag renamed after "Current Operating Mode", and its names by mode.
-        const char* renamedFlag = nullptr;
-        std::span<const char* const> flagNames;
-        // Refreshed after the base attach, in order.
-        std::span<const char* const> attachRefreshes;
-        // The digital-input block's assignment that names the override input.
-        const char* overrideLink = nullptr;
-    };
+    using Table = stx::DriveTable;
 
     // Made by the family's constructor, in role order; the child list owns them after Init.
     template <class T> T* MakeBlock(Role role) {
@@ -205,6 +191,8 @@ protected:
     virtual void OnValueWritten(platform::core::Subject* subject) = 0;
 
     static bool Is(platform::core::Subject* subject, const ZRAttribute* attribute);
+    // Refreshes "Statuses" and answers the flag of it; false off line.
+    bool RefreshStatusFlag(const ZRBoolAttribute& flag);
 
 private:
     ZRObject* Block(int32_t cls) const;

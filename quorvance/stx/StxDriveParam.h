@@ -68,4 +68,21 @@ struct ParamRefresh {
     std::array<const char*, 4> refreshes;
 };
 
+// A family's drive table and lists, kept by the drive for its Init.
+struct DriveTable {
+    std::span<const DriveParam> rows;
+    std::span<const char* const> properties;
+    std::span<const char* const> statuses;
+    std::span<const ParamRefresh> refreshes;
+    // The options of "Fault/Warning".
+    std::span<const ParamTextOption> faultOptions = {};
+    // The status flag renamed after "Current Operating Mode", and its names by mode.
+    const char* renamedFlag = nullptr;
+    std::span<const char* const> flagNames;
+    // Refreshed after the base attach, in order.
+    std::span<const char* const> attachRefreshes;
+    // The digital-input block's assignment that names the override input.
+    const char* overrideLink = nullptr;
+};
+
 } // namespace stx

@@ -3,6 +3,7 @@
 #include "quorvance/stx/StxDriveOptions.h"
 #include "quorvance/stx/StxDriveParam.h"
 #include "quorvance/stx/StxIds.h"
+#include "quorvance/stx/StxJoin.h"
 
 #include <array>
 #include <span>
@@ -267,5 +268,170 @@ inline constexpr DriveParam kAbsoluteRotationsRow =
     Monitor("Absolute Rotations", attr::kAbsoluteRotations, "Revs");
 inline constexpr DriveParam kShuntPowerRow = Monitor("Instantaneous shunt power", attr::kShuntPower, "watt");
 inline constexpr DriveParam kDriveUtilizationRow = Monitor("Drive Utilization", attr::kDriveUtilization, "%");
+
+constexpr DriveParam OperationModesRow(const char* initial, std::span<const ParamOption> options) {
+    return {.name = "Operation Modes (Main/Override)",
+            .kind = ParamKind::Selection,
+            .id = attr::kOperationModes,
+            .dataSize = 2,
+            .initialText = initial,
+            .list = ParamList::Property,
+            .flags = kObserved,
+            .options = options};
+}
+
+constexpr DriveParam DriveAddress(int32_t id, double max) {
+    return {.name = "Drive Address",
+            .kind = ParamKind::Ulong,
+            .id = id,
+            .range = ParamRange::Plain,
+            .min = 1,
+            .max = max,
+            .initial = 1,
+            .list = ParamList::Property};
+}
+
+constexpr DriveParam SavePowerup(int32_t id) {
+    return {.name = "Save Powerup", .kind = ParamKind::Ulong, .id = id, .initial = 1};
+}
+
+constexpr DriveParam SCurveTime(int32_t id, const char* units, unsigned flags) {
+    return {.name = "S-Curve Time",
+            .kind = ParamKind::Ulong,
+            .id = id,
+            .units = units,
+            .range = ParamRange::Plain,
+            .min = 0,
+            .max = 5000,
+            .list = ParamList::Property,
+            .flags = flags};
+}
+
+constexpr DriveParam AccelerationLimits(double initial) {
+    return {.name = "Acceleration Limits",
+            .kind = ParamKind::Bool,
+            .id = attr::kNone,
+            .initial = initial,
+            .flags = kObserved,
+            .falseText = "Inactive",
+            .trueText = "Active"};
+}
+
+// The delay in its units; stored = shown * factor.
+constexpr DriveParam DisableDelay(int32_t id, const char* units, double factor, double max) {
+    return {.name = "Disable Delay",
+            .kind = ParamKind::Ulong,
+            .id = id,
+            .units = units,
+            .factor = factor,
+            .range = ParamRange::Scaled,
+            .min = 0,
+            .max = max,
+            .initial = 0,
+            .list = ParamList::Property};
+}
+
+// Where a family numbers its speed and position functions.
+struct FunctionIds {
+    int32_t speedWindow, upToSpeed, zeroClamp, nearPositionSize, brakingApplicationSpeed;
+};
+
+// The current limits, the speed and position functions and the stopping values, with the family's
+// ids, internal current limits and disable delay.
+constexpr std::array<DriveParam, 12> FunctionRows(const FunctionIds& ids, double internalLimit,
+                                                  const DriveParam& disableDelay) {
+    return {{CurrentLimit("Positive Internal", attr::kPositiveInternal, internalLimit),
+             CurrentLimit("Negative Internal", attr::kNegativeInternal, internalLimit), kPositiveExternalRow,
+             kNegativeExternalRow,
+             CurrentLimit("Maximum Stopping Current", attr::kMaximumStoppingCurrent, internalLimit),
+             Scaled("Speed Window", ids.speedWindow, ParamScale::Velocity, 0, 1000, 10),
+             Scaled("Up to Speed", ids.upToSpeed, ParamScale::Velocity, 1, 5000, 20),
+             Scaled("Zero Clamp", ids.zeroClamp, ParamScale::Velocity, 0, 5000, 0), kInPositionSizeRow,
+             Scaled("Near Position Size", ids.nearPositionSize, ParamScale::Position, 0, 2500, 20),
+             disableDelay,
+             Scaled("Braking Application Speed", ids.brakingApplicationSpeed, ParamScale::Velocity, 0, 1000,
+                    100)}};
+}
+
+// The current bias, the displayed units and the user units' labels and scales.
+inline constexpr std::array<DriveParam, 8> kUnitsRows = {
+    {kInitialCurrentBiasRow, kDisplayedUnitsRow, kPositionLabelRow, kVelocityLabelRow, kAccelerationLabelRow,
+     kPositionScaleRow, kVelocityScaleRow, kAccelerationScaleRow}};
+
+// The composite of the four basic modes (the family's name and flags) and its fields: the braking
+// (its initial text), the family's input supply field, the command polarity and the overtravel stop.
+constexpr std::array<DriveParam, 5> BasicModeRows(const char* name, unsigned flags, const char* braking,
+                                                  const DriveParam& supply) {
+    return {{Packed(name, attr::kPr002, flags),
+             Field("Fault and Disable Braking", name, 3, braking, kBrakingOptions), supply,
+             Switch("Command Polarity", name, 1, "Normal", "Inverted"),
+             Switch("Over Travel Stop Method", name, 2, "Current Control", "Dynamic Brake")}};
+}
+
+// The status word and its fields (the family's control-mode codes and name of the speed-window
+// flag), then the I/O status with its initial text.
+constexpr std::array<DriveParam, 10> StatusRows(std::span<const ParamTextOption> controlModes,
+                                                const char* speedWindow, const char* ioStatus) {
+    return {{kStatusesRow,
+             ControlMode(controlModes),
+             StatusFlag(speedWindow, 2),
+             StatusFlag("Up to Speed", 3),
+             kFaultWarningRow,
+             StatusFlag("Positive Overtravel", 5),
+             StatusFlag("Negative Overtravel", 6),
+             StatusFlag("Enabled", 4),
+             StatusFlag("Soft Enabled", 10),
+             {.name = "IO Status",
+              .kind = ParamKind::String,
+              .id = attr::kIoStatus,
+              .initialText = ioStatus,
+              .list = ParamList::Status,
+              .flags = kReadOnly | kObserved}}};
+}
+
+inline constexpr std::array<DriveParam, 6> kMonitorRows = {
+    {kPositionCommandFrequencyRow, kCommutationAngleRow, kMechanicalAngleRow, kShuntPowerLimitRatioRow,
+     kBusVoltageRow, kAbsoluteRotationsRow}};
+
+constexpr DriveParam CurrentOperatingMode(std::span<const ParamOption> options, unsigned flags) {
+    return {.name = "Current Operating Mode",
+            .kind = ParamKind::Selection,
+            .id = attr::kNone,
+            .dataSize = 2,
+            .signedOptions = true,
+            .initial = 1,
+            .list = ParamList::Status,
+            .flags = flags,
+            .options = options};
+}
+
+// Runs of the property and status lists both families have, by name.
+inline constexpr std::array<const char*, 15> kFunctionProperties = {"Positive Internal",
+                                                                    "Negative Internal",
+                                                                    "Positive External",
+                                                                    "Negative External",
+                                                                    "Maximum Stopping Current",
+                                                                    "Speed Window",
+                                                                    "Up to Speed",
+                                                                    "Zero Clamp",
+                                                                    "Braking Application Speed",
+                                                                    "In Position Size",
+                                                                    "Near Position Size",
+                                                                    "Disable Delay",
+                                                                    "Velocity Command",
+                                                                    "Initial Current Bias",
+                                                                    "Pr-3.00"};
+inline constexpr std::array<const char*, 6> kUnitsProperties = {"Position Label",     "Position Scale",
+                                                                "Velocity Label",     "Velocity Scale",
+                                                                "Acceleration Label", "Acceleration Scale"};
+inline constexpr std::array<const char*, 9> kMonitorStatuses = {"Statuses",
+                                                                "Position Command Count Frequency",
+                                                                "Commutation Angle",
+                                                                "Mechanical Angle",
+                                                                "Shunt Power Limit Ratio",
+                                                                "Bus Voltage",
+                                                                "Absolute Rotations",
+                                                                "IO Status",
+                                                                "Current Operating Mode"};
 
 } // namespace stx::rows

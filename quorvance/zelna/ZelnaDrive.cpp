@@ -101,22 +101,8 @@ ZelnaDrive::~ZelnaDrive() {
 }
 
 void ZelnaDrive::Init() {
-    static constexpr const char* kAttachRefreshes[] = {"Acceleration",      "Acceleration Time to Max Speed",
-                                                       "Deceleration",      "Deceleration Time to Max Speed",
-                                                       "Displayed Units",   "Position Label",
-                                                       "Position Scale",    "Velocity Label",
-                                                       "Velocity Scale",    "Acceleration Label",
-                                                       "Acceleration Scale"};
-    Table table;
-    table.rows = kDriveParams;
-    table.properties = kDrivePropertyList;
-    table.statuses = kDriveStatusList;
-    table.refreshes = kDriveRefreshLists;
+    Table table = kDriveTable;
     table.faultOptions = FaultWarningOptions();
-    table.renamedFlag = "Within Speed Window";
-    table.flagNames = kSpeedWindowNames;
-    table.attachRefreshes = kAttachRefreshes;
-    table.overrideLink = "AllocInputSignal02";
     DefineDrive(table);
 
     auto ulong = [this](const char* name, bool withId) -> ZRUlongAttribute* {
@@ -310,11 +296,7 @@ double ZelnaDrive::GetTimeToSpeed(double acceleration, unsigned long speed) {
 }
 
 bool ZelnaDrive::RefreshEnabled() {
-    ZRDevice* device = GetDevice();
-    if (!device || device->IsOffLine())
-        return false;
-    GetStatuses()->Refresh(false);
-    return m_pEnabled->GetValue();
+    return RefreshStatusFlag(*m_pEnabled);
 }
 
 const char* ZelnaDrive::ResetRefusal() {
@@ -323,32 +305,4 @@ const char* ZelnaDrive::ResetRefusal() {
 
 StxCommand& ZelnaDrive::ResetCommand() {
     return GetResetCommand();
-}
-
-ZelnaCommand& ZelnaDrive::GetFactoryResetCommand() {
-    return *m_Commands[0];
-}
-ZelnaCommand& ZelnaDrive::GetResetCommand() {
-    return *m_Commands[1];
-}
-ZelnaCommand& ZelnaDrive::GetJogCommand() {
-    return *m_Commands[2];
-}
-ZelnaCommand& ZelnaDrive::GetTestRunCommand() {
-    return *m_Commands[3];
-}
-ZelnaCommand& ZelnaDrive::GetServoOffCommand() {
-    return *m_Commands[4];
-}
-ZelnaCommand& ZelnaDrive::GetServoOnCommand() {
-    return *m_Commands[5];
-}
-ZelnaCommand& ZelnaDrive::GetStartIndexCommand() {
-    return *m_Commands[6];
-}
-ZelnaCommand& ZelnaDrive::GetStartHomingCommand() {
-    return *m_Commands[7];
-}
-ZelnaCommand& ZelnaDrive::GetStopHomingCommand() {
-    return *m_Commands[8];
 }

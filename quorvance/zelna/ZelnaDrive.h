@@ -72,15 +72,15 @@ public:
     // The nine drive commands, in list order: "ETC" "12" (factory reset), "ETC16" (reset), "JOG",
     // "ETC" "13" (test run), "SVROF", "SVRON", then three "XCE" (start index, start homing, stop
     // homing; their data are set by whoever sends them).
-    ZelnaCommand& GetFactoryResetCommand();
-    ZelnaCommand& GetResetCommand();
-    ZelnaCommand& GetJogCommand();
-    ZelnaCommand& GetTestRunCommand();
-    ZelnaCommand& GetServoOffCommand() override;
-    ZelnaCommand& GetServoOnCommand() override;
-    ZelnaCommand& GetStartIndexCommand();
-    ZelnaCommand& GetStartHomingCommand();
-    ZelnaCommand& GetStopHomingCommand();
+    ZelnaCommand& GetFactoryResetCommand() { return *m_Commands[0]; }
+    ZelnaCommand& GetResetCommand() { return *m_Commands[1]; }
+    ZelnaCommand& GetJogCommand() { return *m_Commands[2]; }
+    ZelnaCommand& GetTestRunCommand() { return *m_Commands[3]; }
+    ZelnaCommand& GetServoOffCommand() override { return *m_Commands[4]; }
+    ZelnaCommand& GetServoOnCommand() override { return *m_Commands[5]; }
+    ZelnaCommand& GetStartIndexCommand() { return *m_Commands[6]; }
+    ZelnaCommand& GetStartHomingCommand() { return *m_Commands[7]; }
+    ZelnaCommand& GetStopHomingCommand() { return *m_Commands[8]; }
 
     // "Save Powerup" refreshed and saved: the drive's store command; nothing off line.
     void SaveParameters() override { StxDrive::SaveParameters(); }

@@ -26,6 +26,9 @@ extern const std::array<const char*, 11> kDriveStatusList;
 // The name of "Within Speed Window" by the selected "Current Operating Mode".
 extern const std::array<const char*, 5> kSpeedWindowNames;
 extern const std::array<stx::ParamRefresh, 2> kDriveRefreshLists;
+// The rows and lists together, as the drive defines itself from them (the fault options are the
+// drive's to add).
+extern const stx::DriveTable kDriveTable;
 
 // The largest stored acceleration: no limit.
 inline constexpr double kNoAccelerationLimit = 2147483647.0;
