@@ -49,20 +49,6 @@ constexpr unsigned long kFenwaNodeMgrHelpTopic = fenwa::kHelpNodeDrive;
 constexpr unsigned long kFenwaNodeMgrPropsHelpTopic = fenwa::kHelpPropsDrive;
 constexpr int kFenwaNodeMgrReportHelpId = fenwa::kHelpViewDriveReport;
 
-constexpr StxNodeMgr::BlockNode kFenwaNodeMgrBlockNodes[] = {
-    {fenwa::kOperModeType, "Mode Configuration", ZRImages::kModeConfiguration},
-    {fenwa::kMotorType, "Motor", ZRImages::kMotor},
-    {fenwa::kTuningType, "Tuning", ZRImages::kTuning},
-    {fenwa::kEncoderType, "Encoders", ZRImages::kEncoders},
-    {fenwa::kDigInType, "Digital Inputs", ZRImages::kDigitalInputs},
-    {fenwa::kDigOutType, "Digital Outputs", ZRImages::kDigitalOutputs},
-    {fenwa::kAnalogOutType, "Analog Outputs", ZRImages::kAnalogOutputs},
-    {kMonitorType, "Monitor", ZRImages::kMonitor},
-    {fenwa::kScopeType, "Oscilloscope", ZRImages::kOscilloscope},
-    {fenwa::kFaultsType, "Faults", ZRImages::kFaults},
-    {fenwa::kServiceInfoType, "ServiceInfo", ZRImages::kServiceInfo},
-};
-
 constexpr StxNodeMgr::TopRow kFenwaNodeMgrTopRows[] = {
     {"Power Input"},     {"Auto Motor Iden", true},           {"Motor Model", true},    {"Command Polarity"},
     {"Displayed Units"}, {"Operation Modes (Main/Override)"}, {"Initial Current Bias"},
@@ -88,8 +74,6 @@ constexpr const char* kFenwaNodeMgrStatuses[] = {
     "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
 
 using fenwa::kAnalogInType, fenwa::kTuningType, fenwa::kMotorType, fenwa::kServiceInfoType;
-using Tuning = StxTuning;
-template <auto Getter> constexpr StxNodeMgr::Pick kFenwaNodeMgrTuning = &StxNodeMgr::One<Tuning, Getter>;
 template <auto Getter> constexpr StxNodeMgr::Pick kFenwaNodeMgrAnalog = &StxNodeMgr::One<FenwaAnalog, Getter>;
 const StxNodeMgr::MonitorGroup kFenwaNodeMgrMonitor[] = {
     {"Drive Status",
@@ -104,25 +88,13 @@ const StxNodeMgr::MonitorGroup kFenwaNodeMgrMonitor[] = {
       {0, "Current Operating Mode"},
       {0, "Drive Utilization"}}},
     {"Position Signals",
-     {{kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetMotorFeedbackPosition>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetMasterPosition>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetFollowerPosition>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetPositionError>},
+     {{kTuningType, nullptr, &StxNodeMgr::TuningPositions},
       {0, "Position Command Count Frequency"},
       {0, "Negative Overtravel"},
       {0, "Positive Overtravel"}}},
     {"Velocity Signals",
-     {{kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetCommandVelocity>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetFeedbackVelocity>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetVelocityError>},
-      {0, "In Speed Window"},
-      {0, "Up to Speed"}}},
-    {"Current Signals",
-     {{kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetCommandCurrent>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetFeedbackCurrent>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetUPhaseCurrent>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetVPhaseCurrent>},
-      {kTuningType, nullptr, kFenwaNodeMgrTuning<&Tuning::GetWPhaseCurrent>}}},
+     {{kTuningType, nullptr, &StxNodeMgr::TuningVelocities}, {0, "In Speed Window"}, {0, "Up to Speed"}}},
+    {"Current Signals", {{kTuningType, nullptr, &StxNodeMgr::TuningCurrents}}},
     {"Encoder Signals", {{fenwa::kEncoderType, nullptr, &StxNodeMgr::HallStates}}},
     // The seven input and three output states are the blocks' statuses.
     {"Digital Inputs", {{fenwa::kDigInType}}},
@@ -143,20 +115,25 @@ constexpr StxNodeMgr::CommandRowSpec kFenwaNodeMgrCommandRows[] = {
 };
 
 const StxNodeMgr::Shape kFenwaNodeMgrShape{fenwa::kDriveType,
-                               fenwa::kMotorType,
-                               IDR_FENWA_NODE_MENU,
-                               kFenwaDriveMenu,
-                               kFenwaNodeMgrHelpTopic,
-                               kFenwaNodeMgrPropsHelpTopic,
-                               kFenwaNodeMgrReportHelpId,
-                               kFenwaNodeMgrBlockNodes,
-                               kFenwaNodeMgrTopRows,
-                               kFenwaNodeMgrGroups,
-                               kFenwaNodeMgrStatuses,
-                               kFenwaNodeMgrMonitor,
-                               kFenwaNodeMgrCommandRows,
-                               fenwa::attr::kVelocityCommand,
-                               "MonitorFenwa"};
+                                           fenwa::kMotorType,
+                                           IDR_FENWA_NODE_MENU,
+                                           kFenwaDriveMenu,
+                                           kFenwaNodeMgrHelpTopic,
+                                           kFenwaNodeMgrPropsHelpTopic,
+                                           kFenwaNodeMgrReportHelpId,
+                                           {fenwa::kOperModeType, fenwa::kMotorType, fenwa::kTuningType,
+                                            fenwa::kEncoderType, fenwa::kDigInType, fenwa::kDigOutType,
+                                            fenwa::kAnalogOutType, fenwa::kScopeType, fenwa::kFaultsType,
+                                            fenwa::kServiceInfoType},
+                                           kFenwaNodeMgrTopRows,
+                                           kFenwaNodeMgrGroups,
+                                           kFenwaNodeMgrStatuses,
+                                           kFenwaNodeMgrMonitor,
+                                           kFenwaNodeMgrCommandRows,
+                                           fenwa::attr::kVelocityCommand,
+                                           "MonitorFenwa",
+                                           "Fenwa",
+                                           kHelpTopicFenwaWizard};
 
 FenwaJog::Command FenwaNodeMgrCommandOf(const FenwaCommand& command) {
     return {command.GetCommandText(), command.GetData(), command.GetSendMode()};
@@ -264,27 +241,12 @@ void FenwaNodeMgr::FactoryReset(FenwaDrive& drive) {
     StxNodeMgr::FactoryReset(drive, drive.GetFactoryResetCommand(), drive.GetResetCommand(), false);
 }
 
-void FenwaNodeMgr::OfferSetupWizard(ZRNodeMgr& node) {
-    auto* self = dynamic_cast<FenwaNodeMgr*>(&node);
-    if (self && self->m_pDrive && StxWizard::Offer(*self->m_pDrive, "Fenwa", kHelpTopicFenwaWizard))
-        self->RunSetupWizard();
-}
-
 void FenwaNodeMgr::RunSetupWizard() {
     if (!m_pDrive)
         return;
-    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-    FenwaWizard sheet(m_pDrive, "Fenwa Setup Wizard", app ? app->GetMainWindow() : nullptr);
-    sheet.AddPage(std::make_unique<FenwaWizardReset>());
-    sheet.AddPage(std::make_unique<FenwaWizardMode>());
-    sheet.AddPage(std::make_unique<FenwaWizardValue>());
-    sheet.AddPage(std::make_unique<FenwaWizardPresets>());
-    sheet.AddPage(std::make_unique<FenwaWizardInputs>());
-    sheet.AddPage(std::make_unique<FenwaWizardAutoMotor>());
-    sheet.AddPage(std::make_unique<FenwaWizardMotor>());
-    sheet.AddPage(std::make_unique<FenwaWizardAutotune>());
-    sheet.AddPage(std::make_unique<FenwaWizardFinish>());
-    sheet.Run();
+    FenwaWizard sheet(m_pDrive, "Fenwa Setup Wizard", WizardParent());
+    RunWizard<FenwaWizardReset, FenwaWizardMode, FenwaWizardValue, FenwaWizardPresets, FenwaWizardInputs,
+              FenwaWizardAutoMotor, FenwaWizardMotor, FenwaWizardAutotune, FenwaWizardFinish>(sheet);
 }
 
 // ---- The jog thread

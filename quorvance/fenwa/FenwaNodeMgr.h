@@ -31,9 +31,7 @@ public:
 
     void OnResetToFactorySettings();
     // Runs the setup wizard on the drive, modally.
-    void RunSetupWizard();
-    // Offers the setup wizard for a drive just connected on line, in a question the user can silence.
-    static void OfferSetupWizard(ZRNodeMgr& node);
+    void RunSetupWizard() override;
     // Factory settings ("ETC" "0C", whatever it answers), the values read again, "HWR", and the
     // time the drive takes to restart.
     static void FactoryReset(FenwaDrive& drive);

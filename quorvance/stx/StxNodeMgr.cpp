@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRClipboard.h"
+#include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZRPlainDriveNodeMgr.h"
@@ -33,6 +35,8 @@
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxEncoder.h"
 #include "quorvance/stx/StxFaults.h"
+#include "quorvance/stx/StxTuning.h"
+#include "quorvance/stx/StxWizard.h"
 
 #include "wirelink/WireClock.h"
 
@@ -101,6 +105,27 @@ std::vector<ZRAttribute*> StxNodeMgr::WithId(ZRObject* object, int32_t id) {
     return found;
 }
 
+std::vector<ZRAttribute*> StxNodeMgr::TuningPositions(ZRObject* tuning) {
+    auto* t = dynamic_cast<StxTuning*>(tuning);
+    return t ? std::vector<ZRAttribute*>{t->GetMotorFeedbackPosition(), t->GetMasterPosition(),
+                                         t->GetFollowerPosition(), t->GetPositionError()}
+             : std::vector<ZRAttribute*>{};
+}
+
+std::vector<ZRAttribute*> StxNodeMgr::TuningVelocities(ZRObject* tuning) {
+    auto* t = dynamic_cast<StxTuning*>(tuning);
+    return t ? std::vector<ZRAttribute*>{t->GetCommandVelocity(), t->GetFeedbackVelocity(),
+                                         t->GetVelocityError()}
+             : std::vector<ZRAttribute*>{};
+}
+
+std::vector<ZRAttribute*> StxNodeMgr::TuningCurrents(ZRObject* tuning) {
+    auto* t = dynamic_cast<StxTuning*>(tuning);
+    return t ? std::vector<ZRAttribute*>{t->GetCommandCurrent(), t->GetFeedbackCurrent(),
+                                         t->GetUPhaseCurrent(), t->GetVPhaseCurrent(), t->GetWPhaseCurrent()}
+             : std::vector<ZRAttribute*>{};
+}
+
 std::vector<ZRAttribute*> StxNodeMgr::HallStates(ZRObject* encoder) {
     std::vector<ZRAttribute*> states;
     if (auto* block = dynamic_cast<StxEncoder*>(encoder))
@@ -129,6 +154,18 @@ ZRObject* StxNodeMgr::Find(ZRObject* object, int32_t type) {
     return nullptr;
 }
 
+void StxNodeMgr::OfferSetupWizard(ZRNodeMgr& node) {
+    auto* self = dynamic_cast<StxNodeMgr*>(&node);
+    auto* drive = self ? dynamic_cast<StxDrive*>(self->m_pDriveObject) : nullptr;
+    if (drive && StxWizard::Offer(*drive, self->m_Shape.family, self->m_Shape.wizardHelpTopic))
+        self->RunSetupWizard();
+}
+
+QWidget* StxNodeMgr::WizardParent() {
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    return app ? app->GetMainWindow() : nullptr;
+}
+
 bool StxNodeMgr::IsOnLine() const {
     return nodekit::IsOnLine(m_pDriveObject);
 }
@@ -153,7 +190,25 @@ void StxNodeMgr::AddBlockNodes() {
     if (!m_pTree || !m_pNode)
         return;
     const ZRFamilyRegistry& families = ZRFamilyRegistry::Instance();
-    for (const BlockNode& block : m_Shape.blocks) {
+    const BlockTypes& types = m_Shape.blocks;
+    const struct {
+        int32_t type;
+        const char* text;
+        int image;
+    } blocks[] = {
+        {types.operMode, "Mode Configuration", ZRImages::kModeConfiguration},
+        {types.motor, "Motor", ZRImages::kMotor},
+        {types.tuning, "Tuning", ZRImages::kTuning},
+        {types.encoder, "Encoders", ZRImages::kEncoders},
+        {types.digIn, "Digital Inputs", ZRImages::kDigitalInputs},
+        {types.digOut, "Digital Outputs", ZRImages::kDigitalOutputs},
+        {types.analogOut, "Analog Outputs", ZRImages::kAnalogOutputs},
+        {kMonitorType, "Monitor", ZRImages::kMonitor},
+        {types.scope, "Oscilloscope", ZRImages::kOscilloscope},
+        {types.faults, "Faults", ZRImages::kFaults},
+        {types.serviceInfo, "ServiceInfo", ZRImages::kServiceInfo},
+    };
+    for (const auto& block : blocks) {
         const bool monitor = block.type == kMonitorType;
         ZRObject* object = monitor ? GetMonitorObject() : nullptr;
         for (ZRObject* child : m_pDriveObject->GetChildren())

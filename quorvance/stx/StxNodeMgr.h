@@ -3,6 +3,7 @@
 #include "kitbase/ui/ZRNodeMgr.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -12,16 +13,16 @@
 // paste, export, copy to off line and the drive report, what may be dropped onto the drive, the
 // factory-reset question and the velocity control panel's window. A family node gives its shape,
 // its drive commands and what the panel does while it is open.
+class QWidget;
 class StxCommand;
 class StxDrive;
 
 class StxNodeMgr : public ZRNodeMgr {
 public:
-    // A block node in tree order; the monitor is no child of the drive but has its node.
-    struct BlockNode {
-        int32_t type;
-        const char* text;
-        int image;
+    // The family's type ids of the drive's blocks, whose nodes the drive node shows in its own order
+    // (the monitor, no child of the drive, has its node among them).
+    struct BlockTypes {
+        int32_t operMode, motor, tuning, encoder, digIn, digOut, analogOut, scope, faults, serviceInfo;
     };
     // A top property row: the drive's attribute of that name, or the motor block's.
     struct TopRow {
@@ -58,7 +59,7 @@ public:
         unsigned long helpTopic;
         unsigned long propsHelpTopic;
         int reportHelpId;
-        std::span<const BlockNode> blocks;
+        BlockTypes blocks;
         std::span<const TopRow> topRows;
         std::span<const Group> groups;
         std::span<const char* const> statuses;
@@ -67,6 +68,9 @@ public:
         int32_t velocityCommandId; // the panel's edit row
         // The settings value of the monitor window's set-up.
         const char* monitorSetupName;
+        // The family's name in the setup wizard's offer, and the wizard's help topic.
+        const char* family;
+        unsigned long wizardHelpTopic;
     };
 
     static constexpr const char* kOffline = "The Drive is Offline.";
@@ -101,6 +105,10 @@ public:
         auto* of = dynamic_cast<Block*>(block);
         return of ? std::vector<ZRAttribute*>((of->*Getter)()) : std::vector<ZRAttribute*>{};
     }
+    // The tuning block's live positions, velocities and currents, in the monitor's order.
+    static std::vector<ZRAttribute*> TuningPositions(ZRObject* tuning);
+    static std::vector<ZRAttribute*> TuningVelocities(ZRObject* tuning);
+    static std::vector<ZRAttribute*> TuningCurrents(ZRObject* tuning);
     // The encoder block's three hall-sensor states.
     static std::vector<ZRAttribute*> HallStates(ZRObject* encoder);
     // The faults block's fault flags, in its table's order.
@@ -112,10 +120,22 @@ public:
     // when it does: the drive keeps running as it was.
     static void FactoryReset(StxDrive& drive, StxCommand& factory, StxCommand& reset, bool stopWhenRefused);
 
+    // Runs the family's setup wizard on the drive, modally.
+    virtual void RunSetupWizard() = 0;
+    // Offers the setup wizard for a drive just connected on line, in a question the user can silence.
+    static void OfferSetupWizard(ZRNodeMgr& node);
+
 protected:
     StxNodeMgr(ZRObject* drive, ZRTreeItem* item, ZRWorkspaceView* view, const Shape& shape);
 
     bool IsOnLine() const;
+    // The window the setup wizard stands over: the program's main window, or none.
+    static QWidget* WizardParent();
+    // Adds the family's pages to its sheet, in order, and runs it.
+    template <class... Pages, class Sheet> static void RunWizard(Sheet& sheet) {
+        (sheet.AddPage(std::make_unique<Pages>()), ...);
+        sheet.Run();
+    }
     // Off line: says so; else the question, answered Yes.
     bool AskFactoryReset();
 

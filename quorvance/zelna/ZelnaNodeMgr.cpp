@@ -44,20 +44,6 @@ constexpr int kZelnaNodeMgrReportHelpId = zelna::kHelpViewDriveReport;
 
 using namespace zelna;
 
-constexpr StxNodeMgr::BlockNode kZelnaNodeMgrBlockNodes[] = {
-    {kOperModeType, "Mode Configuration", ZRImages::kModeConfiguration},
-    {kMotorType, "Motor", ZRImages::kMotor},
-    {kTuningType, "Tuning", ZRImages::kTuning},
-    {kEncoderType, "Encoders", ZRImages::kEncoders},
-    {kDigInType, "Digital Inputs", ZRImages::kDigitalInputs},
-    {kDigOutType, "Digital Outputs", ZRImages::kDigitalOutputs},
-    {kAnalogOutType, "Analog Outputs", ZRImages::kAnalogOutputs},
-    {kMonitorType, "Monitor", ZRImages::kMonitor},
-    {kScopeType, "Oscilloscope", ZRImages::kOscilloscope},
-    {kFaultsType, "Faults", ZRImages::kFaults},
-    {kServiceInfoType, "ServiceInfo", ZRImages::kServiceInfo},
-};
-
 constexpr StxNodeMgr::TopRow kZelnaNodeMgrTopRows[] = {
     {"AC Line Loss Check"},   {"Auto Motor Iden", true}, {"Motor Model", true},
     {"Command Polarity"},     {"Displayed Units"},       {"Operation Modes (Main/Override)"},
@@ -91,8 +77,6 @@ constexpr const char* kZelnaNodeMgrStatuses[] = {
     "Current Operating Mode", "Within Speed Window", "Up to Speed",
     "Fault/Warning",          "Positive Overtravel", "Negative Overtravel"};
 
-using Tuning = StxTuning;
-template <auto Getter> constexpr StxNodeMgr::Pick kZelnaNodeMgrTuning = &StxNodeMgr::One<Tuning, Getter>;
 template <auto Getter> constexpr StxNodeMgr::Pick kZelnaNodeMgrAnalog = &StxNodeMgr::One<ZelnaAnalog, Getter>;
 const StxNodeMgr::MonitorGroup kZelnaNodeMgrMonitor[] = {
     {"Drive Status",
@@ -110,29 +94,20 @@ const StxNodeMgr::MonitorGroup kZelnaNodeMgrMonitor[] = {
       {0, "Drive Utilization"},
       {0, "Brake State"}}},
     {"Position Signals",
-     {{kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetMotorFeedbackPosition>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetMasterPosition>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetFollowerPosition>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetPositionError>},
+     {{kTuningType, nullptr, &StxNodeMgr::TuningPositions},
       {0, "Position Command Count Frequency"},
       {0, "Negative Overtravel"},
       {0, "Positive Overtravel"},
       {0, "Absolute Position Valid"},
       {0, "Within Near Window"}}},
     {"Velocity Signals",
-     {{kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetCommandVelocity>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetFeedbackVelocity>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetVelocityError>},
+     {{kTuningType, nullptr, &StxNodeMgr::TuningVelocities},
       {0, "Within Speed Window"},
       {0, "Up to Speed"},
       {0, "Velocity Limited"},
       {0, "Integrator Inhibit"}}},
     {"Current Signals",
-     {{kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetCommandCurrent>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetFeedbackCurrent>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetUPhaseCurrent>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetVPhaseCurrent>},
-      {kTuningType, nullptr, kZelnaNodeMgrTuning<&Tuning::GetWPhaseCurrent>},
+     {{kTuningType, nullptr, &StxNodeMgr::TuningCurrents},
       {0, "Current Limited"},
       {0, "Current Limit: Negative"},
       {0, "Current Limit: Positive"}}},
@@ -177,20 +152,24 @@ constexpr StxNodeMgr::CommandRowSpec kZelnaNodeMgrCommandRows[] = {
 };
 
 const StxNodeMgr::Shape kZelnaNodeMgrShape{kDriveType,
-                               kMotorType,
-                               IDR_ZELNA_NODE_MENU,
-                               kZelnaDriveMenu,
-                               kZelnaNodeMgrHelpTopic,
-                               kZelnaNodeMgrPropsHelpTopic,
-                               kZelnaNodeMgrReportHelpId,
-                               kZelnaNodeMgrBlockNodes,
-                               kZelnaNodeMgrTopRows,
-                               kZelnaNodeMgrGroups,
-                               kZelnaNodeMgrStatuses,
-                               kZelnaNodeMgrMonitor,
-                               kZelnaNodeMgrCommandRows,
-                               stx::attr::kVelocityCommand,
-                               "MonitorZelna"};
+                                           kMotorType,
+                                           IDR_ZELNA_NODE_MENU,
+                                           kZelnaDriveMenu,
+                                           kZelnaNodeMgrHelpTopic,
+                                           kZelnaNodeMgrPropsHelpTopic,
+                                           kZelnaNodeMgrReportHelpId,
+                                           {kOperModeType, kMotorType, kTuningType, kEncoderType, kDigInType,
+                                            kDigOutType, kAnalogOutType, kScopeType, kFaultsType,
+                                            kServiceInfoType},
+                                           kZelnaNodeMgrTopRows,
+                                           kZelnaNodeMgrGroups,
+                                           kZelnaNodeMgrStatuses,
+                                           kZelnaNodeMgrMonitor,
+                                           kZelnaNodeMgrCommandRows,
+                                           stx::attr::kVelocityCommand,
+                                           "MonitorZelna",
+                                           "Zelna",
+                                           kHelpTopicZelnaWizard};
 
 bool ZelnaNodeMgrEngineeringMode() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
@@ -355,28 +334,13 @@ void ZelnaNodeMgr::FactoryReset(ZelnaDrive& drive) {
     StxNodeMgr::FactoryReset(drive, drive.GetFactoryResetCommand(), drive.GetResetCommand(), true);
 }
 
-void ZelnaNodeMgr::OfferSetupWizard(ZRNodeMgr& node) {
-    auto* self = dynamic_cast<ZelnaNodeMgr*>(&node);
-    if (self && self->m_pDrive && StxWizard::Offer(*self->m_pDrive, "Zelna", kHelpTopicZelnaWizard))
-        self->RunSetupWizard();
-}
-
 void ZelnaNodeMgr::RunSetupWizard() {
     if (!m_pDrive)
         return;
-    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
-    ZelnaWizard sheet(m_pDrive, "Zelna Setup Wizard", app ? app->GetMainWindow() : nullptr);
-    sheet.AddPage(std::make_unique<ZelnaWizardReset>());
-    sheet.AddPage(std::make_unique<ZelnaWizardMode>());
-    sheet.AddPage(std::make_unique<ZelnaWizardValue>());
-    sheet.AddPage(std::make_unique<ZelnaWizardSelect>());
-    sheet.AddPage(std::make_unique<ZelnaWizardPresets>());
-    sheet.AddPage(std::make_unique<ZelnaWizardInputs>());
-    sheet.AddPage(std::make_unique<ZelnaWizardAutoMotor>());
-    sheet.AddPage(std::make_unique<ZelnaWizardMotor>());
-    sheet.AddPage(std::make_unique<ZelnaWizardAutotune>());
-    sheet.AddPage(std::make_unique<ZelnaWizardFinish>());
-    sheet.Run();
+    ZelnaWizard sheet(m_pDrive, "Zelna Setup Wizard", WizardParent());
+    RunWizard<ZelnaWizardReset, ZelnaWizardMode, ZelnaWizardValue, ZelnaWizardSelect, ZelnaWizardPresets,
+              ZelnaWizardInputs, ZelnaWizardAutoMotor, ZelnaWizardMotor, ZelnaWizardAutotune,
+              ZelnaWizardFinish>(sheet);
 }
 
 // ---- Jogging

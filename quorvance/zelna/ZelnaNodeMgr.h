@@ -31,8 +31,7 @@ public:
     static void FactoryReset(ZelnaDrive& drive);
 
     // The setup wizard, modal; offered when the drive connects.
-    void RunSetupWizard();
-    static void OfferSetupWizard(ZRNodeMgr& node);
+    void RunSetupWizard() override;
 
     ZelnaDrive* GetDrive() const { return m_pDrive; }
     int GetJogState() const { return m_JogState; }
