@@ -20,9 +20,3 @@ constexpr StxEncoderNodeMgr::Shape kFenwaEncoderNodeMgrShape{
 
 FenwaEncoderNodeMgr::FenwaEncoderNodeMgr(FenwaEncoder* encoder, ZRTreeItem* item, ZRWorkspaceView* view)
     : StxEncoderNodeMgr(encoder, item, view, kFenwaEncoderNodeMgrShape) {}
-
-std::unique_ptr<ZRNodeMgr> FenwaEncoderNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
-                                                     ZRWorkspaceView* view) {
-    auto* encoder = dynamic_cast<FenwaEncoder*>(object);
-    return encoder ? std::make_unique<FenwaEncoderNodeMgr>(encoder, item, view) : nullptr;
-}

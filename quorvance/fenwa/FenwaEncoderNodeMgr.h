@@ -10,6 +10,4 @@ class FenwaEncoder;
 class FenwaEncoderNodeMgr : public StxEncoderNodeMgr {
 public:
     FenwaEncoderNodeMgr(FenwaEncoder* encoder, ZRTreeItem* item, ZRWorkspaceView* view);
-    // The family's maker for the block's type id; null for any other object.
-    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 };

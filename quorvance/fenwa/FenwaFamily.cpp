@@ -180,8 +180,8 @@ constexpr ZRNodeEntry kFenwaFamilyNodes[] = {
     {kDigInType, &MakeBlockNode<FenwaDigIn, FenwaDigInNodeMgr>},
     {kDigOutType, &MakeBlockNode<FenwaDigOut, FenwaDigOutNodeMgr>},
     {kAnalogOutType, &MakeBlockNode<FenwaAnalogOut, FenwaAnalogOutNodeMgr>},
-    {kFaultsType, &FenwaFaultsNodeMgr::Make},
-    {kEncoderType, &FenwaEncoderNodeMgr::Make},
+    {kFaultsType, &MakeBlockNode<FenwaFaults, FenwaFaultsNodeMgr>},
+    {kEncoderType, &MakeBlockNode<FenwaEncoder, FenwaEncoderNodeMgr>},
     {kServiceInfoType, &FenwaServiceInfoNodeMgr::Make},
 };
 

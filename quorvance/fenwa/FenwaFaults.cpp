@@ -3,21 +3,11 @@
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
 #include "quorvance/fenwa/FenwaCommand.h"
+#include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaFaultTable.h"
 #include "quorvance/fenwa/FenwaIds.h"
 
 namespace {
-
-std::unique_ptr<StxCommand> FenwaFaultsMakeCommand(ZRDevice*& device) {
-    return std::make_unique<FenwaCommand>(device);
-}
-
-std::unique_ptr<ZRChannelOptionList> FenwaFaultsMakeChannelList(ZRObject* block) {
-    auto list = std::make_unique<FenwaChannelOptionList>(fenwa::DriveOf(block),
-                                                         FenwaChannelOptionList::kFaultCaptureMask);
-    list->Init();
-    return list;
-}
 
 constexpr StxFaults::Spec kFenwaFaultsSpec{
     .type = fenwa::kFaultsType,
@@ -30,8 +20,8 @@ constexpr StxFaults::Spec kFenwaFaultsSpec{
     .samplePeriodInitial = 5.0,
     .samplePeriodMax = 99,
     .hexHistoryCodes = false,
-    .makeCommand = &FenwaFaultsMakeCommand,
-    .makeChannelList = &FenwaFaultsMakeChannelList,
+    .makeCommand = &StxFaults::MakeCommand<FenwaCommand>,
+    .makeChannelList = &StxFaults::MakeChannelList<FenwaChannelOptionList, FenwaDrive>,
 };
 
 } // namespace

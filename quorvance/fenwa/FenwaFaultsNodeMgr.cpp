@@ -28,12 +28,6 @@ constexpr StxFaultsNodeMgr::Spec kFenwaFaultsNodeMgrSpec{
 FenwaFaultsNodeMgr::FenwaFaultsNodeMgr(FenwaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view)
     : StxFaultsNodeMgr(faults, item, view, kFenwaFaultsNodeMgrSpec) {}
 
-std::unique_ptr<ZRNodeMgr> FenwaFaultsNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
-                                                    ZRWorkspaceView* view) {
-    auto* faults = dynamic_cast<FenwaFaults*>(object);
-    return faults ? std::make_unique<FenwaFaultsNodeMgr>(faults, item, view) : nullptr;
-}
-
 FenwaFaults* FenwaFaultsNodeMgr::GetFaults() const {
     return static_cast<FenwaFaults*>(StxFaultsNodeMgr::GetFaults());
 }

@@ -9,8 +9,6 @@ class FenwaFaults;
 class FenwaFaultsNodeMgr : public StxFaultsNodeMgr {
 public:
     FenwaFaultsNodeMgr(FenwaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view);
-    // The family's maker for the block's type id; null for any other object.
-    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
     FenwaFaults* GetFaults() const;
     FenwaFaultDetailView* GetFaultDetailView() const;

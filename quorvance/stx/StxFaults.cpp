@@ -386,3 +386,7 @@ std::string StxFaults::GetChannelUnits(int channel) {
     ZRUnits* units = At(channel).unitsObject;
     return units ? units->GetUnits() : std::string();
 }
+
+StxDrive* StxFaults::DriveOf(ZRObject* block) {
+    return stx::DriveOf(block);
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 class StxCommand;
+class StxDrive;
 struct StxFault;
 class ZRBoolAttribute;
 class ZRChannelOption;
@@ -97,10 +98,25 @@ public:
         std::unique_ptr<ZRChannelOptionList> (*makeChannelList)(ZRObject* block);
     };
 
+    // The spec's makers for the family's command class, and for its channel list (of the family's
+    // drive, with the fault capture's mask).
+    template <class Command> static std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
+        return std::make_unique<Command>(device);
+    }
+    template <class List, class Drive>
+    static std::unique_ptr<ZRChannelOptionList> MakeChannelList(ZRObject* block) {
+        auto list = std::make_unique<List>(dynamic_cast<Drive*>(DriveOf(block)), List::kFaultCaptureMask);
+        list->Init();
+        return list;
+    }
+
 protected:
     explicit StxFaults(const Spec& spec); // kept by reference
 
 private:
+    // The drive that holds the block, or null.
+    static StxDrive* DriveOf(ZRObject* block);
+
     struct Channel {
         std::unique_ptr<ZRUlongAttribute> signal;
         std::unique_ptr<ZRUlongAttribute> scale;

@@ -21,9 +21,3 @@ constexpr StxEncoderNodeMgr::Shape kZelnaEncoderNodeMgrShape{
 
 ZelnaEncoderNodeMgr::ZelnaEncoderNodeMgr(ZelnaEncoder* encoder, ZRTreeItem* item, ZRWorkspaceView* view)
     : StxEncoderNodeMgr(encoder, item, view, kZelnaEncoderNodeMgrShape) {}
-
-std::unique_ptr<ZRNodeMgr> ZelnaEncoderNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
-                                                     ZRWorkspaceView* view) {
-    auto* encoder = dynamic_cast<ZelnaEncoder*>(object);
-    return encoder ? std::make_unique<ZelnaEncoderNodeMgr>(encoder, item, view) : nullptr;
-}

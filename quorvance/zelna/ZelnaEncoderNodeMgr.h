@@ -11,6 +11,4 @@ class ZelnaEncoder;
 class ZelnaEncoderNodeMgr : public StxEncoderNodeMgr {
 public:
     ZelnaEncoderNodeMgr(ZelnaEncoder* encoder, ZRTreeItem* item, ZRWorkspaceView* view);
-    // The family's maker for the block's type id; null for any other object.
-    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 };

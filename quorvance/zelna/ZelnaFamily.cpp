@@ -8,6 +8,7 @@
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZROffLineDBNodeMgr.h"
 #include "quorvance/stx/StxOnLine.h"
 #include "quorvance/stx/StxRowRules.h"
@@ -236,8 +237,8 @@ constexpr ZRNodeEntry kZelnaFamilyNodes[] = {
     {kDigInType, &ZelnaDigInNodeMgr::Make},
     {kDigOutType, &ZelnaDigOutNodeMgr::Make},
     {kAnalogOutType, &ZelnaAnalogOutNodeMgr::Make},
-    {kEncoderType, &ZelnaEncoderNodeMgr::Make},
-    {kFaultsType, &ZelnaFaultsNodeMgr::Make},
+    {kEncoderType, &MakeBlockNode<ZelnaEncoder, ZelnaEncoderNodeMgr>},
+    {kFaultsType, &MakeBlockNode<ZelnaFaults, ZelnaFaultsNodeMgr>},
     {kScopeType, &ZelnaScopeNodeMgr::Make},
     {kServiceInfoType, &ZelnaServiceInfoNodeMgr::Make},
     // The boot-mode placeholder, the firmware upgrade dialog's target.

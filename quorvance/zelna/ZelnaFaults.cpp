@@ -3,21 +3,11 @@
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaChannelOptionList.h"
 #include "quorvance/zelna/ZelnaCommand.h"
+#include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaFaultTable.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
 namespace {
-
-std::unique_ptr<StxCommand> ZelnaFaultsMakeCommand(ZRDevice*& device) {
-    return std::make_unique<ZelnaCommand>(device);
-}
-
-std::unique_ptr<ZRChannelOptionList> ZelnaFaultsMakeChannelList(ZRObject* block) {
-    auto list = std::make_unique<ZelnaChannelOptionList>(zelna::DriveOf(block),
-                                                         ZelnaChannelOptionList::kFaultCaptureMask);
-    list->Init();
-    return list;
-}
 
 constexpr StxFaults::Spec kZelnaFaultsSpec{
     .type = zelna::kFaultsType,
@@ -30,8 +20,8 @@ constexpr StxFaults::Spec kZelnaFaultsSpec{
     .samplePeriodInitial = 1.0,
     .samplePeriodMax = 100,
     .hexHistoryCodes = true,
-    .makeCommand = &ZelnaFaultsMakeCommand,
-    .makeChannelList = &ZelnaFaultsMakeChannelList,
+    .makeCommand = &StxFaults::MakeCommand<ZelnaCommand>,
+    .makeChannelList = &StxFaults::MakeChannelList<ZelnaChannelOptionList, ZelnaDrive>,
 };
 
 } // namespace

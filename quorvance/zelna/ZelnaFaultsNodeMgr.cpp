@@ -29,9 +29,3 @@ constexpr StxFaultsNodeMgr::Spec kZelnaFaultsNodeMgrSpec{
 
 ZelnaFaultsNodeMgr::ZelnaFaultsNodeMgr(ZelnaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view)
     : StxFaultsNodeMgr(faults, item, view, kZelnaFaultsNodeMgrSpec) {}
-
-std::unique_ptr<ZRNodeMgr> ZelnaFaultsNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
-                                                    ZRWorkspaceView* view) {
-    auto* faults = dynamic_cast<ZelnaFaults*>(object);
-    return faults ? std::make_unique<ZelnaFaultsNodeMgr>(faults, item, view) : nullptr;
-}

@@ -8,6 +8,4 @@ class ZelnaFaults;
 class ZelnaFaultsNodeMgr : public StxFaultsNodeMgr {
 public:
     ZelnaFaultsNodeMgr(ZelnaFaults* faults, ZRTreeItem* item, ZRWorkspaceView* view);
-    // The family's maker for the block's type id; null for any other object.
-    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 };
