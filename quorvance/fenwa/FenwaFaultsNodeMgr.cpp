@@ -7,10 +7,6 @@
 
 namespace {
 
-StxFaultDetailView* FenwaFaultsNodeMgrMakeView() {
-    return new FenwaFaultDetailView;
-}
-
 constexpr StxFaultsNodeMgr::Spec kFenwaFaultsNodeMgrSpec{
     .menuId = IDR_FENWA_NODE_MENU,
     .menuPosition = kFenwaFaultsMenu,
@@ -20,7 +16,7 @@ constexpr StxFaultsNodeMgr::Spec kFenwaFaultsNodeMgrSpec{
     .propsHelpTopic = fenwa::kHelpPropsFaults,
     .faultHistoryHelpId = fenwa::kHelpViewFaultHistory,
     .faultDetailHelpId = fenwa::kHelpViewFaultDetail,
-    .makeFaultDetailView = &FenwaFaultsNodeMgrMakeView,
+    .makeFaultDetailView = &StxFaultsNodeMgr::MakeFaultDetailView<FenwaFaultDetailView>,
 };
 
 } // namespace

@@ -28,6 +28,8 @@ public:
         unsigned long faultDetailHelpId;
         StxFaultDetailView* (*makeFaultDetailView)();
     };
+    // The spec's maker for the family's window class.
+    template <class View> static StxFaultDetailView* MakeFaultDetailView() { return new View; }
 
     void Initialize() override;
     void DoCommand(unsigned int id) override;

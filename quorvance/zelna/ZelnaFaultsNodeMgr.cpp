@@ -7,10 +7,6 @@
 
 namespace {
 
-StxFaultDetailView* ZelnaFaultsNodeMgrMakeView() {
-    return new ZelnaFaultDetailView;
-}
-
 constexpr StxFaultsNodeMgr::Spec kZelnaFaultsNodeMgrSpec{
     .menuId = IDR_ZELNA_NODE_MENU,
     .menuPosition = kZelnaFaultsMenu,
@@ -22,7 +18,7 @@ constexpr StxFaultsNodeMgr::Spec kZelnaFaultsNodeMgrSpec{
     .propsHelpTopic = zelna::kHelpPropsFaults,
     .faultHistoryHelpId = zelna::kHelpViewFaultHistory,
     .faultDetailHelpId = zelna::kHelpViewFaultDetail,
-    .makeFaultDetailView = &ZelnaFaultsNodeMgrMakeView,
+    .makeFaultDetailView = &StxFaultsNodeMgr::MakeFaultDetailView<ZelnaFaultDetailView>,
 };
 
 } // namespace
