@@ -172,7 +172,7 @@ constexpr ZRNodeEntry kFenwaFamilyNodes[] = {
     {kPresetType, &MakeBlockNode<FenwaPreset, FenwaPresetNodeMgr>},
     {kAnalogInType, &MakeBlockNode<FenwaAnalog, FenwaAnalogNodeMgr>},
     {kFollowerType, &MakeBlockNode<FenwaFollower, FenwaFollowerNodeMgr>},
-    {kTuningType, &FenwaTuningNodeMgr::Make},
+    {kTuningType, &MakeBlockNode<FenwaTuning, FenwaTuningNodeMgr>},
     {kMotorType, &FenwaMotorNodeMgr::Make},
     {kDriveType, &FenwaNodeMgr::Make},
     {kBrokenDriveType, &FenwaBrokenNodeMgr::Make},

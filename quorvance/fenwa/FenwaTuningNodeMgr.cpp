@@ -1,5 +1,5 @@
-#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaTuningNodeMgr.h"
+#include "quorvance/fenwa/FenwaIds.h"
 
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRUlongAttribute.h"
@@ -26,12 +26,6 @@ FenwaTuningNodeMgr::FenwaTuningNodeMgr(FenwaTuning* tuning, ZRTreeItem* item, ZR
     : StxTuningNodeMgr(tuning, item, view, kFenwaTuningNodeMgrSetup), m_pTuning(tuning) {}
 
 FenwaTuningNodeMgr::~FenwaTuningNodeMgr() = default;
-
-std::unique_ptr<ZRNodeMgr> FenwaTuningNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
-                                                    ZRWorkspaceView* view) {
-    auto* tuning = dynamic_cast<FenwaTuning*>(object);
-    return tuning ? std::make_unique<FenwaTuningNodeMgr>(tuning, item, view) : nullptr;
-}
 
 void FenwaTuningNodeMgr::AddPropertyGroups() {
     FenwaTuning* t = m_pTuning;

@@ -227,7 +227,7 @@ constexpr ZRMenuEntry kZelnaFamilyMenuEntries[] = {
 constexpr ZRNodeEntry kZelnaFamilyNodes[] = {
     {kDriveType, &ZelnaNodeMgr::Make},
     {kMotorType, &ZelnaMotorNodeMgr::Make},
-    {kTuningType, &ZelnaTuningNodeMgr::Make},
+    {kTuningType, &MakeBlockNode<ZelnaTuning, ZelnaTuningNodeMgr>},
     {kOperModeType, &ZelnaOperModeNodeMgr::Make},
     {kPresetType, &ZelnaPresetNodeMgr::Make},
     {kAnalogInType, &ZelnaAnalogNodeMgr::Make},

@@ -1,5 +1,5 @@
-#include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaTuningNodeMgr.h"
+#include "quorvance/zelna/ZelnaIds.h"
 
 #include "kitbase/model/ZRCompositeAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -34,12 +34,6 @@ ZelnaTuningNodeMgr::ZelnaTuningNodeMgr(ZelnaTuning* tuning, ZRTreeItem* item, ZR
     : StxTuningNodeMgr(tuning, item, view, kZelnaTuningNodeMgrSetup), m_pTuning(tuning) {}
 
 ZelnaTuningNodeMgr::~ZelnaTuningNodeMgr() = default;
-
-std::unique_ptr<ZRNodeMgr> ZelnaTuningNodeMgr::Make(ZRObject* object, ZRTreeItem* item,
-                                                    ZRWorkspaceView* view) {
-    auto* tuning = dynamic_cast<ZelnaTuning*>(object);
-    return tuning ? std::make_unique<ZelnaTuningNodeMgr>(tuning, item, view) : nullptr;
-}
 
 void ZelnaTuningNodeMgr::AddPropertyGroups() {
     ZelnaTuning* t = m_pTuning;

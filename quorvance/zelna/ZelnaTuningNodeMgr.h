@@ -10,8 +10,6 @@ class ZelnaTuningNodeMgr : public StxTuningNodeMgr {
 public:
     ZelnaTuningNodeMgr(ZelnaTuning* tuning, ZRTreeItem* item, ZRWorkspaceView* view);
     ~ZelnaTuningNodeMgr() override;
-    // The family's maker for the block's type id; null for any other object.
-    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
     void DoCommand(unsigned int id) override;
 
