@@ -174,7 +174,7 @@ constexpr ZRNodeEntry kFenwaFamilyNodes[] = {
     {kFollowerType, &MakeBlockNode<FenwaFollower, FenwaFollowerNodeMgr>},
     {kTuningType, &MakeBlockNode<FenwaTuning, FenwaTuningNodeMgr>},
     {kMotorType, &FenwaMotorNodeMgr::Make},
-    {kDriveType, &FenwaNodeMgr::Make},
+    {kDriveType, &MakeBlockNode<FenwaDrive, FenwaNodeMgr>},
     {kBrokenDriveType, &FenwaBrokenNodeMgr::Make},
     {kScopeType, &FenwaScopeNodeMgr::Make},
     {kDigInType, &MakeBlockNode<FenwaDigIn, FenwaDigInNodeMgr>},

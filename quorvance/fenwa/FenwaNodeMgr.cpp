@@ -150,11 +150,6 @@ FenwaNodeMgr::~FenwaNodeMgr() {
     StopJog(false);
 }
 
-std::unique_ptr<ZRNodeMgr> FenwaNodeMgr::Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
-    auto* drive = dynamic_cast<FenwaDrive*>(object);
-    return drive ? std::make_unique<FenwaNodeMgr>(drive, item, view) : nullptr;
-}
-
 void FenwaNodeMgr::RegisterDriveMenu() {
     using platform::ui::MenuItem;
     if (platform::ui::HasSubMenu(IDR_FENWA_NODE_MENU, kFenwaDriveMenu))

@@ -23,9 +23,6 @@ public:
     // Stops the jog thread.
     ~FenwaNodeMgr() override;
 
-    // The node of a Fenwa drive, null for any other object.
-    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
-
     void Cleanup() override;
     void DoCommand(unsigned int id) override;
 

@@ -225,7 +225,7 @@ constexpr ZRMenuEntry kZelnaFamilyMenuEntries[] = {
 // The node of each class that has one, by type id; the blocks without a node of their own yet
 // show their properties.
 constexpr ZRNodeEntry kZelnaFamilyNodes[] = {
-    {kDriveType, &ZelnaNodeMgr::Make},
+    {kDriveType, &MakeBlockNode<ZelnaDrive, ZelnaNodeMgr>},
     {kMotorType, &ZelnaMotorNodeMgr::Make},
     {kTuningType, &MakeBlockNode<ZelnaTuning, ZelnaTuningNodeMgr>},
     {kOperModeType, &ZelnaOperModeNodeMgr::Make},

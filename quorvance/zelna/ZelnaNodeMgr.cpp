@@ -181,11 +181,6 @@ bool ZelnaNodeMgrEngineeringMode() {
 ZelnaNodeMgr::ZelnaNodeMgr(ZelnaDrive* drive, ZRTreeItem* item, ZRWorkspaceView* view)
     : StxNodeMgr(drive, item, view, kZelnaNodeMgrShape), m_pDrive(drive) {}
 
-std::unique_ptr<ZRNodeMgr> ZelnaNodeMgr::Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view) {
-    auto* drive = dynamic_cast<ZelnaDrive*>(object);
-    return drive ? std::make_unique<ZelnaNodeMgr>(drive, item, view) : nullptr;
-}
-
 void ZelnaNodeMgr::RegisterDriveMenu() {
     using platform::ui::MenuItem;
     if (platform::ui::HasSubMenu(IDR_ZELNA_NODE_MENU, kZelnaDriveMenu))

@@ -18,9 +18,6 @@ public:
 
     ZelnaNodeMgr(ZelnaDrive* drive, ZRTreeItem* item, ZRWorkspaceView* view);
 
-    // The node of a Zelna drive, null for any other object.
-    static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
-
     // The command rows act on press and release (phase 0 and 1) only.
     void DoCommand(unsigned int id) override;
     void DoCommand2(unsigned int id, unsigned int phase) override;
