@@ -31,10 +31,7 @@
 #include "quorvance/fenwa/FenwaWizardValue.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/shell/QuorvanceTypeIds.h"
-#include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRMonitor.h"
-#include "quorvance/shell/ZRQuorvanceApp.h"
-#include "quorvance/stx/StxTuning.h"
 
 #include <QObject>
 

@@ -6,7 +6,6 @@
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "quorvance/fenwa/FenwaBlockSetup.h"
 #include "quorvance/fenwa/FenwaCommand.h"
-#include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaIds.h"
 
 #include <initializer_list>

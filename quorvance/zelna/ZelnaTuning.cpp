@@ -6,7 +6,6 @@
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaCommand.h"
-#include "quorvance/zelna/ZelnaDrive.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
 #include <initializer_list>
