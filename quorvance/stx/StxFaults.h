@@ -98,7 +98,7 @@ public:
         std::unique_ptr<ZRChannelOptionList> (*makeChannelList)(ZRObject* block);
     };
 
-    // The spec's makers for the family's command class, and for its channel list (of the family's
+    // Makers of the family's command class, and of its channel list (of the family's
     // drive, with the fault capture's mask).
     template <class Command> static std::unique_ptr<StxCommand> MakeCommand(ZRDevice*& device) {
         return std::make_unique<Command>(device);

@@ -28,7 +28,7 @@ public:
         unsigned long faultDetailHelpId;
         StxFaultDetailView* (*makeFaultDetailView)();
     };
-    // The spec's maker for the family's window class.
+    // Maker of the family's window class.
     template <class View> static StxFaultDetailView* MakeFaultDetailView() { return new View; }
 
     void Initialize() override;
