@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
@@ -57,6 +58,8 @@ const platform::ui::CommandTable* MerrixArchivesFileNodeMgr::Commands() const {
 }
 
 void MerrixArchivesFileNodeMgr::OnCopy() {
+    // One lookup of each file serves the progress meter, the read and the clipboard's count.
+    ZRStorage::ReadPass pass;
     Copy();
 }
 
@@ -66,6 +69,8 @@ void MerrixArchivesFileNodeMgr::OnCut() {
                GetModel()->GetName().GetValue().c_str());
     if (ZRMsgBox().Show(question, platform::core::MB_OKCANCEL) != IDOK)
         return;
+    // One lookup of each file serves the copy and the removal.
+    ZRStorage::ReadPass pass;
     CutAndGo();
 }
 

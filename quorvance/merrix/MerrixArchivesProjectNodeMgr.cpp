@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
@@ -97,6 +98,8 @@ void MerrixArchivesProjectNodeMgr::AddChildItems() {
 }
 
 void MerrixArchivesProjectNodeMgr::OnCopy() {
+    // One lookup of each file serves the progress meter, the read and the clipboard's count.
+    ZRStorage::ReadPass pass;
     Copy();
 }
 
@@ -106,6 +109,8 @@ void MerrixArchivesProjectNodeMgr::OnCut() {
                GetModel()->GetName().GetValue().c_str());
     if (ZRMsgBox().Show(question, platform::core::MB_OKCANCEL) != IDOK)
         return;
+    // One lookup of each file serves the copy and the removal.
+    ZRStorage::ReadPass pass;
     CutAndGo();
 }
 

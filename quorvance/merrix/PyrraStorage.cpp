@@ -166,9 +166,9 @@ void PyrraStorage::OnCommError(int code) {
     ShowLinkLost(code);
 }
 
-bool PyrraStorage::Request(const Bytes& request, Bytes& result, const char* prefix) {
+bool PyrraStorage::Request(const Bytes& request, Bytes& result, const char* prefix, Effect effect) {
     // Anything but a read may change what the pass has kept.
-    if (request.size() < 2 || request[1] != kGetAttribute)
+    if (effect == Effect::Changes && (request.size() < 2 || request[1] != kGetAttribute))
         DropPassCopies();
     Bytes reply;
     if (!Transact(request, reply))

@@ -115,9 +115,13 @@ public:
     Querin* GetQuerin() const { return m_pQuerin; }
 
 private:
+    // What a request may do to the drive's answers: one that may change them (a write, a service, a
+    // change of the file system) ends what the read pass kept; one that only reads (an attribute, a
+    // lookup, a listing, a file read, the free space) leaves it.
+    enum class Effect { Changes, Reads };
     // A request [class, service, instance, data...] whose reply status is success; the result
     // (reply less its status byte) goes to result. A failure reply raises prefix + the drive's text.
-    bool Request(const Bytes& request, Bytes& result, const char* prefix);
+    bool Request(const Bytes& request, Bytes& result, const char* prefix, Effect effect = Effect::Changes);
     bool GetAttribute(int32_t cls, int32_t instance, int32_t attribute, Bytes& result);
     bool SetAttribute(int32_t cls, int32_t instance, int32_t attribute, const Bytes& value);
     // A find-first record; false when the link was lost.
@@ -126,12 +130,16 @@ private:
     bool FindNext(uint32_t handle, FindRecord& record, const char* prefix);
     bool CloseFind(uint32_t handle);
     // One path looked up (found, then its handle closed); the read pass keeps what was found until
-    // something else is sent, so a file read costs one lookup. False when the link was lost.
+    // something that may change the drive's files is sent, so a road that reads a file (its size for
+    // the progress, the read, the count for the clipboard) costs one lookup. False when the link was
+    // lost.
     bool LookUp(const std::string& path, FindRecord& record, const char* prefix);
-    bool FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix);
+    bool FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
+                     Effect effect = Effect::Changes);
     // Closes and removes a file whose write failed, quietly.
     void DropPartialFile(uint32_t handle, const std::string& path);
-    bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix);
+    bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
+                           Effect effect = Effect::Changes);
     bool CreateDirectory(const std::string& path);
 
     Querin* m_pQuerin;

@@ -61,23 +61,25 @@ std::string PyrraStorage::ToDrivePath(const std::string& path) {
     return "/" + path;
 }
 
-bool PyrraStorage::FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix) {
+bool PyrraStorage::FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
+                               Effect effect) {
     Bytes request{static_cast<uint8_t>(merrix::kFileType), service, 0};
     request.insert(request.end(), data.begin(), data.end());
-    return Request(request, result, prefix);
+    return Request(request, result, prefix, effect);
 }
 
-bool PyrraStorage::FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix) {
+bool PyrraStorage::FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
+                                     Effect effect) {
     Bytes request{static_cast<uint8_t>(merrix::kFileSystemClass), service, 0};
     request.insert(request.end(), data.begin(), data.end());
-    return Request(request, result, prefix);
+    return Request(request, result, prefix, effect);
 }
 
 bool PyrraStorage::FindFirst(const std::string& pattern, FindRecord& record, const char* prefix) {
     Bytes data;
     PyrraReply::PutText(data, pattern);
     Bytes result;
-    if (!FileSystemRequest(merrix::fsservice::kFindFirst, data, result, prefix))
+    if (!FileSystemRequest(merrix::fsservice::kFindFirst, data, result, prefix, Effect::Reads))
         return false;
     record.Parse(result);
     return true;
@@ -85,7 +87,7 @@ bool PyrraStorage::FindFirst(const std::string& pattern, FindRecord& record, con
 
 bool PyrraStorage::FindNext(uint32_t handle, FindRecord& record, const char* prefix) {
     Bytes result;
-    if (!FileSystemRequest(merrix::fsservice::kFindNext, Handle(handle), result, prefix))
+    if (!FileSystemRequest(merrix::fsservice::kFindNext, Handle(handle), result, prefix, Effect::Reads))
         return false;
     record = FindRecord{};
     record.Parse(result);
@@ -94,7 +96,8 @@ bool PyrraStorage::FindNext(uint32_t handle, FindRecord& record, const char* pre
 
 bool PyrraStorage::CloseFind(uint32_t handle) {
     Bytes result;
-    return FileSystemRequest(merrix::fsservice::kFindClose, Handle(handle), result, "Close File:  %s");
+    return FileSystemRequest(merrix::fsservice::kFindClose, Handle(handle), result, "Close File:  %s",
+                             Effect::Reads);
 }
 
 bool PyrraStorage::LookUp(const std::string& path, FindRecord& record, const char* prefix) {
@@ -107,7 +110,7 @@ bool PyrraStorage::LookUp(const std::string& path, FindRecord& record, const cha
     Bytes data;
     PyrraReply::PutText(data, ToDrivePath(path));
     Bytes result;
-    if (!FileSystemRequest(merrix::fsservice::kFindFirst, data, result, prefix))
+    if (!FileSystemRequest(merrix::fsservice::kFindFirst, data, result, prefix, Effect::Reads))
         return false;
     record.Parse(result);
     // Nothing found opens no handle.
@@ -214,7 +217,7 @@ bool PyrraStorage::GetFreeSpace(int32_t& bytes) {
     if (IsBroken())
         return false;
     Bytes result;
-    if (!FileSystemRequest(merrix::fsservice::kFreeSpace, {0}, result, "GetFreeSpace:  %s"))
+    if (!FileSystemRequest(merrix::fsservice::kFreeSpace, {0}, result, "GetFreeSpace:  %s", Effect::Reads))
         return false;
     const int64_t free =
         static_cast<int64_t>(static_cast<uint32_t>(PyrraReply(result).Long())) - kReservedSpace;
@@ -244,7 +247,8 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
     Bytes data = PathData(path);
     PyrraReply::PutText(data, "r");
     Bytes result;
-    if (!FileRequest(merrix::fileservice::kOpen, data, result, "Open File:  %s"))
+    // Reading leaves the file as it was: what the pass found out about it still holds.
+    if (!FileRequest(merrix::fileservice::kOpen, data, result, "Open File:  %s", Effect::Reads))
         return false;
     const uint32_t handle = static_cast<uint32_t>(PyrraReply(result).Long());
 
@@ -254,7 +258,7 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
     for (;;) {
         Bytes ask = Handle(handle);
         ask.push_back(static_cast<uint8_t>(kChunk));
-        if (!FileRequest(merrix::fileservice::kRead, ask, result, "Read File:  %s"))
+        if (!FileRequest(merrix::fileservice::kRead, ask, result, "Read File:  %s", Effect::Reads))
             return false;
         PyrraReply in(result);
         const size_t count = in.Byte();
@@ -270,7 +274,7 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
             break;
         }
     }
-    if (!FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s"))
+    if (!FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s", Effect::Reads))
         return false;
     // Part of a file is not the file.
     if (cancelled)

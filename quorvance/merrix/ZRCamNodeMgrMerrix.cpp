@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/KitbaseIds.h"
@@ -182,7 +183,12 @@ const platform::ui::CommandTable* ZRCamNodeMgrMerrix::Commands() const {
          Row(ID_IMPORT_CSV_FILE, &ZRCamNodeMgrMerrix::OnImportCsvFile),
          Row(ID_INSERT_CAM_TABLE, &ZRCamNodeMgrMerrix::OnInsertTable), Row(ID_LOAD_CAM_TABLE, run, onLine),
          Row(ID_UNLOAD_CAM_TABLE, run, onLine),
-         Row(ID_EDIT_COPY, [](ZRCamNodeMgrMerrix& node) { node.Copy(); }),
+         Row(ID_EDIT_COPY,
+             [](ZRCamNodeMgrMerrix& node) {
+                 // One lookup of each file serves the progress meter, the read and the clipboard's count.
+                 ZRStorage::ReadPass pass;
+                 node.Copy();
+             }),
          Row(ID_EDIT_PASTE, &ZRCamNodeMgrMerrix::OnPaste,
              [](const ZRCamNodeMgrMerrix& node, State& state) { state.enabled = node.CanPaste(); })},
         &TailCommands()};
@@ -384,6 +390,8 @@ void ZRCamNodeMgrMerrix::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, boo
 
 void ZRCamNodeMgrMerrix::DragCopy(ZRTreeItem* dragged) {
     platform::ui::WaitCursor wait;
+    // One lookup of each dragged file serves the room check, the progress meter and the read.
+    ZRStorage::ReadPass pass;
     ZRNodeMgr* source = m_pTree ? m_pTree->NodeOf(dragged) : nullptr;
     ZRObject* object = source ? source->GetModel() : nullptr;
     if (object && object->GetClass() == kCamType)

@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -291,6 +292,8 @@ void ZRCamFileNodeMgr::OnDelete() {
 void ZRCamFileNodeMgr::OnCopy() {
     if (m_pFile->IsModified() && AskYes("Save changes to cam before copying?") && !SaveTable())
         return;
+    // One lookup of each file serves the progress meter, the read and the clipboard's count.
+    ZRStorage::ReadPass pass;
     Copy();
 }
 
@@ -301,5 +304,7 @@ void ZRCamFileNodeMgr::OnCut() {
     if (m_pFile->IsModified() && AskYes("Save changes to cam before cutting?") && !SaveTable())
         return;
     m_pFile->SetModified(false);
+    // One lookup of each file serves the copy and the removal.
+    ZRStorage::ReadPass pass;
     CutAndGo();
 }

@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/WaitCursor.h"
@@ -66,6 +67,8 @@ void ZRDriveFolderNodeMgr::OnPaste() {
 
 void ZRDriveFolderNodeMgr::DragCopy(ZRTreeItem* dragged) {
     platform::ui::WaitCursor wait;
+    // One lookup of each dragged file serves the room check, the progress meter and the read.
+    ZRStorage::ReadPass pass;
     ZRNodeMgr* source = m_pTree ? m_pTree->NodeOf(dragged) : nullptr;
     ZRObject* object = source ? source->GetModel() : nullptr;
     if (object && object->GetClass() == m_Kind.folder)

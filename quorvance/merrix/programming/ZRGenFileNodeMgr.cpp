@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Modal.h"
 #include "platform/core/SystemError.h"
@@ -45,12 +46,20 @@ void ZRGenFileNodeMgr::Initialize() {
     SetHelpTopic(kHelpTopicGenericFile);
 }
 
+void ZRGenFileNodeMgr::OnCopy() {
+    // One lookup of each file serves the progress meter, the read and the clipboard's count.
+    ZRStorage::ReadPass pass;
+    Copy();
+}
+
 void ZRGenFileNodeMgr::OnCut() {
     const std::string question =
         platform::core::Format("Warning: Cutting file %s will remove its file from the drive. Continue?",
                                m_pFile->GetName().GetValue().c_str());
     if (ZRMsgBox().Show(question, platform::core::MB_OKCANCEL) != IDOK)
         return;
+    // One lookup of each file serves the copy and the removal.
+    ZRStorage::ReadPass pass;
     CutAndGo();
 }
 
@@ -79,10 +88,10 @@ void ZRGenFileNodeMgr::OnExport() {
 
 const platform::ui::CommandTable* ZRGenFileNodeMgr::Commands() const {
     using Row = platform::ui::CommandRow<ZRGenFileNodeMgr>;
-    static const platform::ui::CommandTable table{
-        {Row(ID_EDIT_COPY, [](ZRGenFileNodeMgr& node) { node.Copy(); }),
-         Row(ID_EDIT_CUT, &ZRGenFileNodeMgr::OnCut), Row(ID_EDIT_CLEAR, &ZRGenFileNodeMgr::OnDelete),
-         Row(ID_EXPORT_GENERIC_FILE, &ZRGenFileNodeMgr::OnExport)},
-        &TailCommands()};
+    static const platform::ui::CommandTable table{{Row(ID_EDIT_COPY, &ZRGenFileNodeMgr::OnCopy),
+                                                   Row(ID_EDIT_CUT, &ZRGenFileNodeMgr::OnCut),
+                                                   Row(ID_EDIT_CLEAR, &ZRGenFileNodeMgr::OnDelete),
+                                                   Row(ID_EXPORT_GENERIC_FILE, &ZRGenFileNodeMgr::OnExport)},
+                                                  &TailCommands()};
     return &table;
 }

@@ -14,6 +14,7 @@ public:
 
     void Initialize() override;
 
+    void OnCopy();
     void OnCut();
     void OnDelete();
     // Reads the file afresh from the drive and writes its bytes to a disk file the user picks.

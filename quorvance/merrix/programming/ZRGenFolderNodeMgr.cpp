@@ -184,6 +184,8 @@ ZRFile* ZRGenFolderNodeMgr::Namesake(const std::string& name, ZRTreeItem** item)
 
 void ZRGenFolderNodeMgr::DragCopy(ZRTreeItem* dragged) {
     platform::ui::WaitCursor wait;
+    // One lookup of each dragged file serves the room check, the progress meter and the read.
+    ZRStorage::ReadPass pass;
     ZRNodeMgr* draggedNode = m_pTree ? m_pTree->NodeOf(dragged) : nullptr;
     ZRObject* object = draggedNode ? draggedNode->GetModel() : nullptr;
     if (!object)

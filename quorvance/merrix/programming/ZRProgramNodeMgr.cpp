@@ -7,6 +7,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/KitbaseIds.h"
@@ -122,7 +123,12 @@ const platform::ui::CommandTable* ZRProgramNodeMgr::Commands() const {
     using Row = platform::ui::CommandRow<ZRProgramNodeMgr>;
     using State = platform::ui::CommandState;
     static const platform::ui::CommandTable table{
-        {Row(ID_EDIT_COPY, [](ZRProgramNodeMgr& node) { node.Copy(); }),
+        {Row(ID_EDIT_COPY,
+             [](ZRProgramNodeMgr& node) {
+                 // One lookup of each file serves the progress meter, the read and the clipboard's count.
+                 ZRStorage::ReadPass pass;
+                 node.Copy();
+             }),
          Row(ID_EDIT_CUT, &ZRProgramNodeMgr::OnCut,
              [](const ZRProgramNodeMgr& node, State& state) { state.enabled = !node.InProject(); }),
          Row(ID_EDIT_CLEAR, &ZRProgramNodeMgr::OnDelete,
@@ -324,6 +330,8 @@ void ZRProgramNodeMgr::OnCut() {
                m_pProgram->GetName().GetValue().c_str());
     if (ZRMsgBox().Show(question, platform::core::MB_OKCANCEL) != IDOK)
         return;
+    // One lookup of each file serves the copy and the removal.
+    ZRStorage::ReadPass pass;
     CutAndGo();
 }
 

@@ -1,6 +1,7 @@
 #include "quorvance/merrix/programming/ZRProgramsNodeMgr.h"
 
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/CommandIds.h"
@@ -49,7 +50,12 @@ const platform::ui::CommandTable* ZRProgramsNodeMgr::Commands() const {
     using Row = platform::ui::CommandRow<ZRProgramsNodeMgr>;
     using State = platform::ui::CommandState;
     static const platform::ui::CommandTable table{
-        {Row(ID_EDIT_COPY, [](ZRProgramsNodeMgr& node) { node.Copy(); }),
+        {Row(ID_EDIT_COPY,
+             [](ZRProgramsNodeMgr& node) {
+                 // One lookup of each file serves the progress meter, the read and the clipboard's count.
+                 ZRStorage::ReadPass pass;
+                 node.Copy();
+             }),
          Row(ID_EDIT_PASTE, &ZRProgramsNodeMgr::OnPaste,
              [](const ZRProgramsNodeMgr& node, State& state) { state.enabled = node.CanPaste(); })},
         &TailCommands()};

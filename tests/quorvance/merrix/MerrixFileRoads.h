@@ -58,13 +58,14 @@ struct Place {
     std::string work;
 };
 
-// One road: the drive file it reads, the class of the object that stands for it in the tree, and
-// what the user does to it there.
+// One road: the drive file it reads, the class of the object that stands for it in the tree, what
+// the user does to it there, and the lookups of the file the road may take.
 struct Road {
     const char* name;
     const char* path;
     int32_t type;
     std::function<void(Place&)> act;
+    size_t lookups = 1;
 };
 
 inline Bytes Numbered(size_t count) {
@@ -117,7 +118,9 @@ inline const std::vector<Road>& Roads() {
              ModalScript script;
              script.ExpectMessage("Warning: Cutting program MAIN.exe", IDOK);
              at.file.OnCommand(ID_EDIT_CUT);
-         }},
+         },
+         // The removal of the drive's program object comes between the read and the file's removal.
+         2},
         {"Programs: drag into Files", "Programs.dir/MAIN.exe", merrix::kProgramType,
          [](Place& at) {
              ZRNodeMgr* files = FindBelow(at.drive, merrix::kFilesFolderType, "Files");
@@ -148,6 +151,10 @@ inline bool IsLookupOf(const Bytes& request, const std::string& path) {
     return pattern == "/" + path;
 }
 
+inline bool IsChunkRead(const Bytes& request) {
+    return request.size() > 1 && request[0] == merrix::kFileType && request[1] == merrix::fileservice::kRead;
+}
+
 inline bool IsFindRequest(const Bytes& request) {
     return request.size() > 1 && request[0] == merrix::kFileSystemClass &&
            (request[1] == merrix::fsservice::kFindFirst || request[1] == merrix::fsservice::kFindClose);
@@ -160,7 +167,9 @@ protected:
         const std::string path = road.path;
         const std::string name = path.substr(path.rfind('/') + 1);
         merrix().AddDirectory(kNode, path.substr(0, path.rfind('/')));
-        merrix().PutFile(kNode, path, road.type == merrix::kCamFileType ? CamTable() : Numbered(kFileBytes));
+        const Bytes contents = road.type == merrix::kCamFileType ? CamTable() : Numbered(kFileBytes);
+        m_Size = contents.size();
+        merrix().PutFile(kNode, path, contents);
         if (road.type == merrix::kProgramType) {
             const uint8_t instance = merrix().AddInstance(kNode, merrix::kProgramType);
             merrix().SetText(kNode, merrix::kProgramType, instance, merrix::program::kPath, path);
@@ -188,6 +197,7 @@ protected:
         size_t requests = 0;
         size_t fileLookups = 0; // find-first requests for the road's file
         size_t finds = 0;       // every find-first and find-close
+        size_t chunkReads = 0;
         size_t bytes = 0;
     };
     // What the road's action cost the line.
@@ -202,6 +212,7 @@ protected:
             ++cost.requests;
             cost.fileLookups += IsLookupOf(request, road.path);
             cost.finds += IsFindRequest(request);
+            cost.chunkReads += IsChunkRead(request);
         }
         return cost;
     }
@@ -212,6 +223,8 @@ protected:
                                                  std::set<uint8_t>{}, std::set<uint8_t>{kNode}};
     FakeClock fast{20};
     ZRNodeMgr* m_Drive = nullptr;
+    // The bytes of the road's file.
+    size_t m_Size = 0;
 };
 
 } // namespace merrixfileroads
