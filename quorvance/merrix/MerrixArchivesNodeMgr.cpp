@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
@@ -104,6 +105,12 @@ void MerrixArchivesNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, 
     dropItem = m_pNode;
     copyPlain = true;
     copyWithCtrl = true;
+}
+
+void MerrixArchivesNodeMgr::DragCopy(ZRTreeItem* dragged) {
+    // One lookup of each dragged file serves the room check, the progress meter and the read.
+    ZRStorage::ReadPass pass;
+    ZRNodeMgr::DragCopy(dragged);
 }
 
 void MerrixArchivesNodeMgr::OnPaste() {

@@ -22,6 +22,7 @@ public:
     void Initialize() override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
+    void DragCopy(ZRTreeItem* dragged) override;
     // A reset passed down the tree takes every child, with its object, off the drive.
     void Reset() override;
 

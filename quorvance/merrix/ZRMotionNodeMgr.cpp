@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
 #include "platform/ui/CommandIds.h"
@@ -162,6 +163,8 @@ void ZRMotionNodeMgr::DragCopy(ZRTreeItem* dragged) {
     ZRNodeMgr* draggedNode = m_pTree ? m_pTree->NodeOf(dragged) : nullptr;
     if (ZRObject* object = draggedNode ? draggedNode->GetModel() : nullptr) {
         wait.Restore();
+        // One lookup of each dragged file serves the room check, the progress meter and the read.
+        ZRStorage::ReadPass pass;
         Overwrite(object);
     }
 }

@@ -7,6 +7,7 @@
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/KitbaseIds.h"
@@ -569,6 +570,8 @@ void ZRPyrraNodeMgr::OnUpdatePaste(platform::ui::CommandState& state) {
 }
 
 void ZRPyrraNodeMgr::OnCopy() {
+    // One lookup of each file serves the progress meter, the read and the clipboard's count.
+    ZRStorage::ReadPass pass;
     Copy();
 }
 
@@ -630,6 +633,8 @@ void ZRPyrraNodeMgr::DragCopy(ZRTreeItem* dragged) {
     if (!CanPaste(object))
         return;
     platform::ui::WaitCursor wait;
+    // One lookup of each dragged file serves the room check, the progress meter and the read.
+    ZRStorage::ReadPass pass;
     Overwrite(object);
 }
 

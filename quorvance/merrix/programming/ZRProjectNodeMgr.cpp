@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRMsgBox.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/KitbaseIds.h"
@@ -245,6 +246,12 @@ void ZRProjectNodeMgr::CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool&
     dropItem = m_pNode;
     copyPlain = true;
     copyWithCtrl = true;
+}
+
+void ZRProjectNodeMgr::DragCopy(ZRTreeItem* dragged) {
+    // One lookup of each dragged file serves the room check, the progress meter and the read.
+    ZRStorage::ReadPass pass;
+    ZRNodeMgr::DragCopy(dragged);
 }
 
 bool ZRProjectNodeMgr::CanImport(int32_t typeId) {

@@ -27,6 +27,7 @@ public:
     void Initialize() override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
     void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl) override;
+    void DragCopy(ZRTreeItem* dragged) override;
     bool CanEditLabel() override { return true; }
     bool CanImport(int32_t typeId) override;
     // Numbers go between the base and the extension ("Source1.c").

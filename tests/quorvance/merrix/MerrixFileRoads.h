@@ -105,6 +105,13 @@ inline const std::vector<Road>& Roads() {
              script.ExpectMessage("Warning: Cutting file MAIN.c", IDOK);
              at.file.OnCommand(ID_EDIT_CUT);
          }},
+        {"Archives: drag a source file into the archive", "Archives.dir/MAIN.prj/MAIN.c",
+         merrix::kSourceFileType,
+         [](Place& at) {
+             ZRNodeMgr* archives = FindBelow(at.drive, merrix::kProjectsFolderType, "Archives");
+             ASSERT_NE(archives, nullptr);
+             archives->DragCopy(at.file.GetNode());
+         }},
         {"Archives: Copy of a project of one file", "Archives.dir/MAIN.prj/MAIN.c", merrix::kSourceFileType,
          [](Place& at) {
              ZRNodeMgr* project = FindBelow(at.drive, merrix::kProjectType, "MAIN");
@@ -127,6 +134,8 @@ inline const std::vector<Road>& Roads() {
              ASSERT_NE(files, nullptr);
              files->DragCopy(at.file.GetNode());
          }},
+        {"Drive: Copy", "Files.dir/BIG.BIN", merrix::kGenericFolderFileType,
+         [](Place& at) { at.drive.OnCommand(ID_EDIT_COPY); }},
         {"Cam: open the table", "Cam.dir/TABLE.cam", merrix::kCamFileType,
          [](Place& at) { at.file.OnCommand(ID_PROPERTIES); }},
         {"Cam: Copy", "Cam.dir/TABLE.cam", merrix::kCamFileType,
