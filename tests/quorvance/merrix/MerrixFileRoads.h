@@ -1,6 +1,7 @@
 // The program's roads that read a file from an on-line Merrix drive, over one simulated drive: the
 // road's file put on the drive before the scan, its node found in the tree and the user's action run
-// there. The test holds each road to one lookup of its file; the benchmark prints what each costs.
+// there. The test holds each road to its lookups of the file (one, unless the drive changed between);
+// the benchmark prints what each costs.
 #pragma once
 
 #include "../shell/ProjectFixture.h"
