@@ -76,6 +76,10 @@ protected:
         WriteSettings(
             "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
         StartFrame(false, true);
+        // A screen's worth, so the scope windows' channel rows are in view and refreshed as a user
+        // would see them.
+        Frame()->resize(1600, 1200);
+        QCoreApplication::processEvents();
         App().GetOnLine()->SetLinkSettingsSource([path = m_Line->Path()] {
             ZRLinkSettings link;
             link.port = path;

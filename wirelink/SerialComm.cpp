@@ -210,9 +210,12 @@ bool SerialComm::ReadByte(unsigned char& byte) {
     return false;
 }
 
+std::atomic<unsigned long> SerialComm::s_writes{0};
+
 void SerialComm::Write(const unsigned char* data, unsigned long length) {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
+    s_writes.fetch_add(1, std::memory_order_relaxed);
     // write() may take part of the buffer; a lost request byte would garble the frame.
     while (length > 0) {
         ssize_t n = ::write(m_fd, data, length);

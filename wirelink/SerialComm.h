@@ -1,6 +1,7 @@
 // The serial port of the drive line: raw mode, reads that never block, whole-buffer writes.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
 
+    // Writes on every port so far: idle work tells a round that used the line from one that did not.
+    static unsigned long Writes() { return s_writes.load(std::memory_order_relaxed); }
+
     // The line's lock. Every protocol and terminal on the port holds it from the first byte of an
     // exchange out to its last byte in, so exchanges of different drives, families and threads never
     // interleave on the one medium. Recursive: an exchange may be built of smaller ones.
@@ -43,6 +47,9 @@ private:
     // One read without the pause: 1 byte, or 0 when nothing was waiting.
     int ReadRaw(unsigned char& byte);
     void Configure(int baud, unsigned char parity, unsigned char byteSize);
+
+    // Atomic: the jog thread writes too.
+    static std::atomic<unsigned long> s_writes;
 
     std::recursive_mutex m_line;
     int m_fd = -1;

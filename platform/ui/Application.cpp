@@ -75,8 +75,9 @@ bool Application::OnIdle(long count) {
     return m_idleHandler ? m_idleHandler(count) : false;
 }
 
-void Application::SetIdleHandler(IdleHandler handler) {
+void Application::SetIdleHandler(IdleHandler handler, IdleWorkCount work) {
     m_idleHandler = std::move(handler);
+    m_idleWork = std::move(work);
     m_pacer->NoteActivity();
 }
 
@@ -104,9 +105,11 @@ void Application::RunIdleRound() {
     if (!m_pacer->BeginRound(IdleAllowed() && !m_inIdle))
         return;
     m_inIdle = true;
+    const unsigned long workBefore = m_idleWork ? m_idleWork() : 0;
     bool more = GuardResult("idle", false, [&] { return OnIdle(m_pacer->Count()); });
+    const bool worked = !m_idleWork || m_idleWork() != workBefore;
     m_inIdle = false;
-    m_pacer->EndRound(more);
+    m_pacer->EndRound(more, worked);
 }
 
 namespace {

@@ -28,7 +28,10 @@ public:
     virtual bool OnIdle(long count);
 
     using IdleHandler = std::function<bool(long count)>;
-    void SetIdleHandler(IdleHandler handler);
+    // work, when given, counts the work the handler's rounds wait on (exchanges on the line): a
+    // round that leaves it unchanged is followed by the quiet pace. Without it every round counts.
+    using IdleWorkCount = std::function<unsigned long()>;
+    void SetIdleHandler(IdleHandler handler, IdleWorkCount work = {});
     // Pause between the rounds of a sequence (ms); user input is handled in between.
     void SetIdlePace(int ms);
     int IdlePace() const;
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<IdlePacer> m_pacer;
     QTimer* m_idleTimer = nullptr;
     IdleHandler m_idleHandler;
+    IdleWorkCount m_idleWork;
     bool m_inIdle = false;
 };
 

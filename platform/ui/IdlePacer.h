@@ -1,13 +1,15 @@
 // When idle rounds run: the first as soon as the event queue is empty after real activity, then
-// one per pace interval while the idle handler asks for more. Kept free of the toolkit so the
-// rule can be tested on its own.
+// one per pace interval while the idle handler asks for more. A round that did none of the work
+// idle waits on (an exchange on the line) is followed by the longer quiet pace: a handler that asks
+// for more while it has nothing to do must not spin. Kept free of the toolkit so the rule can be
+// tested on its own.
 #pragma once
 
 namespace platform::ui {
 
 class IdlePacer {
 public:
-    explicit IdlePacer(int paceMs = 5) : m_pace(paceMs) {}
+    explicit IdlePacer(int paceMs = 5, int quietPaceMs = 50) : m_pace(paceMs), m_quietPace(quietPaceMs) {}
 
     // A real event (input, timer, queued call) was handled: a fresh sequence starts at count 0.
     void NoteActivity() {
@@ -20,7 +22,9 @@ public:
         if (!m_pending || m_scheduled)
             return -1;
         m_scheduled = true;
-        return m_count == 0 ? 0 : m_pace;
+        if (m_count == 0)
+            return 0;
+        return m_quiet && m_quietPace > m_pace ? m_quietPace : m_pace;
     }
     // The scheduled round is due. Answers whether to run it now; a round that may not run (inside a
     // modal or a pump) stays pending for the next empty queue.
@@ -28,8 +32,10 @@ public:
         m_scheduled = false;
         return allowed && m_pending;
     }
-    // The idle handler answered: more asks for another round.
-    void EndRound(bool more) {
+    // The idle handler answered: more asks for another round; worked says whether the round did
+    // work that idle waits on.
+    void EndRound(bool more, bool worked = true) {
+        m_quiet = more && !worked;
         if (more) {
             ++m_count;
         } else {
@@ -43,12 +49,15 @@ public:
     bool Scheduled() const { return m_scheduled; }
     int Pace() const { return m_pace; }
     void SetPace(int ms) { m_pace = ms < 1 ? 1 : ms; }
+    int QuietPace() const { return m_quietPace; }
 
 private:
     int m_pace;
+    int m_quietPace;
     long m_count = 0;
     bool m_pending = true; // the first empty queue after start-up runs a round
     bool m_scheduled = false;
+    bool m_quiet = false; // the last round did no work
 };
 
 } // namespace platform::ui

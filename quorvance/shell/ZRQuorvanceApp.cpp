@@ -45,6 +45,7 @@
 #include "quorvance/shell/ZROutputView.h"
 #include "quorvance/shell/ZRRecentFileList.h"
 #include "quorvance/shell/ZRWebView.h"
+#include "wirelink/SerialComm.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -260,7 +261,9 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
     ShowTipOfDay(false);
 
     if (auto* app = platform::ui::Application::Instance())
-        app->SetIdleHandler([this](long count) { return OnIdle(count); });
+        // Rounds that put nothing on the line are paced slower: an open window whose rows cost no
+        // exchange must not keep the line or a core busy.
+        app->SetIdleHandler([this](long count) { return OnIdle(count); }, &SerialComm::Writes);
     // The scan runs one node per idle tick from here on, as a Rescan would.
     StartOnLineScan();
     // From here on off-line drives' windows are the user's own doing and get their full panes.

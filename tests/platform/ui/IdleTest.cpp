@@ -60,6 +60,38 @@ TEST(IdlePacer, ActivityRestartsTheCount) {
     EXPECT_EQ(pacer.Count(), 0);
 }
 
+// What follows each round of a sequence: the short pace while rounds work, the quiet pace after a
+// round that did none of the work idle waits on, at once after real activity, nothing once the
+// handler is satisfied.
+TEST(IdlePacer, ARoundThatDidNoWorkIsFollowedByTheQuietPace) {
+    struct Round {
+        bool more, worked, activityAfter;
+        int nextDelay;
+    } const rounds[] = {
+        {true, true, false, 5},   {true, false, false, 50}, {true, false, false, 50},
+        {true, false, true, 0},   {true, false, false, 50}, {true, true, false, 5},
+        {false, false, true, 0},  {true, true, false, 5},   {false, true, false, -1},
+    };
+    IdlePacer pacer(5, 50);
+    ASSERT_EQ(pacer.OnQueueEmpty(), 0);
+    int index = 0;
+    for (const Round& round : rounds) {
+        ASSERT_TRUE(pacer.BeginRound(true)) << index;
+        pacer.EndRound(round.more, round.worked);
+        if (round.activityAfter)
+            pacer.NoteActivity();
+        EXPECT_EQ(pacer.OnQueueEmpty(), round.nextDelay) << index;
+        ++index;
+    }
+    // A pace set above the quiet one holds for quiet rounds too.
+    pacer.NoteActivity();
+    pacer.SetPace(80);
+    pacer.OnQueueEmpty();
+    pacer.BeginRound(true);
+    pacer.EndRound(true, false);
+    EXPECT_EQ(pacer.OnQueueEmpty(), 80);
+}
+
 // The loop runs until an idle round calls Done(), however long a busy machine makes that take; the
 // limit only keeps a broken loop from hanging the test. No polling timer: timers are activity.
 class IdleLoop : public testing::Test {
@@ -115,6 +147,24 @@ TEST_F(IdleLoop, IdleIsPacedNotSpun) {
     // Paced: rounds come the pace apart (a timer's millisecond rounding aside), however fast the
     // machine; a slow one only spaces them further.
     EXPECT_GE(clock.elapsed(), 9 * (calls - 1));
+}
+
+TEST_F(IdleLoop, RoundsThatLeaveTheWorkCountAloneAreSpacedByTheQuietPace) {
+    int calls = 0;
+    QElapsedTimer clock;
+    TestApp().SetIdlePace(1);
+    TestApp().SetIdleHandler(
+        [&](long) {
+            if (calls++ == 0)
+                clock.start();
+            if (calls == 4)
+                Done();
+            return true;
+        },
+        [] { return 7ul; });
+    ASSERT_TRUE(RunUntilDone());
+    // As with the short pace, a slow machine only spaces them further.
+    EXPECT_GE(clock.elapsed(), (IdlePacer().QuietPace() - 1) * (calls - 1));
 }
 
 TEST_F(IdleLoop, NoIdleInsideNestedLoopsOrPumps) {

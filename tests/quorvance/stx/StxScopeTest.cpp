@@ -17,6 +17,7 @@
 #include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/ui/Command.h"
+#include "platform/ui/IdlePacer.h"
 #include "quorvance/fenwa/FenwaChannelOptionList.h"
 #include "quorvance/fenwa/FenwaChannelRow.h"
 #include "quorvance/fenwa/FenwaDevice.h"
@@ -28,6 +29,7 @@
 #include "support/ModalScript.h"
 #include "support/ui/ShownMainWindow.h"
 #include "support/ui/UiTestApp.h"
+#include "wirelink/SerialComm.h"
 
 #include <QCoreApplication>
 
@@ -169,6 +171,34 @@ TEST_F(SharedScope, ThePackedSetUpIsReadOncePerRefreshRound) {
     EXPECT_GT(round, 4);
     for (size_t i = 1; i < readAt.size(); ++i)
         EXPECT_EQ(readAt[i] - readAt[i - 1], round);
+}
+
+// At idle the rows that cost no exchange are paced as idle work that waits on nothing, so the set-up
+// is read at most twice in a second of the program's pauses between rounds, however fast the
+// machine runs the rounds themselves.
+TEST_F(SharedScope, AnIdleWindowReadsThePackedSetUpAtMostTwiceASecond) {
+    node->DefaultAction();
+    ASSERT_NE(node->GetScopeView(), nullptr);
+    main.resize(1200, 1000);
+    node->GetScopeView()->GetPropertyGrid()->resize(600, 900);
+    QCoreApplication::processEvents();
+    Sent();
+    // The program's pacer, fed the line's writes as the application feeds it.
+    platform::ui::IdlePacer pacer;
+    long pausedMs = 0;
+    size_t reads = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int delay = pacer.OnQueueEmpty();
+        ASSERT_GE(delay, 0);
+        pausedMs += delay;
+        ASSERT_TRUE(pacer.BeginRound(true));
+        const unsigned long writes = SerialComm::Writes();
+        const bool more = ZRIdleController::Instance()->DoIdle() != 0;
+        pacer.EndRound(more, SerialComm::Writes() != writes);
+        reads += Sent().size();
+    }
+    ASSERT_GE(reads, 3u);
+    EXPECT_LE(reads * 500, static_cast<size_t>(pausedMs)) << reads << " reads in " << pausedMs << " ms";
 }
 
 TEST_F(SharedScope, SingleCaptureIsArmedPolledUploadedAndPlotted) {
