@@ -1,8 +1,10 @@
 // When idle rounds run: the first as soon as the event queue is empty after real activity, then
-// one per pace interval while the idle handler asks for more. A round that did none of the work
-// idle waits on (an exchange on the line) is followed by the longer quiet pace: a handler that asks
-// for more while it has nothing to do must not spin. Kept free of the toolkit so the rule can be
-// tested on its own.
+// one per pace interval while the idle handler asks for more. Rounds that do none of the work idle
+// waits on (an exchange on the line) back off: the pause doubles with each such round in a row, up
+// to the quiet pace, and the next round that works brings the short pace back. A lone quiet round
+// among working ones keeps the short pace, so what reads is refreshed as often as before, while a
+// handler that asks for more with nothing to do stops spinning. Kept free of the toolkit so the
+// rule can be tested on its own.
 #pragma once
 
 namespace platform::ui {
@@ -24,7 +26,10 @@ public:
         m_scheduled = true;
         if (m_count == 0)
             return 0;
-        return m_quiet && m_quietPace > m_pace ? m_quietPace : m_pace;
+        int delay = m_pace;
+        for (int run = m_quietRun; run > 1 && delay < m_quietPace; --run)
+            delay *= 2;
+        return delay < m_quietPace || m_pace > m_quietPace ? delay : m_quietPace;
     }
     // The scheduled round is due. Answers whether to run it now; a round that may not run (inside a
     // modal or a pump) stays pending for the next empty queue.
@@ -33,9 +38,9 @@ public:
         return allowed && m_pending;
     }
     // The idle handler answered: more asks for another round; worked says whether the round did
-    // work that idle waits on.
+    // work that idle waits on. Activity does not end a run of quiet rounds: only work does.
     void EndRound(bool more, bool worked = true) {
-        m_quiet = more && !worked;
+        m_quietRun = worked ? 0 : m_quietRun + 1;
         if (more) {
             ++m_count;
         } else {
@@ -55,9 +60,9 @@ private:
     int m_pace;
     int m_quietPace;
     long m_count = 0;
+    long m_quietRun = 0; // rounds in a row that did no work
     bool m_pending = true; // the first empty queue after start-up runs a round
     bool m_scheduled = false;
-    bool m_quiet = false; // the last round did no work
 };
 
 } // namespace platform::ui

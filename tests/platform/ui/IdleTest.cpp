@@ -60,15 +60,17 @@ TEST(IdlePacer, ActivityRestartsTheCount) {
     EXPECT_EQ(pacer.Count(), 0);
 }
 
-// What follows each round of a sequence: the short pace while rounds work, the quiet pace after a
-// round that did none of the work idle waits on, at once after real activity, nothing once the
-// handler is satisfied.
-TEST(IdlePacer, ARoundThatDidNoWorkIsFollowedByTheQuietPace) {
+// What follows each round of a sequence: the short pace while rounds work and after a lone quiet
+// one, a pause that doubles with each further quiet round up to the quiet pace, at once after real
+// activity (which leaves the quiet run as it is), nothing once the handler is satisfied.
+TEST(IdlePacer, QuietRoundsInARowBackOffToTheQuietPace) {
     struct Round {
         bool more, worked, activityAfter;
         int nextDelay;
     } const rounds[] = {
-        {true, true, false, 5},   {true, false, false, 50}, {true, false, false, 50},
+        {true, true, false, 5},   {true, false, false, 5},  {true, true, false, 5},
+        {true, false, false, 5},  {true, false, false, 10}, {true, false, false, 20},
+        {true, false, false, 40}, {true, false, false, 50}, {true, false, false, 50},
         {true, false, true, 0},   {true, false, false, 50}, {true, true, false, 5},
         {false, false, true, 0},  {true, true, false, 5},   {false, true, false, -1},
     };
@@ -86,9 +88,11 @@ TEST(IdlePacer, ARoundThatDidNoWorkIsFollowedByTheQuietPace) {
     // A pace set above the quiet one holds for quiet rounds too.
     pacer.NoteActivity();
     pacer.SetPace(80);
-    pacer.OnQueueEmpty();
-    pacer.BeginRound(true);
-    pacer.EndRound(true, false);
+    for (int round = 0; round < 3; ++round) {
+        pacer.OnQueueEmpty();
+        pacer.BeginRound(true);
+        pacer.EndRound(true, false);
+    }
     EXPECT_EQ(pacer.OnQueueEmpty(), 80);
 }
 
@@ -149,22 +153,23 @@ TEST_F(IdleLoop, IdleIsPacedNotSpun) {
     EXPECT_GE(clock.elapsed(), 9 * (calls - 1));
 }
 
-TEST_F(IdleLoop, RoundsThatLeaveTheWorkCountAloneAreSpacedByTheQuietPace) {
+TEST_F(IdleLoop, RoundsThatLeaveTheWorkCountAloneBackOff) {
     int calls = 0;
     QElapsedTimer clock;
-    TestApp().SetIdlePace(1);
+    TestApp().SetIdlePace(10);
     TestApp().SetIdleHandler(
         [&](long) {
             if (calls++ == 0)
                 clock.start();
-            if (calls == 4)
+            if (calls == 5)
                 Done();
             return true;
         },
         [] { return 7ul; });
     ASSERT_TRUE(RunUntilDone());
-    // As with the short pace, a slow machine only spaces them further.
-    EXPECT_GE(clock.elapsed(), (IdlePacer().QuietPace() - 1) * (calls - 1));
+    // Pauses of 10, 20, 40 and 50 ms; as with the short pace, a slow machine only spaces them
+    // further.
+    EXPECT_GE(clock.elapsed(), 9 + 19 + 39 + 49);
 }
 
 TEST_F(IdleLoop, NoIdleInsideNestedLoopsOrPumps) {
