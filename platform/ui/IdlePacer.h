@@ -1,10 +1,9 @@
 // When idle rounds run: the first as soon as the event queue is empty after real activity, then
-// one per pace interval while the idle handler asks for more. Rounds that do none of the work idle
-// waits on (an exchange on the line) back off: the pause doubles with each such round in a row, up
+// one per pace interval while the idle handler asks for more. Rounds that did no work (for the
+// program: sent nothing on the line) back off: the pause doubles with each such round in a row, up
 // to the quiet pace, and the next round that works brings the short pace back. A lone quiet round
-// among working ones keeps the short pace, so what reads is refreshed as often as before, while a
-// handler that asks for more with nothing to do stops spinning. Kept free of the toolkit so the
-// rule can be tested on its own.
+// among working ones keeps the short pace, so the rows of a window that read keep theirs. Kept
+// free of the toolkit so the rule can be tested on its own.
 #pragma once
 
 namespace platform::ui {
@@ -60,7 +59,7 @@ private:
     int m_pace;
     int m_quietPace;
     long m_count = 0;
-    long m_quietRun = 0; // rounds in a row that did no work
+    long m_quietRun = 0;   // rounds in a row that did no work
     bool m_pending = true; // the first empty queue after start-up runs a round
     bool m_scheduled = false;
 };
