@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRRangeValidation.h"
+#include "kitbase/model/ZRTextPool.h"
 #include "kitbase/model/ZRUnits.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/model/ZRValidation.h"
@@ -20,7 +21,7 @@
 
 using platform::core::Format;
 
-ZRAttribute::ZRAttribute(ZRDevice*& device) : m_rpDevice(device) {}
+ZRAttribute::ZRAttribute(ZRDevice*& device) : m_rpDevice(device), m_pName(&ZRTextPool::Empty()) {}
 
 ZRAttribute::~ZRAttribute() {
     NotifyDestroying();
@@ -114,9 +115,9 @@ void ZRAttribute::OnUpdate(platform::core::Subject* subject, platform::core::Mes
 }
 
 void ZRAttribute::SetName(const std::string& name) {
-    if (name == m_Name)
+    if (name == *m_pName)
         return;
-    m_Name = name;
+    m_pName = &ZRTextPool::Intern(name);
     Notify(ZRUpdate::NameChanged);
 }
 
@@ -220,7 +221,7 @@ int32_t ZRAttribute::GetInstance() const {
 }
 
 std::string ZRAttribute::WithName(const std::string& text) const {
-    return m_Name.empty() ? text : Format("%s: %s", m_Name.c_str(), text.c_str());
+    return m_pName->empty() ? text : Format("%s: %s", m_pName->c_str(), text.c_str());
 }
 
 void ZRAttribute::ShowNamed(const std::string& text) const {

@@ -55,7 +55,7 @@ public:
     ZRDevice* GetDevice() const { return m_rpDevice; }
 
     void SetName(const std::string& name);
-    const std::string& GetName() const { return m_Name; }
+    const std::string& GetName() const { return *m_pName; }
 
     void SetUnits(const std::string& units);
     void SetUnitsObject(ZRUnits* units);
@@ -179,7 +179,7 @@ private:
     bool m_bWritable = true;
     bool m_bReadable = true;
     std::string m_Units;
-    std::string m_Name;
+    const std::string* m_pName; // pooled: drives name their attributes alike
     bool m_bHidden = false;
     std::vector<std::unique_ptr<ZRValidation>> m_Validations;
     uint32_t m_LastVersion = 0xFFFFFFFF;

@@ -31,7 +31,7 @@ void ZRMotorOptions::Add(int32_t id, const std::string& text) {
 }
 
 const std::vector<std::string>& ZRMotorOptions::GetStrings() {
-    return m_texts;
+    return AllTexts();
 }
 
 void ZRMotorOptions::AddInvalid() {

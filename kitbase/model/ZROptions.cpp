@@ -2,18 +2,19 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRTextPool.h"
 
 ZROptions::ZROptions(ZRObject* owner) : m_pObject(owner) {}
 
 std::string ZROptions::GetAsString(int index) const {
     if (index < 0 || index >= GetCount())
         return BadIndexText;
-    return m_texts[static_cast<size_t>(index)];
+    return TextOf(static_cast<size_t>(index));
 }
 
 bool ZROptions::GetIndex(const std::string& text, int& index) const {
-    for (size_t i = 0; i < m_texts.size(); ++i) {
-        if (m_texts[i] == text) {
+    for (size_t i = 0; i < m_options.size(); ++i) {
+        if (TextOf(i) == text) {
             index = static_cast<int>(i);
             return true;
         }
@@ -23,15 +24,15 @@ bool ZROptions::GetIndex(const std::string& text, int& index) const {
 
 const std::vector<std::string>& ZROptions::GetStrings() {
     if (IsOffLine())
-        return m_texts;
+        return AllTexts();
     // The cache is only complete when the firmware knows every option; otherwise it is rebuilt.
-    if (m_offered.size() == m_texts.size())
+    if (m_offered.size() == m_options.size())
         return m_offered;
     m_offered.clear();
     uint32_t version = GetOwnerVersion();
-    for (size_t i = 0; i < m_texts.size(); ++i) {
-        if (m_firstVersions[i] <= version)
-            m_offered.push_back(m_texts[i]);
+    for (const Option& option : m_options) {
+        if (option.firstVersion <= version)
+            m_offered.push_back(*option.text);
     }
     return m_offered;
 }
@@ -41,17 +42,25 @@ bool ZROptions::IsSupported(int index) const {
         return true;
     if (index < 0 || index >= GetCount())
         return false;
-    return GetOwnerVersion() >= m_firstVersions[static_cast<size_t>(index)];
+    return GetOwnerVersion() >= m_options[static_cast<size_t>(index)].firstVersion;
 }
 
 bool ZROptions::IsValid(int index) const {
     return index >= 0 && index < GetCount();
 }
 
-void ZROptions::AddOption(const std::string& text, uint32_t firstVersion, bool backup) {
-    m_texts.push_back(text);
-    m_firstVersions.push_back(firstVersion);
-    m_backups.push_back(backup ? 1 : 0);
+void ZROptions::AddOption(std::string_view text, uint32_t firstVersion, bool backup) {
+    m_options.push_back({&ZRTextPool::Intern(text), firstVersion, static_cast<uint8_t>(backup ? 1 : 0)});
+}
+
+const std::vector<std::string>& ZROptions::AllTexts() {
+    if (m_texts.size() != m_options.size()) {
+        m_texts.clear();
+        m_texts.reserve(m_options.size());
+        for (const Option& option : m_options)
+            m_texts.push_back(*option.text);
+    }
+    return m_texts;
 }
 
 bool ZROptions::IsOffLine() const {

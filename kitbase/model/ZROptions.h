@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ZRObject;
@@ -40,18 +41,29 @@ public:
     // Writes the option's value; false for an invalid index or a refused write.
     virtual bool WriteValue(ZRStorage* storage, int classId, int instance, int attribute, int index) = 0;
 
-    int GetCount() const { return static_cast<int>(m_texts.size()); }
+    int GetCount() const { return static_cast<int>(m_options.size()); }
     ZRObject* GetObject() const { return m_pObject; }
 
 protected:
-    void AddOption(const std::string& text, uint32_t firstVersion, bool backup);
+    void AddOption(std::string_view text, uint32_t firstVersion, bool backup);
+    // Every option's text, in order.
+    const std::vector<std::string>& AllTexts();
+    const std::string& TextOf(size_t index) const { return *m_options[index].text; }
+    uint8_t BackupOf(size_t index) const { return m_options[index].backup; }
     // The owner's device is absent or off line: every option is offered.
     bool IsOffLine() const;
     uint32_t GetOwnerVersion() const;
 
     ZRObject* m_pObject; // not owned
-    std::vector<std::string> m_texts;
+
+private:
+    // The texts are pooled: every drive offers the same choices.
+    struct Option {
+        const std::string* text;
+        uint32_t firstVersion;
+        uint8_t backup;
+    };
+    std::vector<Option> m_options;
+    std::vector<std::string> m_texts;   // made when asked for
     std::vector<std::string> m_offered; // cache of the texts offered on line
-    std::vector<uint32_t> m_firstVersions;
-    std::vector<uint8_t> m_backups;
 };

@@ -37,7 +37,7 @@ bool ZRStringOptions::ReadValue(ZRStorage* storage, int classId, int instance, i
 }
 
 bool ZRStringOptions::UseBackup(int& index) {
-    if (!IsValid(index) || m_backups[static_cast<size_t>(index)] != 1)
+    if (!IsValid(index) || BackupOf(static_cast<size_t>(index)) != 1)
         return false;
     FindIndexByStrData(m_backupValues[static_cast<size_t>(index)], index);
     return true;

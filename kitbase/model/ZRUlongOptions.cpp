@@ -16,7 +16,7 @@ void ZRUlongOptions::AddInvalid() {
 }
 
 const std::vector<std::string>& ZRUlongOptions::GetStrings() {
-    return m_texts;
+    return AllTexts();
 }
 
 bool ZRUlongOptions::IsValid(int index) const {
@@ -49,9 +49,9 @@ bool ZRUlongOptions::ReadValue(ZRStorage* storage, int classId, int instance, in
 bool ZRUlongOptions::UseBackup(int& index) {
     if (!IsValid(index))
         return false;
-    if (m_backups[static_cast<size_t>(index)] != 0)
+    if (BackupOf(static_cast<size_t>(index)) != 0)
         GetIndex(m_backupValues[static_cast<size_t>(index)], index);
-    return m_backups[static_cast<size_t>(index)] == 1;
+    return BackupOf(static_cast<size_t>(index)) == 1;
 }
 
 bool ZRUlongOptions::WriteValue(ZRStorage* storage, int classId, int instance, int attribute, int index) {
