@@ -23,7 +23,8 @@ void ZRIndexSelection::SetOptions(std::unique_ptr<ZROptions> options) {
     if (!m_pOptions)
         return;
     m_pOptions->AddInvalid();
-    if (!m_pOptions->GetStrings().empty())
+    // Every kind's placeholder is offered on any firmware, so counting needs no list of texts.
+    if (m_pOptions->GetCount() > 0)
         m_Value = 0;
 }
 

@@ -4,7 +4,7 @@
 
 ZRLongOptions::ZRLongOptions(ZRObject* owner, int dataSize) : ZROptions(owner), m_dataSize(dataSize) {}
 
-void ZRLongOptions::Add(int32_t value, const std::string& text, uint32_t firstVersion, bool backup,
+void ZRLongOptions::Add(int32_t value, std::string_view text, uint32_t firstVersion, bool backup,
                         int32_t backupValue) {
     AddOption(text, firstVersion, backup);
     m_values.push_back(value);

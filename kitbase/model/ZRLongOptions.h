@@ -10,7 +10,7 @@ public:
     ZRLongOptions(ZRObject* owner, int dataSize);
     ~ZRLongOptions() override = default;
 
-    void Add(int32_t value, const std::string& text, uint32_t firstVersion = 0, bool backup = false,
+    void Add(int32_t value, std::string_view text, uint32_t firstVersion = 0, bool backup = false,
              int32_t backupValue = 0);
 
     void AddInvalid() override;

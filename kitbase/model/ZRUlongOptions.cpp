@@ -4,7 +4,7 @@
 
 ZRUlongOptions::ZRUlongOptions(ZRObject* owner, int dataSize) : ZROptions(owner), m_dataSize(dataSize) {}
 
-void ZRUlongOptions::Add(uint32_t value, const std::string& text, uint32_t firstVersion, bool backup,
+void ZRUlongOptions::Add(uint32_t value, std::string_view text, uint32_t firstVersion, bool backup,
                          uint32_t backupValue) {
     AddOption(text, firstVersion, backup);
     m_values.push_back(value);

@@ -10,7 +10,7 @@ public:
     ZRUlongOptions(ZRObject* owner, int dataSize);
     ~ZRUlongOptions() override = default;
 
-    void Add(uint32_t value, const std::string& text, uint32_t firstVersion = 0, bool backup = false,
+    void Add(uint32_t value, std::string_view text, uint32_t firstVersion = 0, bool backup = false,
              uint32_t backupValue = 0);
 
     const std::vector<std::string>& GetStrings() override;
