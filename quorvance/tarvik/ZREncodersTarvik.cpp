@@ -15,6 +15,9 @@
 #include "quorvance/tarvik/ZRMotorTarvik.h"
 #include "quorvance/tarvik/ZROlbraConverter.h"
 
+#include <string>
+#include <vector>
+
 using namespace tarvik;
 using namespace tarvik::param;
 
@@ -34,23 +37,32 @@ const char* const kConnectionNames[] = {"S1 Connection", "S2 Connection", "S3 Co
                                         "A Connection",  "B Connection",  "U Connection",
                                         "V Connection",  "W Connection",  "Hall Offset"};
 
+// The texts of a connection's advice, in the order of their values; nine lists per drive take them,
+// so they are made once.
+const std::vector<std::string>& ConnectionTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t = {" ",
+                                      "No change required",
+                                      "Move to S1 input",
+                                      "Move to S2 input",
+                                      "Move to S3 input",
+                                      "Move to A input",
+                                      "Move to B input",
+                                      "Move to U input",
+                                      "Move to V input",
+                                      "Move to W input"};
+        for (int degrees = 0; degrees <= 330; degrees += 30)
+            t.push_back(platform::core::Format("Set to %d degrees", degrees));
+        return t;
+    }();
+    return texts;
+}
+
 void SetConnectionOptions(ZRIndexSelection& selection, ZRObject* owner) {
     auto list = std::make_unique<ZRLongOptions>(owner, 1);
-    const char* const moves[] = {" ",
-                                 "No change required",
-                                 "Move to S1 input",
-                                 "Move to S2 input",
-                                 "Move to S3 input",
-                                 "Move to A input",
-                                 "Move to B input",
-                                 "Move to U input",
-                                 "Move to V input",
-                                 "Move to W input"};
     int32_t value = 0;
-    for (const char* text : moves)
+    for (const std::string& text : ConnectionTexts())
         list->Add(value++, text);
-    for (int degrees = 0; degrees <= 330; degrees += 30)
-        list->Add(value++, platform::core::Format("Set to %d degrees", degrees));
     selection.SetOptions(std::move(list));
 }
 
@@ -58,29 +70,35 @@ void SetConnectionOptions(ZRIndexSelection& selection, ZRObject* owner) {
 
 ZREncodersTarvik::ZREncodersTarvik()
     : m_pPositionFeedbackSource(MakeAttr<ZRIndexSelection>(GetDevice())),
-      m_pEncoderRatio(MakeAttr<ZRGearAttribute>(GetDevice())), m_pOutputSignal(MakeAttr<ZRIndexSelection>(GetDevice())),
+      m_pEncoderRatio(MakeAttr<ZRGearAttribute>(GetDevice())),
+      m_pOutputSignal(MakeAttr<ZRIndexSelection>(GetDevice())),
       m_pDivider(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
       m_pMaximumOutputFrequency(MakeAttr<ZRIndexSelection>(GetDevice())),
       m_pMarkerOutputGating(MakeAttr<ZRBoolAttribute>(GetDevice(), 1, -1)),
       m_pMotorEncoderInterpolation(MakeAttr<ZRIndexSelection>(GetDevice())),
-      m_pType(MakeAttr<ZRIndexSelection>(GetDevice())), m_pLinesRevolution(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
-      m_pLinesMeter(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)), m_pTestCurrent(MakeAttr<ZRUlongAttribute>(GetDevice(), 1)),
+      m_pType(MakeAttr<ZRIndexSelection>(GetDevice())),
+      m_pLinesRevolution(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
+      m_pLinesMeter(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
+      m_pTestCurrent(MakeAttr<ZRUlongAttribute>(GetDevice(), 1)),
       m_pTestDistance(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
       m_pPositionMotorFeedback(MakeAttr<ZRLongAttribute>(GetDevice(), 4)),
       m_pEncoderTemperature(MakeAttr<ZRLongAttribute>(GetDevice(), 1)),
       m_pPositionAuxiliary(MakeAttr<ZRLongAttribute>(GetDevice(), 4)),
-      m_pTestStatus(MakeAttr<ZRIndexSelection>(GetDevice())), m_pTestResults(MakeAttr<ZRIndexSelection>(GetDevice())),
+      m_pTestStatus(MakeAttr<ZRIndexSelection>(GetDevice())),
+      m_pTestResults(MakeAttr<ZRIndexSelection>(GetDevice())),
       m_pMeasuredResolution(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
       m_pExpectedResolution(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
       m_pMarkerPosition(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
-      m_pMarker(MakeAttr<ZRBoolAttribute>(GetDevice(), 2, 6)), m_pTestControl(MakeAttr<ZRLongAttribute>(GetDevice(), 1)),
+      m_pMarker(MakeAttr<ZRBoolAttribute>(GetDevice(), 2, 6)),
+      m_pTestControl(MakeAttr<ZRLongAttribute>(GetDevice(), 1)),
       m_pPositionStrobe(MakeAttr<ZRBoolAttribute>(GetDevice(), 4, 22)),
       m_pThermostat(MakeAttr<ZRBoolAttribute>(GetDevice(), 2, 9)),
       m_pNegativeOvertravel(MakeAttr<ZRBoolAttribute>(GetDevice(), 2, 10)),
       m_pPositiveOvertravel(MakeAttr<ZRBoolAttribute>(GetDevice(), 2, 11)),
       m_pTracking(MakeAttr<ZRBoolAttribute>(GetDevice(), 4, 6)),
       m_pStartupCommutationComplete(MakeAttr<ZRBoolAttribute>(GetDevice(), 4, 7)),
-      m_pSine(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)), m_pCosine(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
+      m_pSine(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
+      m_pCosine(MakeAttr<ZRUlongAttribute>(GetDevice(), 2)),
       m_pBlobFile(MakeAttr<ZRStringAttribute>(GetDevice(), 0, NoPadding, ' ')),
       m_pSerialNumber(MakeAttr<ZRStringAttribute>(GetDevice(), 0, NoPadding, ' ')),
       m_pSelfSensingCurrent(MakeAttr<ZRLongAttribute>(GetDevice(), 4)),
@@ -91,8 +109,10 @@ ZREncodersTarvik::ZREncodersTarvik()
       m_pEncoderAddress(MakeAttr<ZRUlongAttribute>(GetDevice(), 1)),
       m_pParameter388(MakeAttr<ZRUlongAttribute>(GetDevice(), 1)),
       m_pCommutationOffset(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
-      m_pEncoderIdentity(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)), m_pResetEncoder(MakeAttr<ZRCommand>(GetDevice())),
-      m_pWriteEncoderMemory(MakeAttr<ZRCommand>(GetDevice())), m_pConfigureEncoderMemory(MakeAttr<ZRCommand>(GetDevice())) {
+      m_pEncoderIdentity(MakeAttr<ZRUlongAttribute>(GetDevice(), 4)),
+      m_pResetEncoder(MakeAttr<ZRCommand>(GetDevice())),
+      m_pWriteEncoderMemory(MakeAttr<ZRCommand>(GetDevice())),
+      m_pConfigureEncoderMemory(MakeAttr<ZRCommand>(GetDevice())) {
     for (int i = 0; i < kMotorSignals; ++i)
         m_MotorSignals[i] = MakeAttr<ZRBoolAttribute>(GetDevice(), 2, kMotorSignalBits[i]);
     for (int i = 0; i < kAuxSignals; ++i)
@@ -136,17 +156,26 @@ void ZREncodersTarvik::Init() {
     m_pDivider->SetEnabled(false);
 
     Bind(*m_pMaximumOutputFrequency, this, AttributeId(kMaximumOutputFrequency), "Maximum Output Frequency");
-    SetLongOptions(*m_pMaximumOutputFrequency, this, {{0, "500 kHz"}, {1, "1 MHz"}, {2, "4 MHz"}, {3, "8 MHz"}});
+    SetLongOptions(*m_pMaximumOutputFrequency, this,
+                   {{0, "500 kHz"}, {1, "1 MHz"}, {2, "4 MHz"}, {3, "8 MHz"}});
     m_pMaximumOutputFrequency->SetEnabled(false);
 
     Bind(*m_pMarkerOutputGating, this, AttributeId(kMarkerOutputGating), "Marker Output Gating");
     m_pMarkerOutputGating->SetStrings("Not Gated", "Gated with A and B");
     m_pMarkerOutputGating->SetValue(false);
 
-    Bind(*m_pMotorEncoderInterpolation, this, AttributeId(kMotorEncoderInterpolation), "Motor Encoder Interpolation");
+    Bind(*m_pMotorEncoderInterpolation, this, AttributeId(kMotorEncoderInterpolation),
+         "Motor Encoder Interpolation");
     SetLongOptions(*m_pMotorEncoderInterpolation, this,
-                   {{0, "x4"}, {1, "x8"}, {2, "x16"}, {3, "x32"}, {4, "x64"}, {5, "x128"}, {6, "x256"},
-                    {7, "x512"}, {8, "x1024"}});
+                   {{0, "x4"},
+                    {1, "x8"},
+                    {2, "x16"},
+                    {3, "x32"},
+                    {4, "x64"},
+                    {5, "x128"},
+                    {6, "x256"},
+                    {7, "x512"},
+                    {8, "x1024"}});
     m_pMotorEncoderInterpolation->SetAsString("x256");
     m_pMotorEncoderInterpolation->SetHidden(true);
 
@@ -195,10 +224,10 @@ void ZREncodersTarvik::Init() {
                     {4, "Wiring changes recommended"},
                     {5, "Feedback resolution error"},
                     {6, "Encoder alignment error"}});
-    Bind(*m_pMeasuredResolution, this, AttributeId(kMeasuredFeedbackResolution), "Measured Feedback Resolution",
-         "Counts/Electrical Cycle");
-    Bind(*m_pExpectedResolution, this, AttributeId(kExpectedFeedbackResolution), "Expected Feedback Resolution",
-         "Counts/Electrical Cycle");
+    Bind(*m_pMeasuredResolution, this, AttributeId(kMeasuredFeedbackResolution),
+         "Measured Feedback Resolution", "Counts/Electrical Cycle");
+    Bind(*m_pExpectedResolution, this, AttributeId(kExpectedFeedbackResolution),
+         "Expected Feedback Resolution", "Counts/Electrical Cycle");
     Bind(*m_pMarkerPosition, this, AttributeId(kMarkerPosition), "Marker Position", "Counts");
     for (int i = 0; i < kConnections; ++i) {
         Bind(*m_Connections[i], this, AttributeId(kEncoderConnections, i), kConnectionNames[i]);
@@ -206,8 +235,8 @@ void ZREncodersTarvik::Init() {
     }
     BindFlag(*m_pMarker, this, AttributeId(kEncoderSignals), "Marker");
     for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
-             m_pTestStatus.get(), m_pTestResults.get(), m_pMeasuredResolution.get(), m_pExpectedResolution.get(),
-             m_pMarkerPosition.get(), m_pMarker.get()}) {
+             m_pTestStatus.get(), m_pTestResults.get(), m_pMeasuredResolution.get(),
+             m_pExpectedResolution.get(), m_pMarkerPosition.get(), m_pMarker.get()}) {
         a->SetWritable(false);
         a->SetFirstVersion(kTestsVersion);
     }
@@ -273,9 +302,9 @@ void ZREncodersTarvik::Init() {
     AddStatus(m_pPositionAuxiliary.get());
     for (auto& signal : m_AuxSignals)
         AddStatus(signal.get());
-    for (ZRAttribute* a :
-         std::initializer_list<ZRAttribute*>{m_pTestStatus.get(), m_pTestResults.get(), m_pMeasuredResolution.get(),
-                                             m_pExpectedResolution.get(), m_pMarkerPosition.get()})
+    for (ZRAttribute* a : std::initializer_list<ZRAttribute*>{
+             m_pTestStatus.get(), m_pTestResults.get(), m_pMeasuredResolution.get(),
+             m_pExpectedResolution.get(), m_pMarkerPosition.get()})
         AddStatus(a);
     for (auto& connection : m_Connections)
         AddStatus(connection.get());
@@ -345,7 +374,8 @@ void ZREncodersTarvik::OnUpdate(platform::core::Subject* subject, platform::core
         m_pMaximumOutputFrequency->SetEnabled(text == "Divided" || text == "Interpolated");
     } else if (m_pMotorEncoder && subject == m_pMotorEncoder) {
         const std::string text = m_pMotorEncoder->GetAsString();
-        m_pMotorEncoderInterpolation->SetHidden(text != "SRS/SRM" && text != "SKS/SKM" && text != "Sine/Cosine");
+        m_pMotorEncoderInterpolation->SetHidden(text != "SRS/SRM" && text != "SKS/SKM" &&
+                                                text != "Sine/Cosine");
     }
 }
 
