@@ -242,8 +242,13 @@ TEST_F(ProjectNodeRoad, BuildIsEnabledAnywhereBelowTheOffLineRootAndNowhereElse)
         s_Built = nullptr;
         node->OnCommand(ID_BUILD);
         EXPECT_EQ(s_Built, c.enabled ? node : nullptr);
-        if (item)
+        if (item) {
+            // As the tree removes a node: the manager lets go of what it observes before its item goes.
+            node->Cleanup();
+            view.SetItemData(item, nullptr);
+            delete node;
             view.DeleteItem(item);
+        }
     }
 }
 
