@@ -79,6 +79,15 @@ protected:
         return data;
     }
     std::string Status() { return scope->GetTriggerStatus()->GetAsString(); }
+    // Opens the window large enough that the idle walk reaches every row, and forgets what opening sent.
+    void OpenWithEveryRowInView() {
+        node->DefaultAction();
+        ASSERT_NE(node->GetScopeView(), nullptr);
+        main.resize(1200, 1000);
+        node->GetScopeView()->GetPropertyGrid()->resize(600, 900);
+        QCoreApplication::processEvents();
+        Sent();
+    }
     // The arm argument the settings give: channels 0 and 1, trigger source 1, the drive's period
     // and position, then slope and threshold.
     std::string Armed(int slope, const std::string& threshold) {
@@ -151,12 +160,8 @@ TEST_F(SharedScope, TheWindowGroupsChannelsSweepAndFoldedGains) {
 // The channels' signals and scale types are fields of one packed set-up parameter: a walk of the
 // grid's rows reads it once, not once per field.
 TEST_F(SharedScope, ThePackedSetUpIsReadOncePerRefreshRound) {
-    node->DefaultAction();
-    ASSERT_NE(node->GetScopeView(), nullptr);
-    main.resize(1200, 1000);
-    node->GetScopeView()->GetPropertyGrid()->resize(600, 900);
-    QCoreApplication::processEvents();
-    Sent();
+    OpenWithEveryRowInView();
+    ASSERT_FALSE(HasFatalFailure());
     std::vector<int> readAt;
     for (int tick = 0; tick < 100; ++tick) {
         ZRIdleController::Instance()->DoIdle();
@@ -177,12 +182,8 @@ TEST_F(SharedScope, ThePackedSetUpIsReadOncePerRefreshRound) {
 // is read at most twice in a second of the program's pauses between rounds, however fast the
 // machine runs the rounds themselves.
 TEST_F(SharedScope, AnIdleWindowReadsThePackedSetUpAtMostTwiceASecond) {
-    node->DefaultAction();
-    ASSERT_NE(node->GetScopeView(), nullptr);
-    main.resize(1200, 1000);
-    node->GetScopeView()->GetPropertyGrid()->resize(600, 900);
-    QCoreApplication::processEvents();
-    Sent();
+    OpenWithEveryRowInView();
+    ASSERT_FALSE(HasFatalFailure());
     // The program's pacer, fed the line's writes as the application feeds it.
     platform::ui::IdlePacer pacer;
     long pausedMs = 0;
