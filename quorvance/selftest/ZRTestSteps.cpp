@@ -55,6 +55,15 @@ bool OpenEditedDatabase(ZRBaseTest& test, std::ostream& log) {
     return true;
 }
 
+ZRNodeMgr* OpenEditedDrive(ZRBaseTest& test, std::ostream& log, const std::function<ZRNodeMgr*()>& find) {
+    if (!OpenEditedDatabase(test, log))
+        return nullptr;
+    ZRNodeMgr* drive = find();
+    if (!drive)
+        log << "Error: No drive of the family in TestEdited.qdb\n";
+    return drive;
+}
+
 std::string Report(ZRNodeMgr& node, const std::string& file) {
     std::string text;
     node.DoReport(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -12,6 +13,8 @@ namespace ZRTestSteps {
 
 // Copies "TestEdited.qdb" into "Work" and opens it as the project; false after its log line.
 bool OpenEditedDatabase(ZRBaseTest& test, std::ostream& log);
+// Opens "TestEdited.qdb" and answers the family's drive in it that find names; null after its log line.
+ZRNodeMgr* OpenEditedDrive(ZRBaseTest& test, std::ostream& log, const std::function<ZRNodeMgr*()>& find);
 // The node's text report, written unchanged to the file of "Work".
 std::string Report(ZRNodeMgr& node, const std::string& file);
 // False, after the framework logged the lines that differ, when the two reports differ.

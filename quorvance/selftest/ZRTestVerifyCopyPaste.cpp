@@ -9,13 +9,9 @@
 #include <ostream>
 
 bool ZRTestVerifyCopyPaste::Run(std::ostream& log) {
-    if (!ZRTestSteps::OpenEditedDatabase(*this, log))
+    ZRNodeMgr* drive = ZRTestSteps::OpenEditedDrive(*this, log, [this] { return FindDrive(); });
+    if (!drive)
         return false;
-    ZRNodeMgr* drive = FindDrive();
-    if (!drive) {
-        log << "Error: No drive of the family in TestEdited.qdb\n";
-        return false;
-    }
     const std::string before = ZRTestSteps::Report(*drive, "Before.txt");
     drive->Copy();
     // The paste meets the drive it came from and replaces it.

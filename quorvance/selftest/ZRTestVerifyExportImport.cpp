@@ -11,13 +11,9 @@
 #include <ostream>
 
 bool ZRTestVerifyExportImport::Run(std::ostream& log) {
-    if (!ZRTestSteps::OpenEditedDatabase(*this, log))
+    ZRNodeMgr* drive = ZRTestSteps::OpenEditedDrive(*this, log, [this] { return FindDrive(); });
+    if (!drive)
         return false;
-    ZRNodeMgr* drive = FindDrive();
-    if (!drive) {
-        log << "Error: No drive of the family in TestEdited.qdb\n";
-        return false;
-    }
     const std::string before = ZRTestSteps::Report(*drive, "Before.txt");
     drive->Export("Test.uxf");
     // The delete asks first; the node goes with the drive.
