@@ -58,6 +58,9 @@ protected:
         // The drive takes no set-up writes while its enable input is on.
         if (!enableInputOn)
             line.SetValue(kNode, tarvik::param::kInputFunctionStates, 0, 0);
+        // The scan's time-outs run on line time, so a machine that holds the simulator back cannot
+        // make the drive look absent.
+        FakeClock lineTime{1};
         {
             Operator setup;
             if (!ScanNode(line.Path(), kNode, [](ZRScanSettings& s) {
