@@ -22,6 +22,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableDef.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <type_traits>
 
 using platform::core::FileSystem;
@@ -54,6 +56,13 @@ const std::string kAllValues = "SELECT 0, Attribute, Value, rowid FROM Integers 
                                "SELECT 4, Attribute, Value, rowid FROM Binary WHERE Object = ?1";
 // The name value errors give the field, as the recordsets name it.
 const char* const kValueField = "[Value]";
+
+// Links in the order their rows were made, however the engine returned them.
+void SortLinks(std::vector<std::pair<int64_t, platform::db::Value>>& links) {
+    if (!std::is_sorted(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.first < b.first; }))
+        std::stable_sort(links.begin(), links.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 // The seven tables in the order they are made; Path compares without case, as it always did.
 const std::vector<TableDef>& Schema() {
@@ -217,6 +226,7 @@ void DBStorage::CheckDB(const std::string& path) {
     try {
         db.Open(full, true);
         CheckProjectDatabase(db, full);
+        ReadKeys(db, full, nullptr);
     } catch (const DbError& e) {
         throw OpenFailure(e, full, full);
     }
@@ -243,24 +253,6 @@ void DBStorage::CheckProjectDatabase(platform::db::Database& db, const std::stri
                                      shown.c_str(), def.name.c_str(), spec.name.c_str()));
         }
     }
-    // Keys are read into 16- and 32-bit members: one that does not fit them, or is no integer,
-    // would name a different object, so the file is damaged. A bad value only fails its own read.
-    for (const TableDef& def : Schema()) {
-        std::string bad;
-        for (const auto& spec : def.columns) {
-            if (spec.type != ColumnType::Integer || spec.name == "Value")
-                continue;
-            const bool small = def.name == "Objects" && spec.name != "Object";
-            bad += Format("%stypeof(%s) <> 'integer' OR %s NOT BETWEEN %d AND %d", bad.empty() ? "" : " OR ",
-                          spec.name.c_str(), spec.name.c_str(), small ? INT16_MIN : INT32_MIN,
-                          small ? INT16_MAX : INT32_MAX);
-        }
-        if (!bad.empty() && platform::db::ToInt64(db.QueryValue("SELECT EXISTS (SELECT 1 FROM " + def.name +
-                                                                " WHERE " + bad + ")")) != 0)
-            throw ZRError(ErrorCode(DbErrc::Corrupt),
-                          Format("%s is damaged: the table %s holds a key that is not a valid number",
-                                 shown.c_str(), def.name.c_str()));
-    }
     // New objects rely on the engine numbering them.
     auto key = db.QueryValue("SELECT pk = 1 AND upper(type) = 'INTEGER' FROM pragma_table_info('Objects') "
                              "WHERE name = 'Object' COLLATE NOCASE");
@@ -268,6 +260,94 @@ void DBStorage::CheckProjectDatabase(platform::db::Database& db, const std::stri
         throw ZRError(ErrorCode(DbErrc::NotADatabase),
                       Format("%s is not a project database: Objects.Object does not number the objects",
                              shown.c_str()));
+}
+
+// The value tables in the order of the schema, each with its place among an object's values.
+const std::pair<const char*, DBStorage::ValueTable>* DBStorage::ValueTables() {
+    static const std::pair<const char*, ValueTable> kTables[kValueTables] = {
+        {"Integers", kIntegers}, {"Floats", kFloats}, {"Binary", kBinary}, {"Booleans", kBooleans}, {"Strings", kStrings}};
+    return kTables;
+}
+
+void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, DBStorage* into) {
+    // Keys are read into 16- and 32-bit members: one that does not fit them, or is no integer,
+    // would name a different object, so the file is damaged. A bad value only fails its own read.
+    auto damaged = [&](const std::string& table) {
+        return ZRError(ErrorCode(DbErrc::Corrupt),
+                       Format("%s is damaged: the table %s holds a key that is not a valid number",
+                              shown.c_str(), table.c_str()));
+    };
+    auto fits = [](const platform::db::Statement& row, int column, int64_t low, int64_t high) {
+        if (!row.IsInteger(column))
+            return false;
+        const int64_t key = row.Int64(column);
+        return key >= low && key <= high;
+    };
+    // Each step runs to the end or resets, so no statement keeps the file busy.
+    auto each = [&](const std::string& sql, auto&& row) {
+        platform::db::Statement& rows = db.Prepare(sql);
+        rows.Bind({});
+        try {
+            while (rows.Step())
+                row(rows);
+        } catch (...) {
+            rows.Reset();
+            throw;
+        }
+    };
+    // The keys alone are in the tables' indexes, which are read instead of the tables.
+    for (int t = 0; t < kValueTables; ++t) {
+        const char* name = ValueTables()[t].first;
+        each(std::string("SELECT Object, Attribute FROM ") + name, [&](platform::db::Statement& row) {
+            if (!fits(row, 0, INT32_MIN, INT32_MAX) || !fits(row, 1, INT32_MIN, INT32_MAX))
+                throw damaged(name);
+        });
+    }
+    each("SELECT Class, Instance, Object FROM Objects", [&](platform::db::Statement& row) {
+        if (!fits(row, 0, INT16_MIN, INT16_MAX) || !fits(row, 1, INT16_MIN, INT16_MAX) ||
+            !fits(row, 2, INT32_MIN, INT32_MAX))
+            throw damaged("Objects");
+        if (!into)
+            return;
+        // Of two objects of one class and instance the first one made counts, as a lookup finds it.
+        const auto id = static_cast<int32_t>(row.Int64(2));
+        const uint64_t key = ObjectKey(static_cast<int32_t>(row.Int64(0)), static_cast<int32_t>(row.Int64(1)));
+        into->m_Ids.try_emplace(key, id);
+        into->m_Keys.try_emplace(id, key);
+    });
+}
+
+void DBStorage::ReadAllValues() {
+    m_bAllValuesRead = true;
+    Engine([&] {
+        for (int t = 0; t < kValueTables; ++t) {
+            const auto& [name, table] = ValueTables()[t];
+            platform::db::Statement& rows =
+                m_pDatabase->Prepare(std::string("SELECT Object, Attribute, Value, rowid FROM ") + name);
+            rows.Bind({});
+            int32_t lastId = 0;
+            StoredValues* values = nullptr;
+            try {
+                while (rows.Step()) {
+                    // An object's rows mostly come together.
+                    const auto id = static_cast<int32_t>(rows.Int64(0));
+                    if (!values || id != lastId) {
+                        values = &m_Stored[id];
+                        lastId = id;
+                    }
+                    Take(*values, table, static_cast<int32_t>(rows.Int64(1)), rows.Int64(3), rows, 2);
+                }
+            } catch (...) {
+                rows.Reset();
+                throw;
+            }
+        }
+    });
+    // The objects known to have no values have none.
+    for (const auto& [id, key] : m_Keys)
+        m_Stored.try_emplace(id);
+    for (auto& [id, values] : m_Stored)
+        SortLinks(values.links);
 }
 
 void DBStorage::OpenTmpDB() {
@@ -278,6 +358,7 @@ void DBStorage::OpenTmpDB() {
         if (FileSystem::Exists(m_TmpName)) {
             m_pDatabase->Open(m_TmpName);
             CheckProjectDatabase(*m_pDatabase, shown);
+            ReadKeys(*m_pDatabase, shown, this);
         } else {
             if (!EnsureDirectory(FileSystem::Directory(m_TmpName)))
                 throw ZRError(0, kNoRepositoryDir);
@@ -345,7 +426,9 @@ void DBStorage::SaveDBAs(const std::string& path) {
 
 void DBStorage::Close() {
     m_Ids.clear();
+    m_Keys.clear();
     m_Stored.clear();
+    m_bAllValuesRead = false;
     m_pBooleans.reset();
     m_pFloats.reset();
     m_pIntegers.reset();
@@ -388,12 +471,18 @@ int32_t DBStorage::ObjectIdOf(int32_t cls, int32_t instance) {
 
 bool DBStorage::FindObject(int32_t id, int32_t& cls, int32_t& instance) {
     RequireOpen();
+    if (auto known = m_Keys.find(id); known != m_Keys.end()) {
+        cls = static_cast<int32_t>(known->second >> 32);
+        instance = static_cast<int32_t>(known->second & 0xFFFFFFFFu);
+        return true;
+    }
     Engine([&] {
         if (!m_pObjects->FindFirst(kByObject, {id}))
             throw ZRError(0, kNoObject);
         cls = m_pObjects->m_Class;
         instance = m_pObjects->m_Instance;
     });
+    m_Keys.emplace(id, ObjectKey(cls, instance));
     return true;
 }
 
@@ -453,6 +542,7 @@ bool DBStorage::Delete(int32_t cls, int32_t instance) {
     RequireOpen();
     int32_t id = ObjectIdOf(cls, instance);
     m_Ids.erase(ObjectKey(cls, instance));
+    m_Keys.erase(id);
     m_Stored.erase(id);
     Engine([&] {
         // All of the object's rows go, or none.
@@ -488,10 +578,33 @@ bool DBStorage::FindValue(platform::db::Recordset& rs, int32_t id, int32_t attri
     return Engine([&] { return rs.FindFirst(kByValue, {id, attribute}); });
 }
 
+void DBStorage::Take(StoredValues& values, ValueTable table, int32_t attribute, int64_t row,
+                     const platform::db::Statement& statement, int column) {
+    if (table == kIntegers && attribute == kLinkAttribute) {
+        auto& link = values.links.emplace_back();
+        link.first = row;
+        statement.ReadColumn(column, link.second);
+    }
+    // Of two rows for one attribute the first one counts, as a lookup finds it.
+    StoredValue& stored = values.tables[table].try_emplace(attribute, StoredValue{row, {}}).first->second;
+    if (stored.row >= row) {
+        statement.ReadColumn(column, stored.value);
+        stored.row = row;
+    }
+}
+
 DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
     auto found = m_Stored.find(id);
     if (found != m_Stored.end())
         return found->second;
+    // The first value asked for: a project opened to be shown reads nearly all of its objects, and
+    // reading each table once costs far less than each object's rows by lookups.
+    if (!m_bAllValuesRead) {
+        ReadAllValues();
+        found = m_Stored.find(id);
+        if (found != m_Stored.end())
+            return found->second;
+    }
     StoredValues values;
     Engine([&] {
         platform::db::Statement& all = m_pDatabase->Prepare(kAllValues);
@@ -501,16 +614,10 @@ DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
                 const int64_t table = all.Int64(0);
                 if (table < 0 || table >= kValueTables || all.IsNull(1))
                     continue;
-                const int64_t row = all.Int64(3);
-                StoredValue& stored =
-                    values.tables[table]
-                        .try_emplace(static_cast<int32_t>(all.Int64(1)), StoredValue{row, {}})
-                        .first->second;
-                if (stored.row >= row) {
-                    all.ReadColumn(2, stored.value);
-                    stored.row = row;
-                }
+                Take(values, static_cast<ValueTable>(table), static_cast<int32_t>(all.Int64(1)), all.Int64(3),
+                     all, 2);
             }
+            SortLinks(values.links);
         } catch (...) {
             all.Reset();
             throw;
@@ -723,7 +830,12 @@ bool DBStorage::HasChild(int32_t cls, int32_t instance, int32_t childId) {
     int32_t parent = 0;
     if (!FindInstance(cls, instance, parent))
         throw ZRError(0, "Parent object does not exist");
-    return Engine([&] { return m_pIntegers->FindFirst(kByLink, {parent, kLinkAttribute, childId}); });
+    for (const auto& [row, value] : ValuesOf(parent).links) {
+        int64_t child = 0;
+        if (platform::db::ReadInteger(value, child) && child == childId)
+            return true;
+    }
+    return false;
 }
 
 bool DBStorage::GetChildren(int32_t cls, int32_t instance, Ids& ids, size_t* unreadable) {
@@ -732,29 +844,21 @@ bool DBStorage::GetChildren(int32_t cls, int32_t instance, Ids& ids, size_t* unr
     if (!FindInstance(cls, instance, parent))
         throw ZRError(0, "Parent object does not exist");
     size_t bad = 0;
-    Engine([&] {
-        for (bool first = true;; first = false) {
-            bool found = false;
-            try {
-                found = first ? m_pIntegers->FindFirst(kByValue, {parent, kLinkAttribute})
-                              : m_pIntegers->FindNext(kByValue);
-            } catch (const DbError& e) {
-                // A link whose value is no object id (damage from outside) names no child; the
-                // links after it still count.
-                if (e.Code() != DbErrc::Mismatch)
-                    throw;
-                ++bad;
-                continue;
-            }
-            if (!found)
-                break;
-            if (platform::db::IsNull(m_pIntegers->GetFieldValue("Value"))) {
-                ++bad;
-                continue;
-            }
-            ids.push_back(static_cast<uint32_t>(m_pIntegers->m_Value));
+    for (const auto& [row, value] : ValuesOf(parent).links) {
+        // A link whose value is no object id (damage from outside) names no child; the links after
+        // it still count.
+        if (platform::db::IsNull(value)) {
+            ++bad;
+            continue;
         }
-    });
+        try {
+            ids.push_back(static_cast<uint32_t>(platform::db::LoadLong(kValueField, value)));
+        } catch (const DbError& e) {
+            if (e.Code() != DbErrc::Mismatch)
+                throw;
+            ++bad;
+        }
+    }
     if (unreadable)
         *unreadable = bad;
     return true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::core {
 class WorkFileLock;
@@ -16,6 +17,7 @@ class WorkFileLock;
 namespace platform::db {
 class Database;
 class Recordset;
+class Statement;
 } // namespace platform::db
 class ZRBinaryRS;
 class ZRBooleanRS;
@@ -137,7 +139,12 @@ private:
     // attaching and refreshing an object read nearly all of them.
     struct StoredValues {
         std::unordered_map<int32_t, StoredValue> tables[kValueTables];
+        // Every link row, in the order the links were made: a parent lists its children with it.
+        std::vector<std::pair<int64_t, platform::db::Value>> links;
     };
+    // Adds a row read for the object to its stored values.
+    static void Take(StoredValues& values, ValueTable table, int32_t attribute, int64_t row,
+                     const platform::db::Statement& statement, int column);
 
     void RequireOpen() const;
     StoredValues& ValuesOf(int32_t id);
@@ -152,7 +159,14 @@ private:
     template <class RS, class T>
     void WriteValue(RS* recordset, ValueTable table, int32_t cls, int32_t instance, int32_t attribute,
                     const T& value);
+    // The file's structure: the engine's check, the tables and columns, the objects' numbering.
     static void CheckProjectDatabase(platform::db::Database& db, const std::string& shownName);
+    // Every key of the file is a whole number its member can hold, or the file is refused as
+    // damaged. The same pass gives `into` every object's id by class and instance.
+    static void ReadKeys(platform::db::Database& db, const std::string& shownName, DBStorage* into);
+    // Every object's stored values and links, each table read once.
+    void ReadAllValues();
+    static const std::pair<const char*, ValueTable>* ValueTables();
     void CreateSchema();
     bool FindFile(const std::string& path);
     // Whether any stored file lies below the directory.
@@ -176,6 +190,11 @@ private:
     // By object id; changed by every write, forgotten when the object is deleted, its links change
     // or the file is closed.
     std::unordered_map<int32_t, StoredValues> m_Stored;
+    // Class and instance by object id, the other way round from m_Ids; an object never changes them.
+    std::unordered_map<int32_t, uint64_t> m_Keys;
+    // Whether every object's values were read since the file was opened; objects made or changed
+    // since are read alone.
+    bool m_bAllValuesRead = false;
     std::string m_TmpName;
     std::string m_FileName;
     bool m_bModified = false;

@@ -114,7 +114,7 @@ void ZRAttribute::OnUpdate(platform::core::Subject* subject, platform::core::Mes
     }
 }
 
-void ZRAttribute::SetName(const std::string& name) {
+void ZRAttribute::SetName(std::string_view name) {
     if (name == *m_pName)
         return;
     m_pName = &ZRTextPool::Intern(name);

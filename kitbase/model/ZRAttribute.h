@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ZRAttributeField;
@@ -54,7 +55,7 @@ public:
     ZRObject* GetObject() const { return m_pObject; }
     ZRDevice* GetDevice() const { return m_rpDevice; }
 
-    void SetName(const std::string& name);
+    void SetName(std::string_view name);
     const std::string& GetName() const { return *m_pName; }
 
     void SetUnits(const std::string& units);

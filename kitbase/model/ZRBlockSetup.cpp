@@ -38,19 +38,19 @@ void Init(ZRObject& block, int32_t type, uint32_t version, const std::string& na
     block.GetName().SetValue(name);
 }
 
-void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name) {
+void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, std::string_view name) {
     attribute.SetObject(owner);
     attribute.Define(id);
     attribute.SetName(name);
 }
 
-void BindNumber(ZRValAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name,
+void BindNumber(ZRValAttribute& attribute, ZRObject* owner, int32_t id, std::string_view name,
                 double defaultValue) {
     Bind(attribute, owner, id, name);
     attribute.SetValue(defaultValue);
 }
 
-void BindNumber(ZRValAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name,
+void BindNumber(ZRValAttribute& attribute, ZRObject* owner, int32_t id, std::string_view name,
                 double defaultValue, double lo, double hi) {
     BindNumber(attribute, owner, id, name, defaultValue);
     StoredRange(attribute, lo, hi);

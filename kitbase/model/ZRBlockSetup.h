@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class ZRAttribute;
 class ZRObject;
@@ -16,14 +17,14 @@ namespace block {
 void Init(ZRObject& block, int32_t type, uint32_t version, const std::string& name);
 
 // Binds the attribute to its block under the id and name.
-void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name);
+void Bind(ZRAttribute& attribute, ZRObject* owner, int32_t id, std::string_view name);
 
 // A number: bound, its default set as a display value as the attribute stands (before any fixed
 // factor or scale model it is the stored value).
-void BindNumber(ZRValAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name,
+void BindNumber(ZRValAttribute& attribute, ZRObject* owner, int32_t id, std::string_view name,
                 double defaultValue);
 // The same with an inclusive range tested on the stored value and reported in display units.
-void BindNumber(ZRValAttribute& attribute, ZRObject* owner, int32_t id, const std::string& name,
+void BindNumber(ZRValAttribute& attribute, ZRObject* owner, int32_t id, std::string_view name,
                 double defaultValue, double lo, double hi);
 
 // An inclusive range on the stored value, reported in display units.

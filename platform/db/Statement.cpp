@@ -131,6 +131,10 @@ bool Statement::IsNull(int i) const {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
+bool Statement::IsInteger(int i) const {
+    return sqlite3_column_type(m_stmt, i) == SQLITE_INTEGER;
+}
+
 int64_t Statement::Int64(int i) const {
     return sqlite3_column_int64(m_stmt, i);
 }

@@ -34,6 +34,8 @@ public:
     int ColumnCount() const;
     std::string ColumnName(int i) const;
     bool IsNull(int i) const;
+    // Whether column i holds a whole number (not a real, text, blob or null).
+    bool IsInteger(int i) const;
     int64_t Int64(int i) const;
     double Double(int i) const;
     std::string Text(int i) const;

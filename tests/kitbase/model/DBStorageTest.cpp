@@ -275,6 +275,68 @@ TEST_F(DBStorageTest, DeleteAndChildLinks) {
     EXPECT_EQ(ErrorOf([&] { db->Delete(-181, 1); }), "Object doesn't exist");
 }
 
+// Opening reads the objects with the file, and the first value asked for reads every object's values
+// and links, each table once: nothing after that asks the engine again until something changes, and
+// what changes is read anew.
+TEST_F(DBStorageTest, AnOpenedProjectsObjectsValuesAndLinksAreReadATableAtATime) {
+    const std::string path = dir.File("Links.qdb");
+    int32_t rootId = 0, firstId = 0, secondId = 0;
+    {
+        auto db = NewStorage();
+        db->OpenDB();
+        int32_t root = 1, first = 1, second = 2;
+        db->Create(-181, root);
+        db->Create(-177, first);
+        db->Create(-177, second);
+        db->FindInstance(-181, 1, rootId);
+        db->FindInstance(-177, 1, firstId);
+        db->FindInstance(-177, 2, secondId);
+        db->AddChild(-181, 1, secondId);
+        db->AddChild(-181, 1, firstId);
+        db->WriteLong(-177, 2, 5, 55, 4);
+        db->SaveDBAs(path);
+    }
+    {
+        // Links damaged from outside: a null and a text between the good ones.
+        Database d;
+        d.Open(path);
+        d.Execute("INSERT INTO Integers VALUES (?, -1, NULL)", {rootId});
+        d.Execute("INSERT INTO Integers VALUES (?, -1, 'abc')", {rootId});
+    }
+    auto db = NewStorage();
+    db->OpenDB(path);
+    const uint64_t opened = db->GetStatementCount();
+    ZRStorage::Ids ids;
+    size_t unreadable = 0;
+    db->GetChildren(-181, 1, ids, &unreadable);
+    EXPECT_EQ(ids, (ZRStorage::Ids{uint32_t(secondId), uint32_t(firstId)})); // in link order
+    EXPECT_EQ(unreadable, 2u);
+    EXPECT_TRUE(db->HasChild(-181, 1, firstId));
+    EXPECT_FALSE(db->HasChild(-181, 1, rootId));
+    int32_t cls = 0, inst = 0, id = 0, l = 0;
+    db->FindObject(secondId, cls, inst);
+    EXPECT_EQ(std::make_pair(cls, inst), std::make_pair(-177, 2));
+    EXPECT_TRUE(db->FindInstance(-177, 1, id));
+    EXPECT_EQ(id, firstId);
+    EXPECT_TRUE(db->ReadLong(-177, 2, 5, l, 4));
+    EXPECT_EQ(l, 55);
+    EXPECT_EQ(ErrorOf([&] { db->ReadLong(-177, 1, 5, l, 4); }), "Data doesn't exist");
+    EXPECT_EQ(db->GetStatementCount() - opened, 5u); // the five value tables
+
+    db->RemoveChild(-181, 1, secondId);
+    int32_t third = 3, thirdId = 0;
+    db->Create(-177, third);
+    db->FindInstance(-177, 3, thirdId);
+    db->AddChild(-181, 1, thirdId);
+    ids.clear();
+    db->GetChildren(-181, 1, ids);
+    EXPECT_EQ(ids, (ZRStorage::Ids{uint32_t(firstId), uint32_t(thirdId)}));
+    EXPECT_FALSE(db->HasChild(-181, 1, secondId));
+    db->Delete(-177, 2);
+    EXPECT_EQ(ErrorOf([&] { db->FindObject(secondId, cls, inst); }), "Object doesn't exist");
+    EXPECT_FALSE(db->ObjectExists(-177, 2));
+}
+
 // An object's id is remembered between its reads: a deleted object, one made again under the same
 // instance, or the same class and instance in another project never reach the old rows.
 TEST_F(DBStorageTest, ValuesAreReadFromTheObjectThatHoldsTheClassAndInstanceNow) {
@@ -499,6 +561,7 @@ TEST_F(DBStorageTest, FilesThatAreNotProjectsAreRefusedAndLeftAlone) {
         {make("link.qdb", {"INSERT INTO Integers VALUES (NULL, -1, 1)"}), "the table Integers holds a key"},
         {make("attribute.qdb", {"INSERT INTO Floats VALUES (1, 99999999999, 1.5)"}),
          "the table Floats holds a key"},
+        {make("real.qdb", {"INSERT INTO Strings VALUES (1, 2.5, 'x')"}), "the table Strings holds a key"},
         {dir.File("temp"), "Is a directory"},
     };
     EXPECT_NO_THROW(DBStorage::CheckDB(good));
@@ -680,7 +743,7 @@ TEST_F(DBStorageTest, ASaveKilledAtAnyPointLeavesAWholeProjectAndTheNextOpenClea
     }
 }
 
-TEST_F(DBStorageTest, AnObjectsValuesAreReadInOneStatementAndWritesReadBackAndReachTheFile) {
+TEST_F(DBStorageTest, StoredValuesAreReadOnceAndWritesReadBackAndReachTheFile) {
     std::string path = dir.File("Many.qdb");
     {
         auto db = NewStorage();
@@ -699,8 +762,7 @@ TEST_F(DBStorageTest, AnObjectsValuesAreReadInOneStatementAndWritesReadBackAndRe
     auto db = NewStorage();
     db->OpenDB(path);
     int32_t l = 0;
-    db->ReadLong(-181, 1, 1, l, 4);
-    const uint64_t afterFirst = db->GetStatementCount();
+    const uint64_t opened = db->GetStatementCount();
     for (int32_t a = 1; a <= 50; ++a) {
         float f = 0;
         bool b = false;
@@ -718,7 +780,7 @@ TEST_F(DBStorageTest, AnObjectsValuesAreReadInOneStatementAndWritesReadBackAndRe
     EXPECT_TRUE(db->ReadBinary(-181, 1, 400, bytes));
     EXPECT_EQ(bytes, (ZRStorage::Bytes{1, 2, 3}));
     EXPECT_EQ(ErrorOf([&] { db->ReadLong(-181, 1, 77, l, 4); }), "Data doesn't exist");
-    EXPECT_EQ(db->GetStatementCount(), afterFirst);
+    EXPECT_EQ(db->GetStatementCount() - opened, 5u); // the five value tables
 
     // Written after the values were read: new and changed rows of every kind, text outside ASCII.
     const std::string accented = "Moteur \xE9t\xE9 \x80";

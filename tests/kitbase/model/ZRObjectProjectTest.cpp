@@ -149,9 +149,9 @@ TEST_F(ZRObjectProjectTest, LinksFollowMovesAndStayWhenTheChildHasNoRow) {
     EXPECT_EQ(to->GetChildren().size(), 1u);
 }
 
-// Attaching reads each stored object's values in one statement, whatever their number; reading
-// them again afterwards costs none.
-TEST_F(ZRObjectProjectTest, AttachingAndRefreshingCostAFewStatementsPerObject) {
+// Attaching an opened project reads each value table once, whatever the number of objects;
+// reading them again afterwards asks the engine nothing.
+TEST_F(ZRObjectProjectTest, AttachingAndRefreshingAnOpenedProjectReadEachTableOnce) {
     const int kChildren = 20;
     {
         auto root = StoredRoot({});
@@ -178,9 +178,8 @@ TEST_F(ZRObjectProjectTest, AttachingAndRefreshingCostAFewStatementsPerObject) {
         EXPECT_EQ(child->Text().GetValue(), "Text " + std::to_string(i));
         EXPECT_EQ(child->GetName().GetValue(), "Axis " + std::to_string(i));
     }
-    // Per object: its id, its values, its links, its row found from its parent's link, and the
-    // check that the link is there.
-    EXPECT_LE(attached - before, 5u * (kChildren + 1));
+    // The open read every object's id; the first value asked for reads each value table once.
+    EXPECT_LE(attached - before, 5u);
     // The first refresh stores the status value that was never stored; after that nothing is read.
     const uint64_t refreshed = db->GetStatementCount();
     for (ZRObject* child : root->GetChildren())
