@@ -347,7 +347,7 @@ void DBStorage::ReadAllValues() {
     for (const auto& [id, key] : m_Keys)
         m_Stored.try_emplace(id);
     for (auto& [id, values] : m_Stored)
-        SortLinks(values.links);
+        Sort(values);
 }
 
 void DBStorage::OpenTmpDB() {
@@ -585,12 +585,25 @@ void DBStorage::Take(StoredValues& values, ValueTable table, int32_t attribute, 
         link.first = row;
         statement.ReadColumn(column, link.second);
     }
-    // Of two rows for one attribute the first one counts, as a lookup finds it.
-    StoredValue& stored = values.tables[table].try_emplace(attribute, StoredValue{row, {}}).first->second;
-    if (stored.row >= row) {
-        statement.ReadColumn(column, stored.value);
-        stored.row = row;
+    auto& entry = values.tables[table].emplace_back();
+    entry.first = attribute;
+    entry.second.row = row;
+    statement.ReadColumn(column, entry.second.value);
+}
+
+void DBStorage::Sort(StoredValues& values) {
+    auto before = [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.row < b.second.row;
+    };
+    for (StoredTable& table : values.tables) {
+        if (!std::is_sorted(table.begin(), table.end(), before))
+            std::sort(table.begin(), table.end(), before);
+        // Of two rows for one attribute the first one counts, as a lookup finds it.
+        table.erase(std::unique(table.begin(), table.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    table.end());
     }
+    SortLinks(values.links);
 }
 
 DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
@@ -617,7 +630,7 @@ DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
                 Take(values, static_cast<ValueTable>(table), static_cast<int32_t>(all.Int64(1)), all.Int64(3),
                      all, 2);
             }
-            SortLinks(values.links);
+            Sort(values);
         } catch (...) {
             all.Reset();
             throw;
@@ -631,9 +644,10 @@ DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
 const platform::db::Value* DBStorage::FindStored(ValueTable table, int32_t cls, int32_t instance,
                                                  int32_t attribute) {
     RequireOpen();
-    const auto& values = ValuesOf(ObjectIdOf(cls, instance)).tables[table];
-    auto found = values.find(attribute);
-    return found == values.end() ? nullptr : &found->second.value;
+    const StoredTable& values = ValuesOf(ObjectIdOf(cls, instance)).tables[table];
+    auto found = std::lower_bound(values.begin(), values.end(), attribute,
+                                  [](const auto& entry, int32_t a) { return entry.first < a; });
+    return found == values.end() || found->first != attribute ? nullptr : &found->second.value;
 }
 
 const platform::db::Value& DBStorage::StoredNumber(ValueTable table, int32_t cls, int32_t instance,
@@ -650,8 +664,12 @@ void DBStorage::Remember(int32_t id, ValueTable table, int32_t attribute, int64_
     auto values = m_Stored.find(id);
     if (values == m_Stored.end())
         return;
-    values->second.tables[table].try_emplace(attribute, StoredValue{row, {}}).first->second.value =
-        std::move(value);
+    StoredTable& stored = values->second.tables[table];
+    auto found = std::lower_bound(stored.begin(), stored.end(), attribute,
+                                  [](const auto& entry, int32_t a) { return entry.first < a; });
+    if (found == stored.end() || found->first != attribute)
+        found = stored.insert(found, {attribute, StoredValue{row, {}}});
+    found->second.value = std::move(value);
 }
 
 template <class RS, class T>

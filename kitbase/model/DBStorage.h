@@ -137,14 +137,18 @@ private:
     };
     // All of one object's values, read in one statement the first time one of them is asked for:
     // attaching and refreshing an object read nearly all of them.
+    // One table's values of an object by attribute, sorted: a few hundred at most, read far more
+    // often than added, and many thousands of them in a project.
+    using StoredTable = std::vector<std::pair<int32_t, StoredValue>>;
     struct StoredValues {
-        std::unordered_map<int32_t, StoredValue> tables[kValueTables];
+        StoredTable tables[kValueTables];
         // Every link row, in the order the links were made: a parent lists its children with it.
         std::vector<std::pair<int64_t, platform::db::Value>> links;
     };
-    // Adds a row read for the object to its stored values.
+    // Adds a row read for the object to its stored values; Sort puts them in order once all are read.
     static void Take(StoredValues& values, ValueTable table, int32_t attribute, int64_t row,
                      const platform::db::Statement& statement, int column);
+    static void Sort(StoredValues& values);
 
     void RequireOpen() const;
     StoredValues& ValuesOf(int32_t id);
