@@ -11,6 +11,7 @@
 #include "platform/db/TableDef.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -114,6 +115,8 @@ void Database::Open(const std::string& path, bool readOnly) {
 }
 
 void Database::Opened(sqlite3* db, const std::string& path) {
+    static std::atomic<uint64_t> s_openings{0};
+    m_serial = ++s_openings;
     m_db = db;
     m_path = path;
     m_statements = 0;
@@ -121,6 +124,7 @@ void Database::Opened(sqlite3* db, const std::string& path) {
 }
 
 void Database::Close() {
+    m_serial = 0;
     if (!m_db)
         return;
     // Recordsets close themselves and detach; copy the list first.

@@ -76,6 +76,9 @@ public:
     // Statements the connection has begun to run since it opened (every row lookup is one), for
     // counting what a piece of work costs.
     uint64_t GetStatementCount() const { return m_statements; }
+    // A number no other opening of a file in this process had, so that what is kept about a file's
+    // contents can be known to come from this opening.
+    uint64_t GetOpenSerial() const { return m_serial; }
 
 private:
     friend class Recordset;
@@ -91,6 +94,7 @@ private:
 
     sqlite3* m_db = nullptr;
     uint64_t m_statements = 0;
+    uint64_t m_serial = 0;
     std::string m_path;
     std::unordered_map<std::string, std::unique_ptr<Statement>> m_cache;
     std::vector<Recordset*> m_recordsets;

@@ -314,16 +314,13 @@ void ZRMotorMerrix::LoadCommutationOptions() {
     auto options = std::make_unique<ZRLongOptions>(this, 4);
     if (m_pCommutationRS->GetDatabase()) {
         try {
-            m_pCommutationRS->Open();
-            for (m_pCommutationRS->MoveFirst(); !m_pCommutationRS->IsEOF(); m_pCommutationRS->MoveNext())
-                options->Add(m_pCommutationRS->m_CommutationID, m_pCommutationRS->m_CommutationName);
+            for (const auto& [id, name] : ZRCommutationRS::ReadKinds(m_pCommutationRS->GetDatabase()))
+                options->Add(id, name);
         } catch (const platform::db::DbError& error) {
             // A catalogue without the table offers no commutation kinds; a busy one is said.
             if (error.Code() == platform::db::DbErrc::Busy)
                 ZRGlobalDataMgr::ReportMotorDBError(error);
         }
-        if (m_pCommutationRS->IsOpen())
-            m_pCommutationRS->Close();
     }
     auto* commutation = static_cast<ZRIndexSelection*>(GetAttribute(merrix::motor::kCommutation));
     commutation->SetOptions(std::move(options));

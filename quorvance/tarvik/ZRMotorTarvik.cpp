@@ -292,19 +292,12 @@ void ZRMotorTarvik::LoadCommutationOptions() {
     auto options = std::make_unique<ZRLongOptions>(this, 1);
     if (m_pCommutationRS->GetDatabase()) {
         try {
-            m_pCommutationRS->Open();
-            if (!m_pCommutationRS->IsEOF()) {
-                m_pCommutationRS->MoveLast();
-                m_pCommutationRS->MoveFirst();
-            }
-            for (; !m_pCommutationRS->IsEOF(); m_pCommutationRS->MoveNext())
-                options->Add(m_pCommutationRS->m_CommutationID, m_pCommutationRS->m_CommutationName);
+            for (const auto& [id, name] : ZRCommutationRS::ReadKinds(m_pCommutationRS->GetDatabase()))
+                options->Add(id, name);
         } catch (const platform::db::DbError& error) {
             // The drive is made all the same; its motor offers no commutation kinds this time.
             ZRGlobalDataMgr::ReportMotorDBError(error);
         }
-        if (m_pCommutationRS->IsOpen())
-            m_pCommutationRS->Close();
     }
     m_pCommutation->SetOptions(std::move(options));
     m_pCommutation->SetAsString("Sinusoidal");
