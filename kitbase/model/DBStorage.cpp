@@ -428,6 +428,7 @@ void DBStorage::Close() {
     m_Ids.clear();
     m_Keys.clear();
     m_Stored.clear();
+    m_pLastRead = nullptr;
     m_bAllValuesRead = false;
     m_pBooleans.reset();
     m_pFloats.reset();
@@ -544,6 +545,7 @@ bool DBStorage::Delete(int32_t cls, int32_t instance) {
     m_Ids.erase(ObjectKey(cls, instance));
     m_Keys.erase(id);
     m_Stored.erase(id);
+    m_pLastRead = nullptr;
     Engine([&] {
         // All of the object's rows go, or none.
         platform::db::Transaction t(*m_pDatabase);
@@ -644,7 +646,13 @@ DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
 const platform::db::Value* DBStorage::FindStored(ValueTable table, int32_t cls, int32_t instance,
                                                  int32_t attribute) {
     RequireOpen();
-    const StoredTable& values = ValuesOf(ObjectIdOf(cls, instance)).tables[table];
+    // A refresh reads an object's values one after another.
+    const uint64_t key = ObjectKey(cls, instance);
+    if (!m_pLastRead || m_LastReadKey != key) {
+        m_pLastRead = &ValuesOf(ObjectIdOf(cls, instance));
+        m_LastReadKey = key;
+    }
+    const StoredTable& values = m_pLastRead->tables[table];
     auto found = std::lower_bound(values.begin(), values.end(), attribute,
                                   [](const auto& entry, int32_t a) { return entry.first < a; });
     return found == values.end() || found->first != attribute ? nullptr : &found->second.value;
@@ -824,6 +832,7 @@ bool DBStorage::AddChild(int32_t cls, int32_t instance, int32_t childId) {
     });
     // Links are rows of the Integers table too.
     m_Stored.erase(parent);
+    m_pLastRead = nullptr;
     m_bModified = true;
     return true;
 }
@@ -839,6 +848,7 @@ bool DBStorage::RemoveChild(int32_t cls, int32_t instance, int32_t childId) {
         m_pIntegers->Delete();
     });
     m_Stored.erase(parent);
+    m_pLastRead = nullptr;
     m_bModified = true;
     return true;
 }

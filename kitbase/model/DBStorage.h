@@ -199,6 +199,9 @@ private:
     // Whether every object's values were read since the file was opened; objects made or changed
     // since are read alone.
     bool m_bAllValuesRead = false;
+    // The object read last, until an object is deleted, its links change or the file is closed.
+    StoredValues* m_pLastRead = nullptr;
+    uint64_t m_LastReadKey = 0;
     std::string m_TmpName;
     std::string m_FileName;
     bool m_bModified = false;
