@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -209,6 +210,36 @@ TEST_F(MotorDatabase, KindTablesHoldTheKindsTheFamiliesSelectByText) {
     startups.Open();
     ASSERT_TRUE(startups.FindFirst("StartupID = 0"));
     EXPECT_EQ(startups.m_StartupName, "Self-Sensing");
+}
+
+// Every drive made lists the commutation kinds: they are read once per opening of the catalogue,
+// and a catalogue opened again (another file, or the same one changed meanwhile) is read anew.
+TEST(MotorDatabaseCommutationKinds, AreReadOncePerOpeningOfTheCatalogue) {
+    TempDir dir;
+    const std::string path = dir.File("Motors.mdb");
+    std::filesystem::copy_file(MotorDbPath(), path);
+    platform::db::Database db;
+    db.Open(path);
+    const ZRCommutationRS::Kinds kinds = ZRCommutationRS::ReadKinds(&db);
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), std::make_pair(int32_t{2}, std::string("Sinusoidal"))),
+              kinds.end());
+    const uint64_t statements = db.GetStatementCount();
+    EXPECT_EQ(ZRCommutationRS::ReadKinds(&db), kinds);
+    EXPECT_EQ(db.GetStatementCount(), statements);
+
+    db.Execute("UPDATE CommutationTypes SET CommutationName = 'Renamed' WHERE CommutationID = 2");
+    db.Close();
+    EXPECT_THROW(ZRCommutationRS::ReadKinds(&db), platform::db::DbError);
+    db.Open(path);
+    const ZRCommutationRS::Kinds again = ZRCommutationRS::ReadKinds(&db);
+    EXPECT_NE(std::find(again.begin(), again.end(), std::make_pair(int32_t{2}, std::string("Renamed"))),
+              again.end());
+    // A catalogue without the table offers none and says why; nothing of the last one is kept.
+    db.Execute("DROP TABLE CommutationTypes");
+    db.Close();
+    db.Open(path);
+    EXPECT_THROW(ZRCommutationRS::ReadKinds(&db), platform::db::DbError);
 }
 
 TEST_F(MotorDatabase, AppendRecordsetsWalkInMotorIdOrder) {
