@@ -57,11 +57,29 @@ const std::string kAllValues = "SELECT 0, Attribute, Value, rowid FROM Integers 
 // The name value errors give the field, as the recordsets name it.
 const char* const kValueField = "[Value]";
 
+// Runs a statement to its end, row by row. One that fails part way is reset, so that no statement
+// keeps the file busy.
+template <class F> void EachRow(platform::db::Statement& rows, F&& row) {
+    try {
+        while (rows.Step())
+            row(rows);
+    } catch (...) {
+        rows.Reset();
+        throw;
+    }
+}
+
+// Where the attribute stands, or would stand, in an object's sorted values of one table.
+template <class Table> auto AttributeAt(Table& table, int32_t attribute) {
+    return std::lower_bound(table.begin(), table.end(), attribute,
+                            [](const auto& entry, int32_t a) { return entry.first < a; });
+}
+
 // Links in the order their rows were made, however the engine returned them.
 void SortLinks(std::vector<std::pair<int64_t, platform::db::Value>>& links) {
-    if (!std::is_sorted(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.first < b.first; }))
-        std::stable_sort(links.begin(), links.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto earlier = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(links.begin(), links.end(), earlier))
+        std::stable_sort(links.begin(), links.end(), earlier);
 }
 
 // The seven tables in the order they are made; Path compares without case, as it always did.
@@ -283,17 +301,10 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
         const int64_t key = row.Int64(column);
         return key >= low && key <= high;
     };
-    // Each step runs to the end or resets, so no statement keeps the file busy.
     auto each = [&](const std::string& sql, auto&& row) {
         platform::db::Statement& rows = db.Prepare(sql);
         rows.Bind({});
-        try {
-            while (rows.Step())
-                row(rows);
-        } catch (...) {
-            rows.Reset();
-            throw;
-        }
+        EachRow(rows, row);
     };
     // The keys alone are in the tables' indexes, which are read instead of the tables.
     for (int t = 0; t < kValueTables; ++t) {
@@ -327,20 +338,15 @@ void DBStorage::ReadAllValues() {
             rows.Bind({});
             int32_t lastId = 0;
             StoredValues* values = nullptr;
-            try {
-                while (rows.Step()) {
-                    // An object's rows mostly come together.
-                    const auto id = static_cast<int32_t>(rows.Int64(0));
-                    if (!values || id != lastId) {
-                        values = &m_Stored[id];
-                        lastId = id;
-                    }
-                    Take(*values, table, static_cast<int32_t>(rows.Int64(1)), rows.Int64(3), rows, 2);
+            EachRow(rows, [&](platform::db::Statement& row) {
+                // An object's rows mostly come together.
+                const auto id = static_cast<int32_t>(row.Int64(0));
+                if (!values || id != lastId) {
+                    values = &m_Stored[id];
+                    lastId = id;
                 }
-            } catch (...) {
-                rows.Reset();
-                throw;
-            }
+                Take(*values, table, static_cast<int32_t>(row.Int64(1)), row.Int64(3), row, 2);
+            });
         }
     });
     // The objects known to have no values have none.
@@ -624,19 +630,13 @@ DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
     Engine([&] {
         platform::db::Statement& all = m_pDatabase->Prepare(kAllValues);
         all.Bind({id});
-        try {
-            while (all.Step()) {
-                const int64_t table = all.Int64(0);
-                if (table < 0 || table >= kValueTables || all.IsNull(1))
-                    continue;
-                Take(values, static_cast<ValueTable>(table), static_cast<int32_t>(all.Int64(1)), all.Int64(3),
-                     all, 2);
-            }
-            Sort(values);
-        } catch (...) {
-            all.Reset();
-            throw;
-        }
+        EachRow(all, [&](platform::db::Statement& row) {
+            const int64_t table = row.Int64(0);
+            if (table >= 0 && table < kValueTables && !row.IsNull(1))
+                Take(values, static_cast<ValueTable>(table), static_cast<int32_t>(row.Int64(1)), row.Int64(3),
+                     row, 2);
+        });
+        Sort(values);
     });
     // Database work animates the activity indicator.
     ZREye::Instance()->Increment();
@@ -653,8 +653,7 @@ const platform::db::Value* DBStorage::FindStored(ValueTable table, int32_t cls, 
         m_LastReadKey = key;
     }
     const StoredTable& values = m_pLastRead->tables[table];
-    auto found = std::lower_bound(values.begin(), values.end(), attribute,
-                                  [](const auto& entry, int32_t a) { return entry.first < a; });
+    auto found = AttributeAt(values, attribute);
     return found == values.end() || found->first != attribute ? nullptr : &found->second.value;
 }
 
@@ -673,8 +672,7 @@ void DBStorage::Remember(int32_t id, ValueTable table, int32_t attribute, int64_
     if (values == m_Stored.end())
         return;
     StoredTable& stored = values->second.tables[table];
-    auto found = std::lower_bound(stored.begin(), stored.end(), attribute,
-                                  [](const auto& entry, int32_t a) { return entry.first < a; });
+    auto found = AttributeAt(stored, attribute);
     if (found == stored.end() || found->first != attribute)
         found = stored.insert(found, {attribute, StoredValue{row, {}}});
     found->second.value = std::move(value);
