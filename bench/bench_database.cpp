@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -381,6 +382,37 @@ void BM_Plain_OpenMixedDrives(benchmark::State& state) {
     PlainOpenDrives(state, g_mixedProject);
 }
 BENCHMARK(BM_Plain_OpenMixedDrives)->Unit(benchmark::kMillisecond);
+
+// Where the Tarvik open's time goes, in milliseconds per open: making and checking the working copy
+// and reading the file, attaching the tree, refreshing it, deleting it and closing the file.
+void BM_Project_OpenPhases(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const char* const kPhases[] = {"open", "attach", "refresh", "delete", "close"};
+    double total[5] = {};
+    int opens = 0;
+    for (auto _ : state) {
+        Clock::time_point at[6];
+        at[0] = Clock::now();
+        auto db = std::make_unique<DBStorage>();
+        db->OpenDB(g_tarvikProject);
+        at[1] = Clock::now();
+        TestDevice device(db.get());
+        auto root = AttachRoot(device);
+        at[2] = Clock::now();
+        RefreshTree(*root);
+        at[3] = Clock::now();
+        root.reset();
+        at[4] = Clock::now();
+        db.reset();
+        at[5] = Clock::now();
+        for (int p = 0; p < 5; ++p)
+            total[p] += std::chrono::duration<double, std::milli>(at[p + 1] - at[p]).count();
+        ++opens;
+    }
+    for (int p = 0; p < 5; ++p)
+        state.counters[kPhases[p]] = opens ? total[p] / opens : 0;
+}
+BENCHMARK(BM_Project_OpenPhases)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

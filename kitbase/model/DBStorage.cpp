@@ -282,8 +282,11 @@ void DBStorage::CheckProjectDatabase(platform::db::Database& db, const std::stri
 
 // The value tables in the order of the schema, each with its place among an object's values.
 const std::pair<const char*, DBStorage::ValueTable>* DBStorage::ValueTables() {
-    static const std::pair<const char*, ValueTable> kTables[kValueTables] = {
-        {"Integers", kIntegers}, {"Floats", kFloats}, {"Binary", kBinary}, {"Booleans", kBooleans}, {"Strings", kStrings}};
+    static const std::pair<const char*, ValueTable> kTables[kValueTables] = {{"Integers", kIntegers},
+                                                                             {"Floats", kFloats},
+                                                                             {"Binary", kBinary},
+                                                                             {"Booleans", kBooleans},
+                                                                             {"Strings", kStrings}};
     return kTables;
 }
 
@@ -306,13 +309,32 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
         rows.Bind({});
         EachRow(rows, row);
     };
-    // The keys alone are in the tables' indexes, which are read instead of the tables.
     for (int t = 0; t < kValueTables; ++t) {
-        const char* name = ValueTables()[t].first;
-        each(std::string("SELECT Object, Attribute FROM ") + name, [&](platform::db::Statement& row) {
-            if (!fits(row, 0, INT32_MIN, INT32_MAX) || !fits(row, 1, INT32_MIN, INT32_MAX))
-                throw damaged(name);
-        });
+        const auto& [name, table] = ValueTables()[t];
+        if (!into) {
+            // A check alone reads the keys from the tables' indexes, which hold nothing else.
+            each(std::string("SELECT Object, Attribute FROM ") + name, [&](platform::db::Statement& row) {
+                if (!fits(row, 0, INT32_MIN, INT32_MAX) || !fits(row, 1, INT32_MIN, INT32_MAX))
+                    throw damaged(name);
+            });
+            continue;
+        }
+        // An open reads each table once, in the order its rows lie: a project opened to be shown
+        // reads nearly all of its objects, and this costs far less than each object's rows by lookups.
+        int32_t lastId = 0;
+        StoredValues* values = nullptr;
+        each(std::string("SELECT Object, Attribute, Value, rowid FROM ") + name,
+             [&](platform::db::Statement& row) {
+                 if (!fits(row, 0, INT32_MIN, INT32_MAX) || !fits(row, 1, INT32_MIN, INT32_MAX))
+                     throw damaged(name);
+                 // An object's rows mostly come together.
+                 const auto id = static_cast<int32_t>(row.Int64(0));
+                 if (!values || id != lastId) {
+                     values = &into->m_Stored[id];
+                     lastId = id;
+                 }
+                 Take(*values, table, static_cast<int32_t>(row.Int64(1)), row.Int64(3), row, 2);
+             });
     }
     each("SELECT Class, Instance, Object FROM Objects", [&](platform::db::Statement& row) {
         if (!fits(row, 0, INT16_MIN, INT16_MAX) || !fits(row, 1, INT16_MIN, INT16_MAX) ||
@@ -322,37 +344,17 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
             return;
         // Of two objects of one class and instance the first one made counts, as a lookup finds it.
         const auto id = static_cast<int32_t>(row.Int64(2));
-        const uint64_t key = ObjectKey(static_cast<int32_t>(row.Int64(0)), static_cast<int32_t>(row.Int64(1)));
+        const uint64_t key =
+            ObjectKey(static_cast<int32_t>(row.Int64(0)), static_cast<int32_t>(row.Int64(1)));
         into->m_Ids.try_emplace(key, id);
         into->m_Keys.try_emplace(id, key);
     });
-}
-
-void DBStorage::ReadAllValues() {
-    m_bAllValuesRead = true;
-    Engine([&] {
-        for (int t = 0; t < kValueTables; ++t) {
-            const auto& [name, table] = ValueTables()[t];
-            platform::db::Statement& rows =
-                m_pDatabase->Prepare(std::string("SELECT Object, Attribute, Value, rowid FROM ") + name);
-            rows.Bind({});
-            int32_t lastId = 0;
-            StoredValues* values = nullptr;
-            EachRow(rows, [&](platform::db::Statement& row) {
-                // An object's rows mostly come together.
-                const auto id = static_cast<int32_t>(row.Int64(0));
-                if (!values || id != lastId) {
-                    values = &m_Stored[id];
-                    lastId = id;
-                }
-                Take(*values, table, static_cast<int32_t>(row.Int64(1)), row.Int64(3), row, 2);
-            });
-        }
-    });
+    if (!into)
+        return;
     // The objects known to have no values have none.
-    for (const auto& [id, key] : m_Keys)
-        m_Stored.try_emplace(id);
-    for (auto& [id, values] : m_Stored)
+    for (const auto& [id, key] : into->m_Keys)
+        into->m_Stored.try_emplace(id);
+    for (auto& [id, values] : into->m_Stored)
         Sort(values);
 }
 
@@ -435,7 +437,6 @@ void DBStorage::Close() {
     m_Keys.clear();
     m_Stored.clear();
     m_pLastRead = nullptr;
-    m_bAllValuesRead = false;
     m_pBooleans.reset();
     m_pFloats.reset();
     m_pIntegers.reset();
@@ -593,7 +594,11 @@ void DBStorage::Take(StoredValues& values, ValueTable table, int32_t attribute, 
         link.first = row;
         statement.ReadColumn(column, link.second);
     }
-    auto& entry = values.tables[table].emplace_back();
+    StoredTable& stored = values.tables[table];
+    // An object holds a few dozen values of a kind: one allocation for most, not one per doubling.
+    if (stored.empty())
+        stored.reserve(16);
+    auto& entry = stored.emplace_back();
     entry.first = attribute;
     entry.second.row = row;
     statement.ReadColumn(column, entry.second.value);
@@ -618,14 +623,7 @@ DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
     auto found = m_Stored.find(id);
     if (found != m_Stored.end())
         return found->second;
-    // The first value asked for: a project opened to be shown reads nearly all of its objects, and
-    // reading each table once costs far less than each object's rows by lookups.
-    if (!m_bAllValuesRead) {
-        ReadAllValues();
-        found = m_Stored.find(id);
-        if (found != m_Stored.end())
-            return found->second;
-    }
+    // Made or changed since the open: read alone.
     StoredValues values;
     Engine([&] {
         platform::db::Statement& all = m_pDatabase->Prepare(kAllValues);

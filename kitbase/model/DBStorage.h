@@ -135,8 +135,8 @@ private:
         int64_t row = 0;
         platform::db::Value value;
     };
-    // All of one object's values, read in one statement the first time one of them is asked for:
-    // attaching and refreshing an object read nearly all of them.
+    // All of one object's values: every object's are read when the file is opened, an object's
+    // made or changed since in one statement the first time one of them is asked for.
     // One table's values of an object by attribute, sorted: a few hundred at most, read far more
     // often than added, and many thousands of them in a project.
     using StoredTable = std::vector<std::pair<int32_t, StoredValue>>;
@@ -166,10 +166,9 @@ private:
     // The file's structure: the engine's check, the tables and columns, the objects' numbering.
     static void CheckProjectDatabase(platform::db::Database& db, const std::string& shownName);
     // Every key of the file is a whole number its member can hold, or the file is refused as
-    // damaged. The same pass gives `into` every object's id by class and instance.
+    // damaged. The same pass gives `into` every object's id by class and instance and every
+    // object's stored values and links, each table read once.
     static void ReadKeys(platform::db::Database& db, const std::string& shownName, DBStorage* into);
-    // Every object's stored values and links, each table read once.
-    void ReadAllValues();
     static const std::pair<const char*, ValueTable>* ValueTables();
     void CreateSchema();
     bool FindFile(const std::string& path);
@@ -196,9 +195,6 @@ private:
     std::unordered_map<int32_t, StoredValues> m_Stored;
     // Class and instance by object id, the other way round from m_Ids; an object never changes them.
     std::unordered_map<int32_t, uint64_t> m_Keys;
-    // Whether every object's values were read since the file was opened; objects made or changed
-    // since are read alone.
-    bool m_bAllValuesRead = false;
     // The object read last, until an object is deleted, its links change or the file is closed.
     StoredValues* m_pLastRead = nullptr;
     uint64_t m_LastReadKey = 0;

@@ -21,7 +21,8 @@
 
 using platform::core::Format;
 
-ZRAttribute::ZRAttribute(ZRDevice*& device) : m_rpDevice(device), m_pName(&ZRTextPool::Empty()) {}
+ZRAttribute::ZRAttribute(ZRDevice*& device)
+    : m_rpDevice(device), m_pName(&ZRTextPool::Empty()), m_pUnitsText(&ZRTextPool::Empty()) {}
 
 ZRAttribute::~ZRAttribute() {
     NotifyDestroying();
@@ -74,9 +75,9 @@ bool ZRAttribute::IsWriteValid() {
 }
 
 bool ZRAttribute::Refresh(bool force) {
-    if (!IsReadValid() || HasId() || m_RefreshList.empty())
+    if (!m_pRare || m_pRare->refreshList.empty() || !IsReadValid() || HasId())
         return false;
-    for (ZRAttribute* attribute : m_RefreshList)
+    for (ZRAttribute* attribute : m_pRare->refreshList)
         attribute->Refresh(force);
     return true;
 }
@@ -87,12 +88,18 @@ bool ZRAttribute::Validate(const std::string& text) {
 }
 
 bool ZRAttribute::RunValidations() {
-    for (const auto& validation : m_Validations) {
+    auto passes = [this](ZRValidation& validation) {
         std::string message;
-        if (!validation->Test(message)) {
-            ShowValidationMessage(WithName(message));
+        if (validation.Test(message))
+            return true;
+        ShowValidationMessage(WithName(message));
+        return false;
+    };
+    if (m_pFirstValidation && !passes(*m_pFirstValidation))
+        return false;
+    for (const auto& validation : m_MoreValidations) {
+        if (!passes(*validation))
             return false;
-        }
     }
     return true;
 }
@@ -123,7 +130,7 @@ void ZRAttribute::SetName(std::string_view name) {
 
 void ZRAttribute::SetUnits(const std::string& units) {
     if (!m_pUnits)
-        m_Units = units;
+        m_pUnitsText = &ZRTextPool::Intern(units);
 }
 
 void ZRAttribute::SetUnitsObject(ZRUnits* units) {
@@ -135,7 +142,7 @@ void ZRAttribute::SetUnitsObject(ZRUnits* units) {
 }
 
 std::string ZRAttribute::GetUnits() {
-    return m_pUnits ? m_pUnits->GetUnits() : m_Units;
+    return m_pUnits ? m_pUnits->GetUnits() : *m_pUnitsText;
 }
 
 void ZRAttribute::SetEnabled(bool enabled) {
@@ -176,11 +183,33 @@ void ZRAttribute::AddValidation(std::unique_ptr<ZRValidation> validation) {
     if (!validation)
         return;
     validation->SetAttribute(this);
-    m_Validations.push_back(std::move(validation));
+    if (!m_pFirstValidation)
+        m_pFirstValidation = std::move(validation);
+    else
+        m_MoreValidations.push_back(std::move(validation));
+}
+
+ZRAttribute::RareData& ZRAttribute::Rare() {
+    if (!m_pRare)
+        m_pRare = std::make_unique<RareData>();
+    return *m_pRare;
+}
+
+const std::vector<ZRAttribute*>& ZRAttribute::GetRefreshList() const {
+    static const std::vector<ZRAttribute*> none;
+    return m_pRare ? m_pRare->refreshList : none;
+}
+
+const std::string& ZRAttribute::GetTestString() const {
+    return m_pRare ? m_pRare->testString : ZRTextPool::Empty();
+}
+
+const std::string& ZRAttribute::GetPrevAsString() const {
+    return m_pRare ? m_pRare->prevString : ZRTextPool::Empty();
 }
 
 void ZRAttribute::AddRefreshAttribute(ZRAttribute* attribute) {
-    m_RefreshList.push_back(attribute);
+    Rare().refreshList.push_back(attribute);
 }
 
 void ZRAttribute::SetField(std::unique_ptr<ZRAttributeField> field) {
@@ -189,7 +218,7 @@ void ZRAttribute::SetField(std::unique_ptr<ZRAttributeField> field) {
 }
 
 void ZRAttribute::SetTestString(const std::string& text) {
-    m_TestString = platform::core::Trim(text);
+    Rare().testString = platform::core::Trim(text);
 }
 
 std::string ZRAttribute::FormatBinary(int32_t value, int digits) {

@@ -90,18 +90,18 @@ public:
 
     // Attributes refreshed in the place of one that has no attribute id of its own (not owned).
     void AddRefreshAttribute(ZRAttribute* attribute);
-    const std::vector<ZRAttribute*>& GetRefreshList() const { return m_RefreshList; }
+    const std::vector<ZRAttribute*>& GetRefreshList() const;
 
     // Takes ownership and writes the current value into the composite at once.
     void SetField(std::unique_ptr<ZRAttributeField> field);
     ZRAttributeField* GetField() const { return m_pField.get(); }
 
     void SetTestString(const std::string& text);
-    const std::string& GetTestString() const { return m_TestString; }
-    const std::string& GetPrevAsString() const { return m_PrevString; }
+    const std::string& GetTestString() const;
+    const std::string& GetPrevAsString() const;
 
 protected:
-    void SetPrevAsString(const std::string& text) { m_PrevString = text; }
+    void SetPrevAsString(const std::string& text) { Rare().prevString = text; }
     static std::string FormatBinary(int32_t value, int digits);
 
     // The kinds call this first in their destructors, while their value is still whole; the base
@@ -165,24 +165,33 @@ protected:
     friend class ZRAttributeField;
 
 private:
+    // What few attributes use, made when first needed: a project holds many thousands of
+    // attributes, and their size is what an open or a close walks through.
+    struct RareData {
+        std::string testString;
+        std::string prevString;
+        std::vector<ZRAttribute*> refreshList;
+    };
+    RareData& Rare();
+
     ZRObject* m_pObject = nullptr;
     ZRDevice*& m_rpDevice;
-    int32_t m_Attribute = -1;
-    bool m_bEnabled = true;
     ZRUnits* m_pUnits = nullptr;
-    std::vector<ZRAttribute*> m_RefreshList;
-    std::string m_TestString;
     ZRRangeValidation* m_pRangeValidation = nullptr;
-    uint32_t m_FirstVersion = 0;
-    bool m_bSupported = true;
     std::unique_ptr<ZRAttributeField> m_pField;
-    std::string m_PrevString;
+    const std::string* m_pName;      // pooled: drives name their attributes alike
+    const std::string* m_pUnitsText; // pooled: units come from fixed tables
+    std::unique_ptr<RareData> m_pRare;
+    // Most attributes have one validation at most: it is held apart, so that the list is rare.
+    std::unique_ptr<ZRValidation> m_pFirstValidation;
+    std::vector<std::unique_ptr<ZRValidation>> m_MoreValidations;
+    int32_t m_Attribute = -1;
+    uint32_t m_FirstVersion = 0;
+    uint32_t m_LastVersion = 0xFFFFFFFF;
+    bool m_bEnabled = true;
+    bool m_bSupported = true;
     bool m_bWritable = true;
     bool m_bReadable = true;
-    std::string m_Units;
-    const std::string* m_pName; // pooled: drives name their attributes alike
     bool m_bHidden = false;
-    std::vector<std::unique_ptr<ZRValidation>> m_Validations;
-    uint32_t m_LastVersion = 0xFFFFFFFF;
     bool m_bDestroyingSent = false;
 };

@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRAttributeField.h"
 #include "kitbase/model/ZRAttributeProtocol.h"
+#include "kitbase/model/ZRTextPool.h"
 #include "platform/core/Text.h"
 
 using platform::core::Format;
@@ -18,7 +19,8 @@ int32_t WithBit(int32_t word, int bit, bool on) {
 
 ZRBoolAttribute::ZRBoolAttribute(ZRDevice*& device, int dataSize, int bitPosition)
     : ZRAttribute(device), m_DataSize(dataSize),
-      m_BitPosition(bitPosition >= 0 && bitPosition < 32 ? bitPosition : -1) {}
+      m_BitPosition(bitPosition >= 0 && bitPosition < 32 ? bitPosition : -1),
+      m_pFalseString(&ZRTextPool::Intern("False")), m_pTrueString(&ZRTextPool::Intern("True")) {}
 
 ZRBoolAttribute::~ZRBoolAttribute() {
     NotifyDestroying();
@@ -34,7 +36,7 @@ bool ZRBoolAttribute::Exists() {
 }
 
 std::string ZRBoolAttribute::GetAsString() {
-    return m_Value ? m_TrueString : m_FalseString;
+    return m_Value ? *m_pTrueString : *m_pFalseString;
 }
 
 bool ZRBoolAttribute::SetInternalAsFormattedString(const std::string& text, int /*format*/) {
@@ -90,7 +92,7 @@ bool ZRBoolAttribute::Save() {
 }
 
 bool ZRBoolAttribute::SetAsString(const std::string& text) {
-    return SetValue(platform::core::EqualsNoCase(text, m_TrueString));
+    return SetValue(platform::core::EqualsNoCase(text, *m_pTrueString));
 }
 
 bool ZRBoolAttribute::SetInternalAsString(const std::string& text) {
@@ -103,7 +105,7 @@ bool ZRBoolAttribute::SetValue(bool value) {
     return StoreValue(m_Value, value, [&](ZRStorage& storage, bool v) { return WriteStored(storage, v); });
 }
 
-void ZRBoolAttribute::SetStrings(const std::string& falseText, const std::string& trueText) {
-    m_FalseString = falseText;
-    m_TrueString = trueText;
+void ZRBoolAttribute::SetStrings(std::string_view falseText, std::string_view trueText) {
+    m_pFalseString = &ZRTextPool::Intern(falseText);
+    m_pTrueString = &ZRTextPool::Intern(trueText);
 }

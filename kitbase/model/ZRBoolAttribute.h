@@ -2,6 +2,8 @@
 
 #include "kitbase/model/ZRAttribute.h"
 
+#include <string_view>
+
 // A yes/no parameter stored as a whole integer of 1 to 4 bytes or as one bit of it.
 class ZRBoolAttribute : public ZRAttribute {
 public:
@@ -21,9 +23,9 @@ public:
 
     bool GetValue() const { return m_Value; }
     bool SetValue(bool value);
-    void SetStrings(const std::string& falseText, const std::string& trueText);
-    const std::string& GetFalseString() const { return m_FalseString; }
-    const std::string& GetTrueString() const { return m_TrueString; }
+    void SetStrings(std::string_view falseText, std::string_view trueText);
+    const std::string& GetFalseString() const { return *m_pFalseString; }
+    const std::string& GetTrueString() const { return *m_pTrueString; }
     int GetBitPosition() const { return m_BitPosition; }
 
 private:
@@ -33,6 +35,7 @@ private:
     int m_DataSize;
     bool m_Value = false;
     int m_BitPosition;
-    std::string m_FalseString = "False";
-    std::string m_TrueString = "True";
+    // Pooled: every drive names its choices alike.
+    const std::string* m_pFalseString;
+    const std::string* m_pTrueString;
 };

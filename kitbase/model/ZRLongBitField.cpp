@@ -1,6 +1,7 @@
 #include "kitbase/model/ZRLongBitField.h"
 
 #include "kitbase/model/ZRAttributeProtocol.h"
+#include "kitbase/model/ZRTextPool.h"
 #include "platform/core/Text.h"
 
 #include <cstdlib>
@@ -17,26 +18,41 @@ int32_t LeadingInt(const std::string& text) {
 ZRLongBitField::ZRLongBitField(ZRDevice*& device, int entryCount, int dataSize)
     : ZRAttribute(device), m_DataSize(dataSize), m_EntryCount(entryCount < 0 ? 0 : entryCount),
       m_DataCodes(static_cast<size_t>(m_EntryCount), 0) {
-    m_Strings.reserve(static_cast<size_t>(m_EntryCount));
+    m_Texts.reserve(static_cast<size_t>(m_EntryCount));
 }
 
 ZRLongBitField::~ZRLongBitField() {
     NotifyDestroying();
 }
 
-void ZRLongBitField::Add(int32_t dataCode, const std::string& text) {
-    size_t next = m_Strings.size();
+void ZRLongBitField::Add(int32_t dataCode, std::string_view text) {
+    size_t next = m_Texts.size();
     if (next >= m_DataCodes.size())
         return;
     m_DataCodes[next] = dataCode;
-    m_Strings.push_back(text);
+    // A list already handed out stays whole.
+    if (!m_Strings.empty() && m_Strings.size() == m_Texts.size())
+        m_Strings.emplace_back(text);
+    m_Texts.push_back(&ZRTextPool::Intern(text));
 }
 
-bool ZRLongBitField::Modify(int32_t dataCode, const std::string& text) {
+const std::vector<std::string>& ZRLongBitField::GetStrings() const {
+    if (m_Strings.size() != m_Texts.size()) {
+        m_Strings.clear();
+        m_Strings.reserve(m_Texts.size());
+        for (const std::string* text : m_Texts)
+            m_Strings.push_back(*text);
+    }
+    return m_Strings;
+}
+
+bool ZRLongBitField::Modify(int32_t dataCode, std::string_view text) {
     int32_t index = GetIndex(dataCode);
     if (index < 0)
         return false;
-    m_Strings[static_cast<size_t>(index)] = text;
+    if (m_Strings.size() == m_Texts.size())
+        m_Strings[static_cast<size_t>(index)] = text;
+    m_Texts[static_cast<size_t>(index)] = &ZRTextPool::Intern(text);
     return true;
 }
 
@@ -45,12 +61,12 @@ int32_t ZRLongBitField::GetDataCode(int32_t index) const {
 }
 
 std::string ZRLongBitField::GetIndexedString(int32_t index) const {
-    return index >= 0 && static_cast<size_t>(index) < m_Strings.size() ? m_Strings[static_cast<size_t>(index)]
-                                                                       : std::string();
+    return index >= 0 && static_cast<size_t>(index) < m_Texts.size() ? *m_Texts[static_cast<size_t>(index)]
+                                                                     : std::string();
 }
 
 int32_t ZRLongBitField::GetIndex(int32_t dataCode) const {
-    for (size_t i = 0; i < m_Strings.size(); ++i)
+    for (size_t i = 0; i < m_Texts.size(); ++i)
         if (m_DataCodes[i] == dataCode)
             return static_cast<int32_t>(i);
     return -1;

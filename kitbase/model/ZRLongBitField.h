@@ -2,6 +2,8 @@
 
 #include "kitbase/model/ZRAttribute.h"
 
+#include <string_view>
+
 // An integer parameter whose bits are named flags: a table of (data code, text) entries.
 class ZRLongBitField : public ZRAttribute {
 public:
@@ -17,12 +19,12 @@ public:
     bool SetAsString(const std::string& text) override;
     bool SetInternalAsString(const std::string& text) override;
 
-    virtual const std::vector<std::string>& GetStrings() const { return m_Strings; }
+    virtual const std::vector<std::string>& GetStrings() const;
     virtual bool IsValid(int32_t index) const { return index >= 0 && index < m_EntryCount; }
 
     // Entries beyond the entry count are ignored.
-    void Add(int32_t dataCode, const std::string& text);
-    bool Modify(int32_t dataCode, const std::string& text);
+    void Add(int32_t dataCode, std::string_view text);
+    bool Modify(int32_t dataCode, std::string_view text);
     // 0 and an empty text for an index outside the table.
     int32_t GetDataCode(int32_t index) const;
     std::string GetIndexedString(int32_t index) const;
@@ -45,6 +47,8 @@ private:
     bool m_bHex = true;
     int m_DataSize;
     int m_EntryCount;
-    std::vector<std::string> m_Strings;
+    // Pooled: every drive names its flags alike. The list of texts is made when asked for.
+    std::vector<const std::string*> m_Texts;
+    mutable std::vector<std::string> m_Strings;
     std::vector<int32_t> m_DataCodes;
 };

@@ -6,9 +6,7 @@ ZRLongOptions::ZRLongOptions(ZRObject* owner, int dataSize) : ZROptions(owner), 
 
 void ZRLongOptions::Add(int32_t value, std::string_view text, uint32_t firstVersion, bool backup,
                         int32_t backupValue) {
-    AddOption(text, firstVersion, backup);
-    m_values.push_back(value);
-    m_backupValues.push_back(backupValue);
+    AddOption(text, firstVersion, backup, static_cast<uint32_t>(value), static_cast<uint32_t>(backupValue));
 }
 
 void ZRLongOptions::AddInvalid() {
@@ -16,8 +14,8 @@ void ZRLongOptions::AddInvalid() {
 }
 
 bool ZRLongOptions::GetIndex(int32_t value, int& index) const {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (m_values[i] == value) {
+    for (size_t i = 0; i < static_cast<size_t>(GetCount()); ++i) {
+        if (static_cast<int32_t>(ValueOf(i)) == value) {
             index = static_cast<int>(i);
             return true;
         }
@@ -26,7 +24,7 @@ bool ZRLongOptions::GetIndex(int32_t value, int& index) const {
 }
 
 int32_t ZRLongOptions::GetData(int index) const {
-    return IsValid(index) ? m_values[static_cast<size_t>(index)] : 0;
+    return IsValid(index) ? static_cast<int32_t>(ValueOf(static_cast<size_t>(index))) : 0;
 }
 
 bool ZRLongOptions::ReadValue(ZRStorage* storage, int classId, int instance, int attribute, int& index) {
@@ -39,12 +37,13 @@ bool ZRLongOptions::ReadValue(ZRStorage* storage, int classId, int instance, int
 bool ZRLongOptions::UseBackup(int& index) {
     if (!IsValid(index) || BackupOf(static_cast<size_t>(index)) != 1)
         return false;
-    GetIndex(m_backupValues[static_cast<size_t>(index)], index);
+    GetIndex(static_cast<int32_t>(BackupValueOf(static_cast<size_t>(index))), index);
     return true;
 }
 
 bool ZRLongOptions::WriteValue(ZRStorage* storage, int classId, int instance, int attribute, int index) {
     if (!IsValid(index))
         return false;
-    return storage->WriteLong(classId, instance, attribute, m_values[static_cast<size_t>(index)], m_dataSize);
+    return storage->WriteLong(classId, instance, attribute,
+                              static_cast<int32_t>(ValueOf(static_cast<size_t>(index))), m_dataSize);
 }

@@ -27,6 +27,4 @@ public:
 
 private:
     int m_dataSize;
-    std::vector<int32_t> m_values;
-    std::vector<int32_t> m_backupValues;
 };

@@ -23,7 +23,11 @@ std::vector<ZRMvcModel::Observer*> ZRMvcModel::Registered() const {
 void ZRMvcModel::AddObserver(Observer* observer) {
     if (!observer)
         return;
-    (m_depth > 0 ? m_pending : m_observers).push_back(observer);
+    std::vector<Observer*>& list = m_depth > 0 ? m_pending : m_observers;
+    // Most models have a few observers: one allocation for them, not one per doubling.
+    if (list.capacity() == 0)
+        list.reserve(4);
+    list.push_back(observer);
 }
 
 void ZRMvcModel::RemoveObserver(Observer* observer) {
@@ -44,7 +48,8 @@ void ZRMvcModel::UpdateAllObservers(Observer* sender, Message* message) {
         ~Walk() {
             // The pending observers join when the outermost walk ends, by exception too.
             if (--model.m_depth == 0 && !model.m_pending.empty()) {
-                model.m_observers.insert(model.m_observers.end(), model.m_pending.begin(), model.m_pending.end());
+                model.m_observers.insert(model.m_observers.end(), model.m_pending.begin(),
+                                         model.m_pending.end());
                 model.m_pending.clear();
             }
         }

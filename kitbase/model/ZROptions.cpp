@@ -49,8 +49,12 @@ bool ZROptions::IsValid(int index) const {
     return index >= 0 && index < GetCount();
 }
 
-void ZROptions::AddOption(std::string_view text, uint32_t firstVersion, bool backup) {
-    m_options.push_back({&ZRTextPool::Intern(text), firstVersion, static_cast<uint8_t>(backup ? 1 : 0)});
+void ZROptions::AddOption(std::string_view text, uint32_t firstVersion, bool backup, uint32_t value,
+                          uint32_t backupValue) {
+    if (m_options.empty())
+        m_options.reserve(kFirstCapacity);
+    m_options.push_back(
+        {&ZRTextPool::Intern(text), firstVersion, value, backupValue, static_cast<uint8_t>(backup ? 1 : 0)});
 }
 
 const std::vector<std::string>& ZROptions::AllTexts() {

@@ -45,7 +45,14 @@ public:
     ZRObject* GetObject() const { return m_pObject; }
 
 protected:
-    void AddOption(std::string_view text, uint32_t firstVersion, bool backup);
+    // Most lists hold a handful of choices: one allocation instead of one per doubling.
+    static constexpr size_t kFirstCapacity = 8;
+
+    // The numeric lists keep each option's stored value and its backup choice's value with it.
+    void AddOption(std::string_view text, uint32_t firstVersion, bool backup, uint32_t value = 0,
+                   uint32_t backupValue = 0);
+    uint32_t ValueOf(size_t index) const { return m_options[index].value; }
+    uint32_t BackupValueOf(size_t index) const { return m_options[index].backupValue; }
     // Every option's text, in order.
     const std::vector<std::string>& AllTexts();
     const std::string& TextOf(size_t index) const { return *m_options[index].text; }
@@ -61,6 +68,8 @@ private:
     struct Option {
         const std::string* text;
         uint32_t firstVersion;
+        uint32_t value;
+        uint32_t backupValue;
         uint8_t backup;
     };
     std::vector<Option> m_options;

@@ -6,6 +6,7 @@
 
 void ZRSubjectList::Attach(platform::core::Observer* observer, const std::vector<ZRAttribute*>& subjects) {
     Detach(observer);
+    m_subjects.reserve(subjects.size());
     for (ZRAttribute* subject : subjects) {
         if (subject && std::find(m_subjects.begin(), m_subjects.end(), subject) == m_subjects.end()) {
             subject->AddObserver(observer);

@@ -6,9 +6,7 @@ ZRUlongOptions::ZRUlongOptions(ZRObject* owner, int dataSize) : ZROptions(owner)
 
 void ZRUlongOptions::Add(uint32_t value, std::string_view text, uint32_t firstVersion, bool backup,
                          uint32_t backupValue) {
-    AddOption(text, firstVersion, backup);
-    m_values.push_back(value);
-    m_backupValues.push_back(backupValue);
+    AddOption(text, firstVersion, backup, static_cast<uint32_t>(value), static_cast<uint32_t>(backupValue));
 }
 
 void ZRUlongOptions::AddInvalid() {
@@ -20,12 +18,12 @@ const std::vector<std::string>& ZRUlongOptions::GetStrings() {
 }
 
 bool ZRUlongOptions::IsValid(int index) const {
-    return index >= 0 && index < static_cast<int>(m_values.size());
+    return index >= 0 && index < GetCount();
 }
 
 bool ZRUlongOptions::GetIndex(uint32_t value, int& index) const {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (m_values[i] == value) {
+    for (size_t i = 0; i < static_cast<size_t>(GetCount()); ++i) {
+        if (ValueOf(i) == value) {
             index = static_cast<int>(i);
             return true;
         }
@@ -34,7 +32,7 @@ bool ZRUlongOptions::GetIndex(uint32_t value, int& index) const {
 }
 
 uint32_t ZRUlongOptions::GetData(int index) const {
-    return IsValid(index) ? m_values[static_cast<size_t>(index)] : 0;
+    return IsValid(index) ? ValueOf(static_cast<size_t>(index)) : 0;
 }
 
 bool ZRUlongOptions::ReadValue(ZRStorage* storage, int classId, int instance, int attribute, int& index) {
@@ -50,13 +48,12 @@ bool ZRUlongOptions::UseBackup(int& index) {
     if (!IsValid(index))
         return false;
     if (BackupOf(static_cast<size_t>(index)) != 0)
-        GetIndex(m_backupValues[static_cast<size_t>(index)], index);
+        GetIndex(BackupValueOf(static_cast<size_t>(index)), index);
     return BackupOf(static_cast<size_t>(index)) == 1;
 }
 
 bool ZRUlongOptions::WriteValue(ZRStorage* storage, int classId, int instance, int attribute, int index) {
     if (!IsValid(index))
         return false;
-    return storage->WriteUlong(classId, instance, attribute, m_values[static_cast<size_t>(index)],
-                               m_dataSize);
+    return storage->WriteUlong(classId, instance, attribute, ValueOf(static_cast<size_t>(index)), m_dataSize);
 }

@@ -28,6 +28,4 @@ public:
 
 private:
     int m_dataSize;
-    std::vector<uint32_t> m_values;
-    std::vector<uint32_t> m_backupValues;
 };

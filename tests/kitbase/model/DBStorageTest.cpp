@@ -321,7 +321,7 @@ TEST_F(DBStorageTest, AnOpenedProjectsObjectsValuesAndLinksAreReadATableAtATime)
     EXPECT_TRUE(db->ReadLong(-177, 2, 5, l, 4));
     EXPECT_EQ(l, 55);
     EXPECT_EQ(ErrorOf([&] { db->ReadLong(-177, 1, 5, l, 4); }), "Data doesn't exist");
-    EXPECT_EQ(db->GetStatementCount() - opened, 5u); // the five value tables
+    EXPECT_EQ(db->GetStatementCount() - opened, 0u); // every value came with the open
 
     db->RemoveChild(-181, 1, secondId);
     int32_t third = 3, thirdId = 0;
@@ -780,7 +780,7 @@ TEST_F(DBStorageTest, StoredValuesAreReadOnceAndWritesReadBackAndReachTheFile) {
     EXPECT_TRUE(db->ReadBinary(-181, 1, 400, bytes));
     EXPECT_EQ(bytes, (ZRStorage::Bytes{1, 2, 3}));
     EXPECT_EQ(ErrorOf([&] { db->ReadLong(-181, 1, 77, l, 4); }), "Data doesn't exist");
-    EXPECT_EQ(db->GetStatementCount() - opened, 5u); // the five value tables
+    EXPECT_EQ(db->GetStatementCount() - opened, 0u); // every value came with the open
 
     // Written after the values were read: new and changed rows of every kind, text outside ASCII.
     const std::string accented = "Moteur \xE9t\xE9 \x80";
