@@ -298,11 +298,12 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
                        Format("%s is damaged: the table %s holds a key that is not a valid number",
                               shown.c_str(), table.c_str()));
     };
-    auto fits = [](const platform::db::Statement& row, int column, int64_t low, int64_t high) {
+    // The key in the column, read once; false when it is no integer or outside the bounds.
+    auto key = [](const platform::db::Statement& row, int column, int64_t low, int64_t high, int64_t& value) {
         if (!row.IsInteger(column))
             return false;
-        const int64_t key = row.Int64(column);
-        return key >= low && key <= high;
+        value = row.Int64(column);
+        return value >= low && value <= high;
     };
     auto each = [&](const std::string& sql, auto&& row) {
         platform::db::Statement& rows = db.Prepare(sql);
@@ -314,7 +315,9 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
         if (!into) {
             // A check alone reads the keys from the tables' indexes, which hold nothing else.
             each(std::string("SELECT Object, Attribute FROM ") + name, [&](platform::db::Statement& row) {
-                if (!fits(row, 0, INT32_MIN, INT32_MAX) || !fits(row, 1, INT32_MIN, INT32_MAX))
+                int64_t object = 0, attribute = 0;
+                if (!key(row, 0, INT32_MIN, INT32_MAX, object) ||
+                    !key(row, 1, INT32_MIN, INT32_MAX, attribute))
                     throw damaged(name);
             });
             continue;
@@ -325,29 +328,31 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
         StoredValues* values = nullptr;
         each(std::string("SELECT Object, Attribute, Value, rowid FROM ") + name,
              [&](platform::db::Statement& row) {
-                 if (!fits(row, 0, INT32_MIN, INT32_MAX) || !fits(row, 1, INT32_MIN, INT32_MAX))
+                 int64_t object = 0, attribute = 0;
+                 if (!key(row, 0, INT32_MIN, INT32_MAX, object) ||
+                     !key(row, 1, INT32_MIN, INT32_MAX, attribute))
                      throw damaged(name);
                  // An object's rows mostly come together.
-                 const auto id = static_cast<int32_t>(row.Int64(0));
+                 const auto id = static_cast<int32_t>(object);
                  if (!values || id != lastId) {
                      values = &into->m_Stored[id];
                      lastId = id;
                  }
-                 Take(*values, table, static_cast<int32_t>(row.Int64(1)), row.Int64(3), row, 2);
+                 Take(*values, table, static_cast<int32_t>(attribute), row.Int64(3), row, 2);
              });
     }
     each("SELECT Class, Instance, Object FROM Objects", [&](platform::db::Statement& row) {
-        if (!fits(row, 0, INT16_MIN, INT16_MAX) || !fits(row, 1, INT16_MIN, INT16_MAX) ||
-            !fits(row, 2, INT32_MIN, INT32_MAX))
+        int64_t cls = 0, instance = 0, object = 0;
+        if (!key(row, 0, INT16_MIN, INT16_MAX, cls) || !key(row, 1, INT16_MIN, INT16_MAX, instance) ||
+            !key(row, 2, INT32_MIN, INT32_MAX, object))
             throw damaged("Objects");
         if (!into)
             return;
         // Of two objects of one class and instance the first one made counts, as a lookup finds it.
-        const auto id = static_cast<int32_t>(row.Int64(2));
-        const uint64_t key =
-            ObjectKey(static_cast<int32_t>(row.Int64(0)), static_cast<int32_t>(row.Int64(1)));
-        into->m_Ids.try_emplace(key, id);
-        into->m_Keys.try_emplace(id, key);
+        const auto id = static_cast<int32_t>(object);
+        const uint64_t objectKey = ObjectKey(static_cast<int32_t>(cls), static_cast<int32_t>(instance));
+        into->m_Ids.try_emplace(objectKey, id);
+        into->m_Keys.try_emplace(id, objectKey);
     });
     if (!into)
         return;

@@ -97,9 +97,11 @@ bool ZRAttribute::RunValidations() {
     };
     if (m_pFirstValidation && !passes(*m_pFirstValidation))
         return false;
-    for (const auto& validation : m_MoreValidations) {
-        if (!passes(*validation))
-            return false;
+    if (m_pRare) {
+        for (const auto& validation : m_pRare->moreValidations) {
+            if (!passes(*validation))
+                return false;
+        }
     }
     return true;
 }
@@ -128,7 +130,7 @@ void ZRAttribute::SetName(std::string_view name) {
     Notify(ZRUpdate::NameChanged);
 }
 
-void ZRAttribute::SetUnits(const std::string& units) {
+void ZRAttribute::SetUnits(std::string_view units) {
     if (!m_pUnits)
         m_pUnitsText = &ZRTextPool::Intern(units);
 }
@@ -186,7 +188,7 @@ void ZRAttribute::AddValidation(std::unique_ptr<ZRValidation> validation) {
     if (!m_pFirstValidation)
         m_pFirstValidation = std::move(validation);
     else
-        m_MoreValidations.push_back(std::move(validation));
+        Rare().moreValidations.push_back(std::move(validation));
 }
 
 ZRAttribute::RareData& ZRAttribute::Rare() {
@@ -209,7 +211,10 @@ const std::string& ZRAttribute::GetPrevAsString() const {
 }
 
 void ZRAttribute::AddRefreshAttribute(ZRAttribute* attribute) {
-    Rare().refreshList.push_back(attribute);
+    std::vector<ZRAttribute*>& list = Rare().refreshList;
+    if (list.empty())
+        list.reserve(4);
+    list.push_back(attribute);
 }
 
 void ZRAttribute::SetField(std::unique_ptr<ZRAttributeField> field) {

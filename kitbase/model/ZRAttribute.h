@@ -58,7 +58,7 @@ public:
     void SetName(std::string_view name);
     const std::string& GetName() const { return *m_pName; }
 
-    void SetUnits(const std::string& units);
+    void SetUnits(std::string_view units);
     void SetUnitsObject(ZRUnits* units);
     ZRUnits* GetUnitsObject() const { return m_pUnits; }
     std::string GetUnits();
@@ -171,6 +171,7 @@ private:
         std::string testString;
         std::string prevString;
         std::vector<ZRAttribute*> refreshList;
+        std::vector<std::unique_ptr<ZRValidation>> moreValidations;
     };
     RareData& Rare();
 
@@ -182,9 +183,8 @@ private:
     const std::string* m_pName;      // pooled: drives name their attributes alike
     const std::string* m_pUnitsText; // pooled: units come from fixed tables
     std::unique_ptr<RareData> m_pRare;
-    // Most attributes have one validation at most: it is held apart, so that the list is rare.
+    // Most attributes have one validation at most; the rare data holds any further ones.
     std::unique_ptr<ZRValidation> m_pFirstValidation;
-    std::vector<std::unique_ptr<ZRValidation>> m_MoreValidations;
     int32_t m_Attribute = -1;
     uint32_t m_FirstVersion = 0;
     uint32_t m_LastVersion = 0xFFFFFFFF;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class ZRChannelScale;
 class ZRUnits;
@@ -20,8 +21,9 @@ public:
 
     uint32_t GetIndex() const { return m_Id; }
     void SetIndex(uint32_t id) { m_Id = id; }
-    const std::string& GetName() const { return m_Name; }
-    void SetName(const std::string& name) { m_Name = name; }
+    const std::string& GetName() const { return *m_pName; }
+    // Signal names come from fixed tables: pooled, as every drive offers the same signals.
+    void SetName(std::string_view name);
     void SetScaleObject(ZRChannelScale* scale) { m_pScale = scale; }
     void SetUnitsObject(ZRUnits* units) { m_pUnits = units; }
     bool IsAnalogType() const { return m_bAnalog; }
@@ -33,7 +35,7 @@ private:
     uint32_t m_Id;
     bool m_b16BitData;
     bool m_bAnalog;
-    std::string m_Name;
+    const std::string* m_pName;
     ZRUnits* m_pUnits;
     ZRChannelScale* m_pScale;
 };

@@ -9,21 +9,29 @@ ZRMvcModel::ZRMvcModel(const ZRMvcModel& other) : m_observers(other.Registered()
 ZRMvcModel& ZRMvcModel::operator=(const ZRMvcModel& other) {
     if (this != &other) {
         m_observers = other.Registered();
-        m_pending.clear();
+        m_pPending.reset();
     }
     return *this;
 }
 
 std::vector<ZRMvcModel::Observer*> ZRMvcModel::Registered() const {
     std::vector<Observer*> all = m_observers;
-    all.insert(all.end(), m_pending.begin(), m_pending.end());
+    if (m_pPending)
+        all.insert(all.end(), m_pPending->begin(), m_pPending->end());
     return all;
+}
+
+const std::vector<ZRMvcModel::Observer*>& ZRMvcModel::GetPending() const {
+    static const std::vector<Observer*> none;
+    return m_pPending ? *m_pPending : none;
 }
 
 void ZRMvcModel::AddObserver(Observer* observer) {
     if (!observer)
         return;
-    std::vector<Observer*>& list = m_depth > 0 ? m_pending : m_observers;
+    if (m_depth > 0 && !m_pPending)
+        m_pPending = std::make_unique<std::vector<Observer*>>();
+    std::vector<Observer*>& list = m_depth > 0 ? *m_pPending : m_observers;
     // Most models have a few observers: one allocation for them, not one per doubling.
     if (list.capacity() == 0)
         list.reserve(4);
@@ -36,9 +44,11 @@ void ZRMvcModel::RemoveObserver(Observer* observer) {
         m_observers.erase(it);
         return;
     }
-    it = std::find(m_pending.begin(), m_pending.end(), observer);
-    if (it != m_pending.end())
-        m_pending.erase(it);
+    if (!m_pPending)
+        return;
+    it = std::find(m_pPending->begin(), m_pPending->end(), observer);
+    if (it != m_pPending->end())
+        m_pPending->erase(it);
 }
 
 void ZRMvcModel::UpdateAllObservers(Observer* sender, Message* message) {
@@ -47,10 +57,10 @@ void ZRMvcModel::UpdateAllObservers(Observer* sender, Message* message) {
         explicit Walk(ZRMvcModel& m) : model(m) { ++model.m_depth; }
         ~Walk() {
             // The pending observers join when the outermost walk ends, by exception too.
-            if (--model.m_depth == 0 && !model.m_pending.empty()) {
-                model.m_observers.insert(model.m_observers.end(), model.m_pending.begin(),
-                                         model.m_pending.end());
-                model.m_pending.clear();
+            if (--model.m_depth == 0 && model.m_pPending && !model.m_pPending->empty()) {
+                model.m_observers.insert(model.m_observers.end(), model.m_pPending->begin(),
+                                         model.m_pPending->end());
+                model.m_pPending->clear();
             }
         }
     } walk(*this);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Observer.h"
 
+#include <memory>
 #include <vector>
 
 class ZRUpdate;
@@ -29,7 +30,7 @@ public:
     void Notify(int reason, Observer* sender = nullptr);
 
     const std::vector<Observer*>& GetObservers() const { return m_observers; }
-    const std::vector<Observer*>& GetPending() const { return m_pending; }
+    const std::vector<Observer*>& GetPending() const;
     bool IsNotifying() const { return m_depth > 0; }
 
 private:
@@ -37,7 +38,8 @@ private:
     std::vector<Observer*> Registered() const;
 
     std::vector<Observer*> m_observers;
-    std::vector<Observer*> m_pending;
+    // Made by the first registration during a walk: every attribute is a model, few are walked so.
+    std::unique_ptr<std::vector<Observer*>> m_pPending;
     // A depth, not a flag: a nested or throwing notification must not end the outer walk's state.
     int m_depth = 0;
 };

@@ -26,15 +26,16 @@ const std::vector<std::string>& ZROptions::GetStrings() {
     if (IsOffLine())
         return AllTexts();
     // The cache is only complete when the firmware knows every option; otherwise it is rebuilt.
-    if (m_offered.size() == m_options.size())
-        return m_offered;
-    m_offered.clear();
+    std::vector<std::string>& offered = Cache().offered;
+    if (offered.size() == m_options.size())
+        return offered;
+    offered.clear();
     uint32_t version = GetOwnerVersion();
     for (const Option& option : m_options) {
         if (option.firstVersion <= version)
-            m_offered.push_back(*option.text);
+            offered.push_back(*option.text);
     }
-    return m_offered;
+    return offered;
 }
 
 bool ZROptions::IsSupported(int index) const {
@@ -58,13 +59,20 @@ void ZROptions::AddOption(std::string_view text, uint32_t firstVersion, bool bac
 }
 
 const std::vector<std::string>& ZROptions::AllTexts() {
-    if (m_texts.size() != m_options.size()) {
-        m_texts.clear();
-        m_texts.reserve(m_options.size());
+    std::vector<std::string>& texts = Cache().all;
+    if (texts.size() != m_options.size()) {
+        texts.clear();
+        texts.reserve(m_options.size());
         for (const Option& option : m_options)
-            m_texts.push_back(*option.text);
+            texts.push_back(*option.text);
     }
-    return m_texts;
+    return texts;
+}
+
+ZROptions::Texts& ZROptions::Cache() {
+    if (!m_pTexts)
+        m_pTexts = std::make_unique<Texts>();
+    return *m_pTexts;
 }
 
 bool ZROptions::IsOffLine() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,11 @@ private:
         uint8_t backup;
     };
     std::vector<Option> m_options;
-    std::vector<std::string> m_texts;   // made when asked for
-    std::vector<std::string> m_offered; // cache of the texts offered on line
+    // The lists of texts a window asks for, made when first asked for: most lists never are.
+    struct Texts {
+        std::vector<std::string> all;
+        std::vector<std::string> offered; // on line
+    };
+    Texts& Cache();
+    std::unique_ptr<Texts> m_pTexts;
 };

@@ -1,14 +1,16 @@
 #include "kitbase/model/ZRStringOptions.h"
 
 #include "kitbase/model/ZRStorage.h"
+#include "kitbase/model/ZRTextPool.h"
 
 ZRStringOptions::ZRStringOptions(ZRObject* owner) : ZROptions(owner) {}
 
-void ZRStringOptions::Add(const std::string& value, const std::string& text, uint32_t firstVersion,
-                          bool backup, const std::string& backupValue) {
+void ZRStringOptions::Add(std::string_view value, std::string_view text, uint32_t firstVersion, bool backup,
+                          std::string_view backupValue) {
     AddOption(text, firstVersion, backup);
-    m_values.push_back(value);
-    m_backupValues.push_back(backupValue);
+    if (m_codes.empty())
+        m_codes.reserve(kFirstCapacity);
+    m_codes.push_back({&ZRTextPool::Intern(value), &ZRTextPool::Intern(backupValue)});
 }
 
 void ZRStringOptions::AddInvalid() {
@@ -16,8 +18,8 @@ void ZRStringOptions::AddInvalid() {
 }
 
 bool ZRStringOptions::FindIndexByStrData(const std::string& value, int& index) const {
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (m_values[i] == value) {
+    for (size_t i = 0; i < m_codes.size(); ++i) {
+        if (*m_codes[i].value == value) {
             index = static_cast<int>(i);
             return true;
         }
@@ -26,7 +28,7 @@ bool ZRStringOptions::FindIndexByStrData(const std::string& value, int& index) c
 }
 
 std::string ZRStringOptions::GetData(int index) const {
-    return IsValid(index) ? m_values[static_cast<size_t>(index)] : std::string();
+    return IsValid(index) ? *m_codes[static_cast<size_t>(index)].value : std::string();
 }
 
 bool ZRStringOptions::ReadValue(ZRStorage* storage, int classId, int instance, int attribute, int& index) {
@@ -39,12 +41,12 @@ bool ZRStringOptions::ReadValue(ZRStorage* storage, int classId, int instance, i
 bool ZRStringOptions::UseBackup(int& index) {
     if (!IsValid(index) || BackupOf(static_cast<size_t>(index)) != 1)
         return false;
-    FindIndexByStrData(m_backupValues[static_cast<size_t>(index)], index);
+    FindIndexByStrData(*m_codes[static_cast<size_t>(index)].backup, index);
     return true;
 }
 
 bool ZRStringOptions::WriteValue(ZRStorage* storage, int classId, int instance, int attribute, int index) {
     if (!IsValid(index))
         return false;
-    return storage->WriteString(classId, instance, attribute, m_values[static_cast<size_t>(index)]);
+    return storage->WriteString(classId, instance, attribute, *m_codes[static_cast<size_t>(index)].value);
 }

@@ -8,8 +8,8 @@ public:
     explicit ZRStringOptions(ZRObject* owner);
     ~ZRStringOptions() override = default;
 
-    void Add(const std::string& value, const std::string& text, uint32_t firstVersion = 0,
-             bool backup = false, const std::string& backupValue = {});
+    void Add(std::string_view value, std::string_view text, uint32_t firstVersion = 0, bool backup = false,
+             std::string_view backupValue = {});
 
     void AddInvalid() override;
     bool ReadValue(ZRStorage* storage, int classId, int instance, int attribute, int& index) override;
@@ -22,6 +22,10 @@ public:
     std::string GetData(int index) const;
 
 private:
-    std::vector<std::string> m_values;
-    std::vector<std::string> m_backupValues;
+    // Each option's stored text and its backup choice's, pooled: the codes come from fixed tables.
+    struct Codes {
+        const std::string* value;
+        const std::string* backup;
+    };
+    std::vector<Codes> m_codes;
 };
