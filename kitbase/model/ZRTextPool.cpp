@@ -1,21 +1,19 @@
 #include "kitbase/model/ZRTextPool.h"
 
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
-struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
 struct Pool {
     std::mutex lock; // the jog thread may build attributes too
-    // Nodes never move, so a pooled text keeps its address.
-    std::unordered_set<std::string, Hash, std::equal_to<>> texts;
+    // The texts lie together and never move, so a pooled text keeps its address; the index finds
+    // them by what they hold.
+    std::deque<std::string> store;
+    std::unordered_map<std::string_view, const std::string*> index;
 };
 
 Pool& ThePool() {
@@ -23,29 +21,40 @@ Pool& ThePool() {
     static Pool* pool = new Pool;
     return *pool;
 }
+
+// Most texts come from the same literals drive after drive: a cache found by where the text lies
+// spares the pool's lock and hashing. A slot is only a hint: what it points to is checked against
+// the text, so two threads filling one slot at once cost a look-up, never a wrong text.
+struct Slot {
+    std::atomic<const char*> data{nullptr};
+    std::atomic<const std::string*> pooled{nullptr};
+};
+constexpr int kSlotBits = 14;
+Slot g_cache[size_t{1} << kSlotBits];
+
+Slot& SlotOf(const char* data) {
+    return g_cache[(reinterpret_cast<uintptr_t>(data) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+}
 } // namespace
 
 const std::string& ZRTextPool::Intern(std::string_view text) {
     if (text.empty())
         return Empty();
-    // Most texts come from the same literals drive after drive: a small cache per thread, found by
-    // where the text lies and checked against what it holds, spares the pool's lock and hashing.
-    struct Slot {
-        const char* data = nullptr;
-        const std::string* pooled = nullptr;
-    };
-    thread_local std::array<Slot, 1024> cache;
-    Slot& slot = cache[(reinterpret_cast<uintptr_t>(text.data()) >> 3) % cache.size()];
-    if (slot.data == text.data() && slot.pooled->size() == text.size() &&
-        std::memcmp(slot.pooled->data(), text.data(), text.size()) == 0)
-        return *slot.pooled;
+    Slot& slot = SlotOf(text.data());
+    const std::string* pooled = slot.pooled.load(std::memory_order_acquire);
+    if (pooled && slot.data.load(std::memory_order_relaxed) == text.data() && pooled->size() == text.size() &&
+        std::memcmp(pooled->data(), text.data(), text.size()) == 0)
+        return *pooled;
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> guard(pool.lock);
-    auto found = pool.texts.find(text);
-    if (found == pool.texts.end())
-        found = pool.texts.emplace(text).first;
-    slot = {text.data(), &*found};
-    return *found;
+    auto found = pool.index.find(text);
+    if (found == pool.index.end()) {
+        const std::string& stored = pool.store.emplace_back(text);
+        found = pool.index.emplace(stored, &stored).first;
+    }
+    slot.data.store(text.data(), std::memory_order_relaxed);
+    slot.pooled.store(found->second, std::memory_order_release);
+    return *found->second;
 }
 
 const std::string& ZRTextPool::Empty() {
