@@ -80,18 +80,20 @@ std::unique_ptr<ZRRangeValidation> MakeRange(const DriveParam& p) {
     return range;
 }
 
-block::ScaleUnits ModelsFor(ZRObject* owner, ParamScale scale) {
+block::ScaleUnits ModelsFor(StxDrive* drive, ParamScale scale) {
+    if (!drive)
+        return {};
     switch (scale) {
     case ParamScale::Velocity:
-        return ModelsOf(owner, Model::Velocity);
+        return drive->GetModels(Model::Velocity);
     case ParamScale::Acceleration:
-        return ModelsOf(owner, Model::Accel);
+        return drive->GetModels(Model::Accel);
     case ParamScale::Position:
-        return ModelsOf(owner, Model::Position);
+        return drive->GetModels(Model::Position);
     case ParamScale::Current:
-        return ModelsOf(owner, Model::Current);
+        return drive->GetModels(Model::Current);
     case ParamScale::AnalogVelocity:
-        return ModelsOf(owner, Model::AnalogVelocity);
+        return drive->GetModels(Model::AnalogVelocity);
     case ParamScale::None:
         break;
     }
@@ -104,15 +106,19 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
                                                      std::span<const ParamTextOption> faultOptions) {
     std::vector<std::unique_ptr<ZRAttribute>> made;
     made.reserve(rows.size());
+    // The drive that holds the owner, found once: every scaled row asks for its models.
+    StxDrive* const drive = DriveOf(owner);
+    // The composites made so far, by name: the fields that follow look their holder up.
+    std::vector<std::pair<const char*, ZRCompositeAttribute*>> composites;
     auto composite = [&](const char* name) -> ZRCompositeAttribute* {
-        for (size_t i = 0; i < made.size(); ++i)
-            if (rows[i].kind == ParamKind::Composite && std::strcmp(rows[i].name, name) == 0)
-                return static_cast<ZRCompositeAttribute*>(made[i].get());
+        for (const auto& [known, attribute] : composites)
+            if (std::strcmp(known, name) == 0)
+                return attribute;
         // A block's value may be a field of one of the drive's composites.
-        StxDrive* drive = DriveOf(owner);
         return drive && drive != owner ? dynamic_cast<ZRCompositeAttribute*>(drive->GetAttribute(name))
                                        : nullptr;
     };
+    auto models = [&](Model model) { return drive ? drive->GetModels(model) : block::ScaleUnits{}; };
 
     for (const DriveParam& p : rows) {
         std::unique_ptr<ZRAttribute> owned = MakeAttribute(p, owner->GetDevice());
@@ -121,9 +127,9 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
         if (p.units)
             a.SetUnits(p.units);
         if (p.userUnits == ParamScale::Velocity)
-            a.SetUnitsObject(ModelsOf(owner, Model::VelocityUser).units);
+            a.SetUnitsObject(models(Model::VelocityUser).units);
         else if (p.userUnits == ParamScale::Acceleration)
-            a.SetUnitsObject(ModelsOf(owner, Model::AccelUser).units);
+            a.SetUnitsObject(models(Model::AccelUser).units);
         if (p.range != ParamRange::None)
             a.SetRangeValidation(MakeRange(p));
 
@@ -145,7 +151,7 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
                 static_cast<ZRUlongAttribute&>(a).SetInternalValue(static_cast<uint32_t>(p.initial));
             else
                 static_cast<ZRLongAttribute&>(a).SetInternalValue(static_cast<int32_t>(p.initial));
-            block::UseScale(value, ModelsFor(owner, p.scale), p.precision);
+            block::UseScale(value, ModelsFor(drive, p.scale), p.precision);
             break;
         }
         case ParamKind::Bool: {
@@ -181,6 +187,8 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
             a.SetWritable(false);
         if (p.flags & kDisabled)
             a.SetEnabled(false);
+        if (p.kind == ParamKind::Composite && p.name)
+            composites.emplace_back(p.name, static_cast<ZRCompositeAttribute*>(&a));
         made.push_back(std::move(owned));
     }
     return made;
