@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRUpdate.h"
 
 #include <algorithm>
+#include <iterator>
 
 ZRMvcModel::ZRMvcModel(const ZRMvcModel& other) : m_observers(other.Registered()) {}
 
@@ -39,14 +40,16 @@ void ZRMvcModel::AddObserver(Observer* observer) {
 }
 
 void ZRMvcModel::RemoveObserver(Observer* observer) {
-    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (it != m_observers.end()) {
-        m_observers.erase(it);
+    // From the end: a model told of its end is left by its observers from the last one registered,
+    // as the walk tells them, so each is found at once instead of after all the others.
+    auto last = std::find(m_observers.rbegin(), m_observers.rend(), observer);
+    if (last != m_observers.rend()) {
+        m_observers.erase(std::next(last).base());
         return;
     }
     if (!m_pPending)
         return;
-    it = std::find(m_pPending->begin(), m_pPending->end(), observer);
+    auto it = std::find(m_pPending->begin(), m_pPending->end(), observer);
     if (it != m_pPending->end())
         m_pPending->erase(it);
 }
