@@ -52,8 +52,10 @@ TEST(ZRLongBitField, TableLookupsStayInsideTheTable) {
     EXPECT_EQ(ZRLongBitField::GetBitPosition(12), 2);
     EXPECT_EQ(ZRLongBitField::GetBitPosition(0), -1);
     EXPECT_EQ(ZRLongBitField::GetBitPosition(INT32_MIN), 31);
+    const std::vector<std::string>& shown = f.GetStrings(); // a list handed out follows the table
     EXPECT_TRUE(f.Modify(8, "Cee"));
     EXPECT_EQ(f.GetIndexedString(3), "Cee");
+    EXPECT_EQ(shown[3], "Cee");
     EXPECT_FALSE(f.Modify(16, "x"));
     EXPECT_EQ(f.GetDataCode(3), 8);
     EXPECT_EQ(f.GetDataCode(4), 0);
