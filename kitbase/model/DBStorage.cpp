@@ -305,6 +305,12 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
         value = row.Int64(column);
         return value >= low && value <= high;
     };
+    // A value row's object and attribute, or the table is damaged.
+    auto valueKeys = [&](const platform::db::Statement& row, const char* table, int64_t& object,
+                         int64_t& attribute) {
+        if (!key(row, 0, INT32_MIN, INT32_MAX, object) || !key(row, 1, INT32_MIN, INT32_MAX, attribute))
+            throw damaged(table);
+    };
     auto each = [&](const std::string& sql, auto&& row) {
         platform::db::Statement& rows = db.Prepare(sql);
         rows.Bind({});
@@ -316,9 +322,7 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
             // A check alone reads the keys from the tables' indexes, which hold nothing else.
             each(std::string("SELECT Object, Attribute FROM ") + name, [&](platform::db::Statement& row) {
                 int64_t object = 0, attribute = 0;
-                if (!key(row, 0, INT32_MIN, INT32_MAX, object) ||
-                    !key(row, 1, INT32_MIN, INT32_MAX, attribute))
-                    throw damaged(name);
+                valueKeys(row, name, object, attribute);
             });
             continue;
         }
@@ -329,9 +333,7 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
         each(std::string("SELECT Object, Attribute, Value, rowid FROM ") + name,
              [&](platform::db::Statement& row) {
                  int64_t object = 0, attribute = 0;
-                 if (!key(row, 0, INT32_MIN, INT32_MAX, object) ||
-                     !key(row, 1, INT32_MIN, INT32_MAX, attribute))
-                     throw damaged(name);
+                 valueKeys(row, name, object, attribute);
                  // An object's rows mostly come together.
                  const auto id = static_cast<int32_t>(object);
                  if (!values || id != lastId) {
