@@ -1,7 +1,12 @@
 #include "platform/ui/Events.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,8 +20,16 @@ namespace platform::ui {
 
 namespace {
 bool g_pumping = false;
+bool g_pumpTakesInput = true;
 bool g_busy = false;
 int g_modalDepth = 0;
+// Modal windows other than pop-up menus: the boxes that ask the user something.
+int g_boxDepth = 0;
+// Kept input is being handed over: it, and what Qt makes of it for the widgets, goes through.
+bool g_sending = false;
+// Menus that input being handed over opened: the keys typed after it were typed ahead into them.
+QPointer<QWidget> g_handedMenu;
+int g_handedMenuRuns = 0;
 std::vector<QPointer<QWidget>> g_allowed;
 
 bool IsInput(QEvent::Type type) {
@@ -57,10 +70,6 @@ QWidget* WindowOf(QObject* receiver) {
 
 bool Allowed(QObject* receiver) {
     QWidget* window = WindowOf(receiver);
-    // A modal window and an open pop-up menu take their own input: kept input waits for them to
-    // close, so keeping theirs too would leave nobody able to close them.
-    if (window && (window == QApplication::activeModalWidget() || window == QApplication::activePopupWidget()))
-        return true;
     return window && std::any_of(g_allowed.begin(), g_allowed.end(),
                                  [window](const QPointer<QWidget>& w) { return w == window; });
 }
@@ -78,75 +87,158 @@ bool Keeps(QEvent::Type type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
         return true;
     default:
         return false;
     }
 }
 
+bool IsKey(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
+bool BoxUp() {
+    return g_boxDepth > 0 || QApplication::activeModalWidget();
+}
+
 struct KeptInput {
     QPointer<QObject> receiver;
+    // The window the user aimed at; null when no window was active (a shortcut's action).
+    QPointer<QWidget> window;
+    bool aimed = false;
+    // The menu that was open, which the system hands clicks to.
+    QPointer<QWidget> menu;
     std::unique_ptr<QEvent> event;
+    bool text = false;
 };
 std::vector<KeptInput> g_kept;
-bool g_replaying = false;
 
-void ScheduleReplay();
+void ScheduleReplay(int ms);
 
-// Input meant for a window that must stay still while the line is busy does not reach it then.
-// Keys and clicks are kept and handed over, in order, once the line is free and no modal window
-// is up: a key pressed while the program waited on a silent line is neither lost nor handled in
-// the middle of the exchange (nor under the question the exchange may ask). The rest is dropped,
-// as a window under a modal dialog drops it.
+// Input meant for a window that must stay still while the line is busy does not reach it then: it
+// is kept and handed over, in order, once the line is free, each to the window it was aimed at and
+// only while that window is still there and active. A question the exchange asks (a box) changes
+// what a click or a button's key would do, so only keys typed into a text field outlive it; a menu
+// takes kept keys (the system routes them to the open menu) but no kept clicks. While kept input
+// waits, what the user does next is kept behind it, except in a box or menu, which always takes its
+// own input.
 class BusyFilter : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (g_replaying)
+        if (g_sending)
             return false;
+        const QEvent::Type type = event->type();
         // The user closing a window counts as input; the program closing one does not.
-        const bool byUser =
-            IsInput(event->type()) || (event->type() == QEvent::Close && event->spontaneous());
-        if (!byUser || Allowed(receiver))
+        const bool byUser = IsInput(type) || (type == QEvent::Close && event->spontaneous());
+        // A widget only says whether it wants the key itself; letting it answer keeps a key meant
+        // for a text field from being taken for a shortcut.
+        if (!byUser || type == QEvent::ShortcutOverride)
             return false;
+        if (g_busy) {
+            if (Allowed(receiver))
+                return false;
+        } else if (g_kept.empty() || BoxUp() || QApplication::activePopupWidget()) {
+            return false;
+        }
         // While a window that stops the work is up, the rest is still, as it was under a modal one.
-        if (Keeps(event->type()) && !AnyAllowedShown()) {
-            g_kept.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
-            ScheduleReplay();
+        if (Keeps(type) && !AnyAllowedShown()) {
+            KeptInput kept;
+            kept.receiver = receiver;
+            QWidget* window = WindowOf(receiver);
+            kept.window = window ? window : QApplication::activeWindow();
+            kept.aimed = !kept.window.isNull();
+            kept.menu = QApplication::activePopupWidget();
+            kept.event.reset(event->clone());
+            kept.text = IsKey(type) && TypesText(receiver);
+            g_kept.push_back(std::move(kept));
+            ScheduleReplay(0);
         }
         return true;
     }
 };
 
-// While kept input waits the filter stays, so what the user does next comes after it.
 BusyFilter* Filter() {
     static BusyFilter* filter = new BusyFilter;
     return filter;
 }
 
-void Replay() {
-    if (g_kept.empty())
-        return;
-    if (g_busy || g_pumping || g_modalDepth > 0 || QApplication::activeModalWidget()) {
-        QTimer::singleShot(10, Filter(), &Replay);
-        return;
-    }
-    std::vector<KeptInput> kept;
-    kept.swap(g_kept);
-    QCoreApplication::instance()->removeEventFilter(Filter());
-    g_replaying = true;
-    struct Reset {
-        ~Reset() { g_replaying = false; }
-    } reset;
-    for (KeptInput& each : kept)
-        if (each.receiver)
-            QCoreApplication::sendEvent(each.receiver, each.event.get());
+void RemoveFilterWhenDone() {
+    if (g_kept.empty() && !g_busy)
+        QCoreApplication::instance()->removeEventFilter(Filter());
 }
 
-void ScheduleReplay() {
-    if (g_kept.size() == 1) {
-        QCoreApplication::instance()->installEventFilter(Filter());
-        QTimer::singleShot(0, Filter(), &Replay);
+bool StillAimedAt(const KeptInput& kept, QWidget* menu) {
+    if (!kept.receiver || (kept.aimed && (!kept.window || !kept.window->isVisible())))
+        return false;
+    // Input goes to the menu it was aimed at, or to the window it was aimed at while no menu is
+    // up. Keys typed ahead into a menu that kept input opened go to it as the system hands them;
+    // nothing goes to what a menu the program opened covers, or to what a closed menu showed.
+    if (kept.menu != menu) {
+        const bool handed = menu && (menu == g_handedMenu || g_handedMenuRuns > 0);
+        if (!IsKey(kept.event->type()) || !handed)
+            return false;
     }
+    if (menu && kept.window == menu)
+        return true;
+    QWidget* active = QApplication::activeWindow();
+    return !active || !kept.aimed || active == kept.window;
+}
+
+// A question changes what a click or a button's key would do; what was typed into a text field
+// only waits for it.
+void DropAllButText(QWidget* except) {
+    std::erase_if(g_kept, [except](const KeptInput& kept) { return !kept.text && kept.window != except; });
+}
+
+void Replay() {
+    if (g_kept.empty()) {
+        RemoveFilterWhenDone();
+        return;
+    }
+    if (g_busy || g_sending || (g_pumping && !g_pumpTakesInput)) {
+        ScheduleReplay(10);
+        return;
+    }
+    auto next = g_kept.begin();
+    if (QWidget* box = QApplication::activeModalWidget(); box || g_boxDepth > 0) {
+        // What was aimed at the box goes to it; the rest waits for it to close.
+        DropAllButText(box);
+        next = std::find_if(g_kept.begin(), g_kept.end(),
+                            [box](const KeptInput& kept) { return box && kept.window == box; });
+        if (next == g_kept.end()) {
+            ScheduleReplay(10);
+            return;
+        }
+    }
+    QWidget* menu = QApplication::activePopupWidget();
+    KeptInput kept = std::move(*next);
+    g_kept.erase(next);
+    // The rest in turns of their own, so a menu this one opens takes the keys after it.
+    ScheduleReplay(0);
+    if (StillAimedAt(kept, menu)) {
+        const bool saved = g_sending;
+        g_sending = true;
+        struct Reset {
+            bool saved;
+            ~Reset() { g_sending = saved; }
+        } reset{saved};
+        QCoreApplication::sendEvent(kept.receiver, kept.event.get());
+        if (QWidget* opened = QApplication::activePopupWidget(); opened && opened != menu)
+            g_handedMenu = opened;
+    }
+}
+
+void ScheduleReplay(int ms) {
+    static bool scheduled = false;
+    if (scheduled)
+        return;
+    scheduled = true;
+    QTimer::singleShot(ms, Filter(), [] {
+        scheduled = false;
+        Replay();
+    });
 }
 
 void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<void()>> work) {
@@ -165,8 +257,12 @@ bool PumpEvents(PumpMode mode) {
     if (g_pumping || !QCoreApplication::instance())
         return false;
     g_pumping = true;
+    g_pumpTakesInput = mode == PumpMode::All;
     struct Reset {
-        ~Reset() { g_pumping = false; }
+        ~Reset() {
+            g_pumping = false;
+            g_pumpTakesInput = true;
+        }
     } reset;
     QCoreApplication::processEvents(mode == PumpMode::ExcludeUserInput ? QEventLoop::ExcludeUserInputEvents
                                                                        : QEventLoop::AllEvents);
@@ -182,23 +278,22 @@ bool PumpWhileBusy() {
         return false;
     g_pumping = true;
     g_busy = true;
+    // An exchange started by input being handed over keeps what the user does meanwhile.
+    const bool sending = g_sending;
+    g_sending = false;
     struct Reset {
+        bool sending;
         ~Reset() {
             g_pumping = false;
             g_busy = false;
+            g_sending = sending;
+            RemoveFilterWhenDone();
         }
-    } reset;
+    } reset{sending};
     // User input is taken now, so the system cannot hold it back for a modal window to discard: the
     // filter keeps it for its window, or lets it through to a window that takes it while busy.
-    const auto flags = QEventLoop::ProcessEventsFlags(QEventLoop::X11ExcludeTimers);
     QCoreApplication::instance()->installEventFilter(Filter());
-    struct Remove {
-        ~Remove() {
-            if (g_kept.empty())
-                QCoreApplication::instance()->removeEventFilter(Filter());
-        }
-    } remove;
-    QCoreApplication::processEvents(flags);
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     return true;
 }
 
@@ -221,12 +316,38 @@ void PostLater(QObject* context, std::function<void()> work) {
         context, [guard, shared] { RunWhenLineFree(guard, shared); }, Qt::QueuedConnection);
 }
 
-ModalScope::ModalScope() {
+ModalScope::ModalScope(bool menu) : m_menu(menu), m_sending(g_sending) {
     ++g_modalDepth;
+    if (menu && m_sending)
+        ++g_handedMenuRuns;
+    if (!menu) {
+        ++g_boxDepth;
+        DropAllButText(nullptr);
+    }
+    // A window opened by input being handed over takes the user's input from then on.
+    g_sending = false;
 }
 ModalScope::~ModalScope() {
     --g_modalDepth;
+    if (m_menu && m_sending)
+        --g_handedMenuRuns;
+    if (!m_menu)
+        --g_boxDepth;
+    g_sending = m_sending;
 }
+
+bool TypesText(QObject* receiver) {
+    QWidget* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) {
+        QWidget* window = WindowOf(receiver);
+        widget = window ? window->focusWidget() : nullptr;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+           qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+}
+
 bool InModal() {
     return g_modalDepth > 0;
 }

@@ -29,14 +29,24 @@ void AllowInputWhileBusy(QWidget* window, bool allow);
 // that could talk to a drive waits until the line is free. Dropped when context goes first.
 void PostLater(QObject* context, std::function<void()> work);
 
-// Marks a modal interaction for its lifetime; idle processing does not run meanwhile.
+// Marks a modal interaction for its lifetime; idle processing does not run meanwhile. A box (any
+// modal window but a pop-up menu) asks a question: input kept for a busy line does not act through
+// it, except keys typed into a text field.
 class ModalScope {
 public:
-    ModalScope();
+    explicit ModalScope(bool menu = false);
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    bool m_menu;
+    bool m_sending;
 };
 bool InModal();
+
+// Whether keys aimed at receiver (a widget, or the native window that hands them to its focus
+// widget) are typed into a text field, where they change nothing but the field until it is entered.
+bool TypesText(QObject* receiver);
 
 } // namespace platform::ui

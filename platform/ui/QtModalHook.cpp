@@ -19,12 +19,14 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,10 +38,11 @@ namespace {
 
 // Keys typed while the program was busy (an exchange with a drive holds the thread, and the
 // question it then asks opens before they are read) would reach a window the modal blocks, and Qt
-// drops them. Before the modal opens, what is waiting is read: keys are held, clicks dropped as the
-// modal would; keys that still reach a blocked window while it is up are held too. The held keys go
-// to their windows once the modal is over, so a Return typed into a grid cell still ends that edit
-// instead of leaving it open as if it had been written.
+// drops them. Before the modal opens, what is waiting is read: keys typed into a text field are
+// held, the rest dropped as the modal would (a key on a button must not act once the question has
+// changed what it does); such keys that still reach a blocked window while it is up are held too.
+// The held keys go to their windows once the modal is over, so a Return typed into a grid cell
+// still ends that edit instead of leaving it open as if it had been written.
 class TypeAhead : public QObject {
 public:
     TypeAhead() {
@@ -67,7 +70,8 @@ protected:
             QWindow* modal = QGuiApplication::modalWindow();
             if (!m_bFlushing && (!modal || IsUnder(window, modal)))
                 return false;
-            m_Held.emplace_back(window, std::unique_ptr<QEvent>(event->clone()));
+            if (TypesText(window))
+                m_Held.emplace_back(window, std::unique_ptr<QEvent>(event->clone()));
             return true;
         }
         return m_bFlushing && IsUserInput(type);
@@ -284,8 +288,12 @@ int ShowPopupMenu(ModalRequest& request) {
 } // namespace
 
 int QtModalHook::Run(ModalRequest& request) {
-    ModalScope modal;
-    TypeAhead typeAhead;
+    // A menu takes the keys typed ahead of it: they were aimed at it.
+    const bool menu = request.kind == ModalKind::PopupMenu;
+    ModalScope modal(menu);
+    std::optional<TypeAhead> typeAhead;
+    if (!menu)
+        typeAhead.emplace();
     switch (request.kind) {
     case ModalKind::MessageBox:
         return ShowMessage(request);

@@ -6,17 +6,22 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/IdlePacer.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -282,69 +287,126 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     AllowInputWhileBusy(&stop, false);
 }
 
-// A key the user presses while the program waits on a silent line is not lost: it reaches its
-// window, in order, once the line is free and the question the exchange asked is answered.
-TEST(PumpWhileBusy, KeysPressedMeanwhileReachTheirWindowOnceTheLineIsFreeAndNoModalIsUp) {
-    TestApp();
-    QLineEdit edit;
-    edit.show();
-    edit.activateWindow();
-    edit.setFocus();
-    int entered = 0;
-    QObject::connect(&edit, &QLineEdit::returnPressed, [&] { ++entered; });
-    // As the system delivers keys: to the native window, which hands them to the focus widget.
-    for (auto [key, text] :
-         {std::pair{Qt::Key_7, QStringLiteral("7")}, {Qt::Key_Return, QStringLiteral("\r")}})
+void PostKeys(QWindow* window, std::initializer_list<std::pair<Qt::Key, QString>> keys) {
+    // As the system delivers keys: to the native window, which hands them to the focus widget (or
+    // to the open menu).
+    for (const auto& [key, text] : keys)
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(edit.windowHandle(), new QKeyEvent(type, key, Qt::NoModifier, text));
-    // A click on a button, a check box's or a command button's, is kept the same way.
-    QPushButton button("Apply");
-    button.show();
-    int applied = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] { ++applied; });
-    PostClick(button.windowHandle());
-    EXPECT_TRUE(PumpWhileBusy());
-    EXPECT_EQ(edit.text(), QString());
-    EXPECT_EQ(applied, 0);
-    {
-        // The lost-link question is up: the keys wait for it.
-        ModalScope question;
-        for (int i = 0; i < 20; ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        EXPECT_EQ(edit.text(), QString());
-    }
-    for (int i = 0; i < 500 && (entered == 0 || applied == 0); ++i) {
+            QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, text));
+}
+
+template <class Done> bool RunEventsUntil(Done done, int limitMs = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
-    EXPECT_EQ(edit.text(), QStringLiteral("7"));
-    EXPECT_EQ(entered, 1);
-    EXPECT_EQ(applied, 1);
+    return done();
 }
 
-// A pop-up menu opened while kept input waits takes its own keys: kept input waits for the menu to
-// close, so the menu must still be closable.
-TEST(PumpWhileBusy, APopupMenuOpenWhileInputIsKeptTakesItsOwnKeys) {
+// One window with a text field and a button, active, as the user sees it.
+struct Form {
+    QWidget window;
+    QLineEdit* edit = new QLineEdit(&window);
+    QPushButton* button = new QPushButton("Apply", &window);
+    int entered = 0;
+    int applied = 0;
+    Form() {
+        button->move(0, 40);
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        QObject::connect(edit, &QLineEdit::returnPressed, [this] { ++entered; });
+        QObject::connect(button, &QPushButton::clicked, [this] { ++applied; });
+    }
+};
+
+// A key or click given while the program waits on a silent line is not lost: it reaches the window
+// it was aimed at, in order, once the line is free. A question the exchange asks changes what a
+// click would do: only what was typed into a text field outlives it.
+TEST(PumpWhileBusy, InputGivenMeanwhileReachesItsWindowOnceTheLineIsFreeAndOnlyTypingOutlivesAQuestion) {
     TestApp();
-    QLineEdit edit;
-    edit.show();
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-        QCoreApplication::postEvent(edit.windowHandle(),
-                                    new QKeyEvent(type, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+    for (bool question : {false, true}) {
+        Form form;
+        PostKeys(form.window.windowHandle(), {{Qt::Key_7, "7"}, {Qt::Key_Return, "\r"}});
+        PostClick(form.button);
+        EXPECT_TRUE(PumpWhileBusy());
+        EXPECT_EQ(form.edit->text(), QString());
+        EXPECT_EQ(form.applied, 0);
+        if (question) {
+            ModalScope box;
+            for (int i = 0; i < 20; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(1);
+            }
+            EXPECT_EQ(form.edit->text(), QString()) << "typing waits for the answer";
+        }
+        EXPECT_TRUE(RunEventsUntil([&] { return form.entered == 1 && (question || form.applied == 1); }))
+            << question;
+        EXPECT_EQ(form.edit->text(), QStringLiteral("7"));
+        RunEventsUntil([] { return false; }, 30);
+        EXPECT_EQ(form.applied, question ? 0 : 1) << question;
+    }
+}
+
+// Kept input goes only to the window it was aimed at: not to one the program has hidden, and not
+// while another window is active.
+TEST(PumpWhileBusy, InputForAWindowThatIsGoneOrNoLongerActiveIsDropped) {
+    TestApp();
+    for (bool hide : {true, false}) {
+        Form form;
+        PostClick(form.button);
+        EXPECT_TRUE(PumpWhileBusy());
+        QWidget other;
+        if (hide) {
+            form.window.hide();
+        } else {
+            other.show();
+            QApplication::setActiveWindow(&other);
+        }
+        RunEventsUntil([] { return false; }, 50);
+        EXPECT_EQ(form.applied, 0) << hide;
+    }
+}
+
+// A click that arrives while a kept click is handed over and talks to the drive is kept in turn:
+// it never runs inside the first one's exchange.
+TEST(PumpWhileBusy, InputWhileKeptInputIsHandedOverWaitsForItsExchange) {
+    TestApp();
+    Form form;
+    int depth = 0, deepest = 0;
+    QObject::connect(form.button, &QPushButton::clicked, [&] {
+        deepest = std::max(deepest, ++depth);
+        if (form.applied == 1)
+            PostClick(form.button); // the user clicks again during the exchange
+        PumpWhileBusy();
+        --depth;
+    });
+    PostClick(form.button);
     EXPECT_TRUE(PumpWhileBusy());
-    EXPECT_EQ(edit.text(), QString());
+    EXPECT_TRUE(RunEventsUntil([&] { return form.applied == 2; }));
+    EXPECT_EQ(deepest, 1);
+}
+
+// A menu always takes its own input: one the program opens while input is kept gets its keys, and
+// the kept input, aimed at what the menu now covers, is dropped rather than held behind it.
+TEST(PumpWhileBusy, AMenuOpenedWhileInputIsKeptTakesItsOwnKeysAndNothingWaitsBehindIt) {
+    TestApp();
+    Form form;
+    PostKeys(form.window.windowHandle(), {{Qt::Key_7, "7"}});
+    EXPECT_TRUE(PumpWhileBusy());
 
     QMenu menu;
     menu.addAction("Delete");
     bool escaped = false, forced = false;
     QTimer::singleShot(50, &menu, [&] {
-        // Another exchange while the menu is up keeps what comes meanwhile; the Escape after it is
-        // the menu's.
+        // Another exchange while the menu is up keeps what comes meanwhile; as the system routes
+        // them, the menu's keys arrive at the window that has the focus.
+        PostKeys(form.window.windowHandle(), {{Qt::Key_Escape, {}}});
         PumpWhileBusy();
-        QCoreApplication::postEvent(menu.windowHandle(),
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
     QObject::connect(&menu, &QMenu::aboutToHide, [&] { escaped = !forced; });
     QTimer::singleShot(5000, &menu, [&] {
@@ -352,15 +414,70 @@ TEST(PumpWhileBusy, APopupMenuOpenWhileInputIsKeptTakesItsOwnKeys) {
         menu.close();
     });
     {
-        ModalScope popup;
+        ModalScope popup(true);
         menu.exec(QPoint(10, 10));
     }
     EXPECT_TRUE(escaped) << "the menu never got its Escape";
-    for (int i = 0; i < 500 && edit.text().isEmpty(); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    EXPECT_EQ(edit.text(), QStringLiteral("7"));
+    RunEventsUntil([] { return false; }, 30);
+    EXPECT_EQ(form.edit->text(), QString());
+    // Nothing is kept any more: the next key goes straight to the field.
+    QTest::keyClick(form.edit, Qt::Key_8);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("8"));
+}
+
+// Keys typed ahead while the line was busy go to the menu that the first of them opened: the menu
+// key, Down to its item, Return. The command runs once the line is free, never inside an exchange.
+TEST(PumpWhileBusy, KeysTypedAheadIntoAMenuTheyOpenReachIt) {
+    TestApp();
+    struct Opener : QWidget {
+        QMenu menu;
+        int chosen = 0;
+        bool chosenWhileBusy = false;
+        Opener() {
+            setFocusPolicy(Qt::StrongFocus);
+            QObject::connect(menu.addAction("Velocity Control Panel..."), &QAction::triggered, [this] {
+                ++chosen;
+                chosenWhileBusy = IsBusyPumping();
+            });
+        }
+        void keyPressEvent(QKeyEvent* event) override {
+            if (event->key() != Qt::Key_Menu)
+                return QWidget::keyPressEvent(event);
+            ModalScope popup(true);
+            QTimer::singleShot(5000, &menu, [this] { menu.close(); });
+            menu.exec(mapToGlobal(QPoint(5, 5)));
+        }
+    } opener;
+    opener.resize(100, 100);
+    opener.show();
+    QApplication::setActiveWindow(&opener);
+    opener.setFocus();
+    PostKeys(opener.windowHandle(), {{Qt::Key_Menu, {}}, {Qt::Key_Down, {}}, {Qt::Key_Return, "\r"}});
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_TRUE(RunEventsUntil([&] { return opener.chosen == 1 && !opener.menu.isVisible(); }));
+    EXPECT_FALSE(opener.chosenWhileBusy);
+}
+
+// A shortcut pressed while the line is busy (Alt+W, F7) runs once the line is free.
+TEST(PumpWhileBusy, AShortcutPressedMeanwhileRunsOnceTheLineIsFree) {
+    TestApp();
+    Form form;
+    QAction close(&form.window);
+    close.setShortcut(QKeySequence(Qt::Key_F7));
+    form.window.addAction(&close);
+    int closed = 0;
+    bool closedWhileBusy = false;
+    QObject::connect(&close, &QAction::triggered, [&] {
+        ++closed;
+        closedWhileBusy = IsBusyPumping();
+    });
+    // The system's road for a key, shortcuts included.
+    QMetaObject::invokeMethod(
+        qApp, [&] { QTest::keyClick(form.window.windowHandle(), Qt::Key_F7); }, Qt::QueuedConnection);
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return closed == 1; }));
+    EXPECT_FALSE(closedWhileBusy);
 }
 
 } // namespace
