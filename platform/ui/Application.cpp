@@ -141,6 +141,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     if (receiver != m_idleTimer && !m_inIdle && IsActivity(event))
         m_pacer->NoteActivity();
     try {
+        if (HoldUserInput(receiver, event))
+            return true;
         if (MenuItemHelp(receiver, event))
             return true;
         return QApplication::notify(receiver, event);

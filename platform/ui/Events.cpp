@@ -117,56 +117,10 @@ std::vector<KeptInput> g_kept;
 
 void ScheduleReplay(int ms);
 
-// Input meant for a window that must stay still while the line is busy does not reach it then: it
-// is kept and handed over, in order, once the line is free, each to the window it was aimed at and
-// only while that window is still there and active. A question the exchange asks (a box) changes
-// what a click or a button's key would do, so only keys typed into a text field outlive it; a menu
-// takes kept keys (the system routes them to the open menu) but no kept clicks. While kept input
-// waits, what the user does next is kept behind it, except in a box or menu, which always takes its
-// own input.
-class BusyFilter : public QObject {
-public:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (g_sending)
-            return false;
-        const QEvent::Type type = event->type();
-        // The user closing a window counts as input; the program closing one does not.
-        const bool byUser = IsInput(type) || (type == QEvent::Close && event->spontaneous());
-        // A widget only says whether it wants the key itself; letting it answer keeps a key meant
-        // for a text field from being taken for a shortcut.
-        if (!byUser || type == QEvent::ShortcutOverride)
-            return false;
-        if (g_busy) {
-            if (Allowed(receiver))
-                return false;
-        } else if (g_kept.empty() || BoxUp() || QApplication::activePopupWidget()) {
-            return false;
-        }
-        // While a window that stops the work is up, the rest is still, as it was under a modal one.
-        if (Keeps(type) && !AnyAllowedShown()) {
-            KeptInput kept;
-            kept.receiver = receiver;
-            QWidget* window = WindowOf(receiver);
-            kept.window = window ? window : QApplication::activeWindow();
-            kept.aimed = !kept.window.isNull();
-            kept.menu = QApplication::activePopupWidget();
-            kept.event.reset(event->clone());
-            kept.text = IsKey(type) && TypesText(receiver);
-            g_kept.push_back(std::move(kept));
-            ScheduleReplay(0);
-        }
-        return true;
-    }
-};
-
-BusyFilter* Filter() {
-    static BusyFilter* filter = new BusyFilter;
-    return filter;
-}
-
-void RemoveFilterWhenDone() {
-    if (g_kept.empty() && !g_busy)
-        QCoreApplication::instance()->removeEventFilter(Filter());
+// The object that replays kept input from its timers.
+QObject* Replayer() {
+    static QObject* replayer = new QObject;
+    return replayer;
 }
 
 bool StillAimedAt(const KeptInput& kept, QWidget* menu) {
@@ -193,10 +147,8 @@ void DropAllButText(QWidget* except) {
 }
 
 void Replay() {
-    if (g_kept.empty()) {
-        RemoveFilterWhenDone();
+    if (g_kept.empty())
         return;
-    }
     if (g_busy || g_sending || (g_pumping && !g_pumpTakesInput)) {
         ScheduleReplay(10);
         return;
@@ -235,7 +187,7 @@ void ScheduleReplay(int ms) {
     if (scheduled)
         return;
     scheduled = true;
-    QTimer::singleShot(ms, Filter(), [] {
+    QTimer::singleShot(ms, Replayer(), [] {
         scheduled = false;
         Replay();
     });
@@ -252,6 +204,46 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
     (*work)();
 }
 } // namespace
+
+// Input meant for a window that must stay still while the line is busy does not reach it then: it
+// is kept and handed over, in order, once the line is free, each to the window it was aimed at and
+// only while that window is still there and active. A question the exchange asks (a box) changes
+// what a click or a button's key would do, so only keys typed into a text field outlive it; a menu
+// takes the keys typed ahead into it but no click aimed elsewhere. While kept input waits, what the
+// user does next is kept behind it, except in a box or menu, which always takes its own input.
+// The application asks this for every event, before any filter: the system hands some input (the
+// keyboard's context-menu key) to widgets by roads that application event filters do not see.
+bool HoldUserInput(QObject* receiver, QEvent* event) {
+    if (g_sending || (!g_busy && g_kept.empty()))
+        return false;
+    const QEvent::Type type = event->type();
+    // The user closing a window counts as input; the program closing one does not.
+    const bool byUser = IsInput(type) || (type == QEvent::Close && event->spontaneous());
+    // A widget only says whether it wants the key itself; letting it answer keeps a key meant for a
+    // text field from being taken for a shortcut.
+    if (!byUser || type == QEvent::ShortcutOverride)
+        return false;
+    if (g_busy) {
+        if (Allowed(receiver))
+            return false;
+    } else if (BoxUp() || QApplication::activePopupWidget()) {
+        return false;
+    }
+    // While a window that stops the work is up, the rest is still, as it was under a modal one.
+    if (Keeps(type) && !AnyAllowedShown()) {
+        KeptInput kept;
+        kept.receiver = receiver;
+        QWidget* window = WindowOf(receiver);
+        kept.window = window ? window : QApplication::activeWindow();
+        kept.aimed = !kept.window.isNull();
+        kept.menu = QApplication::activePopupWidget();
+        kept.event.reset(event->clone());
+        kept.text = IsKey(type) && TypesText(receiver);
+        g_kept.push_back(std::move(kept));
+        ScheduleReplay(0);
+    }
+    return true;
+}
 
 bool PumpEvents(PumpMode mode) {
     if (g_pumping || !QCoreApplication::instance())
@@ -287,12 +279,10 @@ bool PumpWhileBusy() {
             g_pumping = false;
             g_busy = false;
             g_sending = sending;
-            RemoveFilterWhenDone();
         }
     } reset{sending};
-    // User input is taken now, so the system cannot hold it back for a modal window to discard: the
-    // filter keeps it for its window, or lets it through to a window that takes it while busy.
-    QCoreApplication::instance()->installEventFilter(Filter());
+    // User input is taken now, so the system cannot hold it back for a modal window to discard: it
+    // is kept for its window (HoldUserInput), or goes to a window that takes it while busy.
     QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     return true;
 }

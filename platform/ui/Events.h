@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QEvent;
 class QObject;
 class QWidget;
 
@@ -25,6 +26,9 @@ bool IsBusyPumping();
 // A window (a progress meter, a scan's box) whose input gets through while the line is busy. Its
 // handlers must only note what the user asked; questions go through PostLater.
 void AllowInputWhileBusy(QWidget* window, bool allow);
+// Keeps or drops user input that must not act while the line is busy (see Events.cpp); answers
+// true when it took the event. The application asks it first for every event.
+bool HoldUserInput(QObject* receiver, QEvent* event);
 // Runs work on the user-interface thread after the current event, never inside PumpWhileBusy: work
 // that could talk to a drive waits until the line is free. Dropped when context goes first.
 void PostLater(QObject* context, std::function<void()> work);
