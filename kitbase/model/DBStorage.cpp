@@ -709,7 +709,11 @@ void DBStorage::WriteValue(RS* recordset, ValueTable table, int32_t cls, int32_t
             throw;
         }
         if (found) {
+            // A null loads as zero or empty: the write would look like no change and never reach the file.
+            const bool wasNull = platform::db::IsNull(rs.GetFieldValue(kValueField));
             rs.Edit();
+            if (wasNull)
+                rs.SetFieldDirty(kValueField);
         } else {
             rs.AddNew();
             rs.m_Object = id;

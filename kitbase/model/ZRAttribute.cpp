@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -320,12 +321,13 @@ bool ZRAttribute::ScanHex(const std::string& text, uint32_t& value) {
 bool ZRAttribute::CheckTypedNumber(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
-    std::strtod(begin, &end);
+    const double number = std::strtod(begin, &end);
     if (end == begin)
         return true;
     while (*end == ' ' || *end == '\t')
         ++end;
-    if (*end == '\0')
+    // "nan" passes every range test and "inf" no storage keeps: neither is a value.
+    if (*end == '\0' && std::isfinite(number))
         return true;
     ShowValidationMessage(WithName("Invalid Entry"));
     return false;
@@ -335,7 +337,7 @@ bool ZRAttribute::ScanDouble(const std::string& text, double& value) {
     const char* begin = text.c_str();
     char* end = nullptr;
     double v = std::strtod(begin, &end);
-    if (end == begin)
+    if (end == begin || !std::isfinite(v))
         return false;
     value = v;
     return true;

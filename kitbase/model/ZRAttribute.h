@@ -153,13 +153,15 @@ protected:
     template <class Read> bool ExistsStored(Read&& read);
 
     // scanf-style reads ("%d", "%u", "%X", "%lf"): leading blanks skipped, trailing text ignored;
-    // false, with the value untouched, when no number is there or it does not fit.
+    // false, with the value untouched, when no number is there or it does not fit (for "%lf": a
+    // NaN or an infinity).
     static bool ScanInt(const std::string& text, int32_t& value);
     static bool ScanUInt(const std::string& text, uint32_t& value);
     static bool ScanHex(const std::string& text, uint32_t& value);
     static bool ScanDouble(const std::string& text, double& value);
-    // A typed entry: a number followed by anything but blanks is a typo, refused with "Invalid
-    // Entry" (named) before it can reach a drive. Text that starts with no number is left to the kind.
+    // A typed entry: a number followed by anything but blanks is a typo, and a NaN or an infinity
+    // no value; both are refused with "Invalid Entry" (named) before they can reach a drive or a
+    // project. Text that starts with no number is left to the kind.
     bool CheckTypedNumber(const std::string& text);
 
     friend class ZRAttributeField;

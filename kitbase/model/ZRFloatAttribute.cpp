@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRAttributeProtocol.h"
 #include "platform/core/Text.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using platform::core::Format;
@@ -55,7 +56,8 @@ bool ZRFloatAttribute::SetAsString(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
     float v = std::strtof(begin, &end);
-    if (end == begin) {
+    // A NaN or a number beyond single precision cannot be stored.
+    if (end == begin || !std::isfinite(v)) {
         ShowNamed("Invalid Entry");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRUpdate.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -58,7 +59,7 @@ void ZRFormat::Format(std::string& text, double value) {
 
 bool ZRFormat::Unformat(const std::string& text, double& value) {
     double read = 0.0;
-    if (std::sscanf(text.c_str(), "%lf", &read) != 1)
+    if (std::sscanf(text.c_str(), "%lf", &read) != 1 || !std::isfinite(read))
         return false;
     value = read;
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Text.h"
 
+#include <cmath>
 #include <cstdio>
 
 using platform::core::Format;
@@ -34,7 +35,8 @@ ZRRangeValidation::Bound ZRRangeValidation::Check(double value) const {
 
 bool ZRRangeValidation::Test(std::string& message) {
     double value = 0.0;
-    if (std::sscanf(GetCandidate().c_str(), "%lf", &value) != 1) {
+    // A NaN would pass every bound.
+    if (std::sscanf(GetCandidate().c_str(), "%lf", &value) != 1 || !std::isfinite(value)) {
         message = "Invalid Entry";
         return false;
     }

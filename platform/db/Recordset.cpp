@@ -585,6 +585,7 @@ void Recordset::Edit() {
         CancelUpdate();
     Exchange(FieldExchange::Op::Store);
     m_before = m_row;
+    m_dirty.assign(m_row.size(), false);
     m_mode = Mode::Edit;
 }
 
@@ -598,7 +599,7 @@ void Recordset::Update() {
     if (m_mode == Mode::Edit) {
         std::string sets;
         for (size_t i = 0; i < m_row.size(); ++i) {
-            if (!m_writable[i] || m_row[i] == m_before[i])
+            if (!m_writable[i] || (m_row[i] == m_before[i] && !m_dirty[i]))
                 continue;
             sets += (sets.empty() ? "" : ", ") + Database::QuoteName(m_names[i]) + " = ?";
             params.emplace_back(m_row[i]);
@@ -695,6 +696,16 @@ void Recordset::SetFieldValue(const std::string& name, Value value) {
     if (i < 0)
         Misuse("No field " + name);
     SetFieldValue(i, std::move(value));
+}
+
+void Recordset::SetFieldDirty(const std::string& name) {
+    ThrowIfClosed();
+    if (m_mode != Mode::Edit)
+        Misuse("Mark a field after Edit");
+    int i = GetFieldIndex(name);
+    if (i < 0)
+        Misuse("No field " + name);
+    m_dirty[static_cast<size_t>(i)] = true;
 }
 
 } // namespace platform::db

@@ -116,6 +116,9 @@ public:
     const Value& GetFieldValue(const std::string& name) const;
     void SetFieldValue(int i, Value value);
     void SetFieldValue(const std::string& name, Value value);
+    // After Edit: the next Update writes the field even when its member still holds what the row
+    // gave it. A null loads as zero, so a zero written over a null would otherwise look unchanged.
+    void SetFieldDirty(const std::string& name);
 
     Database* GetDatabase() const { return m_db; }
 
@@ -173,6 +176,7 @@ private:
     int64_t m_rowId = 0;
     Mode m_mode = Mode::None;
     std::vector<Value> m_before; // the row as it was when Edit or AddNew began
+    std::vector<bool> m_dirty;   // per column: written by the next Update of an Edit regardless
     std::vector<Value> m_saved;  // the current row, kept across AddNew
     int64_t m_savedRowId = 0;
     int64_t m_lastAdded = 0;

@@ -145,13 +145,14 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
             if (p.factor != 1)
                 value.SetScale(p.factor);
             value.SetPrecision(p.precision);
+            block::UseScale(value, ModelsFor(drive, p.scale), p.precision);
+            // A shown initial value is in the units of the scale object, so it comes after it.
             if (!(p.flags & kStored))
                 value.SetValue(p.initial);
             else if (p.kind == ParamKind::Ulong)
                 static_cast<ZRUlongAttribute&>(a).SetInternalValue(static_cast<uint32_t>(p.initial));
             else
                 static_cast<ZRLongAttribute&>(a).SetInternalValue(static_cast<int32_t>(p.initial));
-            block::UseScale(value, ModelsFor(drive, p.scale), p.precision);
             break;
         }
         case ParamKind::Bool: {

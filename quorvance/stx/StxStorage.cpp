@@ -75,11 +75,13 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
         t_lostCode = 0;
     for (int attempt = 1;; ++attempt) {
         int code = 0;
+        unsigned asked = 0;
         {
             // The drive cannot be marked lost between this check and the exchange.
             const auto line = HoldLine();
             if (IsBroken())
                 return false;
+            asked = m_Questions.load();
             if (attempt == 1) {
                 ZREye::Instance()->Increment();
                 // The progress model belongs to the user-interface thread.
@@ -100,6 +102,13 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             t_lostCode = code;
             return false;
         }
+        // Asked about while this exchange waited: the user has answered for this loss already.
+        if (m_Questions.load() != asked && code != ZRCommError::ProtocolError) {
+            if (IsBroken())
+                return false;
+            if (attempt == 1)
+                continue;
+        }
         if (attempt == 1 && AskRetry(code))
             continue;
         ReportCommError(code);
@@ -111,6 +120,7 @@ bool StxStorage::AskRetry(int& code) {
     if (code != ZRCommError::NodeInactive && code != ZRCommError::NoResponse)
         return false;
     SetBroken(true);
+    ++m_Questions;
     if (platform::core::MessageBox("Communications have been lost with the drive, Retry?", {},
                                    platform::core::MB_RETRYCANCEL) != platform::core::IDRETRY)
         return false;

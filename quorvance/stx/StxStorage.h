@@ -2,6 +2,7 @@
 
 #include "quorvance/online/ZROnLineStorage.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -16,7 +17,10 @@ class CommandLink;
 //
 // Drive refusals are thrown as ZRError. A lost link is asked about once per call (Retry probes the
 // node and repeats the exchange once); when it stays lost the storage is broken for good, tells its
-// observers (reason 0) and answers false to everything from then on.
+// observers (reason 0) and answers false to everything from then on. An exchange that waited while
+// another call of the same thread asked about the drive (a pick in a drop-down list can get through
+// while the line is busy) lost its answer to the same loss: it is not asked about again, but repeated
+// once when the user's Retry brought the drive back, and ends quietly when the loss was reported.
 //
 // Two threads may use it: the user-interface thread and a jog thread. Each try of an exchange
 // holds the line's lock (SerialComm::Lock), which every protocol on the port takes, so it also
@@ -149,4 +153,6 @@ private:
     bool Send(const std::string& command, const std::string& data, std::string& reply, int mode);
 
     CommandLink* m_pLink;
+    // Lost-link questions asked so far: an exchange sees whether one was asked while it waited.
+    std::atomic<unsigned> m_Questions{0};
 };

@@ -55,9 +55,9 @@ constexpr DriveParam kZelnaAnalogRows[] = {
      .range = R::Scaled,
      .min = 100,
      .max = 20000,
-     .initial = 1000,
-     .list = L::Property,
-     .flags = kStored},
+     // Given in the drive's analog velocity units.
+     .initial = 500,
+     .list = L::Property},
     {.name = "Current Scale",
      .kind = K::Long,
      .id = kAnalogCurrentScale,

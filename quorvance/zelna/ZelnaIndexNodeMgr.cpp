@@ -1,5 +1,5 @@
-#include "quorvance/zelna/ZelnaIds.h"
 #include "quorvance/zelna/ZelnaIndexNodeMgr.h"
+#include "quorvance/zelna/ZelnaIds.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -111,8 +111,8 @@ CSizableChildFrame* ZelnaIndexNodeMgr::GetPanelFrame() const {
 }
 
 bool ZelnaIndexNodeMgr::CanClose(CSizableChildFrame* frame) {
-    // Whatever the panel started stops with it.
-    if (frame && frame == GetPanelFrame())
+    // Any of the node's windows may have left the drive enabled: it stops with each of them.
+    if (frame)
         OnDisableDrive();
     return ZelnaBlockNodeMgr::CanClose(frame);
 }

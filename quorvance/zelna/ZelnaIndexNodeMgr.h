@@ -10,7 +10,7 @@ class ZelnaIndex;
 // The "Indexing" node under a Zelna drive's mode configuration: the block-wide settings and one
 // collapsed group per index, the motion status bits, "Save Parameters" and the Indexing Control
 // Panel, from which the user starts an index, starts and stops homing, enables and disables the
-// drive and clears its faults. Closing the panel disables the drive.
+// drive and clears its faults. Closing any of the node's windows disables the drive.
 class ZelnaIndexNodeMgr : public ZelnaBlockNodeMgr {
 public:
     ZelnaIndexNodeMgr(ZelnaIndex* index, ZRTreeItem* item, ZRWorkspaceView* view);

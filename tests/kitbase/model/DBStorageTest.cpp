@@ -652,6 +652,49 @@ TEST_F(DBStorageTest, BadStoredNumbersFailTheirReadInsteadOfReadingAsAnotherValu
     EXPECT_TRUE(db->IsModified());
 }
 
+TEST_F(DBStorageTest, AZeroOrEmptyWrittenOverANullRowReachesTheFile) {
+    // A null loads into the recordset's member as zero or empty: the write must not take it for
+    // the value already there.
+    std::string path = SavedProject("Nulls.qdb");
+    const char* const tables[] = {"Integers", "Floats", "Booleans", "Strings", "Binary"};
+    {
+        Database d;
+        d.Open(path);
+        for (const char* table : tables)
+            d.Execute(std::string("INSERT INTO ") + table + " VALUES (1, 7, NULL)");
+    }
+    auto db = NewStorage();
+    db->OpenDB(path);
+    int32_t l = 5;
+    EXPECT_EQ(ErrorOf([&] { db->ReadLong(-181, 1, 7, l, 4); }), "Data doesn't exist");
+    db->WriteLong(-181, 1, 7, 0, 4);
+    db->WriteFloat(-181, 1, 7, 0.0f);
+    db->WriteBool(-181, 1, 7, false);
+    db->WriteString(-181, 1, 7, "");
+    db->WriteBinary(-181, 1, 7, ZRStorage::Bytes{});
+    db->SaveDB();
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Count(path, std::string("SELECT count(*) FROM ") + table + " WHERE Value IS NULL"), 0);
+    }
+    auto reopened = NewStorage();
+    reopened->OpenDB(path);
+    float f = 5;
+    bool b = true;
+    std::string text = "x";
+    ZRStorage::Bytes bytes{9};
+    EXPECT_TRUE(reopened->ReadLong(-181, 1, 7, l, 4));
+    EXPECT_TRUE(reopened->ReadFloat(-181, 1, 7, f));
+    EXPECT_TRUE(reopened->ReadBool(-181, 1, 7, b));
+    EXPECT_TRUE(reopened->ReadString(-181, 1, 7, text));
+    EXPECT_TRUE(reopened->ReadBinary(-181, 1, 7, bytes));
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(f, 0.0f);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(bytes.empty());
+}
+
 TEST_F(DBStorageTest, AProjectOpenedThroughALinkIsSavedIntoTheFileItLeadsTo) {
     const std::string target = SavedProject("Real.qdb");
     std::filesystem::create_directories(dir.Path() / "links");

@@ -1,5 +1,6 @@
 #include "AttributeFixture.h"
 
+#include "kitbase/model/ZR3232Attribute.h"
 #include "kitbase/model/ZRFloatAttribute.h"
 #include "kitbase/model/ZRFormat.h"
 #include "kitbase/model/ZRLongAttribute.h"
@@ -359,6 +360,47 @@ TEST(ZRValAttribute, TypedNumbersWithTextAfterThemAreRefused) {
     Speed s;
     EXPECT_TRUE(s.a.SetAsString("12x"));
     EXPECT_EQ(s.a.GetInternalValue(), 120);
+}
+
+// A NaN passes every range test and no storage keeps an infinity: typed or set as text, neither
+// reaches the storage, whatever the kind of number.
+TEST(ZRValAttribute, NonFiniteNumbersAreRefusedAsInvalidEntries) {
+    for (const char* text : {"nan", "NAN", "-nan", "inf", "-inf", "Infinity", "1e999", "nan(1)"}) {
+        Speed s;
+        ZRUlongAttribute u(s.owner.object.GetDevice(), 4);
+        ZRFloatAttribute f(s.owner.object.GetDevice());
+        ZR3232Attribute fixed(s.owner.object.GetDevice());
+        s.owner.Bind(u, kValId + 1, "Count");
+        s.owner.Bind(f, kValId + 2, "Gain");
+        s.owner.Bind(fixed, kValId + 3, "Ratio");
+        // A range on the float: NaN fails no comparison.
+        auto range = std::make_unique<ZRRangeValidation>();
+        range->SetMin(-10);
+        range->SetMax(10);
+        f.SetRangeValidation(std::move(range));
+        for (ZRAttribute* a : {static_cast<ZRAttribute*>(&s.a), static_cast<ZRAttribute*>(&u),
+                               static_cast<ZRAttribute*>(&f), static_cast<ZRAttribute*>(&fixed)}) {
+            ModalScript script;
+            script.ExpectMessage(a->GetName() + ": Invalid Entry", IDOK);
+            EXPECT_FALSE(a->Validate(text)) << a->GetName() << " " << text;
+        }
+        for (ZRAttribute* a : {static_cast<ZRAttribute*>(&s.a), static_cast<ZRAttribute*>(&u),
+                               static_cast<ZRAttribute*>(&f)}) {
+            ModalScript script;
+            script.ExpectMessage(a->GetName() + ": Invalid Entry", IDOK);
+            EXPECT_FALSE(a->SetAsString(text)) << a->GetName() << " " << text;
+        }
+        EXPECT_TRUE(s.owner.storage.longs.empty()) << text;
+        EXPECT_TRUE(s.owner.storage.floats.empty()) << text;
+    }
+    // Beyond single precision is an infinity too.
+    Speed s;
+    ZRFloatAttribute f(s.owner.object.GetDevice());
+    s.owner.Bind(f, kValId + 2, "Gain");
+    ModalScript script;
+    script.ExpectMessage("Gain: Invalid Entry", IDOK);
+    EXPECT_FALSE(f.SetAsString("1e39"));
+    EXPECT_TRUE(f.SetAsString("3e38"));
 }
 
 TEST(ZRValAttribute, OutlivesItsScaleAndUnits) {

@@ -196,6 +196,34 @@ TEST_F(RecordsetTest, FindsWithBoundValues) {
     EXPECT_EQ(rs.m_Id, 4);
 }
 
+// A null loads as zero: a zero written over it looks unchanged unless the field is marked dirty,
+// and a null the caller did not touch stays null.
+TEST_F(RecordsetTest, AFieldMarkedDirtyIsWrittenOverANullThatLoadedAsItsValue) {
+    db.Execute("UPDATE Items SET Qty = NULL, Name = NULL WHERE Id = 4");
+    ItemRS rs(&db);
+    rs.Open();
+    ASSERT_TRUE(rs.FindFirst("Id = ?", {4}));
+    EXPECT_EQ(rs.m_Qty, 0);
+    rs.Edit();
+    rs.m_Qty = 0;
+    rs.Update();
+    EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items WHERE Id = 4 AND Qty IS NULL")), 1);
+    rs.Edit();
+    rs.SetFieldDirty("[Qty]");
+    rs.m_Qty = 0;
+    rs.Update();
+    EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items WHERE Id = 4 AND Qty = 0")), 1);
+    EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items WHERE Id = 4 AND Name IS NULL")), 1);
+    // The mark lasts one update.
+    db.Execute("UPDATE Items SET Qty = NULL WHERE Id = 4");
+    rs.Requery();
+    ASSERT_TRUE(rs.FindFirst("Id = ?", {4}));
+    rs.Edit();
+    rs.Update();
+    EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items WHERE Id = 4 AND Qty IS NULL")), 1);
+    EXPECT_THROW(rs.SetFieldDirty("[Qty]"), DbError);
+}
+
 TEST_F(RecordsetTest, AddsEditsAndDeletesRows) {
     ItemRS rs(&db);
     rs.Open();

@@ -24,11 +24,13 @@
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "support/ProgramData.h"
 #include "tests/support/ui/GridTyping.h"
+#include "wirelink/WireClock.h"
 
 #include <QComboBox>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -291,6 +293,62 @@ TEST_F(FenwaRoad, ALostCableAsksToRetryRetryGoesOnAndCancelTakesTheDriveOutOfThe
     // The Tarvik drive on the same line stays.
     ASSERT_NE(m_Root->FindDrive(1), nullptr);
     EXPECT_EQ(DriveNodes().front()->GetModel(), m_Root->FindDrive(1));
+}
+
+// A pick in a drop-down list gets through while a read waits on the pulled cable: its write is
+// asked about once, and the read that lost its answer the same way asks nothing more. After Retry
+// it is repeated; after Cancel it ends with the drive.
+TEST_F(FenwaRoad, AChoiceTakenWhileAReadWaitsOnThePulledCableAsksOnce) {
+    const std::string question = "Communications have been lost with the drive, Retry?";
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "Retry" : "Cancel");
+        ASSERT_NO_FATAL_FAILURE(OpenDrive());
+        FenwaDrive* drive = m_Node->GetDrive();
+        ZRAttribute* units = drive->GetAttribute("Displayed Units");
+        ZRAttribute* polarity = drive->GetAttribute("Command Polarity");
+        ASSERT_NE(units, nullptr);
+        ASSERT_NE(polarity, nullptr);
+        ModalScript script;
+        script.Expect(ModalKind::MessageBox, question, [&](ModalRequest&) {
+            if (retry)
+                fenwa.PlugCable();
+            return retry ? IDRETRY : IDCANCEL;
+        });
+        if (!retry)
+            script.ExpectMessage("Communications have been lost with node 2", IDOK);
+
+        // The pick comes while the drive hears the read for the last time.
+        static std::function<void()> s_pick;
+        const size_t heard = fenwa.Requests().size();
+        s_pick = [&] {
+            const auto requests = fenwa.Requests();
+            if (std::count_if(requests.begin() + static_cast<long>(heard), requests.end(),
+                              [](const auto& r) { return r.command == "SET3C0"; }) < 3)
+                return;
+            s_pick = nullptr;
+            polarity->SetAsString("Inverted");
+        };
+        WireClock::WaitHook inner = WireClock::GetWaitHook();
+        WireClock::SetWaitHook([] {
+            if (s_pick)
+                s_pick();
+        });
+        fenwa.PullCable();
+        const bool read = units->Refresh(true);
+        WireClock::SetWaitHook(inner);
+        s_pick = nullptr;
+        EXPECT_EQ(read, retry);
+        if (retry) {
+            EXPECT_EQ(polarity->GetAsString(), "Inverted");
+            EXPECT_EQ(fenwa.Parameter(2, 0x002).substr(1, 1), "1");
+            EXPECT_EQ(DriveNodes().size(), 2u);
+        } else {
+            script.ExpectMessage("Removing drive", IDOK);
+            ASSERT_TRUE(RunIdleUntil([&] { return DriveNodes().size() == 1; }, 20s));
+            m_Node = nullptr;
+            fenwa.PlugCable();
+        }
+    }
 }
 
 TEST_F(FenwaRoad, ASwitchToOrFromDualCurrentControlAsksOnceForAReset) {

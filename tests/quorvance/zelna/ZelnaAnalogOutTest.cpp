@@ -1,17 +1,24 @@
 // The Zelna analog outputs: a Scale takes the scale of its output's signal, and its units (the
-// drive's units object of the output) follow the signal, the labels and the motor.
+// drive's units object of the output) follow the signal, the labels and the motor. The analog
+// input's Velocity Scale starts where a Fenwa drive's does.
 #include "quorvance/zelna/ZelnaAnalogOut.h"
 #include "kitbase/model/ZRChannelScale.h"
+#include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/model/ZRUnits.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRGridRow.h"
+#include "quorvance/fenwa/FenwaAnalog.h"
 #include "quorvance/fenwa/FenwaChannelRow.h"
+#include "quorvance/fenwa/FenwaDrive.h"
+#include "quorvance/fenwa/FenwaOperMode.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRMasterRowFactory.h"
+#include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaChannelRow.h"
 #include "quorvance/zelna/ZelnaDrive.h"
+#include "quorvance/zelna/ZelnaOperMode.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/model/ReasonRecorder.h"
 
@@ -40,6 +47,18 @@ protected:
     std::unique_ptr<ZelnaDrive> drive;
     ZelnaAnalogOut* out = nullptr;
 };
+
+TEST_F(ZelnaAnalogOutputs, TheInputsVelocityScaleStartsAt500InTheDrivesAnalogVelocityUnits) {
+    auto* zelna =
+        dynamic_cast<ZRLongAttribute*>(drive->GetOperMode()->GetAnalog()->GetAttribute("Velocity Scale"));
+    ASSERT_NE(zelna, nullptr);
+    EXPECT_EQ(zelna->GetScaleObject(), drive->GetModels(stx::Model::AnalogVelocity).scale);
+    EXPECT_EQ(zelna->GetAsString(), "500.0");
+    FenwaDrive fenwa;
+    fenwa.Init();
+    EXPECT_EQ(zelna->GetInternalValue(),
+              fenwa.GetOperMode()->GetAnalog()->GetVelocityScale()->GetInternalValue());
+}
 
 TEST_F(ZelnaAnalogOutputs, AScaleFollowsItsSignal) {
     // From the start: output 1 carries "Velocity Feedback", output 2 "Velocity Command".

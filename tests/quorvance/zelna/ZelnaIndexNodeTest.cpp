@@ -1,6 +1,6 @@
 // The "Indexing" node of a Zelna drive on a simulated drive: its groups, and the Indexing Control
-// Panel whose commands go out as the drive's commands, on line only; closing the panel disables the
-// drive.
+// Panel whose commands go out as the drive's commands, on line only; closing any of the node's windows
+// disables the drive.
 #include "tests/support/family/DriveInTree.h"
 #include "tests/support/family/ZelnaTraits.h"
 
@@ -22,6 +22,9 @@
 #include "quorvance/zelna/ZelnaIndexNodeMgr.h"
 #include "quorvance/zelna/ZelnaOperMode.h"
 #include "tests/quorvance/tarvik/NodeCommands.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,33 @@ TEST_F(ZelnaIndexNode, ThePanelsCommandsGoOutAsDriveCommandsAndClosingDisables) 
     frame->close();
     EXPECT_EQ(Sent(), Strings{"SVROF"});
     EXPECT_FALSE(sim.Enabled(1));
+}
+
+TEST_F(ZelnaIndexNode, ThePropertiesWindowClosingDisablesTheDriveToo) {
+    // With the panel open beside it and without.
+    for (bool withPanel : {true, false}) {
+        SCOPED_TRACE(withPanel ? "panel open" : "no panel");
+        if (withPanel) {
+            ASSERT_NE(OpenPanel(), nullptr);
+        }
+        node->ShowProperties();
+        CSizableChildFrame* properties = node->GetPropsFrame();
+        ASSERT_NE(properties, nullptr);
+        ASSERT_NE(properties, node->GetPanelFrame());
+        node->DoCommand(ID_PANEL_ENABLE_DRIVE);
+        ASSERT_TRUE(sim.Enabled(1));
+        Sent();
+        properties->close();
+        EXPECT_EQ(Sent(), Strings{"SVROF"});
+        EXPECT_FALSE(sim.Enabled(1));
+        if (withPanel) {
+            node->GetPanelFrame()->close();
+            EXPECT_EQ(Sent(), Strings{"SVROF"});
+        }
+        // Closed frames go after the current event.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(node->GetPropsFrame(), nullptr);
+    }
 }
 
 TEST_F(ZelnaIndexNode, OffLineThePanelHasOnlyTheIndexNumberAndNothingIsSent) {
