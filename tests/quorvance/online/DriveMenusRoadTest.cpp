@@ -3,6 +3,7 @@
 // the selected node's commands as its pop-up does.
 #include "quorvance/shell/FrameFixture.h"
 
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
@@ -12,11 +13,14 @@
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
+
+#include <QToolBar>
 
 #include <map>
 #include <set>
@@ -216,6 +220,42 @@ TEST_F(DriveMenusRoad, AfterCloseAllTheCommandsMenuServesTheSelectedDrive) {
     panel->trigger();
     EXPECT_TRUE(onLine[2]->IsWindowOpen());
     ASSERT_NO_FATAL_FAILURE(CloseAll());
+}
+
+// With the drive selected and nothing touched, the drive disables itself (a fault, its enable
+// input): the Enable button follows on the idle rounds that on-line drives keep going, with no
+// event to bring the command states up to date, once its kept enable state has aged.
+TEST_F(DriveMenusRoad, TheEnableButtonFollowsADriveThatChangesOnItsOwn) {
+    const std::vector<ZRNodeMgr*> onLine = Nodes(App().GetOnLineItem());
+    ASSERT_EQ(onLine.size(), 3u);
+    ZRNodeMgr* fenwa = onLine[1];
+    ZRDevice* device = fenwa->GetModel()->GetDevice();
+    ASSERT_NE(device, nullptr);
+    QToolBar* bar = Frame()->GetToolBar(ID_BAR_ENABLE);
+    ASSERT_NE(bar, nullptr);
+    bar->show();
+    QAction* button = nullptr;
+    for (QAction* action : bar->actions())
+        if (platform::ui::CommandId(*action) == ID_ENABLE_DRIVE)
+            button = action;
+    ASSERT_NE(button, nullptr);
+    App().GetWorkspaceView()->SelectItem(fenwa->GetNode());
+    App().GetWorkspaceView()->setFocus();
+
+    line.Fenwa().SetEnabled(2, true);
+    device->ForgetEnabled();
+    // The round after an event: the framework updates the states first.
+    Frame()->UpdateCommandStates();
+    App().OnIdle(0);
+    ASSERT_TRUE(button->isChecked());
+
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        line.Fenwa().SetEnabled(2, enabled);
+        device->ForgetEnabled(); // the kept state has aged
+        App().OnIdle(1);
+        EXPECT_EQ(button->isChecked(), enabled);
+    }
 }
 
 TEST_F(DriveMenusRoad, OffLineDrivesShowNoStatusValues) {
