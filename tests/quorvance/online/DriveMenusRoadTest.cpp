@@ -15,13 +15,16 @@
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <QCoreApplication>
 #include <QToolBar>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -228,9 +231,6 @@ TEST_F(DriveMenusRoad, AfterCloseAllTheCommandsMenuServesTheSelectedDrive) {
 TEST_F(DriveMenusRoad, TheEnableButtonFollowsADriveThatChangesOnItsOwn) {
     const std::vector<ZRNodeMgr*> onLine = Nodes(App().GetOnLineItem());
     ASSERT_EQ(onLine.size(), 3u);
-    ZRNodeMgr* fenwa = onLine[1];
-    ZRDevice* device = fenwa->GetModel()->GetDevice();
-    ASSERT_NE(device, nullptr);
     QToolBar* bar = Frame()->GetToolBar(ID_BAR_ENABLE);
     ASSERT_NE(bar, nullptr);
     bar->show();
@@ -239,22 +239,35 @@ TEST_F(DriveMenusRoad, TheEnableButtonFollowsADriveThatChangesOnItsOwn) {
         if (platform::ui::CommandId(*action) == ID_ENABLE_DRIVE)
             button = action;
     ASSERT_NE(button, nullptr);
-    App().GetWorkspaceView()->SelectItem(fenwa->GetNode());
-    App().GetWorkspaceView()->setFocus();
+    Frame()->activateWindow();
+    // In the tree's order: Tarvik, Fenwa, Zelna.
+    const std::function<void(bool)> setEnabled[] = {
+        [&](bool on) { line.SetValue(1, tarvik::param::kEnableState, 0, on ? 1 : 0); },
+        [&](bool on) { line.Fenwa().SetEnabled(2, on); },
+        [&](bool on) { line.Zelna().SetEnabled(3, on); },
+    };
+    for (size_t drive = 0; drive < onLine.size(); ++drive) {
+        SCOPED_TRACE(drive);
+        ZRDevice* device = onLine[drive]->GetModel()->GetDevice();
+        ASSERT_NE(device, nullptr);
+        App().GetWorkspaceView()->SelectItem(onLine[drive]->GetNode());
+        App().GetWorkspaceView()->setFocus();
+        QCoreApplication::processEvents();
+        setEnabled[drive](true);
+        device->ForgetEnabled();
+        // The round after an event: the framework brings the states up to date first.
+        Frame()->UpdateCommandStates();
+        App().OnIdle(0);
+        ASSERT_TRUE(button->isChecked());
 
-    line.Fenwa().SetEnabled(2, true);
-    device->ForgetEnabled();
-    // The round after an event: the framework updates the states first.
-    Frame()->UpdateCommandStates();
-    App().OnIdle(0);
-    ASSERT_TRUE(button->isChecked());
-
-    for (bool enabled : {false, true}) {
-        SCOPED_TRACE(enabled);
-        line.Fenwa().SetEnabled(2, enabled);
-        device->ForgetEnabled(); // the kept state has aged
-        App().OnIdle(1);
-        EXPECT_EQ(button->isChecked(), enabled);
+        for (bool enabled : {false, true}) {
+            SCOPED_TRACE(enabled);
+            setEnabled[drive](enabled);
+            device->ForgetEnabled(); // the kept state has aged
+            App().OnIdle(1);
+            EXPECT_EQ(button->isChecked(), enabled);
+        }
+        setEnabled[drive](false);
     }
 }
 
