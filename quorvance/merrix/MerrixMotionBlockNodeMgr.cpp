@@ -81,13 +81,21 @@ void MerrixMotionBlockNodeMgr::DoCommand(unsigned int id) {
             m_Motion.Started();
         else if (done && command.effect == MotionEffect::Ends)
             m_Motion.Ended();
+        // The motor may still run: the user must know. The node's own stop is then not tried again.
+        else if (!done && command.effect == MotionEffect::Ends &&
+                 MerrixStartedMotion::ReportNotSent(block, command.caption))
+            m_Motion.Ended();
         return;
     }
 }
 
 void MerrixMotionBlockNodeMgr::StopStarted() {
     MerrixBlock* block = Block();
-    m_Motion.Stop(block, block ? block->FindCommand(m_Setup.stopService) : nullptr);
+    const char* caption = "Stop";
+    for (const MotionCommand& command : m_Setup.commands)
+        if (command.service == m_Setup.stopService && command.caption)
+            caption = command.caption;
+    m_Motion.Stop(block, block ? block->FindCommand(m_Setup.stopService) : nullptr, caption);
 }
 
 bool MerrixMotionBlockNodeMgr::CanClose(CSizableChildFrame* frame) {

@@ -1,12 +1,49 @@
 #include "quorvance/merrix/MerrixStartedMotion.h"
 
 #include "kitbase/model/ZRCommand.h"
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
+#include "kitbase/model/ZRStringAttribute.h"
+#include "platform/core/Text.h"
 #include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/shell/ZRQuorvanceApp.h"
 
-void MerrixStartedMotion::Stop(ZRObject* object, ZRCommand* stop) {
+namespace {
+
+// The drive the object belongs to: its highest ancestor on the same device.
+ZRObject* DriveOf(ZRObject* object) {
+    ZRDevice* device = object->GetDevice();
+    while (object->GetParent() && object->GetParent()->GetDevice() == device)
+        object = object->GetParent();
+    return object;
+}
+
+} // namespace
+
+void MerrixStartedMotion::Stop(ZRObject* object, ZRCommand* stop, const char* caption) {
     if (!m_bStarted)
         return;
     m_bStarted = false;
-    if (object && stop && nodekit::IsOnLine(object))
-        stop->Execute(true);
+    if (!object || !stop || !nodekit::IsOnLine(object))
+        return;
+    if (!IsLost(object) && stop->Execute(true))
+        return;
+    ReportNotSent(object, caption);
+}
+
+bool MerrixStartedMotion::IsLost(ZRObject* object) {
+    ZRDevice* device = object ? object->GetDevice() : nullptr;
+    ZRStorage* storage = device && !device->IsOffLine() ? device->GetStorage() : nullptr;
+    return storage && storage->IsBroken();
+}
+
+bool MerrixStartedMotion::ReportNotSent(ZRObject* object, const char* caption) {
+    if (!IsLost(object))
+        return false;
+    const std::string line = platform::core::Format("%s: %s was not sent, the drive was lost.",
+                                                    DriveOf(object)->GetName().GetValue().c_str(), caption);
+    if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance())
+        app->WriteOutputLine(line);
+    return true;
 }

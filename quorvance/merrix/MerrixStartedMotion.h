@@ -5,14 +5,21 @@ class ZRObject;
 
 // Motion a node started (from its window or its menu) and has not ended since. It is ended once, when
 // the node's window closes or the node goes; a drive that is not on line, its link lost, is sent
-// nothing more.
+// nothing more, and the Output window tells the user that the motion was not stopped.
 class MerrixStartedMotion {
 public:
     void Started() { m_bStarted = true; }
     void Ended() { m_bStarted = false; }
     bool IsStarted() const { return m_bStarted; }
     // Runs the stop on the object while motion is started and its drive on line; forgets it in any case.
-    void Stop(ZRObject* object, ZRCommand* stop);
+    // caption names the stop in the Output window's line when the drive was lost.
+    void Stop(ZRObject* object, ZRCommand* stop, const char* caption = "Stop");
+
+    // Whether the object's drive lost its link for good: nothing more is sent to it.
+    static bool IsLost(ZRObject* object);
+    // When the object's drive was lost, writes "<drive>: <caption> was not sent, the drive was lost."
+    // in the Output window and answers true; otherwise does nothing.
+    static bool ReportNotSent(ZRObject* object, const char* caption);
 
 private:
     bool m_bStarted = false;

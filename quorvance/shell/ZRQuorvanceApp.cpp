@@ -417,6 +417,15 @@ bool ZRQuorvanceApp::FrameworkIdle(long) {
     return false;
 }
 
+void ZRQuorvanceApp::WriteOutputLine(const std::string& line) {
+    auto* output = dynamic_cast<ZROutputView*>(m_pOutputView);
+    if (!output)
+        return;
+    output->AppendLine(line);
+    if (m_pOutputBar)
+        m_pOutputBar->ShowBar(true);
+}
+
 // ---- Exit
 
 int ZRQuorvanceApp::ExitInstance() {

@@ -4,7 +4,9 @@
 #include "quorvance/shell/ZRBatchMode.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QSplashScreen;
@@ -144,6 +146,8 @@ public:
     QWidget* GetOutputView() const { return m_pOutputView; }
     platform::ui::DockBar* GetWorkspaceBar() const { return m_pWorkspaceBar; }
     platform::ui::DockBar* GetOutputBar() const { return m_pOutputBar; }
+    // Adds a line (model text) at the end of the Output window and shows the window.
+    void WriteOutputLine(const std::string& line);
     DBStorage* GetProjectStorage() const { return m_pStorage.get(); }
     ZRObject* GetOffLineRoot() const { return m_pOffLineRoot.get(); }
     ZRDevice* GetOffLineDevice() const { return m_pOffLineDevice.get(); }
@@ -182,6 +186,8 @@ private:
     void CloseSplash();
     void WriteLastOpenFile(const std::string& path);
     void UpdateMotionCmdsBar();
+    // Brings the command states up to date when the selected drive's enable state changed on its own.
+    void FollowEnableState(long count);
     void ToggleBar(platform::ui::DockBar* bar);
     void OnInsertProject();
     // Runs the command on the off-line root's node; nothing without a project or that node.
@@ -230,4 +236,6 @@ private:
     std::unique_ptr<QSplashScreen> m_pSplash;
     std::unique_ptr<QTextBrowser> m_pHelpWindow;
     bool m_bBatchRun = false;
+    // The Enable command's state (enabled, checked) as the command states last showed it.
+    std::optional<std::pair<bool, bool>> m_EnableShown;
 };

@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Clock.h"
@@ -65,7 +66,28 @@ bool ZRQuorvanceApp::OnIdle(long count) {
     platform::core::Sleep(0);
     UpdateMotionCmdsBar();
     s_IdleCount = 0;
-    return ZRIdleController::Instance()->DoIdle() != 0;
+    const bool more = ZRIdleController::Instance()->DoIdle() != 0;
+    FollowEnableState(count);
+    return more;
+}
+
+// A drive may disable itself (a fault, its enable input) while the user touches nothing, and the
+// command states are brought up to date only after an event. The idle rounds that on-line drives keep
+// going ask for the Enable command's state, which takes the kept enable state and reads the drive
+// again once that has aged, and update the command states once when it changed. Nothing on line:
+// no rounds, no reads.
+void ZRQuorvanceApp::FollowEnableState(long count) {
+    platform::ui::MainWindow* frame = m_pMainFrame.get();
+    if (!frame || !frame->isVisible() || !m_pOnLine || m_pOnLine->GetChildren().empty()) {
+        m_EnableShown.reset();
+        return;
+    }
+    const platform::ui::CommandState state = frame->Router().Query(ID_ENABLE_DRIVE);
+    const std::pair<bool, bool> shown{state.enabled, state.checked};
+    // The first round after an event has just brought every state up to date.
+    if (count != 0 && m_EnableShown && *m_EnableShown != shown)
+        frame->UpdateCommandStates();
+    m_EnableShown = shown;
 }
 
 void ZRQuorvanceApp::UpdateMotionCmdsBar() {

@@ -1,5 +1,5 @@
-#include "tests/support/wire/FakeClock.h"
 #include "WireTest.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include "tests/support/wire/HalvoSlaveSim.h"
 #include "wirelink/HalvoMaster.h"
@@ -154,6 +154,24 @@ TEST_F(HalvoMasterTest, SilentSlaveWhilePolledForTheReplyGetsAnAbort) {
     EXPECT_EQ(slave.PollCount(), 1 + 3);
     EXPECT_TRUE(WaitFor([&] { return slave.AbortCount() == 2; })) << "refresh and failed exchange";
     EXPECT_FALSE(master->IsNodeActive(5));
+}
+
+// The slave took the message and queued its reply, but the polls for it went unanswered (a cable
+// pulled and put back): the probe that follows finds the node, and the next exchange gets its own
+// reply, not the one left over.
+TEST_F(HalvoMasterTest, AReplyLeftByAFailedExchangeDoesNotAnswerLaterPolls) {
+    MakeActive();
+    slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
+    {
+        FakeClock fast(4);
+        slave.Misbehave(HalvoFault::SilentPoll, 3);
+        EXPECT_COMM_ERROR(Send({0x01}), ZRCommError::NoResponse, "No response from controller");
+    }
+    ASSERT_FALSE(master->IsNodeActive(5));
+    master->RefreshNode(5);
+    ASSERT_TRUE(master->IsNodeActive(5));
+    EXPECT_EQ(Send({0x02}), (Bytes{0x55, 0x02}));
+    EXPECT_EQ(slave.AckCount(), 1);
 }
 
 TEST_F(HalvoMasterTest, RefusalsUntilTheTotalTimeOut) {

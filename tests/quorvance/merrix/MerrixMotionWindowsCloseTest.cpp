@@ -6,9 +6,11 @@
 
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/DockBar.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
+#include "quorvance/shell/ZROutputView.h"
 
 #include <QCoreApplication>
 
@@ -95,6 +97,14 @@ protected:
         m_CamSeen = all.size();
         return taken;
     }
+    ZROutputView& OutputView() { return *dynamic_cast<ZROutputView*>(App().GetOutputView()); }
+    // The Output window's text without its last line break.
+    std::string OutputText() {
+        std::string text = OutputView().GetText();
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
     bool CamEnabled() { return line.Merrix().Long(kNode, kCamType, 1, cam::kState) == 1; }
     ZRCamNodeMgrMerrix* CamNode() { return driveNode ? Below<ZRCamNodeMgrMerrix>(*driveNode) : nullptr; }
 
@@ -166,10 +176,56 @@ TEST_F(MerrixMotionWindowsClose, ADriveWhoseCableIsPulledLeavesWithItsWindowsAsk
     move->ShowProperties();
     ASSERT_TRUE(Play().Jogging(kNode));
     Motion();
+    const std::string drive = driveNode->GetModel()->GetName().GetValue();
     line.Merrix().PullCable();
     LostDriveLeaves(kNode, "Removing drive", [&] { Read(*jog, jog::kCurrentPosition); });
-    // The stop had no line to go on.
+    // The stop had no line to go on, and the user is told so, for the jog alone.
     EXPECT_TRUE(Motion().empty());
+    EXPECT_EQ(OutputText(), drive + ": Stop was not sent, the drive was lost.");
+}
+
+// The cable goes while the motion runs and the user presses Stop or Abort, then Cancel: the command
+// never leaves the program. The Output window names the drive and the command, once; nothing more
+// goes to the drive, not even once the cable is back before it leaves the workspace.
+TEST_F(MerrixMotionWindowsClose, AStopThatCouldNotBeSentIsToldInTheOutputWindow) {
+    // The node is found anew with the drive each time.
+    const std::function<MerrixMotionBlockNodeMgr*()> jogNode = [this] { return jog; };
+    const std::function<MerrixMotionBlockNodeMgr*()> gearNode = [this] { return gear; };
+    const struct {
+        const std::function<MerrixMotionBlockNodeMgr*()>& node;
+        const char* start;
+        const char* stop;
+    } cases[] = {{jogNode, "Jog Forward", "Stop"},
+                 {jogNode, "Jog Reverse", "Abort"},
+                 {gearNode, "Enable Gear", "Disable Gear"}};
+    ASSERT_TRUE(FindNodes());
+    ASSERT_NO_FATAL_FAILURE(Program());
+    const std::string drive = driveNode->GetModel()->GetName().GetValue();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop);
+        MerrixMotionBlockNodeMgr& node = *c.node();
+        ASSERT_NO_FATAL_FAILURE(Press(node, c.start));
+        ASSERT_TRUE(Play().Moving(kNode));
+        Motion();
+        OutputView().Clear();
+        App().GetOutputBar()->ShowBar(false);
+        line.Merrix().PullCable();
+        LostDriveLeaves(kNode, "Removing drive", [&] {
+            Press(node, c.stop);
+            line.Merrix().PlugCable();
+        });
+        EXPECT_TRUE(Motion().empty());
+        EXPECT_TRUE(Play().Moving(kNode)) << "the motor runs on";
+        EXPECT_EQ(OutputText(), drive + ": " + c.stop + " was not sent, the drive was lost.");
+        EXPECT_TRUE(App().GetOutputBar()->IsBarShown());
+
+        // The drive found again, its motion stopped for the next case.
+        App().GetOnLine()->Refresh();
+        ASSERT_TRUE(FindNodesAgain());
+        ASSERT_NO_FATAL_FAILURE(Press(*c.node(), c.stop));
+        CloseAll();
+        ASSERT_FALSE(Play().Moving(kNode));
+    }
 }
 
 } // namespace unit_MerrixMotionWindowsCloseTest

@@ -362,6 +362,50 @@ TEST_F(PyrraStorageTest, RetryWithTheDriveBackSendsTheRequestAgain) {
     EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), 0);
 }
 
+// The cable goes after the drive took a request and before its reply was polled: the reply waits
+// in the drive. Right after the plug, Retry finds the drive and takes the answer to the request sent
+// again, not the one left over; after Cancel, a probe of the node finds it.
+TEST_F(PyrraStorageTest, TheDriveIsFoundRightAfterThePlugThoughAReplyWaitedInIt) {
+    const struct {
+        const char* what;
+        int answer;
+    } cases[] = {{"retry", IDRETRY}, {"cancel, then a rescan", IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage = std::make_unique<PyrraStorage>(querin.get(), kNode);
+        HalvoMaster::Instance()->RefreshNode(kNode);
+        Sent();
+        sim.SetLong(kNode, kDrive, 1, kFirmware, 0x10304);
+        sim.PullCableBeforeReply();
+        ModalScript modals;
+        modals.Expect(platform::core::ModalKind::MessageBox, kLostQuestion,
+                      [&](platform::core::ModalRequest&) {
+                          sim.PlugCable();
+                          sim.SetLong(kNode, kDrive, 1, kFirmware, 0x20501);
+                          return c.answer;
+                      });
+        if (c.answer == IDCANCEL)
+            modals.ExpectMessage("Communications have been lost with node 5", IDOK);
+        int32_t l = 0;
+        const bool read = storage->ReadLong(kDrive, 1, kFirmware, l, 4);
+        EXPECT_EQ(modals.Remaining(), 0u);
+        if (c.answer == IDRETRY) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(l, 0x20501) << "the reply left in the drive was taken";
+            EXPECT_EQ(Sent(), (std::vector<Bytes>(2, {kDrive, kGet, 1, kFirmware})));
+            EXPECT_FALSE(storage->IsBroken());
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(storage->IsBroken());
+            HalvoMaster::Instance()->RefreshNode(kNode);
+            EXPECT_TRUE(HalvoMaster::Instance()->IsNodeActive(kNode));
+            PyrraStorage fresh(querin.get(), kNode);
+            ASSERT_TRUE(fresh.ReadLong(kDrive, 1, kFirmware, l, 4));
+            EXPECT_EQ(l, 0x20501);
+        }
+    }
+}
+
 TEST_F(PyrraStorageTest, ALinkThatStaysLostBreaksTheStorageForGood) {
     const struct {
         const char* what;

@@ -3,6 +3,7 @@
 // the selected node's commands as its pop-up does.
 #include "quorvance/shell/FrameFixture.h"
 
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
@@ -12,12 +13,18 @@
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/ZRNewDriveTypeDlg.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <QCoreApplication>
+#include <QToolBar>
+
+#include <functional>
 #include <map>
 #include <set>
 
@@ -216,6 +223,52 @@ TEST_F(DriveMenusRoad, AfterCloseAllTheCommandsMenuServesTheSelectedDrive) {
     panel->trigger();
     EXPECT_TRUE(onLine[2]->IsWindowOpen());
     ASSERT_NO_FATAL_FAILURE(CloseAll());
+}
+
+// With the drive selected and nothing touched, the drive disables itself (a fault, its enable
+// input): the Enable button follows on the idle rounds that on-line drives keep going, with no
+// event to bring the command states up to date, once its kept enable state has aged.
+TEST_F(DriveMenusRoad, TheEnableButtonFollowsADriveThatChangesOnItsOwn) {
+    const std::vector<ZRNodeMgr*> onLine = Nodes(App().GetOnLineItem());
+    ASSERT_EQ(onLine.size(), 3u);
+    QToolBar* bar = Frame()->GetToolBar(ID_BAR_ENABLE);
+    ASSERT_NE(bar, nullptr);
+    bar->show();
+    QAction* button = nullptr;
+    for (QAction* action : bar->actions())
+        if (platform::ui::CommandId(*action) == ID_ENABLE_DRIVE)
+            button = action;
+    ASSERT_NE(button, nullptr);
+    Frame()->activateWindow();
+    // In the tree's order: Tarvik, Fenwa, Zelna.
+    const std::function<void(bool)> setEnabled[] = {
+        [&](bool on) { line.SetValue(1, tarvik::param::kEnableState, 0, on ? 1 : 0); },
+        [&](bool on) { line.Fenwa().SetEnabled(2, on); },
+        [&](bool on) { line.Zelna().SetEnabled(3, on); },
+    };
+    for (size_t drive = 0; drive < onLine.size(); ++drive) {
+        SCOPED_TRACE(drive);
+        ZRDevice* device = onLine[drive]->GetModel()->GetDevice();
+        ASSERT_NE(device, nullptr);
+        App().GetWorkspaceView()->SelectItem(onLine[drive]->GetNode());
+        App().GetWorkspaceView()->setFocus();
+        QCoreApplication::processEvents();
+        setEnabled[drive](true);
+        device->ForgetEnabled();
+        // The round after an event: the framework brings the states up to date first.
+        Frame()->UpdateCommandStates();
+        App().OnIdle(0);
+        ASSERT_TRUE(button->isChecked());
+
+        for (bool enabled : {false, true}) {
+            SCOPED_TRACE(enabled);
+            setEnabled[drive](enabled);
+            device->ForgetEnabled(); // the kept state has aged
+            App().OnIdle(1);
+            EXPECT_EQ(button->isChecked(), enabled);
+        }
+        setEnabled[drive](false);
+    }
 }
 
 TEST_F(DriveMenusRoad, OffLineDrivesShowNoStatusValues) {

@@ -175,6 +175,11 @@ void HalvoSlaveSim::OnAck() {
     m_sentTo = -1;
 }
 
+void HalvoSlaveSim::ResetReceiver() {
+    m_rx = Rx::Idle;
+    m_data.clear();
+}
+
 void HalvoSlaveSim::OnInput(const uint8_t* bytes, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         uint8_t b = bytes[i];
@@ -192,9 +197,12 @@ void HalvoSlaveSim::OnInput(const uint8_t* bytes, size_t length) {
             } else if (b == ACK) {
                 OnAck();
             } else if (b == ABORT) {
+                // The master gave up its exchange: what was queued for it is stale and would
+                // answer every later poll in place of DLE EOT.
                 std::lock_guard lock(m_mutex);
                 ++m_aborts;
                 m_sentTo = -1;
+                m_queues.clear();
             }
             break;
         case Rx::PollStn:

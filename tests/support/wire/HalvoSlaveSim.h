@@ -1,5 +1,7 @@
 // A Merrix-type slave on the half-duplex link: acknowledges the master's messages with DLE ACK,
-// answers polls with its queued messages (DLE STX data DLE ETX BCC, DLE doubled) or DLE EOT.
+// answers polls with its queued messages (DLE STX data DLE ETX BCC, DLE doubled) or DLE EOT. The
+// master's abort (DLE 0x0F) drops the queued messages, so a reply left over from an exchange the
+// master gave up never answers a later poll.
 #pragma once
 
 #include "tests/support/wire/PtySimulator.h"
@@ -52,6 +54,8 @@ protected:
     // The drive's side of one master message: the hook for drive-family simulators.
     virtual std::vector<Bytes> Answer(uint8_t node, const Bytes& data);
     void OnInput(const uint8_t* data, size_t length) override;
+    // Forgets a frame half received: the next byte starts afresh. On the simulator's thread only.
+    void ResetReceiver();
 
 private:
     enum class Event { Message, Poll };

@@ -614,13 +614,24 @@ void MerrixDriveSim::PullCableAfterWrites(int writes) {
 }
 
 void MerrixDriveSim::PullCable() {
+    Pull();
+}
+
+void MerrixDriveSim::Pull() {
     m_pulled = true;
+    m_replugged = true;
+}
+
+void MerrixDriveSim::PullCableBeforeReply() {
+    std::lock_guard lock(m_mutex);
+    m_pullBeforeReply = true;
 }
 
 void MerrixDriveSim::PlugCable() {
     std::lock_guard lock(m_mutex);
     m_chunksLeft = -1;
     m_writesLeft = -1;
+    m_pullBeforeReply = false;
     m_pulled = false;
 }
 
@@ -636,8 +647,12 @@ void MerrixDriveSim::PullCableAfterChunks(int chunks) {
 }
 
 void MerrixDriveSim::OnInput(const uint8_t* data, size_t length) {
-    if (!m_pulled)
-        HalvoSlaveSim::OnInput(data, length);
+    if (m_pulled)
+        return;
+    // A frame the pull cut short never completes: what comes after the plug starts afresh.
+    if (m_replugged.exchange(false))
+        ResetReceiver();
+    HalvoSlaveSim::OnInput(data, length);
 }
 
 std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
@@ -652,7 +667,7 @@ std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
     const bool chunk = request.size() >= 2 && request[0] == kFileType &&
                        (request[1] == fileservice::kRead || request[1] == fileservice::kWrite);
     if (chunk && m_chunksLeft >= 0 && m_chunksLeft-- == 0) {
-        m_pulled = true;
+        Pull();
         return {};
     }
     if (chunk && m_refuseChunksLeft >= 0 && m_refuseChunksLeft-- == 0)
@@ -672,7 +687,7 @@ std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
     const bool write = request.size() >= 2 && request[0] == kDriveClass &&
                        (request[1] == flash::kWriteOld || request[1] == flash::kWriteNew);
     if (write && m_writesLeft >= 0 && m_writesLeft-- == 0) {
-        m_pulled = true;
+        Pull();
         return {};
     }
     Bytes reply;
@@ -698,6 +713,11 @@ std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
         }
     } else {
         reply = Serve(DriveAt(node), node, request);
+    }
+    if (m_pullBeforeReply) {
+        // The reply waits in the queue for a poll that cannot reach the drive.
+        m_pullBeforeReply = false;
+        Pull();
     }
     return {ReplyPacket(packet, 0, reply)};
 }

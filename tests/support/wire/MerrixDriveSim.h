@@ -169,6 +169,9 @@ public:
     void PullCable();
     void PlugCable();
     bool CablePulled() const { return m_pulled; }
+    // Takes and answers the next request, then pulls the cable before its reply is polled: the
+    // reply stays queued, as a drive's does when the cable goes in the middle of an exchange.
+    void PullCableBeforeReply();
     // Pulls the cable when a file transfer asks for its chunk after this many more.
     void PullCableAfterChunks(int chunks);
     // Refuses, with this code, the file transfer's chunk after this many more.
@@ -258,6 +261,8 @@ private:
     std::optional<Bytes> FlashAttribute(Drive& drive, uint8_t attribute);
     Bytes FlashService(Drive& drive, const Bytes& request);
     void Restart(Drive& drive);
+    // Pulls the cable; the receiver starts afresh once it is back.
+    void Pull();
     // A find record of the entry at path.
     Bytes Entry(Drive& drive, const std::string& path, uint32_t handle);
 
@@ -268,6 +273,9 @@ private:
     std::vector<Bytes> m_requests;
     std::deque<Injected> m_injected;
     std::atomic<bool> m_pulled{false};
+    // Pulled since the receiver last started afresh.
+    std::atomic<bool> m_replugged{false};
+    bool m_pullBeforeReply = false;
     int m_chunksLeft = -1;
     int m_refuseChunksLeft = -1;
     int32_t m_refuseCode = kFileSystemError;
