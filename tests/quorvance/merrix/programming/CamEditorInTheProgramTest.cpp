@@ -281,22 +281,20 @@ TEST_F(CamEditorInTheProgram, AStoredTableIsSavedAsItWasAndARefusedOneIsNeverWri
     EXPECT_EQ(Stored(*file), refused);
 
     // Copied to the other drive, byte for byte.
-    node->OnCommand(ID_EDIT_COPY);
     {
+        // The copy reads the stored file to size it, for the progress meter and for the count.
         ModalScript script;
         script.ExpectMessage(refusal, IDOK);
-        second->OnCommand(ID_EDIT_PASTE);
+        script.ExpectMessage(refusal, IDOK);
+        node->OnCommand(ID_EDIT_COPY);
     }
+    second->OnCommand(ID_EDIT_PASTE);
     ZRCamFileNodeMgr* pasted = FileNodeUnder(second, 0);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(Stored(*pasted->GetCamFile()), refused);
 
     // The project saved and opened again.
-    {
-        ModalScript script;
-        script.ExpectMessage(refusal, IDOK);
-        ASSERT_NO_FATAL_FAILURE(SaveAs("cams"));
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveAs("cams"));
     EXPECT_EQ(Stored(*file), refused);
     EXPECT_EQ(Stored(*pasted->GetCamFile()), refused);
 }
