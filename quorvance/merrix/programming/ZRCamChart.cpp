@@ -169,12 +169,12 @@ void ZRCamChart::HideTip() {
     QueueReplot();
 }
 
-bool ZRCamChart::IsLegacy() const {
-    return !m_pCamFile || m_pCamFile->IsLegacy();
+bool ZRCamChart::IsReadOnly() const {
+    return !m_pCamFile || m_pCamFile->IsReadOnly();
 }
 
 void ZRCamChart::mousePressEvent(QMouseEvent* event) {
-    if (IsLegacy() || event->button() != Qt::LeftButton)
+    if (IsReadOnly() || event->button() != Qt::LeftButton)
         return;
     SetTimer(merrix::kCamChartTimer, merrix::kCamChartTimerMs);
     const int index = PointAt(event->pos());
@@ -188,7 +188,7 @@ void ZRCamChart::mousePressEvent(QMouseEvent* event) {
 }
 
 void ZRCamChart::mouseMoveEvent(QMouseEvent* event) {
-    if (IsLegacy())
+    if (IsReadOnly())
         return;
     if (m_bHitPoint && (event->buttons() & Qt::LeftButton)) {
         DragTo(m_DragIndex, ValueAt(event->pos()));
@@ -198,7 +198,7 @@ void ZRCamChart::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ZRCamChart::mouseReleaseEvent(QMouseEvent* event) {
-    if (IsLegacy())
+    if (IsReadOnly())
         return;
     if (m_bHitPoint && event->button() == Qt::LeftButton) {
         m_bHitPoint = false;
@@ -211,7 +211,7 @@ void ZRCamChart::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ZRCamChart::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (IsLegacy())
+    if (IsReadOnly())
         return;
     if (event->button() == Qt::LeftButton && PointAt(event->pos()) < 0) {
         ShowWholeTable();

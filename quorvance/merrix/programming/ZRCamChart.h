@@ -68,7 +68,7 @@ protected:
     void ShowWholeTable();
     void ShowTip(const QString& text, const QPoint& pos);
     void HideTip();
-    bool IsLegacy() const;
+    bool IsReadOnly() const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -26,6 +26,22 @@
 
 using platform::core::Format;
 
+namespace camfile {
+
+// A cam table in plain values: as read from a ".cam" file before it replaces the object's, or as the
+// object holds it when it is written.
+struct ParsedTable {
+    int32_t order = 0;
+    int32_t length = 0;
+    bool legacy = false;
+    double scale = 1000.0;
+    std::vector<double> inputs, positions, velocities;
+    std::vector<int32_t> kinds;
+    std::vector<std::array<double, ZRCamMath::kLegacyValues>> raw;
+};
+
+} // namespace camfile
+
 namespace {
 
 constexpr int32_t kFormatWord = 1;
@@ -53,10 +69,6 @@ int32_t Truncate(double value) {
     if (value <= -2147483648.0)
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
-}
-
-int32_t CamFileRoundHalfUp(double value) {
-    return Truncate(std::floor(value + 0.5));
 }
 
 // Little-endian words of the ".cam" file.
@@ -145,16 +157,169 @@ bool CamFileReadNumber(const std::string& column, double& value) {
     return end != begin && OnlyBlanks(end, begin + column.size());
 }
 
-// A table as read from a ".cam" file, before it replaces the object's.
-struct ParsedTable {
-    int32_t order = 0;
-    int32_t length = 0;
-    bool legacy = false;
-    double scale = 1000.0;
-    std::vector<double> inputs, positions, velocities;
-    std::vector<int32_t> kinds;
-    std::vector<std::array<double, ZRCamMath::kLegacyValues>> raw;
-};
+bool CamFileFitsInt(double value) {
+    return value >= -2147483648.0 && value <= 2147483647.0;
+}
+
+// A value the file keeps as a float, refused when the float would be no finite number.
+bool CamFilePutCheckedFloat(ZRFile::Bytes& out, double value) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return false;
+    PutFloat(out, value);
+    return true;
+}
+
+// The writer. Every value goes out as the reader takes it back: whole counts that fit their words,
+// inputs that still increase once truncated, floats and doubles that are finite. Otherwise false,
+// with the segment (from 0) that could not be written.
+bool EncodeCamTable(const camfile::ParsedTable& table, const ZRCamMath& math, ZRFile::Bytes& out,
+                    int& failed) {
+    out.clear();
+    const int32_t segments = static_cast<int32_t>(table.inputs.size()) - 1;
+    failed = 0;
+    if (segments < 1 || table.positions.size() != table.inputs.size() ||
+        table.velocities.size() != table.inputs.size() || table.length < 1)
+        return false;
+    const bool linear = table.order == kLinearOrder;
+    const double finalPosition = std::floor(table.positions.back() + 0.5);
+    PutInt(out, kFormatWord);
+    PutInt(out, kFileVersion);
+    PutInt(out, segments);
+    PutInt(out, linear ? kLinearOrder : kPolyOrder);
+    PutInt(out, table.length);
+    PutInt(out, Truncate(finalPosition));
+    for (int32_t i = 0; i < segments; ++i) {
+        failed = i;
+        const auto at = static_cast<size_t>(i);
+        const double x0 = table.inputs[at];
+        const double x1 = table.inputs[at + 1];
+        const double y0 = table.positions[at];
+        const double y1 = table.positions[at + 1];
+        // The end of the last segment is the length itself.
+        const double end = i + 1 == segments ? static_cast<double>(table.length) : std::trunc(x1);
+        if (!CamFileFitsInt(x0) || !CamFileFitsInt(y0) || !CamFileFitsInt(y1) || !(std::trunc(x0) < end))
+            return false;
+        PutInt(out, Truncate(x0));
+        PutInt(out, Truncate(y0));
+        if (linear) {
+            if (!CamFilePutCheckedFloat(out, (y1 - y0) / (x1 - x0)))
+                return false;
+            continue;
+        }
+        ZRQuintic q;
+        const double v0 = table.velocities[at];
+        if (!math.SolveQuintic(0.0, x1 - x0, y0, y1, v0, table.velocities[at + 1], 0.0, 0.0, q))
+            return false;
+        const int32_t kind = at < table.kinds.size() ? table.kinds[at] : ZRCamFile::kPolySegment;
+        if (kind != ZRCamFile::kPolySegment)
+            q.c5 = q.c4 = q.c3 = q.c2 = 0.0;
+        // The solved constant and slope are the point's own position and velocity up to rounding, which
+        // truncation would turn into a whole count: the point's values go out as they were read.
+        for (const double value : {v0, 2 * q.c2, 6 * q.c3, 24 * q.c4, 120 * q.c5})
+            if (!CamFilePutCheckedFloat(out, value))
+                return false;
+    }
+    failed = segments - 1;
+    if (!CamFileFitsInt(finalPosition) || !std::isfinite(table.scale) || !(table.scale > 0))
+        return false;
+    PutDouble(out, table.scale);
+    if (!linear) {
+        if (!std::isfinite(table.velocities.back()))
+            return false;
+        PutDouble(out, table.velocities.back());
+    }
+    return true;
+}
+
+// The reader. It takes only a table that the writer writes back (a legacy table is never written).
+camfile::ParsedTable DecodeCamTable(const ZRFile::Bytes& contents, const std::string& name,
+                                    const ZRCamMath& math) {
+    CamReader in(contents, name);
+    in.Word(); // the format word is not checked
+    if (in.Int() != kFileVersion) {
+        CamFileShow("Unrecognized cam file version. Unable to open.");
+        in.Damaged();
+    }
+    camfile::ParsedTable table;
+    const int32_t segments = in.Int();
+    table.order = in.Int();
+    table.length = in.Int();
+    const int32_t finalPosition = in.Int();
+    // Sizes and orders are checked before anything is made from them.
+    if (segments < 1 || table.order < 1 || table.length < 1)
+        in.Damaged();
+    const uint64_t available = contents.size() - kHeaderBytes;
+    if (static_cast<uint64_t>(table.order) + 2 > available / 4)
+        in.EndOfFile();
+    const uint64_t records =
+        4ull * static_cast<uint64_t>(segments) * (static_cast<uint64_t>(table.order) + 2);
+    if (records > available)
+        in.EndOfFile();
+    table.legacy = records == available;
+    if (table.legacy && table.order >= ZRCamMath::kLegacyValues)
+        in.Damaged();
+
+    const auto count = static_cast<size_t>(segments);
+    table.inputs.resize(count + 1);
+    table.positions.resize(count + 1);
+    table.velocities.resize(count + 1);
+    table.kinds.resize(count);
+    if (table.legacy)
+        table.raw.assign(count, {});
+    for (size_t i = 0; i < count; ++i) {
+        table.inputs[i] = in.Int();
+        table.positions[i] = in.Int();
+        if (table.order == kLinearOrder) {
+            const double slope = in.Float();
+            table.velocities[i] = 0.0;
+            table.kinds[i] = ZRCamFile::kLinearSegment;
+            if (table.legacy) {
+                table.raw[i][0] = table.positions[i];
+                table.raw[i][1] = slope;
+            }
+            continue;
+        }
+        bool curved = false;
+        for (int32_t k = 1; k <= table.order; ++k) {
+            const double value = in.Float();
+            if (k == 1)
+                table.velocities[i] = value;
+            else if (value != 0.0)
+                curved = true;
+            if (table.legacy)
+                table.raw[i][static_cast<size_t>(k)] = value;
+        }
+        if (table.legacy)
+            table.raw[i][0] = table.positions[i];
+        table.kinds[i] = curved ? ZRCamFile::kPolySegment : ZRCamFile::kLinearSegment;
+    }
+    if (count == 1)
+        table.kinds[0] = ZRCamFile::kPolySegment;
+    table.inputs[count] = table.length;
+    table.positions[count] = finalPosition;
+    // Inputs that do not increase leave segments without width: nothing to draw, edit or write back.
+    for (size_t i = 0; i < count; ++i)
+        if (!(table.inputs[i] < table.inputs[i + 1]))
+            in.Damaged();
+    if (table.legacy) {
+        table.scale = 1000.0;
+        table.velocities[count] = table.order == kLinearOrder
+                                      ? 0.0
+                                      : ZRCamMath::LegacyVelocity(table.raw[count - 1].data(),
+                                                                  table.length - table.inputs[count - 1]);
+        return table;
+    }
+    table.scale = in.Double();
+    table.velocities[count] = table.order == kLinearOrder ? 0.0 : in.Double();
+    if (!(table.scale > 0))
+        in.Damaged();
+    // What could not be saved again is not taken: a save would change it.
+    ZRFile::Bytes written;
+    int failed = 0;
+    if (!EncodeCamTable(table, math, written, failed))
+        in.Damaged();
+    return table;
+}
 
 } // namespace
 
@@ -243,7 +408,7 @@ void ZRCamFile::Export(std::ostream& out) {
             }
         } catch (const ZRError& error) {
             CamFileShow(Format("Error trying to read the cam file %s.\n%s", path.c_str(),
-                        error.GetMessage().c_str()));
+                               error.GetMessage().c_str()));
             out << "EndCam:\n";
             return;
         }
@@ -364,39 +529,122 @@ void ZRCamFile::Notify(int32_t change, int32_t value) {
     UpdateAllObservers(nullptr, &update);
 }
 
-// ---- Editing
+// ---- Edits kept only when the table can be written
 
-void ZRCamFile::SetPoint(int index, double input, double position) {
-    if (index < 0 || index >= m_PointCount)
-        return;
-    m_bModified = true;
-    SetPointInput(index, input);
-    SetPointPosition(index, position);
-    CalcLinearSlopes();
-    Notify(ZRCamUpdate::PointsMoved, index);
-    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+struct ZRCamFile::Snapshot {
+    camfile::ParsedTable table;
+    bool linear = false;
+};
+
+ZRCamFile::Snapshot ZRCamFile::TakeSnapshot() const {
+    Snapshot snapshot;
+    camfile::ParsedTable& table = snapshot.table;
+    table.order = m_bLinear ? kLinearOrder : kPolyOrder;
+    table.length = m_Length;
+    table.scale = m_PositionScale;
+    const auto points = static_cast<size_t>(std::max(m_PointCount, 0));
+    const auto take = [points](const std::vector<double>& values) {
+        return std::vector<double>(values.begin(), values.begin() + std::min(points, values.size()));
+    };
+    table.inputs = take(m_PositionData.Group(kPointInputs));
+    table.positions = take(m_PositionData.Group(kPointValues));
+    table.velocities = take(m_VelocityData.Group(kPointValues));
+    table.kinds = m_SegmentTypes;
+    snapshot.linear = m_bLinear;
+    return snapshot;
 }
 
-void ZRCamFile::SetVelocity(int index, double velocity) {
+void ZRCamFile::Restore(Snapshot& snapshot) {
+    camfile::ParsedTable& table = snapshot.table;
+    m_PointCount = static_cast<int32_t>(table.inputs.size());
+    m_Length = table.length;
+    m_PositionScale = table.scale;
+    m_bLinear = snapshot.linear;
+    m_SegmentTypes = std::move(table.kinds);
+    m_PositionData.Group(kPointInputs) = table.inputs;
+    m_VelocityData.Group(kPointInputs) = std::move(table.inputs);
+    m_PositionData.Group(kPointValues) = std::move(table.positions);
+    m_VelocityData.Group(kPointValues) = std::move(table.velocities);
+}
+
+bool ZRCamFile::IsWritable() const {
+    Bytes written;
+    int failed = 0;
+    if (!EncodeCamTable(TakeSnapshot().table, m_Math, written, failed))
+        return false;
+    try {
+        DecodeCamTable(written, std::string(), m_Math);
+    } catch (const ZRError&) {
+        return false;
+    }
+    return true;
+}
+
+template <class Change> bool ZRCamFile::Try(Change&& change, bool keep) {
+    // A legacy or refused table is not the table's to change.
+    if (IsReadOnly())
+        return false;
+    Snapshot before = TakeSnapshot();
+    if (!change())
+        return false;
+    const bool writable = IsWritable();
+    if (!writable || !keep)
+        Restore(before);
+    return writable;
+}
+
+// ---- Editing
+
+bool ZRCamFile::SetPoint(int index, double input, double position) {
     if (index < 0 || index >= m_PointCount)
-        return;
+        return false;
+    const bool taken = Try(
+        [&] {
+            SetPointInput(index, input);
+            SetPointPosition(index, position);
+            CalcLinearSlopes();
+            return true;
+        },
+        true);
+    if (!taken)
+        return false;
     m_bModified = true;
+    Notify(ZRCamUpdate::PointsMoved, index);
+    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+    return true;
+}
+
+bool ZRCamFile::CanSetPoint(int index, double input, double position) {
+    if (index < 0 || index >= m_PointCount)
+        return false;
+    return Try(
+        [&] {
+            SetPointInput(index, input);
+            SetPointPosition(index, position);
+            CalcLinearSlopes();
+            return true;
+        },
+        false);
+}
+
+// Sets the velocity and keeps a linear segment beside the point straight; false when that moved no
+// point (moved is then the index).
+bool ZRCamFile::ApplyVelocity(int index, double velocity, int& moved) {
     SetPointVelocity(index, velocity);
-    Notify(ZRCamUpdate::VelocitiesChanged, index);
     const int last = m_PointCount - 1;
     // The position a linear segment from point from reaches at point to with the velocity.
     const auto reach = [this, velocity](int from, int to) {
         return static_cast<double>(Truncate(GetPosition(from) + (GetInput(to) - GetInput(from)) * velocity));
     };
-    int moved = index;
+    moved = index;
     if (index == 0) {
         if (GetSegmentType(0) == kPolySegment)
-            return;
+            return false;
         moved = 1;
         SetPointPosition(1, reach(0, 1));
     } else if (index == last) {
         if (GetSegmentType(index - 1) == kPolySegment)
-            return;
+            return false;
         SetPointPosition(index, reach(index - 1, index));
     } else if (GetSegmentType(index) != kPolySegment) {
         moved = index + 1;
@@ -404,59 +652,104 @@ void ZRCamFile::SetVelocity(int index, double velocity) {
     } else if (GetSegmentType(index - 1) != kPolySegment) {
         SetPointPosition(index, reach(index - 1, index));
     } else {
-        return;
+        return false;
     }
     CalcLinearSlopes();
-    Notify(ZRCamUpdate::PointsMoved, moved);
-    Notify(ZRCamUpdate::VelocitiesChanged, -1);
+    return true;
 }
 
-void ZRCamFile::AddPoint(double input, double position) {
+bool ZRCamFile::SetVelocity(int index, double velocity) {
+    if (index < 0 || index >= m_PointCount)
+        return false;
+    int moved = index;
+    bool straightened = false;
+    const bool taken = Try(
+        [&] {
+            straightened = ApplyVelocity(index, velocity, moved);
+            return true;
+        },
+        true);
+    if (!taken)
+        return false;
+    m_bModified = true;
+    Notify(ZRCamUpdate::VelocitiesChanged, index);
+    if (straightened) {
+        Notify(ZRCamUpdate::PointsMoved, moved);
+        Notify(ZRCamUpdate::VelocitiesChanged, -1);
+    }
+    return true;
+}
+
+bool ZRCamFile::CanSetVelocity(int index, double velocity) {
+    if (index < 0 || index >= m_PointCount)
+        return false;
+    int moved = index;
+    return Try(
+        [&] {
+            ApplyVelocity(index, velocity, moved);
+            return true;
+        },
+        false);
+}
+
+bool ZRCamFile::AddPoint(double input, double position) {
     if (!(input > 0) || !(input < m_Length))
-        return;
+        return false;
     int index = 0;
     while (index < m_PointCount && GetInput(index) <= input)
         ++index;
     // A point goes between two points, never after the last (whose input may lie below the length):
     // the segment list has no entry there. Two points at one input would make a segment without width.
     if (index == 0 || index >= m_PointCount || GetInput(index - 1) == input)
-        return;
+        return false;
+    const bool taken = Try(
+        [&] {
+            const int32_t kind = GetSegmentType(index - 1);
+            m_PositionData.InsertValue(kPointInputs, index, input);
+            m_PositionData.InsertValue(kPointValues, index, position);
+            m_VelocityData.InsertValue(kPointInputs, index, input);
+            m_VelocityData.InsertValue(kPointValues, index, 0.0);
+            m_SegmentTypes.insert(m_SegmentTypes.begin() + index, kind);
+            ++m_PointCount;
+            if (kind != kPolySegment)
+                CalcLinearSlopes();
+            return true;
+        },
+        true);
+    if (!taken)
+        return false;
     m_bModified = true;
-    const int32_t kind = GetSegmentType(index - 1);
-    m_PositionData.InsertValue(kPointInputs, index, input);
-    m_PositionData.InsertValue(kPointValues, index, position);
-    m_VelocityData.InsertValue(kPointInputs, index, input);
-    m_VelocityData.InsertValue(kPointValues, index, 0.0);
-    m_SegmentTypes.insert(m_SegmentTypes.begin() + index, kind);
-    ++m_PointCount;
-    if (kind != kPolySegment)
-        CalcLinearSlopes();
     CalcCurves();
     Notify(ZRCamUpdate::PointAdded, index);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
+    return true;
 }
 
-void ZRCamFile::DeletePoint(int index) {
+bool ZRCamFile::DeletePoint(int index) {
     if (index <= 0 || index >= m_PointCount - 1)
-        return;
+        return false;
+    const bool taken = Try(
+        [&] {
+            m_PositionData.RemoveValue(kPointInputs, index);
+            m_PositionData.RemoveValue(kPointValues, index);
+            m_VelocityData.RemoveValue(kPointInputs, index);
+            m_VelocityData.RemoveValue(kPointValues, index);
+            m_SegmentTypes.erase(m_SegmentTypes.begin() + index);
+            --m_PointCount;
+            CalcLinearSlopes();
+            return true;
+        },
+        true);
+    if (!taken)
+        return false;
     m_bModified = true;
-    m_PositionData.RemoveValue(kPointInputs, index);
-    m_PositionData.RemoveValue(kPointValues, index);
-    m_VelocityData.RemoveValue(kPointInputs, index);
-    m_VelocityData.RemoveValue(kPointValues, index);
-    m_SegmentTypes.erase(m_SegmentTypes.begin() + index);
-    --m_PointCount;
-    CalcLinearSlopes();
     CalcCurves();
     Notify(ZRCamUpdate::PointDeleted, index);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
+    return true;
 }
 
-void ZRCamFile::SetLength(int32_t length) {
-    // A table needs a positive length.
-    if (length == m_Length || length < 1)
-        return;
-    m_bModified = true;
+void ZRCamFile::ApplyLength(int32_t length) {
     const double ratio = static_cast<double>(length) / m_Length;
     for (int point = 0; point < m_PointCount; ++point) {
         SetPointInput(point, GetInput(point) * ratio);
@@ -464,16 +757,44 @@ void ZRCamFile::SetLength(int32_t length) {
     }
     SetPointInput(m_PointCount - 1, length);
     m_Length = length;
+}
+
+bool ZRCamFile::SetLength(int32_t length) {
+    // A table needs a positive length.
+    if (length < 1)
+        return false;
+    if (length == m_Length)
+        return true;
+    // Inputs that would meet once written as whole counts, or velocities a float cannot hold, refuse it.
+    if (!Try([&] { return ApplyLength(length), true; }, true))
+        return false;
+    m_bModified = true;
     RespaceSamples();
     CalcCurves();
     Notify(ZRCamUpdate::LengthScaled, -1);
+    return true;
 }
 
-void ZRCamFile::SetPositionScale(double scale) {
-    // A table needs a positive scale.
-    if (scale == m_PositionScale || !(scale > 0))
-        return;
-    m_bModified = true;
+bool ZRCamFile::CanSetLength(int32_t length) {
+    if (length < 1)
+        return false;
+    return length == m_Length || Try([&] { return ApplyLength(length), true; }, false);
+}
+
+int32_t ZRCamFile::GetShortestLength() {
+    if (CanSetLength(1) || !CanSetLength(m_Length))
+        return CanSetLength(1) ? 1 : m_Length;
+    // Shorter tables bring the points closer together: the first length taken lies between.
+    int32_t refused = 1;
+    int32_t taken = m_Length;
+    while (taken - refused > 1) {
+        const int32_t middle = refused + (taken - refused) / 2;
+        (CanSetLength(middle) ? taken : refused) = middle;
+    }
+    return taken;
+}
+
+void ZRCamFile::ApplyPositionScale(double scale) {
     if (m_PositionScale > 0) {
         const double ratio = scale / m_PositionScale;
         for (int point = 0; point < m_PointCount; ++point) {
@@ -482,137 +803,117 @@ void ZRCamFile::SetPositionScale(double scale) {
         }
     }
     m_PositionScale = scale;
+}
+
+bool ZRCamFile::SetPositionScale(double scale) {
+    // A table needs a positive scale.
+    if (!(scale > 0) || !std::isfinite(scale))
+        return false;
+    if (scale == m_PositionScale)
+        return true;
+    // Positions beyond a whole count's range, or values a float cannot hold, refuse it.
+    if (!Try([&] { return ApplyPositionScale(scale), true; }, true))
+        return false;
+    m_bModified = true;
     CalcCurves();
     Notify(ZRCamUpdate::PositionScaled, -1);
+    return true;
 }
 
-void ZRCamFile::SetLinear(bool linear) {
+bool ZRCamFile::CanSetPositionScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale))
+        return false;
+    return scale == m_PositionScale || Try([&] { return ApplyPositionScale(scale), true; }, false);
+}
+
+double ZRCamFile::GetLargestPositionScale(double limit) {
+    if (CanSetPositionScale(limit) || !(limit > m_PositionScale))
+        return CanSetPositionScale(limit) ? limit : m_PositionScale;
+    // Positions and velocities grow with the scale: the largest taken lies between, found by halving
+    // the ratio's logarithm.
+    double taken = m_PositionScale;
+    double refused = limit;
+    for (int step = 0; step < 200 && refused > taken * (1 + 1e-12); ++step) {
+        const double middle = std::exp(0.5 * (std::log(taken) + std::log(refused)));
+        if (!(middle > taken && middle < refused))
+            break;
+        (CanSetPositionScale(middle) ? taken : refused) = middle;
+    }
+    return taken;
+}
+
+bool ZRCamFile::SetLinear(bool linear) {
     if (linear == m_bLinear)
-        return;
+        return true;
+    if (!Try([&] { return m_bLinear = linear, true; }, true))
+        return false;
     m_bModified = true;
-    m_bLinear = linear;
     CalcCurves();
     Notify(ZRCamUpdate::ModeChanged, -1);
+    return true;
 }
 
-void ZRCamFile::SetConstantVelocity(double input) {
+bool ZRCamFile::SetConstantVelocity(double input) {
     const int segment = FindSegment(input);
     if (segment < 0 || GetSegmentType(segment) != kPolySegment)
-        return;
+        return false;
+    const bool taken = Try(
+        [&] {
+            SetSegmentType(segment, kLinearSegment);
+            CalcLinearSlopes();
+            return true;
+        },
+        true);
+    if (!taken)
+        return false;
     m_bModified = true;
-    SetSegmentType(segment, kLinearSegment);
-    CalcLinearSlopes();
     CalcCurves();
     Notify(ZRCamUpdate::PointsMoved, -1);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
     Notify(ZRCamUpdate::CurvesComputed, -1);
+    return true;
 }
 
-void ZRCamFile::SetDwell(double input) {
+bool ZRCamFile::SetDwell(double input) {
     const int segment = FindSegment(input);
     if (segment < 0)
-        return;
+        return false;
+    const bool taken = Try(
+        [&] {
+            SetPointPosition(segment + 1, GetPosition(segment));
+            SetSegmentType(segment, kLinearSegment);
+            CalcLinearSlopes();
+            return true;
+        },
+        true);
+    if (!taken)
+        return false;
     m_bModified = true;
-    SetPointPosition(segment + 1, GetPosition(segment));
-    SetSegmentType(segment, kLinearSegment);
-    CalcLinearSlopes();
     CalcCurves();
     Notify(ZRCamUpdate::PointsMoved, -1);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
     Notify(ZRCamUpdate::CurvesComputed, -1);
+    return true;
 }
 
 // ---- The ".cam" file
 
 void ZRCamFile::ParseContents() {
-    const Bytes& contents = GetContents();
-    CamReader in(contents, GetPath());
-    in.Word(); // the format word is not checked
-    if (in.Int() != kFileVersion) {
-        CamFileShow("Unrecognized cam file version. Unable to open.");
-        in.Damaged();
-    }
-    ParsedTable table;
-    const int32_t segments = in.Int();
-    table.order = in.Int();
-    table.length = in.Int();
-    const int32_t finalPosition = in.Int();
-    // Sizes and orders are checked before anything is made from them.
-    if (segments < 1 || table.order < 1 || table.length < 1)
-        in.Damaged();
-    const uint64_t available = contents.size() - kHeaderBytes;
-    if (static_cast<uint64_t>(table.order) + 2 > available / 4)
-        in.EndOfFile();
-    const uint64_t records =
-        4ull * static_cast<uint64_t>(segments) * (static_cast<uint64_t>(table.order) + 2);
-    if (records > available)
-        in.EndOfFile();
-    table.legacy = records == available;
-    if (table.legacy && table.order >= ZRCamMath::kLegacyValues)
-        in.Damaged();
-
-    const auto count = static_cast<size_t>(segments);
-    table.inputs.resize(count + 1);
-    table.positions.resize(count + 1);
-    table.velocities.resize(count + 1);
-    table.kinds.resize(count);
-    if (table.legacy)
-        table.raw.assign(count, {});
-    for (size_t i = 0; i < count; ++i) {
-        table.inputs[i] = in.Int();
-        table.positions[i] = in.Int();
-        if (table.order == kLinearOrder) {
-            const double slope = in.Float();
-            table.velocities[i] = 0.0;
-            table.kinds[i] = kLinearSegment;
-            if (table.legacy) {
-                table.raw[i][0] = table.positions[i];
-                table.raw[i][1] = slope;
-            }
-            continue;
-        }
-        bool curved = false;
-        for (int32_t k = 1; k <= table.order; ++k) {
-            const double value = in.Float();
-            if (k == 1)
-                table.velocities[i] = value;
-            else if (value != 0.0)
-                curved = true;
-            if (table.legacy)
-                table.raw[i][static_cast<size_t>(k)] = value;
-        }
-        if (table.legacy)
-            table.raw[i][0] = table.positions[i];
-        table.kinds[i] = curved ? kPolySegment : kLinearSegment;
-    }
-    if (count == 1)
-        table.kinds[0] = kPolySegment;
-    table.inputs[count] = table.length;
-    table.positions[count] = finalPosition;
-    // A table starts at input 0 and its inputs increase: nothing else can be drawn, edited or written
-    // back. An editable table also starts at position 0; a legacy one is only drawn from its values.
-    if (table.inputs[0] != 0 || (!table.legacy && table.positions[0] != 0))
-        in.Damaged();
-    for (size_t i = 0; i < count; ++i)
-        if (!(table.inputs[i] < table.inputs[i + 1]))
-            in.Damaged();
-    if (table.legacy) {
-        table.scale = 1000.0;
-        table.velocities[count] = table.order == kLinearOrder
-                                      ? 0.0
-                                      : ZRCamMath::LegacyVelocity(table.raw[count - 1].data(),
-                                                                  table.length - table.inputs[count - 1]);
-    } else {
-        table.scale = in.Double();
-        table.velocities[count] = table.order == kLinearOrder ? 0.0 : in.Double();
-        if (!(table.scale > 0))
-            in.Damaged();
+    camfile::ParsedTable table;
+    try {
+        table = DecodeCamTable(GetContents(), GetPath(), m_Math);
+    } catch (const ZRError& error) {
+        // The table that stays is not the file's: it must not be written over the file.
+        m_Refusal = error.GetMessage();
+        throw;
     }
 
     // The whole file has been read: the table takes it.
+    m_Refusal.clear();
+    const auto count = static_cast<int32_t>(table.inputs.size());
     m_LegacyValues = std::move(table.raw);
     m_bLegacy = table.legacy;
-    m_PointCount = segments + 1;
+    m_PointCount = count;
     m_Length = table.length;
     m_PositionScale = table.scale;
     m_SegmentTypes = std::move(table.kinds);
@@ -624,52 +925,29 @@ void ZRCamFile::ParseContents() {
         InitSamples();
     else
         RespaceSamples();
-    SetLinear(table.order == kLinearOrder);
+    const bool linear = table.order == kLinearOrder;
+    if (linear != m_bLinear) {
+        m_bLinear = linear;
+        CalcCurves();
+        Notify(ZRCamUpdate::ModeChanged, -1);
+    }
     // The table is what the file holds.
     m_bModified = false;
 }
 
 bool ZRCamFile::BuildContents() {
-    Bytes out;
-    const int32_t segments = m_PointCount - 1;
-    PutInt(out, kFormatWord);
-    PutInt(out, kFileVersion);
-    PutInt(out, segments);
-    PutInt(out, m_bLinear ? kLinearOrder : kPolyOrder);
-    PutInt(out, m_Length);
-    PutInt(out, CamFileRoundHalfUp(GetPosition(m_PointCount - 1)));
-    for (int i = 0; i < segments; ++i) {
-        const double x0 = GetInput(i);
-        const double x1 = GetInput(i + 1);
-        const double y0 = GetPosition(i);
-        const double y1 = GetPosition(i + 1);
-        if (m_bLinear) {
-            PutInt(out, Truncate(x0));
-            PutInt(out, Truncate(y0));
-            PutFloat(out, (y1 - y0) / (x1 - x0));
-            continue;
-        }
-        ZRQuintic q;
-        if (!m_Math.SolveQuintic(0.0, x1 - x0, y0, y1, GetVelocity(i), GetVelocity(i + 1), 0.0, 0.0, q)) {
-            // The contents keep the last file that could be written.
-            CamFileShow(Format(kSegmentFailed, i + 1));
-            return false;
-        }
-        if (GetSegmentType(i) != kPolySegment)
-            q.c5 = q.c4 = q.c3 = q.c2 = 0.0;
-        // The solved constant and slope are the point's own position and velocity up to rounding, which
-        // truncation would turn into a whole count: the point's values go out as they were read.
-        PutInt(out, Truncate(x0));
-        PutInt(out, Truncate(y0));
-        PutFloat(out, GetVelocity(i));
-        PutFloat(out, 2 * q.c2);
-        PutFloat(out, 6 * q.c3);
-        PutFloat(out, 24 * q.c4);
-        PutFloat(out, 120 * q.c5);
+    // The contents are the file the table could not be read from: they stay.
+    if (IsRefused()) {
+        CamFileShow(m_Refusal);
+        return false;
     }
-    PutDouble(out, m_PositionScale);
-    if (!m_bLinear)
-        PutDouble(out, segments > 0 ? GetVelocity(m_PointCount - 1) : 0.0);
+    Bytes out;
+    int failed = 0;
+    if (!EncodeCamTable(TakeSnapshot().table, m_Math, out, failed)) {
+        // The contents keep the last file that could be written.
+        CamFileShow(Format(kSegmentFailed, failed + 1));
+        return false;
+    }
     GetContents() = std::move(out);
     return true;
 }
@@ -786,6 +1064,20 @@ bool ZRCamFile::ImportCsv(const std::string& text, std::string& error) {
     std::vector<double> velocities;
     if (!ValidateCsv(text, inputs, positions, velocities, error))
         return false;
+    // A table the writer could not write is refused here, not when it is saved.
+    camfile::ParsedTable table;
+    table.order = kPolyOrder;
+    table.length = inputs.back();
+    table.inputs.assign(inputs.begin(), inputs.end());
+    table.positions.assign(positions.begin(), positions.end());
+    table.velocities = velocities;
+    table.kinds.assign(inputs.size() - 1, kPolySegment);
+    Bytes written;
+    int failed = 0;
+    if (!EncodeCamTable(table, m_Math, written, failed)) {
+        error = Format(kSegmentFailed, failed + 1);
+        return false;
+    }
     m_PositionData.Clear();
     m_VelocityData.Clear();
     m_AccelData.Clear();
@@ -800,11 +1092,12 @@ bool ZRCamFile::ImportCsv(const std::string& text, std::string& error) {
     m_PointCount = static_cast<int32_t>(inputs.size());
     m_bLinear = false;
     m_bLegacy = false;
+    m_Refusal.clear();
     m_LegacyValues.clear();
     m_Length = inputs.back();
     // A table that never leaves 0 keeps the scale of a new table: a scale of 0 cannot be rescaled.
     m_PositionScale = largest > 0 ? 100.0 * std::ceil(0.01 * largest) : kNewLength;
-    m_SegmentTypes.assign(inputs.size() - 1, kPolySegment);
+    m_SegmentTypes = std::move(table.kinds);
     InitSamples();
     BuildContents();
     return true;

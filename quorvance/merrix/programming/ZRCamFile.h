@@ -64,16 +64,25 @@ public:
     // A base of at most 8 characters with ".cam", asking the user for another while it is not.
     bool ValidateName(std::string& name) override;
 
-    // Editing; each marks the table modified and tells the observers.
-    void SetPoint(int index, double input, double position);
-    void SetVelocity(int index, double velocity);
-    void AddPoint(double input, double position);
-    void DeletePoint(int index);
-    void SetLength(int32_t length);
-    void SetPositionScale(double scale);
-    void SetLinear(bool linear);
-    void SetConstantVelocity(double input);
-    void SetDwell(double input);
+    // Editing; each marks the table modified and tells the observers. An edit after which the table
+    // could not be written and read back is refused: false, and nothing changes.
+    bool SetPoint(int index, double input, double position);
+    bool SetVelocity(int index, double velocity);
+    bool AddPoint(double input, double position);
+    bool DeletePoint(int index);
+    bool SetLength(int32_t length);
+    bool SetPositionScale(double scale);
+    bool SetLinear(bool linear);
+    bool SetConstantVelocity(double input);
+    bool SetDwell(double input);
+    // Whether the edit would be taken, without making it.
+    bool CanSetPoint(int index, double input, double position);
+    bool CanSetVelocity(int index, double velocity);
+    bool CanSetLength(int32_t length);
+    bool CanSetPositionScale(double scale);
+    // The shortest length the table takes, and the largest position scale up to the limit.
+    int32_t GetShortestLength();
+    double GetLargestPositionScale(double limit);
 
     int32_t GetPointCount() const { return m_PointCount; }
     int32_t GetLength() const { return m_Length; }
@@ -82,6 +91,11 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModified(bool modified) { m_bModified = modified; }
     bool IsLegacy() const { return m_bLegacy; }
+    // The reader refused the contents: the table is not theirs, so it is neither edited nor written.
+    bool IsRefused() const { return !m_Refusal.empty(); }
+    const std::string& GetRefusal() const { return m_Refusal; }
+    // Legacy and refused tables are shown, never edited.
+    bool IsReadOnly() const { return m_bLegacy || IsRefused(); }
     int32_t GetSegmentType(int segment) const;
     // The caller sends the notifications.
     void SetSegmentType(int segment, int32_t kind);
@@ -101,9 +115,11 @@ public:
     void Notify(int32_t change, int32_t value);
     using ZRFile::Notify;
 
-    // The table from the contents. A damaged file is refused before anything changes: throws ZRError.
+    // The table from the contents. A damaged file, or one whose table could not be written back, is
+    // refused before anything changes: throws ZRError, and the table is marked refused.
     void ParseContents();
-    // The contents from the table; false when a segment cannot be solved (shown).
+    // The contents from the table; false when a segment cannot be written (shown) or the table is
+    // refused (its refusal shown), the contents then as they were.
     bool BuildContents();
     // A table from CSV text; false with the error text when the text is refused (nothing changes).
     bool ImportCsv(const std::string& text, std::string& error);
@@ -121,6 +137,19 @@ public:
     void InitSamples();
 
 private:
+    // The table's points, segments and figures, as kept across an edit that may be refused.
+    struct Snapshot;
+    Snapshot TakeSnapshot() const;
+    void Restore(Snapshot& snapshot);
+    // Whether the table as it stands would be written and read back.
+    bool IsWritable() const;
+    // Makes the change, keeping it only when the table stays writable and keep is set.
+    template <class Change> bool Try(Change&& change, bool keep);
+    // The changes of the edits, without their notifications.
+    bool ApplyVelocity(int index, double velocity, int& moved);
+    void ApplyLength(int32_t length);
+    void ApplyPositionScale(double scale);
+
     // Rewrites the inputs of the existing samples for the length.
     void RespaceSamples();
     void SetPointInput(int point, double input);
@@ -134,6 +163,7 @@ private:
     bool m_bLinear = false;
     bool m_bModified = false;
     bool m_bLegacy = false;
+    std::string m_Refusal;
     std::vector<int32_t> m_SegmentTypes;
     std::vector<std::array<double, ZRCamMath::kLegacyValues>> m_LegacyValues;
     ZRCamData m_PositionData{4};

@@ -135,6 +135,10 @@ void ZRCamFileNodeMgr::DefaultAction() {
     platform::ui::WaitCursor wait;
     // The editor starts from the stored file: edits not saved are dropped.
     m_pFile->Refresh();
+    // A file the reader refused has been reported; the table left is not the file's, and an editor on
+    // it could only save it over the file.
+    if (m_pFile->IsRefused())
+        return;
     const ZRCamEditorWindow editor = OpenCamEditor(*m_pFile);
     if (!editor.frame)
         return;

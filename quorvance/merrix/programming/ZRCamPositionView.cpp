@@ -12,11 +12,17 @@
 #include <QMenu>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
+// Whole counts within an int: a chart scaled far beyond the file's range gives its ends.
 int CamPositionViewRoundHalfUp(double value) {
-    return static_cast<int>(std::floor(value + 0.5));
+    const double rounded = std::floor(value + 0.5);
+    if (!(rounded > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return rounded < std::numeric_limits<int>::max() ? static_cast<int>(rounded)
+                                                     : std::numeric_limits<int>::max();
 }
 
 const std::vector<platform::ui::MenuItem>& ChartMenu() {
@@ -78,7 +84,7 @@ void ZRCamPositionView::Restyle() {
 void ZRCamPositionView::DragTo(int index, const QPointF& value) {
     const int count = m_pCamFile->GetPointCount();
     if (index <= 0 || index >= count)
-        return; // the first point stays at (0, 0)
+        return; // the first point stays where it is
     int input = m_pCamFile->GetLength();
     if (index < count - 1) {
         input = CamPositionViewRoundHalfUp(value.x());
@@ -100,7 +106,7 @@ void ZRCamPositionView::contextMenuEvent(QContextMenuEvent* event) {
         ZRCamChart::contextMenuEvent(event);
         return;
     }
-    if (IsLegacy())
+    if (IsReadOnly())
         return;
     const int input = CamPositionViewRoundHalfUp(ValueAt(event->pos()).x());
     if (input <= 0 || input >= m_pCamFile->GetLength())
@@ -121,7 +127,7 @@ void ZRCamPositionView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ZRCamPositionView::OnMenuCommand(unsigned id, const QPoint& pos) {
-    if (IsLegacy())
+    if (IsReadOnly())
         return;
     const QPointF value = ValueAt(pos);
     const int input = CamPositionViewRoundHalfUp(value.x());

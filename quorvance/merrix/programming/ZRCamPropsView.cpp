@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -120,7 +121,7 @@ void ZRCamPropsView::SetCamFile(ZRCamFile* file) {
     static_cast<ZRMvcModel*>(m_pCamFile)->AddObserver(this);
     static_cast<ZRMvcModel*>(m_pName)->AddObserver(this);
     ShowValues();
-    const bool editable = !m_pCamFile->IsLegacy();
+    const bool editable = !m_pCamFile->IsReadOnly();
     for (QWidget* item : {static_cast<QWidget*>(m_pSave), static_cast<QWidget*>(m_pLengthEdit),
                           static_cast<QWidget*>(m_pScaleEdit), static_cast<QWidget*>(m_pLinear),
                           static_cast<QWidget*>(m_pPolynomial)})
@@ -189,49 +190,61 @@ void ZRCamPropsView::OnKillFocusName() {
 }
 
 void ZRCamPropsView::OnKillFocusLength() {
-    if (!m_pCamFile || m_pCamFile->IsLegacy() || m_bTaking)
+    if (!m_pCamFile || m_pCamFile->IsReadOnly() || m_bTaking)
         return;
     const std::string text = platform::core::Trim(platform::ui::FromQString(m_pLengthEdit->text()));
     char* end = nullptr;
     errno = 0;
     const long long length = text.empty() ? 0 : std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || length < 1 ||
-        length > std::numeric_limits<int32_t>::max()) {
-        m_bTaking = true;
-        platform::core::MessageBox(platform::core::Format("Enter a whole number from 1 to %d.",
-                                                          std::numeric_limits<int32_t>::max()));
-        m_bTaking = false;
-        m_pLengthEdit->setFocus(Qt::OtherFocusReason);
-        return;
+    constexpr int32_t longest = std::numeric_limits<int32_t>::max();
+    int32_t shortest = 1;
+    if (!text.empty() && errno == 0 && *end == '\0' && length >= 1 && length <= longest) {
+        if (m_pCamFile->SetLength(static_cast<int32_t>(length)))
+            return;
+        // Points that would meet once written as whole counts: the range is the table's own.
+        shortest = m_pCamFile->GetShortestLength();
     }
-    m_pCamFile->SetLength(static_cast<int32_t>(length));
+    Refuse(m_pLengthEdit, platform::core::Format("Enter a whole number from %d to %d.", shortest, longest));
 }
 
 void ZRCamPropsView::OnKillFocusPositionScale() {
-    if (!m_pCamFile || m_pCamFile->IsLegacy() || m_bTaking)
+    if (!m_pCamFile || m_pCamFile->IsReadOnly() || m_bTaking)
         return;
     const std::string text = platform::core::Trim(platform::ui::FromQString(m_pScaleEdit->text()));
     char* end = nullptr;
     errno = 0;
     const double scale = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
-    if (text.empty() || errno != 0 || *end != '\0' || !(scale >= 1.0 && scale <= kMaxScale)) {
-        m_bTaking = true;
-        platform::core::MessageBox("Enter a number from 1 to 1.7e+308.");
-        m_bTaking = false;
-        m_pScaleEdit->setFocus(Qt::OtherFocusReason);
-        return;
+    // A table read with a scale below 1 may keep it, and any scale up to 1.
+    const double smallest = std::min(1.0, m_pCamFile->GetPositionScale());
+    double largest = kMaxScale;
+    if (!text.empty() && errno == 0 && *end == '\0' && scale >= smallest && scale <= largest) {
+        if (m_pCamFile->SetPositionScale(scale))
+            return;
+        // Positions or velocities the file could not hold: the range is the table's own.
+        largest = m_pCamFile->GetLargestPositionScale(kMaxScale);
     }
-    m_pCamFile->SetPositionScale(scale);
+    Refuse(m_pScaleEdit, platform::core::Format("Enter a number from %g to %g.", smallest, largest));
+}
+
+void ZRCamPropsView::Refuse(QLineEdit* edit, const std::string& message) {
+    m_bTaking = true;
+    platform::core::MessageBox(message);
+    m_bTaking = false;
+    edit->setFocus(Qt::OtherFocusReason);
 }
 
 void ZRCamPropsView::OnMode(bool linear) {
-    if (!m_pCamFile || m_pCamFile->IsLegacy())
+    if (!m_pCamFile || m_pCamFile->IsReadOnly())
         return;
-    m_pCamFile->SetLinear(linear);
+    // A refused mode leaves the buttons showing the table's.
+    if (!m_pCamFile->SetLinear(linear)) {
+        m_pLinear->setChecked(m_pCamFile->IsLinear());
+        m_pPolynomial->setChecked(!m_pCamFile->IsLinear());
+    }
 }
 
 void ZRCamPropsView::OnSave() {
-    if (!m_pCamFile || m_pCamFile->IsLegacy())
+    if (!m_pCamFile || m_pCamFile->IsReadOnly())
         return;
     if (m_pCamFile->BuildContents())
         m_pCamFile->SaveAll();

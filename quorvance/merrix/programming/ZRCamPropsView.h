@@ -46,6 +46,8 @@ private:
     void ShowValues();
     void ShowName();
     void StopObserving();
+    // Shows the range message and gives the edit the focus again.
+    void Refuse(QLineEdit* edit, const std::string& message);
 
     ZRCamFile* m_pCamFile = nullptr;
     ZRStringAttribute* m_pName = nullptr;

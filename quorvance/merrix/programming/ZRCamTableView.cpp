@@ -19,8 +19,9 @@ namespace {
 // The segment kinds by their index in the Type list.
 const char* const kTypeChoices = "Linear\nPoly\n";
 
-int CamTableViewRoundHalfUp(double value) {
-    return static_cast<int>(std::floor(value + 0.5));
+// Whole counts, kept as doubles: a number beyond an int's range is refused by the table, not cut.
+double CamTableViewRoundHalfUp(double value) {
+    return std::floor(value + 0.5);
 }
 
 // The whole text as a number.
@@ -122,7 +123,7 @@ void ZRCamTableView::Fill() {
     CancelEditing();
     const int count = m_pCamFile->GetPointCount();
     SetRowCount(count);
-    const bool legacy = m_pCamFile->IsLegacy();
+    const bool legacy = m_pCamFile->IsReadOnly();
     for (int point = 0; point < count; ++point) {
         const int row = point + 1;
         SetValue(row, 0, std::to_string(row));
@@ -187,25 +188,41 @@ bool ZRCamTableView::OnValidateCell(int row, int col) {
         return false;
     }
     const int point = row - 1;
+    ZRCamFile& file = *m_pCamFile;
     switch (col) {
     case kInputCol: {
-        const int input = CamTableViewRoundHalfUp(value);
-        const bool inside = point > 0 && point < m_pCamFile->GetPointCount() - 1 &&
-                            input > m_pCamFile->GetInput(point - 1) &&
-                            input < m_pCamFile->GetInput(point + 1);
+        const double input = CamTableViewRoundHalfUp(value);
+        // Inputs that would meet once written as whole counts are no place between either.
+        const bool inside = point > 0 && point < file.GetPointCount() - 1 &&
+                            input > file.GetInput(point - 1) && input < file.GetInput(point + 1) &&
+                            file.CanSetPoint(point, input, file.GetPosition(point));
         if (!inside) {
             platform::core::MessageBox("Value must be greater than previous and less than next input");
             return false;
         }
-        SetControlValue(std::to_string(input));
+        SetControlValue(platform::core::Format("%.0f", input));
         break;
     }
-    case kPositionCol:
-        SetControlValue(std::to_string(CamTableViewRoundHalfUp(value)));
+    case kPositionCol: {
+        // A position or velocity the file could not hold is refused as it is typed.
+        const double position = CamTableViewRoundHalfUp(value);
+        if (!file.CanSetPoint(point, file.GetInput(point), position)) {
+            platform::core::MessageBox("Invalid Entry");
+            return false;
+        }
+        SetControlValue(platform::core::Format("%.0f", position));
         break;
-    case kVelocityCol:
-        SetControlValue(platform::core::Format("%g", value));
+    }
+    case kVelocityCol: {
+        // The cell's text is what the table takes.
+        const std::string shown = platform::core::Format("%g", value);
+        if (!file.CanSetVelocity(point, std::atof(shown.c_str()))) {
+            platform::core::MessageBox("Invalid Entry");
+            return false;
+        }
+        SetControlValue(shown);
         break;
+    }
     default:
         break;
     }
@@ -217,19 +234,27 @@ bool ZRCamTableView::OnEndEditing(int row, int col) {
         return Grid::OnEndEditing(row, col);
     ZRCamFile& file = *m_pCamFile;
     const int point = row - 1;
+    // A table that became read-only while the cell was edited keeps its values.
+    if (file.IsReadOnly()) {
+        WriteInputAndPosition(point);
+        WriteVelocityAndType(point);
+        return Grid::OnEndEditing(row, col);
+    }
     const double value = std::atof(Value(row, col).c_str());
     switch (col) {
+    // A refused edit leaves the table as it was, and the cells show it.
     case kInputCol:
-        if (value != file.GetInput(point))
-            file.SetPoint(point, value, file.GetPosition(point));
+    case kPositionCol: {
+        const bool input = col == kInputCol;
+        if (value != (input ? file.GetInput(point) : file.GetPosition(point)) &&
+            !file.SetPoint(point, input ? value : file.GetInput(point),
+                           input ? file.GetPosition(point) : value))
+            WriteInputAndPosition(point);
         break;
-    case kPositionCol:
-        if (value != file.GetPosition(point))
-            file.SetPoint(point, file.GetInput(point), value);
-        break;
+    }
     case kVelocityCol:
-        if (value != file.GetVelocity(point))
-            file.SetVelocity(point, value);
+        if (value != file.GetVelocity(point) && !file.SetVelocity(point, value))
+            WriteVelocityAndType(point);
         break;
     case kTypeCol: {
         if (point >= file.GetPointCount() - 1)
@@ -264,7 +289,7 @@ bool ZRCamTableView::OnEndEditing(int row, int col) {
 }
 
 void ZRCamTableView::OnEditPaste() {
-    if (!m_pCamFile || m_pCamFile->IsLegacy())
+    if (!m_pCamFile || m_pCamFile->IsReadOnly())
         return;
     if (!IsActive() && !ActivateCurrentCell())
         return;

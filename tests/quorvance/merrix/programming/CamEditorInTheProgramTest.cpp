@@ -14,6 +14,8 @@
 #include "support/ModalScript.h"
 #include "support/ui/GridTyping.h"
 
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -68,6 +70,35 @@ protected:
         if (m_pEditor)
             m_pEditor->setWindowTitle(QStringLiteral("Press 1 - LIFT.cam"));
         return dynamic_cast<ZRCamView*>(static_cast<ZRMvcModel*>(window.view));
+    }
+    // An off-line drive inserted into the project, its cam node hung under its motion folder.
+    ZRCamNodeMgrMerrix* InsertCamNode() {
+        ZRWorkspaceView* tree = App().GetWorkspaceView();
+        auto* drive = dynamic_cast<ZRPyrra*>(InsertDrive(ID_INSERT_MERRIX));
+        ZRNodeMgr* driveNode = drive ? NodeUnder(Shell().Root()->GetNode(), drive) : nullptr;
+        if (!driveNode)
+            return nullptr;
+        tree->Expand(driveNode->GetNode(), platform::ui::TreeExpand::Expand);
+        ZRTreeItem* motion = nullptr;
+        for (ZRTreeItem* item : tree->Children(driveNode->GetNode()))
+            if (tree->ItemText(item) == "Motion")
+                motion = item;
+        ZRCamMerrix* cam = drive->GetMotion()->GetCam();
+        return motion ? dynamic_cast<ZRCamNodeMgrMerrix*>(nodekit::AddBlockNode(
+                            *tree, motion, "Cam", 0,
+                            [&](ZRTreeItem* item) { return ZRCamNodeMgrMerrix::Make(cam, item, tree); }))
+                      : nullptr;
+    }
+    ZRCamFileNodeMgr* FileNodeUnder(ZRCamNodeMgrMerrix* camNode, size_t index) {
+        auto* cam = dynamic_cast<ZRCamMerrix*>(camNode->GetModel());
+        if (!cam || cam->GetChildren().size() <= index)
+            return nullptr;
+        return dynamic_cast<ZRCamFileNodeMgr*>(NodeUnder(camNode->GetNode(), cam->GetChildren()[index]));
+    }
+    static ZRFile::Bytes Stored(ZRCamFile& file) {
+        ZRFile::Bytes bytes;
+        file.GetDevice()->GetStorage()->ReadFile(file.GetPath(), bytes);
+        return bytes;
     }
     void TearDown() override {
         if (m_pEditor)
@@ -195,6 +226,77 @@ TEST_F(CamEditorInTheProgram, TheCamFileNodeOpensTheEditorWhichClosesEveryWay) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
+
+// A stored table away from (0, 0) opens and saves unchanged; a table the reader refuses is reported
+// on opening and its bytes survive every road that could save it: the editor, copy and paste, and the
+// project's save.
+TEST_F(CamEditorInTheProgram, AStoredTableIsSavedAsItWasAndARefusedOneIsNeverWrittenOver) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ZRCamNodeMgrMerrix* first = InsertCamNode();
+    ZRCamNodeMgrMerrix* second = InsertCamNode();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->OnInsertTable();
+    ZRCamFileNodeMgr* node = FileNodeUnder(first, 0);
+    ASSERT_NE(node, nullptr);
+    ZRCamFile* file = node->GetCamFile();
+    ZRStorage* storage = file->GetDevice()->GetStorage();
+
+    // (0, 100) to (1000, 500) as the writer writes it.
+    ZRCamFile made;
+    ASSERT_TRUE(made.SetPoint(0, 0, 100));
+    ASSERT_TRUE(made.SetPoint(1, 1000, 500));
+    ASSERT_TRUE(made.BuildContents());
+    const ZRFile::Bytes lifted = made.GetContents();
+    ASSERT_TRUE(storage->WriteFile(file->GetPath(), lifted));
+    node->OnLButtonDblClk(0, QPoint());
+    CSizableChildFrame* frame = node->GetEditorFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<ZRCamView*>(frame->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTableView()->Value(1, ZRCamTableView::kPositionCol), "100");
+    QTest::mouseClick(view->GetPropsView()->Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+    EXPECT_EQ(Stored(*file), lifted);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(node->IsWindowOpen());
+
+    // Its inputs do not increase: segment 2 starts beyond the length.
+    ZRFile::Bytes refused = lifted;
+    refused[8] = 2; // two segments, the second a copy of the first at input 1200
+    const ZRFile::Bytes record(lifted.begin() + 24, lifted.begin() + 52);
+    refused.insert(refused.begin() + 52, record.begin(), record.end());
+    refused[52] = 0xB0;
+    refused[53] = 0x04;
+    ASSERT_TRUE(storage->WriteFile(file->GetPath(), refused));
+    const char* refusal = "A generic error occurred while reading Cam.dir/Table.cam.";
+    {
+        ModalScript script;
+        script.ExpectMessage(refusal, IDOK);
+        node->OnLButtonDblClk(0, QPoint());
+    }
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_TRUE(file->IsRefused());
+    EXPECT_EQ(Stored(*file), refused);
+
+    // Copied to the other drive, byte for byte.
+    {
+        // The copy reads the stored file to size it, for the progress meter and for the count.
+        ModalScript script;
+        script.ExpectMessage(refusal, IDOK);
+        script.ExpectMessage(refusal, IDOK);
+        node->OnCommand(ID_EDIT_COPY);
+    }
+    second->OnCommand(ID_EDIT_PASTE);
+    ZRCamFileNodeMgr* pasted = FileNodeUnder(second, 0);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(Stored(*pasted->GetCamFile()), refused);
+
+    // The project saved and opened again.
+    ASSERT_NO_FATAL_FAILURE(SaveAs("cams"));
+    EXPECT_EQ(Stored(*file), refused);
+    EXPECT_EQ(Stored(*pasted->GetCamFile()), refused);
 }
 
 TEST_F(CamEditorInTheProgram, ScreenshotOfTheCamEditor) {

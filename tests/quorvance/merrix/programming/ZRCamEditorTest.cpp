@@ -264,7 +264,9 @@ TEST_F(CamEditor, GridEditsGoThroughTheFileAndItsRefusalsKeepTheCellEditing) {
     for (const Refusal& refusal :
          {Refusal{1, "20", "Value must be greater than previous and less than next input"},
           Refusal{1, "10", "Value must be greater than previous and less than next input"},
-          Refusal{2, "", "Value cannot be blank"}, Refusal{3, "fast", "Invalid Entry"}}) {
+          Refusal{2, "", "Value cannot be blank"}, Refusal{3, "fast", "Invalid Entry"},
+          // Values the file could not hold.
+          Refusal{2, "3e9", "Invalid Entry"}, Refusal{3, "1e45", "Invalid Entry"}}) {
         SCOPED_TRACE(refusal.text);
         {
             ModalScript script;
@@ -520,6 +522,41 @@ TEST_F(CamEditor, TheFormTakesItsFieldsAndRefusesLengthsAndScalesOutOfRange) {
     EXPECT_EQ(Edit(merrix::IDC_CAM_NAME)->text().toStdString(), "LIFT.cam");
 }
 
+TEST_F(CamEditor, TheFormRefusesLengthsAndScalesTheTableCouldNotBeWrittenAt) {
+    AddPoints({500});
+    ASSERT_NE(Open(), nullptr);
+    struct Case {
+        int id;
+        const char* text;
+        const char* message;
+    };
+    // 0, 0.5, 1 would be written as 0, 0, 1; and 5000 x 1e6 is no whole count of the file.
+    for (const Case& c :
+         {Case{merrix::IDC_CAM_LENGTH, "1", "Enter a whole number from 2 to 2147483647."},
+          Case{merrix::IDC_CAM_POSITION_SCALE, "1e9", "Enter a number from 1 to 4.29497e+08."}}) {
+        SCOPED_TRACE(c.text);
+        ModalScript script;
+        script.ExpectMessage(c.message, IDOK);
+        Edit(c.id)->setText(c.text);
+        if (c.id == merrix::IDC_CAM_LENGTH)
+            Form().OnKillFocusLength();
+        else
+            Form().OnKillFocusPositionScale();
+    }
+    EXPECT_EQ(file->GetLength(), 1000);
+    EXPECT_EQ(file->GetPositionScale(), 1000.0);
+    EXPECT_FALSE(file->IsModified());
+    Edit(merrix::IDC_CAM_LENGTH)->setText("2");
+    Form().OnKillFocusLength();
+    EXPECT_EQ(file->GetLength(), 2);
+    QTest::mouseClick(Form().Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+    EXPECT_FALSE(file->IsModified());
+    auto back = std::make_unique<ZRCamFile>();
+    back->GetContents() = file->GetContents();
+    EXPECT_NO_THROW(back->ParseContents());
+    EXPECT_EQ(back->GetInput(1), 1.0);
+}
+
 TEST_F(CamEditor, SaveStoresTheTableAndRefreshDropsUnsavedEdits) {
     AddPoints({500});
     file->BuildContents();
@@ -566,6 +603,32 @@ TEST_F(CamEditor, ALegacyTableIsShownButRefusesEveryEdit) {
     RightClick(chart, chart->PixelOf(500, 0)); // no menu
     EXPECT_EQ(file->GetPosition(1), 500.0);
     EXPECT_FALSE(file->IsModified());
+}
+
+TEST_F(CamEditor, AnEditorOnATableThatBecameRefusedNeitherEditsNorSavesIt) {
+    AddPoints({500});
+    file->BuildContents();
+    file->SaveAll();
+    ASSERT_NE(Open(), nullptr);
+    // The stored file is damaged behind the editor's back and read again.
+    std::vector<uint8_t> damaged = file->GetContents();
+    damaged.resize(30);
+    file->GetContents() = damaged;
+    file->SaveAll();
+    {
+        ModalScript script;
+        script.ExpectMessage("Unexpected end of file encountered while reading Cam.dir/PROFILE.cam.", IDOK);
+        file->Refresh();
+    }
+    ASSERT_TRUE(file->IsRefused());
+    Edit(merrix::IDC_CAM_LENGTH)->setText("2000");
+    Form().OnKillFocusLength();
+    ZRCamChart* chart = view->GetPositionView();
+    Drag(chart, {chart->PixelOf(500, 5000), chart->PixelOf(400, 100)});
+    QTest::mouseClick(Form().Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+    EXPECT_EQ(file->GetLength(), 1000);
+    EXPECT_EQ(file->GetPosition(1), 5000.0);
+    EXPECT_EQ(file->GetContents(), damaged);
 }
 
 TEST_F(CamEditor, TheWindowTellsOfItsEndOnceAndNeverOutlivesItsFile) {

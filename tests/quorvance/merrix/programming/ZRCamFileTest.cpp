@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -277,8 +278,6 @@ TEST(ZRCamFile, ADamagedFileIsRefusedAndTheTableStaysAsItWas) {
         {"length 0", CamBytes().Header(1, 1, 0, 0).Int(0).Int(0).Float(0).Double(1000).bytes, false},
         {"final velocity cut", shortTrailer, false},
         {"scale cut", noScale, false},
-        {"first input not 0", table({5, 0, 500, 0}, 1000, 1000), false},
-        {"first position not 0", table({0, 7, 500, 0}, 1000, 1000), false},
         {"inputs going back", table({0, 0, 600, 5, 400, 9}, 1000, 1000), false},
         {"two points at one input", table({0, 0, 500, 5, 500, 9}, 1000, 1000), false},
         {"last segment beyond the length", table({0, 0, 1200, 5}, 1000, 1000), false},
@@ -286,6 +285,21 @@ TEST(ZRCamFile, ADamagedFileIsRefusedAndTheTableStaysAsItWas) {
         {"infinite velocity", table({0, 0, 500, 5}, 1000, 1000, HUGE_VALF), false},
         {"scale 0", table({0, 0, 500, 5}, 1000, 0), false},
         {"scale not a number", table({0, 0, 500, 5}, 1000, std::nan("")), false},
+        // Written back, the last segment's derivatives would be no finite floats.
+        {"end velocity 1e45",
+         CamBytes()
+             .Header(1, 5, 1000, 500)
+             .Int(0)
+             .Int(100)
+             .Float(0)
+             .Float(0)
+             .Float(0)
+             .Float(0)
+             .Float(0)
+             .Double(1000)
+             .Double(1e45)
+             .bytes,
+         false},
     };
     for (const auto& c : cases) {
         auto file = ThreePoints();
@@ -296,12 +310,197 @@ TEST(ZRCamFile, ADamagedFileIsRefusedAndTheTableStaysAsItWas) {
         if (c.versionMessage)
             script.ExpectMessage(kUnknownVersion, IDOK);
         EXPECT_THROW(file->ParseContents(), ZRError) << c.what;
+        EXPECT_TRUE(file->IsRefused()) << c.what;
         EXPECT_EQ(Points(*file), points) << c.what;
         EXPECT_EQ(Kinds(*file), kinds) << c.what;
         EXPECT_EQ(file->GetLength(), 1000) << c.what;
     }
     // A legacy table of order 9 is the largest that fits its ten raw values.
     EXPECT_TRUE(FromBytes(legacyOfOrder(9))->IsLegacy());
+}
+
+TEST(ZRCamFile, ATableAwayFromZeroIsReadAndWrittenBackByteForByte) {
+    // As another tool writes it: (0, 100) to (1000, 500), no derivatives stored.
+    const Bytes foreign = CamBytes()
+                              .Header(1, 5, 1000, 500)
+                              .Int(0)
+                              .Int(100)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Double(1000)
+                              .Double(0)
+                              .bytes;
+    auto file = FromBytes(foreign);
+    EXPECT_FALSE(file->IsRefused());
+    EXPECT_EQ(Points(*file), (std::vector<std::vector<double>>{{0, 100, 0}, {1000, 500, 0}}));
+
+    // As this writer writes it, also starting at another input than 0: read, written, read again.
+    for (const auto& [input, position] : {std::pair{0, 100}, {5, 0}, {-20, -7}}) {
+        SCOPED_TRACE(Format("(%d, %d)", input, position));
+        auto made = NewFile();
+        ASSERT_TRUE(made->SetPoint(0, input, position));
+        ASSERT_TRUE(made->SetPoint(1, 1000, 500));
+        ASSERT_TRUE(made->BuildContents());
+        const Bytes written = made->GetContents();
+        auto read = FromBytes(written);
+        EXPECT_EQ(Points(*read),
+                  (std::vector<std::vector<double>>{{1.0 * input, 1.0 * position, 0}, {1000, 500, 0}}));
+        ASSERT_TRUE(read->BuildContents());
+        EXPECT_EQ(read->GetContents(), written);
+    }
+}
+
+TEST(ZRCamFile, ARefusedTableIsNeitherEditedNorWrittenOverItsFile) {
+    auto file = ThreePoints();
+    const Bytes refused = CamBytes()
+                              .Header(2, 5, 1000, 0)
+                              .Int(0)
+                              .Int(0)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Int(1200) // beyond the length
+                              .Int(0)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Float(0)
+                              .Double(1000)
+                              .Double(0)
+                              .bytes;
+    file->GetContents() = refused;
+    EXPECT_THROW(file->ParseContents(), ZRError);
+    ASSERT_TRUE(file->IsRefused());
+    EXPECT_TRUE(file->IsReadOnly());
+    EXPECT_EQ(file->GetRefusal(), "A generic error occurred while reading T.cam.");
+    EXPECT_FALSE(file->SetLength(2000));
+    EXPECT_FALSE(file->SetPoint(1, 300, 10));
+    EXPECT_FALSE(file->AddPoint(100, 10));
+    EXPECT_FALSE(file->SetLinear(true));
+    EXPECT_FALSE(file->IsModified());
+    {
+        // Writing it shows the refusal again; the contents stay the file's.
+        ModalScript script;
+        script.ExpectMessage("A generic error occurred while reading T.cam.", IDOK);
+        EXPECT_FALSE(file->BuildContents());
+    }
+    EXPECT_EQ(file->GetContents(), refused);
+
+    // A file the reader takes ends the refusal.
+    file->GetContents() = NewFile()->GetContents();
+    file->ParseContents();
+    EXPECT_FALSE(file->IsRefused());
+    EXPECT_TRUE(file->SetLength(2000));
+}
+
+TEST(ZRCamFile, EditsThatCouldNotBeWrittenBackAreRefused) {
+    using Table = std::vector<std::vector<double>>;
+    // Shortening: inputs that would truncate onto one value. The shortest length keeps them apart.
+    auto file = ThreePoints();
+    const Table points = Points(*file);
+    EXPECT_FALSE(file->CanSetLength(1));
+    EXPECT_FALSE(file->SetLength(1));
+    EXPECT_EQ(Points(*file), points);
+    EXPECT_EQ(file->GetLength(), 1000);
+    EXPECT_FALSE(file->IsModified());
+    const int32_t shortest = file->GetShortestLength();
+    EXPECT_EQ(shortest, 3); // 0, 1.2, 3 written as 0, 1, 3
+    EXPECT_FALSE(file->CanSetLength(shortest - 1));
+    ASSERT_TRUE(file->SetLength(shortest));
+    ASSERT_TRUE(file->BuildContents());
+    auto back = FromBytes(file->GetContents());
+    EXPECT_EQ(back->GetLength(), 3);
+    EXPECT_EQ(back->GetInput(1), 1.0);
+
+    // A scale changed from an absurd one: positions beyond a whole count's range.
+    CamBytes absurd;
+    absurd.Header(1, 5, 1000, 500).Int(0).Int(100).Float(0).Float(0).Float(0).Float(0).Float(0);
+    file = FromBytes(absurd.Double(1e-300).Double(0).bytes);
+    EXPECT_FALSE(file->SetPositionScale(1000));
+    EXPECT_EQ(file->GetPosition(1), 500.0);
+    const double largest = file->GetLargestPositionScale(1.7e308);
+    EXPECT_NEAR(largest / 1e-300, 2147483647.0 / 500, 1e-3);
+    ASSERT_TRUE(file->SetPositionScale(largest));
+    ASSERT_TRUE(file->BuildContents());
+    EXPECT_NO_THROW(FromBytes(file->GetContents()));
+    EXPECT_EQ(NewFile()->GetLargestPositionScale(1.7e308), 1.7e308) << "a flat table takes any scale";
+
+    // Velocities whose curves a float cannot hold, at the end and inside.
+    file = ThreePoints();
+    EXPECT_FALSE(file->SetVelocity(2, 1e45));
+    EXPECT_FALSE(file->SetVelocity(1, 1e39));
+    EXPECT_FALSE(file->CanSetVelocity(1, 1e39));
+    EXPECT_FALSE(file->AddPoint(500, 1e12));
+    EXPECT_FALSE(file->SetPoint(1, 400, 3e9));
+    EXPECT_EQ(Points(*file), points);
+    EXPECT_FALSE(file->IsModified());
+}
+
+TEST(ZRCamFile, EveryEditTakenLeavesATableTheReaderReadsBack) {
+    // Edits of every kind with values from ordinary to absurd; each one taken is saved and read again.
+    std::mt19937 random(20261213);
+    const auto uniform = [&random](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto magnitude = [&](double lowExponent, double highExponent) {
+        return (uniform(0, 1) < 0.5 ? -1 : 1) * std::pow(10.0, uniform(lowExponent, highExponent));
+    };
+    auto file = ThreePoints();
+    int taken = 0;
+    for (int step = 0; step < 1500; ++step) {
+        const int count = file->GetPointCount();
+        const int point = static_cast<int>(uniform(0, count - 0.01));
+        const double input = uniform(0, file->GetLength());
+        bool done = false;
+        switch (step % 9) {
+        case 0:
+            done = file->SetLength(static_cast<int32_t>(std::pow(10.0, uniform(0, 9.3))));
+            break;
+        case 1:
+            done = file->SetPositionScale(std::pow(10.0, uniform(-5, 300)));
+            break;
+        case 2:
+            done = file->SetVelocity(point, magnitude(-6, 45));
+            break;
+        case 3:
+            done = file->SetPoint(point,
+                                  point > 0 && point < count - 1
+                                      ? uniform(file->GetInput(point - 1), file->GetInput(point + 1))
+                                      : file->GetInput(point),
+                                  magnitude(0, 12));
+            break;
+        case 4:
+            done = file->AddPoint(input, magnitude(0, 11));
+            break;
+        case 5:
+            done = count > 8 && file->DeletePoint(point);
+            break;
+        case 6:
+            done = file->SetLinear(uniform(0, 1) < 0.3);
+            break;
+        case 7:
+            done = file->SetDwell(input);
+            break;
+        default:
+            done = file->SetConstantVelocity(input);
+            break;
+        }
+        if (!done)
+            continue;
+        ++taken;
+        ASSERT_TRUE(file->BuildContents()) << "step " << step;
+        auto back = NewFile();
+        back->GetContents() = file->GetContents();
+        ASSERT_NO_THROW(back->ParseContents()) << "step " << step;
+        ASSERT_TRUE(back->BuildContents()) << "step " << step;
+    }
+    EXPECT_GT(taken, 500);
 }
 
 TEST(ZRCamFile, TheExchangeBlockCarriesTheStoredBytesInHex) {
