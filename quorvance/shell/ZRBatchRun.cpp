@@ -186,8 +186,17 @@ ZRObject* ZRBatchRun::Open(int node, int filter) {
 bool ZRBatchRun::Guard(const std::function<bool()>& body, const std::string& errorLogName,
                        bool describeOthers) {
     const std::string& errorName = errorLogName.empty() ? m_LogName : errorLogName;
-    auto other = [&](const std::string& text) {
-        Log(describeOthers && !text.empty() ? text : "Unknown error.");
+    // A failure of no known kind: what a box said meanwhile (a lost link, say) is its cause and
+    // the line names it first, else the link's own words; only without either is it unknown.
+    auto other = [&](const std::string& text, bool linkFailure = false) {
+        const bool told =
+            std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const Box& box) { return !box.question; });
+        if (describeOthers && !text.empty())
+            Log(text);
+        else if (told)
+            m_bFailed = true;
+        else
+            Log(linkFailure && !text.empty() ? text : "Unknown error.");
     };
     bool done = false;
     try {
@@ -195,7 +204,7 @@ bool ZRBatchRun::Guard(const std::function<bool()>& body, const std::string& err
     } catch (const ZRError& error) {
         Log(errorName, error.GetMessage());
     } catch (const ZRCommError& error) {
-        other(error.GetMessage());
+        other(error.GetMessage(), true);
     } catch (const std::exception& error) {
         other(error.what());
     } catch (...) {
