@@ -187,8 +187,8 @@ bool ZRBatchRun::Guard(const std::function<bool()>& body, const std::string& err
                        bool describeOthers) {
     const std::string& errorName = errorLogName.empty() ? m_LogName : errorLogName;
     // A failure of no known kind: what a box said meanwhile (a lost link, say) is its cause and
-    // the line names it first, else the link's own words; only without either is it unknown.
-    auto other = [&](const std::string& text, bool linkFailure = false) {
+    // the line names it first; only without one is it unknown.
+    auto other = [&](const std::string& text) {
         const bool told =
             std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const Box& box) { return !box.question; });
         if (describeOthers && !text.empty())
@@ -196,7 +196,7 @@ bool ZRBatchRun::Guard(const std::function<bool()>& body, const std::string& err
         else if (told)
             m_bFailed = true;
         else
-            Log(linkFailure && !text.empty() ? text : "Unknown error.");
+            Log("Unknown error.");
     };
     bool done = false;
     try {
@@ -204,7 +204,7 @@ bool ZRBatchRun::Guard(const std::function<bool()>& body, const std::string& err
     } catch (const ZRError& error) {
         Log(errorName, error.GetMessage());
     } catch (const ZRCommError& error) {
-        other(error.GetMessage(), true);
+        other(error.GetMessage());
     } catch (const std::exception& error) {
         other(error.what());
     } catch (...) {
