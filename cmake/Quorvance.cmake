@@ -61,10 +61,11 @@ function(qv_test_folder name dir)
   endif()
   if(ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
-  else()
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # Each test file keeps its body in a namespace of its own (unit_<file>), so the files of one
     # program share a batch without their names colliding. Inside a batch GCC takes the included
-    # files for headers and would warn about every fixture in an anonymous namespace.
+    # files for headers and would warn about every fixture in an anonymous namespace (a warning
+    # clang does not have).
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -317,7 +317,9 @@ void DBStorage::ReadKeys(platform::db::Database& db, const std::string& shown, D
         EachRow(rows, row);
     };
     for (int t = 0; t < kValueTables; ++t) {
-        const auto& [name, table] = ValueTables()[t];
+        // Plain names, not a structured binding: the lambdas below capture them (clang 14 refuses that).
+        const char* const name = ValueTables()[t].first;
+        const ValueTable table = ValueTables()[t].second;
         if (!into) {
             // A check alone reads the keys from the tables' indexes, which hold nothing else.
             each(std::string("SELECT Object, Attribute FROM ") + name, [&](platform::db::Statement& row) {

@@ -32,6 +32,12 @@ bool ZRTestVerifyDefaults::Run(std::ostream& log) {
         return false;
     }
     const std::string off = ZRTestSteps::Report(*offLine, "Off.txt");
+    // A drive that keeps its settings would fail the comparison line by line, without the cause.
+    if (const char* refusal = ResetRefusal(*m_pDrive)) {
+        log << "Error: The drive refused its factory reset (" << refusal
+            << "); its settings were not compared.\n";
+        return false;
+    }
     ZRTestSteps::DisableMotorIdentification(*m_pDrive);
     ResetOnLine(*m_pOnLine, *m_pDrive);
     if (!TakeOnLine(log))

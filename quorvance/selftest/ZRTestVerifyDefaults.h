@@ -19,6 +19,8 @@ protected:
     virtual bool IsDriveNode(ZRNodeMgr& node) const = 0;
     // Resets the drive on line with its questions answered; the drive's node is taken again after.
     virtual void ResetOnLine(ZRNodeMgr& node, ZRObject& drive) = 0;
+    // Why the drive would refuse its factory reset as it stands, or null when it takes it.
+    virtual const char* ResetRefusal(ZRObject&) { return nullptr; }
 
 private:
     // The first drive on line, when it is the family's; false (and a log line) when there is none.

@@ -186,8 +186,17 @@ ZRObject* ZRBatchRun::Open(int node, int filter) {
 bool ZRBatchRun::Guard(const std::function<bool()>& body, const std::string& errorLogName,
                        bool describeOthers) {
     const std::string& errorName = errorLogName.empty() ? m_LogName : errorLogName;
+    // A failure of no known kind: what a box said meanwhile (a lost link, say) is its cause and
+    // the line names it first; only without one is it unknown.
     auto other = [&](const std::string& text) {
-        Log(describeOthers && !text.empty() ? text : "Unknown error.");
+        const bool told =
+            std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const Box& box) { return !box.question; });
+        if (describeOthers && !text.empty())
+            Log(text);
+        else if (told)
+            m_bFailed = true;
+        else
+            Log("Unknown error.");
     };
     bool done = false;
     try {

@@ -39,8 +39,9 @@ public:
     ZROnLine* GetOnLine() const;
 
     // What the mode's body throws ends the run as a failure: a ZRError's message (under
-    // errorLogName when one is given); anything else "Unknown error.", or its own text when
-    // describeOthers. A message box shown meanwhile fails the run too, unless JudgedByDrive.
+    // errorLogName when one is given); anything else its own text when describeOthers, else what
+    // the first box shown meanwhile said (the cause, as a lost link's box tells it), else
+    // "Unknown error.". A message box shown meanwhile fails the run too, unless JudgedByDrive.
     // The run's line is written before it returns.
     bool Guard(const std::function<bool()>& body, const std::string& errorLogName = {},
                bool describeOthers = false);

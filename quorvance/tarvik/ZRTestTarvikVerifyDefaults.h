@@ -12,4 +12,5 @@ protected:
     // Whatever the first drive on line is: the reset is the Tarvik node's command.
     bool IsDriveNode(ZRNodeMgr&) const override { return true; }
     void ResetOnLine(ZRNodeMgr& node, ZRObject& drive) override;
+    const char* ResetRefusal(ZRObject& drive) override;
 };

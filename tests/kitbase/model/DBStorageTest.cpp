@@ -569,11 +569,12 @@ TEST_F(DBStorageTest, FilesThatAreNotProjectsAreRefusedAndLeftAlone) {
         SCOPED_TRACE(path);
         const std::string bytes = ReadAll(path);
         auto db = NewStorage();
-        std::string error = ErrorOf([&] { db->OpenDB(path); });
+        // path copied into the lambdas: clang 14 refuses to capture a structured binding.
+        std::string error = ErrorOf([&, path = path] { db->OpenDB(path); });
         EXPECT_NE(error.find(reason), std::string::npos) << error;
         EXPECT_NE(error.find(path), std::string::npos) << error;
         // The check made before anything else is closed refuses it too, naming the file.
-        std::string checked = ErrorOf([&] { DBStorage::CheckDB(path); });
+        std::string checked = ErrorOf([&, path = path] { DBStorage::CheckDB(path); });
         EXPECT_NE(checked.find(path), std::string::npos) << checked;
         if (reason != "Is a directory") {
             EXPECT_EQ(checked, error);

@@ -359,6 +359,36 @@ TEST_F(BatchModes, TarvikFirmwareLoadLeavesTheDriveRunningIt) {
     EXPECT_EQ(boot->Erases(kTarvikNode), 1);
 }
 
+// The cable pulled half way through a firmware load: the line names the lost link first, as a
+// parameter load's does, then says that the drive was written in part.
+TEST_F(BatchModes, TarvikFirmwareCutHalfWayNamesTheLostLinkFirst) {
+    Started<TarvikDriveSim> sim{std::set<uint8_t>{kTarvikNode}};
+    TarvikBootPlay* boot = sim.FindPlay<TarvikBootPlay>();
+    ASSERT_NE(boot, nullptr);
+    boot->SetBootMode(kTarvikNode, true);
+    SRecordWriter file;
+    file.Header({1, 52, 3}).Data(TarvikBootPlay::kVersionAddress, {1, 52, 3, 0});
+    for (uint32_t record = 0; record < 40; ++record)
+        file.Data(0x100 + 4 * record, {0x12, 0x34, 0x56, static_cast<uint8_t>(record)});
+    Write("MAIN.HEX", file.End().Text());
+    // How many requests a whole load takes.
+    const size_t before = sim.RequestCount();
+    ASSERT_EQ(Run({"/TarvikFW", Port(sim), "MAIN.HEX"}).code, 0);
+    const size_t whole = sim.RequestCount() - before;
+    ASSERT_GT(whole, 40u);
+
+    boot->SetBootMode(kTarvikNode, true);
+    sim.PullCable(static_cast<int>(whole / 2));
+    const Outcome run = Run({"/TarvikFW", Port(sim), "MAIN.HEX"});
+    sim.PlugCable();
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.ends_with("Firmware load failed.\n")) << run.out;
+    // The box the lost link raised is the cause, no detail after it.
+    EXPECT_TRUE(OneLogLine(run.log, "TarvikFW",
+                           "Communications have been lost with node 0. The drive had already been written in "
+                           "part."));
+}
+
 // A file the Firmware Upgrade dialog would refuse is refused before the drive goes into upgrade
 // mode: the drive keeps what it had and the run says why in one line.
 TEST_F(BatchModes, TarvikFirmwareTheDialogWouldRefuseNeverReachesTheDrive) {

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,10 @@ struct Row {
     Lead lead;
     const char* skipped; // null: run
 };
+// CTest lists a line by its test's name.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 constexpr const char* kOperator = "needs an operator: its boxes are plain ones that no queued answer meets";
 constexpr const char* kInSuite = "runs as a member of the Fenwa Test Suite on the Fenwa-led line";
 const Row kTable[] = {
@@ -146,33 +151,40 @@ protected:
 
 } // namespace
 
-TEST_F(SelfTestRun, EveryUnattendedTestOfTheTablePasses) {
-    for (const Row& row : kTable)
-        if (row.skipped)
-            std::printf("[ SKIPPED  ] %s: %s\n", row.name, row.skipped);
-    for (Lead lead : {kTarvik, kFenwa, kMerrix}) {
-        const LineNodes& nodes = kLines[lead];
-        SCOPED_TRACE(std::string("a line led by the ") + nodes.lead + " drive");
-        std::vector<std::string> names;
-        for (const Row& row : kTable)
-            if (!row.skipped && row.lead == lead)
-                names.push_back(row.name);
-        Started<MixedLineSim> line{std::set<uint8_t>{nodes.tarvik}, std::set<uint8_t>{nodes.fenwa},
-                                   std::set<uint8_t>{}, std::set<uint8_t>{nodes.merrix}};
-        // The Tarvik tests reset the drive, which it refuses while its enable input is on.
-        line.SetValue(nodes.tarvik, tarvik::param::kInputFunctionStates, 0, 0);
-        const Outcome run = Run(names, line.Path());
-        EXPECT_EQ(run.code, 0) << run.log;
-        for (const std::string& name : names) {
-            EXPECT_TRUE(HasLineStarting(run.log, "Starting " + name)) << name;
-            EXPECT_TRUE(HasLineStarting(run.log, "Successful Completion " + name + " ")) << name << "\n"
-                                                                                         << run.log;
-        }
-        EXPECT_FALSE(HasLineStarting(run.log, "Unexpected MsgBox")) << run.log;
-        EXPECT_FALSE(HasLineStarting(run.log, "Error")) << run.log;
-        EXPECT_FALSE(HasLineStarting(run.log, "Warning")) << run.log;
-    }
+// Each line of the table is a test of its own, on a line of its own, so that CTest runs them side
+// by side.
+class SelfTestRunLine : public SelfTestRun, public testing::WithParamInterface<Row> {};
+
+TEST_P(SelfTestRunLine, PassesUnattended) {
+    const Row& row = GetParam();
+    if (row.skipped)
+        GTEST_SKIP() << row.name << ": " << row.skipped;
+    const LineNodes& nodes = kLines[row.lead];
+    SCOPED_TRACE(std::string("a line led by the ") + nodes.lead + " drive");
+    Started<MixedLineSim> line{std::set<uint8_t>{nodes.tarvik}, std::set<uint8_t>{nodes.fenwa},
+                               std::set<uint8_t>{}, std::set<uint8_t>{nodes.merrix}};
+    // The Tarvik tests reset the drive, which it refuses while its enable input is on.
+    line.SetValue(nodes.tarvik, tarvik::param::kInputFunctionStates, 0, 0);
+    const Outcome run = Run({row.name}, line.Path());
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_TRUE(HasLineStarting(run.log, std::string("Starting ") + row.name));
+    EXPECT_TRUE(HasLineStarting(run.log, std::string("Successful Completion ") + row.name + " ")) << run.log;
+    EXPECT_FALSE(HasLineStarting(run.log, "Unexpected MsgBox")) << run.log;
+    EXPECT_FALSE(HasLineStarting(run.log, "Error")) << run.log;
+    EXPECT_FALSE(HasLineStarting(run.log, "Warning")) << run.log;
 }
+
+// The test's name in letters and digits, as CTest lists it ("Tarvik Verify Copy Paste" is
+// TarvikVerifyCopyPaste).
+std::string LineName(const testing::TestParamInfo<Row>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SelfTestRunLine, testing::ValuesIn(kTable), LineName);
 
 // Planted faults end the run with a failure and the line that names them; a box nobody answers is
 // logged and fails its test instead of waiting.
@@ -198,6 +210,12 @@ TEST_F(SelfTestRun, APlantedFaultFailsItsTestWithItsLine) {
          },
          {"Unexpected MsgBox: ", "Error: Nobody answered: ", "Error: Unable to open test_old_1.1.qdb.",
           "Error: A message box nobody answered was dismissed."}},
+        // The fixture's line leaves the Tarvik drive's enable input on, as the simulator starts it.
+        {"the Tarvik drive's enable input is on",
+         "Tarvik Verify Defaults",
+         [](const fs::path&) {},
+         {"Error: The drive refused its factory reset (its enable input is on); its settings were not "
+          "compared."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -209,6 +227,8 @@ TEST_F(SelfTestRun, APlantedFaultFailsItsTestWithItsLine) {
         EXPECT_TRUE(HasLineStarting(run.log, std::string("Failed ") + c.test + " ")) << run.log;
         for (const std::string& line : c.lines)
             EXPECT_TRUE(HasLineStarting(run.log, line)) << line << "\n" << run.log;
+        // The cause is the line; no comparison follows it.
+        EXPECT_FALSE(HasLineStarting(run.log, "< ")) << run.log;
     }
 }
 

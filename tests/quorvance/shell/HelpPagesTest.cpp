@@ -393,8 +393,9 @@ TEST_F(HelpPages, F1OnEveryPopupItemOfEveryNodeOpensItsCommandsPage) {
         for (const auto& [id, text] : commands) {
             bool active = false;
             ModalScript script;
+            // id copied into the lambda: clang 14 refuses to capture a structured binding.
             script.Expect(platform::core::ModalKind::PopupMenu, "",
-                          [&](platform::core::ModalRequest& request) {
+                          [&, id = id](platform::core::ModalRequest& request) {
                               QAction* item = FindItem(*static_cast<QMenu*>(request.dialog), id);
                               QMenu* on = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
                               if (!on)

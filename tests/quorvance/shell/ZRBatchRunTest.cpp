@@ -66,6 +66,16 @@ TEST(ZRBatchRun, EveryFailureOfTheBodyBecomesOneLogLine) {
         {"a failure after the drive was written", []() -> bool { throw ZRError(0, "File x\nis not valid"); },
          false, "\tLoadDriver error\tFile x is not valid. The drive had already been written in part.\n",
          false, [](ZRBatchRun& run) { run.DriveWritten(); }},
+        // The box a lost link raised before the throw is the cause, named before the note.
+        {"a lost link's box, then the throw",
+         []() -> bool {
+             platform::core::MessageBox("Communications have been lost with node 0.");
+             throw std::runtime_error("Comm Loss");
+         },
+         false,
+         "\tLoadDrive error\tCommunications have been lost with node 0. The drive had already been "
+         "written in part.\n",
+         false, [](ZRBatchRun& run) { run.DriveWritten(); }},
         // A mode that reads the drive afterwards decides; a box on the way is no failure.
         {"a box in a run the drive decides",
          [] {
