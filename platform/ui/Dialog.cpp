@@ -1,11 +1,14 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/core/Text.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/HelpRequest.h"
 #include "platform/ui/Text.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -354,6 +357,7 @@ void Dialog::LinkMnemonics() {
 
 void Dialog::Initialise() {
     Build();
+    AddHelpKey();
     m_ended = false;
     m_result = 0;
     OnInitDialog();
@@ -413,6 +417,28 @@ int Dialog::ExecModal() {
     setWindowModality(Qt::ApplicationModal);
     int result = exec();
     return m_ended ? m_result : result;
+}
+
+void Dialog::AddHelpKey() {
+    if (m_helpKey || !isWindow())
+        return;
+    m_helpKey = true;
+    // The main window's F1 does not reach a window of its own, least of all a modal one.
+    auto* help = new QAction(this);
+    help->setShortcuts({QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_Help)});
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] { Guard("dialog help", [&] { OnHelpKey(); }); });
+}
+
+void Dialog::OnHelpKey() {
+    const int help = static_cast<int>(ids::ID_HELP);
+    if (const Entry* e = Find(help); e && e->widget->isEnabled() && !e->widget->isHidden()) {
+        ClickButton(help);
+        return;
+    }
+    // As a context request, so that a topic the program has set for what is up takes its place.
+    ShowHelp(m_helpTopic, HELP_CONTEXT);
 }
 
 bool Dialog::Create() {

@@ -117,6 +117,9 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
     ZRGlobalDataMgr* global = ZRGlobalDataMgr::Instance();
     if (global && global->m_HelpTopicOverride != 0)
         data = global->m_HelpTopicOverride;
+    // Help on no topic in particular (a dialog without a page of its own): the contents.
+    if (command == platform::ui::HELP_CONTEXT && data == 0)
+        command = platform::ui::HELP_CONTENTS;
     try {
         if (command != platform::ui::HELP_CONTEXT && command != platform::ui::HELP_CONTENTS)
             return;
