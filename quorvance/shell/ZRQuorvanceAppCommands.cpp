@@ -38,10 +38,12 @@
 #include "quorvance/shell/ZRTipOfDay.h"
 #include "quorvance/shell/ZRWebView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -154,6 +156,12 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
             m_HelpResult = 0;
         }
         m_pHelpWindow->show();
+        // Over a modal dialog (help asked from it) the window belongs to the dialog, so that it shows
+        // above it and can be read and scrolled while the dialog is up; otherwise to the main window.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* owner = modal && modal != m_pHelpWindow.get() ? modal : GetMainWindow();
+        if (QWindow* help = m_pHelpWindow->windowHandle(); help && owner && owner->windowHandle())
+            help->setTransientParent(owner->windowHandle());
         m_pHelpWindow->raise();
     } catch (const std::exception& e) {
         std::string text = e.what();
