@@ -155,12 +155,15 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
             m_pHelpWindow->setPlainText(platform::ui::ToQString(text));
             m_HelpResult = 0;
         }
-        m_pHelpWindow->show();
-        // Over a modal dialog (help asked from it) the window belongs to the dialog, so that it shows
-        // above it and can be read and scrolled while the dialog is up; otherwise to the main window.
+        // Over a modal dialog (help asked from it) the window belongs to the dialog, so that the window
+        // manager shows it above the dialog rather than under the main window; otherwise to the main
+        // window.
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* owner = modal && modal != m_pHelpWindow.get() ? modal : GetMainWindow();
-        if (QWindow* help = m_pHelpWindow->windowHandle(); help && owner && owner->windowHandle())
+        // Showing gives the window back to its parent widget's window: the owner comes after.
+        m_pHelpWindow->show();
+        QWindow* help = m_pHelpWindow->windowHandle();
+        if (help && owner && owner->windowHandle())
             help->setTransientParent(owner->windowHandle());
         m_pHelpWindow->raise();
     } catch (const std::exception& e) {
