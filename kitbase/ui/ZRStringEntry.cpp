@@ -43,5 +43,5 @@ void ZRStringEntry::OnButton(int id) {
 }
 
 void ZRStringEntry::OnHelp() {
-    platform::ui::ShowHelpTopic(m_HelpTopic);
+    platform::ui::ShowHelpTopic(HelpTopic());
 }

@@ -16,7 +16,6 @@ public:
 
     // Not owned.
     void SetAttribute(ZRAttribute* attribute) { m_pAttribute = attribute; }
-    void SetHelpTopic(unsigned long topic) { m_HelpTopic = topic; }
 
     std::string m_strValue;
 
@@ -30,7 +29,6 @@ protected:
 
 private:
     std::string m_Title;
-    unsigned long m_HelpTopic = 0;
     ZRAttribute* m_pAttribute = nullptr;
     std::string m_Label;
 };

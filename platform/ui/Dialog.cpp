@@ -1,16 +1,21 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/core/Text.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/HelpRequest.h"
 #include "platform/ui/Text.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +28,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace platform::ui {
 
@@ -354,6 +361,7 @@ void Dialog::LinkMnemonics() {
 
 void Dialog::Initialise() {
     Build();
+    AddHelpKey();
     m_ended = false;
     m_result = 0;
     OnInitDialog();
@@ -395,6 +403,49 @@ void Dialog::FitToText() {
     adjustSize();
 }
 
+namespace {
+
+// While a modal dialog is up, F1 is its help wherever the key lands: the window system may still
+// hand keys to the window the dialog blocks (a pop-up menu that opened the dialog gives the focus
+// back there as it closes), where the dialog's own F1 would never run. The shortcut test comes
+// before the key press and reaches the application even for a blocked window; the press follows.
+class ModalHelpKey : public QObject {
+public:
+    ModalHelpKey(QWidget& dialog, std::function<void()> help) : m_dialog(dialog), m_help(std::move(help)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ModalHelpKey() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ModalHelpKey(const ModalHelpKey&) = delete;
+    ModalHelpKey& operator=(const ModalHelpKey&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // A message box or a dialog of its own over the dialog answers its own F1.
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((key->key() != Qt::Key_F1 && key->key() != Qt::Key_Help) || key->modifiers() != Qt::NoModifier ||
+            (modal && modal != &m_dialog))
+            return false;
+        // One help per press: the press after its shortcut test only ends it.
+        if (type == QEvent::KeyPress && std::exchange(m_tested, false))
+            return true;
+        m_tested = type == QEvent::ShortcutOverride;
+        event->accept();
+        m_help();
+        return true;
+    }
+
+private:
+    QWidget& m_dialog;
+    std::function<void()> m_help;
+    bool m_tested = false;
+};
+
+} // namespace
+
 int Dialog::DoModal() {
     Initialise();
     core::ModalRequest request;
@@ -403,6 +454,7 @@ int Dialog::DoModal() {
     request.text = m_title;
     request.dialogId = m_templateId;
     request.dialog = this;
+    ModalHelpKey help(*this, [this] { Guard("dialog help", [&] { OnHelpKey(); }); });
     return core::RunModal(request);
 }
 
@@ -413,6 +465,28 @@ int Dialog::ExecModal() {
     setWindowModality(Qt::ApplicationModal);
     int result = exec();
     return m_ended ? m_result : result;
+}
+
+void Dialog::AddHelpKey() {
+    if (m_helpKey || !isWindow())
+        return;
+    m_helpKey = true;
+    // The main window's F1 does not reach a window of its own, least of all a modal one.
+    auto* help = new QAction(this);
+    help->setShortcuts({QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_Help)});
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] { Guard("dialog help", [&] { OnHelpKey(); }); });
+}
+
+void Dialog::OnHelpKey() {
+    const int help = static_cast<int>(ids::ID_HELP);
+    if (const Entry* e = Find(help); e && e->widget->isEnabled() && !e->widget->isHidden()) {
+        ClickButton(help);
+        return;
+    }
+    // As a context request, so that a topic the program has set for what is up takes its place.
+    ShowHelp(m_helpTopic, HELP_CONTEXT);
 }
 
 bool Dialog::Create() {

@@ -182,6 +182,11 @@ public:
     // The toolkit's modal loop; the installed modal hook calls it.
     int ExecModal();
 
+    // The page F1 opens when the dialog has no Help button of its own; 0 asks for help without a
+    // topic of the dialog's (the page of whatever the program has up, or else the contents).
+    void SetHelpTopic(unsigned long topic) { m_helpTopic = topic; }
+    unsigned long HelpTopic() const { return m_helpTopic; }
+
 protected:
     virtual bool OnInitDialog();
     virtual void DoDataExchange(DataExchange& dx);
@@ -190,6 +195,8 @@ protected:
     virtual void OnButton(int id);
     // The user changed an edit's text, a selection or a check box.
     virtual void OnControlChanged(int id);
+    // F1: what the Help button does where there is one, else help on the dialog's topic.
+    virtual void OnHelpKey();
 
     void accept() override;
     void reject() override;
@@ -211,6 +218,8 @@ private:
     // A wrapping label as wide as its longest line, up to a readable measure.
     static void FitLabel(QLabel& label);
     void Changed(int id);
+    // F1 while the dialog is a window of its own (a page inside a sheet leaves it to the sheet).
+    void AddHelpKey();
 
     int m_templateId;
     std::string m_title;
@@ -225,6 +234,8 @@ private:
     bool m_ended = false;
     bool m_loading = false;
     int m_result = 0;
+    unsigned long m_helpTopic = 0;
+    bool m_helpKey = false;
 };
 
 // An answer for a scripted dialog request: fill runs first (it may set controls and press buttons

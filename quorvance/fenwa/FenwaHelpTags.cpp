@@ -83,15 +83,22 @@ constexpr ZRHelpTag kFenwaHelpTagsTags[] = {
     {"IDH_VIEW_FENWA_FAULTHISTORY", kHelpViewFaultHistory, "Fenwa Fault History",
      "<p>The drive's last faults, newest first, with their times. Print prints the list.</p>"},
     {"IDH_VIEW_FENWA_FAULTDETAIL", kHelpViewFaultDetail, "Fenwa Fault Details",
-     "<p>What one fault of the history means, and what to check before clearing it.</p>"},
+     "<p>The chart of the capture the drive records around a fault: up to four channels (A to D), "
+     "each a signal chosen under Fault Detail Setup in the faults properties. The window reads the "
+     "capture from the drive when it opens; Refresh Data reads it again. Its rows set the samples per "
+     "division and, per channel, whether it shows, the signal of a digital channel, and its scale and "
+     "offset. Save... writes the captured samples, one column a channel, to a text file. The window shows "
+     "what the drive recorded; it does not say what the fault means or what caused it.</p>"},
     {"IDH_VIEW_FENWA_PROGRAMENCODER", kProgramEncoderHelpTopic, "Fenwa Program Encoder",
      "<p>Writes the motor's encoder settings into the drive's encoder memory. The drive must be disabled "
      "while it writes.</p>"},
     {"IDH_CMD_INSERTFENWA", ID_INSERT_FENWA, "Insert Fenwa Drive",
      "<p>Adds an off-line Fenwa drive to the open project, with its blocks at their defaults.</p>"},
     {"IDH_CMD_FENWAFAULTDETAIL", ID_FENWA_FAULT_DETAIL, "Fault Detail",
-     "<p>Opens the window that explains the selected fault of the drive and what to check before clearing "
-     "it.</p>"},
+     "<p>Opens the fault-detail window of the Fenwa drive: it reads the capture the drive records around a "
+     "fault (up to four channels of the signals chosen under Fault Detail Setup) and plots it; Save... "
+     "writes the samples to a text file. It shows the recorded signals, not what the fault means. Opened "
+     "again, the open window comes forward.</p>"},
     {"IDH_CMD_FENWAFACTORYRESET", ID_FENWA_FACTORY_RESET, "Reset to Factory Settings",
      "<p>Sets every setting of the Fenwa drive back to its factory value and restarts the drive, after "
      "asking \"Do you want to reset the drive parameters to factory settings and reset the drive?\".</p>"},

@@ -63,6 +63,8 @@ inline constexpr unsigned long kHelpTopicGenericFile = 1124;
 namespace merrix {
 inline constexpr unsigned long kHelpTopicSourceFileProps = 1059;
 inline constexpr unsigned long kHelpTopicHeaderFileProps = 1052;
+// The question for a shorter name when a file brought into a drive has a name too long for it.
+inline constexpr unsigned long kHelpTopicFileName = 1132;
 } // namespace merrix
 // Programs in the drive: the program and programs-folder nodes' help topics.
 namespace merrix {

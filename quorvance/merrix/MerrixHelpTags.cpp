@@ -9,6 +9,7 @@
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
 #include "quorvance/merrix/programming/ZRVariablesList.h"
+#include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
@@ -60,6 +61,13 @@ constexpr ZRHelpTag kMerrixHelpTagsTags[] = {
      "<tr><th>Row</th><th>Units</th><th>Range or choices</th><th>Kind</th></tr>\n"
      "<tr><td>Name</td><td></td><td>a file name of the project, ending in \".c\"</td><td>setting</td></tr>\n"
      "</table>\n"},
+    {"IDH_FILENAME", merrix::kHelpTopicFileName, "File Name",
+     "<p>A file brought into a Merrix drive (a driver added with Drivers... &gt; Add..., a file added to the "
+     "drive's Files folder, a cam file) needs a name of at most 8 characters with an extension of at most "
+     "3. When its name is longer the program says \"File name not valid.\" and asks for a new name in a "
+     "\"File Properties\" box filled with the name it has. OK checks the new name and asks again while it is "
+     "still too long; Cancel leaves the file out and nothing is written into the drive. A cam file always "
+     "ends in \".cam\": another extension typed for it becomes part of its name.</p>"},
     {"IDH_PROPS_HEADERFILE", merrix::kHelpTopicHeaderFileProps, "Header File Properties",
      "<p>Properties of a header file asks for the file's name. \".h\" is added when the name lacks it, and "
      "a name that another file of the project has is refused with a message.</p>"
@@ -366,6 +374,17 @@ constexpr ZRHelpTag kMerrixHelpTagsTags[] = {
 
 // What the shared drive commands do on these drives, for the commands' pages.
 constexpr ZRCommandHelp kMerrixHelpTagsCommands[] = {
+    {ID_UPGRADE_FIRMWARE, "Merrix drives",
+     "<p>Before anything is written into the drive the whole file is checked: every record up to its "
+     "termination record must be valid, or the load is refused (\"is not a valid firmware file\", \"Invalid "
+     "File\"). A file that would write the drive's boot block is refused (\"Programming of the Boot firmware "
+     "is not available!\"). On a drive of series 2 or later the file must end with its version line, and a "
+     "MAIN, BOOT or FPGA image must not be older than the series takes (\"is not compatible with this drive "
+     "series.\"). In each case the drive keeps its firmware. Then the drive is put into its firmware upgrade "
+     "mode (a drive that cannot enter it, or whose flash is busy, locked or failed, is refused with a "
+     "message to contact support), each flash block is erased and written as its records come, and a "
+     "checksum is written last; Cancel asks first, because a drive left part way is only minimally "
+     "functional. At the end the drive restarts with its new firmware.</p>"},
     {ID_RESET_DRIVE, "Merrix drives",
      "<p>Asks \"Are you sure you want to RESET the Drive?\" and restarts the drive; a running program ends "
      "with the reset.</p>"},

@@ -691,6 +691,7 @@ void ZRPyrraNodeMgr::OnDrivers() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     ZRDrivers dialog(app ? app->GetMainWindow() : nullptr, ChildOfType(m_pDrive, kDriversFolderType),
                      &MerrixFileLoad::AddDriver);
+    dialog.SetHelpTopic(ID_MERRIX_DRIVERS);
     dialog.DoModal();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/WaitCursor.h"
+#include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZRBrokenNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
@@ -67,7 +68,9 @@ std::optional<std::string> RunDownload(ZRBrokenNodeMgr& node, std::istream& file
 
 ZRFWUpgrade::ZRFWUpgrade(ZROnLine* onLine, ZRNodeMgr* onLineNode, QWidget* parent)
     : platform::ui::Dialog(IDD, "Firmware Upgrade", FWUpgradeControls(), parent), m_pOnLine(onLine),
-      m_pOnLineNode(onLineNode) {}
+      m_pOnLineNode(onLineNode) {
+    SetHelpTopic(ID_UPGRADE_FIRMWARE);
+}
 
 bool ZRFWUpgrade::IsZelnaFileCompatible(uint32_t version, uint64_t fileSize) {
     return (fileSize < kZelnaImageBoundary && version <= 0x300) ||

@@ -188,9 +188,10 @@ constexpr ZRHelpTag kHelpTagsTags[] = {
      "Begin Load writes the file into the drive's flash memory with a progress bar; Cancel stops the load. "
      "It refuses to start without a drive (\"No drives to upgrade\", \"A drive must be selected\"), "
      "without a file name or with a file that does not exist, and a file that does not fit the drive's "
-     "version; it asks to close the drive's open windows first. The drive must not lose power while it is "
-     "written. Afterwards the drive is read again; when it does not answer, cycle its power and "
-     "Rescan.</p>"},
+     "version; it asks to close the drive's open windows first. The whole file is checked before anything "
+     "is written into the drive: a file that fails the check is refused with a message and the drive keeps "
+     "the firmware it has. The drive must not lose power while it is written. Afterwards the drive is read "
+     "again; when it does not answer, cycle its power and Rescan.</p>"},
     {"IDH_CMD_DISABLEALL", ID_DISABLE_ALL, "Disable All",
      "<p>Disables every drive on the line at once: their motors stop and lose torque. It asks nothing, "
      "so that it works as a quick stop.</p>"},
@@ -279,9 +280,12 @@ constexpr ZRHelpTag kHelpTagsTags[] = {
     {"IDH_CMD_DRIVEREPORT", ID_DRIVE_REPORT, "Drive Report",
      "<p>Opens a report window listing every setting and reading of the selected drive with its units, "
      "read from the drive on line or from the project off line. Print prints it.</p>"},
-    {"IDH_CMD_COPYTOOFFLINE", ID_COPY_TO_OFFLINE, "Copy to Off-Line",
+    {"IDH_CMD_COPYTOOFFLINE", ID_COPY_TO_OFFLINE, "Copy to Offline and Save",
      "<p>Copies the selected on-line drive, with all its settings, into the open project as a new "
-     "off-line drive. The drive itself is not changed; the project must be saved to keep the copy.</p>"},
+     "off-line drive, and then saves the project to its file. Without an open project it first starts a "
+     "new one; a project that was never saved asks for its file name (Save As), and cancelling that "
+     "keeps the copy in the project unsaved. The drive itself is not changed. When the drive cannot be "
+     "read whole, nothing is copied and nothing is saved.</p>"},
     {"IDH_CMD_INDEXINGPANEL", ID_INDEXING_PANEL, "Indexing Panel",
      "<p>Opens the panel that starts the drive's stored indexes and its homing from the computer and "
      "shows their progress. The drive must be on line and in indexing mode.</p>"},

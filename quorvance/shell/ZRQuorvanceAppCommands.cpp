@@ -39,10 +39,12 @@
 #include "quorvance/shell/ZRTipOfDay.h"
 #include "quorvance/shell/ZRWebView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -139,6 +141,9 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
     ZRGlobalDataMgr* global = ZRGlobalDataMgr::Instance();
     if (global && global->m_HelpTopicOverride != 0)
         data = global->m_HelpTopicOverride;
+    // Help on no topic in particular (a dialog without a page of its own): the contents.
+    if (command == platform::ui::HELP_CONTEXT && data == 0)
+        command = platform::ui::HELP_CONTENTS;
     try {
         if (command != platform::ui::HELP_CONTEXT && command != platform::ui::HELP_CONTENTS)
             return;
@@ -172,7 +177,16 @@ void ZRQuorvanceApp::WinHelp(unsigned long data, unsigned command) {
             m_pHelpWindow->setPlainText(platform::ui::ToQString(text));
             m_HelpResult = 0;
         }
+        // Over a modal dialog (help asked from it) the window belongs to the dialog, so that the window
+        // manager shows it above the dialog rather than under the main window; otherwise to the main
+        // window.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* owner = modal && modal != m_pHelpWindow.get() ? modal : GetMainWindow();
+        // Showing gives the window back to its parent widget's window: the owner comes after.
         m_pHelpWindow->show();
+        QWindow* help = m_pHelpWindow->windowHandle();
+        if (help && owner && owner->windowHandle())
+            help->setTransientParent(owner->windowHandle());
         m_pHelpWindow->raise();
     } catch (const std::exception& e) {
         std::string text = e.what();

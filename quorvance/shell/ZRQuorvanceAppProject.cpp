@@ -256,16 +256,27 @@ void ZRQuorvanceApp::OpenDatabase() {
         !FileSystem::Exists(path))
         return;
     path = FileSystem::FullPath(path);
-    if (!CheckProjectFile(path) || !CloseDatabase())
+    // After the message that says what is wrong, the file it was about.
+    auto failed = [&path] { ShowMessage(Format("Failed to open %s", path.c_str())); };
+    if (!CheckProjectFile(path)) {
+        failed();
+        return;
+    }
+    if (!CloseDatabase())
         return;
     platform::ui::WaitCursor wait;
-    // A failure has been told by the open itself.
     std::unique_ptr<DBStorage> storage = OpenProjectStorage(path);
-    if (!storage)
+    if (!storage) {
+        wait.Restore();
+        failed();
         return;
+    }
     std::string tmpName = storage->GetTmpName();
-    if (!AttachDatabase(std::move(storage)))
+    if (!AttachDatabase(std::move(storage))) {
+        wait.Restore();
+        failed();
         return;
+    }
     AddRecentProject(path);
     m_ProjectPath = path;
     WriteLastOpenFile(path);

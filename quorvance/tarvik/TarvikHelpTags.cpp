@@ -189,10 +189,16 @@ constexpr ZRHelpTag kTarvikHelpTagsTags[] = {
 // What the shared drive commands do on these drives, for the commands' pages.
 constexpr ZRCommandHelp kTarvikHelpTagsCommands[] = {
     {ID_UPGRADE_FIRMWARE, "Tarvik drives",
-     "<p>The firmware file is checked record by record as it loads: the load stops at the first line that "
-     "is no valid record (\"Invalid File\"). A placeholder of a drive that reported itself as a SERCOS "
-     "drive also offers Deactivate Sercos..., which asks first (the drive's enable input should be off) and "
-     "resets the drive as a drive of the serial line.</p>"},
+     "<p>Before anything is written into the drive the whole file is checked: it must start with a header "
+     "record that names the product and the firmware version, hold valid records with data, and end with an "
+     "end record. Otherwise the load is refused (\"is not a valid firmware file\", or \"is not compatible "
+     "with this product.\" when the header does not name them) and the drive keeps its firmware. A drive "
+     "that needs firmware 1.43 or later refuses an older file. Then the drive is put into its firmware "
+     "upgrade mode and the records are written one by one; Cancel asks first, because a drive left part way "
+     "is only minimally functional. At the end the drive leaves the upgrade mode and the program asks \"Do "
+     "you want to Reset the drive now?\". A placeholder of a drive that reported itself as a SERCOS drive "
+     "also offers Deactivate Sercos..., which asks first (the drive's enable input should be off) and resets "
+     "the drive as a drive of the serial line.</p>"},
     {ID_RESET_DRIVE, "Tarvik drives",
      "<p>Asks \"Are you sure you want to RESET the Drive?\" and restarts the drive; its windows read it "
      "again once it answers on the line.</p>"},

@@ -86,7 +86,12 @@ constexpr ZRHelpTag kZelnaHelpTagsTags[] = {
     {"IDH_VIEW_ZELNA_FAULTHISTORY", kHelpViewFaultHistory, "Zelna Fault History",
      "<p>The drive's last faults, newest first, with their times. Print prints the list.</p>"},
     {"IDH_VIEW_ZELNA_FAULTDETAIL", kHelpViewFaultDetail, "Zelna Fault Details",
-     "<p>What one fault of the history means, and what to check before clearing it.</p>"},
+     "<p>The chart of the capture the drive records around a fault: up to four channels (A to D), "
+     "each a signal chosen under Fault Detail Setup in the faults properties. The window reads the "
+     "capture from the drive when it opens; Refresh Data reads it again. Its rows set the samples per "
+     "division and, per channel, whether it shows, the signal of a digital channel, and its scale and "
+     "offset. Save... writes the captured samples, one column a channel, to a text file. The window shows "
+     "what the drive recorded; it does not say what the fault means or what caused it.</p>"},
     {"IDH_VIEW_ZELNA_PROGRAMENCODER", kHelpViewProgramEncoder, "Zelna Program Encoder",
      "<p>Writes the motor's encoder settings into the drive's encoder memory. The drive must be disabled "
      "while it writes.</p>"},
@@ -104,8 +109,10 @@ constexpr ZRHelpTag kZelnaHelpTagsTags[] = {
     {"IDH_CMD_INSERTZELNA", ID_INSERT_ZELNA, "Insert Zelna Drive",
      "<p>Adds an off-line Zelna drive to the open project, with its blocks at their defaults.</p>"},
     {"IDH_CMD_ZELNAFAULTDETAIL", ID_ZELNA_HOST_COMMANDS, "Fault Detail (Zelna)",
-     "<p>On a Zelna faults node: opens the window that explains the selected fault. Elsewhere Ctrl+Shift+F12 "
-     "opens the Zelna host-command window with the same command.</p>"},
+     "<p>On a Zelna faults node: opens the fault-detail window, which reads the capture the drive records "
+     "around a fault (up to four channels of the signals chosen under Fault Detail Setup) and plots it; "
+     "Save... writes the samples to a text file. It shows the recorded signals, not what the fault means. "
+     "Elsewhere Ctrl+Shift+F12 opens the Zelna host-command window with the same command.</p>"},
     {"IDH_CMD_ZELNASAVEPARAMETERS", ID_ZELNA_SAVE_PARAMETERS, "Save Parameters (Zelna)",
      "<p>Makes the Zelna drive keep its present settings over a power cycle by writing them into its "
      "non-volatile memory; without it, changes made on line are lost at power off.</p>"},

@@ -8,6 +8,7 @@
 #include "kitbase/ui/ZRStringEntry.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ExchangeText.h"
 #include "quorvance/merrix/programming/ZRCamUpdate.h"
@@ -464,6 +465,7 @@ bool ZRCamFile::ValidateName(std::string& name) {
         }
         CamFileShow("File name not valid. File name must be 8 characters max with a \".cam\" extension.");
         ZRStringEntry entry("Name:", "File Properties");
+        entry.SetHelpTopic(merrix::kHelpTopicFileName);
         entry.m_strValue = base + '.' + extension;
         if (entry.DoModal() != platform::core::IDOK)
             return false;

@@ -14,6 +14,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ExchangeText.h"
 #include "quorvance/shell/ZRValFileNameLength.h"
@@ -213,7 +214,7 @@ void ZRFile::OnUpdate(platform::core::Subject* subject, platform::core::Message*
                 storage->Rename(oldPath, newPath);
             } catch (const ZRError& error) {
                 FileShow(Format("Error renaming the file %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
-                            error.GetMessage().c_str()));
+                                error.GetMessage().c_str()));
             }
         }
     }
@@ -364,6 +365,7 @@ bool ZRFile::ValidateName(std::string& name) {
         }
         FileShow("File name not valid. File name must be 8 characters and a 3 character extension.");
         ZRStringEntry entry("Name:", "File Properties");
+        entry.SetHelpTopic(merrix::kHelpTopicFileName);
         entry.m_strValue = base + '.' + extension;
         if (entry.DoModal() != platform::core::IDOK)
             return false;

@@ -92,6 +92,7 @@ void ZRVariablesNodeMgr::OnNewVariable() {
     if (!list)
         return;
     ZRNewVariableDlg dialog;
+    dialog.SetHelpTopic(ID_INSERT_VARIABLE);
     dialog.m_Type = ZRNewVariableDlg::LongInt;
     for (;;) {
         if (dialog.DoModal() != platform::core::IDOK)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/HelpRequest.h"
 #include "platform/ui/QtModalHook.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -223,6 +225,56 @@ TEST(QtModalHook, KeysTypedBeforeAQuestionReachTheirWindowAfterIt) {
     QApplication::processEvents();
     EXPECT_EQ(edit->text(), "7");
     EXPECT_EQ(returns, 1);
+}
+
+// F1 in a modal dialog, typed into whatever control has the focus: what the dialog's Help button
+// does where it has one, else context help on the dialog's topic (0 when it has none, so that a
+// topic the program has set for what is up takes its place).
+TEST(QtModalHook, F1InAModalDialogAsksForTheDialogsOwnHelp) {
+    TestApp();
+    std::vector<std::pair<unsigned long, unsigned>> asked;
+    HelpHandler previousHelp =
+        SetHelpHandler([&](unsigned long topic, unsigned command) { asked.emplace_back(topic, command); });
+    ModalHook* previous = InstallQtModalHook();
+    // Never fatal here: the dialog must still be ended.
+    auto pressF1 = [](Dialog& dialog, int focus) {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.FocusItem(focus);
+        QApplication::processEvents();
+        QWidget* target = QApplication::focusWidget();
+        EXPECT_EQ(target, dialog.Item(focus));
+        QTest::keyClick(target ? target : &dialog, Qt::Key_F1);
+    };
+    for (unsigned long topic : {32903ul, 0ul}) {
+        SCOPED_TRACE(topic);
+        asked.clear();
+        Dialog drivers(280, "Drivers",
+                       {ControlSpec::List(1062, {"motion.exe"}), ControlSpec::Edit(1012),
+                        ControlSpec::DefaultButton(1065, "Ok")});
+        drivers.SetHelpTopic(topic);
+        WhenModal([&] {
+            pressF1(drivers, 1012);
+            pressF1(drivers, 1062);
+            drivers.EndDialog(1065);
+        });
+        EXPECT_EQ(drivers.DoModal(), 1065);
+        using Asked = std::pair<unsigned long, unsigned>;
+        EXPECT_EQ(asked, (std::vector<Asked>{{topic, HELP_CONTEXT}, {topic, HELP_CONTEXT}}));
+    }
+
+    asked.clear();
+    EntryDialog entry;
+    entry.SetHelpTopic(1059);
+    WhenModal([&] {
+        pressF1(entry, 1012);
+        entry.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(entry.DoModal(), IDCANCEL);
+    EXPECT_EQ(entry.helps, 1);
+    EXPECT_TRUE(asked.empty());
+    SetModalHook(previous);
+    SetHelpHandler(previousHelp);
 }
 
 TEST(Dialog, WideEnoughForItsTitleAndItsLinesUnwrapped) {

@@ -10,6 +10,9 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/HelpRequest.h"
+#include "quorvance/merrix/MerrixCommands.h"
+#include "quorvance/online/OnlineCommands.h"
+#include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "quorvance/shell/ZRHelpTags.h"
 
@@ -419,6 +422,82 @@ TEST_F(HelpPages, F1OnEveryPopupItemOfEveryNodeOpensItsCommandsPage) {
         }
     }
     EXPECT_GT(highlighted, 100);
+}
+
+// F1 in the program's modal dialogs, typed wherever the focus is, opens each dialog's own page; so do
+// F1 and the Help button of the name question that Drivers > Add... asks for a driver file whose
+// name is too long for the drive.
+TEST_F(HelpPages, F1InAModalDialogOpensItsOwnPage) {
+    ASSERT_NO_FATAL_FAILURE(StartWithEveryFamily());
+    Frame()->show();
+    ZRNodeMgr* drive = nullptr;
+    ZRNodeMgr* variables = nullptr;
+    for (ZRNodeMgr* node : AllNodes()) {
+        if (node->GetHelpTopic() == kHelpTopicMerrixDrive)
+            drive = node;
+        if (node->GetHelpTopic() == merrix::kHelpTopicVariables)
+            variables = node;
+    }
+    ASSERT_NE(drive, nullptr);
+    ASSERT_NE(variables, nullptr);
+    const std::string driver = (Work() / "motionctl.exe").string();
+    std::ofstream(driver) << "driver";
+
+    std::vector<std::string> shown;
+    auto page = [&](platform::ui::Dialog& dialog, const std::function<void()>& ask) {
+        if (HelpWindow())
+            HelpWindow()->clear();
+        ask();
+        shown.push_back(dialog.Title() + ": " +
+                        (HelpWindow() ? HelpWindow()->documentTitle().toStdString() : "(no help)"));
+    };
+    auto f1 = [&](platform::ui::Dialog& dialog) {
+        page(dialog, [&] {
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << dialog.Title();
+            // Wherever the focus is: a pop-up or the main window may have kept it.
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : &dialog, Qt::Key_F1);
+        });
+    };
+    using platform::core::IDCANCEL;
+    using platform::core::ModalKind;
+    using platform::ui::PressDialogButton;
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Drivers", PressDialogButton(1065, [&](platform::ui::Dialog& d) {
+                          f1(d);
+                          d.ClickButton(1063); // Add...
+                      }));
+        script.ExpectFile(ModalKind::OpenFile, driver);
+        script.ExpectMessage("File name not valid.", platform::core::IDOK);
+        script.Expect(ModalKind::Dialog, "File Properties",
+                      PressDialogButton(IDCANCEL, [&](platform::ui::Dialog& d) {
+                          f1(d);
+                          page(d, [&] { d.ClickButton(static_cast<int>(platform::ui::ids::ID_HELP)); });
+                      }));
+        drive->OnCommand(ID_MERRIX_DRIVERS);
+    }
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Insert Variable", PressDialogButton(IDCANCEL, f1));
+        variables->OnCommand(ID_INSERT_VARIABLE);
+    }
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Firmware Upgrade", PressDialogButton(IDCANCEL, f1));
+        App().OnUpgradeFirmware();
+    }
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "PC Communications Setup", PressDialogButton(IDCANCEL, f1));
+        App().OnCommand(ID_SERIAL_PORT);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Drivers: Drivers", "File Properties: File Name", "File Properties: File Name",
+                         "Insert Variable: Insert Variable", "Firmware Upgrade: Upgrade Firmware",
+                         "PC Communications Setup: Communications Settings"}));
 }
 
 TEST_F(HelpPages, AMissingPageSaysSoAndTheContentsListThePages) {

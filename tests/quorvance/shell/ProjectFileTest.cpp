@@ -232,6 +232,7 @@ TEST_F(ProjectFile, AFileThatIsNoProjectIsRefusedAndNothingChanges) {
     script.ExpectMessage("Unable to open " + WorkFile("notes.qdb") +
                              ".  It may not be in a recognizable format, or the file may be corrupt.",
                          IDOK);
+    script.ExpectMessage("Failed to open " + WorkFile("notes.qdb"), IDOK);
     App().OpenDatabase();
     EXPECT_FALSE(App().IsDatabaseOpen());
     EXPECT_EQ(App().GetRecentFileList()->GetCount(), 0);
@@ -281,13 +282,15 @@ TEST_F(ProjectFile, OpeningACorruptFileSaysSoOnceAndKeepsTheOpenProject) {
         const std::string corrupt = "Unable to open " + WorkFile(name) +
                                     ".  It may not be in a recognizable format, or the file may be corrupt.";
         {
-            // No save prompt, no second message: only the one that says what is wrong.
+            // No save prompt: what is wrong, then the file that could not be opened.
             ModalScript script;
             script.ExpectFile(ModalKind::OpenFile, WorkFile(name));
             script.ExpectMessage(corrupt, IDOK);
+            script.ExpectMessage("Failed to open " + WorkFile(name), IDOK);
             App().OnCommand(ID_FILE_OPEN);
         }
         {
+            // A recent file or the start-up project: only what is wrong.
             ModalScript script;
             script.ExpectMessage(corrupt, IDOK);
             EXPECT_FALSE(App().OpenProjectFile(WorkFile(name)));
