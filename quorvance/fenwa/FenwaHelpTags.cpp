@@ -2,6 +2,7 @@
 
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/stx/StxHelpTags.h"
 #include "quorvance/online/ZRBrokenNodeMgr.h"
 
 namespace {
@@ -83,12 +84,7 @@ constexpr ZRHelpTag kFenwaHelpTagsTags[] = {
     {"IDH_VIEW_FENWA_FAULTHISTORY", kHelpViewFaultHistory, "Fenwa Fault History",
      "<p>The drive's last faults, newest first, with their times. Print prints the list.</p>"},
     {"IDH_VIEW_FENWA_FAULTDETAIL", kHelpViewFaultDetail, "Fenwa Fault Details",
-     "<p>The chart of the capture the drive records around a fault: up to four channels (A to D), "
-     "each a signal chosen under Fault Detail Setup in the faults properties. The window reads the "
-     "capture from the drive when it opens; Refresh Data reads it again. Its rows set the samples per "
-     "division and, per channel, whether it shows, the signal of a digital channel, and its scale and "
-     "offset. Save... writes the captured samples, one column a channel, to a text file. The window shows "
-     "what the drive recorded; it does not say what the fault means or what caused it.</p>"},
+     kStxFaultDetailPage},
     {"IDH_VIEW_FENWA_PROGRAMENCODER", kProgramEncoderHelpTopic, "Fenwa Program Encoder",
      "<p>Writes the motor's encoder settings into the drive's encoder memory. The drive must be disabled "
      "while it writes.</p>"},

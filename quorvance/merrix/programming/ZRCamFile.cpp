@@ -557,11 +557,14 @@ ZRCamFile::Snapshot ZRCamFile::TakeSnapshot() const {
 }
 
 void ZRCamFile::Restore(Snapshot& snapshot) {
-    camfile::ParsedTable& table = snapshot.table;
+    TakePoints(snapshot.table);
+    m_bLinear = snapshot.linear;
+}
+
+void ZRCamFile::TakePoints(camfile::ParsedTable& table) {
     m_PointCount = static_cast<int32_t>(table.inputs.size());
     m_Length = table.length;
     m_PositionScale = table.scale;
-    m_bLinear = snapshot.linear;
     m_SegmentTypes = std::move(table.kinds);
     m_PositionData.Group(kPointInputs) = table.inputs;
     m_VelocityData.Group(kPointInputs) = std::move(table.inputs);
@@ -912,17 +915,9 @@ void ZRCamFile::ParseContents() {
 
     // The whole file has been read: the table takes it.
     m_Refusal.clear();
-    const auto count = static_cast<int32_t>(table.inputs.size());
     m_LegacyValues = std::move(table.raw);
     m_bLegacy = table.legacy;
-    m_PointCount = count;
-    m_Length = table.length;
-    m_PositionScale = table.scale;
-    m_SegmentTypes = std::move(table.kinds);
-    m_PositionData.Group(kPointInputs) = table.inputs;
-    m_PositionData.Group(kPointValues) = std::move(table.positions);
-    m_VelocityData.Group(kPointInputs) = std::move(table.inputs);
-    m_VelocityData.Group(kPointValues) = std::move(table.velocities);
+    TakePoints(table);
     if (m_PositionData.GetCount(kSampleInputs) == 0)
         InitSamples();
     else

@@ -11,6 +11,10 @@
 #include <vector>
 
 // The values a chart draws, in groups addressed by index from 0.
+namespace camfile {
+struct ParsedTable;
+}
+
 class ZRCamData {
 public:
     explicit ZRCamData(int groups) : m_Groups(static_cast<size_t>(groups)) {}
@@ -141,6 +145,8 @@ private:
     struct Snapshot;
     Snapshot TakeSnapshot() const;
     void Restore(Snapshot& snapshot);
+    // The points, segments, length and scale of a table read or kept.
+    void TakePoints(camfile::ParsedTable& table);
     // Whether the table as it stands would be written and read back.
     bool IsWritable() const;
     // Makes the change, keeping it only when the table stays writable and keep is set.
