@@ -224,7 +224,7 @@ bool ZRCamNodeMgrMerrix::RunCommand(ZRCommand* command) {
 
 void ZRCamNodeMgrMerrix::DisableEnabled() {
     ZRCamMerrix* cam = GetModel() ? m_pCam : nullptr;
-    m_Enabled.Stop(cam, cam ? cam->GetDisable() : nullptr);
+    m_Enabled.Stop(cam, cam ? cam->GetDisable() : nullptr, "Disable Cam");
 }
 
 bool ZRCamNodeMgrMerrix::CanClose(CSizableChildFrame* frame) {
