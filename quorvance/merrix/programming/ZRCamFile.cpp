@@ -590,12 +590,19 @@ template <class Change> bool ZRCamFile::Try(Change&& change, bool keep) {
     if (IsReadOnly())
         return false;
     Snapshot before = TakeSnapshot();
-    if (!change())
-        return false;
+    change();
     const bool writable = IsWritable();
     if (!writable || !keep)
         Restore(before);
+    else
+        m_bModified = true;
     return writable;
+}
+
+void ZRCamFile::ApplyPoint(int index, double input, double position) {
+    SetPointInput(index, input);
+    SetPointPosition(index, position);
+    CalcLinearSlopes();
 }
 
 // ---- Editing
@@ -603,17 +610,8 @@ template <class Change> bool ZRCamFile::Try(Change&& change, bool keep) {
 bool ZRCamFile::SetPoint(int index, double input, double position) {
     if (index < 0 || index >= m_PointCount)
         return false;
-    const bool taken = Try(
-        [&] {
-            SetPointInput(index, input);
-            SetPointPosition(index, position);
-            CalcLinearSlopes();
-            return true;
-        },
-        true);
-    if (!taken)
+    if (!Try([&] { ApplyPoint(index, input, position); }, true))
         return false;
-    m_bModified = true;
     Notify(ZRCamUpdate::PointsMoved, index);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
     return true;
@@ -622,14 +620,7 @@ bool ZRCamFile::SetPoint(int index, double input, double position) {
 bool ZRCamFile::CanSetPoint(int index, double input, double position) {
     if (index < 0 || index >= m_PointCount)
         return false;
-    return Try(
-        [&] {
-            SetPointInput(index, input);
-            SetPointPosition(index, position);
-            CalcLinearSlopes();
-            return true;
-        },
-        false);
+    return Try([&] { ApplyPoint(index, input, position); }, false);
 }
 
 // Sets the velocity and keeps a linear segment beside the point straight; false when that moved no
@@ -668,15 +659,8 @@ bool ZRCamFile::SetVelocity(int index, double velocity) {
         return false;
     int moved = index;
     bool straightened = false;
-    const bool taken = Try(
-        [&] {
-            straightened = ApplyVelocity(index, velocity, moved);
-            return true;
-        },
-        true);
-    if (!taken)
+    if (!Try([&] { straightened = ApplyVelocity(index, velocity, moved); }, true))
         return false;
-    m_bModified = true;
     Notify(ZRCamUpdate::VelocitiesChanged, index);
     if (straightened) {
         Notify(ZRCamUpdate::PointsMoved, moved);
@@ -689,12 +673,7 @@ bool ZRCamFile::CanSetVelocity(int index, double velocity) {
     if (index < 0 || index >= m_PointCount)
         return false;
     int moved = index;
-    return Try(
-        [&] {
-            ApplyVelocity(index, velocity, moved);
-            return true;
-        },
-        false);
+    return Try([&] { ApplyVelocity(index, velocity, moved); }, false);
 }
 
 bool ZRCamFile::AddPoint(double input, double position) {
@@ -718,12 +697,10 @@ bool ZRCamFile::AddPoint(double input, double position) {
             ++m_PointCount;
             if (kind != kPolySegment)
                 CalcLinearSlopes();
-            return true;
         },
         true);
     if (!taken)
         return false;
-    m_bModified = true;
     CalcCurves();
     Notify(ZRCamUpdate::PointAdded, index);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
@@ -742,12 +719,10 @@ bool ZRCamFile::DeletePoint(int index) {
             m_SegmentTypes.erase(m_SegmentTypes.begin() + index);
             --m_PointCount;
             CalcLinearSlopes();
-            return true;
         },
         true);
     if (!taken)
         return false;
-    m_bModified = true;
     CalcCurves();
     Notify(ZRCamUpdate::PointDeleted, index);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
@@ -771,9 +746,8 @@ bool ZRCamFile::SetLength(int32_t length) {
     if (length == m_Length)
         return true;
     // Inputs that would meet once written as whole counts, or velocities a float cannot hold, refuse it.
-    if (!Try([&] { return ApplyLength(length), true; }, true))
+    if (!Try([&] { ApplyLength(length); }, true))
         return false;
-    m_bModified = true;
     RespaceSamples();
     CalcCurves();
     Notify(ZRCamUpdate::LengthScaled, -1);
@@ -783,7 +757,7 @@ bool ZRCamFile::SetLength(int32_t length) {
 bool ZRCamFile::CanSetLength(int32_t length) {
     if (length < 1)
         return false;
-    return length == m_Length || Try([&] { return ApplyLength(length), true; }, false);
+    return length == m_Length || Try([&] { ApplyLength(length); }, false);
 }
 
 int32_t ZRCamFile::GetShortestLength() {
@@ -817,9 +791,8 @@ bool ZRCamFile::SetPositionScale(double scale) {
     if (scale == m_PositionScale)
         return true;
     // Positions beyond a whole count's range, or values a float cannot hold, refuse it.
-    if (!Try([&] { return ApplyPositionScale(scale), true; }, true))
+    if (!Try([&] { ApplyPositionScale(scale); }, true))
         return false;
-    m_bModified = true;
     CalcCurves();
     Notify(ZRCamUpdate::PositionScaled, -1);
     return true;
@@ -828,7 +801,7 @@ bool ZRCamFile::SetPositionScale(double scale) {
 bool ZRCamFile::CanSetPositionScale(double scale) {
     if (!(scale > 0) || !std::isfinite(scale))
         return false;
-    return scale == m_PositionScale || Try([&] { return ApplyPositionScale(scale), true; }, false);
+    return scale == m_PositionScale || Try([&] { ApplyPositionScale(scale); }, false);
 }
 
 double ZRCamFile::GetLargestPositionScale(double limit) {
@@ -850,9 +823,8 @@ double ZRCamFile::GetLargestPositionScale(double limit) {
 bool ZRCamFile::SetLinear(bool linear) {
     if (linear == m_bLinear)
         return true;
-    if (!Try([&] { return m_bLinear = linear, true; }, true))
+    if (!Try([&] { m_bLinear = linear; }, true))
         return false;
-    m_bModified = true;
     CalcCurves();
     Notify(ZRCamUpdate::ModeChanged, -1);
     return true;
@@ -866,12 +838,10 @@ bool ZRCamFile::SetConstantVelocity(double input) {
         [&] {
             SetSegmentType(segment, kLinearSegment);
             CalcLinearSlopes();
-            return true;
         },
         true);
     if (!taken)
         return false;
-    m_bModified = true;
     CalcCurves();
     Notify(ZRCamUpdate::PointsMoved, -1);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
@@ -888,12 +858,10 @@ bool ZRCamFile::SetDwell(double input) {
             SetPointPosition(segment + 1, GetPosition(segment));
             SetSegmentType(segment, kLinearSegment);
             CalcLinearSlopes();
-            return true;
         },
         true);
     if (!taken)
         return false;
-    m_bModified = true;
     CalcCurves();
     Notify(ZRCamUpdate::PointsMoved, -1);
     Notify(ZRCamUpdate::VelocitiesChanged, -1);

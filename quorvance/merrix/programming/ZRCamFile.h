@@ -149,8 +149,10 @@ private:
     void TakePoints(camfile::ParsedTable& table);
     // Whether the table as it stands would be written and read back.
     bool IsWritable() const;
-    // Makes the change, keeping it only when the table stays writable and keep is set.
+    // Makes the change, keeping it (the table then modified) only when the table stays writable and
+    // keep is set.
     template <class Change> bool Try(Change&& change, bool keep);
+    void ApplyPoint(int index, double input, double position);
     // The changes of the edits, without their notifications.
     bool ApplyVelocity(int index, double velocity, int& moved);
     void ApplyLength(int32_t length);
