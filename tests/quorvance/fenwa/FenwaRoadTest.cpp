@@ -330,8 +330,9 @@ TEST_F(FenwaRoad, AChoiceTakenWhileAReadWaitsOnThePulledCableAsksOnce) {
         };
         WireClock::WaitHook inner = WireClock::GetWaitHook();
         WireClock::SetWaitHook([] {
-            if (s_pick)
-                s_pick();
+            // The pick clears s_pick while it runs, so it runs from a copy that outlives it.
+            if (auto pick = s_pick)
+                pick();
         });
         fenwa.PullCable();
         const bool read = units->Refresh(true);
