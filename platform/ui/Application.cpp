@@ -89,8 +89,9 @@ int Application::IdlePace() const {
 }
 
 bool Application::IdleAllowed() {
+    // Kept input goes first: a Stop kept through a question reaches the drive before a refresh.
     return QThread::currentThread()->loopLevel() == 1 && !IsPumping() && !InModal() &&
-           !QApplication::activeModalWidget();
+           !QApplication::activeModalWidget() && !HasKeptInput();
 }
 
 void Application::QueueEmpty() {

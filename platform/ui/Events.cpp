@@ -1,14 +1,19 @@
 #include "platform/ui/Events.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -112,10 +117,63 @@ struct KeptInput {
     QPointer<QWidget> menu;
     std::unique_ptr<QEvent> event;
     bool text = false;
+    // The stop control the input presses: it is pressed, not replayed, so a click whose release
+    // came after a question still counts once.
+    QPointer<QObject> stop;
 };
 std::vector<KeptInput> g_kept;
 
 void ScheduleReplay(int ms);
+
+constexpr const char* kStopProperty = "quorvanceStopControl";
+
+// The stop control that an input event would press: the widget under a click (or the action of a
+// tool button there), the focused widget for Space, the action of a shortcut.
+QObject* StopControlOf(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Shortcut)
+        return IsStopControl(receiver) ? receiver : nullptr;
+    QWidget* widget = qobject_cast<QWidget*>(receiver);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (!widget)
+            if (QWidget* top = WindowOf(receiver))
+                widget = top->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space)
+            return nullptr;
+        if (!widget)
+            if (QWidget* top = WindowOf(receiver))
+                widget = top->focusWidget();
+        break;
+    default:
+        return nullptr;
+    }
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (IsStopControl(w))
+            return w;
+        if (auto* tool = qobject_cast<QToolButton*>(w); tool && IsStopControl(tool->defaultAction()))
+            return tool->defaultAction();
+    }
+    return nullptr;
+}
+
+void Press(QObject* stop) {
+    if (auto* button = qobject_cast<QAbstractButton*>(stop)) {
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    } else if (auto* action = qobject_cast<QAction*>(stop)) {
+        action->trigger();
+    }
+}
+
+bool Presses(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Shortcut;
+}
 
 // The object that replays kept input from its timers.
 QObject* Replayer() {
@@ -143,7 +201,14 @@ bool StillAimedAt(const KeptInput& kept, QWidget* menu) {
 // A question changes what a click or a button's key would do; what was typed into a text field
 // only waits for it.
 void DropAllButText(QWidget* except) {
-    std::erase_if(g_kept, [except](const KeptInput& kept) { return !kept.text && kept.window != except; });
+    std::erase_if(g_kept, [except](const KeptInput& kept) {
+        return !kept.text && !kept.stop && kept.window != except;
+    });
+}
+
+// After a question, a stop goes first: nothing kept may act on the drive before it.
+void StopsFirst() {
+    std::stable_partition(g_kept.begin(), g_kept.end(), [](const KeptInput& kept) { return !kept.stop.isNull(); });
 }
 
 void Replay() {
@@ -169,7 +234,15 @@ void Replay() {
     g_kept.erase(next);
     // The rest in turns of their own, so a menu this one opens takes the keys after it.
     ScheduleReplay(0);
-    if (StillAimedAt(kept, menu)) {
+    if (kept.stop) {
+        const bool saved = g_sending;
+        g_sending = true;
+        struct Reset {
+            bool saved;
+            ~Reset() { g_sending = saved; }
+        } reset{saved};
+        Press(kept.stop);
+    } else if (StillAimedAt(kept, menu)) {
         const bool saved = g_sending;
         g_sending = true;
         struct Reset {
@@ -228,6 +301,20 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
             return false;
     } else if (BoxUp() || QApplication::activePopupWidget()) {
         return false;
+    }
+    if (QObject* stop = Keeps(type) ? StopControlOf(receiver, event) : nullptr) {
+        // One press a click: the release or double click of a press already kept adds nothing.
+        const bool pressed = !g_kept.empty() && g_kept.back().stop == stop;
+        if (Presses(type) || !pressed) {
+            KeptInput kept;
+            kept.receiver = receiver;
+            kept.window = WindowOf(receiver);
+            kept.event.reset(event->clone());
+            kept.stop = stop;
+            g_kept.push_back(std::move(kept));
+            ScheduleReplay(0);
+        }
+        return true;
     }
     // While a window that stops the work is up, the rest is still, as it was under a modal one.
     if (Keeps(type) && !AnyAllowedShown()) {
@@ -313,6 +400,7 @@ ModalScope::ModalScope(bool menu) : m_menu(menu), m_sending(g_sending) {
     if (!menu) {
         ++g_boxDepth;
         DropAllButText(nullptr);
+        StopsFirst();
     }
     // A window opened by input being handed over takes the user's input from then on.
     g_sending = false;
@@ -336,6 +424,19 @@ bool TypesText(QObject* receiver) {
         return combo->isEditable();
     return qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
            qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+}
+
+void MarkStopControl(QObject* control) {
+    if (control)
+        control->setProperty(kStopProperty, true);
+}
+
+bool IsStopControl(const QObject* object) {
+    return object && object->property(kStopProperty).toBool();
+}
+
+bool HasKeptInput() {
+    return !g_kept.empty();
 }
 
 bool InModal() {

@@ -29,6 +29,14 @@ void AllowInputWhileBusy(QWidget* window, bool allow);
 // Keeps or drops user input that must not act while the line is busy (see Events.cpp); answers
 // true when it took the event. The application asks it first for every event.
 bool HoldUserInput(QObject* receiver, QEvent* event);
+// A control that stops what the program started (Stop, Abort, a Disable, Close All), a widget or an
+// action. A click on it, its shortcut or a Space on it while the line is busy is never dropped: it
+// outlives a question the exchange asks, goes before everything else kept once a question was asked,
+// and presses the control once the line is free, as long as the control is still there and enabled.
+void MarkStopControl(QObject* control);
+bool IsStopControl(const QObject* object);
+// Whether kept input waits to be handed over; the idle work waits behind it.
+bool HasKeptInput();
 // Runs work on the user-interface thread after the current event, never inside PumpWhileBusy: work
 // that could talk to a drive waits until the line is free. Dropped when context goes first.
 void PostLater(QObject* context, std::function<void()> work);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -478,6 +479,87 @@ TEST(PumpWhileBusy, AShortcutPressedMeanwhileRunsOnceTheLineIsFree) {
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(RunEventsUntil([&] { return closed == 1; }));
     EXPECT_FALSE(closedWhileBusy);
+}
+
+// A Stop given while the line is busy is never dropped: a click on a stop button or a stop
+// action's shortcut outlives the question the exchange asks and then goes before what was typed,
+// and presses its control once, also when the click's release only came during the question.
+TEST(PumpWhileBusy, AStopOutlivesAQuestionAndGoesBeforeEverythingElse) {
+    TestApp();
+    enum class Case { NoQuestion, Question, ReleaseDuringQuestion };
+    for (Case c : {Case::NoQuestion, Case::Question, Case::ReleaseDuringQuestion}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        Form form;
+        auto* stop = new QPushButton("Stop", &form.window);
+        stop->setGeometry(100, 0, 60, 30);
+        stop->show();
+        MarkStopControl(stop);
+        QAction closeAll(&form.window);
+        closeAll.setShortcut(QKeySequence(Qt::Key_F8));
+        form.window.addAction(&closeAll);
+        MarkStopControl(&closeAll);
+        std::vector<std::string> order;
+        QObject::connect(form.edit, &QLineEdit::returnPressed, [&] { order.push_back("enter"); });
+        QObject::connect(stop, &QPushButton::clicked, [&] { order.push_back("stop"); });
+        QObject::connect(&closeAll, &QAction::triggered, [&] { order.push_back("close all"); });
+
+        // As the system delivers them: to the native window.
+        QWindow* native = form.window.windowHandle();
+        const QPointF at = stop->geometry().center();
+        auto post = [&](QEvent::Type type) {
+            QCoreApplication::postEvent(native, new QMouseEvent(type, at, form.window.mapToGlobal(at),
+                                                                Qt::LeftButton,
+                                                                type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                 : Qt::NoButton,
+                                                                Qt::NoModifier));
+        };
+        PostKeys(native, {{Qt::Key_7, "7"}, {Qt::Key_Return, "\r"}});
+        post(QEvent::MouseButtonPress);
+        if (c != Case::ReleaseDuringQuestion)
+            post(QEvent::MouseButtonRelease);
+        PostClick(form.button);
+        QMetaObject::invokeMethod(
+            qApp, [&] { QTest::keyClick(native, Qt::Key_F8); }, Qt::QueuedConnection);
+        EXPECT_TRUE(PumpWhileBusy());
+        EXPECT_TRUE(order.empty());
+        if (c != Case::NoQuestion) {
+            ModalScope box;
+            if (c == Case::ReleaseDuringQuestion)
+                post(QEvent::MouseButtonRelease);
+            RunEventsUntil([] { return false; }, 20);
+            EXPECT_TRUE(order.empty()) << "nothing acts while the question is up";
+        }
+        EXPECT_TRUE(RunEventsUntil([&] { return order.size() >= 3; }));
+        RunEventsUntil([] { return false; }, 30);
+        const std::vector<std::string> expected =
+            c == Case::NoQuestion ? std::vector<std::string>{"enter", "stop", "close all"}
+                                  : std::vector<std::string>{"stop", "close all", "enter"};
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(form.applied, c == Case::NoQuestion ? 1 : 0) << "a plain button's click does not outlive a question";
+    }
+}
+
+// A stop kept for a control that is disabled or gone by the time the line is free presses nothing.
+TEST(PumpWhileBusy, AKeptStopPressesNothingThatIsDisabledOrGone) {
+    TestApp();
+    for (bool gone : {false, true}) {
+        Form form;
+        auto* stop = new QPushButton("Stop", &form.window);
+        stop->setGeometry(100, 0, 60, 30);
+        stop->show();
+        MarkStopControl(stop);
+        int stops = 0;
+        QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
+        PostClick(stop);
+        EXPECT_TRUE(PumpWhileBusy());
+        EXPECT_TRUE(HasKeptInput());
+        if (gone)
+            delete stop;
+        else
+            stop->setEnabled(false);
+        EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+        EXPECT_EQ(stops, 0);
+    }
 }
 
 } // namespace
