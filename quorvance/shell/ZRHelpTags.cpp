@@ -59,10 +59,10 @@ constexpr ZRHelpTag kHelpTagsTags[] = {
      "Fenwa, Tarvik, Merrix) and give its range of node addresses, From Node to To Node, each from 0 to "
      "254. The scan tries every node of a ticked family's range, one after the other, and skips the "
      "families left unticked. Zelna and Fenwa cannot be looked for in the same scan: ticking one unticks "
-     "the other. Fenwa drives answer only at 38400 baud and Tarvik drives not at 57600, so at other rates "
-     "their boxes are unticked and greyed (see Communications Settings). OK keeps the choices for this "
-     "and later starts; they take effect at the next Rescan, and the dialog itself starts no scan. Cancel "
-     "keeps the settings as they were.</p>"},
+     "the other. Fenwa drives answer only at 38400 baud and Tarvik drives not at 57600, so the Fenwa box "
+     "is unticked and greyed at any other baud rate, and the Tarvik box at 57600 (see Communications "
+     "Settings). OK keeps the choices, also for later starts; they take effect at the next Rescan, and the "
+     "dialog itself starts no scan. Cancel keeps the settings as they were.</p>"},
     {"IDH_RELEASENOTES", kHelpTopicReleaseNotes, "Release Notes",
      "<p>What changed in this version of the program, and what it does not do yet.</p>"},
     {"IDH_RECOVERCOMM", online::kHelpTopicRecoverComm, "Recover Communications",
