@@ -41,6 +41,8 @@ constexpr int kRestartLooks = 5;
 constexpr uint64_t kMaxBytes = 400000;
 constexpr size_t kMerrixBatchModesMaxBaseName = 8;
 constexpr size_t kMerrixBatchModesMaxExtension = 3;
+// The name the driver mode's errors go under in the log.
+constexpr const char* kDriverErrors = "LoadDriver";
 
 // Whether the drive came back running its main firmware, the image just written: a drive that
 // restarts may not answer at once; its boot code answers in another state.
@@ -137,16 +139,57 @@ ZRObject* ChildNamed(ZRObject* folder, const std::string& name) {
     return nullptr;
 }
 
+// The drive's own text for a refusal of its file system, as its storage reports it.
+const std::string& FileSystemRefusal() {
+    static const std::string text = PyrraStorage::GetErrorText(merrix::kFileSystemRefused);
+    return text;
+}
+
+// The line of a file the drive's file system refused, under the mode's name or the one given;
+// what the drive said follows as its details.
+void LogRefusedFile(ZRBatchRun& run, const std::string& path, const std::string& logName = {}) {
+    const std::string line =
+        Format("The drive's file system refused the file %s.", FileSystem::FileName(path).c_str());
+    if (logName.empty())
+        run.Log(line);
+    else
+        run.Log(logName, line);
+}
+
 // The Merrix drive at the batch node, null after the failure's line.
-ZRPyrra* OpenDrive(ZRBatchRun& run) {
+ZRPyrra* OpenDrive(ZRBatchRun& run, const std::string& path) {
     ZRObject* found = run.Open(kMerrixBatchModesBatchNode, ZROnLine::MerrixFamily);
     if (!found)
         return nullptr;
     // A drive that answers with its boot code alone has no programs or files.
     auto* drive = dynamic_cast<ZRPyrra*>(found);
-    if (!drive)
+    if (drive)
+        return drive;
+    // A drive whose file system refused its first question is there, and it is the file system
+    // that keeps the file out.
+    if (run.BoxEndsWith(FileSystemRefusal()))
+        LogRefusedFile(run, path);
+    else
         run.Log("No drive connected.");
-    return drive;
+    return nullptr;
+}
+
+// Loads the file into the folder; false after the failure's line. A refusal of the drive's file
+// system, thrown or told in a box, is named as the cause ahead of the drive's own words; a thrown
+// one under the name the mode gives its errors.
+bool LoadInto(ZRBatchRun& run, ZRObject* folder, const std::string& path, const std::string& errorLogName) {
+    try {
+        MerrixFileLoad(folder, {}).Load(path);
+    } catch (const ZRError& error) {
+        if (!error.GetMessage().ends_with(FileSystemRefusal()))
+            throw;
+        LogRefusedFile(run, path, errorLogName);
+        run.Log(error.GetMessage());
+        return false;
+    }
+    if (run.HadBox() && run.BoxEndsWith(FileSystemRefusal()))
+        LogRefusedFile(run, path);
+    return !run.HadBox();
 }
 
 // Whether the file may go into the drive: the line of the first rule it breaks.
@@ -173,7 +216,7 @@ bool LoadDriver(const std::string& path) {
     run.Progress("Preparing to load driver " + path + "...\n");
     return run.Guard(
         [&] {
-            ZRPyrra* drive = OpenDrive(run);
+            ZRPyrra* drive = OpenDrive(run, path);
             if (!drive)
                 return false;
             run.Progress("Successfully attached to device\n");
@@ -184,13 +227,12 @@ bool LoadDriver(const std::string& path) {
             // A driver of that name is replaced: its power-up mode stays, and so do the power-up values.
             run.Progress(ChildNamed(folder, FileSystem::FileName(path)) ? "Overwriting existing driver...\n"
                                                                         : "Loading new driver...\n");
-            MerrixFileLoad(folder, {}).Load(path);
-            if (run.HadBox())
+            if (!LoadInto(run, folder, path, kDriverErrors))
                 return false;
             run.Progress("Loading of the driver completed successfully...\n");
             return true;
         },
-        "LoadDriver", true);
+        kDriverErrors, true);
 }
 
 bool LoadFile(const std::string& path) {
@@ -198,15 +240,14 @@ bool LoadFile(const std::string& path) {
     run.Progress("Preparing to load driver " + path + "...\n");
     return run.Guard(
         [&] {
-            ZRPyrra* drive = OpenDrive(run);
+            ZRPyrra* drive = OpenDrive(run, path);
             if (!drive)
                 return false;
             run.Progress("Successfully attached to device\n");
             WireClock::Get().Sleep(kSettleMs);
             if (!CheckFile(run, path, "Invalid file name.", "Files must be less than 400Kb.."))
                 return false;
-            MerrixFileLoad(drive->GetFiles(), {}).Load(path);
-            if (run.HadBox())
+            if (!LoadInto(run, drive->GetFiles(), path, {}))
                 return false;
             run.Progress("Loading of the driver completed successfully...\n");
             return true;

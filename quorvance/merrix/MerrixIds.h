@@ -127,6 +127,8 @@ inline constexpr int32_t kDivider = 130;
 
 // object services and the drive's file system
 inline constexpr int32_t kFileSystemClass = 6; // the drive's directory tree (no workspace object)
+// The drive error of a request its file system refused.
+inline constexpr int32_t kFileSystemRefused = 20;
 
 namespace object {
 inline constexpr int32_t kVersion = 1; // every drive object's version

@@ -11,6 +11,8 @@ inline constexpr unsigned kRootMenu = 250;
 inline constexpr unsigned long kHelpTopicRoot = 1031;
 // The communications set-up dialog's help.
 inline constexpr unsigned long kHelpTopicCommSetup = 1111;
+// The Rescan Options dialog's help.
+inline constexpr unsigned long kHelpTopicRescanOptions = 1101;
 // The communications recovery wizard's help, while it runs.
 inline constexpr unsigned long kHelpTopicRecoverComm = 32887;
 

@@ -38,7 +38,9 @@ std::vector<ControlSpec> RescanDlgControls() {
 } // namespace
 
 ZRRescanDlg::ZRRescanDlg(ZROnLine* onLine, QWidget* parent)
-    : platform::ui::Dialog(IDD, "Rescan Options", RescanDlgControls(), parent), m_pOnLine(onLine) {}
+    : platform::ui::Dialog(IDD, "Rescan Options", RescanDlgControls(), parent), m_pOnLine(onLine) {
+    SetHelpTopic(online::kHelpTopicRescanOptions);
+}
 
 bool ZRRescanDlg::OnInitDialog() {
     platform::ui::Dialog::OnInitDialog();

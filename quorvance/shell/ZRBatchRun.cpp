@@ -107,6 +107,11 @@ void ZRBatchRun::Log(const std::string& logName, const std::string& message) {
     }
 }
 
+bool ZRBatchRun::BoxEndsWith(const std::string& text) const {
+    return std::any_of(m_Boxes.begin(), m_Boxes.end(),
+                       [&](const Box& box) { return box.text.ends_with(text); });
+}
+
 void ZRBatchRun::OpenLog() {
     if (!m_pLog)
         m_pLog = std::fopen(kLogFile, "a");

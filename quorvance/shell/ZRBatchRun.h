@@ -47,6 +47,8 @@ public:
                bool describeOthers = false);
     // Whether a message box was shown that fails the run.
     bool HadBox() const { return m_bBoxesFail && !m_Boxes.empty(); }
+    // Whether a box shown so far ends with the text (a drive's refusal, say).
+    bool BoxEndsWith(const std::string& text) const;
     // Forgets the boxes shown so far: the mode's own line tells the same failure.
     void DropBoxes() { m_Boxes.clear(); }
     // From here on the drive has been changed: a failure's line says so.

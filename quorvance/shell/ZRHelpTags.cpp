@@ -54,6 +54,15 @@ constexpr ZRHelpTag kHelpTagsTags[] = {
      "<p>The serial line the drives are on: the serial port, its baud rate (1200 to 57600) and its "
      "format (data bits and parity). Merrix drives only take 8 data bits without parity. The "
      "settings are kept for the next start and used by every rescan.</p>"},
+    {"IDH_RESCANOPTIONS", online::kHelpTopicRescanOptions, "Rescan Options",
+     "<p>Chooses what a scan of the serial line looks for: tick each drive family to look for (Zelna, "
+     "Fenwa, Tarvik, Merrix) and give its range of node addresses, From Node to To Node, each from 0 to "
+     "254. The scan tries every node of a ticked family's range, one after the other, and skips the "
+     "families left unticked. Zelna and Fenwa cannot be looked for in the same scan: ticking one unticks "
+     "the other. Fenwa drives answer only at 38400 baud and Tarvik drives not at 57600, so the Fenwa box "
+     "is unticked and greyed at any other baud rate, and the Tarvik box at 57600 (see Communications "
+     "Settings). OK keeps the choices, also for later starts; they take effect at the next Rescan, and the "
+     "dialog itself starts no scan. Cancel keeps the settings as they were.</p>"},
     {"IDH_RELEASENOTES", kHelpTopicReleaseNotes, "Release Notes",
      "<p>What changed in this version of the program, and what it does not do yet.</p>"},
     {"IDH_RECOVERCOMM", online::kHelpTopicRecoverComm, "Recover Communications",
@@ -179,7 +188,7 @@ constexpr ZRHelpTag kHelpTagsTags[] = {
      "under On-Line Drives.</p>"},
     {"IDH_CMD_RESCANOPTIONS", ID_RESCAN_OPTIONS, "Rescan Options",
      "<p>Asks which drive families a scan looks for, and for each family the range of node addresses (from "
-     "node, to node) it tries.</p>"},
+     "node, to node, 0 to 254) it tries (see the Rescan Options dialog's page).</p>"},
     {"IDH_CMD_SERIALPORT", ID_SERIAL_PORT, "Serial Port",
      "<p>Asks for the serial port the drives are on, its baud rate and its format (see Communications "
      "Settings).</p>"},

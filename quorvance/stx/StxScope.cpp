@@ -18,7 +18,6 @@
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxIds.h"
-#include "quorvance/stx/StxScopeSetup.h"
 #include "quorvance/stx/StxStorage.h"
 
 #include <algorithm>
@@ -61,8 +60,8 @@ StxScope::StxScope(const Spec& spec) : m_Spec(spec) {
     SetClass(spec.type);
     SetVersion(spec.version);
     ZRDevice*& d = GetDevice();
-    m_pSetup = std::make_unique<StxScopeSetup>(d);
-    m_pScales = std::make_unique<StxScopeSetup>(d);
+    m_pSetup = std::make_unique<ZRCompositeAttribute>(d);
+    m_pScales = std::make_unique<ZRCompositeAttribute>(d);
     for (Channel& c : m_Channels) {
         c.inputSignal = std::make_unique<ZRUlongAttribute>(d, 4);
         c.scale = std::make_unique<ZRUlongAttribute>(d, 4);

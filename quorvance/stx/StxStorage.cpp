@@ -38,12 +38,6 @@ int StxStorage::QuietThread::GetLostCode() const {
 
 StxStorage::StxStorage(CommandLink* link, uint8_t node) : ZROnLineStorage(node), m_pLink(link) {
     SetBaseDir({});
-    MarkChange();
-}
-
-void StxStorage::MarkChange() {
-    static std::atomic<uint64_t> s_LastMark{0};
-    m_ChangeMark = ++s_LastMark;
 }
 
 StxStorage::~StxStorage() = default;
@@ -63,14 +57,12 @@ std::unique_lock<std::recursive_mutex> StxStorage::HoldLine() const {
 bool StxStorage::SendCommand(const std::string& command, const std::string& data, std::string& reply,
                              int mode) {
     DropPassCopies();
-    MarkChange();
     return Send(command, data, reply, mode);
 }
 
 bool StxStorage::ExecuteCommand(const std::string& command, const std::string& data,
                                 const std::string& suffix, std::string* reply, int mode) {
     DropPassCopies();
-    MarkChange();
     std::string local;
     std::string& out = reply ? *reply : local;
     if (mode == UntilTok)

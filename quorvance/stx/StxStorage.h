@@ -53,9 +53,6 @@ public:
     // with the other modes the suffix goes after the command text and the data is not sent.
     bool ExecuteCommand(const std::string& command, const std::string& data, const std::string& suffix,
                         std::string* reply, int mode);
-    // A mark that moves on with every exchange that may change the drive (a write or a command)
-    // and differs between storages: what was read under the same mark still stands.
-    uint64_t GetChangeMark() const { return m_ChangeMark; }
     // The user's one chance when the drive stopped answering; true when the drive is back.
     // code may change to the failure of the probe.
     bool AskRetry(int& code);
@@ -155,11 +152,7 @@ private:
     // The exchange with one Retry, the line held for each try only.
     bool Send(const std::string& command, const std::string& data, std::string& reply, int mode);
 
-    // Takes a new change mark, after any other storage's.
-    void MarkChange();
-
     CommandLink* m_pLink;
     // Lost-link questions asked so far: an exchange sees whether one was asked while it waited.
     std::atomic<unsigned> m_Questions{0};
-    std::atomic<uint64_t> m_ChangeMark{0};
 };

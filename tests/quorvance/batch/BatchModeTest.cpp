@@ -292,6 +292,44 @@ TEST_F(BatchModes, EachRefusalIsOneLogLineAndExitCodeOne) {
     EXPECT_EQ(sim.Restarts(kMerrixNode), 0);
 }
 
+// A drive whose file system refuses the file, at the first question or at the file's first chunk:
+// the line names the refusal, and what the drive said follows as its details; the drive keeps no
+// part of the file.
+TEST_F(BatchModes, AFileTheDrivesFileSystemRefusesIsNamedAsSuch) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    const struct Case {
+        const char* mode;
+        const char* name;
+        const char* logName;
+        bool atFirstChunk; // else at the drive's first answer
+        const char* details;
+    } cases[] = {
+        {"/File", "RECIPE.TXT", "LoadFile", false, "Execute Service:  File system error"},
+        {"/File", "RECIPE.TXT", "LoadFile", true, "Write File:  File system error"},
+        {"/Driver", "DRIVER.EXE", "LoadDrive", false, "Execute Service:  File system error"},
+        {"/Driver", "DRIVER.EXE", "LoadDriver", true, "Write File:  File system error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.atFirstChunk ? " at the first chunk" : " at once"));
+        Write(c.name, Pattern(700, 2));
+        if (c.atFirstChunk)
+            sim.RefuseChunkAfter(0, MerrixDriveSim::kFileSystemError);
+        else
+            sim.Fail(MerrixDriveSim::kFileSystemError);
+        const Outcome run = Run({c.mode, Port(sim), c.name});
+        sim.RefuseChunkAfter(-1, MerrixDriveSim::kFileSystemError);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(OneLogLine(run.log, c.logName,
+                               std::string("The drive's file system refused the file ") + c.name +
+                                   ".\tDetails: " + c.details));
+        for (const auto& entry : sim.Entries(kMerrixNode))
+            EXPECT_TRUE(entry.first.find(c.name) == std::string::npos &&
+                        entry.first.find('~') == std::string::npos)
+                << entry.first << " left behind";
+    }
+    EXPECT_EQ(sim.Instances(kMerrixNode, merrix::kProgramType).size(), 0u);
+}
+
 TEST_F(BatchModes, MerrixFirmwareThatWouldOverwriteTheBootCodeIsRefusedBeforeTheDriveIsTouched) {
     Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
     Write("BOOT.HEX", merrixfile::File({merrixfile::Data(0x2000, {0x00010A01, 1}),

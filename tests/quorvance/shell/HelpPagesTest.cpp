@@ -494,10 +494,16 @@ TEST_F(HelpPages, F1InAModalDialogOpensItsOwnPage) {
         script.Expect(ModalKind::Dialog, "PC Communications Setup", PressDialogButton(IDCANCEL, f1));
         App().OnCommand(ID_SERIAL_PORT);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         "Drivers: Drivers", "File Properties: File Name", "File Properties: File Name",
-                         "Insert Variable: Insert Variable", "Firmware Upgrade: Upgrade Firmware",
-                         "PC Communications Setup: Communications Settings"}));
+    {
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Rescan Options", PressDialogButton(IDCANCEL, f1));
+        App().OnCommand(ID_RESCAN_OPTIONS);
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{
+                  "Drivers: Drivers", "File Properties: File Name", "File Properties: File Name",
+                  "Insert Variable: Insert Variable", "Firmware Upgrade: Upgrade Firmware",
+                  "PC Communications Setup: Communications Settings", "Rescan Options: Rescan Options"}));
 }
 
 TEST_F(HelpPages, AMissingPageSaysSoAndTheContentsListThePages) {

@@ -25,7 +25,6 @@
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaScope.h"
 #include "quorvance/fenwa/FenwaScopeNodeMgr.h"
-#include "quorvance/shell/PropertyRows.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
 #include "support/ModalScript.h"
 #include "support/ui/ShownMainWindow.h"
@@ -158,42 +157,31 @@ TEST_F(SharedScope, TheWindowGroupsChannelsSweepAndFoldedGains) {
     EXPECT_EQ(sim.Stores(1), stores + 1);
 }
 
-// The channels' signals and scale types are fields of one packed set-up parameter, which only the
-// program changes: an idle window walks its rows without reading it again, whatever the pacer's
-// pauses, and after any write to the drive the next walk reads it once and shows what the drive holds.
-TEST_F(SharedScope, AnIdleWindowReadsThePackedSetUpOnlyAfterAWriteToTheDrive) {
+// At idle the rows that cost no exchange are paced as idle work that waits on nothing, so the packed
+// set-up, read once per walk of the rows, is read at most twice in a second of the program's pauses
+// between rounds, however fast the machine runs the rounds themselves.
+TEST_F(SharedScope, AnIdleWindowReadsThePackedSetUpAtMostTwiceASecond) {
     OpenWithEveryRowInView();
     ASSERT_FALSE(HasFatalFailure());
-    ZRPropertiesGrid* grid = node->GetScopeView()->GetPropertyGrid();
     // The program's pacer, fed the line's writes as the application feeds it.
     platform::ui::IdlePacer pacer;
-    auto idle = [&](int rounds) {
-        Strings sent;
-        for (int round = 0; round < rounds; ++round) {
-            EXPECT_GE(pacer.OnQueueEmpty(), 0);
-            EXPECT_TRUE(pacer.BeginRound(true));
-            const unsigned long writes = SerialComm::Writes();
-            const bool more = ZRIdleController::Instance()->DoIdle() != 0;
-            pacer.EndRound(more, SerialComm::Writes() != writes);
-            for (const std::string& command : Sent())
-                sent.push_back(command);
+    long pausedMs = 0;
+    size_t reads = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int delay = pacer.OnQueueEmpty();
+        ASSERT_GE(delay, 0);
+        pausedMs += delay;
+        ASSERT_TRUE(pacer.BeginRound(true));
+        const unsigned long writes = SerialComm::Writes();
+        const bool more = ZRIdleController::Instance()->DoIdle() != 0;
+        pacer.EndRound(more, SerialComm::Writes() != writes);
+        for (const std::string& command : Sent()) {
+            EXPECT_EQ(command, "SET3BE");
+            ++reads;
         }
-        return sent;
-    };
-    EXPECT_EQ(idle(300), Strings{});
-
-    // Rising edge on the drive, which the program learns of at its next write.
-    std::string setup = sim.Parameter(1, 0x3BE);
-    ASSERT_EQ(setup.size(), 32u);
-    setup[18] = '2';
-    sim.SetParameter(1, 0x3BE, setup);
-    EXPECT_EQ(idle(300), Strings{});
-    EXPECT_EQ(propertyrows::Shown(grid, "Trigger Mode"), "Falling Edge");
-    ASSERT_TRUE(scope->GetOffset(0)->SetAsString("-2"));
-    Sent();
-    EXPECT_EQ(idle(300), Strings{"SET3BE"}); // the scale rows are hidden (Auto)
-    EXPECT_EQ(propertyrows::Shown(grid, "Trigger Mode"), "Rising Edge");
-    EXPECT_EQ(idle(300), Strings{});
+    }
+    ASSERT_GE(reads, 3u);
+    EXPECT_LE(reads * 500, static_cast<size_t>(pausedMs)) << reads << " reads in " << pausedMs << " ms";
 }
 
 TEST_F(SharedScope, SingleCaptureIsArmedPolledUploadedAndPlotted) {
