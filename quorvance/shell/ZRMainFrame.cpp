@@ -608,9 +608,11 @@ bool ZRMainFrame::OnClose() {
             return false;
     }
     // The program goes: the on-line drives' windows close now, while the frame still shows, and
-    // stop what they started as Close All does.
-    if (ZRNodeMgr* onLineRoot = app ? app->GetOnLineNodeMgr() : nullptr)
-        onLineRoot->DoCloseWindows();
+    // stop what they started as Close All does. One that keeps unsaved edits (a save that failed)
+    // keeps the program.
+    if (ZRNodeMgr* onLineRoot = app ? app->GetOnLineNodeMgr() : nullptr;
+        onLineRoot && !onLineRoot->DoCloseWindows())
+        return false;
     if (app)
         if (ZROnLine* onLine = app->GetOnLine())
             onLine->DisableSoftwareEnabledDrives();

@@ -15,6 +15,7 @@ void ZRCamAccelView::OnCamChange(int change, int) {
     case ZRCamUpdate::VelocitiesChanged:
         return;
     case ZRCamUpdate::LengthScaled:
+    case ZRCamUpdate::TableRead:
         ShowWholeTable();
         break;
     default:

@@ -72,6 +72,11 @@ int32_t Truncate(double value) {
     return static_cast<int32_t>(value);
 }
 
+// Whole counts as the editor rounds them; a value beyond the file's words stays for the writer to refuse.
+double RoundHalfUp(double value) {
+    return std::floor(value + 0.5);
+}
+
 // Little-endian words of the ".cam" file.
 void CamFilePutWord(ZRFile::Bytes& out, uint32_t word) {
     for (int i = 0; i < 4; ++i)
@@ -162,9 +167,13 @@ bool CamFileFitsInt(double value) {
     return value >= -2147483648.0 && value <= 2147483647.0;
 }
 
+bool FitsFloat(double value) {
+    return std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
 // A value the file keeps as a float, refused when the float would be no finite number.
 bool CamFilePutCheckedFloat(ZRFile::Bytes& out, double value) {
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+    if (!FitsFloat(value))
         return false;
     PutFloat(out, value);
     return true;
@@ -207,12 +216,24 @@ bool EncodeCamTable(const camfile::ParsedTable& table, const ZRCamMath& math, ZR
                 return false;
             continue;
         }
+        // The curve is solved from the velocities as the file holds them (a float at each segment's
+        // start, the last point's as a double), so that the table read back writes the same bytes.
+        const bool lastSegment = i + 1 == segments;
+        if (!FitsFloat(table.velocities[at]) || !FitsFloat(table.velocities[at + 1]))
+            return false;
+        const double v0 = static_cast<float>(table.velocities[at]);
+        const double v1 = lastSegment ? table.velocities[at + 1]
+                                      : static_cast<double>(static_cast<float>(table.velocities[at + 1]));
         ZRQuintic q;
-        const double v0 = table.velocities[at];
-        if (!math.SolveQuintic(0.0, x1 - x0, y0, y1, v0, table.velocities[at + 1], 0.0, 0.0, q))
+        if (!math.SolveQuintic(0.0, x1 - x0, y0, y1, v0, v1, 0.0, 0.0, q))
             return false;
         const int32_t kind = at < table.kinds.size() ? table.kinds[at] : ZRCamFile::kPolySegment;
-        if (kind != ZRCamFile::kPolySegment)
+        // A lone segment always reads back as polynomial: when it is a straight line as the file holds
+        // it, its higher terms are the zeros a linear segment writes, not the solver's rounding.
+        const auto asFloat = [](double value) { return static_cast<float>(value); };
+        const bool straight =
+            segments == 1 && asFloat(v0) == asFloat(v1) && asFloat(v0) == asFloat((y1 - y0) / (x1 - x0));
+        if (kind != ZRCamFile::kPolySegment || straight)
             q.c5 = q.c4 = q.c3 = q.c2 = 0.0;
         // The solved constant and slope are the point's own position and velocity up to rounding, which
         // truncation would turn into a whole count: the point's values go out as they were read.
@@ -225,7 +246,7 @@ bool EncodeCamTable(const camfile::ParsedTable& table, const ZRCamMath& math, ZR
         return false;
     PutDouble(out, table.scale);
     if (!linear) {
-        if (!std::isfinite(table.velocities.back()))
+        if (!FitsFloat(table.velocities.back()))
             return false;
         PutDouble(out, table.velocities.back());
     }
@@ -312,7 +333,8 @@ camfile::ParsedTable DecodeCamTable(const ZRFile::Bytes& contents, const std::st
     }
     table.scale = in.Double();
     table.velocities[count] = table.order == kLinearOrder ? 0.0 : in.Double();
-    if (!(table.scale > 0))
+    // The last point's velocity is kept as a double, yet bounded like every other velocity.
+    if (!(table.scale > 0) || !FitsFloat(table.velocities[count]))
         in.Damaged();
     // What could not be saved again is not taken: a save would change it.
     ZRFile::Bytes written;
@@ -383,11 +405,28 @@ void ZRCamFile::Refresh() {
         CalcCurves();
     }
     m_bModified = false;
+    // An open editor shows the table as read, not the edits it dropped: its save writes what it shows.
+    Notify(ZRCamUpdate::TableRead, -1);
 }
 
 void ZRCamFile::SaveAll() {
-    ZRFile::SaveAll();
-    m_bModified = false;
+    Store();
+}
+
+bool ZRCamFile::Store() {
+    ZRObject::SaveAll();
+    ZRDevice* device = GetDevice();
+    // Without a storage there is nothing to write to; with one, a write it refused leaves the edits
+    // only in the table, which stays marked.
+    if (WriteContents() || !device || !device->GetStorage()) {
+        m_bModified = false;
+        return true;
+    }
+    return false;
+}
+
+bool ZRCamFile::Save() {
+    return BuildContents() && Store();
 }
 
 void ZRCamFile::Export(std::ostream& out) {
@@ -731,12 +770,16 @@ bool ZRCamFile::DeletePoint(int index) {
 
 void ZRCamFile::ApplyLength(int32_t length) {
     const double ratio = static_cast<double>(length) / m_Length;
+    // The file holds whole counts: the table holds what the file will, so what the editor shows is
+    // what a save writes and a second save writes the same.
     for (int point = 0; point < m_PointCount; ++point) {
-        SetPointInput(point, GetInput(point) * ratio);
+        SetPointInput(point, RoundHalfUp(GetInput(point) * ratio));
         SetPointVelocity(point, GetVelocity(point) / ratio);
     }
     SetPointInput(m_PointCount - 1, length);
     m_Length = length;
+    // Rounded inputs change the slopes of the straight segments.
+    CalcLinearSlopes();
 }
 
 bool ZRCamFile::SetLength(int32_t length) {
@@ -777,11 +820,12 @@ void ZRCamFile::ApplyPositionScale(double scale) {
     if (m_PositionScale > 0) {
         const double ratio = scale / m_PositionScale;
         for (int point = 0; point < m_PointCount; ++point) {
-            SetPointPosition(point, GetPosition(point) * ratio);
+            SetPointPosition(point, RoundHalfUp(GetPosition(point) * ratio));
             SetPointVelocity(point, GetVelocity(point) * ratio);
         }
     }
     m_PositionScale = scale;
+    CalcLinearSlopes();
 }
 
 bool ZRCamFile::SetPositionScale(double scale) {
@@ -834,12 +878,7 @@ bool ZRCamFile::SetConstantVelocity(double input) {
     const int segment = FindSegment(input);
     if (segment < 0 || GetSegmentType(segment) != kPolySegment)
         return false;
-    const bool taken = Try(
-        [&] {
-            SetSegmentType(segment, kLinearSegment);
-            CalcLinearSlopes();
-        },
-        true);
+    const bool taken = Try([&] { ApplySegmentType(segment, kLinearSegment); }, true);
     if (!taken)
         return false;
     CalcCurves();
@@ -847,6 +886,35 @@ bool ZRCamFile::SetConstantVelocity(double input) {
     Notify(ZRCamUpdate::VelocitiesChanged, -1);
     Notify(ZRCamUpdate::CurvesComputed, -1);
     return true;
+}
+
+void ZRCamFile::ApplySegmentType(int segment, int32_t kind) {
+    SetSegmentType(segment, kind);
+    if (kind != kPolySegment) {
+        CalcLinearSlopes();
+        return;
+    }
+    // The point keeps the slope of the linear segment before it as its velocity.
+    if (segment > 0 && GetSegmentType(segment - 1) != kPolySegment)
+        SetPointVelocity(segment, GetVelocity(segment - 1));
+}
+
+bool ZRCamFile::SetSegmentPoly(int segment) {
+    if (segment < 0 || segment >= m_PointCount - 1)
+        return false;
+    if (GetSegmentType(segment) == kPolySegment)
+        return true;
+    // A curve the file could not hold (a velocity too steep for the segment's width) refuses it.
+    if (!Try([&] { ApplySegmentType(segment, kPolySegment); }, true))
+        return false;
+    Notify(ZRCamUpdate::VelocitiesChanged, segment);
+    return true;
+}
+
+bool ZRCamFile::CanSetSegmentType(int segment, int32_t kind) {
+    if (segment < 0 || segment >= m_PointCount - 1)
+        return false;
+    return GetSegmentType(segment) == kind || Try([&] { ApplySegmentType(segment, kind); }, false);
 }
 
 bool ZRCamFile::SetDwell(double input) {

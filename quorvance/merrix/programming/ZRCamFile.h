@@ -63,8 +63,12 @@ public:
     void Init() override;
     // The file read afresh from the storage and the table rebuilt: edits are discarded.
     void Refresh() override;
-    // Writes the contents as they stand (BuildContents first) and clears the modified flag.
+    // Writes the contents as they stand (BuildContents first) and clears the modified flag once the
+    // storage has taken them.
     void SaveAll() override;
+    // The contents built from the table and written; false (shown) when the table could not be written
+    // or the storage did not take it, the table then still modified.
+    bool Save();
     // A base of at most 8 characters with ".cam", asking the user for another while it is not.
     bool ValidateName(std::string& name) override;
 
@@ -79,8 +83,13 @@ public:
     bool SetLinear(bool linear);
     bool SetConstantVelocity(double input);
     bool SetDwell(double input);
+    // Makes the segment polynomial; a point after a linear segment keeps that segment's slope as its
+    // velocity. Tells the observers of the point's velocity only (6); the curves are the caller's.
+    bool SetSegmentPoly(int segment);
     // Whether the edit would be taken, without making it.
     bool CanSetPoint(int index, double input, double position);
+    // The segment made linear (SetConstantVelocity) or polynomial (SetSegmentPoly).
+    bool CanSetSegmentType(int segment, int32_t kind);
     bool CanSetVelocity(int index, double velocity);
     bool CanSetLength(int32_t length);
     bool CanSetPositionScale(double scale);
@@ -157,12 +166,16 @@ private:
     bool ApplyVelocity(int index, double velocity, int& moved);
     void ApplyLength(int32_t length);
     void ApplyPositionScale(double scale);
+    void ApplySegmentType(int segment, int32_t kind);
 
     // Rewrites the inputs of the existing samples for the length.
     void RespaceSamples();
     void SetPointInput(int point, double input);
     void SetPointPosition(int point, double position);
     void SetPointVelocity(int point, double velocity);
+
+    // The properties and the contents stored; false when the storage did not take the contents.
+    bool Store();
 
     ZRCamMath m_Math;
     int32_t m_PointCount = 2;

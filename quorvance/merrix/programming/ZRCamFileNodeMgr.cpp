@@ -144,6 +144,7 @@ void ZRCamFileNodeMgr::DefaultAction() {
         return;
     m_pFrame = editor.frame;
     m_pView = editor.view;
+    m_bSettled = false;
     if (m_pView)
         m_pView->AddObserver(this);
     editor.frame->SetController(this);
@@ -159,10 +160,35 @@ bool ZRCamFileNodeMgr::IsWindowOpen() {
 }
 
 bool ZRCamFileNodeMgr::CloseWindows() {
-    // The view tells when it goes, and its unsaved edits are asked about then (OnUpdate).
-    if (CSizableChildFrame* frame = m_pFrame.data(); frame && !frame->IsDestroying())
-        frame->Destroy();
+    CSizableChildFrame* frame = m_pFrame.data();
+    if (!frame || frame->IsDestroying()) {
+        m_pFrame = nullptr;
+        return true;
+    }
+    // Asked before the window goes, so that a save that failed keeps it, and the edits with it.
+    if (!SettleEdits())
+        return false;
+    m_bSettled = true;
+    frame->Destroy();
     m_pFrame = nullptr;
+    return true;
+}
+
+bool ZRCamFileNodeMgr::CanClose(CSizableChildFrame* frame) {
+    // A close the program forces hears the question when the view goes (OnUpdate), unless asked.
+    if (!frame || frame != m_pFrame.data() || frame->IsDestroying())
+        return ZRNodeMgr::CanClose(frame);
+    m_bSettled = SettleEdits();
+    return m_bSettled;
+}
+
+bool ZRCamFileNodeMgr::SettleEdits() {
+    if (!m_pFile || !m_pFile->IsModified())
+        return true;
+    if (AskYes(Format("Do you want to save your changes to cam table: %s?",
+                      m_pFile->GetName().GetValue().c_str())))
+        return SaveTable();
+    m_pFile->Refresh();
     return true;
 }
 
@@ -187,14 +213,10 @@ void ZRCamFileNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core
     if (m_pView && subject == m_pView) {
         if (reason != ZRUpdate::Destroying)
             return;
-        // The editor is closing: its edits are kept or dropped now.
-        if (m_pFile && m_pFile->IsModified()) {
-            if (AskYes(Format("Do you want to save your changes to cam table: %s?",
-                              m_pFile->GetName().GetValue().c_str())))
-                SaveTable();
-            else
-                m_pFile->Refresh();
-        }
+        // An editor closed without the question (the program forced it) has its edits kept or
+        // dropped now; there is no window left to keep them in.
+        if (!m_bSettled)
+            SettleEdits();
         ForgetEditor();
         return;
     }
@@ -216,10 +238,7 @@ bool ZRCamFileNodeMgr::EditName(std::string& name) {
 }
 
 bool ZRCamFileNodeMgr::SaveTable() {
-    if (!m_pFile->BuildContents())
-        return false;
-    m_pFile->SaveAll();
-    return true;
+    return m_pFile->Save();
 }
 
 // ---- Export and load
@@ -293,7 +312,14 @@ void ZRCamFileNodeMgr::OnDelete() {
     DeleteAndGo();
 }
 
+void ZRCamFileNodeMgr::TellRefusal() {
+    if (m_pFile->IsRefused())
+        ZRMsgBox().Show(m_pFile->GetRefusal());
+}
+
 void ZRCamFileNodeMgr::OnCopy() {
+    TellRefusal();
+    // After No the stored file is copied, and the edits stay in the table and its editor.
     if (m_pFile->IsModified() && AskYes("Save changes to cam before copying?") && !SaveTable())
         return;
     // One lookup of each file serves the progress meter, the read and the clipboard's count.
@@ -307,6 +333,7 @@ void ZRCamFileNodeMgr::OnCut() {
         return;
     if (m_pFile->IsModified() && AskYes("Save changes to cam before cutting?") && !SaveTable())
         return;
+    TellRefusal();
     m_pFile->SetModified(false);
     // One lookup of each file serves the copy and the removal.
     ZRStorage::ReadPass pass;

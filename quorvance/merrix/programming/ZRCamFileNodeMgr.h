@@ -24,7 +24,10 @@ public:
     ~ZRCamFileNodeMgr() override;
 
     void Initialize() override;
+    // Asks about unsaved edits first: a Yes whose save failed keeps the editor, and the caller stops.
     bool CloseWindows() override;
+    // The user's close of the editor asks about its edits; a Yes whose save failed keeps it open.
+    bool CanClose(CSizableChildFrame* frame) override;
     bool IsWindowOpen() override;
     // A label without the "cam" extension gets ".cam".
     bool EditName(std::string& name) override;
@@ -48,8 +51,14 @@ protected:
     void DefaultAction() override;
 
 private:
-    // Builds the contents from the table and stores them; false when a segment could not be written.
+    // Builds the contents from the table and stores them; false when the table could not be written
+    // or the storage did not take it.
     bool SaveTable();
+    // Asks whether to save the editor's unsaved edits: Yes saves them, No drops them. False only when
+    // a Yes could not save: the edits stay, and the editor with them.
+    bool SettleEdits();
+    // A table the reader refused is copied byte for byte; the user hears once why it is not shown.
+    void TellRefusal();
     void UpdateTitle();
     void ForgetEditor();
     void ForgetDriveName();
@@ -58,4 +67,6 @@ private:
     ZRStringAttribute* m_pDriveName = nullptr;
     QPointer<CSizableChildFrame> m_pFrame;
     platform::core::Subject* m_pView = nullptr;
+    // The open editor's edits have been asked about on its way out.
+    bool m_bSettled = false;
 };

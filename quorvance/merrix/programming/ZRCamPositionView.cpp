@@ -63,6 +63,11 @@ void ZRCamPositionView::OnCamChange(int change, int) {
     case ZRCamUpdate::LengthScaled:
         ShowWholeTable();
         break;
+    case ZRCamUpdate::TableRead:
+        SetVerticalRange(-m_pCamFile->GetPositionScale(), m_pCamFile->GetPositionScale());
+        Restyle();
+        ShowWholeTable();
+        break;
     case ZRCamUpdate::VelocitiesChanged:
         return;
     default:

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/programming/ZRCamFile.h"
+#include "quorvance/merrix/programming/ZRCamUpdate.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -143,6 +144,11 @@ void ZRCamPropsView::OnUpdate(platform::core::Subject* subject, platform::core::
     }
     if (m_pName && subject == static_cast<ZRMvcModel*>(m_pName) && reason == ZRUpdate::ValueChanged)
         ShowName();
+    // The length, scale and mode as read, when the table drops its edits for its file.
+    if (const ZRCamUpdate* change = CamUpdateOf(message); change && m_pCamFile &&
+                                                          subject == static_cast<ZRMvcModel*>(m_pCamFile) &&
+                                                          change->m_Change == ZRCamUpdate::TableRead)
+        ShowValues();
 }
 
 void ZRCamPropsView::ShowValues() {
@@ -246,8 +252,7 @@ void ZRCamPropsView::OnMode(bool linear) {
 void ZRCamPropsView::OnSave() {
     if (!m_pCamFile || m_pCamFile->IsReadOnly())
         return;
-    if (m_pCamFile->BuildContents())
-        m_pCamFile->SaveAll();
+    m_pCamFile->Save();
 }
 
 void ZRCamPropsView::OnClose() {

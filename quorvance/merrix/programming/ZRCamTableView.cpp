@@ -78,6 +78,7 @@ void ZRCamTableView::OnUpdate(platform::core::Subject* subject, platform::core::
     switch (change->m_Change) {
     case ZRCamUpdate::PointAdded:
     case ZRCamUpdate::PointDeleted:
+    case ZRCamUpdate::TableRead:
         // The first and last rows' read-only cells move with the rows: the table is laid out anew.
         Fill();
         break;
@@ -180,8 +181,16 @@ bool ZRCamTableView::OnValidateCell(int row, int col) {
         platform::core::MessageBox("Value cannot be blank");
         return false;
     }
-    if (col == kTypeCol)
+    if (col == kTypeCol) {
+        // A kind the file could not hold (a curve too steep for its words) is refused like a value.
+        const int point = row - 1;
+        const int32_t kind = ControlValue() == "1" ? ZRCamFile::kPolySegment : ZRCamFile::kLinearSegment;
+        if (point < m_pCamFile->GetPointCount() - 1 && !m_pCamFile->CanSetSegmentType(point, kind)) {
+            platform::core::MessageBox("Invalid Entry");
+            return false;
+        }
         return true;
+    }
     double value = 0.0;
     if (!CamTableViewReadNumber(text, value)) {
         platform::core::MessageBox("Invalid Entry");
@@ -261,18 +270,16 @@ bool ZRCamTableView::OnEndEditing(int row, int col) {
             return Grid::OnEndEditing(row, col);
         const bool poly = Value(row, col) == "1";
         const bool wasPoly = file.GetSegmentType(point) == ZRCamFile::kPolySegment;
+        // Both kinds go through the table's own edits, which keep only what the file can hold; a
+        // refused kind leaves the cell showing the table's.
         if (!poly) {
-            if (wasPoly)
-                file.SetConstantVelocity(file.GetInput(point));
+            if (wasPoly && !file.SetConstantVelocity(file.GetInput(point)) && m_pCamFile)
+                WriteVelocityAndType(point);
             return Grid::OnEndEditing(row, col);
         }
-        if (!wasPoly) {
-            file.SetSegmentType(point, ZRCamFile::kPolySegment);
-            // The point keeps the slope of the linear segment before it as its velocity.
-            if (point > 0 && file.GetSegmentType(point - 1) != ZRCamFile::kPolySegment)
-                file.GetVelocityData().SetValue(ZRCamFile::kPointValues, point, file.GetVelocity(point - 1));
-            file.SetModified(true);
-            file.Notify(ZRCamUpdate::VelocitiesChanged, point);
+        if (!wasPoly && !file.SetSegmentPoly(point)) {
+            WriteVelocityAndType(point);
+            return Grid::OnEndEditing(row, col);
         }
         break;
     }

@@ -17,6 +17,7 @@ public:
         PointsMoved = 5,       // inputs or positions; the point or -1
         VelocitiesChanged = 6, // velocities or segment kinds; the point or -1
         CurvesComputed = 7,    // the sampled curves; 0 or -1
+        TableRead = 8,         // the whole table read afresh from its file (edits dropped); -1
     };
 
     static constexpr int kTypeID = 13;

@@ -19,6 +19,10 @@ void ZRCamVelocityView::OnCamChange(int change, int) {
     case ZRCamUpdate::LengthScaled:
         ShowWholeTable();
         break;
+    case ZRCamUpdate::TableRead:
+        Restyle();
+        ShowWholeTable();
+        break;
     case ZRCamUpdate::PointsMoved:
         return;
     default:

@@ -91,7 +91,8 @@ void ZRCamView::OnUpdate(platform::core::Subject* subject, platform::core::Messa
         return;
     }
     const ZRCamUpdate* change = CamUpdateOf(message);
-    if (change && change->m_Change == ZRCamUpdate::ModeChanged)
+    if (change &&
+        (change->m_Change == ZRCamUpdate::ModeChanged || change->m_Change == ZRCamUpdate::TableRead))
         SetLeftColumnWidth(m_pCamFile->IsLinear() ? kLinearColumnWidth : kPolyColumnWidth);
 }
 

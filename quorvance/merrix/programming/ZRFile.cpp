@@ -119,7 +119,7 @@ std::string ZRFile::GetPath() {
     return FileParentPrefix(this) + GetName().GetValue();
 }
 
-ZRFile::ReadOutcome ZRFile::ReadContents() {
+ZRFile::ReadOutcome ZRFile::ReadInto(Bytes& into) {
     ZRStorage* storage = FileStorageOf(this);
     if (!storage)
         return ReadOutcome::Kept;
@@ -133,12 +133,16 @@ ZRFile::ReadOutcome ZRFile::ReadContents() {
         Bytes bytes;
         if (!storage->ReadFile(path, bytes))
             return ReadOutcome::Failed;
-        m_Contents = std::move(bytes);
+        into = std::move(bytes);
         return ReadOutcome::Read;
     } catch (const ZRError& error) {
         FileShow(Format("Error trying to read the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
         return ReadOutcome::Failed;
     }
+}
+
+bool ZRFile::ReadStored(Bytes& bytes) {
+    return ReadInto(bytes) == ReadOutcome::Read;
 }
 
 bool ZRFile::WriteContents() {
@@ -228,14 +232,18 @@ void ZRFile::Copy(ZRObject* source, bool withChildren) {
     if (!file || file == this || typeid(*file) != typeid(*this) || ZRCopyRun::Stopped())
         return;
     m_Contents.clear();
+    // The stored file is read into the copy, not into the source, whose bytes (and what its user
+    // edits) stay as they are. Without a stored file the source's bytes are the file.
+    const ReadOutcome outcome = file->ReadInto(m_Contents);
     // A copy in progress fails rather than store the bytes of a file it could not read whole.
-    if (file->ReadContents() == ReadOutcome::Failed) {
+    if (outcome == ReadOutcome::Failed) {
         if (ZRCopyRun* run = ZRCopyRun::Current()) {
             run->LinkLost();
             return;
         }
     }
-    m_Contents = file->m_Contents;
+    if (outcome != ReadOutcome::Read)
+        m_Contents = file->m_Contents;
 }
 
 bool ZRFile::GetSize(int32_t& size) {
@@ -248,9 +256,10 @@ bool ZRFile::GetSize(int32_t& size) {
         size = static_cast<int32_t>(std::min<uint32_t>(bytes, std::numeric_limits<int32_t>::max()));
         return true;
     }
-    if (device)
-        Refresh();
-    size = static_cast<int32_t>(std::min<size_t>(m_Contents.size(), std::numeric_limits<int32_t>::max()));
+    // The stored file's size, read aside: a refresh here would throw away what the user is editing.
+    Bytes stored;
+    const Bytes& bytes = device && ReadStored(stored) ? stored : m_Contents;
+    size = static_cast<int32_t>(std::min<size_t>(bytes.size(), std::numeric_limits<int32_t>::max()));
     return true;
 }
 

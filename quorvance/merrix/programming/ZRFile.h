@@ -55,6 +55,9 @@ public:
     virtual bool WriteToDisk(const std::string& path);
 
     Bytes& GetContents() { return m_Contents; }
+    // The stored file's bytes, read aside: the object, and what the user edits in it, stay as they
+    // are. False when there is no stored file or it could not be read whole (a refusal is shown).
+    bool ReadStored(Bytes& bytes);
     // The caller has put the contents whole into the storage under the file's path: the next store
     // writes them no more (a large file takes minutes on the line).
     void SetContentsStored() { m_bContentsStored = true; }
@@ -62,14 +65,17 @@ public:
     bool TakeContentsStored() { return std::exchange(m_bContentsStored, false); }
     const std::string& GetPrevName() const { return m_PrevName; }
 
-private:
-    void StopObservingName();
-    // Read: the contents are the stored file's. Kept: there is no stored file (or no storage), so
-    // the contents stand. Failed: a refusal (shown) or a read that stopped part way; contents untouched.
-    enum class ReadOutcome { Read, Kept, Failed };
-    ReadOutcome ReadContents();
+protected:
     // Writes the contents as the stored file; false when the storage did not (a refusal is shown).
     bool WriteContents();
+
+private:
+    void StopObservingName();
+    // Read: the bytes are the stored file's. Kept: there is no stored file (or no storage), so the
+    // bytes stand. Failed: a refusal (shown) or a read that stopped part way; bytes untouched.
+    enum class ReadOutcome { Read, Kept, Failed };
+    ReadOutcome ReadInto(Bytes& bytes);
+    ReadOutcome ReadContents() { return ReadInto(m_Contents); }
     // How the exchange-file lines of an older version hold the bytes: as text.
     bool ImportText(std::istream& in);
     bool ImportHex(std::istream& in);

@@ -251,9 +251,10 @@ bool ZRGenFolderNodeMgr::CopyIn(const std::string& name, ZRObject* source, bool 
         copy->Init();
         copy->Copy(source, true);
         // Another kind of file (a program) keeps its bytes here too, not only its name.
+        // Read aside: the source's bytes, and a table or program being edited in it, stay as they are.
         if (auto* file = dynamic_cast<ZRFile*>(source); file && typeid(*file) != typeid(ZRFile)) {
-            file->ZRFile::Refresh();
-            copy->GetContents() = file->GetContents();
+            if (!file->ReadStored(copy->GetContents()))
+                copy->GetContents() = file->GetContents();
         }
         if ((cancellable && progress->IsCancelled()) || run.HasFailed())
             return false;

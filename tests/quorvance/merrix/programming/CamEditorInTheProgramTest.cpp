@@ -32,6 +32,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace unit_CamEditorInTheProgramTest {
@@ -280,11 +281,9 @@ TEST_F(CamEditorInTheProgram, AStoredTableIsSavedAsItWasAndARefusedOneIsNeverWri
     EXPECT_TRUE(file->IsRefused());
     EXPECT_EQ(Stored(*file), refused);
 
-    // Copied to the other drive, byte for byte.
+    // Copied to the other drive, byte for byte, the refusal told once.
     {
-        // The copy reads the stored file to size it, for the progress meter and for the count.
         ModalScript script;
-        script.ExpectMessage(refusal, IDOK);
         script.ExpectMessage(refusal, IDOK);
         node->OnCommand(ID_EDIT_COPY);
     }
@@ -297,6 +296,120 @@ TEST_F(CamEditorInTheProgram, AStoredTableIsSavedAsItWasAndARefusedOneIsNeverWri
     ASSERT_NO_FATAL_FAILURE(SaveAs("cams"));
     EXPECT_EQ(Stored(*file), refused);
     EXPECT_EQ(Stored(*pasted->GetCamFile()), refused);
+}
+
+// Copy of an edited table answered No: the clipboard gets the stored table, while the table, its
+// editor and its mark keep the edit, which the editor's Save then stores.
+TEST_F(CamEditorInTheProgram, ACopyAnsweredNoCopiesTheSavedTableAndKeepsTheEdits) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ZRCamNodeMgrMerrix* first = InsertCamNode();
+    ZRCamNodeMgrMerrix* second = InsertCamNode();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->OnInsertTable();
+    ZRCamFileNodeMgr* node = FileNodeUnder(first, 0);
+    ASSERT_NE(node, nullptr);
+    ZRCamFile* file = node->GetCamFile();
+    const ZRFile::Bytes saved = Stored(*file);
+    node->OnLButtonDblClk(0, QPoint());
+    ASSERT_NE(node->GetEditorFrame(), nullptr);
+    auto* view = dynamic_cast<ZRCamView*>(node->GetEditorFrame()->widget());
+    ASSERT_NE(view, nullptr);
+    ZRCamTableView& grid = *view->GetTableView();
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 2, ZRCamTableView::kPositionCol, "777"));
+    ASSERT_TRUE(file->IsModified());
+
+    {
+        ModalScript script;
+        script.ExpectMessage("Save changes to cam before copying?", IDNO);
+        node->OnCommand(ID_EDIT_COPY);
+    }
+    EXPECT_EQ(file->GetPosition(1), 777.0);
+    EXPECT_TRUE(file->IsModified());
+    EXPECT_EQ(grid.Value(2, ZRCamTableView::kPositionCol), "777");
+    EXPECT_EQ(Stored(*file), saved);
+    second->OnCommand(ID_EDIT_PASTE);
+    ZRCamFileNodeMgr* pasted = FileNodeUnder(second, 0);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(Stored(*pasted->GetCamFile()), saved);
+
+    // Save stores what the editor shows; closing then asks nothing.
+    QTest::mouseClick(view->GetPropsView()->Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+    EXPECT_FALSE(file->IsModified());
+    ZRCamFile back;
+    back.GetContents() = Stored(*file);
+    ASSERT_NO_THROW(back.ParseContents());
+    EXPECT_EQ(back.GetPosition(1), 777.0);
+    node->GetEditorFrame()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_EQ(file->GetPosition(1), 777.0);
+}
+
+// Yes to the save question, and the save fails: every road that would close the editor keeps it
+// open with its edits, and stops there; No then lets it go.
+TEST_F(CamEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ZRCamNodeMgrMerrix* camNode = InsertCamNode();
+    ASSERT_NE(camNode, nullptr);
+    camNode->OnInsertTable();
+    ZRCamFileNodeMgr* node = FileNodeUnder(camNode, 0);
+    ASSERT_NE(node, nullptr);
+    ZRCamFile* file = node->GetCamFile();
+    const ZRFile::Bytes saved = Stored(*file);
+    node->OnLButtonDblClk(0, QPoint());
+    ASSERT_NE(node->GetEditorFrame(), nullptr);
+    auto* view = dynamic_cast<ZRCamView*>(node->GetEditorFrame()->widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+    // A table the writer cannot write, as a table from outside could once become.
+    file->GetVelocityData().SetValue(ZRCamFile::kPointValues, 1, 1e300);
+
+    const char* question = "Do you want to save your changes to cam table: Table.cam?";
+    const struct {
+        const char* road;
+        std::function<bool()> close;
+    } roads[] = {
+        {"its Close button",
+         [&] {
+             QTest::mouseClick(view->GetPropsView()->Item(ID_FILE_CLOSE), Qt::LeftButton);
+             return !node->IsWindowOpen();
+         }},
+        {"its close box", [&] { return node->GetEditorFrame()->close(); }},
+        {"Window > Close All",
+         [&] {
+             CloseAll();
+             return !node->IsWindowOpen();
+         }},
+        {"closing the project", [&] { return App().CloseDatabase(); }},
+        {"leaving the program", [&] { return Frame()->close(); }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        {
+            ModalScript script;
+            script.ExpectMessage(question, IDYES);
+            script.ExpectMessage("Failed to calculate segment 1 curve!", IDOK);
+            EXPECT_FALSE(r.close());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(node->IsWindowOpen());
+        EXPECT_TRUE(App().IsDatabaseOpen());
+        EXPECT_TRUE(file->IsModified());
+        EXPECT_EQ(file->GetPosition(1), 555.0);
+        EXPECT_EQ(view->GetTableView()->Value(2, ZRCamTableView::kPositionCol), "555");
+        EXPECT_EQ(Stored(*file), saved);
+    }
+
+    // No drops the edits, and the window goes.
+    {
+        ModalScript script;
+        script.ExpectMessage(question, IDNO);
+        ASSERT_NO_FATAL_FAILURE(CloseAll());
+    }
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_FALSE(file->IsModified());
+    EXPECT_EQ(file->GetPosition(1), 0.0);
 }
 
 TEST_F(CamEditorInTheProgram, ScreenshotOfTheCamEditor) {

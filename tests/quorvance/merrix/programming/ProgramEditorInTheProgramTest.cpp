@@ -4,10 +4,12 @@
 #include "tests/quorvance/shell/FrameFixture.h"
 
 #include "kitbase/model/ZRStringAttribute.h"
+#include "platform/core/FileSystem.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DockBar.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/programming/ZREditDoc.h"
 #include "quorvance/merrix/programming/ZREditFrame.h"
 #include "quorvance/merrix/programming/ZREditView.h"
 #include "quorvance/merrix/programming/ZRFile.h"
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace unit_ProgramEditorInTheProgramTest {
 
@@ -149,6 +152,78 @@ TEST_F(ProgramEditorInTheProgram, ASourceOfAnInsertedProjectOpensFromItsNode) {
 }
 
 // A failed build's message in the Output window opens the source in the editor at its line.
+// Yes to the save question, and the save fails: every road that would close the editor keeps it
+// open with its edits, and stops there; No then lets it go.
+TEST_F(ProgramEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
+    std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
+    std::filesystem::create_directories(Install() / "Lib_1_3_x");
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
+    auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
+    ASSERT_NE(projectNode, nullptr);
+    projectNode->OnCommand(ID_INSERT_SOURCE_FILE);
+    ZRFile* source = projectNode->FindFile("Source.c");
+    ASSERT_NE(source, nullptr);
+    auto* fileNode = dynamic_cast<ZRFileNodeMgr*>(NodeUnder(projectNode->GetNode(), source));
+    ASSERT_NE(fileNode, nullptr);
+    fileNode->OnLButtonDblClk(0, QPoint());
+    ZREditFrame* editor = fileNode->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    const ZRFile::Bytes stored = source->GetContents();
+    editor->GetView()->setCursorPosition(0, 0);
+    editor->GetView()->InsertAtCaret("/* kept */\n");
+    const std::string path = platform::core::FileSystem::SystemName(editor->GetDocument()->GetPathName());
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+
+    const struct {
+        const char* road;
+        std::function<bool()> close;
+    } roads[] = {
+        {"its Close command",
+         [&] {
+             editor->OnCommand(ID_FILE_CLOSE);
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             return fileNode->GetEditor() == nullptr;
+         }},
+        {"its close box", [&] { return editor->close(); }},
+        {"Window > Close All",
+         [&] {
+             CloseAll();
+             return fileNode->GetEditor() == nullptr;
+         }},
+        {"closing the project", [&] { return App().CloseDatabase(); }},
+        {"leaving the program", [&] { return Frame()->close(); }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        {
+            ModalScript script;
+            script.ExpectMessage("Save changes to", platform::core::IDYES);
+            script.ExpectMessage("is read only. Unable to save.", IDOK);
+            script.ExpectMessage("Error saving the file ", IDOK);
+            EXPECT_FALSE(r.close());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(fileNode->GetEditor(), editor);
+        EXPECT_TRUE(App().IsDatabaseOpen());
+        EXPECT_TRUE(editor->GetDocument()->IsModified());
+        EXPECT_EQ(editor->GetView()->text(0).toStdString(), "/* kept */\n");
+        EXPECT_EQ(source->GetContents(), stored);
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+
+    // No drops the edits, and the window goes.
+    {
+        ModalScript script;
+        script.ExpectMessage("Save changes to", platform::core::IDNO);
+        ASSERT_NO_FATAL_FAILURE(CloseAll());
+    }
+    EXPECT_EQ(fileNode->GetEditor(), nullptr);
+    EXPECT_EQ(source->GetContents(), stored);
+}
+
 TEST_F(ProgramEditorInTheProgram, ABuildMessageOpensTheSourceAtItsLine) {
     std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
     for (const char* dir : {"Lib_1_3_x", "Include_1_3_x"})

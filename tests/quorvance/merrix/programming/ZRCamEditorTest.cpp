@@ -7,6 +7,7 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Command.h"
 #include "platform/ui/CommandIds.h"
 #include "quorvance/merrix/MerrixCommands.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -308,6 +310,95 @@ TEST_F(CamEditor, TheTypeColumnMakesSegmentsLinearOrPolyAndPolyTakesTheSlopeBefo
     EXPECT_EQ(grid.Value(2, 4), "1");
 }
 
+TEST_F(CamEditor, APolyTypeTheFileCouldNotHoldIsRefusedLikeAValue) {
+    // A straight last segment one count wide, ending with a velocity only a straight line may have
+    // there: as a curve its derivatives would be beyond a float.
+    std::vector<uint8_t> steep;
+    const auto word = [&steep](uint32_t w) {
+        for (int i = 0; i < 4; ++i)
+            steep.push_back(static_cast<uint8_t>(w >> (8 * i)));
+    };
+    const auto real = [&word](float f) { word(std::bit_cast<uint32_t>(f)); };
+    for (uint32_t w : {1u, 1u, 2u, 5u, 1000u, 5u, 0u, 0u})
+        word(w);
+    for (float f : {0.0f, 1e-4f, 0.0f, 0.0f, 0.0f})
+        real(f);
+    word(999);
+    word(5);
+    for (int i = 0; i < 5; ++i)
+        real(0.0f);
+    for (double d : {1000.0, 1e38}) {
+        const auto bits = std::bit_cast<uint64_t>(d);
+        word(static_cast<uint32_t>(bits));
+        word(static_cast<uint32_t>(bits >> 32));
+    }
+    file->GetContents() = steep;
+    file->SaveAll();
+    file->Refresh();
+    ASSERT_FALSE(file->IsRefused());
+    ASSERT_NE(Open(), nullptr);
+    ZRCamTableView& grid = Grid();
+    ASSERT_EQ(grid.Value(2, ZRCamTableView::kTypeCol), "0");
+
+    ASSERT_TRUE(grid.SetCurrentCell(2, ZRCamTableView::kTypeCol));
+    ASSERT_TRUE(grid.ActivateCurrentCell());
+    auto* combo = qobject_cast<QComboBox*>(grid.ActiveEditor());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    {
+        ModalScript script;
+        script.ExpectMessage("Invalid Entry", IDOK);
+        EXPECT_FALSE(grid.EndEditing());
+    }
+    grid.CancelEditing();
+    EXPECT_EQ(file->GetSegmentType(1), ZRCamFile::kLinearSegment);
+    EXPECT_EQ(grid.Value(2, ZRCamTableView::kTypeCol), "0");
+    EXPECT_FALSE(file->IsModified());
+
+    // The table takes other edits and saves them.
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 2, ZRCamTableView::kPositionCol, "7"));
+    EXPECT_EQ(file->GetPosition(1), 7.0);
+    QTest::mouseClick(Form().Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+    EXPECT_FALSE(file->IsModified());
+}
+
+TEST_F(CamEditor, AfterLengthAndScaleEditsTheEditorShowsWhatTheSaveStores) {
+    AddPoints({333, 667});
+    ASSERT_NE(Open(), nullptr);
+    // The middle segment straight: its slope follows the rounded points.
+    ASSERT_NO_FATAL_FAILURE(PickType(Grid(), 2, 0));
+    for (const auto& [id, text] :
+         {std::pair{merrix::IDC_CAM_LENGTH, "1015"}, std::pair{merrix::IDC_CAM_POSITION_SCALE, "987.65"},
+          std::pair{merrix::IDC_CAM_LENGTH, "7"}}) {
+        SCOPED_TRACE(text);
+        Edit(id)->setText(text);
+        if (id == merrix::IDC_CAM_LENGTH)
+            Form().OnKillFocusLength();
+        else
+            Form().OnKillFocusPositionScale();
+        QTest::mouseClick(Form().Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+        ASSERT_FALSE(file->IsModified());
+        ZRCamFile back;
+        back.GetContents() = file->GetContents();
+        ASSERT_NO_THROW(back.ParseContents());
+        ASSERT_EQ(back.GetPointCount(), Grid().RowCount());
+        for (int point = 0; point < back.GetPointCount(); ++point) {
+            EXPECT_EQ(Grid().Value(point + 1, ZRCamTableView::kInputCol),
+                      platform::core::Format("%.0f", back.GetInput(point)));
+            EXPECT_EQ(Grid().Value(point + 1, ZRCamTableView::kPositionCol),
+                      platform::core::Format("%.0f", back.GetPosition(point)));
+            EXPECT_EQ(file->GetInput(point), back.GetInput(point));
+            EXPECT_EQ(file->GetPosition(point), back.GetPosition(point));
+        }
+        // Saved again, the same bytes.
+        const std::vector<uint8_t> first = file->GetContents();
+        ASSERT_TRUE(back.BuildContents());
+        EXPECT_EQ(back.GetContents(), first);
+    }
+}
+
 TEST_F(CamEditor, DraggingAPointStopsBeforeItsNeighboursAndTheFirstPointStays) {
     AddPoints({250, 500});
     ASSERT_NE(Open(), nullptr);
@@ -567,12 +658,16 @@ TEST_F(CamEditor, SaveStoresTheTableAndRefreshDropsUnsavedEdits) {
     QTest::mouseClick(Form().Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
     EXPECT_FALSE(file->IsModified());
 
-    // Drops the edit after the save: the stored table comes back, and the panes show it.
+    // Drops the edits after the save: the stored table comes back, and the panes show it.
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(Grid(), 2, ZRCamTableView::kPositionCol, "-50"));
+    ASSERT_TRUE(file->AddPoint(750, 100));
+    ASSERT_TRUE(file->SetLength(2000));
     file->Refresh();
-    file->Notify(ZRCamUpdate::PointsMoved, -1);
     EXPECT_EQ(file->GetPosition(1), 777.0);
+    EXPECT_EQ(Grid().RowCount(), 3);
     EXPECT_EQ(Grid().Value(2, 2), "777");
+    EXPECT_EQ(Grid().Value(3, 1), "1000");
+    EXPECT_EQ(Edit(merrix::IDC_CAM_LENGTH)->text().toStdString(), "1000");
 }
 
 TEST_F(CamEditor, ALegacyTableIsShownButRefusesEveryEdit) {

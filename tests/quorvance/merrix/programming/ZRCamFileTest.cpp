@@ -19,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -285,6 +286,28 @@ TEST(ZRCamFile, ADamagedFileIsRefusedAndTheTableStaysAsItWas) {
         {"infinite velocity", table({0, 0, 500, 5}, 1000, 1000, HUGE_VALF), false},
         {"scale 0", table({0, 0, 500, 5}, 1000, 0), false},
         {"scale not a number", table({0, 0, 500, 5}, 1000, std::nan("")), false},
+        // Behind a straight last segment the writer would take it; no float holds it.
+        {"end velocity 1e100 after a straight segment",
+         CamBytes()
+             .Header(2, 5, 1000, 5)
+             .Int(0)
+             .Int(0)
+             .Float(0)
+             .Float(1e-4f)
+             .Float(0)
+             .Float(0)
+             .Float(0)
+             .Int(500)
+             .Int(5)
+             .Float(0)
+             .Float(0)
+             .Float(0)
+             .Float(0)
+             .Float(0)
+             .Double(1000)
+             .Double(1e100)
+             .bytes,
+         false},
         // Written back, the last segment's derivatives would be no finite floats.
         {"end velocity 1e45",
          CamBytes()
@@ -410,12 +433,12 @@ TEST(ZRCamFile, EditsThatCouldNotBeWrittenBackAreRefused) {
     EXPECT_EQ(file->GetLength(), 1000);
     EXPECT_FALSE(file->IsModified());
     const int32_t shortest = file->GetShortestLength();
-    EXPECT_EQ(shortest, 3); // 0, 1.2, 3 written as 0, 1, 3
+    EXPECT_EQ(shortest, 2); // 0, 0.8, 2 held as 0, 1, 2
     EXPECT_FALSE(file->CanSetLength(shortest - 1));
     ASSERT_TRUE(file->SetLength(shortest));
     ASSERT_TRUE(file->BuildContents());
     auto back = FromBytes(file->GetContents());
-    EXPECT_EQ(back->GetLength(), 3);
+    EXPECT_EQ(back->GetLength(), 2);
     EXPECT_EQ(back->GetInput(1), 1.0);
 
     // A scale changed from an absurd one: positions beyond a whole count's range.
@@ -425,7 +448,8 @@ TEST(ZRCamFile, EditsThatCouldNotBeWrittenBackAreRefused) {
     EXPECT_FALSE(file->SetPositionScale(1000));
     EXPECT_EQ(file->GetPosition(1), 500.0);
     const double largest = file->GetLargestPositionScale(1.7e308);
-    EXPECT_NEAR(largest / 1e-300, 2147483647.0 / 500, 1e-3);
+    // The position is held rounded to a whole count, which the file's word must hold.
+    EXPECT_NEAR(largest / 1e-300, 2147483647.5 / 500, 1e-3);
     ASSERT_TRUE(file->SetPositionScale(largest));
     ASSERT_TRUE(file->BuildContents());
     EXPECT_NO_THROW(FromBytes(file->GetContents()));
@@ -501,6 +525,124 @@ TEST(ZRCamFile, EveryEditTakenLeavesATableTheReaderReadsBack) {
         ASSERT_TRUE(back->BuildContents()) << "step " << step;
     }
     EXPECT_GT(taken, 500);
+}
+
+TEST(ZRCamFile, ASegmentMadePolynomialIsRefusedWhenItsCurveCouldNotBeWritten) {
+    // A straight last segment one count wide, ending with a velocity that only a straight line may
+    // have there: as a curve, its derivatives would be beyond a float.
+    const auto steep = [] {
+        return FromBytes(CamBytes()
+                             .Header(2, 5, 1000, 5)
+                             .Int(0)
+                             .Int(0)
+                             .Float(0)
+                             .Float(1e-4f)
+                             .Float(0)
+                             .Float(0)
+                             .Float(0)
+                             .Int(999)
+                             .Int(5)
+                             .Float(0)
+                             .Float(0)
+                             .Float(0)
+                             .Float(0)
+                             .Float(0)
+                             .Double(1000)
+                             .Double(1e38)
+                             .bytes);
+    };
+    auto file = steep();
+    ASSERT_EQ(Kinds(*file), (std::vector<int32_t>{ZRCamFile::kPolySegment, ZRCamFile::kLinearSegment}));
+    const auto points = Points(*file);
+    EXPECT_FALSE(file->CanSetSegmentType(1, ZRCamFile::kPolySegment));
+    EXPECT_TRUE(file->CanSetSegmentType(1, ZRCamFile::kLinearSegment));
+    EXPECT_FALSE(file->SetSegmentPoly(1));
+    EXPECT_EQ(Kinds(*file), (std::vector<int32_t>{ZRCamFile::kPolySegment, ZRCamFile::kLinearSegment}));
+    EXPECT_EQ(Points(*file), points);
+    EXPECT_FALSE(file->IsModified());
+    // Refused, the table still saves and takes other edits.
+    EXPECT_TRUE(file->BuildContents());
+    EXPECT_TRUE(file->SetPoint(1, 999, 7));
+
+    // Taken, the point after a straight segment keeps its slope and the observers hear of it.
+    file = ThreePoints();
+    ASSERT_TRUE(file->SetConstantVelocity(200));
+    ASSERT_TRUE(file->SetConstantVelocity(700));
+    CamChanges changes(*file);
+    ASSERT_TRUE(file->SetSegmentPoly(1));
+    EXPECT_EQ(file->GetSegmentType(1), ZRCamFile::kPolySegment);
+    EXPECT_DOUBLE_EQ(file->GetVelocity(1), file->GetVelocity(0));
+    EXPECT_TRUE(file->IsModified());
+    EXPECT_EQ(changes.seen, (std::vector<std::pair<int32_t, int32_t>>{{ZRCamUpdate::VelocitiesChanged, 1}}));
+}
+
+TEST(ZRCamFile, RescaledTablesHoldWholeCountsAndSaveTheSameBytesTwice) {
+    // What the editor shows after a length or scale edit is what the file holds: inputs and positions
+    // are whole counts, read back unchanged, and the table read back writes the same bytes again.
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<ZRCamFile>()> make;
+    } cases[] = {
+        {"curves and a straight segment",
+         [] {
+             auto file = ThreePoints();
+             file->SetConstantVelocity(700);
+             return file;
+         }},
+        {"linear mode",
+         [] {
+             auto file = ThreePoints();
+             file->SetLinear(true);
+             return file;
+         }},
+        {"one straight segment",
+         [] {
+             auto file = NewFile();
+             file->SetPoint(1, 1000, 407);
+             file->SetConstantVelocity(10);
+             return file;
+         }},
+        {"one curve",
+         [] {
+             auto file = NewFile();
+             file->SetPoint(1, 1000, 407);
+             file->SetVelocity(0, 0.3);
+             file->SetVelocity(1, 0.3);
+             return file;
+         }},
+    };
+    const std::function<bool(ZRCamFile&)> edits[] = {
+        [](ZRCamFile& f) { return f.SetLength(1015); },
+        [](ZRCamFile& f) { return f.SetPositionScale(987.65); },
+        [](ZRCamFile& f) { return f.SetLength(333); },
+        [](ZRCamFile& f) { return f.SetPositionScale(4321.5); },
+    };
+    const auto shown = [](const ZRCamFile& file) {
+        std::vector<double> values;
+        for (int i = 0; i < file.GetPointCount(); ++i) {
+            values.push_back(file.GetInput(i));
+            values.push_back(file.GetPosition(i));
+        }
+        return values;
+    };
+    for (const auto& c : cases) {
+        auto file = c.make();
+        for (size_t step = 0; step < std::size(edits); ++step) {
+            SCOPED_TRACE(Format("%s, edit %d", c.what, static_cast<int>(step)));
+            ASSERT_TRUE(edits[step](*file));
+            for (const double value : shown(*file))
+                EXPECT_EQ(value, std::floor(value));
+            ASSERT_TRUE(file->BuildContents());
+            const Bytes first = file->GetContents();
+            auto back = FromBytes(first);
+            EXPECT_EQ(shown(*back), shown(*file));
+            if (!file->IsLinear()) {
+                EXPECT_EQ(Points(*back), Points(*file));
+            }
+            ASSERT_TRUE(back->BuildContents());
+            EXPECT_EQ(back->GetContents(), first);
+        }
+    }
 }
 
 TEST(ZRCamFile, TheExchangeBlockCarriesTheStoredBytesInHex) {
