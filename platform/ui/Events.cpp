@@ -551,7 +551,7 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
 // do not see.
 bool HoldUserInput(QObject* receiver, QEvent* event) {
     const bool keeping = g_busy || g_reading;
-    if (g_sending || (!keeping && g_kept.empty()))
+    if (g_sending || (!keeping && g_kept.empty() && g_boxDepth == 0))
         return false;
     const QEvent::Type type = event->type();
     // The user closing a window counts as input; the program closing one does not.
