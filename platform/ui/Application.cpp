@@ -8,6 +8,7 @@
 #include "platform/ui/MainWindow.h"
 
 #include <QAbstractEventDispatcher>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QThread>
@@ -136,6 +137,25 @@ bool MenuItemHelp(QObject* receiver, QEvent* event) {
     return true;
 }
 
+// Shift+F10 asks for the context menu as the Menu key does: the widget with the focus (or the
+// open menu) gets a context-menu request of keyboard reason, at its text cursor or its middle.
+bool ContextMenuKey(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || key->key() != Qt::Key_F10 ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+        return false;
+    key->accept();
+    if (!widget->isEnabled())
+        return true;
+    const QPoint at = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at), key->modifiers());
+    QCoreApplication::sendEvent(widget, &request);
+    return true;
+}
+
 } // namespace
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -144,7 +164,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         if (HoldUserInput(receiver, event))
             return true;
-        if (MenuItemHelp(receiver, event))
+        if (MenuItemHelp(receiver, event) || ContextMenuKey(receiver, event))
             return true;
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -27,8 +27,11 @@ void DockBar::ToggleBar() {
 void DockBar::ActivateBar() {
     ShowBar(true);
     raise();
+    // A floating bar is a window of its own: it takes the keys only once it is the active one.
+    if (isFloating())
+        activateWindow();
     if (QWidget* content = widget())
-        content->setFocus();
+        content->setFocus(Qt::ShortcutFocusReason);
 }
 
 } // namespace platform::ui

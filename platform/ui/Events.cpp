@@ -1,6 +1,7 @@
 #include "platform/ui/Events.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,6 +29,8 @@ namespace {
 bool g_pumping = false;
 bool g_pumpTakesInput = true;
 bool g_busy = false;
+// The input the system holds is read before a box opens: it is kept, as while the line is busy.
+bool g_reading = false;
 int g_modalDepth = 0;
 // Modal windows other than pop-up menus: the boxes that ask the user something.
 int g_boxDepth = 0;
@@ -85,8 +89,13 @@ bool AnyAllowedShown() {
                        [](const QPointer<QWidget>& w) { return w->isVisible(); });
 }
 
-bool Keeps(QEvent::Type type) {
-    switch (type) {
+// A mouse move counts only while a button is held: it drags.
+bool Drags(const QEvent* event) {
+    return event->type() == QEvent::MouseMove && static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+}
+
+bool Keeps(const QEvent* event) {
+    switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
@@ -94,14 +103,20 @@ bool Keeps(QEvent::Type type) {
     case QEvent::MouseButtonDblClick:
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
+    case QEvent::Wheel:
         return true;
     default:
-        return false;
+        return Drags(event);
     }
 }
 
 bool IsKey(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
+bool IsClick(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
 }
 
 bool BoxUp() {
@@ -116,16 +131,73 @@ struct KeptInput {
     // The menu that was open, which the system hands clicks to.
     QPointer<QWidget> menu;
     std::unique_ptr<QEvent> event;
-    bool text = false;
+    // The text field a key was typed into; after a question the key only types into it.
+    QPointer<QWidget> field;
+    bool typingOnly = false;
     // The stop control the input presses: it is pressed, not replayed, so a click whose release
     // came after a question still counts once.
     QPointer<QObject> stop;
+    // The list or tree row under a click, the point in the view's viewport and where in the row.
+    bool onView = false;
+    QPointer<QAbstractItemView> view;
+    QPersistentModelIndex row;
+    QPoint atView;
+    QPoint inRow;
 };
 std::vector<KeptInput> g_kept;
 
 void ScheduleReplay(int ms);
 
 constexpr const char* kStopProperty = "quorvanceStopControl";
+constexpr const char* kCellEditorProperty = "quorvanceCellEditor";
+
+// The widget that takes keys aimed at receiver: the widget itself, or the focus widget of the
+// window the system hands them to.
+QWidget* KeyTarget(QObject* receiver) {
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        return widget;
+    QWidget* window = WindowOf(receiver);
+    return window ? window->focusWidget() : nullptr;
+}
+
+bool IsTextField(QWidget* widget) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+           qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+}
+
+bool IsCellEditor(const QWidget* field) {
+    for (const QWidget* w = field; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->property(kCellEditorProperty).toBool())
+            return true;
+    return false;
+}
+
+// Whether a key only types into its field: a character, a move or deletion within the text, or
+// the Return, Enter or Escape that ends a grid cell's edit. Tab, Up and Down, and keys with Ctrl,
+// Alt or Meta move the focus, step a value, press a button or run a shortcut.
+bool OnlyTypes(const QKeyEvent& key, QWidget* field) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return IsCellEditor(field);
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
 
 // The stop control that an input event would press: the widget under a click (or the action of a
 // tool button there), the focused widget for Space, the action of a shortcut.
@@ -175,53 +247,218 @@ bool Presses(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Shortcut;
 }
 
+// Notes the list or tree row under a click, so the click acts on that row or not at all.
+void NoteRow(KeptInput& kept, QObject* receiver, const QMouseEvent& click) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    QWidget* top = widget ? widget : WindowOf(receiver);
+    if (!top)
+        return;
+    const QPoint global = top->mapToGlobal(click.position().toPoint());
+    QWidget* under = top->childAt(top->mapFromGlobal(global));
+    for (QWidget* w = under ? under : top; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
+        if (view && view->viewport() == w) {
+            kept.onView = true;
+            kept.view = view;
+            kept.atView = w->mapFromGlobal(global);
+            kept.row = view->indexAt(kept.atView);
+            if (kept.row.isValid())
+                kept.inRow = kept.atView - view->visualRect(kept.row).topLeft();
+            return;
+        }
+    }
+}
+
+// The click as it is to be handed over: unchanged while the row it was aimed at is still under it,
+// moved onto that row where the rows have moved, null (dropped) when the row is gone from view or
+// a row took the place of the empty space clicked.
+std::unique_ptr<QEvent> AimedAtItsRow(const KeptInput& kept) {
+    if (!kept.onView)
+        return std::unique_ptr<QEvent>(kept.event->clone());
+    QAbstractItemView* view = kept.view;
+    if (!view)
+        return nullptr;
+    if (kept.row == view->indexAt(kept.atView))
+        return std::unique_ptr<QEvent>(kept.event->clone());
+    if (!kept.row.isValid())
+        return nullptr;
+    const QPoint at = view->visualRect(kept.row).topLeft() + kept.inRow;
+    if (!view->viewport()->rect().contains(at) || kept.row != view->indexAt(at))
+        return nullptr;
+    const QPointF by = at - kept.atView;
+    const auto& click = static_cast<const QMouseEvent&>(*kept.event);
+    auto moved = std::make_unique<QMouseEvent>(click.type(), click.position() + by, click.scenePosition() + by,
+                                               click.globalPosition() + by, click.button(), click.buttons(),
+                                               click.modifiers(), click.pointingDevice());
+    moved->setTimestamp(click.timestamp());
+    return moved;
+}
+
+// Adds a wheel turn to the one kept before it, or a drag's move in place of the one before it, for
+// the same receiver: they scroll or drag once the line is free.
+bool AddsUp(QObject* receiver, const QEvent* event) {
+    if (g_kept.empty())
+        return false;
+    KeptInput& last = g_kept.back();
+    if (last.stop || last.receiver != receiver || last.event->type() != event->type())
+        return false;
+    if (event->type() == QEvent::Wheel) {
+        const auto& before = static_cast<const QWheelEvent&>(*last.event);
+        const auto& turn = static_cast<const QWheelEvent&>(*event);
+        if (before.modifiers() != turn.modifiers() || before.buttons() != turn.buttons() ||
+            before.phase() != turn.phase() || before.inverted() != turn.inverted())
+            return false;
+        auto sum = std::make_unique<QWheelEvent>(turn.position(), turn.globalPosition(),
+                                                 before.pixelDelta() + turn.pixelDelta(),
+                                                 before.angleDelta() + turn.angleDelta(), turn.buttons(),
+                                                 turn.modifiers(), turn.phase(), turn.inverted(), turn.source(),
+                                                 turn.pointingDevice());
+        sum->setTimestamp(turn.timestamp());
+        last.event = std::move(sum);
+        return true;
+    }
+    if (Drags(event)) {
+        const auto& before = static_cast<const QMouseEvent&>(*last.event);
+        const auto& move = static_cast<const QMouseEvent&>(*event);
+        if (before.buttons() != move.buttons() || before.modifiers() != move.modifiers())
+            return false;
+        last.event.reset(event->clone());
+        return true;
+    }
+    return false;
+}
+
 // The object that replays kept input from its timers.
 QObject* Replayer() {
     static QObject* replayer = new QObject;
     return replayer;
 }
 
-bool StillAimedAt(const KeptInput& kept, QWidget* menu) {
+// What a key is typed into after a question: its field, while that is still shown, enabled and
+// in the active window.
+QWidget* FieldStillThere(const KeptInput& kept) {
+    QWidget* field = kept.field;
+    if (!field || !field->isVisible() || !field->isEnabled() || QApplication::activePopupWidget())
+        return nullptr;
+    QWidget* active = QApplication::activeWindow();
+    return !active || active == field->window() ? field : nullptr;
+}
+
+// The object kept input is handed to, or null when it is no longer aimed at anything there.
+QObject* StillAimedAt(const KeptInput& kept, QWidget* menu) {
+    if (kept.typingOnly)
+        return FieldStillThere(kept);
     if (!kept.receiver || (kept.aimed && (!kept.window || !kept.window->isVisible())))
-        return false;
+        return nullptr;
     // Input goes to the menu it was aimed at, or to the window it was aimed at while no menu is
-    // up. Keys typed ahead into a menu that kept input opened go to it as the system hands them;
-    // nothing goes to what a menu the program opened covers, or to what a closed menu showed.
+    // up. Keys typed ahead into a menu that kept input opened go to it; nothing goes to what a
+    // menu the program opened covers, or to what a closed menu showed.
+    const bool key = IsKey(kept.event->type());
     if (kept.menu != menu) {
         const bool handed = menu && (menu == g_handedMenu || g_handedMenuRuns > 0);
-        if (!IsKey(kept.event->type()) || !handed)
-            return false;
+        if (!key || !handed)
+            return nullptr;
     }
+    // A menu's keys go straight to it, as the system routes them, whichever window is active.
+    if (menu && key)
+        return menu->focusWidget() ? menu->focusWidget() : menu;
     if (menu && kept.window == menu)
-        return true;
+        return kept.receiver;
     QWidget* active = QApplication::activeWindow();
-    return !active || !kept.aimed || active == kept.window;
+    return !active || !kept.aimed || active == kept.window ? kept.receiver.data() : nullptr;
 }
 
-// A question changes what a click or a button's key would do; what was typed into a text field
-// only waits for it.
-void DropAllButText(QWidget* except) {
-    std::erase_if(g_kept, [except](const KeptInput& kept) {
-        return !kept.text && !kept.stop && kept.window != except;
+// A question changes what a click, a wheel turn or a key on a button would do. Stops, input aimed
+// at the box itself and the characters typed into a text field outlive it; the typing then goes
+// only to its field. Stops go first: nothing kept may act on the drive before them.
+void ThroughQuestion(QWidget* box) {
+    for (KeptInput& kept : g_kept)
+        if (!kept.stop && kept.field && IsKey(kept.event->type()) &&
+            OnlyTypes(static_cast<const QKeyEvent&>(*kept.event), kept.field))
+            kept.typingOnly = true;
+    std::erase_if(g_kept, [box](const KeptInput& kept) {
+        return !kept.stop && !kept.typingOnly && !(box && kept.window == box);
     });
+    std::stable_partition(g_kept.begin(), g_kept.end(), [](const KeptInput& kept) { return !kept.stop.isNull(); });
 }
 
-// After a question, a stop goes first: nothing kept may act on the drive before it.
-void StopsFirst() {
-    std::stable_partition(g_kept.begin(), g_kept.end(), [](const KeptInput& kept) { return !kept.stop.isNull(); });
+// Cancel means the user wants nothing more from what the question interrupted.
+void DropAllButStops() {
+    std::erase_if(g_kept, [](const KeptInput& kept) { return kept.stop.isNull(); });
+}
+
+// Hands a key sent only to its field: a key the field does not take (a line edit lets Return pass
+// on to its dialog) goes no further.
+class OnlyTo : public QObject {
+public:
+    OnlyTo(QObject* field, QEvent* event) : m_field(field), m_event(event) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~OnlyTo() override { QCoreApplication::instance()->removeEventFilter(this); }
+    OnlyTo(const OnlyTo&) = delete;
+    OnlyTo& operator=(const OnlyTo&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event != m_event || watched == m_field)
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    QObject* m_field;
+    QEvent* m_event;
+};
+
+void HandOver(const KeptInput& kept, QWidget* menu) {
+    const bool saved = g_sending;
+    g_sending = true;
+    struct Reset {
+        bool saved;
+        ~Reset() { g_sending = saved; }
+    } reset{saved};
+    if (kept.stop) {
+        Press(kept.stop);
+        return;
+    }
+    QObject* to = StillAimedAt(kept, menu);
+    if (!to)
+        return;
+    std::unique_ptr<QEvent> event = IsClick(kept.event->type()) ? AimedAtItsRow(kept)
+                                                                 : std::unique_ptr<QEvent>(kept.event->clone());
+    if (!event)
+        return;
+    if (kept.typingOnly) {
+        OnlyTo only(to, event.get());
+        QCoreApplication::sendEvent(to, event.get());
+    } else {
+        QCoreApplication::sendEvent(to, event.get());
+    }
+    if (QWidget* opened = QApplication::activePopupWidget(); opened && opened != menu)
+        g_handedMenu = opened;
+}
+
+// Keys that follow one another for the same window go over in one turn: a tree's keyboard search
+// takes a typed name as one word only while its letters come closer than its interval.
+bool SameRun(const KeptInput& first, const KeptInput& next) {
+    return IsKey(first.event->type()) && IsKey(next.event->type()) && !first.stop && !next.stop &&
+           next.receiver == first.receiver && next.window == first.window && next.menu == first.menu &&
+           next.typingOnly == first.typingOnly && next.field == first.field;
 }
 
 void Replay() {
     if (g_kept.empty())
         return;
-    if (g_busy || g_sending || (g_pumping && !g_pumpTakesInput)) {
+    if (g_busy || g_reading || g_sending || (g_pumping && !g_pumpTakesInput)) {
         ScheduleReplay(10);
         return;
     }
     auto next = g_kept.begin();
-    if (QWidget* box = QApplication::activeModalWidget(); box || g_boxDepth > 0) {
+    const bool boxUp = BoxUp();
+    if (QWidget* box = QApplication::activeModalWidget(); boxUp) {
         // What was aimed at the box goes to it; the rest waits for it to close.
-        DropAllButText(box);
+        ThroughQuestion(box);
         next = std::find_if(g_kept.begin(), g_kept.end(),
                             [box](const KeptInput& kept) { return box && kept.window == box; });
         if (next == g_kept.end()) {
@@ -229,29 +466,18 @@ void Replay() {
             return;
         }
     }
-    QWidget* menu = QApplication::activePopupWidget();
+    QWidget* const menu = QApplication::activePopupWidget();
+    QWidget* const active = QApplication::activeWindow();
     KeptInput kept = std::move(*next);
     g_kept.erase(next);
-    // The rest in turns of their own, so a menu this one opens takes the keys after it.
+    // What follows in turns of its own, so a menu this opens takes the keys after it.
     ScheduleReplay(0);
-    if (kept.stop) {
-        const bool saved = g_sending;
-        g_sending = true;
-        struct Reset {
-            bool saved;
-            ~Reset() { g_sending = saved; }
-        } reset{saved};
-        Press(kept.stop);
-    } else if (StillAimedAt(kept, menu)) {
-        const bool saved = g_sending;
-        g_sending = true;
-        struct Reset {
-            bool saved;
-            ~Reset() { g_sending = saved; }
-        } reset{saved};
-        QCoreApplication::sendEvent(kept.receiver, kept.event.get());
-        if (QWidget* opened = QApplication::activePopupWidget(); opened && opened != menu)
-            g_handedMenu = opened;
+    HandOver(kept, menu);
+    while (!boxUp && !g_kept.empty() && SameRun(kept, g_kept.front()) && !g_busy && !BoxUp() &&
+           QApplication::activePopupWidget() == menu && QApplication::activeWindow() == active) {
+        kept = std::move(g_kept.front());
+        g_kept.erase(g_kept.begin());
+        HandOver(kept, menu);
     }
 }
 
@@ -264,6 +490,46 @@ void ScheduleReplay(int ms) {
         scheduled = false;
         Replay();
     });
+}
+
+// Keys that only move in an open menu or close it: the menu takes them at once, even while the
+// line is busy. What could choose an item waits for the line.
+bool MovesInMenu(const QEvent* event) {
+    if (!IsKey(event->type()))
+        return false;
+    switch (static_cast<const QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KeptFor(const QWidget* menu) {
+    return std::any_of(g_kept.begin(), g_kept.end(), [menu](const KeptInput& kept) { return kept.menu == menu; });
+}
+
+// Whether input aimed at receiver reaches a window that the open box blocks.
+bool BlockedByBox(QObject* receiver) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    QWidget* top = WindowOf(receiver);
+    QWindow* native = qobject_cast<QWindow*>(receiver);
+    if (!native && top)
+        native = top->windowHandle();
+    if (!modal || !native)
+        return false;
+    for (QWindow* w = native; w; w = w->transientParent())
+        if (w == modal)
+            return false;
+    return true;
 }
 
 void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<void()>> work) {
@@ -279,15 +545,13 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
 } // namespace
 
 // Input meant for a window that must stay still while the line is busy does not reach it then: it
-// is kept and handed over, in order, once the line is free, each to the window it was aimed at and
-// only while that window is still there and active. A question the exchange asks (a box) changes
-// what a click or a button's key would do, so only keys typed into a text field outlive it; a menu
-// takes the keys typed ahead into it but no click aimed elsewhere. While kept input waits, what the
-// user does next is kept behind it, except in a box or menu, which always takes its own input.
-// The application asks this for every event, before any filter: the system hands some input (the
-// keyboard's context-menu key) to widgets by roads that application event filters do not see.
+// is kept and handed over once the line is free (Replay). The rules are in docs/design-notes.md,
+// "Kept input". The application asks this for every event, before any filter: the system hands
+// some input (the keyboard's context-menu key) to widgets by roads that application event filters
+// do not see.
 bool HoldUserInput(QObject* receiver, QEvent* event) {
-    if (g_sending || (!g_busy && g_kept.empty()))
+    const bool keeping = g_busy || g_reading;
+    if (g_sending || (!keeping && g_kept.empty() && g_boxDepth == 0))
         return false;
     const QEvent::Type type = event->type();
     // The user closing a window counts as input; the program closing one does not.
@@ -296,13 +560,25 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
     // text field from being taken for a shortcut.
     if (!byUser || type == QEvent::ShortcutOverride)
         return false;
-    if (g_busy) {
+    // A menu closing (its Escape) only takes it away.
+    if (QWidget* window = type == QEvent::Close ? WindowOf(receiver) : nullptr;
+        window && window->windowType() == Qt::Popup)
+        return false;
+    QWidget* const menu = QApplication::activePopupWidget();
+    if (keeping) {
         if (Allowed(receiver))
             return false;
-    } else if (BoxUp() || QApplication::activePopupWidget()) {
-        return false;
+        // A menu moves and closes at once; what could choose an item waits, and so does what
+        // follows it.
+        if (menu && g_busy && MovesInMenu(event) && !KeptFor(menu))
+            return false;
+    } else if (BoxUp() || menu) {
+        // A box or menu takes its own input. A key that still reaches a window the box blocks
+        // waits for the box, as kept typing does.
+        if (!(IsKey(type) && BlockedByBox(receiver)))
+            return false;
     }
-    if (QObject* stop = Keeps(type) ? StopControlOf(receiver, event) : nullptr) {
+    if (QObject* stop = Keeps(event) ? StopControlOf(receiver, event) : nullptr) {
         // One press a click: the release or double click of a press already kept adds nothing.
         const bool pressed = !g_kept.empty() && g_kept.back().stop == stop;
         if (Presses(type) || !pressed) {
@@ -317,19 +593,41 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         return true;
     }
     // While a window that stops the work is up, the rest is still, as it was under a modal one.
-    if (Keeps(type) && !AnyAllowedShown()) {
+    if (Keeps(event) && !AnyAllowedShown() && !AddsUp(receiver, event)) {
         KeptInput kept;
         kept.receiver = receiver;
         QWidget* window = WindowOf(receiver);
         kept.window = window ? window : QApplication::activeWindow();
         kept.aimed = !kept.window.isNull();
-        kept.menu = QApplication::activePopupWidget();
+        kept.menu = menu;
         kept.event.reset(event->clone());
-        kept.text = IsKey(type) && TypesText(receiver);
+        if (IsKey(type) && !menu)
+            if (QWidget* target = KeyTarget(receiver); IsTextField(target))
+                kept.field = target;
+        if (IsClick(type))
+            NoteRow(kept, receiver, static_cast<const QMouseEvent&>(*event));
         g_kept.push_back(std::move(kept));
+        // Read while a box is up or about to open: the box's rule holds for it at once.
+        if (BoxUp())
+            ThroughQuestion(QApplication::activeModalWidget());
         ScheduleReplay(0);
     }
     return true;
+}
+
+void KeepWaitingInput() {
+    if (g_pumping || !QCoreApplication::instance())
+        return;
+    g_pumping = true;
+    g_reading = true;
+    struct Reset {
+        ~Reset() {
+            g_pumping = false;
+            g_reading = false;
+        }
+    } reset;
+    // Due timers and posted work run as well; the idle work does not, a modal being up.
+    QCoreApplication::processEvents();
 }
 
 bool PumpEvents(PumpMode mode) {
@@ -399,8 +697,7 @@ ModalScope::ModalScope(bool menu) : m_menu(menu), m_sending(g_sending) {
         ++g_handedMenuRuns;
     if (!menu) {
         ++g_boxDepth;
-        DropAllButText(nullptr);
-        StopsFirst();
+        ThroughQuestion(nullptr);
     }
     // A window opened by input being handed over takes the user's input from then on.
     g_sending = false;
@@ -411,19 +708,14 @@ ModalScope::~ModalScope() {
         --g_handedMenuRuns;
     if (!m_menu)
         --g_boxDepth;
+    if (m_cancelled)
+        DropAllButStops();
     g_sending = m_sending;
 }
 
-bool TypesText(QObject* receiver) {
-    QWidget* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget) {
-        QWidget* window = WindowOf(receiver);
-        widget = window ? window->focusWidget() : nullptr;
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(widget))
-        return combo->isEditable();
-    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
-           qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+void MarkCellEditor(QWidget* editor) {
+    if (editor)
+        editor->setProperty(kCellEditorProperty, true);
 }
 
 void MarkStopControl(QObject* control) {

@@ -26,9 +26,16 @@ bool IsBusyPumping();
 // A window (a progress meter, a scan's box) whose input gets through while the line is busy. Its
 // handlers must only note what the user asked; questions go through PostLater.
 void AllowInputWhileBusy(QWidget* window, bool allow);
-// Keeps or drops user input that must not act while the line is busy (see Events.cpp); answers
-// true when it took the event. The application asks it first for every event.
+// Keeps or drops user input that must not act while the line is busy (the rules are in
+// docs/design-notes.md, "Kept input"); answers true when it took the event. The application asks
+// it first for every event.
 bool HoldUserInput(QObject* receiver, QEvent* event);
+// Reads the input the system holds into the kept input, before a box opens over the windows it
+// was aimed at (the box's rule applies to it). Refused, like PumpEvents, inside another pump.
+void KeepWaitingInput();
+// A grid cell's editor: Return, Enter or Escape typed into it only end the edit, so they outlive a
+// question as typing does.
+void MarkCellEditor(QWidget* editor);
 // A control that stops what the program started (Stop, Abort, a Disable, Close All), a widget or an
 // action. A click on it, its shortcut or a Space on it while the line is busy is never dropped: it
 // outlives a question the exchange asks, goes before everything else kept once a question was asked,
@@ -43,7 +50,7 @@ void PostLater(QObject* context, std::function<void()> work);
 
 // Marks a modal interaction for its lifetime; idle processing does not run meanwhile. A box (any
 // modal window but a pop-up menu) asks a question: input kept for a busy line does not act through
-// it, except keys typed into a text field.
+// it, except stops and the characters typed into a text field, which then only go to that field.
 class ModalScope {
 public:
     explicit ModalScope(bool menu = false);
@@ -51,14 +58,14 @@ public:
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
+    // The box was answered Cancel (or Abort): everything kept but stops is dropped when it closes.
+    void Cancelled() { m_cancelled = true; }
+
 private:
     bool m_menu;
     bool m_sending;
+    bool m_cancelled = false;
 };
 bool InModal();
-
-// Whether keys aimed at receiver (a widget, or the native window that hands them to its focus
-// widget) are typed into a text field, where they change nothing but the field until it is entered.
-bool TypesText(QObject* receiver);
 
 } // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/Grid.h"
 
 #include "platform/ui/CellControl.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Text.h"
@@ -968,6 +969,7 @@ bool Grid::BelongsToEditor(const QObject* object) const {
 
 void Grid::PrepareEditor(QWidget* editor) {
     editor->hide();
+    MarkCellEditor(editor);
     editor->installEventFilter(this);
     for (QWidget* child : editor->findChildren<QWidget*>())
         child->installEventFilter(this);

@@ -20,13 +20,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QWindow>
 
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,76 +32,6 @@ namespace platform::ui {
 using namespace core;
 
 namespace {
-
-// Keys typed while the program was busy (an exchange with a drive holds the thread, and the
-// question it then asks opens before they are read) would reach a window the modal blocks, and Qt
-// drops them. Before the modal opens, what is waiting is read: keys typed into a text field are
-// held, the rest dropped as the modal would (a key on a button must not act once the question has
-// changed what it does); such keys that still reach a blocked window while it is up are held too.
-// The held keys go to their windows once the modal is over, so a Return typed into a grid cell
-// still ends that edit instead of leaving it open as if it had been written.
-class TypeAhead : public QObject {
-public:
-    TypeAhead() {
-        QCoreApplication::instance()->installEventFilter(this);
-        m_bFlushing = true;
-        QCoreApplication::processEvents();
-        m_bFlushing = false;
-    }
-    ~TypeAhead() override {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (auto& [window, event] : m_Held)
-            if (window)
-                QCoreApplication::postEvent(window, event.release());
-    }
-    TypeAhead(const TypeAhead&) = delete;
-    TypeAhead& operator=(const TypeAhead&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (!window)
-            return false;
-        const QEvent::Type type = event->type();
-        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-            QWindow* modal = QGuiApplication::modalWindow();
-            if (!m_bFlushing && (!modal || IsUnder(window, modal)))
-                return false;
-            if (TypesText(window))
-                m_Held.emplace_back(window, std::unique_ptr<QEvent>(event->clone()));
-            return true;
-        }
-        return m_bFlushing && IsUserInput(type);
-    }
-
-private:
-    static bool IsUserInput(QEvent::Type type) {
-        switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ShortcutOverride:
-            return true;
-        default:
-            return false;
-        }
-    }
-    // Whether the window is the modal or one it opened (a pop-up, a dialog of its own).
-    static bool IsUnder(QWindow* window, QWindow* modal) {
-        for (QWindow* w = window; w; w = w->transientParent())
-            if (w == modal)
-                return true;
-        return false;
-    }
-
-    bool m_bFlushing = false;
-    std::vector<std::pair<QPointer<QWindow>, std::unique_ptr<QEvent>>> m_Held;
-};
 
 QWidget* Parent() {
     return QApplication::activeWindow();
@@ -285,15 +212,7 @@ int ShowPopupMenu(ModalRequest& request) {
     return chosen ? static_cast<int>(CommandId(*chosen)) : 0;
 }
 
-} // namespace
-
-int QtModalHook::Run(ModalRequest& request) {
-    // A menu takes the keys typed ahead of it: they were aimed at it.
-    const bool menu = request.kind == ModalKind::PopupMenu;
-    ModalScope modal(menu);
-    std::optional<TypeAhead> typeAhead;
-    if (!menu)
-        typeAhead.emplace();
+int Show(ModalRequest& request) {
     switch (request.kind) {
     case ModalKind::MessageBox:
         return ShowMessage(request);
@@ -312,6 +231,22 @@ int QtModalHook::Run(ModalRequest& request) {
         return ShowPopupMenu(request);
     }
     return IDCANCEL;
+}
+
+} // namespace
+
+int QtModalHook::Run(ModalRequest& request) {
+    // A menu takes the keys typed ahead of it: they were aimed at it.
+    const bool menu = request.kind == ModalKind::PopupMenu;
+    ModalScope modal(menu);
+    // Input typed while an exchange held the thread is still waiting in the system's queue, aimed
+    // at the windows the box will block: it is kept under the box's rule before the box opens.
+    if (!menu)
+        KeepWaitingInput();
+    const int answer = Show(request);
+    if (!menu && (answer == IDCANCEL || answer == IDABORT))
+        modal.Cancelled();
+    return answer;
 }
 
 ModalHook* InstallQtModalHook() {

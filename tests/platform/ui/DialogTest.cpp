@@ -2,10 +2,12 @@
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/QtModalHook.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/ui/RunEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -197,6 +200,7 @@ TEST(QtModalHook, KeysTypedBeforeAQuestionReachTheirWindowAfterIt) {
     TestApp();
     QWidget window;
     auto* edit = new QLineEdit(&window);
+    MarkCellEditor(edit);
     window.show();
     window.activateWindow();
     edit->setFocus();
@@ -222,9 +226,8 @@ TEST(QtModalHook, KeysTypedBeforeAQuestionReachTheirWindowAfterIt) {
               IDRETRY);
     SetModalHook(previous);
     EXPECT_EQ(edit->text(), "") << "nothing reaches the window while the question is up";
-    QApplication::processEvents();
+    EXPECT_TRUE(RunEventsUntil([&] { return returns == 1; }, std::chrono::seconds(2)));
     EXPECT_EQ(edit->text(), "7");
-    EXPECT_EQ(returns, 1);
 }
 
 // F1 in a modal dialog, typed into whatever control has the focus: what the dialog's Help button

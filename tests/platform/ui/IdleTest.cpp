@@ -327,7 +327,7 @@ struct Form {
 
 // A key or click given while the program waits on a silent line is not lost: it reaches the window
 // it was aimed at, in order, once the line is free. A question the exchange asks changes what a
-// click would do: only what was typed into a text field outlives it.
+// click or a Return would do: only the characters typed into a text field outlive it.
 TEST(PumpWhileBusy, InputGivenMeanwhileReachesItsWindowOnceTheLineIsFreeAndOnlyTypingOutlivesAQuestion) {
     TestApp();
     for (bool question : {false, true}) {
@@ -345,10 +345,10 @@ TEST(PumpWhileBusy, InputGivenMeanwhileReachesItsWindowOnceTheLineIsFreeAndOnlyT
             }
             EXPECT_EQ(form.edit->text(), QString()) << "typing waits for the answer";
         }
-        EXPECT_TRUE(RunEventsUntil([&] { return form.entered == 1 && (question || form.applied == 1); }))
+        EXPECT_TRUE(RunEventsUntil([&] { return form.edit->text() == "7" && (question || form.applied == 1); }))
             << question;
-        EXPECT_EQ(form.edit->text(), QStringLiteral("7"));
         RunEventsUntil([] { return false; }, 30);
+        EXPECT_EQ(form.entered, question ? 0 : 1) << question;
         EXPECT_EQ(form.applied, question ? 0 : 1) << question;
     }
 }
@@ -404,8 +404,8 @@ TEST(PumpWhileBusy, AMenuOpenedWhileInputIsKeptTakesItsOwnKeysAndNothingWaitsBeh
     menu.addAction("Delete");
     bool escaped = false, forced = false;
     QTimer::singleShot(50, &menu, [&] {
-        // Another exchange while the menu is up keeps what comes meanwhile; as the system routes
-        // them, the menu's keys arrive at the window that has the focus.
+        // Another exchange while the menu is up: the menu's Escape closes it at once. As the
+        // system routes them, the menu's keys arrive at the window that has the focus.
         PostKeys(form.window.windowHandle(), {{Qt::Key_Escape, {}}});
         PumpWhileBusy();
     });
@@ -490,6 +490,8 @@ TEST(PumpWhileBusy, AStopOutlivesAQuestionAndGoesBeforeEverythingElse) {
     for (Case c : {Case::NoQuestion, Case::Question, Case::ReleaseDuringQuestion}) {
         SCOPED_TRACE(static_cast<int>(c));
         Form form;
+        // A grid cell's editor, whose Return outlives a question.
+        MarkCellEditor(form.edit);
         auto* stop = new QPushButton("Stop", &form.window);
         stop->setGeometry(100, 0, 60, 30);
         stop->show();

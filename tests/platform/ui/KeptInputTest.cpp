@@ -1,0 +1,326 @@
+// Input kept while the line is busy acts only where the user aimed it: after a question, on the row
+// that was clicked, in the menu that is open; keys for one window go over together, wheel turns
+// add up. Shift+F10 asks for a context menu; a floating bar that is activated takes the keys.
+#include "support/ui/UiTestApp.h"
+
+#include "platform/core/Modal.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DockBar.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/QtModalHook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace unit_KeptInputTest {
+
+using namespace platform::ui;
+using namespace platform::core;
+
+namespace {
+
+template <class Done> bool RunEventsUntil(Done done, int limitMs = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+// Runs the events until nothing is kept any more, and a little longer for what that started.
+void HandOverAll() {
+    EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+    RunEventsUntil([] { return false; }, 30);
+}
+
+void PostKey(QWindow* window, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(window, new QKeyEvent(type, key, modifiers, text));
+}
+
+void PostMouse(QWindow* window, QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QCoreApplication::postEvent(window, new QMouseEvent(type, at, window->mapToGlobal(at), button, buttons,
+                                                        Qt::NoModifier));
+}
+
+// Answers the message box the program opens with the given button.
+void AnswerBoxWith(QMessageBox::StandardButton answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            box->button(answer)->click();
+        }
+    });
+    poll->start(5);
+}
+
+// A dialog with a text field, its default button and a shortcut, active, as the user sees it.
+struct Form {
+    QDialog window;
+    QLineEdit* edit = new QLineEdit(&window);
+    QPushButton* button = new QPushButton("Send", &window);
+    QAction shortcut{&window};
+    int sent = 0, entered = 0, shortcuts = 0, rejected = 0;
+    Form() {
+        button->move(0, 40);
+        button->setDefault(true);
+        shortcut.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+        window.addAction(&shortcut);
+        window.resize(200, 100);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        QObject::connect(button, &QPushButton::clicked, [this] { ++sent; });
+        QObject::connect(edit, &QLineEdit::returnPressed, [this] { ++entered; });
+        QObject::connect(&shortcut, &QAction::triggered, [this] { ++shortcuts; });
+        QObject::connect(&window, &QDialog::rejected, [this] { ++rejected; });
+    }
+};
+
+// After the lost-link question, what was typed into a text field while the line was busy only types
+// there: Return, Tab, Escape and Ctrl keys press no button, move no focus and run no shortcut.
+// Keys still waiting in the system's queue when the box opens follow the same rule. Cancel drops it
+// all. Without a question every key acts as it would have.
+TEST(KeptInput, AfterAQuestionKeptKeysOnlyTypeIntoTheirFieldAndCancelDropsThem) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    enum class Case { NoQuestion, Retry, Cancel };
+    for (Case c : {Case::NoQuestion, Case::Retry, Case::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        Form form;
+        QWindow* native = form.window.windowHandle();
+        PostKey(native, Qt::Key_0, "0");
+        PostKey(native, Qt::Key_2, "2");
+        PostKey(native, Qt::Key_J, "\n", Qt::ControlModifier);
+        PostKey(native, Qt::Key_Space, " ");
+        PostKey(native, Qt::Key_Backspace, "\b");
+        PostKey(native, Qt::Key_Tab, "\t");
+        PostKey(native, Qt::Key_Escape, "\x1b");
+        EXPECT_TRUE(PumpWhileBusy());
+        PostKey(native, Qt::Key_J, "J");
+        PostKey(native, Qt::Key_Return, "\r");
+        if (c == Case::NoQuestion) {
+            EXPECT_TRUE(PumpWhileBusy());
+        } else {
+            AnswerBoxWith(c == Case::Retry ? QMessageBox::Retry : QMessageBox::Cancel);
+            EXPECT_EQ(MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL),
+                      c == Case::Retry ? IDRETRY : IDCANCEL);
+        }
+        HandOverAll();
+        if (c == Case::NoQuestion) {
+            // Tab moved the focus to the button, so Escape, J and Return went there.
+            EXPECT_EQ(form.edit->text(), "02");
+            EXPECT_EQ(form.shortcuts, 1);
+            EXPECT_EQ(form.rejected, 1);
+            continue;
+        }
+        EXPECT_EQ(form.edit->text(), c == Case::Retry ? "02J" : "");
+        EXPECT_EQ(form.sent + form.entered + form.shortcuts + form.rejected, 0);
+        EXPECT_TRUE(form.window.isVisible());
+        EXPECT_EQ(form.window.focusWidget(), form.edit);
+    }
+    SetModalHook(previous);
+}
+
+// Letters typed into a tree while the line is busy go over in one turn, so its keyboard search
+// takes them as one word however slowly the turns come.
+TEST(KeptInput, KeysForOneWindowGoOverTogether) {
+    TestApp();
+    QTreeWidget tree;
+    for (const char* name : {"Drives", "Cables", "Cam Files", "Programs"})
+        tree.addTopLevelItem(new QTreeWidgetItem(QStringList{name}));
+    tree.resize(200, 200);
+    tree.show();
+    QApplication::setActiveWindow(&tree);
+    tree.setFocus();
+    tree.setCurrentItem(tree.topLevelItem(0));
+    // Counts the turns of the event loop; the keys note the turn they arrive in.
+    int turn = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { ++turn; });
+    turns.start(0);
+    struct Arrivals : QObject {
+        int* turn;
+        std::vector<int> seen;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress)
+                seen.push_back(*turn);
+            return false;
+        }
+    } arrivals;
+    arrivals.turn = &turn;
+    tree.installEventFilter(&arrivals);
+    for (const char* letter : {"C", "a", "m"})
+        PostKey(tree.windowHandle(), QKeySequence(QString(letter).toUpper())[0].key(), letter);
+    EXPECT_TRUE(PumpWhileBusy());
+    HandOverAll();
+    ASSERT_EQ(arrivals.seen.size(), 3u);
+    EXPECT_EQ(arrivals.seen.front(), arrivals.seen.back());
+    ASSERT_NE(tree.currentItem(), nullptr);
+    EXPECT_EQ(tree.currentItem()->text(0), "Cam Files");
+}
+
+// A double click kept for a row acts on that row where the rows have moved, and on none when the
+// row is gone.
+TEST(KeptInput, AKeptDoubleClickActsOnTheRowItWasAimedAtOrNone) {
+    TestApp();
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone);
+        QTreeWidget tree;
+        for (const char* name : {"Drive 1", "Drive 2"})
+            tree.addTopLevelItem(new QTreeWidgetItem(QStringList{name}));
+        tree.resize(200, 200);
+        tree.show();
+        QApplication::setActiveWindow(&tree);
+        std::vector<std::string> opened;
+        QObject::connect(&tree, &QTreeWidget::itemDoubleClicked,
+                         [&](QTreeWidgetItem* item) { opened.push_back(item->text(0).toStdString()); });
+        const QPoint at = tree.viewport()->mapTo(&tree, tree.visualItemRect(tree.topLevelItem(0)).center());
+        QWindow* native = tree.windowHandle();
+        PostMouse(native, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        PostMouse(native, QEvent::MouseButtonRelease, at);
+        PostMouse(native, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        PostMouse(native, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        PostMouse(native, QEvent::MouseButtonRelease, at);
+        EXPECT_TRUE(PumpWhileBusy());
+        // The exchange brought a new drive in above it, or took this one away.
+        if (gone)
+            delete tree.takeTopLevelItem(0);
+        else
+            tree.insertTopLevelItem(0, new QTreeWidgetItem(QStringList{"Drive 0"}));
+        HandOverAll();
+        EXPECT_EQ(opened, gone ? std::vector<std::string>{} : std::vector<std::string>{"Drive 1"});
+    }
+}
+
+// Wheel turns and drags over a window while the line is busy are kept, the turns added up, and act
+// once the line is free.
+TEST(KeptInput, WheelTurnsAndDragsAddUpAndActOnceTheLineIsFree) {
+    TestApp();
+    struct Pane : QWidget {
+        std::vector<int> turns;
+        std::vector<QPoint> dragged;
+        void wheelEvent(QWheelEvent* event) override { turns.push_back(event->angleDelta().y()); }
+        void mouseMoveEvent(QMouseEvent* event) override {
+            if (event->buttons() & Qt::LeftButton)
+                dragged.push_back(event->position().toPoint());
+        }
+    } pane;
+    pane.resize(200, 200);
+    pane.show();
+    QApplication::setActiveWindow(&pane);
+    QWindow* native = pane.windowHandle();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::postEvent(native, new QWheelEvent(QPointF(50, 50), pane.mapToGlobal(QPointF(50, 50)),
+                                                            QPoint(), QPoint(0, -120), Qt::NoButton,
+                                                            Qt::NoModifier, Qt::NoScrollPhase, false));
+    PostMouse(native, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    for (int x : {20, 30, 40})
+        PostMouse(native, QEvent::MouseMove, QPoint(x, 10), Qt::LeftButton);
+    PostMouse(native, QEvent::MouseButtonRelease, QPoint(40, 10));
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_TRUE(pane.turns.empty());
+    HandOverAll();
+    EXPECT_EQ(pane.turns, std::vector<int>{-360});
+    ASSERT_FALSE(pane.dragged.empty());
+    EXPECT_EQ(pane.dragged.back(), QPoint(40, 10));
+}
+
+// An open menu moves and closes at once while the line is busy; the Return that chooses an item
+// is kept and chooses it once the line is free, never inside the exchange.
+TEST(KeptInput, AMenuMovesAtOnceAndChoosesOnceTheLineIsFree) {
+    TestApp();
+    QWidget window;
+    window.resize(100, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QMenu menu;
+    QAction* first = menu.addAction("Velocity Control Panel...");
+    int chosen = 0;
+    bool chosenWhileBusy = false;
+    QObject::connect(first, &QAction::triggered, [&] {
+        ++chosen;
+        chosenWhileBusy = IsBusyPumping();
+    });
+    QAction* activeWhileBusy = nullptr;
+    QTimer::singleShot(30, &menu, [&] {
+        PostKey(window.windowHandle(), Qt::Key_Down, {});
+        PostKey(window.windowHandle(), Qt::Key_Return, "\r");
+        PumpWhileBusy();
+        activeWhileBusy = menu.activeAction();
+    });
+    QTimer::singleShot(5000, &menu, [&] { menu.close(); });
+    {
+        ModalScope popup(true);
+        menu.exec(window.mapToGlobal(QPoint(5, 5)));
+    }
+    EXPECT_EQ(activeWhileBusy, first);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_FALSE(chosenWhileBusy);
+}
+
+// Shift+F10 asks the widget with the focus for its context menu as the Menu key does; a widget
+// that has none (a table) passes the request to its parent.
+TEST(ContextMenuKey, ShiftF10AsksForTheContextMenuOfTheFocus) {
+    TestApp();
+    struct Holder : QWidget {
+        std::vector<QContextMenuEvent::Reason> asked;
+        void contextMenuEvent(QContextMenuEvent* event) override { asked.push_back(event->reason()); }
+    } holder;
+    auto* table = new QTableView(&holder);
+    holder.resize(200, 200);
+    holder.show();
+    QApplication::setActiveWindow(&holder);
+    table->setFocus();
+    QTest::keyClick(holder.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(holder.asked, std::vector<QContextMenuEvent::Reason>{QContextMenuEvent::Keyboard});
+    QTest::keyClick(holder.windowHandle(), Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(holder.asked.size(), 1u);
+}
+
+// A floating bar that is activated (Window > Workspace) becomes the active window with its content
+// focused, so the keys typed next go to it.
+TEST(DockBar, AnActivatedFloatingBarTakesTheKeys) {
+    TestApp();
+    QMainWindow main;
+    auto* bar = new DockBar("Workspace", "Workspace", &main);
+    auto* content = new QLineEdit;
+    bar->setWidget(content);
+    main.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    main.setCentralWidget(new QLineEdit);
+    main.resize(400, 300);
+    ASSERT_TRUE(ShowActive(main));
+    bar->setFloating(true);
+    main.centralWidget()->setFocus();
+    bar->ActivateBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == content; }));
+    EXPECT_EQ(QApplication::activeWindow(), bar);
+}
+
+} // namespace
+
+} // namespace unit_KeptInputTest
