@@ -387,8 +387,8 @@ bool IsPumping() {
 }
 
 namespace {
-// Posted work kept while the line was busy: a deferred deletion (no event), or an event of the
-// program's own types.
+// Posted work kept while the line was busy: a deferred deletion or an event of the program's own
+// types, posted again as it came.
 struct HeldWork {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;
@@ -417,10 +417,12 @@ void ReleaseHeldWork() {
         for (HeldWork& work : held) {
             if (!work.receiver)
                 continue;
-            if (work.event)
+            // Qt drops a deletion posted again to an object that still has events waiting: they
+            // go first, as they came first.
+            if (work.event->type() == QEvent::DeferredDelete)
+                QCoreApplication::sendPostedEvents(work.receiver, 0);
+            if (work.receiver)
                 QCoreApplication::postEvent(work.receiver, work.event.release());
-            else
-                work.receiver->deleteLater();
         }
     });
 }
@@ -431,8 +433,7 @@ bool HoldPostedWork(QObject* receiver, QEvent* event) {
         return false;
     HeldWork work;
     work.receiver = receiver;
-    if (event->type() != QEvent::DeferredDelete)
-        work.event.reset(event->clone());
+    work.event.reset(event->clone());
     g_held.push_back(std::move(work));
     ReleaseHeldWork();
     return true;

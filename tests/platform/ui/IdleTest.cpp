@@ -244,13 +244,6 @@ TEST(PumpWhileBusy, ServesStopButtonsButNoTimersPostedWorkOrOtherInput) {
     PressCounter frameClicks;
     frame.installEventFilter(&frameClicks);
     QObject::connect(&stop, &QPushButton::clicked, [&] { ++stops; });
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++timers; });
-    timer.start(1);
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 5) {
-    }
     // Work of every kind, posted as a window's handler does it (the deletion from inside an event,
     // so Qt itself would hand it to a pump further out).
     struct Noted : QObject {
@@ -285,6 +278,13 @@ TEST(PumpWhileBusy, ServesStopButtonsButNoTimersPostedWorkOrOtherInput) {
         Qt::QueuedConnection);
     PumpEvents(PumpMode::ExcludeUserInput);
     ASSERT_TRUE(order.empty());
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++timers; });
+    timer.start(1);
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 5) {
+    }
 
     // As the system delivers a click: to the native window, which hands it to the widget.
     PostClick(stop.windowHandle());
