@@ -153,7 +153,7 @@ TEST_F(FenwaBusyLine, AStopClickedWhileTheDriveIsLostHoldsTheJogAndNoJogFollowsI
 
 // A window whose end talks to its drive is deleted (posted, as a closed window goes) while a read
 // of the same drive waits on the line: the read is answered first, then the window's own exchange
-// goes on the line; none starts inside the other, and nothing is reported.
+// (a write) goes on the line; none starts inside the other, and nothing is reported.
 TEST_F(FenwaBusyLine, AWindowDeletedWhileAnExchangeWaitsTalksToItsDriveOnlyAfterIt) {
     ASSERT_NO_FATAL_FAILURE(OpenDrive());
     FenwaDrive* drive = m_Node->GetDrive();
@@ -175,7 +175,7 @@ TEST_F(FenwaBusyLine, AWindowDeletedWhileAnExchangeWaitsTalksToItsDriveOnlyAfter
         ~SavesOnItsWayOut() override {
             end->heard = sim->Requests().size();
             end->whileBusy = platform::ui::IsBusyPumping();
-            end->read = value->Refresh(true);
+            end->read = value->SetAsString("Inverted");
         }
     };
     auto* window = new SavesOnItsWayOut;
@@ -213,7 +213,8 @@ TEST_F(FenwaBusyLine, AWindowDeletedWhileAnExchangeWaitsTalksToItsDriveOnlyAfter
     EXPECT_GE(end.heard, heardAtReturn);
     EXPECT_FALSE(end.whileBusy);
     EXPECT_TRUE(end.read);
-    EXPECT_GT(fenwa.Requests().size(), end.heard) << "the window's read went on the line after";
+    EXPECT_GT(fenwa.Requests().size(), end.heard) << "the window's write went on the line after";
+    EXPECT_EQ(fenwa.Parameter(2, 0x002).substr(1, 1), "1");
 }
 
 } // namespace unit_FenwaBusyLineTest

@@ -8,6 +8,7 @@
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Events.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -40,6 +41,8 @@ constexpr uint8_t kNode = 1;
 using wiresim::tarvikparam::kDriveName;
 using wiresim::tarvikparam::kEnableInput;
 const std::string kQuestion = "Communications have been lost with the drive, Retry?";
+constexpr const char* kDisabledNotice =
+    "The drive will be software disabled. Click the enable button on the toolbar to reenable.";
 
 class StopWhileBusy : public ProjectFixture {
 protected:
@@ -63,6 +66,8 @@ protected:
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->m_pServicesGrid, nullptr);
         ZRServicesGrid& services = *view->m_pServicesGrid;
+        platform::ui::ChildFrame::FrameOf(view)->resize(900, 900);
+        QCoreApplication::processEvents();
         line.PullCable();
         ModalScript script;
         script.Expect(platform::core::ModalKind::MessageBox, kQuestion, [&](platform::core::ModalRequest&) {
@@ -71,8 +76,11 @@ protected:
                 line.PlugCable();
             return retry ? platform::core::IDRETRY : platform::core::IDCANCEL;
         });
+        // After Cancel the disable meets the lost drive, and says so; the drive then leaves.
         if (!retry)
-            script.ExpectMessage("Communications have been lost with node " + std::to_string(kNode), IDOK);
+            script.ExpectMessage("Communications have been lost with node " + std::to_string(kNode), IDOK)
+                .ExpectMessage("Problem with Disable function.", IDOK)
+                .ExpectMessage("Removing drive", IDOK);
         {
             OnFirstWait click([&] { PostRowClick(services, caption); });
             EXPECT_EQ(node.GetDrive()->GetDriveEnabled()->Refresh(true), retry);
@@ -80,6 +88,11 @@ protected:
         }
         EXPECT_TRUE(platform::ui::HasKeptInput());
         ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+        if (retry)
+            return;
+        line.PlugCable();
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
     }
 };
 
@@ -108,7 +121,12 @@ TEST_F(StopWhileBusy, ADisableClickedWhileTheDriveIsLostDisablesItAfterRetry) {
         ASSERT_EQ(line.Value(kNode, param::kEnableState), 1u);
         ASSERT_NO_FATAL_FAILURE(ClickWhileLost(line, *node, window.stop, true));
         EXPECT_EQ(line.Value(kNode, param::kEnableState), 0u);
-        CloseAll();
+        {
+            // Closing a mode window always says so.
+            ModalScript script;
+            script.ExpectMessage(kDisabledNotice, IDOK);
+            CloseAll();
+        }
         EXPECT_EQ(line.Value(kNode, param::kEnableState), 0u);
     }
 
@@ -118,13 +136,6 @@ TEST_F(StopWhileBusy, ADisableClickedWhileTheDriveIsLostDisablesItAfterRetry) {
     ASSERT_EQ(line.Value(kNode, param::kEnableState), 1u);
     const size_t services = line.Services(kNode).size();
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(line, *node, "Disable Drive", false));
-    line.PlugCable();
-    {
-        ModalScript script;
-        script.ExpectMessage("Removing drive", IDOK);
-        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
-    }
     EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
     EXPECT_EQ(line.Value(kNode, param::kEnableState), 1u);
     EXPECT_EQ(line.Services(kNode).size(), services);

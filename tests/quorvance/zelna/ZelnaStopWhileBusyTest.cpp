@@ -69,6 +69,8 @@ protected:
     void ClickWhileLost(ZelnaNodeMgr& node, CSizableChildFrame& frame, const std::string& caption, bool retry) {
         ZRServicesGrid* services = frame.findChild<ZRServicesGrid*>();
         ASSERT_NE(services, nullptr);
+        frame.resize(900, 900);
+        QCoreApplication::processEvents();
         ZRAttribute* limit = node.GetDrive()->GetAttribute("Positive Software Limit");
         ASSERT_NE(limit, nullptr);
         Motion();
@@ -83,8 +85,10 @@ protected:
             return retry ? platform::core::IDRETRY : platform::core::IDCANCEL;
         });
         if (!retry)
-            script.ExpectMessage("Communications have been lost with node " + std::to_string(kNode),
-                                 platform::core::IDOK);
+            script
+                .ExpectMessage("Communications have been lost with node " + std::to_string(kNode),
+                               platform::core::IDOK)
+                .ExpectMessage("Removing drive", platform::core::IDOK);
         {
             OnFirstWait click([&] { PostRowClick(*services, caption); });
             EXPECT_EQ(limit->Refresh(true), retry);
@@ -92,6 +96,12 @@ protected:
         }
         EXPECT_TRUE(platform::ui::HasKeptInput());
         ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+        if (retry)
+            return;
+        // The drive leaves.
+        line.Zelna().PlugCable();
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
     }
 
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
@@ -137,13 +147,6 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
     line.Zelna().SetEnabled(kNode, true);
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Disable", false));
-    line.Zelna().PlugCable();
-    {
-        ModalScript script;
-        script.ExpectMessage("Removing drive", platform::core::IDOK);
-        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
-            ZRIdleController::Instance()->DoIdle();
-    }
     EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
     EXPECT_TRUE(Motion().empty());
 }
