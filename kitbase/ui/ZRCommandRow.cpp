@@ -5,10 +5,31 @@
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/Colour.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Grid.h"
 
-ZRCommandRow::ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr* owner)
-    : m_Caption(std::move(caption)), m_Command(command), m_pOwner(owner) {}
+#include <QAction>
+#include <QPointer>
+
+ZRCommandRow::ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr* owner, Kind kind)
+    : m_Caption(std::move(caption)), m_Command(command), m_pOwner(owner) {
+    if (kind != Kind::Stop)
+        return;
+    m_pStop = std::make_unique<QAction>();
+    platform::ui::MarkStopControl(m_pStop.get());
+    QObject::connect(m_pStop.get(), &QAction::triggered, [this] {
+        // As the services grid hands a click on: press, release, click. A step may close the
+        // window and so end the row.
+        QPointer<QAction> alive(m_pStop.get());
+        OnLButtonDown(1);
+        if (alive)
+            OnLButtonUp(1);
+        if (alive)
+            OnClickedButton(1);
+    });
+}
+
+ZRCommandRow::~ZRCommandRow() = default;
 
 void ZRCommandRow::SetRow(int row) {
     ZRGridRow::SetRow(row);

@@ -2,8 +2,10 @@
 
 #include "kitbase/ui/ZRGridRow.h"
 
+#include <memory>
 #include <string>
 
+class QAction;
 class ZRNodeMgr;
 
 // A push button in column 1 that runs a command of its node manager: a click sends DoCommand, a
@@ -11,8 +13,11 @@ class ZRNodeMgr;
 // disables stays grey and does nothing.
 class ZRCommandRow : public ZRGridRow {
 public:
-    // The owner is not owned; a click needs one.
-    ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr* owner);
+    enum class Kind { Plain, Stop };
+    // The owner is not owned; a click needs one. A Stop row's command stops what its window
+    // started: a click given while the line is busy is never dropped (platform::ui::MarkStopControl).
+    ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr* owner, Kind kind = Kind::Plain);
+    ~ZRCommandRow() override;
 
     void OnClickedButton(unsigned long column) override;
     void OnLButtonDown(unsigned long column) override;
@@ -26,6 +31,9 @@ public:
     const std::string& GetCaption() const { return m_Caption; }
     unsigned int GetCommand() const { return m_Command; }
     ZRNodeMgr* GetOwner() const { return m_pOwner; }
+    // What a kept click on a Stop row presses: the button's press, release and click; null for a
+    // plain row.
+    QAction* GetStopControl() const { return m_pStop.get(); }
 
 private:
     // Off line, a command the owner's update rule disables is greyed and does nothing: an off-line
@@ -35,4 +43,5 @@ private:
     std::string m_Caption;
     unsigned int m_Command;
     ZRNodeMgr* m_pOwner;
+    std::unique_ptr<QAction> m_pStop;
 };

@@ -2,6 +2,7 @@
 
 #include "kitbase/ui/ZRPaneLinks.h"
 #include "platform/ui/Command.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Grid.h"
 
 #include <list>
@@ -12,7 +13,9 @@ class ZRGridRow;
 // The services pane of a property sheet: one column of push buttons, one command row each. It owns
 // its rows, passes presses, releases and Enter to them (so a row can hold a command while its button
 // is down) and takes part in the sheet's pane cycling. It is never refreshed on the idle tick.
-class ZRServicesGrid : public platform::ui::Grid, public platform::ui::CommandTarget {
+class ZRServicesGrid : public platform::ui::Grid,
+                       public platform::ui::CommandTarget,
+                       public platform::ui::StopControlHost {
 public:
     explicit ZRServicesGrid(QWidget* parent = nullptr);
     ~ZRServicesGrid() override;
@@ -41,6 +44,11 @@ public:
 
     // The row object of grid row n (1-based); null when there is none.
     ZRGridRow* RowAt(int row) const;
+
+    // The stop control of the Stop row under the point, or of the current row for a key that
+    // presses its button.
+    QObject* StopControlAt(const QPoint& global) const override;
+    QObject* StopControlOfKey(int key) const override;
 
 protected:
     void OnClickedButtonRowCol(int row, int col) override;

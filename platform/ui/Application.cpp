@@ -162,6 +162,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     if (receiver != m_idleTimer && !m_inIdle && IsActivity(event))
         m_pacer->NoteActivity();
     try {
+        // Posted work waits for a busy line to be free, as input does.
+        if (HoldPostedWork(receiver, event))
+            return true;
         if (HoldUserInput(receiver, event))
             return true;
         if (MenuItemHelp(receiver, event) || ContextMenuKey(receiver, event))

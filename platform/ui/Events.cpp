@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -199,25 +200,47 @@ bool OnlyTypes(const QKeyEvent& key, QWidget* field) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
+// What a stop control's owner does as soon as a press of it is kept.
+struct StopKept {
+    QPointer<QObject> control;
+    std::function<void()> kept;
+};
+std::vector<StopKept> g_stopKept;
+
+void TellStopKept(QObject* stop) {
+    for (const StopKept& entry : g_stopKept)
+        if (entry.control == stop) {
+            // A copy: the owner may mark its controls again meanwhile.
+            const std::function<void()> kept = entry.kept;
+            kept();
+            return;
+        }
+}
+
 // The stop control that an input event would press: the widget under a click (or the action of a
-// tool button there), the focused widget for Space, the action of a shortcut.
+// tool button there), the focused widget for Space, the action of a shortcut, or what a widget that
+// draws its own buttons names for the click or key.
 QObject* StopControlOf(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Shortcut)
         return IsStopControl(receiver) ? receiver : nullptr;
     QWidget* widget = qobject_cast<QWidget*>(receiver);
+    QPoint global;
+    int key = 0;
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        global = mouse->globalPosition().toPoint();
         if (!widget)
             if (QWidget* top = WindowOf(receiver))
-                widget = top->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                widget = top->childAt(mouse->position().toPoint());
         break;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space)
-            return nullptr;
+        key = static_cast<QKeyEvent*>(event)->key();
         if (!widget)
             if (QWidget* top = WindowOf(receiver))
                 widget = top->focusWidget();
@@ -226,10 +249,20 @@ QObject* StopControlOf(QObject* receiver, QEvent* event) {
         return nullptr;
     }
     for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (const auto* host = dynamic_cast<const StopControlHost*>(w))
+            if (QObject* stop = key ? host->StopControlOfKey(key) : host->StopControlAt(global))
+                return stop;
+        if (key && key != Qt::Key_Space)
+            continue;
         if (IsStopControl(w))
             return w;
         if (auto* tool = qobject_cast<QToolButton*>(w); tool && IsStopControl(tool->defaultAction()))
             return tool->defaultAction();
+        if (auto* menu = qobject_cast<QMenu*>(w); menu && !key) {
+            QAction* item = menu->actionAt(menu->mapFromGlobal(global));
+            if (IsStopControl(item))
+                return item;
+        }
     }
     return nullptr;
 }
@@ -589,6 +622,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
             kept.stop = stop;
             g_kept.push_back(std::move(kept));
             ScheduleReplay(0);
+            TellStopKept(stop);
         }
         return true;
     }
@@ -648,6 +682,59 @@ bool PumpEvents(PumpMode mode) {
 
 bool IsPumping() {
     return g_pumping;
+}
+
+namespace {
+// Posted work kept while the line was busy: a deferred deletion or an event of the program's own
+// types, posted again as it came.
+struct HeldWork {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+};
+std::vector<HeldWork> g_held;
+
+bool IsHeldWork(QEvent::Type type) {
+    return type == QEvent::DeferredDelete || (type >= QEvent::User && type <= QEvent::MaxUser);
+}
+
+// Posts the kept work again once the line is free: a timer, which the busy pump leaves alone,
+// brings it back after the exchange.
+void ReleaseHeldWork() {
+    static bool scheduled = false;
+    if (scheduled)
+        return;
+    scheduled = true;
+    QTimer::singleShot(1, Replayer(), [] {
+        scheduled = false;
+        if (g_busy) {
+            ReleaseHeldWork();
+            return;
+        }
+        std::vector<HeldWork> held = std::move(g_held);
+        g_held.clear();
+        for (HeldWork& work : held) {
+            if (!work.receiver)
+                continue;
+            // Qt drops a deletion posted again to an object that still has events waiting: they
+            // go first, as they came first.
+            if (work.event->type() == QEvent::DeferredDelete)
+                QCoreApplication::sendPostedEvents(work.receiver, 0);
+            if (work.receiver)
+                QCoreApplication::postEvent(work.receiver, work.event.release());
+        }
+    });
+}
+} // namespace
+
+bool HoldPostedWork(QObject* receiver, QEvent* event) {
+    if (!g_busy || !receiver || !IsHeldWork(event->type()))
+        return false;
+    HeldWork work;
+    work.receiver = receiver;
+    work.event.reset(event->clone());
+    g_held.push_back(std::move(work));
+    ReleaseHeldWork();
+    return true;
 }
 
 bool PumpWhileBusy() {
@@ -718,9 +805,13 @@ void MarkCellEditor(QWidget* editor) {
         editor->setProperty(kCellEditorProperty, true);
 }
 
-void MarkStopControl(QObject* control) {
-    if (control)
-        control->setProperty(kStopProperty, true);
+void MarkStopControl(QObject* control, std::function<void()> kept) {
+    if (!control)
+        return;
+    control->setProperty(kStopProperty, true);
+    std::erase_if(g_stopKept, [control](const StopKept& entry) { return !entry.control || entry.control == control; });
+    if (kept)
+        g_stopKept.push_back({control, std::move(kept)});
 }
 
 bool IsStopControl(const QObject* object) {

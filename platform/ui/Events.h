@@ -6,6 +6,7 @@
 
 class QEvent;
 class QObject;
+class QPoint;
 class QWidget;
 
 namespace platform::ui {
@@ -18,11 +19,16 @@ bool PumpEvents(PumpMode mode = PumpMode::All);
 bool IsPumping();
 
 // Handles the waiting events while a blocking exchange waits on the line, so windows repaint and the
-// windows that let the user stop the work (AllowInputWhileBusy) take clicks. Timers and idle wait,
-// and so does input to every other window, so nothing handled here can start another exchange
-// underneath the one in progress. Refused like PumpEvents inside another pump.
+// windows that let the user stop the work (AllowInputWhileBusy) take clicks. Timers, idle and posted
+// work (HoldPostedWork) wait, and so does input to every other window, so nothing handled here can
+// start another exchange underneath the one in progress. Refused like PumpEvents inside another pump.
 bool PumpWhileBusy();
 bool IsBusyPumping();
+// Keeps posted work that arrives while the line is busy (a deferred deletion, an event of the
+// program's own types) and posts it again, in order, once the line is free; answers true when it
+// took the event. The application asks it for every event. Qt's queued calls cannot be kept: the
+// program posts its own through PostLater.
+bool HoldPostedWork(QObject* receiver, QEvent* event);
 // A window (a progress meter, a scan's box) whose input gets through while the line is busy. Its
 // handlers must only note what the user asked; questions go through PostLater.
 void AllowInputWhileBusy(QWidget* window, bool allow);
@@ -40,8 +46,20 @@ void MarkCellEditor(QWidget* editor);
 // action. A click on it, its shortcut or a Space on it while the line is busy is never dropped: it
 // outlives a question the exchange asks, goes before everything else kept once a question was asked,
 // and presses the control once the line is free, as long as the control is still there and enabled.
-void MarkStopControl(QObject* control);
+// kept runs (on this thread) as soon as a press is kept, so what runs by itself (a jog thread) can
+// stop sending before the press is handed over.
+void MarkStopControl(QObject* control, std::function<void()> kept = {});
 bool IsStopControl(const QObject* object);
+// A widget that draws its own buttons (a grid's button cells) names the stop control that a click
+// at a point of the screen, or a key given to it, would press; null for none.
+class StopControlHost {
+public:
+    virtual QObject* StopControlAt(const QPoint& global) const = 0;
+    virtual QObject* StopControlOfKey(int key) const = 0;
+
+protected:
+    ~StopControlHost() = default;
+};
 // Whether kept input waits to be handed over; the idle work waits behind it.
 bool HasKeptInput();
 // Runs work on the user-interface thread after the current event, never inside PumpWhileBusy: work

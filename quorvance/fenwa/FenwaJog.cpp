@@ -60,7 +60,7 @@ FenwaJog::Failure FenwaJog::Stop() {
 
 bool FenwaJog::Send(const Command& command, const std::string& argument) {
     FenwaStorage::QuietThread quiet;
-    Failure failure{true, 0, {}};
+    Failure failure{true, 0, {}, m_Storage.GetQuestionCount()};
     try {
         std::string reply;
         if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, command.mode))
@@ -77,7 +77,19 @@ bool FenwaJog::Send(const Command& command, const std::string& argument) {
 
 void FenwaJog::Run() {
     bool failed = false;
+    unsigned asked = m_Storage.GetQuestionCount();
     for (int state = m_State.load(); state != Stopped; state = m_State.load()) {
+        // A question about the lost drive was answered meanwhile: the user may have given a Stop
+        // that is still on its way, or none at all; either way the motor holds.
+        if (const unsigned now = m_Storage.GetQuestionCount(); now != asked) {
+            asked = now;
+            int moving = state;
+            if (moving != Hold)
+                m_State.compare_exchange_strong(moving, Hold);
+            state = m_State.load();
+            if (state == Stopped)
+                break;
+        }
         if (!Send(m_Jog, ArgumentOf(state))) {
             failed = true;
             break;

@@ -14,7 +14,8 @@ class FenwaStorage;
 // with "0", "+" or "-" (by the state) once a period through the storage, and on Stop a last JOG0
 // and "SVROF". It touches nothing but the storage, whose calls it makes quiet: a failure ends the
 // jogging and is handed to onFailure (called on the jog thread), for the user-interface thread to
-// report once the worker is stopped.
+// report once the worker is stopped. Once the user was asked about the lost drive, the motor does
+// not go on by itself: the jog holds until the user jogs again.
 class FenwaJog {
 public:
     enum State : int { Stopped = 0, Hold = 1, Forward = 2, Reverse = 3 };
@@ -29,6 +30,7 @@ public:
         bool failed = false;
         int lostCode = 0;    // the link failure, 0 when the drive refused
         std::string message; // the drive's refusal
+        unsigned questions = 0; // the storage's lost-link questions before the failing call
     };
     static constexpr std::chrono::milliseconds kPeriod{450};
 

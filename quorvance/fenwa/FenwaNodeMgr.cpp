@@ -6,6 +6,9 @@
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
@@ -171,6 +174,10 @@ ZRObject* FenwaNodeMgr::GetMonitorObject() const {
     return m_pDrive->GetMonitor();
 }
 
+std::vector<unsigned> FenwaNodeMgr::PanelStops() const {
+    return {ID_FENWA_STOP_JOG};
+}
+
 std::vector<StxNodeMgr::CommandRowSpec> FenwaNodeMgr::PanelRows() const {
     return {{"Jog Forward", ID_FENWA_JOG_FORWARD},
             {"Jog Reverse", ID_FENWA_JOG_REVERSE},
@@ -279,16 +286,23 @@ void FenwaNodeMgr::StartJog() {
     m_pJog->Start();
 }
 
-void FenwaNodeMgr::StopJog(bool report) {
+bool FenwaNodeMgr::StopJog(bool report) {
     m_JogState = JogStopped;
     if (!m_pJog)
-        return;
+        return false;
     const FenwaJog::Failure failure = m_pJog->Stop();
     FenwaStorage* storage = &m_pJog->GetStorage();
     m_pJog.reset();
-    if (!report || !failure.failed)
-        return;
+    if (!failure.failed)
+        return false;
+    // No refusal: the link was lost, or the drive was taken for lost meanwhile.
+    const bool lost = failure.lostCode || failure.message.empty();
+    if (!report)
+        return lost;
     if (failure.lostCode) {
+        // The user was asked about this loss while the jog's exchange waited: asked once is enough.
+        if (storage->GetQuestionCount() != failure.questions)
+            return lost;
         try {
             storage->ReportLoss(failure.lostCode);
         } catch (const ZRError& error) {
@@ -297,15 +311,29 @@ void FenwaNodeMgr::StopJog(bool report) {
     } else if (!failure.message.empty()) {
         platform::core::MessageBox(failure.message);
     }
+    return lost;
 }
 
 void FenwaNodeMgr::OnJogFailed() {
-    // The panel stays open; only the jogging ended.
-    StopJog(true);
+    // The panel stays open; only the jogging ended. When the user's Retry brought the drive back,
+    // it may still run the last jog it took: a new jog holds the motor.
+    if (StopJog(true) && GetPanelFrame())
+        StartJog();
 }
 
 void FenwaNodeMgr::OnPanelOpened() {
     StartJog();
+    // A Stop kept while the line is busy holds the jog at once, so the thread sends no further jog
+    // before the click is handed over.
+    ZRPropertiesView* panel = GetPanelView();
+    if (!panel || !panel->m_pServicesGrid)
+        return;
+    for (const auto& row : panel->m_pServicesGrid->GetRows())
+        if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()); command && command->GetStopControl())
+            platform::ui::MarkStopControl(command->GetStopControl(), [this] {
+                if (m_pJog)
+                    m_pJog->SetState(FenwaJog::Hold);
+            });
 }
 
 void FenwaNodeMgr::OnPanelClosing() {

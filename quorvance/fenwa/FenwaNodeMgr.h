@@ -41,6 +41,7 @@ protected:
     void RegisterDriveMenu() override;
     ZRObject* GetMonitorObject() const override;
     std::vector<CommandRowSpec> PanelRows() const override;
+    std::vector<unsigned> PanelStops() const override;
     // On line the panel jogs through its thread until it closes.
     void OnPanelOpened() override;
     void OnPanelClosing() override;
@@ -49,7 +50,8 @@ private:
     void SetJogState(int state);
     void StartJog();
     // Ends the jogging and waits for the thread; with report, tells the user what failed.
-    void StopJog(bool report);
+    // True when the jog ended on the lost link.
+    bool StopJog(bool report);
     void OnJogFailed();
 
     FenwaDrive* m_pDrive;

@@ -261,7 +261,10 @@ void MerrixAxisNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& 
         {"Stop Position Tuning", ID_STOP_POSITION_TUNING},
     };
     for (const auto& [caption, id] : tuning)
-        rows.push_back(std::make_unique<ZRCommandRow>(caption, id, this));
+        rows.push_back(std::make_unique<ZRCommandRow>(
+            caption, id, this,
+            id == ID_STOP_VELOCITY_TUNING || id == ID_STOP_POSITION_TUNING ? ZRCommandRow::Kind::Stop
+                                                                            : ZRCommandRow::Kind::Plain));
     ZRCommand* autotune = m_pAxis ? m_pAxis->FindCommand(axis::kAutotune) : nullptr;
     if (autotune && autotune->IsSupported())
         rows.push_back(std::make_unique<ZRCommandRow>("Autotuning...", ID_MERRIX_AUTOTUNING, this));

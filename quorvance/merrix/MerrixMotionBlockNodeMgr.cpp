@@ -51,7 +51,10 @@ void MerrixMotionBlockNodeMgr::AddMembers(ZRPropertyGroup& group, std::initializ
 void MerrixMotionBlockNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
     for (const MotionCommand& command : m_Setup.commands)
         if (command.caption)
-            rows.push_back(std::make_unique<ZRCommandRow>(command.caption, command.id, this));
+            rows.push_back(std::make_unique<ZRCommandRow>(command.caption, command.id, this,
+                                                          command.effect == MotionEffect::Ends
+                                                              ? ZRCommandRow::Kind::Stop
+                                                              : ZRCommandRow::Kind::Plain));
 }
 
 ZRModelDoc* MerrixMotionBlockNodeMgr::BuildPropsDoc() {

@@ -167,7 +167,7 @@ ZRModelDoc* ZRCamNodeMgrMerrix::BuildPropsDoc() {
 void ZRCamNodeMgrMerrix::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) {
     rows.push_back(std::make_unique<ZRCommandRow>("Unload Table", ID_UNLOAD_CAM_TABLE, this));
     rows.push_back(std::make_unique<ZRCommandRow>("Enable Cam", ID_ENABLE_CAM, this));
-    rows.push_back(std::make_unique<ZRCommandRow>("Disable Cam", ID_DISABLE_CAM, this));
+    rows.push_back(std::make_unique<ZRCommandRow>("Disable Cam", ID_DISABLE_CAM, this, ZRCommandRow::Kind::Stop));
 }
 
 // ---- Commands

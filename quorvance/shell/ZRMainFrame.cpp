@@ -42,7 +42,6 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QThread>
-#include <QTimer>
 #include <QToolBar>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
@@ -341,6 +340,7 @@ int ZRMainFrame::OnCreate() {
         return -1;
     ZRProgressMeter::InstallHost();
     WireClock::SetWaitHook(&PumpWhileOnLine);
+    MarkStopCommands();
 
     LoadToolbarState();
     m_bWorkbookMode = true;
@@ -544,6 +544,16 @@ bool ZRMainFrame::CreateStatusBar() {
     return true;
 }
 
+void ZRMainFrame::MarkStopCommands() {
+    // Their menu entries, tool-bar buttons and shortcuts stop what the drives and the program do:
+    // given while the line is busy, they are never dropped.
+    for (QAction* action : findChildren<QAction*>()) {
+        const unsigned id = platform::ui::CommandId(*action);
+        if (id == ID_CLOSE_ALL || id == ID_DISABLE_ALL || id == ID_STOP || id == ID_KILL)
+            platform::ui::MarkStopControl(action);
+    }
+}
+
 bool ZRMainFrame::CreateMotionBar() {
     // The motion commands come with the program editor, which registers with the families.
     ZRFamilyRegistry::Instance();
@@ -651,9 +661,10 @@ const platform::ui::CommandTable* ZRMainFrame::Commands() const {
             cascade),
         Row(
             ID_WINDOW_TILE, [](ZRMainFrame& frame) { frame.DocumentArea()->tileSubWindows(); }, cascade),
-        // Later: the menu that sent it is still on the stack.
+        // Later: the menu that sent it is still on the stack. Closing stops what the windows
+        // started, so it waits for a busy line.
         Row(ID_APP_EXIT,
-            [](ZRMainFrame& frame) { QTimer::singleShot(0, &frame, [&frame] { frame.close(); }); }),
+            [](ZRMainFrame& frame) { platform::ui::PostLater(&frame, [&frame] { frame.close(); }); }),
     };
     return &table;
 }

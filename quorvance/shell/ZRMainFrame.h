@@ -91,6 +91,8 @@ private:
     void CreateToolBars();
     bool CreateStatusBar();
     bool CreateMotionBar();
+    // Marks the actions of the commands that stop motion (platform::ui::MarkStopControl).
+    void MarkStopCommands();
     // The document area's tab bar gets the tab colours.
     void StyleTabs();
     // Help on the item of an open menu (F1 while the menu is tracked).

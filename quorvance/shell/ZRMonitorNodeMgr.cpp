@@ -4,6 +4,7 @@
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRMonitorView.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Resources.h"
@@ -15,7 +16,6 @@
 #include "quorvance/shell/ZRQuorvanceApp.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -84,14 +84,10 @@ void ZRMonitorNodeMgr::DefaultAction() {
 
     // The window shows before the default set-up fills it.
     QCoreApplication::sendPostedEvents();
-    QPointer<ZRMonitorView> later(view);
-    QMetaObject::invokeMethod(
-        view,
-        [later] {
-            if (later)
-                platform::ui::Guard("monitor rows", [&] { later->OnCommand(ID_DISPLAY_ROWS); });
-        },
-        Qt::QueuedConnection);
+    // The rows read the drive: never inside an exchange that waits.
+    platform::ui::PostLater(view, [view] {
+        platform::ui::Guard("monitor rows", [&] { view->OnCommand(ID_DISPLAY_ROWS); });
+    });
 }
 
 bool ZRMonitorNodeMgr::IsWindowOpen() {

@@ -24,6 +24,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <memory>
 
 namespace nodekit {
@@ -178,8 +179,12 @@ ZRPropertiesView* OpenControlPanel(ZRNodeMgr& node, ZRObject& drive, const Contr
         grid->Backup();
     }
     if (ZRServicesGrid* services = view->m_pServicesGrid; services && (onLine || !panel.commandsOnLineOnly)) {
-        for (const auto& [caption, id] : panel.commands)
-            services->GetRows().push_back(std::make_unique<ZRCommandRow>(caption, id, &node));
+        for (const auto& [caption, id] : panel.commands) {
+            const bool stops = std::find(panel.stopCommands.begin(), panel.stopCommands.end(), id) !=
+                               panel.stopCommands.end();
+            services->GetRows().push_back(std::make_unique<ZRCommandRow>(
+                caption, id, &node, stops ? ZRCommandRow::Kind::Stop : ZRCommandRow::Kind::Plain));
+        }
         services->UpdateRows();
     }
     return view;

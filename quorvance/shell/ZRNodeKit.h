@@ -66,6 +66,8 @@ struct ControlPanelWindow {
     unsigned long helpTopic = 0; // 0: none of its own
     std::vector<ZRAttribute*> settings;
     std::vector<std::pair<std::string, unsigned>> commands;
+    // The commands that stop what the panel started (ZRCommandRow::Kind::Stop).
+    std::vector<unsigned> stopCommands;
     bool commandsOnLineOnly = false;
 };
 // Makes the node's control panel for the drive: a property window without status pane, its grid off

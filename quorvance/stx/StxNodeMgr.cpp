@@ -454,6 +454,7 @@ void StxNodeMgr::OpenVelocityPanel() {
         panel.settings.push_back(command.front());
     for (const auto& [caption, id] : PanelRows())
         panel.commands.emplace_back(caption, id);
+    panel.stopCommands = PanelStops();
     ZRPropertiesView* view = nodekit::OpenControlPanel(*this, *m_pDriveObject, panel);
     if (!view)
         return;

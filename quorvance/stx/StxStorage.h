@@ -60,6 +60,8 @@ public:
     // The user-interface thread's report of a loss a quiet thread met: the Retry question, then the
     // loss as usual; nothing when the loss was reported already.
     void ReportLoss(int code);
+    // How many lost-link questions were asked so far; any thread may read it.
+    unsigned GetQuestionCount() const { return m_Questions.load(); }
 
     bool Create(int32_t cls, int32_t& instance) override;
     bool Delete(int32_t cls, int32_t instance) override;

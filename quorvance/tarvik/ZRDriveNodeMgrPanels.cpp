@@ -122,7 +122,9 @@ void ZRDriveNodeMgr::OpenControlPanel(long mode) {
     if (panes && view->m_pServicesGrid) {
         Rows& rows = view->m_pServicesGrid->GetRows();
         const auto add = [&rows](const char* caption, unsigned id, ZRNodeMgr* target) {
-            rows.push_back(std::make_unique<ZRCommandRow>(caption, id, target));
+            const bool stops = id == ID_STOP_HOMING || id == ID_PANEL_DISABLE_DRIVE;
+            rows.push_back(std::make_unique<ZRCommandRow>(
+                caption, id, target, stops ? ZRCommandRow::Kind::Stop : ZRCommandRow::Kind::Plain));
         };
         if (mode == kModeIndexingPanel) {
             // The indexing commands are the indexing node's; without that node they reach this one,

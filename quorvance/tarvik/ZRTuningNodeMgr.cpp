@@ -300,7 +300,8 @@ void ZRTuningNodeMgr::OpenWindow(long mode) {
         rows.push_back(std::make_unique<ZRCommandRow>(autotune ? "Start Autotune" : "Start Tuning",
                                                       autotune ? ID_START_AUTOTUNE : ID_START_TUNING, this));
         rows.push_back(
-            std::make_unique<ZRCommandRow>(autotune ? "Stop Autotune" : "Stop Tuning", ID_STOP_TUNING, this));
+            std::make_unique<ZRCommandRow>(autotune ? "Stop Autotune" : "Stop Tuning", ID_STOP_TUNING, this,
+                                           ZRCommandRow::Kind::Stop));
         rows.push_back(std::make_unique<ZRCommandRow>("Clear Faults", ID_CLEAR_FAULTS, this));
         view->m_pServicesGrid->UpdateRows();
     }

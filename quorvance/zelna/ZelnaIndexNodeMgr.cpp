@@ -134,6 +134,7 @@ void ZelnaIndexNodeMgr::OnIndexingPanel() {
     for (const NodeCommand& c : kZelnaIndexNodeMgrCommands)
         if (c.caption)
             panel.commands.emplace_back(c.caption, c.id);
+    panel.stopCommands = {ID_STOP_HOMING, ID_PANEL_DISABLE_DRIVE};
     panel.commandsOnLineOnly = true;
     if (ZRPropertiesView* view = nodekit::OpenControlPanel(*this, *drive, panel))
         SizeAndShowView(view, 0.7f, 0.7f);

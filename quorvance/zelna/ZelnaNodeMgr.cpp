@@ -216,6 +216,10 @@ ZRObject* ZelnaNodeMgr::GetMonitorObject() const {
     return m_pDrive->GetMonitor();
 }
 
+std::vector<unsigned> ZelnaNodeMgr::PanelStops() const {
+    return {ID_ZELNA_JOG_DISABLE};
+}
+
 std::vector<StxNodeMgr::CommandRowSpec> ZelnaNodeMgr::PanelRows() const {
     const bool eng = ZelnaNodeMgrEngineeringMode();
     std::vector<CommandRowSpec> rows{{"Jog Forward", ID_FENWA_JOG_FORWARD},

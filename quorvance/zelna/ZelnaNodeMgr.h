@@ -38,6 +38,7 @@ protected:
     void RegisterDriveMenu() override;
     ZRObject* GetMonitorObject() const override;
     std::vector<CommandRowSpec> PanelRows() const override;
+    std::vector<unsigned> PanelStops() const override;
     // JOG0 when the drive is enabled, then "SVROF"; nothing off line.
     void OnPanelClosing() override;
     ZRAttribute* GroupMember(ZRObject* drive, const char* name) const override;

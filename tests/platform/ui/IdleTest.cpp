@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -227,22 +228,56 @@ TEST(PumpEvents, DoesNotNestAndHandlesQueuedWork) {
     EXPECT_FALSE(IsPumping());
 }
 
-// While an exchange waits on the line, what is pumped can never start another exchange: timers
-// and input to ordinary windows wait, posted work and input to a window that lets the user stop
-// the work get through, and PostLater work waits until the line is free.
-TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
+// While an exchange waits on the line, what is pumped can never start another exchange: timers,
+// posted work and input to ordinary windows wait, input to a window that lets the user stop the
+// work gets through. Posted work goes once the line is free, in the order it came.
+TEST(PumpWhileBusy, ServesStopButtonsButNoTimersPostedWorkOrOtherInput) {
     TestApp();
     QWidget frame;
     QPushButton stop("Stop");
     frame.show();
     stop.show();
     AllowInputWhileBusy(&stop, true);
-    int stops = 0, timers = 0, posted = 0;
-    bool laterWasBusy = true;
-    int later = 0;
+    int stops = 0, timers = 0;
+    std::vector<std::string> order;
+    bool busyRan = false;
     PressCounter frameClicks;
     frame.installEventFilter(&frameClicks);
     QObject::connect(&stop, &QPushButton::clicked, [&] { ++stops; });
+    // Work of every kind, posted as a window's handler does it (the deletion from inside an event,
+    // so Qt itself would hand it to a pump further out).
+    struct Noted : QObject {
+        std::vector<std::string>* order;
+        bool* busyRan;
+        ~Noted() override {
+            order->push_back("deleted");
+            *busyRan = *busyRan || IsBusyPumping();
+        }
+        bool event(QEvent* event) override {
+            if (event->type() != QEvent::User)
+                return QObject::event(event);
+            order->push_back("user event");
+            *busyRan = *busyRan || IsBusyPumping();
+            return true;
+        }
+    };
+    auto* noted = new Noted;
+    noted->order = &order;
+    noted->busyRan = &busyRan;
+    QPointer<QObject> alive(noted);
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            PostLater(&frame, [&] {
+                order.push_back("later");
+                busyRan = busyRan || IsBusyPumping();
+            });
+            QCoreApplication::postEvent(noted, new QEvent(QEvent::User));
+            noted->deleteLater();
+        },
+        Qt::QueuedConnection);
+    PumpEvents(PumpMode::ExcludeUserInput);
+    ASSERT_TRUE(order.empty());
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++timers; });
     timer.start(1);
@@ -250,37 +285,28 @@ TEST(PumpWhileBusy, ServesPostedWorkAndStopButtonsButNoTimersOrOtherInput) {
     wait.start();
     while (wait.elapsed() < 5) {
     }
+
     // As the system delivers a click: to the native window, which hands it to the widget.
     PostClick(stop.windowHandle());
     PostClick(frame.windowHandle());
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            ++posted;
-            EXPECT_TRUE(IsBusyPumping());
-            EXPECT_FALSE(PumpEvents()); // pumps never nest
-        },
-        Qt::QueuedConnection);
-    PostLater(&frame, [&] {
-        ++later;
-        laterWasBusy = IsBusyPumping();
-    });
+    EXPECT_TRUE(PumpWhileBusy());
     EXPECT_TRUE(PumpWhileBusy());
     EXPECT_FALSE(IsBusyPumping());
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(frameClicks.presses, 0);
     EXPECT_EQ(timers, 0);
-    EXPECT_EQ(posted, 1);
-    EXPECT_EQ(later, 0);
+    EXPECT_TRUE(order.empty());
+    EXPECT_FALSE(alive.isNull());
 
-    // Once the line is free, the deferred work runs, and so do timers; a click given to another
-    // window while the stop button was up stays dropped, as under a modal window.
-    for (int i = 0; i < 200 && (later == 0 || timers == 0); ++i) {
+    // Once the line is free, the posted work goes, in order, and so do timers; a click given to
+    // another window while the stop button was up stays dropped, as under a modal window.
+    for (int i = 0; i < 200 && (order.size() < 3 || timers == 0); ++i) {
         PumpEvents();
         QThread::msleep(1);
     }
-    EXPECT_EQ(later, 1);
-    EXPECT_FALSE(laterWasBusy);
+    EXPECT_EQ(order, (std::vector<std::string>{"later", "user event", "deleted"}));
+    EXPECT_FALSE(busyRan);
+    EXPECT_TRUE(alive.isNull());
     EXPECT_GT(timers, 0);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();

@@ -1,0 +1,164 @@
+// A Stop, Abort or Disable clicked in a Merrix motion window while the program waits on a drive
+// whose cable was pulled: it outlives the lost-link question. After Retry it reaches the drive
+// before anything else moves it; after Cancel the Output window says it was not sent.
+#include "MerrixMotionFixture.h"
+
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Events.h"
+#include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
+#include "quorvance/shell/ZROutputView.h"
+#include "support/ModalScript.h"
+#include "tests/support/family/BusyLine.h"
+#include "tests/support/ui/RunEvents.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace unit_MerrixStopWhileBusyTest {
+
+namespace {
+
+using namespace merrix;
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+
+class MerrixStopWhileBusy : public MerrixMotionFixture {
+protected:
+    ZROutputView& OutputView() { return *dynamic_cast<ZROutputView*>(App().GetOutputView()); }
+    std::string OutputText() {
+        std::string text = OutputView().GetText();
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+    // The services the drive took since the last call, as [class, service, instance], of the
+    // motion blocks and the cam.
+    std::vector<Bytes> Taken() {
+        const std::vector<Bytes> all = line.Merrix().Requests();
+        std::vector<Bytes> taken;
+        for (size_t i = std::min(m_Seen, all.size()); i < all.size(); ++i)
+            if (all[i].size() >= 3 && all[i][1] >= 128 &&
+                (all[i][0] == kJogType || all[i][0] == kMoveType || all[i][0] == kGearType ||
+                 all[i][0] == kCamType))
+                taken.emplace_back(all[i].begin(), all[i].begin() + 3);
+        m_Seen = all.size();
+        return taken;
+    }
+    bool FindNodesAgain() {
+        ZROnLine* onLine = App().GetOnLine();
+        for (int tick = 0; tick < 10 && onLine->IsScanning(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZRObject* found = onLine->FindDrive(kNode);
+        return found && TakeNodes(dynamic_cast<ZRPyrraNodeMgr*>(NodeUnder(App().GetOnLineItem(), found)));
+    }
+
+private:
+    size_t m_Seen = 0;
+};
+
+} // namespace
+
+TEST_F(MerrixStopWhileBusy, AStopClickedWhileTheDriveIsLostGoesFirstAfterRetryAndIsToldAfterCancel) {
+    ASSERT_TRUE(FindNodes());
+    ASSERT_NO_FATAL_FAILURE(Enter(*jog, jog::kProgramVelocity, "500"));
+    ASSERT_NO_FATAL_FAILURE(Enter(*move, move::kProfileDistance, "100000"));
+    for (int32_t id : {move::kVelocity, move::kAcceleration, move::kDeceleration})
+        ASSERT_NO_FATAL_FAILURE(Enter(*move, id, "1000"));
+    const std::string drive = driveNode->GetModel()->GetName().GetValue();
+    enum class Node { Jog, Move, Gear, Cam };
+    const struct {
+        Node node;
+        const char* start;
+        const char* stop;
+        Bytes stopped;
+    } cases[] = {
+        {Node::Jog, "Jog Forward", "Stop", {kJogType, jog::svc::kStop, 1}},
+        {Node::Jog, "Jog Reverse", "Abort", {kJogType, jog::svc::kAbort, 1}},
+        {Node::Move, "Start", "Stop", {kMoveType, move::svc::kStop, 1}},
+        {Node::Gear, "Enable Gear", "Disable Gear", {kGearType, gear::svc::kDisable, 1}},
+        {Node::Cam, "Enable Cam", "Disable Cam", {kCamType, cam::svc::kDisable, 1}},
+    };
+    for (const bool retry : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.stop) + (retry ? " Retry" : " Cancel"));
+            // Found anew after every Cancel.
+            ZRNodeMgr* node = nullptr;
+            switch (c.node) {
+            case Node::Jog:
+                node = jog;
+                break;
+            case Node::Move:
+                node = move;
+                break;
+            case Node::Gear:
+                node = gear;
+                break;
+            case Node::Cam:
+                node = Below<ZRCamNodeMgrMerrix>(*driveNode);
+                break;
+            }
+            ASSERT_NE(node, nullptr);
+            ASSERT_NO_FATAL_FAILURE(Press(*node, c.start));
+            const bool camEnabled = line.Merrix().Long(kNode, kCamType, 1, cam::kState) == 1;
+            ASSERT_TRUE(Play().Moving(kNode) || camEnabled);
+            Taken();
+            OutputView().Clear();
+            ZRServicesGrid* services = node->GetPropsView()->m_pServicesGrid;
+            ASSERT_NE(services, nullptr);
+
+            line.Merrix().PullCable();
+            {
+                ModalScript script;
+                script.Expect(platform::core::ModalKind::MessageBox,
+                              "Communications have been lost with the drive, Retry?",
+                              [&](platform::core::ModalRequest&) {
+                                  platform::ui::ModalScope box;
+                                  if (retry)
+                                      line.Merrix().PlugCable();
+                                  return retry ? platform::core::IDRETRY : platform::core::IDCANCEL;
+                              });
+                if (!retry)
+                    script
+                        .ExpectMessage("Communications have been lost with node " + std::to_string(kNode),
+                                       platform::core::IDOK)
+                        .ExpectMessage("Removing drive", platform::core::IDOK);
+                OnFirstWait click([&] { PostRowClick(*services, c.stop); });
+                Read(*jog, jog::kCurrentPosition);
+                EXPECT_TRUE(click.Ran());
+                EXPECT_TRUE(platform::ui::HasKeptInput()) << "the click is kept for after the question";
+                ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+                if (retry) {
+                    EXPECT_EQ(Taken(), std::vector<Bytes>{c.stopped});
+                    EXPECT_FALSE(Play().Moving(kNode));
+                    EXPECT_NE(line.Merrix().Long(kNode, kCamType, 1, cam::kState), 1u);
+                    EXPECT_EQ(OutputText(), "");
+                    continue;
+                }
+                EXPECT_EQ(OutputText(), drive + ": " + c.stop + " was not sent, the drive was lost.");
+                // The drive leaves, and is found again with its motion stopped for the next case.
+                for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+                    ZRIdleController::Instance()->DoIdle();
+            }
+            EXPECT_TRUE(Taken().empty());
+            EXPECT_EQ(OutputText(), drive + ": " + c.stop + " was not sent, the drive was lost.");
+            line.Merrix().PlugCable();
+            EXPECT_TRUE(Taken().empty());
+            App().GetOnLine()->Refresh();
+            ASSERT_TRUE(FindNodesAgain());
+            ZRNodeMgr* again = c.node == Node::Jog    ? static_cast<ZRNodeMgr*>(jog)
+                               : c.node == Node::Move ? static_cast<ZRNodeMgr*>(move)
+                               : c.node == Node::Gear ? static_cast<ZRNodeMgr*>(gear)
+                                                      : Below<ZRCamNodeMgrMerrix>(*driveNode);
+            ASSERT_NO_FATAL_FAILURE(Press(*again, c.stop));
+            CloseAll();
+            Taken();
+        }
+    }
+}
+
+} // namespace unit_MerrixStopWhileBusyTest

@@ -1,0 +1,154 @@
+// A Jog Disable or Disable Drive clicked in a Zelna panel while the program waits on the drive
+// whose cable was pulled: it outlives the lost-link question and is the next command the drive
+// takes after Retry; after Cancel nothing reaches the drive.
+#include "../shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRAttribute.h"
+#include "kitbase/model/ZRIdleController.h"
+#include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/ZRServicesGrid.h"
+#include "platform/ui/Events.h"
+#include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaDrive.h"
+#include "quorvance/zelna/ZelnaIndexNodeMgr.h"
+#include "quorvance/zelna/ZelnaNodeMgr.h"
+#include "support/ModalScript.h"
+#include "tests/support/family/BusyLine.h"
+#include "tests/support/ui/RunEvents.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MixedLineSim.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace unit_ZelnaStopWhileBusyTest {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Strings = std::vector<std::string>;
+
+constexpr uint8_t kNode = 3;
+const std::string kQuestion = "Communications have been lost with the drive, Retry?";
+
+class ZelnaStopWhileBusy : public ProjectFixture {
+protected:
+    ZelnaNodeMgr* ScanZelna() {
+        ZRObject* drive = ScanNode(line.Path(), kNode, [](ZRScanSettings& scan) {
+            scan.scanZelna = 1;
+            scan.zelnaFrom = scan.zelnaTo = kNode;
+        });
+        return drive ? dynamic_cast<ZelnaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive)) : nullptr;
+    }
+    ZelnaIndexNodeMgr* IndexNode(ZRNodeMgr& drive) {
+        for (ZRNodeMgr* node : NodesBelow(drive))
+            if (auto* index = dynamic_cast<ZelnaIndexNodeMgr*>(node))
+                return index;
+        return nullptr;
+    }
+    // The jog, servo and index commands the drive took since the last call.
+    Strings Motion() {
+        Strings texts;
+        const std::vector<wiresim::CommandRequest> requests = line.Zelna().Requests();
+        for (size_t i = m_Seen; i < requests.size(); ++i) {
+            const std::string& command = requests[i].command;
+            if (requests[i].node == kNode &&
+                (command.starts_with("JOG") || command.starts_with("SVRO") || command.starts_with("XCE")))
+                texts.push_back(command);
+        }
+        m_Seen = requests.size();
+        return texts;
+    }
+    // The cable pulled, the row clicked while a read of the drive waits, the question answered.
+    void ClickWhileLost(ZelnaNodeMgr& node, CSizableChildFrame& frame, const std::string& caption, bool retry) {
+        ZRServicesGrid* services = frame.findChild<ZRServicesGrid*>();
+        ASSERT_NE(services, nullptr);
+        frame.resize(900, 900);
+        QCoreApplication::processEvents();
+        ZRAttribute* limit = node.GetDrive()->GetAttribute("Positive Software Limit");
+        ASSERT_NE(limit, nullptr);
+        Motion();
+        line.Zelna().PullCable();
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::MessageBox, kQuestion, [&](platform::core::ModalRequest&) {
+            platform::ui::ModalScope box;
+            // Whatever the drive heard while the cable was out, it took nothing.
+            Motion();
+            if (retry)
+                line.Zelna().PlugCable();
+            return retry ? platform::core::IDRETRY : platform::core::IDCANCEL;
+        });
+        if (!retry)
+            script
+                .ExpectMessage("Communications have been lost with node " + std::to_string(kNode),
+                               platform::core::IDOK)
+                .ExpectMessage("Removing drive", platform::core::IDOK);
+        {
+            OnFirstWait click([&] { PostRowClick(*services, caption); });
+            EXPECT_EQ(limit->Refresh(true), retry);
+            EXPECT_TRUE(click.Ran());
+        }
+        EXPECT_TRUE(platform::ui::HasKeptInput());
+        ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+        if (retry)
+            return;
+        // The drive leaves.
+        line.Zelna().PlugCable();
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+    }
+
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{kNode}};
+    FakeClock fast{20};
+
+private:
+    size_t m_Seen = 0;
+};
+
+} // namespace
+
+TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextCommandAfterRetry) {
+    ZelnaNodeMgr* node = ScanZelna();
+    ASSERT_NE(node, nullptr);
+    ZelnaIndexNodeMgr* index = IndexNode(*node);
+    ASSERT_NE(index, nullptr);
+
+    // The velocity panel, jogging forward on an enabled drive: Jog Disable.
+    line.Zelna().SetEnabled(kNode, true);
+    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+    ASSERT_NE(node->GetPanelFrame(), nullptr);
+    node->DoCommand2(ID_ZELNA_CONTINUOUS_JOG_FORWARD, 0);
+    ASSERT_EQ(Motion(), Strings{"JOG+"});
+    ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Disable", true));
+    EXPECT_EQ(Motion(), Strings{"SVROF"});
+    EXPECT_FALSE(line.Zelna().Enabled(kNode));
+    CloseAll();
+
+    // The Indexing Control Panel, an index started: Disable Drive.
+    index->DoCommand(ID_INDEXING_PANEL);
+    ASSERT_NE(index->GetPanelFrame(), nullptr);
+    index->DoCommand(ID_PANEL_ENABLE_DRIVE);
+    ASSERT_TRUE(line.Zelna().Enabled(kNode));
+    index->DoCommand(ID_START_INDEX);
+    ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *index->GetPanelFrame(), "Disable Drive", true));
+    EXPECT_EQ(Motion(), Strings{"SVROF"});
+    EXPECT_FALSE(line.Zelna().Enabled(kNode));
+    CloseAll();
+    Motion();
+
+    // Cancel: the drive leaves, and nothing reaches it, not even once the cable is back.
+    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+    line.Zelna().SetEnabled(kNode, true);
+    ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Disable", false));
+    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+    EXPECT_TRUE(Motion().empty());
+}
+
+} // namespace unit_ZelnaStopWhileBusyTest

@@ -1,0 +1,81 @@
+// A click given while the program waits on the line, as the user gives it: posted to the window
+// while an exchange of the user-interface thread waits, so the pump of the wait takes it.
+#pragma once
+
+#include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZRServicesGrid.h"
+#include "platform/ui/Events.h"
+#include "wirelink/WireClock.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+// While it lives, the first wait of the user-interface thread on the line runs the work; every
+// wait of that thread pumps as the program's does (the hook in place, else the busy pump).
+class OnFirstWait {
+public:
+    explicit OnFirstWait(std::function<void()> work) : m_inner(WireClock::GetWaitHook()) {
+        s_work = std::move(work);
+        s_inner = m_inner;
+        WireClock::SetWaitHook(&Wait);
+    }
+    ~OnFirstWait() {
+        WireClock::SetWaitHook(m_inner);
+        s_work = nullptr;
+    }
+    OnFirstWait(const OnFirstWait&) = delete;
+    OnFirstWait& operator=(const OnFirstWait&) = delete;
+
+    bool Ran() const { return !s_work; }
+
+private:
+    static void Wait() {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) {
+            if (s_inner)
+                s_inner();
+            return;
+        }
+        // The work clears the function while it runs: run it from a copy.
+        if (auto work = std::exchange(s_work, nullptr))
+            work();
+        if (s_inner)
+            s_inner();
+        else
+            platform::ui::PumpWhileBusy();
+    }
+
+    WireClock::WaitHook m_inner;
+    static inline std::function<void()> s_work;
+    static inline WireClock::WaitHook s_inner = nullptr;
+};
+
+// The command row of the services grid with that caption, or null.
+inline ZRCommandRow* ServicesRow(ZRServicesGrid& grid, const std::string& caption) {
+    for (const auto& row : grid.GetRows())
+        if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()); command && command->GetCaption() == caption)
+            return command;
+    return nullptr;
+}
+
+// Posts a left click on the button of the row with that caption, as the system delivers it.
+inline void PostRowClick(ZRServicesGrid& grid, const std::string& caption) {
+    ZRCommandRow* row = ServicesRow(grid, caption);
+    ASSERT_NE(row, nullptr) << caption;
+    const QRect cell = grid.CellRect(row->GetRow(), 1);
+    ASSERT_FALSE(cell.isEmpty()) << caption;
+    QWidget* viewport = grid.viewport();
+    const QPointF at = cell.center();
+    const QPointF global = viewport->mapToGlobal(at);
+    QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                          Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                          Qt::NoButton, Qt::NoModifier));
+}
