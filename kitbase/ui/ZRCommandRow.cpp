@@ -12,11 +12,15 @@
 #include <QPointer>
 
 ZRCommandRow::ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr* owner, Kind kind)
-    : m_Caption(std::move(caption)), m_Command(command), m_pOwner(owner) {
-    if (kind != Kind::Stop)
+    : m_Caption(std::move(caption)), m_Command(command), m_pOwner(owner), m_Kind(kind) {
+    if (kind == Kind::Plain)
         return;
     m_pStop = std::make_unique<QAction>();
     platform::ui::MarkStopControl(m_pStop.get());
+    if (kind == Kind::HoldToRun) {
+        QObject::connect(m_pStop.get(), &QAction::triggered, [this] { OnLButtonUp(1); });
+        return;
+    }
     QObject::connect(m_pStop.get(), &QAction::triggered, [this] {
         // As the services grid hands a click on: press, release, click. A step may close the
         // window and so end the row.

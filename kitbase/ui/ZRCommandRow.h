@@ -13,9 +13,10 @@ class ZRNodeMgr;
 // disables stays grey and does nothing.
 class ZRCommandRow : public ZRGridRow {
 public:
-    enum class Kind { Plain, Stop };
+    enum class Kind { Plain, Stop, HoldToRun };
     // The owner is not owned; a click needs one. A Stop row's command stops what its window
     // started: a click given while the line is busy is never dropped (platform::ui::MarkStopControl).
+    // A HoldToRun row runs while it is held, so letting go of it is such a stop.
     ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr* owner, Kind kind = Kind::Plain);
     ~ZRCommandRow() override;
 
@@ -31,9 +32,11 @@ public:
     const std::string& GetCaption() const { return m_Caption; }
     unsigned int GetCommand() const { return m_Command; }
     ZRNodeMgr* GetOwner() const { return m_pOwner; }
-    // What a kept click on a Stop row presses: the button's press, release and click; null for a
-    // plain row.
-    QAction* GetStopControl() const { return m_pStop.get(); }
+    // What a kept click on a Stop row presses: the button's press, release and click; a HoldToRun
+    // row's release lets go of it. Null for a plain row, and for a HoldToRun row's press.
+    QAction* GetStopControl(bool release = false) const {
+        return m_Kind == Kind::HoldToRun && !release ? nullptr : m_pStop.get();
+    }
 
 private:
     // Off line, a command the owner's update rule disables is greyed and does nothing: an off-line
@@ -43,5 +46,6 @@ private:
     std::string m_Caption;
     unsigned int m_Command;
     ZRNodeMgr* m_pOwner;
+    Kind m_Kind;
     std::unique_ptr<QAction> m_pStop;
 };

@@ -99,22 +99,22 @@ ZRGridRow* ZRServicesGrid::RowAt(int row) const {
     return std::next(m_Rows.begin(), row - 1)->get();
 }
 
-QObject* ZRServicesGrid::StopControlAt(const QPoint& global) const {
+QObject* ZRServicesGrid::StopControlAt(const QPoint& global, bool release) const {
     int row = 0, col = 0;
     if (!HitTest(viewport()->mapFromGlobal(global), row, col) || col != 1)
         return nullptr;
     auto* command = dynamic_cast<ZRCommandRow*>(RowAt(row));
-    return command ? command->GetStopControl() : nullptr;
+    return command ? command->GetStopControl(release) : nullptr;
 }
 
-QObject* ZRServicesGrid::StopControlOfKey(int key) const {
+QObject* ZRServicesGrid::StopControlOfKey(int key, bool release) const {
     if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
         return nullptr;
     int row = 0, col = 0;
     if (!GetCurrentCell(row, col))
         return nullptr;
     auto* command = dynamic_cast<ZRCommandRow*>(RowAt(row));
-    return command ? command->GetStopControl() : nullptr;
+    return command ? command->GetStopControl(release) : nullptr;
 }
 
 void ZRServicesGrid::ClearPressed() {

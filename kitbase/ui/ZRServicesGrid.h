@@ -47,8 +47,8 @@ public:
 
     // The stop control of the Stop row under the point, or of the current row for a key that
     // presses its button.
-    QObject* StopControlAt(const QPoint& global) const override;
-    QObject* StopControlOfKey(int key) const override;
+    QObject* StopControlAt(const QPoint& global, bool release) const override;
+    QObject* StopControlOfKey(int key, bool release) const override;
 
 protected:
     void OnClickedButtonRowCol(int row, int col) override;

@@ -146,6 +146,8 @@ struct KeptInput {
     QPoint inRow;
 };
 std::vector<KeptInput> g_kept;
+// The stop whose kept press waits for its release.
+QPointer<QObject> g_keptStopPress;
 
 void ScheduleReplay(int ms);
 
@@ -227,6 +229,7 @@ QObject* StopControlOf(QObject* receiver, QEvent* event) {
     QWidget* widget = qobject_cast<QWidget*>(receiver);
     QPoint global;
     int key = 0;
+    const bool release = type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease;
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -250,7 +253,7 @@ QObject* StopControlOf(QObject* receiver, QEvent* event) {
     }
     for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (const auto* host = dynamic_cast<const StopControlHost*>(w))
-            if (QObject* stop = key ? host->StopControlOfKey(key) : host->StopControlAt(global))
+            if (QObject* stop = key ? host->StopControlOfKey(key, release) : host->StopControlAt(global, release))
                 return stop;
         if (key && key != Qt::Key_Space)
             continue;
@@ -583,6 +586,20 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
 // some input (the keyboard's context-menu key) to widgets by roads that application event filters
 // do not see.
 bool HoldUserInput(QObject* receiver, QEvent* event) {
+    // A kept press on a stop presses it once: its release belongs to it wherever it arrives, also
+    // after the press was handed over, so it never counts as a second press.
+    if (g_keptStopPress) {
+        const QEvent::Type type = event->type();
+        const bool release = type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease ||
+                             type == QEvent::MouseButtonDblClick;
+        if (release && StopControlOf(receiver, event) == g_keptStopPress) {
+            if (type != QEvent::MouseButtonDblClick)
+                g_keptStopPress = nullptr;
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+            g_keptStopPress = nullptr;
+    }
     const bool keeping = g_busy || g_reading;
     if (g_sending || (!keeping && g_kept.empty() && g_boxDepth == 0))
         return false;
@@ -621,6 +638,8 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
             kept.event.reset(event->clone());
             kept.stop = stop;
             g_kept.push_back(std::move(kept));
+            if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+                g_keptStopPress = stop;
             ScheduleReplay(0);
             TellStopKept(stop);
         }

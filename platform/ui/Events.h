@@ -54,8 +54,9 @@ bool IsStopControl(const QObject* object);
 // at a point of the screen, or a key given to it, would press; null for none.
 class StopControlHost {
 public:
-    virtual QObject* StopControlAt(const QPoint& global) const = 0;
-    virtual QObject* StopControlOfKey(int key) const = 0;
+    // release: the input lets go (a mouse button or key released), which stops a hold-to-run button.
+    virtual QObject* StopControlAt(const QPoint& global, bool release) const = 0;
+    virtual QObject* StopControlOfKey(int key, bool release) const = 0;
 
 protected:
     ~StopControlHost() = default;

@@ -180,10 +180,13 @@ ZRPropertiesView* OpenControlPanel(ZRNodeMgr& node, ZRObject& drive, const Contr
     }
     if (ZRServicesGrid* services = view->m_pServicesGrid; services && (onLine || !panel.commandsOnLineOnly)) {
         for (const auto& [caption, id] : panel.commands) {
-            const bool stops = std::find(panel.stopCommands.begin(), panel.stopCommands.end(), id) !=
-                               panel.stopCommands.end();
-            services->GetRows().push_back(std::make_unique<ZRCommandRow>(
-                caption, id, &node, stops ? ZRCommandRow::Kind::Stop : ZRCommandRow::Kind::Plain));
+            const auto listed = [id](const std::vector<unsigned>& ids) {
+                return std::find(ids.begin(), ids.end(), id) != ids.end();
+            };
+            const ZRCommandRow::Kind kind = listed(panel.stopCommands)   ? ZRCommandRow::Kind::Stop
+                                            : listed(panel.holdCommands) ? ZRCommandRow::Kind::HoldToRun
+                                                                         : ZRCommandRow::Kind::Plain;
+            services->GetRows().push_back(std::make_unique<ZRCommandRow>(caption, id, &node, kind));
         }
         services->UpdateRows();
     }

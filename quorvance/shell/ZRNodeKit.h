@@ -68,6 +68,8 @@ struct ControlPanelWindow {
     std::vector<std::pair<std::string, unsigned>> commands;
     // The commands that stop what the panel started (ZRCommandRow::Kind::Stop).
     std::vector<unsigned> stopCommands;
+    // Commands that run while their button is held: letting go stops.
+    std::vector<unsigned> holdCommands;
     bool commandsOnLineOnly = false;
 };
 // Makes the node's control panel for the drive: a property window without status pane, its grid off

@@ -455,6 +455,7 @@ void StxNodeMgr::OpenVelocityPanel() {
     for (const auto& [caption, id] : PanelRows())
         panel.commands.emplace_back(caption, id);
     panel.stopCommands = PanelStops();
+    panel.holdCommands = PanelHolds();
     ZRPropertiesView* view = nodekit::OpenControlPanel(*this, *m_pDriveObject, panel);
     if (!view)
         return;

@@ -146,6 +146,7 @@ protected:
     virtual std::vector<CommandRowSpec> PanelRows() const = 0;
     // The panel's commands that stop the motor.
     virtual std::vector<unsigned> PanelStops() const = 0;
+    virtual std::vector<unsigned> PanelHolds() const { return {}; }
     // A row of a property group: the drive's attribute of that name unless the family shows another.
     virtual ZRAttribute* GroupMember(ZRObject* drive, const char* name) const { return Named(drive, name); }
     // After the panel opened; before it closes or goes (once).

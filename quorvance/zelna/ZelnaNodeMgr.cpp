@@ -220,6 +220,11 @@ std::vector<unsigned> ZelnaNodeMgr::PanelStops() const {
     return {ID_ZELNA_JOG_DISABLE};
 }
 
+// A held jog button jogs, so letting go of it stops the motor.
+std::vector<unsigned> ZelnaNodeMgr::PanelHolds() const {
+    return {ID_FENWA_JOG_FORWARD, ID_FENWA_JOG_REVERSE};
+}
+
 std::vector<StxNodeMgr::CommandRowSpec> ZelnaNodeMgr::PanelRows() const {
     const bool eng = ZelnaNodeMgrEngineeringMode();
     std::vector<CommandRowSpec> rows{{"Jog Forward", ID_FENWA_JOG_FORWARD},

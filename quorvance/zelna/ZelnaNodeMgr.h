@@ -39,6 +39,7 @@ protected:
     ZRObject* GetMonitorObject() const override;
     std::vector<CommandRowSpec> PanelRows() const override;
     std::vector<unsigned> PanelStops() const override;
+    std::vector<unsigned> PanelHolds() const override;
     // JOG0 when the drive is enabled, then "SVROF"; nothing off line.
     void OnPanelClosing() override;
     ZRAttribute* GroupMember(ZRObject* drive, const char* name) const override;

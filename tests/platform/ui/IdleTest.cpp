@@ -567,6 +567,30 @@ TEST(PumpWhileBusy, AStopOutlivesAQuestionAndGoesBeforeEverythingElse) {
     }
 }
 
+// A stop's press kept and handed over presses it once: its release, arriving during a later
+// exchange, is no second press.
+TEST(PumpWhileBusy, AStopsReleaseAfterItsPressWasHandedOverIsNoSecondPress) {
+    TestApp();
+    Form form;
+    auto* stop = new QPushButton("Stop", &form.window);
+    stop->setGeometry(100, 0, 60, 30);
+    stop->show();
+    MarkStopControl(stop);
+    int stops = 0;
+    QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
+    const QPointF at(5, 5);
+    QCoreApplication::postEvent(stop, new QMouseEvent(QEvent::MouseButtonPress, at, stop->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_TRUE(RunEventsUntil([&] { return stops == 1 && !HasKeptInput(); }));
+    QCoreApplication::postEvent(stop, new QMouseEvent(QEvent::MouseButtonRelease, at, stop->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    EXPECT_TRUE(PumpWhileBusy());
+    RunEventsUntil([] { return false; }, 30);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(HasKeptInput());
+}
+
 // A stop kept for a control that is disabled or gone by the time the line is free presses nothing.
 TEST(PumpWhileBusy, AKeptStopPressesNothingThatIsDisabledOrGone) {
     TestApp();

@@ -66,7 +66,8 @@ protected:
         return texts;
     }
     // The cable pulled, the row clicked while a read of the drive waits, the question answered.
-    void ClickWhileLost(ZelnaNodeMgr& node, CSizableChildFrame& frame, const std::string& caption, bool retry) {
+    void ClickWhileLost(ZelnaNodeMgr& node, CSizableChildFrame& frame, const std::string& caption, bool retry,
+                        bool releaseOnly = false) {
         ZRServicesGrid* services = frame.findChild<ZRServicesGrid*>();
         ASSERT_NE(services, nullptr);
         frame.resize(900, 900);
@@ -90,7 +91,7 @@ protected:
                                platform::core::IDOK)
                 .ExpectMessage("Removing drive", platform::core::IDOK);
         {
-            OnFirstWait click([&] { PostRowClick(*services, caption); });
+            OnFirstWait click([&] { PostRowClick(*services, caption, releaseOnly); });
             EXPECT_EQ(limit->Refresh(true), retry);
             EXPECT_TRUE(click.Ran());
         }
@@ -140,6 +141,18 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *index->GetPanelFrame(), "Disable Drive", true));
     EXPECT_EQ(Motion(), Strings{"SVROF"});
     EXPECT_FALSE(line.Zelna().Enabled(kNode));
+    CloseAll();
+    Motion();
+
+    // A held Jog Forward let go of while the drive is lost: the release outlives the question too.
+    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+    ASSERT_NE(node->GetPanelFrame(), nullptr);
+    line.Zelna().SetEnabled(kNode, true);
+    Motion();
+    node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
+    ASSERT_EQ(Motion(), Strings{"JOG+"});
+    ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Forward", true, true));
+    EXPECT_EQ(Motion(), Strings{"JOG0"});
     CloseAll();
     Motion();
 

@@ -65,8 +65,9 @@ inline ZRCommandRow* ServicesRow(ZRServicesGrid& grid, const std::string& captio
     return nullptr;
 }
 
-// Posts a left click on the button of the row with that caption, as the system delivers it.
-inline void PostRowClick(ZRServicesGrid& grid, const std::string& caption) {
+// Posts a left click (or only its release) on the button of the row with that caption, as the
+// system delivers it.
+inline void PostRowClick(ZRServicesGrid& grid, const std::string& caption, bool releaseOnly = false) {
     ZRCommandRow* row = ServicesRow(grid, caption);
     ASSERT_NE(row, nullptr) << caption;
     const QRect cell = grid.CellRect(row->GetRow(), 1);
@@ -74,8 +75,9 @@ inline void PostRowClick(ZRServicesGrid& grid, const std::string& caption) {
     QWidget* viewport = grid.viewport();
     const QPointF at = cell.center();
     const QPointF global = viewport->mapToGlobal(at);
-    QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                          Qt::LeftButton, Qt::NoModifier));
+    if (!releaseOnly)
+        QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
                                                           Qt::NoButton, Qt::NoModifier));
 }
