@@ -1,7 +1,7 @@
 // A Jog Disable or Disable Drive clicked in a Zelna panel while the program waits on the drive
 // whose cable was pulled: it outlives the lost-link question and is the next command the drive
 // takes after Retry; after Cancel nothing reaches the drive.
-#include "../shell/ProjectFixture.h"
+#include "ZelnaLineFixture.h"
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
@@ -32,39 +32,11 @@ namespace unit_ZelnaStopWhileBusyTest {
 namespace {
 
 using namespace std::chrono_literals;
-using Strings = std::vector<std::string>;
 
-constexpr uint8_t kNode = 3;
 const std::string kQuestion = "Communications have been lost with the drive, Retry?";
 
-class ZelnaStopWhileBusy : public ProjectFixture {
+class ZelnaStopWhileBusy : public ZelnaLineFixture {
 protected:
-    ZelnaNodeMgr* ScanZelna() {
-        ZRObject* drive = ScanNode(line.Path(), kNode, [](ZRScanSettings& scan) {
-            scan.scanZelna = 1;
-            scan.zelnaFrom = scan.zelnaTo = kNode;
-        });
-        return drive ? dynamic_cast<ZelnaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive)) : nullptr;
-    }
-    ZelnaIndexNodeMgr* IndexNode(ZRNodeMgr& drive) {
-        for (ZRNodeMgr* node : NodesBelow(drive))
-            if (auto* index = dynamic_cast<ZelnaIndexNodeMgr*>(node))
-                return index;
-        return nullptr;
-    }
-    // The jog, servo and index commands the drive took since the last call.
-    Strings Motion() {
-        Strings texts;
-        const std::vector<wiresim::CommandRequest> requests = line.Zelna().Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i) {
-            const std::string& command = requests[i].command;
-            if (requests[i].node == kNode &&
-                (command.starts_with("JOG") || command.starts_with("SVRO") || command.starts_with("XCE")))
-                texts.push_back(command);
-        }
-        m_Seen = requests.size();
-        return texts;
-    }
     // The cable pulled, the row clicked while a read of the drive waits, the question answered.
     void ClickWhileLost(ZelnaNodeMgr& node, CSizableChildFrame& frame, const std::string& caption, bool retry,
                         bool releaseOnly = false) {
@@ -104,13 +76,6 @@ protected:
         for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
             ZRIdleController::Instance()->DoIdle();
     }
-
-    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
-                                                 std::set<uint8_t>{kNode}};
-    FakeClock fast{20};
-
-private:
-    size_t m_Seen = 0;
 };
 
 } // namespace

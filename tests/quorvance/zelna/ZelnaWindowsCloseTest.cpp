@@ -1,7 +1,7 @@
 // The Zelna velocity panel and Indexing Control Panel closed by Window > Close All: the drive hears
 // what the panel's own Close sends (JOG0 when enabled, then SVROF), and the panels open again. A
 // drive whose link is lost leaves with both panels, asking nothing more.
-#include "../shell/ProjectFixture.h"
+#include "ZelnaLineFixture.h"
 
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -24,46 +24,7 @@ namespace unit_ZelnaWindowsCloseTest {
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
-constexpr uint8_t kNode = 3;
-
-class ZelnaWindowsClose : public ProjectFixture {
-protected:
-    ZelnaNodeMgr* ScanZelna() {
-        ZRObject* drive = ScanNode(line.Path(), kNode, [](ZRScanSettings& scan) {
-            scan.scanZelna = 1;
-            scan.zelnaFrom = scan.zelnaTo = kNode;
-        });
-        return drive ? dynamic_cast<ZelnaNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive)) : nullptr;
-    }
-    ZelnaIndexNodeMgr* IndexNode(ZRNodeMgr& drive) {
-        for (ZRNodeMgr* node : NodesBelow(drive))
-            if (auto* index = dynamic_cast<ZelnaIndexNodeMgr*>(node))
-                return index;
-        return nullptr;
-    }
-    // The drive's jog, servo and index commands since the last call.
-    Strings Motion() {
-        Strings texts;
-        const std::vector<wiresim::CommandRequest> requests = line.Zelna().Requests();
-        for (size_t i = m_Seen; i < requests.size(); ++i) {
-            const std::string& command = requests[i].command;
-            if (requests[i].node == kNode &&
-                (command.starts_with("JOG") || command.starts_with("SVRO") || command.starts_with("XCE")))
-                texts.push_back(command);
-        }
-        m_Seen = requests.size();
-        return texts;
-    }
-
-    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
-                                                 std::set<uint8_t>{kNode}};
-    FakeClock fast{20};
-
-private:
-    size_t m_Seen = 0;
-};
+class ZelnaWindowsClose : public ZelnaLineFixture {};
 
 } // namespace
 
