@@ -37,6 +37,7 @@
 #include "quorvance/shell/ZRMonitor.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <initializer_list>
 #include <utility>
@@ -48,6 +49,8 @@ namespace {
 constexpr unsigned long kFenwaNodeMgrHelpTopic = fenwa::kHelpNodeDrive;
 constexpr unsigned long kFenwaNodeMgrPropsHelpTopic = fenwa::kHelpPropsDrive;
 constexpr int kFenwaNodeMgrReportHelpId = fenwa::kHelpViewDriveReport;
+// How often an open panel looks whether the lost drive came back.
+constexpr int kFenwaNodeMgrRestartMs = 100;
 
 constexpr StxNodeMgr::TopRow kFenwaNodeMgrTopRows[] = {
     {"Power Input"},     {"Auto Motor Iden", true},           {"Motor Model", true},    {"Command Polarity"},
@@ -272,9 +275,17 @@ void FenwaNodeMgr::StartJog() {
     if (!IsOnLine() || m_pJog)
         return;
     auto* storage = dynamic_cast<FenwaStorage*>(m_pDrive->GetDevice()->GetStorage());
-    // A lost drive takes no commands until its Retry brought it back.
-    if (!storage || storage->IsBroken())
+    // A lost drive takes no commands until its Retry brought it back. While the question is up the
+    // panel waits for that: then a jog in Hold stops a motor that still runs on the last jog the
+    // drive took, whichever exchange asked.
+    if (!storage || storage->IsBroken()) {
+        if (storage && GetPanelFrame() && m_pPost)
+            QTimer::singleShot(kFenwaNodeMgrRestartMs, m_pPost.get(), [this] {
+                if (!m_pJog && GetPanelFrame())
+                    StartJog();
+            });
         return;
+    }
     QObject* post = m_pPost.get();
     m_pJog = std::make_unique<FenwaJog>(*storage, FenwaNodeMgrCommandOf(m_pDrive->GetJogCommand()),
                                         FenwaNodeMgrCommandOf(m_pDrive->GetServoOffCommand()), [this, post] {

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace unit_FenwaBusyLineTest {
@@ -93,10 +94,11 @@ private:
 
 // Jog Forward, the cable pulled, Stop clicked while a read waits: after Retry the drive takes no
 // forward jog again and holds; after Cancel nothing more reaches it, not even once the cable is
-// back.
+// back. Without a Stop, Retry holds the motor too: the jog thread ended on the loss while the
+// read's question was up.
 TEST_F(FenwaBusyLine, AStopClickedWhileTheDriveIsLostHoldsTheJogAndNoJogFollowsIt) {
-    for (const bool retry : {true, false}) {
-        SCOPED_TRACE(retry ? "Retry" : "Cancel");
+    for (const auto& [retry, stop] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(std::string(retry ? "Retry" : "Cancel") + (stop ? ", Stop" : ""));
         ASSERT_NO_FATAL_FAILURE(OpenDrive());
         RecordJogs();
         fenwa.SetEnabled(2, true);
@@ -126,7 +128,10 @@ TEST_F(FenwaBusyLine, AStopClickedWhileTheDriveIsLostHoldsTheJogAndNoJogFollowsI
         if (!retry)
             script.ExpectMessage("Communications have been lost with node 2", IDOK);
         {
-            OnFirstWait click([&] { PostRowClick(*services, "Stop"); });
+            OnFirstWait click([&, stop = stop] {
+                if (stop)
+                    PostRowClick(*services, "Stop");
+            });
             ZRAttribute* units = m_Node->GetDrive()->GetAttribute("Displayed Units");
             ASSERT_NE(units, nullptr);
             EXPECT_EQ(units->Refresh(true), retry);
