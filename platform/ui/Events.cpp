@@ -148,6 +148,10 @@ struct KeptInput {
 std::vector<KeptInput> g_kept;
 // The stop whose kept press waits for its release.
 QPointer<QObject> g_keptStopPress;
+// The hold-to-run control the pointer holds down (its release is a stop, its press is not). The
+// system hands no click to a window a box blocks, so a question lets go of it as its release would.
+QPointer<QObject> g_heldDown;
+std::unique_ptr<QEvent> g_heldRelease;
 
 void ScheduleReplay(int ms);
 
@@ -222,14 +226,13 @@ void TellStopKept(QObject* stop) {
 // The stop control that an input event would press: the widget under a click (or the action of a
 // tool button there), the focused widget for Space, the action of a shortcut, or what a widget that
 // draws its own buttons names for the click or key.
-QObject* StopControlOf(QObject* receiver, QEvent* event) {
+QObject* StopControlOf(QObject* receiver, QEvent* event, bool release) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Shortcut)
         return IsStopControl(receiver) ? receiver : nullptr;
     QWidget* widget = qobject_cast<QWidget*>(receiver);
     QPoint global;
     int key = 0;
-    const bool release = type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease;
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -268,6 +271,11 @@ QObject* StopControlOf(QObject* receiver, QEvent* event) {
         }
     }
     return nullptr;
+}
+
+QObject* StopControlOf(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    return StopControlOf(receiver, event, type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease);
 }
 
 void Press(QObject* stop) {
@@ -408,6 +416,15 @@ QObject* StillAimedAt(const KeptInput& kept, QWidget* menu) {
 // at the box itself and the characters typed into a text field outlive it; the typing then goes
 // only to its field. Stops go first: nothing kept may act on the drive before them.
 void ThroughQuestion(QWidget* box) {
+    if (g_heldDown) {
+        KeptInput kept;
+        kept.stop = g_heldDown;
+        kept.event = std::move(g_heldRelease);
+        g_kept.push_back(std::move(kept));
+        ScheduleReplay(0);
+    }
+    g_heldDown = nullptr;
+    g_heldRelease.reset();
     for (KeptInput& kept : g_kept)
         if (!kept.stop && kept.field && IsKey(kept.event->type()) &&
             OnlyTypes(static_cast<const QKeyEvent&>(*kept.event), kept.field))
@@ -586,6 +603,16 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
 // some input (the keyboard's context-menu key) to widgets by roads that application event filters
 // do not see.
 bool HoldUserInput(QObject* receiver, QEvent* event) {
+    if (!g_sending && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->globalPosition(), press->button(),
+                            Qt::NoButton, press->modifiers());
+        g_heldDown = StopControlOf(receiver, event) ? nullptr : StopControlOf(receiver, &release);
+        g_heldRelease.reset(g_heldDown ? release.clone() : nullptr);
+    } else if (event->type() == QEvent::MouseButtonRelease && !g_sending) {
+        g_heldDown = nullptr;
+        g_heldRelease.reset();
+    }
     // A kept press on a stop presses it once: its release belongs to it wherever it arrives, also
     // after the press was handed over, so it never counts as a second press.
     if (g_keptStopPress) {

@@ -268,9 +268,12 @@ void ZelnaNodeMgr::DoCommand2(unsigned int id, unsigned int phase) {
     switch (id) {
     case ID_FENWA_JOG_FORWARD:
     case ID_FENWA_JOG_REVERSE:
-        // A held button jogs; letting go holds.
-        if (IsDriveEnabled())
-            SetJogState(press ? (id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse) : JogHold);
+        // A held button jogs; letting go holds. A jog under way holds whatever a read of the enable
+        // state answers meanwhile (a lost drive, asked about and brought back by Retry).
+        if (!press && (m_JogState == JogForward || m_JogState == JogReverse || IsDriveEnabled()))
+            SetJogState(JogHold);
+        else if (press && IsDriveEnabled())
+            SetJogState(id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse);
         break;
     case ID_ZELNA_CONTINUOUS_JOG_FORWARD:
     case ID_ZELNA_CONTINUOUS_JOG_REVERSE:

@@ -591,6 +591,50 @@ TEST(PumpWhileBusy, AStopsReleaseAfterItsPressWasHandedOverIsNoSecondPress) {
     EXPECT_FALSE(HasKeptInput());
 }
 
+// A hold-to-run button held down when a question opens is let go of by the question: the system
+// hands no release to a window the box blocks, and letting go is what stops the motor.
+TEST(PumpWhileBusy, AQuestionLetsGoOfAHoldToRunButtonHeldDown) {
+    TestApp();
+    struct HoldButton : QWidget, StopControlHost {
+        QAction letGo;
+        QObject* StopControlAt(const QPoint&, bool release) const override {
+            return release ? const_cast<QAction*>(&letGo) : nullptr;
+        }
+        QObject* StopControlOfKey(int, bool) const override { return nullptr; }
+    } hold;
+    MarkStopControl(&hold.letGo);
+    int presses = 0, letGo = 0;
+    QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
+    struct Presses : QObject {
+        int* count;
+        explicit Presses(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress)
+                ++*count;
+            return false;
+        }
+    } counter(&presses);
+    hold.installEventFilter(&counter);
+    hold.resize(100, 100);
+    hold.show();
+    QApplication::setActiveWindow(&hold);
+    const QPointF at(10, 10);
+    QCoreApplication::postEvent(hold.windowHandle(), new QMouseEvent(QEvent::MouseButtonPress, at,
+                                                                     hold.mapToGlobal(at), Qt::LeftButton,
+                                                                     Qt::LeftButton, Qt::NoModifier));
+    EXPECT_TRUE(RunEventsUntil([&] { return presses == 1; }));
+    {
+        ModalScope box;
+        RunEventsUntil([] { return false; }, 20);
+        EXPECT_EQ(letGo, 0);
+    }
+    EXPECT_TRUE(RunEventsUntil([&] { return letGo == 1; }));
+    // Let go of once: a second question finds nothing held.
+    { ModalScope box; }
+    RunEventsUntil([] { return false; }, 30);
+    EXPECT_EQ(letGo, 1);
+}
+
 // A stop kept for a control that is disabled or gone by the time the line is free presses nothing.
 TEST(PumpWhileBusy, AKeptStopPressesNothingThatIsDisabledOrGone) {
     TestApp();
