@@ -618,11 +618,9 @@ TEST(PumpWhileBusy, AQuestionLetsGoOfAHoldToRunButtonHeldDown) {
     hold.resize(100, 100);
     hold.show();
     QApplication::setActiveWindow(&hold);
-    const QPointF at(10, 10);
-    QCoreApplication::postEvent(hold.windowHandle(), new QMouseEvent(QEvent::MouseButtonPress, at,
-                                                                     hold.mapToGlobal(at), Qt::LeftButton,
-                                                                     Qt::LeftButton, Qt::NoModifier));
-    EXPECT_TRUE(RunEventsUntil([&] { return presses == 1; }));
+    EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+    QTest::mousePress(&hold, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(presses, 1);
     {
         ModalScope box;
         RunEventsUntil([] { return false; }, 20);

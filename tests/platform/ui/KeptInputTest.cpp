@@ -281,6 +281,8 @@ TEST(KeptInput, AMenuMovesAtOnceAndChoosesOnceTheLineIsFree) {
     EXPECT_EQ(activeWhileBusy, first);
     EXPECT_EQ(chosen, 1);
     EXPECT_FALSE(chosenWhileBusy);
+    // What the menu left (the Return's release) is handed over or dropped, not left waiting.
+    EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
 }
 
 // Shift+F10 asks the widget with the focus for its context menu as the Menu key does; a widget
