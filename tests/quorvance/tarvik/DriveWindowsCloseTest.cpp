@@ -1,7 +1,7 @@
 // Windows of a Tarvik drive closed every way but their own Close: Window > Close All, and the drive
 // leaving the workspace. Each way stops what the window started, and nothing of a closed window is
 // left for a later window or for the drive's end to reach.
-#include "../shell/ProjectFixture.h"
+#include "TarvikLineFixture.h"
 #include "tests/support/family/DriveScan.h"
 
 #include "kitbase/model/ZRDevice.h"
@@ -40,29 +40,14 @@ using wiresim::TarvikDriveSim;
 namespace param = tarvik::param;
 
 constexpr uint8_t kNode = 1;
-using wiresim::tarvikparam::kDriveName;
 using wiresim::tarvikparam::kEnableInput;
 using wiresim::tarvikparam::kHostControlMode;
 constexpr uint32_t kVelocityFeedback = 22; // a scope signal
 constexpr const char* kDisabledNotice =
     "The drive will be software disabled. Click the enable button on the toolbar to reenable.";
 
-class DriveWindowsClose : public ProjectFixture {
+class DriveWindowsClose : public TarvikLineFixture {
 protected:
-    // The program with the drive of node 1 found on the line.
-    ZRDriveNodeMgr* ScanDrive(TarvikDriveSim& line) {
-        line.SetText(kNode, kDriveName, "Axis 1");
-        ZRObject* drive = nullptr;
-        {
-            ModalScript script;
-            ExpectDriveAdded(script, "Axis 1");
-            drive = ScanNode(line.Path(), kNode, [](ZRScanSettings& scan) {
-                scan.scanTarvik = 1;
-                scan.tarvikFrom = scan.tarvikTo = kNode;
-            });
-        }
-        return drive ? dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive)) : nullptr;
-    }
     // The program with a project holding one inserted drive, which is off line.
     ZRDriveNodeMgr* OffLineDrive() {
         StartFrame(true, true);

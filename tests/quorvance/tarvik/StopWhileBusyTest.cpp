@@ -1,7 +1,7 @@
 // A Disable Drive or Stop Tuning clicked in a Tarvik drive's velocity panel or manual tuning window
 // while the program waits on the drive whose cable was pulled: it outlives the lost-link question
 // and disables the drive after Retry; after Cancel nothing reaches the drive.
-#include "../shell/ProjectFixture.h"
+#include "TarvikLineFixture.h"
 #include "tests/support/family/DriveScan.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
@@ -38,27 +38,13 @@ using wiresim::TarvikDriveSim;
 namespace param = tarvik::param;
 
 constexpr uint8_t kNode = 1;
-using wiresim::tarvikparam::kDriveName;
 using wiresim::tarvikparam::kEnableInput;
 const std::string kQuestion = "Communications have been lost with the drive, Retry?";
 constexpr const char* kDisabledNotice =
     "The drive will be software disabled. Click the enable button on the toolbar to reenable.";
 
-class StopWhileBusy : public ProjectFixture {
+class StopWhileBusy : public TarvikLineFixture {
 protected:
-    ZRDriveNodeMgr* ScanDrive(TarvikDriveSim& line) {
-        line.SetText(kNode, kDriveName, "Axis 1");
-        ZRObject* drive = nullptr;
-        {
-            ModalScript script;
-            ExpectDriveAdded(script, "Axis 1");
-            drive = ScanNode(line.Path(), kNode, [](ZRScanSettings& scan) {
-                scan.scanTarvik = 1;
-                scan.tarvikFrom = scan.tarvikTo = kNode;
-            });
-        }
-        return drive ? dynamic_cast<ZRDriveNodeMgr*>(NodeUnder(App().GetOnLineItem(), drive)) : nullptr;
-    }
     // The cable pulled, the row of the mode window clicked while a read of the drive waits, the
     // question answered.
     void ClickWhileLost(TarvikDriveSim& line, ZRDriveNodeMgr& node, const std::string& caption, bool retry) {
