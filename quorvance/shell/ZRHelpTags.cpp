@@ -58,8 +58,9 @@ constexpr ZRHelpTag kHelpTagsTags[] = {
      "<p>Chooses what a scan of the serial line looks for: tick each drive family to look for (Zelna, "
      "Fenwa, Tarvik, Merrix) and give its range of node addresses, From Node to To Node, each from 0 to "
      "254. The scan tries every node of a ticked family's range, one after the other, and skips the "
-     "families left unticked. Zelna and Fenwa cannot be looked for in the same scan: ticking one unticks "
-     "the other. Fenwa drives answer only at 38400 baud and Tarvik drives not at 57600, so the Fenwa box "
+     "families left unticked. A new installation looks for all four. Ticking Zelna while Fenwa is ticked "
+     "unticks Fenwa, and the other way round; a scan looks for both only while both stay ticked as they "
+     "were kept. Fenwa drives answer only at 38400 baud and Tarvik drives not at 57600, so the Fenwa box "
      "is unticked and greyed at any other baud rate, and the Tarvik box at 57600 (see Communications "
      "Settings). OK keeps the choices, also for later starts; they take effect at the next Rescan, and the "
      "dialog itself starts no scan. Cancel keeps the settings as they were.</p>"},

@@ -180,7 +180,7 @@ ZRPropertiesView* OpenControlPanel(ZRNodeMgr& node, ZRObject& drive, const Contr
     }
     if (ZRServicesGrid* services = view->m_pServicesGrid; services && (onLine || !panel.commandsOnLineOnly)) {
         for (const auto& [caption, id] : panel.commands) {
-            const auto listed = [id](const std::vector<unsigned>& ids) {
+            const auto listed = [id = id](const std::vector<unsigned>& ids) {
                 return std::find(ids.begin(), ids.end(), id) != ids.end();
             };
             const ZRCommandRow::Kind kind = listed(panel.stopCommands)   ? ZRCommandRow::Kind::Stop

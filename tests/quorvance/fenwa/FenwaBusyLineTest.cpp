@@ -97,7 +97,8 @@ private:
 // back. Without a Stop, Retry holds the motor too: the jog thread ended on the loss while the
 // read's question was up.
 TEST_F(FenwaBusyLine, AStopClickedWhileTheDriveIsLostHoldsTheJogAndNoJogFollowsIt) {
-    for (const auto& [retry, stop] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
+    for (const auto& [retryCase, stop] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
+        const bool retry = retryCase;
         SCOPED_TRACE(std::string(retry ? "Retry" : "Cancel") + (stop ? ", Stop" : ""));
         ASSERT_NO_FATAL_FAILURE(OpenDrive());
         RecordJogs();
