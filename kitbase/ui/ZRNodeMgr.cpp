@@ -202,9 +202,11 @@ void ZRNodeMgr::DoCommand(unsigned int) {}
 
 void ZRNodeMgr::DoCommand2(unsigned int, unsigned int) {}
 
-void ZRNodeMgr::DoSave() {
+bool ZRNodeMgr::DoSave() {
     for (ZRNodeMgr* child : ChildManagers())
-        child->DoSave();
+        if (!child->DoSave())
+            return false;
+    return true;
 }
 
 void ZRNodeMgr::Reset() {

@@ -95,7 +95,9 @@ public:
     virtual void DoCommand2(unsigned int id, unsigned int extra);
     // Report of this node and, indented, its subtree.
     virtual void DoReport(std::string& text);
-    virtual void DoSave();
+    // Saves what the node's windows hold, then its children's; false at the first save that failed,
+    // which that save has told the user.
+    virtual bool DoSave();
     virtual void DragCopy(ZRTreeItem* dragged);
     virtual void DragMove(ZRTreeItem* dragged);
     virtual bool EditName(std::string& name);

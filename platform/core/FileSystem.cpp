@@ -2,11 +2,15 @@
 
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
+#include "platform/core/WorkFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -68,6 +72,33 @@ fs::path Sys(const std::string& name) {
 std::string Model(const std::string& systemName) {
     std::string name;
     return FileSystem::ModelName(systemName, name) ? name : Utf8ToCp1252(systemName);
+}
+
+struct Fault {
+    std::atomic<bool> on{false};
+    std::mutex lock;
+    std::string prefix;
+    int error = 0;
+};
+
+Fault& CurrentFault() {
+    static Fault fault;
+    return fault;
+}
+
+// Writes the bytes whole; the errno of the first failure, or 0.
+int WriteFully(int fd, const uint8_t* data, size_t size, const std::string& sysPath) {
+    for (size_t done = 0; done < size;) {
+        if (int fault = FileSystem::WriteFault(sysPath))
+            return fault;
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
 }
 
 class Fd {
@@ -213,15 +244,9 @@ void FileSystem::Copy(const std::string& from, const std::string& to, bool overw
         }
         if (n == 0)
             break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out.Get(), buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                failAndClean(errno, "Cannot write " + to);
-            }
-            done += w;
-        }
+        if (int code = WriteFully(out.Get(), reinterpret_cast<const uint8_t*>(buffer.data()),
+                                  static_cast<size_t>(n), sysTo))
+            failAndClean(code, "Cannot write " + to);
     }
     if (::close(out.Release()) != 0)
         failAndClean(errno, "Cannot write " + to);
@@ -253,19 +278,71 @@ std::vector<uint8_t> FileSystem::ReadAll(const std::string& path) {
 }
 
 void FileSystem::WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    Fd fd(::open(SystemName(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.Get() < 0)
+    // A link stays a link: the file it leads to is replaced.
+    const std::string target = ResolvedPath(path);
+    const std::string sysTarget = SystemName(target);
+    struct stat st {};
+    const bool exists = ::stat(sysTarget.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        FailErrno(EISDIR, "Cannot create " + path);
+    // Renaming would replace a file the user may not write, and a device or a pipe is written as it is.
+    if (exists && ::access(sysTarget.c_str(), W_OK) != 0)
         FailErrno(errno, "Cannot create " + path);
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            FailErrno(errno, "Cannot write " + path);
-        done += static_cast<size_t>(n);
+    if (exists && !S_ISREG(st.st_mode)) {
+        Fd fd(::open(sysTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        if (fd.Get() < 0)
+            FailErrno(errno, "Cannot create " + path);
+        if (int code = WriteFully(fd.Get(), bytes.data(), bytes.size(), sysTarget))
+            FailErrno(code, "Cannot write " + path);
+        return;
     }
-    if (::close(fd.Release()) != 0)
+    mode_t mode = 0;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::unique_ptr<SaveTemporary> tmp;
+    try {
+        tmp = std::make_unique<SaveTemporary>(target, mode);
+    } catch (const SystemError& e) {
+        FailErrno(e.Code(), "Cannot create " + path);
+    }
+    const int fd = tmp->Descriptor();
+    // Another user's file keeps its owner when the system lets this one give it back.
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(fd, st.st_uid, st.st_gid) == 0)
+        ::fchmod(fd, mode);
+    if (int code = WriteFully(fd, bytes.data(), bytes.size(), sysTarget))
+        FailErrno(code, "Cannot write " + path);
+    // On the disk before it replaces the old file, so a crash leaves one of the two whole.
+    if (::fsync(fd) != 0)
         FailErrno(errno, "Cannot write " + path);
+    if (::rename(tmp->SystemPath().c_str(), sysTarget.c_str()) != 0)
+        FailErrno(errno, "Cannot replace " + path);
+    tmp->Release();
+    const std::string dir = fs::path(sysTarget).parent_path().string();
+    Fd dirFd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.Get() >= 0)
+        ::fsync(dirFd.Get());
+}
+
+void FileSystem::SetWriteFault(const std::string& prefix, int error) {
+    Fault& fault = CurrentFault();
+    std::lock_guard<std::mutex> guard(fault.lock);
+    fault.prefix = SystemName(prefix);
+    fault.error = error;
+    fault.on = error != 0;
+}
+
+int FileSystem::WriteFault(const std::string& systemName) {
+    Fault& fault = CurrentFault();
+    if (!fault.on)
+        return 0;
+    std::lock_guard<std::mutex> guard(fault.lock);
+    return systemName.compare(0, fault.prefix.size(), fault.prefix) == 0 ? fault.error : 0;
 }
 
 std::vector<std::string> FileSystem::List(const std::string& dir, const std::string& pattern, ListKind kind) {

@@ -42,9 +42,18 @@ public:
     static bool TryRemoveTree(const std::string& path);
     static bool TryRename(const std::string& from, const std::string& to);
 
-    // Whole-file reads and writes of bytes; a write makes or truncates the file.
+    // Whole-file reads and writes of bytes. A write goes into a temporary beside the file (the one a
+    // symbolic link leads to) that replaces it only once complete, so a failed write leaves the old
+    // file whole; a replaced file keeps its permissions, and one this user may not write is refused.
     static std::vector<uint8_t> ReadAll(const std::string& path);
     static void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
+
+    // A write failure that tests switch on and off, as a full disk or a failing one would give:
+    // while set, every write of a file whose name starts with `prefix` (WriteAll, Copy and the
+    // database files alike) fails with the error number. An error of 0 switches it off.
+    static void SetWriteFault(const std::string& prefix, int error);
+    // The error a write of the file (named in the system's form) meets now; 0 when none.
+    static int WriteFault(const std::string& systemName);
 
     // Names (not paths) of the entries of a directory whose names match the wildcard ('*' and '?',
     // case-insensitive; "*.*" matches every name), sorted. A missing directory lists nothing, and

@@ -69,6 +69,8 @@ public:
     // The model name and the system's name of the file.
     const std::string& Path() const { return m_path; }
     const std::string& SystemPath() const { return m_sysPath; }
+    // The open file, held until the object goes.
+    int Descriptor() const { return m_fd; }
     // The file was renamed away: nothing to remove.
     void Release() { m_owned = false; }
 

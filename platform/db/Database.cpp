@@ -6,6 +6,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/WorkFiles.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultVfs.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableDef.h"
@@ -81,8 +82,9 @@ void Database::Create(const std::string& path) {
     if (FileSystem::Exists(path))
         throw DbError(DbErrc::CantOpen, "Cannot create " + path + ": the file already exists");
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(FileSystem::SystemName(path).c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(FileSystem::SystemName(path).c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, FaultVfsName());
     if (rc == SQLITE_OK)
         sqlite3_busy_handler(db, &OnBusy, nullptr);
     if (rc != SQLITE_OK) {
@@ -97,7 +99,7 @@ void Database::Open(const std::string& path, bool readOnly) {
     Close();
     sqlite3* db = nullptr;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(FileSystem::SystemName(path).c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(FileSystem::SystemName(path).c_str(), &db, flags, FaultVfsName());
     if (rc == SQLITE_OK) {
         sqlite3_busy_handler(db, &OnBusy, nullptr);
         // The header is read lazily: look at the schema now so a foreign file fails here.

@@ -32,6 +32,15 @@ void ThrowDbError(sqlite3* db, int rc, const std::string& context) {
         text += " (" + core::ErrnoText(sys) + ")";
     if (!context.empty())
         text = context + ": " + text;
+    // After a failed write the engine keeps the connection failed for as long as any statement of
+    // it is still stepping, so every later write would fail too. Let go of them: the connection
+    // reads the file afresh and the next write succeeds once the cause is gone; a recordset finds
+    // its row again.
+    if (db && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_NOMEM)) {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            if (sqlite3_stmt_busy(s))
+                sqlite3_reset(s);
+    }
     throw DbError(ErrcOfEngine(code), text);
 }
 

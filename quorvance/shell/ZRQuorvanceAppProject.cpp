@@ -417,7 +417,9 @@ bool ZRQuorvanceApp::SaveDatabase() {
     if (!manager || !m_pStorage)
         return false;
     try {
-        manager->DoSave();
+        // An editor whose save failed has told the user; the project keeps its mark of changes.
+        if (!manager->DoSave())
+            return false;
         m_pStorage->SaveDB();
         return true;
     } catch (const ZRError& e) {
@@ -445,8 +447,8 @@ bool ZRQuorvanceApp::SaveAsDatabase() {
     }
     std::string oldName = m_pOffLineRoot->GetName().GetAsString();
     try {
-        if (ZRNodeMgr* manager = GetOffLineNodeMgr())
-            manager->DoSave();
+        if (ZRNodeMgr* manager = GetOffLineNodeMgr(); manager && !manager->DoSave())
+            return false;
         m_pOffLineRoot->GetName().SetAsString(FileSystem::FileName(path));
         m_pStorage->SaveDBAs(path);
     } catch (const ZRError& e) {

@@ -414,15 +414,15 @@ void ZRCamFile::SaveAll() {
 }
 
 bool ZRCamFile::Store() {
-    ZRObject::SaveAll();
     ZRDevice* device = GetDevice();
     // Without a storage there is nothing to write to; with one, a write it refused leaves the edits
-    // only in the table, which stays marked.
-    if (WriteContents() || !device || !device->GetStorage()) {
-        m_bModified = false;
-        return true;
-    }
-    return false;
+    // only in the table, which stays marked. The table goes first: its refusal is told in one box,
+    // and the properties would only fail after it, each with a box of its own.
+    if (!WriteContents() && device && device->GetStorage())
+        return false;
+    ZRObject::SaveAll();
+    m_bModified = false;
+    return true;
 }
 
 bool ZRCamFile::Save() {

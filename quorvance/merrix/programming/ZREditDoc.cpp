@@ -62,16 +62,17 @@ bool ZREditDoc::OnOpenDocument(const std::string& path) {
     }
 }
 
-bool ZREditDoc::OnSaveDocument(const std::string& path) {
+bool ZREditDoc::OnSaveDocument(const std::string& path, std::string& problem) {
     if (!m_pView)
         return false;
     try {
         const std::string text = m_pView->Text();
         platform::core::FileSystem::WriteAll(path, std::vector<uint8_t>(text.begin(), text.end()));
-    } catch (const platform::core::SystemError&) {
+    } catch (const platform::core::SystemError& error) {
+        problem = error.what();
         return false;
     }
-    return !m_pFile || m_pFile->SaveTempFile();
+    return !m_pFile || m_pFile->StoreTempFile(problem);
 }
 
 bool ZREditDoc::DoFileSave() {
@@ -80,8 +81,14 @@ bool ZREditDoc::DoFileSave() {
             platform::core::Format("File %s is read only. Unable to save.", m_Path.c_str()));
         return false;
     }
-    if (!OnSaveDocument(m_Path))
+    std::string problem;
+    if (!OnSaveDocument(m_Path, problem)) {
+        std::string text = platform::core::Format("Error saving the file %s.", m_Path.c_str());
+        if (!problem.empty())
+            text += "\n" + problem;
+        platform::core::MessageBox(text);
         return false;
+    }
     if (m_pView)
         m_pView->setModified(false);
     return true;
@@ -99,11 +106,9 @@ bool ZREditDoc::SaveModified() {
                                    platform::core::MB_YESNOCANCEL);
     if (answer == platform::core::IDCANCEL)
         return false;
-    if (answer == platform::core::IDYES && !DoFileSave()) {
-        platform::core::MessageBox(platform::core::Format("Error saving the file %s.", m_Path.c_str()));
-        // The edits exist nowhere else: the window stays.
+    // A failed save has been told; the edits exist nowhere else, so the window stays.
+    if (answer == platform::core::IDYES && !DoFileSave())
         return false;
-    }
     return true;
 }
 

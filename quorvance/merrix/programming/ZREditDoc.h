@@ -26,9 +26,11 @@ public:
 
     // Reads the disk file into the buffer; false (shown) when it cannot be read.
     bool OnOpenDocument(const std::string& path);
-    // Writes the buffer to the path; on success the file object takes the working copy back.
-    bool OnSaveDocument(const std::string& path);
-    // Saves to the working copy; false when the disk file is read-only or the save failed.
+    // Writes the buffer to the path; on success the file object takes the working copy back. False
+    // with what failed in `problem`, which the caller shows.
+    bool OnSaveDocument(const std::string& path, std::string& problem);
+    // Saves to the working copy and the project; false when the disk file is read-only or the save
+    // failed, which one box has told. The text stays marked modified until a save succeeds.
     bool DoFileSave();
     // Asks whether to save a modified text: Cancel, or a Yes whose save failed, keep the document
     // open with its edits; No and a saved Yes let it close.

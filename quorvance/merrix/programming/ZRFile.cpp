@@ -339,6 +339,15 @@ bool ZRFile::CreateTempFile() {
 }
 
 bool ZRFile::SaveTempFile() {
+    std::string problem;
+    if (StoreTempFile(problem))
+        return true;
+    if (!problem.empty())
+        FileShow(problem);
+    return false;
+}
+
+bool ZRFile::StoreTempFile(std::string& problem) {
     DBStorage* db = ProjectDB(this);
     if (!db)
         return false;
@@ -346,7 +355,7 @@ bool ZRFile::SaveTempFile() {
         if (!db->SaveTempFile(GetPath()))
             return false;
     } catch (const ZRError& error) {
-        FileShow(error.GetMessage());
+        problem = error.GetMessage();
         return false;
     }
     Refresh();

@@ -50,6 +50,9 @@ public:
     // The bytes from and to a disk file; disk errors are thrown as platform::core::SystemError.
     virtual bool ReadFromDisk(const std::string& path);
     virtual bool SaveTempFile();
+    // As SaveTempFile, without a box: false with what failed in `problem` (left empty when there is
+    // no project to store into).
+    bool StoreTempFile(std::string& problem);
     // Makes the name fit 8.3, asking the user for another while it does not; false on Cancel.
     virtual bool ValidateName(std::string& name);
     virtual bool WriteToDisk(const std::string& path);

@@ -151,9 +151,9 @@ bool ZRFileNodeMgr::IsWindowOpen() {
     return GetEditor() != nullptr;
 }
 
-void ZRFileNodeMgr::DoSave() {
-    if (ZREditFrame* editor = GetEditor())
-        editor->GetDocument()->DoFileSave();
+bool ZRFileNodeMgr::DoSave() {
+    ZREditFrame* editor = GetEditor();
+    return !editor || editor->GetDocument()->DoFileSave();
 }
 
 bool ZRFileNodeMgr::EditName(std::string& name) {

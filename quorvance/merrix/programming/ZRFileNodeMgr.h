@@ -25,7 +25,7 @@ public:
     void Initialize() override;
     bool CloseWindows() override;
     bool IsWindowOpen() override;
-    void DoSave() override;
+    bool DoSave() override;
     // A source file's name gets ".c", a header's ".h" unless it has it; other files refuse.
     bool EditName(std::string& name) override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -524,6 +525,44 @@ TEST_F(DBStorageTest, FailedSaveKeepsTheOldFileAndAUsableWorkingCopy) {
     db->WriteLong(-181, 1, 11, 2, 4);
     db->SaveDB();
     EXPECT_EQ(Count(target, "SELECT count(*) FROM Integers"), 2);
+}
+
+// The working copy refuses a write (the disk failing or full, switched on and off here): that write
+// fails, and so does every save of it while the cause lasts, but once it is gone the next write and
+// the next save go through and the project holds everything written before and after.
+TEST_F(DBStorageTest, AfterAFailedWriteToTheWorkingCopyTheNextSaveSucceedsAndNothingIsLost) {
+    const std::string target = SavedProject("Target.qdb");
+    auto db = NewStorage();
+    db->OpenDB(target);
+    db->WriteString(-181, 1, 7, "before");
+    db->WriteFile("Prog/main.c", {'o', 'l', 'd'});
+    std::string value;
+    ZRStorage::Bytes bytes;
+    db->ReadFile("Prog/main.c", bytes); // the files' lookup stays on its row
+
+    for (int error : {EIO, ENOSPC}) {
+        SCOPED_TRACE(error);
+        FileSystem::SetWriteFault(db->GetTmpName(), error);
+        EXPECT_NE(ErrorOf([&] { db->WriteFile("Prog/main.c", {'n', 'e', 'w'}); }), "");
+        EXPECT_NE(ErrorOf([&] { db->WriteString(-181, 1, 7, "lost"); }), "");
+        FileSystem::SetWriteFault({}, 0);
+        db->ReadFile("Prog/main.c", bytes);
+        EXPECT_EQ(bytes, (ZRStorage::Bytes{'o', 'l', 'd'}));
+    }
+    db->WriteString(-181, 1, 8, "after");
+    db->WriteFile("Prog/main.c", {'n', 'e', 'w'});
+    db->SaveDB();
+    EXPECT_FALSE(db->IsModified());
+
+    auto again = NewStorage();
+    again->OpenDB(target);
+    for (const auto& [attribute, text] :
+         {std::pair{7, "before"}, std::pair{8, "after"}, std::pair{-1000, "Project"}}) {
+        again->ReadString(-181, 1, attribute, value);
+        EXPECT_EQ(value, text);
+    }
+    again->ReadFile("Prog/main.c", bytes);
+    EXPECT_EQ(bytes, (ZRStorage::Bytes{'n', 'e', 'w'}));
 }
 
 TEST_F(DBStorageTest, FilesThatAreNotProjectsAreRefusedAndLeftAlone) {

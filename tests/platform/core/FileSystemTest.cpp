@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,6 +134,60 @@ TEST(FileSystem, ResolvedPathFollowsLinksToTheFileTheyLeadTo) {
 }
 
 // Model names are code page 1252; on disk the same names are UTF-8.
+// A write goes into a temporary beside the file and replaces it only when whole: a write that fails
+// part way (a full disk, switched on and off here) leaves the old file as it was and nothing beside
+// it, and the next write once the cause is gone replaces it, keeping its mode and any link to it.
+TEST(FileSystem, AWriteThatFailsLeavesTheOldFileWholeAndTheNextOneReplacesIt) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directories(dir.Path() / "real");
+    const std::string file = dir.File("real/MAIN.c");
+    WriteText(file, "old text\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real/MAIN.c", dir.Path() / "link.c");
+    const std::vector<uint8_t> text(100000, 'n');
+
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {{"the file", file}, {"a link to it", dir.File("link.c")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(file, "old text\n");
+        for (int error : {ENOSPC, EIO}) {
+            FileSystem::SetWriteFault(dir.File("real"), error);
+            try {
+                FileSystem::WriteAll(c.path, text);
+                ADD_FAILURE() << "the write went through";
+            } catch (const SystemError& e) {
+                EXPECT_EQ(e.Code(), error);
+                EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+            }
+            FileSystem::SetWriteFault({}, 0);
+            EXPECT_EQ(ReadText(file), "old text\n");
+            EXPECT_EQ(FileSystem::List(dir.File("real")), std::vector<std::string>{"MAIN.c"});
+        }
+        FileSystem::WriteAll(c.path, text);
+        EXPECT_EQ(FileSystem::ReadAll(file), text);
+        EXPECT_EQ(FileSystem::List(dir.File("real")), std::vector<std::string>{"MAIN.c"});
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.c"));
+    }
+
+    // A copy that fails leaves no part of the file behind; only the named place fails.
+    FileSystem::SetWriteFault(dir.File("copy"), ENOSPC);
+    EXPECT_THROW(FileSystem::Copy(file, dir.File("copy.c")), SystemError);
+    EXPECT_FALSE(FileSystem::Exists(dir.File("copy.c")));
+    FileSystem::WriteAll(dir.File("other.c"), text);
+    FileSystem::SetWriteFault({}, 0);
+    FileSystem::Copy(file, dir.File("copy.c"));
+    EXPECT_EQ(FileSystem::ReadAll(dir.File("copy.c")), text);
+    EXPECT_EQ(FileSystem::ReadAll(dir.File("other.c")), text);
+    // A directory in the way is no file to replace.
+    EXPECT_THROW(FileSystem::WriteAll(dir.File("real"), text), SystemError);
+}
+
 TEST(FileSystem, NonAsciiNamesReachTheDiskAsUtf8) {
     TempDir dir;
     const std::string folder = dir.File("M\xFCller");     // model form

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,6 +80,56 @@ TEST(Database, EngineFailuresArriveAsTheLayersOwnKinds) {
     other.Open(dir.File("a.db"), true);
     EXPECT_EQ(ErrorCode([&] { other.Execute("INSERT INTO Items (Name) VALUES (?)", {std::string("z")}); }),
               DbErrc::ReadOnly);
+}
+
+// A write the system refuses (switched on and off here) fails that statement only: with recordsets
+// in the middle of their rows, on a private working file as on a shared one, the next write once
+// the cause is gone goes through, and nothing written before it is lost.
+TEST(Database, AFailedWriteIsReportedAndTheNextOneSucceedsOnceTheCauseIsGone) {
+    const struct {
+        const char* name;
+        std::vector<const char*> setup;
+    } modes[] = {
+        {"rollback journal", {}},
+        {"working copy",
+         {"PRAGMA synchronous = OFF", "PRAGMA journal_mode = MEMORY", "PRAGMA locking_mode = EXCLUSIVE"}},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        TempDir dir;
+        Database db;
+        db.Create(dir.File("work.db"));
+        for (const char* sql : mode.setup)
+            db.Execute(sql);
+        db.CreateTable(Items());
+        db.BeginTransaction();
+        for (int i = 0; i < 50; ++i)
+            db.Execute("INSERT INTO Items (Qty, Data) VALUES (?, zeroblob(3000))", {i});
+        db.CommitTransaction();
+        Recordset rs(&db);
+        rs.SetSort("Qty");
+        rs.Open("Items");
+        rs.MoveNext();
+        ASSERT_TRUE(rs.FindFirst("Qty = ?", {7}));
+
+        for (const auto& fault : {std::pair{EIO, DbErrc::Io}, std::pair{ENOSPC, DbErrc::Full}}) {
+            FileSystem::SetWriteFault(dir.File("work.db"), fault.first);
+            for (int attempt = 0; attempt < 2; ++attempt)
+                EXPECT_EQ(ErrorCode([&] {
+                              db.Execute("UPDATE Items SET Data = zeroblob(5000) WHERE Qty < 40");
+                              db.Execute("INSERT INTO Items (Qty) VALUES (100)");
+                          }),
+                          fault.second);
+            FileSystem::SetWriteFault({}, 0);
+            db.Execute("INSERT INTO Items (Qty) VALUES (?)", {static_cast<int64_t>(fault.first)});
+        }
+        EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items")), 52);
+        EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items WHERE length(Data) = 5000")), 0);
+        EXPECT_TRUE(db.CheckIntegrity());
+        // The recordsets go on from where they were.
+        rs.MoveNext();
+        EXPECT_EQ(ToInt64(rs.GetFieldValue("Qty")), 8);
+    }
 }
 
 // Another program's lock is waited out as long as the wait says, then reported as Busy; nothing

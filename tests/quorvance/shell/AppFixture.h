@@ -24,7 +24,10 @@ public:
     using ZRNodeMgr::ZRNodeMgr;
     void Initialize() override {}
     bool CloseWindows() override { return m_bCanClose; }
-    void DoSave() override { ++m_Saves; }
+    bool DoSave() override {
+        ++m_Saves;
+        return true;
+    }
 
     bool m_bCanClose = true;
     int m_Saves = 0;

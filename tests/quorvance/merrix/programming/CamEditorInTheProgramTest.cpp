@@ -14,10 +14,12 @@
 #include "support/ModalScript.h"
 #include "support/ui/GridTyping.h"
 
+#include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "platform/core/FileSystem.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/programming/ZRCamEditorHook.h"
 #include "quorvance/merrix/programming/ZRCamFile.h"
@@ -31,6 +33,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -296,6 +299,52 @@ TEST_F(CamEditorInTheProgram, AStoredTableIsSavedAsItWasAndARefusedOneIsNeverWri
     ASSERT_NO_FATAL_FAILURE(SaveAs("cams"));
     EXPECT_EQ(Stored(*file), refused);
     EXPECT_EQ(Stored(*pasted->GetCamFile()), refused);
+}
+
+// The editor's Save while the project's working copy refuses writes (switched on and off here): one
+// box says which file failed and why, the table stays marked with its edits and the stored table as
+// it was; once the cause is gone the next Save stores the edits.
+TEST_F(CamEditorInTheProgram, ASaveThatFailsIsToldInOneBoxAndTheNextSaveAfterTheCauseStoresTheEdits) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ZRCamNodeMgrMerrix* camNode = InsertCamNode();
+    ASSERT_NE(camNode, nullptr);
+    camNode->OnInsertTable();
+    ZRCamFileNodeMgr* node = FileNodeUnder(camNode, 0);
+    ASSERT_NE(node, nullptr);
+    ZRCamFile* file = node->GetCamFile();
+    const ZRFile::Bytes saved = Stored(*file);
+    node->OnLButtonDblClk(0, QPoint());
+    ASSERT_NE(node->GetEditorFrame(), nullptr);
+    auto* view = dynamic_cast<ZRCamView*>(node->GetEditorFrame()->widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+
+    for (int error : {EIO, ENOSPC}) {
+        SCOPED_TRACE(error);
+        std::vector<std::string> shown;
+        platform::core::FileSystem::SetWriteFault(App().GetProjectStorage()->GetTmpName(), error);
+        {
+            ModalScript script;
+            script.Expect(platform::core::ModalKind::MessageBox,
+                          "Error trying to write the file Cam.dir/Table.cam.",
+                          [&](platform::core::ModalRequest& r) {
+                              shown.push_back(r.text);
+                              return IDOK;
+                          });
+            QTest::mouseClick(view->GetPropsView()->Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+        }
+        platform::core::FileSystem::SetWriteFault({}, 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(error == EIO ? "disk I/O error" : "disk is full"), std::string::npos)
+            << shown[0];
+        EXPECT_TRUE(file->IsModified());
+        EXPECT_EQ(file->GetPosition(1), 555.0);
+        EXPECT_EQ(Stored(*file), saved);
+    }
+    QTest::mouseClick(view->GetPropsView()->Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+    EXPECT_FALSE(file->IsModified());
+    EXPECT_NE(Stored(*file), saved);
+    EXPECT_EQ(file->GetPosition(1), 555.0);
 }
 
 // Copy of an edited table answered No: the clipboard gets the stored table, while the table, its

@@ -3,6 +3,7 @@
 // kept), and pastes into that editor. Also the picture for docs/screenshots (tools/screenshots).
 #include "tests/quorvance/shell/FrameFixture.h"
 
+#include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/FileSystem.h"
 #include "platform/ui/CommandIds.h"
@@ -34,6 +35,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +153,80 @@ TEST_F(ProgramEditorInTheProgram, ASourceOfAnInsertedProjectOpensFromItsNode) {
     EXPECT_EQ(Frame()->ActiveChildFrame(), nullptr);
 }
 
+// A save started from the file's node or from the project while a write fails (switched on and off
+// here): one box says what failed, the project is not saved, and the editor and the project keep
+// their marks of changes; once the cause is gone the same save goes through with the edits.
+TEST_F(ProgramEditorInTheProgram, ANodeOrProjectSaveThatFailsIsToldOnceAndGoesThroughOnceTheCauseIsGone) {
+    std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
+    std::filesystem::create_directories(Install() / "Lib_1_3_x");
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
+    auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
+    ASSERT_NE(projectNode, nullptr);
+    projectNode->OnCommand(ID_INSERT_SOURCE_FILE);
+    ZRFile* source = projectNode->FindFile("Source.c");
+    ASSERT_NE(source, nullptr);
+    auto* fileNode = dynamic_cast<ZRFileNodeMgr*>(NodeUnder(projectNode->GetNode(), source));
+    ASSERT_NE(fileNode, nullptr);
+    fileNode->OnLButtonDblClk(0, QPoint());
+    ZREditFrame* editor = fileNode->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    {
+        ModalScript script;
+        script.ExpectFile(platform::core::ModalKind::SaveFile, WorkFile("plant.qdb"));
+        ASSERT_TRUE(App().OnFileSave());
+    }
+    auto storedInProject = [&] {
+        DBStorage project;
+        project.OpenDB(WorkFile("plant.qdb"));
+        ZRStorage::Bytes bytes;
+        project.ReadFile(source->GetPath(), bytes);
+        return std::string(bytes.begin(), bytes.end());
+    };
+
+    const struct {
+        const char* road;
+        const char* cause;
+        std::string place;
+        int error;
+        const char* message;
+        std::function<bool()> save;
+    } cases[] = {
+        {"the file's node", "working copy failing", App().GetProjectStorage()->GetTmpName(), EIO,
+         "Error saving the file ", [&] { return fileNode->DoSave(); }},
+        {"the project", "working copy failing", App().GetProjectStorage()->GetTmpName(), EIO,
+         "Error saving the file ", [&] { return App().OnFileSave(); }},
+        {"the project", "disk full under the project", WorkFile("plant.qdb"), ENOSPC, "Unable to save ",
+         [&] { return App().OnFileSave(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + ", " + c.cause);
+        editor->GetView()->setCursorPosition(0, 0);
+        editor->GetView()->InsertAtCaret(std::string("/* ") + c.cause + " */\n");
+        const std::string edited = editor->GetView()->Text();
+        const std::string saved = storedInProject();
+        platform::core::FileSystem::SetWriteFault(c.place, c.error);
+        {
+            ModalScript script;
+            script.ExpectMessage(c.message, IDOK);
+            EXPECT_FALSE(c.save());
+        }
+        platform::core::FileSystem::SetWriteFault({}, 0);
+        // The project's mark is its working copy's: only edits that reached it set it.
+        EXPECT_EQ(App().GetProjectStorage()->IsModified(), c.error == ENOSPC);
+        EXPECT_EQ(storedInProject(), saved);
+        EXPECT_EQ(editor->GetView()->Text(), edited);
+        EXPECT_EQ(editor->GetDocument()->IsModified(), c.error == EIO);
+
+        EXPECT_TRUE(c.save());
+        EXPECT_FALSE(editor->GetDocument()->IsModified());
+        EXPECT_EQ(std::string(source->GetContents().begin(), source->GetContents().end()), edited);
+        ASSERT_TRUE(App().OnFileSave());
+        EXPECT_EQ(storedInProject(), edited);
+    }
+}
+
 // A failed build's message in the Output window opens the source in the editor at its line.
 // Yes to the save question, and the save fails: every road that would close the editor keeps it
 // open with its edits, and stops there; No then lets it go.
@@ -202,7 +278,6 @@ TEST_F(ProgramEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoa
             ModalScript script;
             script.ExpectMessage("Save changes to", platform::core::IDYES);
             script.ExpectMessage("is read only. Unable to save.", IDOK);
-            script.ExpectMessage("Error saving the file ", IDOK);
             EXPECT_FALSE(r.close());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -148,7 +148,7 @@ TEST_F(FileNode, ClosingItsWindowsAsksAboutUnsavedEditsUnlessADeleteIsUnderWay) 
     // The project's save takes the editor's text along.
     nodes[0]->OnEdit();
     nodes[0]->GetEditor()->GetView()->InsertAtCaret("z");
-    nodes[0]->DoSave();
+    EXPECT_TRUE(nodes[0]->DoSave());
     EXPECT_EQ(files[0]->GetContents(), (std::vector<uint8_t>{'z', 'a', '\n', 'b', '\n', 'c', '\n'}));
     EXPECT_FALSE(nodes[0]->GetEditor()->GetDocument()->IsModified());
 

@@ -29,6 +29,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,7 +181,8 @@ TEST_F(ProgramEditor, AFailedSaveOnCloseKeepsTheWindowWithItsEdits) {
         bool readOnly; // else the working copy's place cannot be written at all
         std::vector<std::string> messages;
     } cases[] = {
-        {"read-only", "MAIN.c", true, {"is read only. Unable to save.", "Error saving the file "}},
+        // One box says what failed.
+        {"read-only", "MAIN.c", true, {"is read only. Unable to save."}},
         // The check finds the file under the system's form of its name.
         {"read-only, not ASCII",
          "m\xFD"
@@ -189,8 +191,7 @@ TEST_F(ProgramEditor, AFailedSaveOnCloseKeepsTheWindowWithItsEdits) {
          true,
          {"m\xFD"
           "f\xED"
-          "l\xE9.c is read only. Unable to save.",
-          "Error saving the file "}},
+          "l\xE9.c is read only. Unable to save."}},
         {"unwritable", "MAIN.c", false, {"Error saving the file "}},
     };
     for (const auto& c : cases) {
@@ -224,6 +225,55 @@ TEST_F(ProgramEditor, AFailedSaveOnCloseKeepsTheWindowWithItsEdits) {
             std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         else
             std::filesystem::remove(path);
+    }
+}
+
+// File > Save while a write fails (the disk full under the working copy, or the project's working
+// copy failing; switched on and off here): one box says which file and why, the text keeps its mark
+// of changes, the file on disk keeps its old text whole, and once the cause is gone the next Save
+// stores the edits.
+TEST_F(ProgramEditor, ASaveThatFailsIsToldOnceAndTheNextSaveAfterTheCauseStoresTheEdits) {
+    ASSERT_NE(Open(), nullptr);
+    const struct {
+        const char* name;
+        std::string place;
+        int error;
+        const char* reason;
+    } causes[] = {
+        {"disk full under the working copy", WorkingCopy(), ENOSPC, "No space left on device"},
+        {"project's working copy failing", db.db->GetTmpName(), EIO, "disk I/O error"},
+    };
+    for (const auto& c : causes) {
+        SCOPED_TRACE(c.name);
+        const std::string old = TextOf(file->GetContents());
+        View()->setCursorPosition(0, 0);
+        View()->InsertAtCaret(std::string("// ") + c.name + "\n");
+        const std::string edited = View()->Text();
+        std::vector<std::string> shown;
+        platform::core::FileSystem::SetWriteFault(c.place, c.error);
+        {
+            ModalScript script;
+            script.Expect(ModalKind::MessageBox, "Error saving the file " + WorkingCopy() + ".",
+                          [&](platform::core::ModalRequest& r) {
+                              shown.push_back(r.text);
+                              return IDOK;
+                          });
+            View()->OnCommand(ID_FILE_SAVE);
+        }
+        platform::core::FileSystem::SetWriteFault({}, 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(c.reason), std::string::npos) << shown[0];
+        EXPECT_TRUE(frame->GetDocument()->IsModified());
+        EXPECT_EQ(View()->Text(), edited);
+        EXPECT_EQ(TextOf(file->GetContents()), old);
+        if (c.error == ENOSPC) {
+            EXPECT_EQ(TextOf(platform::core::FileSystem::ReadAll(WorkingCopy())), old);
+        }
+
+        ASSERT_TRUE(View()->OnCommand(ID_FILE_SAVE));
+        EXPECT_FALSE(frame->GetDocument()->IsModified());
+        EXPECT_EQ(TextOf(file->GetContents()), edited);
+        EXPECT_EQ(TextOf(platform::core::FileSystem::ReadAll(WorkingCopy())), edited);
     }
 }
 

@@ -64,7 +64,10 @@ public:
     EditingNode(ZRObject* project, std::function<void()> save)
         : ZRNodeMgr(nullptr, project, nullptr), m_Save(std::move(save)) {}
     void Initialize() override {}
-    void DoSave() override { m_Save(); }
+    bool DoSave() override {
+        m_Save();
+        return true;
+    }
 
 private:
     std::function<void()> m_Save;
