@@ -6,10 +6,10 @@
 //
 // Line time is the bytes both ways at 10 bits a character plus the silences the program waited out
 // (the link's own clock, at real speed). A pseudo-terminal has no baud rate, so the bytes are
-// counted, not paced. The minimum takes each distinct request once at the road's mean bytes per
-// exchange; a scan's floor is the scans of each distinct probe alone over the same ranges.
+// counted, not paced, except in the 10 s idle of each window, where the simulated line takes each
+// byte's time at 38400 baud as a real line would. The minimum takes each distinct request once at the road's
+// mean bytes per exchange; a scan's floor is the scans of each distinct probe alone over the same ranges.
 #include "quorvance/shell/ProjectFixture.h"
-#include "tests/support/ui/RunEvents.h"
 
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRScope.h"
@@ -19,7 +19,9 @@
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPoint>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -143,7 +145,8 @@ protected:
         double seconds = 0;
         std::map<std::pair<int, std::string>, size_t> counts;
     };
-    Figures Since(const Mark& before) {
+    // On a paced line the link's clock already holds the bytes' time.
+    Figures Since(const Mark& before, bool paced = false) {
         const Mark after = Take();
         Figures f;
         f.exchanges = after.exchanges - before.exchanges;
@@ -155,8 +158,8 @@ protected:
                 ++f.distinct;
             }
         }
-        f.seconds =
-            double(after.bytes - before.bytes) * 10 / kBaud + (after.waitedMs - before.waitedMs) / 1000.0;
+        f.seconds = (paced ? 0 : double(after.bytes - before.bytes) * 10 / kBaud) +
+                    (after.waitedMs - before.waitedMs) / 1000.0;
         return f;
     }
     static void Row(const std::string& road, const Figures& f) {
@@ -207,9 +210,15 @@ protected:
                     return below;
         return nullptr;
     }
-    // The program left alone, its timers and idle work running, for the time.
-    static void Idle(std::chrono::seconds time) {
-        RunEventsUntil([] { return false; }, time);
+    // The program left alone, its timers and idle work running, for the time, on a line at its real
+    // speed. The event loop runs alone, as the program's does: a test's polling timer would count as
+    // activity and cut short the pauses of idle rounds that send nothing.
+    void Idle(std::chrono::seconds time) {
+        m_Line->SetLineSpeed(static_cast<int>(kBaud));
+        QEventLoop loop;
+        QTimer::singleShot(time, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_Line->SetLineSpeed(0);
     }
     void CloseWindows(uint8_t node) {
         if (ZRNodeMgr* drive = DriveNode(node))
@@ -285,7 +294,7 @@ TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
 
             before = Take();
             Idle(std::chrono::seconds(10));
-            const Figures idle = Since(before);
+            const Figures idle = Since(before, true);
             size_t enableReads = 0;
             for (const auto& [request, count] : idle.counts)
                 if (request.first == node && (request.second == std::string("T") + kTarvikEnableRead ||

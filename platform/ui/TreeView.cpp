@@ -509,8 +509,15 @@ bool TreeView::OnContextMenu(const QPoint& screenPoint) {
     TreeItem item;
     QPoint at = screenPoint;
     if (screenPoint == QPoint(-1, -1)) {
+        // The keyboard's menu opens on the node it is for, brought into view first.
         item = SelectedItem();
-        at = viewport()->mapToGlobal(QPoint(1, 1));
+        QPoint local(1, 1);
+        if (item && IsItemDisplayed(item)) {
+            scrollToItem(item);
+            if (QRect label = ItemRect(item, true).intersected(viewport()->rect()); !label.isEmpty())
+                local = label.center();
+        }
+        at = viewport()->mapToGlobal(local);
     } else {
         item = HitTest(viewport()->mapFromGlobal(screenPoint));
     }

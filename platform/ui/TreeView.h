@@ -109,8 +109,9 @@ public:
     const DropTarget& CurrentDropTarget() const { return m_target; }
     DragCursor CurrentDragCursor() const { return m_cursor; }
 
-    // Window messages: the keyboard's menu key opens the menu at the selected item, the mouse at the
-    // item under it; either goes to OnItemContextMenu. Without an item nothing happens.
+    // Window messages: the keyboard's menu key (or Shift+F10) opens the menu on the selected item's
+    // label, scrolled into view, the mouse at the item under it; either goes to OnItemContextMenu.
+    // Without an item nothing happens.
     bool OnContextMenu(const QPoint& screenPoint) override;
 
     using QTreeWidget::edit;

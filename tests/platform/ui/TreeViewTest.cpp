@@ -431,15 +431,47 @@ TEST(TreeView, ContextMenuGoesToTheItemUnderTheMouseOrTheSelectedOne) {
     QApplication::sendEvent(f.tree.viewport(), &mouse);
     EXPECT_EQ(f.tree.menuAt, f.tree.viewport()->mapToGlobal(local));
 
+    // The keyboard's menu opens on the selected node, wherever the toolkit put its request.
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), f.tree.mapToGlobal(QPoint()));
     QApplication::sendEvent(&f.tree, &key);
-    EXPECT_EQ(f.tree.menuAt, f.tree.viewport()->mapToGlobal(QPoint(1, 1)));
+    EXPECT_EQ(f.tree.menuAt, f.tree.viewport()->mapToGlobal(LabelCentre(f.tree, f.bank)));
 
     QPoint empty(5, f.tree.viewport()->height() - 2);
     QContextMenuEvent nowhere(QContextMenuEvent::Mouse, empty, f.tree.viewport()->mapToGlobal(empty));
     QApplication::sendEvent(f.tree.viewport(), &nowhere);
 
     EXPECT_EQ(f.tree.log, (std::vector<std::string>{"menu Projects", "menu Bank"}));
+}
+
+// Shift+F10 and the Menu key on a node out of view: the tree brings it into view and the menu opens
+// on it, not at the tree's corner, for each node in turn.
+TEST(TreeView, KeyboardContextMenuOpensOnTheSelectedNode) {
+    TreeFixture f;
+    TreeItem last = nullptr;
+    for (int i = 0; i < 40; ++i)
+        last = f.tree.InsertItem("Drive " + std::to_string(i), f.projects);
+    f.tree.Expand(f.projects, TreeExpand::Expand);
+    ASSERT_TRUE(ShowActive(f.tree));
+    f.tree.setFocus();
+    const QPoint corner = f.tree.viewport()->mapToGlobal(QPoint(1, 1));
+    for (TreeItem node : {f.axis, last, f.projects, f.root}) {
+        const std::string name = f.tree.ItemText(node);
+        f.tree.SelectItem(node);
+        f.tree.log.clear();
+        f.tree.menuAt = {};
+        if (node == f.projects || node == f.root) {
+            QTest::keyClick(&f.tree, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), f.tree.mapToGlobal(QPoint()));
+            QApplication::sendEvent(&f.tree, &key);
+        }
+        std::erase_if(f.tree.log, [](const std::string& line) { return line.rfind("key ", 0) == 0; });
+        EXPECT_EQ(f.tree.log, std::vector<std::string>{"menu " + name});
+        const QRect label = f.tree.ItemRect(node, true);
+        EXPECT_TRUE(f.tree.viewport()->rect().contains(label)) << name;
+        EXPECT_EQ(f.tree.menuAt, f.tree.viewport()->mapToGlobal(label.center())) << name;
+        EXPECT_NE(f.tree.menuAt, corner) << name;
+    }
 }
 
 TEST(TreeView, KeysAndDoubleClicksReachTheTypedHandlersFirst) {

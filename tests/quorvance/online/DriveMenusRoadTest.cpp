@@ -84,6 +84,12 @@ protected:
         ModalScript script;
         script.Expect(ModalKind::PopupMenu, {}, [&](ModalRequest& request) {
             collect(*static_cast<QMenu*>(request.dialog));
+            // The keyboard's menu opens on the node it is for, not at the tree's corner.
+            ZRWorkspaceView* tree = App().GetWorkspaceView();
+            const QRect label = tree->ItemRect(node.GetNode(), true);
+            EXPECT_TRUE(QRect(tree->viewport()->mapToGlobal(label.topLeft()), label.size())
+                            .contains(QPoint(request.x, request.y)))
+                << tree->ItemText(node.GetNode());
             return 0;
         });
         OpenContextMenu(node.GetNode());

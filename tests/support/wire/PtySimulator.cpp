@@ -235,6 +235,23 @@ void LinePause(int64_t us, const std::atomic<bool>& stop) {
         us -= slice;
     }
 }
+// Line time that passes with the clock: a slice the machine made late shortens the next, so the
+// whole lasts its length, not its length plus the machine's delays.
+void LineSpan(int64_t us, const std::atomic<bool>& stop) {
+    constexpr int64_t kSliceUs = 500;
+    const int64_t start = NowUs();
+    int64_t counted = 0;
+    while (counted < us && !stop) {
+        const int64_t passed = std::min(us, NowUs() - start);
+        if (passed > counted) {
+            std::lock_guard lock(Line().mutex);
+            Line().counted += passed - counted;
+            counted = passed;
+        }
+        if (counted < us)
+            std::this_thread::sleep_for(std::chrono::microseconds(std::min(us - counted, kSliceUs)));
+    }
+}
 } // namespace
 
 void PtySimulator::Send(const uint8_t* data, size_t length) {
@@ -268,6 +285,8 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
             }
         }
     }
+    if (const int64_t perByte = m_lineByteUs; perByte > 0)
+        LineSpan(perByte * static_cast<int64_t>(length), m_stop);
     const int64_t delay = m_byteDelayUs;
     while (length > 0 && !m_stop) {
         if (delay > 0) {
@@ -330,6 +349,9 @@ void PtySimulator::Run() {
                     std::lock_guard lock(m_mutex);
                     m_received.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
                 }
+                // The request's bytes were still on the wire until now.
+                if (const int64_t perByte = m_lineByteUs; perByte > 0)
+                    LineSpan(perByte * n, m_stop);
                 OnInput(buffer, static_cast<size_t>(n));
                 for (PtySimulator* guest : m_guests)
                     guest->OnInput(buffer, static_cast<size_t>(n));

@@ -42,6 +42,11 @@ public:
 
     // A slow talker: each byte of an answer is preceded by this pause.
     void SetByteDelay(std::chrono::microseconds delay) { m_byteDelayUs = delay.count(); }
+    // A line at a real speed: every byte both ways takes its time at the baud rate (10 bits a
+    // character), a request's before the drive takes it, an answer's before it arrives. The pauses
+    // keep to the clock, so a busy machine does not make the line slower than its speed. 0 is a
+    // pseudo-terminal's pace again.
+    void SetLineSpeed(int baud) { m_lineByteUs = baud > 0 ? 10'000'000 / baud : 0; }
 
     // A hostile line, the same for every family: what happens to an answer on its way out.
     enum class Hostile {
@@ -129,6 +134,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<int64_t> m_byteDelayUs{0};
+    std::atomic<int64_t> m_lineByteUs{0};
     // The hostile line: its treatment, answers left to spoil, period, pause and counts.
     std::mutex m_hostileMutex;
     Hostile m_hostile = Hostile::Silent;
