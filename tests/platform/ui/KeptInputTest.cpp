@@ -1,6 +1,7 @@
 // Input kept while the line is busy acts only where the user aimed it: after a question, on the row
 // that was clicked, in the menu that is open; keys for one window go over together, wheel turns
 // add up. Shift+F10 asks for a context menu; a floating bar that is activated takes the keys.
+#include "support/ui/BoxClock.h"
 #include "support/ui/UiTestApp.h"
 
 #include "platform/core/Modal.h"
@@ -236,7 +237,7 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
         EXPECT_EQ(form.entered, c == Case::TypingIntoACellEditor ? 1 : 0) << "Return ends the cell's edit";
         EXPECT_EQ(form.sent + form.shortcuts + form.rejected, 0);
     }
-    SetInputClock(nullptr);
+    SeeBoxesAtOnce();
     SetModalHook(previous);
 }
 
@@ -282,7 +283,7 @@ TEST(KeptInput, APopUpThatIsNoMenuTakesItsKeysInABox) {
     EXPECT_TRUE(RunEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_EQ(kind->currentIndex(), 1);
     EXPECT_FALSE(HasKeptInput());
-    SetInputClock(nullptr);
+    SeeBoxesAtOnce();
 }
 
 // Letters typed into a tree while the line is busy go over in one turn, so its keyboard search
