@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/ZRNodeMgr.h"
+#include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/Colour.h"
 #include "platform/ui/Events.h"
@@ -18,7 +19,12 @@ ZRCommandRow::ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr*
     m_pStop = std::make_unique<QAction>();
     platform::ui::MarkStopControl(m_pStop.get());
     if (kind == Kind::HoldToRun) {
-        QObject::connect(m_pStop.get(), &QAction::triggered, [this] { OnLButtonUp(1); });
+        QObject::connect(m_pStop.get(), &QAction::triggered, [this] {
+            // The grid never saw this release: it lets go of the button too.
+            if (auto* services = dynamic_cast<ZRServicesGrid*>(GetGrid()))
+                services->LetGoOf(GetRow());
+            OnLButtonUp(1);
+        });
         return;
     }
     QObject::connect(m_pStop.get(), &QAction::triggered, [this] {

@@ -37,6 +37,7 @@ public:
     QAction* GetStopControl(bool release = false) const {
         return m_Kind == Kind::HoldToRun && !release ? nullptr : m_pStop.get();
     }
+    bool IsHoldToRun() const { return m_Kind == Kind::HoldToRun; }
 
 private:
     // Off line, a command the owner's update rule disables is greyed and does nothing: an off-line

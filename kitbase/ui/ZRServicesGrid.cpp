@@ -117,6 +117,14 @@ QObject* ZRServicesGrid::StopControlOfKey(int key, bool release) const {
     return command ? command->GetStopControl(release) : nullptr;
 }
 
+void ZRServicesGrid::LetGoOf(int row) {
+    if (m_bPressed && m_PressRow == row)
+        ClearPressed();
+    if (m_KeyHeldRow == row)
+        m_KeyHeldRow = 0;
+    ShowButtonHeld(row, 1, false);
+}
+
 void ZRServicesGrid::ClearPressed() {
     m_bPressed = false;
     m_PressRow = 0;
@@ -186,6 +194,17 @@ bool ZRServicesGrid::ProcessKeys(QWidget* sender, QKeyEvent& event) {
     const bool shift = event.modifiers() & Qt::ShiftModifier;
     int row = 0, col = 0;
     const bool current = GetCurrentCell(row, col);
+    auto* command = current && col == 1 ? dynamic_cast<ZRCommandRow*>(RowAt(row)) : nullptr;
+    if (key == Qt::Key_Space && command && command->IsHoldToRun()) {
+        // Held down by the key as by the pointer: it runs until the key is let go of. The key's
+        // repeats are neither.
+        if (!event.isAutoRepeat() && m_KeyHeldRow == 0) {
+            m_KeyHeldRow = row;
+            ShowButtonHeld(row, col, true);
+            command->OnLButtonDown(static_cast<unsigned long>(col));
+        }
+        return true;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (ZRGridRow* target = current ? RowAt(row) : nullptr)
             target->OnClickedButton(static_cast<unsigned long>(col));
@@ -197,6 +216,20 @@ bool ZRServicesGrid::ProcessKeys(QWidget* sender, QKeyEvent& event) {
             return true;
     }
     return Grid::ProcessKeys(sender, event);
+}
+
+void ZRServicesGrid::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || m_KeyHeldRow == 0)
+        return Grid::keyReleaseEvent(event);
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    platform::ui::Guard("services key release", [&] {
+        const int row = m_KeyHeldRow;
+        LetGoOf(row);
+        if (ZRGridRow* target = RowAt(row))
+            target->OnLButtonUp(1);
+    });
 }
 
 // ---- panes and focus

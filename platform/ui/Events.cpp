@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -152,6 +153,81 @@ QPointer<QObject> g_keptStopPress;
 // system hands no click to a window a box blocks, so a question lets go of it as its release would.
 QPointer<QObject> g_heldDown;
 std::unique_ptr<QEvent> g_heldRelease;
+// The same for a key held down on a hold-to-run control (Space on a grid's button).
+QPointer<QObject> g_keyHeldDown;
+int g_keyHeld = 0;
+std::unique_ptr<QEvent> g_keyHeldRelease;
+// The key of the kept press on a stop: while it is held, its repeats add nothing.
+int g_keptStopKey = 0;
+
+std::function<long long()> g_inputClock;
+
+long long Now() {
+    if (g_inputClock)
+        return g_inputClock();
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+// A box on the screen: since when, the window that was active before it, and the keys whose
+// press it took.
+struct BoxShown {
+    QPointer<QWidget> box;
+    QPointer<QWidget> behind;
+    long long since = 0;
+    std::vector<int> took;
+    // The key whose shortcut check came too early: its press, which follows, is too early as well.
+    int early = 0;
+};
+std::vector<BoxShown> g_boxesShown;
+
+void NoteBox(QObject* receiver, QEvent::Type type) {
+    auto* box = qobject_cast<QWidget*>(receiver);
+    if (!box || !box->isWindow() || !box->isModal() || box->windowType() == Qt::Popup)
+        return;
+    std::erase_if(g_boxesShown, [box](const BoxShown& shown) { return !shown.box || shown.box == box; });
+    if (type != QEvent::Show)
+        return;
+    BoxShown shown;
+    shown.box = box;
+    QWidget* active = QApplication::activeWindow();
+    shown.behind = active && active != box ? active
+                   : box->parentWidget()   ? box->parentWidget()->window()
+                                           : nullptr;
+    shown.since = Now();
+    g_boxesShown.push_back(std::move(shown));
+}
+
+// Whether a key that reaches a box came before the user could see the box: pressed sooner than
+// kBoxSeenAfterMs after it was shown, or the release or repeat of a key whose press it did not
+// take. Such a key was aimed at the window behind the box (behind, null when there was none).
+bool TooEarlyForBox(QObject* receiver, const QEvent* event, QPointer<QWidget>& behind) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    QWidget* top = WindowOf(receiver);
+    auto shown = std::find_if(g_boxesShown.begin(), g_boxesShown.end(),
+                              [top](const BoxShown& b) { return top && b.box == top; });
+    if (shown == g_boxesShown.end())
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const bool took = std::find(shown->took.begin(), shown->took.end(), key.key()) != shown->took.end();
+    bool early = !took;
+    if (type != QEvent::KeyRelease && !key.isAutoRepeat()) {
+        early = shown->early == key.key() || Now() - shown->since < kBoxSeenAfterMs;
+        if (type == QEvent::ShortcutOverride) {
+            shown->early = early ? key.key() : 0;
+        } else {
+            shown->early = 0;
+            if (!early && !took)
+                shown->took.push_back(key.key());
+        }
+    }
+    behind = shown->behind;
+    return early;
+}
 
 void ScheduleReplay(int ms);
 
@@ -246,6 +322,9 @@ QObject* StopControlOf(QObject* receiver, QEvent* event, bool release) {
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        // A held key repeats: neither a release nor another press.
+        if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            return nullptr;
         key = static_cast<QKeyEvent*>(event)->key();
         if (!widget)
             if (QWidget* top = WindowOf(receiver))
@@ -425,6 +504,19 @@ void ThroughQuestion(QWidget* box) {
     }
     g_heldDown = nullptr;
     g_heldRelease.reset();
+    if (g_keyHeldDown) {
+        KeptInput kept;
+        kept.stop = g_keyHeldDown;
+        kept.event = std::move(g_keyHeldRelease);
+        g_kept.push_back(std::move(kept));
+        ScheduleReplay(0);
+        // The key's own release, wherever it arrives, lets go of nothing more.
+        g_keptStopPress = g_keyHeldDown;
+        g_keptStopKey = g_keyHeld;
+    }
+    g_keyHeldDown = nullptr;
+    g_keyHeld = 0;
+    g_keyHeldRelease.reset();
     for (KeptInput& kept : g_kept)
         if (!kept.stop && kept.field && IsKey(kept.event->type()) &&
             OnlyTypes(static_cast<const QKeyEvent&>(*kept.event), kept.field))
@@ -603,6 +695,35 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
 // some input (the keyboard's context-menu key) to widgets by roads that application event filters
 // do not see.
 bool HoldUserInput(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        NoteBox(receiver, event->type());
+    // A key that reaches a box before the user could see it was meant for the window behind it.
+    bool behindBox = false;
+    if (QPointer<QWidget> behind; !g_sending && TooEarlyForBox(receiver, event, behind)) {
+        if (event->type() == QEvent::ShortcutOverride || !behind) {
+            event->accept();
+            return true;
+        }
+        receiver = behind->focusWidget() ? behind->focusWidget() : behind.data();
+        behindBox = true;
+    }
+    if (!g_sending && !behindBox && IsKey(event->type()) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        // A hold-to-run control held down by a key, let go of like one the pointer holds.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            QKeyEvent release(QEvent::KeyRelease, key->key(), key->modifiers());
+            if (QObject* held =
+                    StopControlOf(receiver, event) ? nullptr : StopControlOf(receiver, &release)) {
+                g_keyHeldDown = held;
+                g_keyHeld = key->key();
+                g_keyHeldRelease.reset(release.clone());
+            }
+        } else if (key->key() == g_keyHeld) {
+            g_keyHeldDown = nullptr;
+            g_keyHeld = 0;
+            g_keyHeldRelease.reset();
+        }
+    }
     if (!g_sending && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<const QMouseEvent*>(event);
         QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->globalPosition(), press->button(),
@@ -617,6 +738,9 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
     // after the press was handed over, so it never counts as a second press.
     if (g_keptStopPress) {
         const QEvent::Type type = event->type();
+        if (IsKey(type) && static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
+            static_cast<QKeyEvent*>(event)->key() == g_keptStopKey)
+            return true;
         const bool release = type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease ||
                              type == QEvent::MouseButtonDblClick;
         if (release && StopControlOf(receiver, event) == g_keptStopPress) {
@@ -628,7 +752,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
             g_keptStopPress = nullptr;
     }
     const bool keeping = g_busy || g_reading;
-    if (g_sending || (!keeping && g_kept.empty() && g_boxDepth == 0))
+    if (g_sending || (!keeping && g_kept.empty() && g_boxDepth == 0 && !behindBox))
         return false;
     const QEvent::Type type = event->type();
     // The user closing a window counts as input; the program closing one does not.
@@ -650,9 +774,12 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         if (menu && g_busy && MovesInMenu(event) && !KeptFor(menu))
             return false;
     } else if (BoxUp() || menu) {
-        // A box or menu takes its own input. A key that still reaches a window the box blocks
-        // waits for the box, as kept typing does.
-        if (!(IsKey(type) && BlockedByBox(receiver)))
+        // A box or menu takes its own input, and so does a pop-up that is no menu (a completion
+        // list, a combo box's list) as the system routes it. A key that still reaches a window the
+        // box blocks waits for the box, as kept typing does.
+        if (menu && !qobject_cast<QMenu*>(menu) && WindowOf(receiver) == menu)
+            return false;
+        if (!behindBox && !(IsKey(type) && BlockedByBox(receiver)))
             return false;
     }
     if (QObject* stop = Keeps(event) ? StopControlOf(receiver, event) : nullptr) {
@@ -665,8 +792,10 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
             kept.event.reset(event->clone());
             kept.stop = stop;
             g_kept.push_back(std::move(kept));
-            if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+            if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
                 g_keptStopPress = stop;
+                g_keptStopKey = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+            }
             ScheduleReplay(0);
             TellStopKept(stop);
         }
@@ -866,6 +995,10 @@ bool IsStopControl(const QObject* object) {
 
 bool HasKeptInput() {
     return !g_kept.empty();
+}
+
+void SetInputClock(std::function<long long()> clock) {
+    g_inputClock = std::move(clock);
 }
 
 bool InModal() {

@@ -63,6 +63,14 @@ protected:
 };
 // Whether kept input waits to be handed over; the idle work waits behind it.
 bool HasKeptInput();
+// How long a box is on the screen before the user can aim a key at it. A key pressed sooner, or
+// the release or repeat of a key whose press the box did not take, was meant for the window that
+// was active before the box: it is kept for that window under the box's rule, never pressing the
+// box's buttons.
+inline constexpr int kBoxSeenAfterMs = 500;
+// The monotonic clock, in milliseconds, that times a box on the screen; a test sets its own, and
+// null gives back the system's.
+void SetInputClock(std::function<long long()> clock);
 // Runs work on the user-interface thread after the current event, never inside PumpWhileBusy: work
 // that could talk to a drive waits until the line is free. Dropped when context goes first.
 void PostLater(QObject* context, std::function<void()> work);

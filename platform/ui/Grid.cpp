@@ -1045,6 +1045,25 @@ void Grid::mouseReleaseEvent(QMouseEvent* event) {
     });
 }
 
+void Grid::ShowButtonHeld(int row, int col, bool held) {
+    if (held) {
+        if (m_pressRow >= 0 && (m_pressRow != row || m_pressCol != col))
+            RedrawCell(m_pressRow, m_pressCol);
+        m_pressRow = row;
+        m_pressCol = col;
+        m_pressButton = 0;
+        m_pressInside = true;
+        // A pointer release that follows clicks nothing: the key acted.
+        m_pressActed = true;
+    } else if (m_pressRow == row && m_pressCol == col) {
+        m_pressRow = -1;
+        m_pressButton = -1;
+    } else {
+        return;
+    }
+    RedrawCell(row, col);
+}
+
 void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
     // The first click of the pair has done its work; the second only places the cell.
     mousePressEvent(event);

@@ -111,6 +111,9 @@ public:
     bool HitTest(const QPoint& pos, int& row, int& col) const;
     QRect CellButtonRect(int row, int col, int button) const;
     void RedrawCell(int row, int col);
+    // Shows the push button of a cell held down by a key, or no longer held down (by a key or the
+    // pointer) when a release it never saw let go of it.
+    void ShowButtonHeld(int row, int col, bool held);
 
     // ---- Controls. A grid makes the control of an id once, on first use: registered here, else
     // from the installed factory, else the standard set, else an edit.

@@ -8,7 +8,10 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -128,6 +131,68 @@ TEST_F(ZRServicesGridInFrame, EnterRunsTheCurrentRowsCommand) {
     ASSERT_TRUE(grid->SetCurrentCell(2, 1));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"run 1002"}));
+}
+
+// Space held on a hold-to-run button holds it down as the pointer does: the command runs from the
+// press to the release, and the key's repeats (release and press pairs) are neither.
+TEST_F(ZRServicesGridInFrame, SpaceHoldsAHoldToRunButtonDownUntilTheKeyIsLetGo) {
+    grid->GetRows().emplace_back(new ZRCommandRow("Jog", 1004, &owner, ZRCommandRow::Kind::HoldToRun));
+    grid->UpdateRows();
+    grid->setFocus();
+    ASSERT_TRUE(grid->SetCurrentCell(4, 1));
+    const QRect cell = grid->CellRect(4, 1);
+    const QImage up = grid->viewport()->grab(cell).toImage();
+    auto key = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QApplication::sendEvent(grid, &event);
+    };
+    key(QEvent::KeyPress, false);
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004"}));
+    EXPECT_NE(grid->viewport()->grab(cell).toImage(), up) << "the button shows held down";
+    for (int i = 0; i < 3; ++i) {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    }
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004"}));
+    key(QEvent::KeyRelease, false);
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004", "up 1004"}));
+    EXPECT_EQ(grid->viewport()->grab(cell).toImage(), up);
+    // A plain row's Space still clicks it.
+    ASSERT_TRUE(grid->SetCurrentCell(1, 1));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004", "up 1004", "run 1001"}));
+}
+
+// A hold-to-run button let go of by a release the grid never saw (its stop control pressed for a
+// release kept while the line was busy, or for a question) shows and counts as let go: a later
+// release of the pointer or the key runs nothing more.
+TEST_F(ZRServicesGridInFrame, ALetGoHandedOverByItsStopEndsTheHeldButton) {
+    auto* hold = new ZRCommandRow("Jog", 1004, &owner, ZRCommandRow::Kind::HoldToRun);
+    grid->GetRows().emplace_back(hold);
+    grid->UpdateRows();
+    ASSERT_NE(hold->GetStopControl(true), nullptr);
+    EXPECT_EQ(hold->GetStopControl(false), nullptr);
+    grid->setFocus();
+    ASSERT_TRUE(grid->SetCurrentCell(4, 1));
+    const QRect cell = grid->CellRect(4, 1);
+    const QImage up = grid->viewport()->grab(cell).toImage();
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey);
+        owner.calls.clear();
+        if (byKey)
+            QTest::keyPress(grid, Qt::Key_Space);
+        else
+            Press(4);
+        ASSERT_NE(grid->viewport()->grab(cell).toImage(), up);
+        hold->GetStopControl(true)->trigger();
+        EXPECT_FALSE(grid->IsPressed());
+        EXPECT_EQ(grid->viewport()->grab(cell).toImage(), up) << "the button no longer looks pressed";
+        if (byKey)
+            QTest::keyRelease(grid, Qt::Key_Space);
+        else
+            Release(4);
+        EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004", "up 1004"}));
+    }
 }
 
 TEST_F(ZRServicesGridInFrame, TabMovesDownAndShiftTabUp) {

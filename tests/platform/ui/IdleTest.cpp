@@ -633,6 +633,58 @@ TEST(PumpWhileBusy, AQuestionLetsGoOfAHoldToRunButtonHeldDown) {
     EXPECT_EQ(letGo, 1);
 }
 
+// A hold-to-run button held down by Space: the key's repeats while the line is busy are no
+// release, so they let go of nothing; a question lets go of it, and then the key's repeats and its
+// release add nothing more. Without a question the release let go of while the line is busy is one.
+TEST(PumpWhileBusy, AKeyHoldingAHoldToRunButtonRepeatsWithoutLettingGo) {
+    TestApp();
+    struct HoldButton : QWidget, StopControlHost {
+        QAction letGo;
+        QObject* StopControlAt(const QPoint&, bool) const override { return nullptr; }
+        QObject* StopControlOfKey(int key, bool release) const override {
+            return release && key == Qt::Key_Space ? const_cast<QAction*>(&letGo) : nullptr;
+        }
+    } hold;
+    MarkStopControl(&hold.letGo);
+    int letGo = 0;
+    QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
+    hold.setFocusPolicy(Qt::StrongFocus);
+    hold.resize(100, 100);
+    hold.show();
+    QApplication::setActiveWindow(&hold);
+    hold.setFocus();
+    EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+    auto post = [&](QEvent::Type type, bool repeat) {
+        QCoreApplication::postEvent(hold.windowHandle(),
+                                    new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " ", repeat));
+    };
+    for (bool question : {false, true}) {
+        SCOPED_TRACE(question);
+        letGo = 0;
+        QTest::keyPress(&hold, Qt::Key_Space);
+        for (int i = 0; i < 3; ++i) {
+            post(QEvent::KeyRelease, true);
+            post(QEvent::KeyPress, true);
+        }
+        EXPECT_TRUE(PumpWhileBusy());
+        if (question) {
+            ModalScope box;
+            RunEventsUntil([] { return false; }, 20);
+            EXPECT_EQ(letGo, 0);
+        }
+        EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+        RunEventsUntil([] { return false; }, 20);
+        EXPECT_EQ(letGo, question ? 1 : 0);
+        post(QEvent::KeyRelease, true);
+        post(QEvent::KeyPress, true);
+        post(QEvent::KeyRelease, false);
+        EXPECT_TRUE(PumpWhileBusy());
+        EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+        RunEventsUntil([] { return false; }, 20);
+        EXPECT_EQ(letGo, 1) << "let go of once";
+    }
+}
+
 // A stop kept for a control that is disabled or gone by the time the line is free presses nothing.
 TEST(PumpWhileBusy, AKeptStopPressesNothingThatIsDisabledOrGone) {
     TestApp();

@@ -1,6 +1,7 @@
 // Input kept while the line is busy acts only where the user aimed it: after a question, on the row
 // that was clicked, in the menu that is open; keys for one window go over together, wheel turns
 // add up. Shift+F10 asks for a context menu; a floating bar that is activated takes the keys.
+#include "support/ui/BoxClock.h"
 #include "support/ui/UiTestApp.h"
 
 #include "platform/core/Modal.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -19,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -29,6 +33,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +149,141 @@ TEST(KeptInput, AfterAQuestionKeptKeysOnlyTypeIntoTheirFieldAndCancelDropsThem) 
         EXPECT_EQ(form.window.focusWidget(), form.edit);
     }
     SetModalHook(previous);
+}
+
+// Runs work once the box the program opens is up, then answers it with the given button unless
+// the work did.
+void WhileBoxIsUp(std::function<void(QMessageBox&)> work, QMessageBox::StandardButton answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, work, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<QMessageBox> alive(box);
+        work(*box);
+        RunEventsUntil([] { return false; }, 20);
+        if (alive && alive->isVisible())
+            alive->button(answer)->click();
+    });
+    poll->start(5);
+}
+
+void PostRepeat(QWindow* window, int key, const QString& text, QEvent::Type type) {
+    QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, text, true));
+}
+
+// A key that reaches a question before the user could have seen it (within its first half second
+// on the screen, or the release or repeat of a key pressed before it) presses none of its buttons:
+// it is kept for the window that was active before the box, under the question's rule. So Space on
+// a focused Stop is a kept stop, the Return that ends a grid cell's edit ends it after the
+// question, and the box's mnemonics and default button stay untouched. Later keys are the box's.
+TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    long long now = 0;
+    SetInputClock([&now] { return now; });
+    enum class Case { SpaceOnStop, SpaceOnceSeen, RepeatsAndRelease, TypingIntoACellEditor };
+    for (Case c :
+         {Case::SpaceOnStop, Case::SpaceOnceSeen, Case::RepeatsAndRelease, Case::TypingIntoACellEditor}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        Form form;
+        auto* stop = new QPushButton("Stop", &form.window);
+        stop->move(100, 40);
+        stop->show();
+        MarkStopControl(stop);
+        MarkCellEditor(form.edit);
+        int stops = 0;
+        QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
+        if (c == Case::TypingIntoACellEditor)
+            form.edit->setFocus();
+        else
+            stop->setFocus();
+        now = 1000;
+        WhileBoxIsUp(
+            [&](QMessageBox& box) {
+                QWindow* native = box.windowHandle();
+                now += c == Case::SpaceOnStop || c == Case::TypingIntoACellEditor ? kBoxSeenAfterMs - 100
+                                                                                  : kBoxSeenAfterMs + 100;
+                switch (c) {
+                case Case::SpaceOnStop:
+                case Case::SpaceOnceSeen:
+                    QTest::keyClick(native, Qt::Key_Space);
+                    break;
+                case Case::RepeatsAndRelease:
+                    // Space was pressed before the box opened and is held.
+                    for (int i = 0; i < 2; ++i) {
+                        PostRepeat(native, Qt::Key_Space, " ", QEvent::KeyRelease);
+                        PostRepeat(native, Qt::Key_Space, " ", QEvent::KeyPress);
+                    }
+                    QCoreApplication::postEvent(
+                        native, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+                    break;
+                case Case::TypingIntoACellEditor:
+                    QTest::keyClick(native, Qt::Key_7);
+                    QTest::keyClick(native, Qt::Key_R);
+                    QTest::keyClick(native, Qt::Key_Return);
+                    break;
+                }
+            },
+            c == Case::TypingIntoACellEditor ? QMessageBox::Retry : QMessageBox::Cancel);
+        const int answer =
+            MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL);
+        HandOverAll();
+        EXPECT_EQ(answer, c == Case::SpaceOnceSeen || c == Case::TypingIntoACellEditor ? IDRETRY : IDCANCEL);
+        EXPECT_EQ(stops, c == Case::SpaceOnStop || c == Case::RepeatsAndRelease ? 1 : 0);
+        EXPECT_EQ(form.edit->text(), c == Case::TypingIntoACellEditor ? "7r" : "");
+        EXPECT_EQ(form.entered, c == Case::TypingIntoACellEditor ? 1 : 0) << "Return ends the cell's edit";
+        EXPECT_EQ(form.sent + form.shortcuts + form.rejected, 0);
+    }
+    SeeBoxesAtOnce();
+    SetModalHook(previous);
+}
+
+// In a box, a pop-up that is no menu takes its keys as the system routes them: a text field's
+// completion list passes the typing on to its field and closes on Escape, a combo box's list
+// moves and picks.
+TEST(KeptInput, APopUpThatIsNoMenuTakesItsKeysInABox) {
+    TestApp();
+    long long now = 0;
+    SetInputClock([&now] { return now; });
+    ModalScope question;
+    QDialog box;
+    box.setWindowModality(Qt::ApplicationModal);
+    auto* name = new QLineEdit(&box);
+    auto* completer = new QCompleter(QStringList{"/tmp", "/tmp/drives", "/usr"}, &box);
+    name->setCompleter(completer);
+    auto* kind = new QComboBox(&box);
+    kind->addItems({"Project", "Exchange file", "Parameter file"});
+    kind->move(0, 40);
+    box.resize(300, 100);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    name->setFocus();
+    now += kBoxSeenAfterMs;
+    QWindow* native = box.windowHandle();
+    QTest::keyClick(native, Qt::Key_Slash);
+    ASSERT_TRUE(RunEventsUntil([&] { return completer->popup()->isVisible(); }));
+    for (char letter : {'t', 'm', 'p'})
+        QTest::keyClick(native, letter);
+    EXPECT_EQ(name->text(), "/tmp");
+    QTest::keyClick(native, Qt::Key_Escape);
+    EXPECT_TRUE(RunEventsUntil([&] { return !completer->popup()->isVisible(); }));
+    EXPECT_TRUE(box.isVisible());
+    for (char letter : {'x', 'y'})
+        QTest::keyClick(native, letter);
+    EXPECT_EQ(name->text(), "/tmpxy");
+
+    kind->setFocus();
+    kind->showPopup();
+    ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(native, Qt::Key_Down);
+    QTest::keyClick(native, Qt::Key_Return);
+    EXPECT_TRUE(RunEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(kind->currentIndex(), 1);
+    EXPECT_FALSE(HasKeptInput());
+    SeeBoxesAtOnce();
 }
 
 // Letters typed into a tree while the line is busy go over in one turn, so its keyboard search

@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/ZRCommandRow.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/ui/Events.h"
 #include "quorvance/fenwa/FenwaCommands.h"
@@ -21,6 +22,7 @@
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 #include <chrono>
 #include <set>
@@ -127,6 +129,64 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Disable", false));
     EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
     EXPECT_TRUE(Motion().empty());
+}
+
+// Space held on Jog Forward jogs until the key is let go of; its repeats neither stop nor start the
+// jog. Held while the drive goes silent, the question lets go of it: after Retry the drive holds,
+// and the key's repeats and release then send nothing more.
+TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardJogsUntilTheKeyOrAQuestionLetsGo) {
+    ZelnaNodeMgr* node = ScanZelna();
+    ASSERT_NE(node, nullptr);
+    line.Zelna().SetEnabled(kNode, true);
+    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+    CSizableChildFrame* frame = node->GetPanelFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(900, 900);
+    auto* services = frame->findChild<ZRServicesGrid*>();
+    ASSERT_NE(services, nullptr);
+    ZRCommandRow* jog = ServicesRow(*services, "Jog Forward");
+    ASSERT_NE(jog, nullptr);
+    QCoreApplication::processEvents();
+    services->setFocus();
+    ASSERT_TRUE(services->SetCurrentCell(jog->GetRow(), 1));
+    Motion();
+    auto key = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QCoreApplication::sendEvent(services, &event);
+    };
+    auto repeat = [&] {
+        for (int i = 0; i < 3; ++i) {
+            key(QEvent::KeyRelease, true);
+            key(QEvent::KeyPress, true);
+        }
+    };
+    key(QEvent::KeyPress, false);
+    EXPECT_EQ(Motion(), Strings{"JOG+"});
+    repeat();
+    EXPECT_TRUE(Motion().empty());
+    key(QEvent::KeyRelease, false);
+    EXPECT_EQ(Motion(), Strings{"JOG0"});
+
+    key(QEvent::KeyPress, false);
+    ASSERT_EQ(Motion(), Strings{"JOG+"});
+    ZRAttribute* limit = node->GetDrive()->GetAttribute("Positive Software Limit");
+    ASSERT_NE(limit, nullptr);
+    line.Zelna().PullCable();
+    ModalScript script;
+    script.Expect(platform::core::ModalKind::MessageBox, kQuestion, [&](platform::core::ModalRequest&) {
+        platform::ui::ModalScope box;
+        Motion();
+        line.Zelna().PlugCable();
+        return platform::core::IDRETRY;
+    });
+    EXPECT_TRUE(limit->Refresh(true));
+    ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+    EXPECT_EQ(Motion(), Strings{"JOG0"});
+    repeat();
+    key(QEvent::KeyRelease, false);
+    RunEventsUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(Motion().empty());
+    CloseAll();
 }
 
 } // namespace unit_ZelnaStopWhileBusyTest

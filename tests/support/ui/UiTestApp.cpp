@@ -1,6 +1,9 @@
 #include "support/ui/UiTestApp.h"
 
+#include "support/ui/BoxClock.h"
+
 #include "platform/ui/Application.h"
+#include "platform/ui/Events.h"
 
 #include <QTest>
 #include <QWidget>
@@ -28,6 +31,7 @@ public:
         static char name[] = "quorvance-test";
         static char* argv[] = {name, nullptr};
         g_app = std::make_unique<platform::ui::Application>(argc, argv);
+        SeeBoxesAtOnce();
     }
     void TearDown() override { g_app.reset(); }
 };
@@ -36,6 +40,10 @@ public:
     testing::AddGlobalTestEnvironment(new UiEnvironment);
 
 } // namespace
+
+void SeeBoxesAtOnce() {
+    platform::ui::SetInputClock([now = 0LL]() mutable { return now += platform::ui::kBoxSeenAfterMs; });
+}
 
 platform::ui::Application& TestApp() {
     return *g_app;
