@@ -147,6 +147,7 @@ struct KeptInput {
     QPointer<QAbstractItemView> choiceView;
     QPersistentModelIndex choice;
     bool choseRow = false;
+    bool rowClicked = false;
     bool rowByKeys = false;
     bool choiceLost = false;
     QString stopText;
@@ -472,6 +473,7 @@ void NoteChoice(KeptInput& stop) {
     const QModelIndex row = made.clicked ? QModelIndex(made.row) : view->currentIndex();
     stop.choice = row.isValid() ? row.siblingAtColumn(0) : QModelIndex();
     stop.choseRow = row.isValid();
+    stop.rowClicked = made.clicked;
     stop.choiceText = stop.choice.data(Qt::DisplayRole).toString();
 }
 
@@ -487,6 +489,9 @@ bool ChooseAgain(const KeptInput& kept) {
         return !view->currentIndex().isValid();
     if (!kept.choice.isValid())
         return false;
+    // The click that chose it gave the view the focus, and with it what a command acts on.
+    if (kept.rowClicked && !view->hasFocus())
+        view->setFocus(Qt::MouseFocusReason);
     if (view->currentIndex().siblingAtColumn(0) != kept.choice)
         view->setCurrentIndex(kept.choice);
     return view->currentIndex().siblingAtColumn(0) == kept.choice;

@@ -347,9 +347,9 @@ TEST(KeptInput, AStopChosenInAnOpenMenuOutlivesAQuestionAndRunsOnce) {
 }
 
 // A stop that acts on a list's current row acts on the row chosen when it was pressed: the one a
-// click kept before it chose, also when a question dropped that click, and the chosen one again
-// where the exchange moved the current row. When that row is gone, or keys kept for the list were
-// dropped, it presses nothing and the user is told.
+// click kept before it chose, also when a question dropped that click (with the focus the click
+// gave the list), and the chosen one again where the exchange moved the current row. When that
+// row is gone, or keys kept for the list were dropped, it presses nothing and the user is told.
 TEST(KeptInput, AStopActsOnTheRowChosenWhenItWasPressedOrTellsItDidNot) {
     TestApp();
     ModalHook* previous = InstallQtModalHook();
@@ -357,19 +357,20 @@ TEST(KeptInput, AStopActsOnTheRowChosenWhenItWasPressedOrTellsItDidNot) {
     enum class Meanwhile { Nothing, RowGone, CurrentMoved };
     const struct Case {
         const char* name;
-        bool clickB, keyDown;
+        bool focusElsewhere, clickB, keyDown;
         Meanwhile meanwhile;
         Answer answer;
         std::vector<std::string> acted, told;
     } cases[] = {
-        {"calm line", true, false, Meanwhile::Nothing, Answer::None, {"Program B"}, {}},
-        {"Retry", true, false, Meanwhile::Nothing, Answer::Retry, {"Program B"}, {}},
-        {"Cancel", true, false, Meanwhile::Nothing, Answer::Cancel, {"Program B"}, {}},
-        {"current moved", false, false, Meanwhile::CurrentMoved, Answer::Retry, {"Program A"}, {}},
-        {"row gone, calm line", true, false, Meanwhile::RowGone, Answer::None, {}, {"Stop|Program B"}},
-        {"row gone", true, false, Meanwhile::RowGone, Answer::Retry, {}, {"Stop|Program B"}},
-        {"keys, calm line", false, true, Meanwhile::Nothing, Answer::None, {"Program B"}, {}},
-        {"keys dropped", false, true, Meanwhile::Nothing, Answer::Retry, {}, {"Stop|"}},
+        {"calm line", false, true, false, Meanwhile::Nothing, Answer::None, {"Program B"}, {}},
+        {"Retry", false, true, false, Meanwhile::Nothing, Answer::Retry, {"Program B"}, {}},
+        {"Cancel", false, true, false, Meanwhile::Nothing, Answer::Cancel, {"Program B"}, {}},
+        {"Retry, focus elsewhere", true, true, false, Meanwhile::Nothing, Answer::Retry, {"Program B"}, {}},
+        {"current moved", false, false, false, Meanwhile::CurrentMoved, Answer::Retry, {"Program A"}, {}},
+        {"row gone, calm line", false, true, false, Meanwhile::RowGone, Answer::None, {}, {"Stop|Program B"}},
+        {"row gone", false, true, false, Meanwhile::RowGone, Answer::Retry, {}, {"Stop|Program B"}},
+        {"keys, calm line", false, false, true, Meanwhile::Nothing, Answer::None, {"Program B"}, {}},
+        {"keys dropped", false, false, true, Meanwhile::Nothing, Answer::Retry, {}, {"Stop|"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,16 +380,24 @@ TEST(KeptInput, AStopActsOnTheRowChosenWhenItWasPressedOrTellsItDidNot) {
         list->addItems({"Program A", "Program B", "Program C"});
         auto* stop = new QPushButton("&Stop", &window);
         stop->setGeometry(160, 0, 60, 30);
+        auto* other = new QLineEdit(&window);
+        other->setGeometry(160, 40, 60, 30);
         window.resize(240, 160);
         window.show();
         QApplication::setActiveWindow(&window);
         list->setCurrentRow(0);
-        list->setFocus();
+        if (c.focusElsewhere)
+            other->setFocus();
+        else
+            list->setFocus();
         MarkStopControl(stop);
         StopActsOnCurrentRow(stop, list);
         std::vector<std::string> acted, told;
-        QObject::connect(stop, &QPushButton::clicked,
-                         [&] { acted.push_back(list->currentItem()->text().toStdString()); });
+        // What a command acts on follows the focus.
+        QObject::connect(stop, &QPushButton::clicked, [&] {
+            if (list->hasFocus())
+                acted.push_back(list->currentItem()->text().toStdString());
+        });
         StopNotPressedHook before = SetStopNotPressedHook([&](const QString& what, const QString& chosen) {
             told.push_back((what + "|" + chosen).toStdString());
         });
