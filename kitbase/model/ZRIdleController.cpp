@@ -2,7 +2,17 @@
 
 #include "kitbase/model/ZRUpdate.h"
 
+#include <utility>
+
 ZRIdleController* ZRIdleController::m_pInstance = nullptr;
+
+namespace {
+std::function<bool()> s_GiveWay;
+} // namespace
+
+void ZRIdleController::SetGiveWay(std::function<bool()> giveWay) {
+    s_GiveWay = std::move(giveWay);
+}
 
 ZRIdleController* ZRIdleController::Instance() {
     if (!m_pInstance)
@@ -16,6 +26,7 @@ void ZRIdleController::DestroyInstance() {
 }
 
 int ZRIdleController::DoIdle() {
-    Notify(ZRUpdate::IdleTick);
+    ZRUpdate tick(ZRUpdate::IdleTick);
+    UpdateObserversWhile(&tick, [] { return !s_GiveWay || !s_GiveWay(); });
     return GetObservers().empty() ? 0 : 1;
 }

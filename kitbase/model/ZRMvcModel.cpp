@@ -55,6 +55,14 @@ void ZRMvcModel::RemoveObserver(Observer* observer) {
 }
 
 void ZRMvcModel::UpdateAllObservers(Observer* sender, Message* message) {
+    Tell(sender, message, nullptr);
+}
+
+void ZRMvcModel::UpdateObserversWhile(Message* message, const std::function<bool()>& goOn) {
+    Tell(nullptr, message, &goOn);
+}
+
+void ZRMvcModel::Tell(Observer* sender, Message* message, const std::function<bool()>* goOn) {
     struct Walk {
         ZRMvcModel& model;
         explicit Walk(ZRMvcModel& m) : model(m) { ++model.m_depth; }
@@ -72,6 +80,8 @@ void ZRMvcModel::UpdateAllObservers(Observer* sender, Message* message) {
     for (size_t i = m_observers.size(); i-- > 0;) {
         if (i >= m_observers.size())
             continue;
+        if (goOn && !(*goOn)())
+            return;
         Observer* observer = m_observers[i];
         if (observer != sender)
             observer->OnUpdate(this, message);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Observer.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,13 @@ public:
     const std::vector<Observer*>& GetPending() const;
     bool IsNotifying() const { return m_depth > 0; }
 
+protected:
+    // As UpdateAllObservers with no sender, but the walk ends before an observer once goOn answers
+    // false.
+    void UpdateObserversWhile(Message* message, const std::function<bool()>& goOn);
+
 private:
+    void Tell(Observer* sender, Message* message, const std::function<bool()>* goOn);
     // Every registration, pending ones last.
     std::vector<Observer*> Registered() const;
 

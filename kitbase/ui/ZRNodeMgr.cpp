@@ -15,6 +15,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/MainWindow.h"
@@ -408,10 +409,17 @@ void ZRNodeMgr::GettingFocus(bool gaining) {
         return;
     PopulateCommandMenu(commands, m_MenuId, m_SubMenu);
     s_pCommandMenuNode = this;
+    // A command that stops (Program > Stop) is one here too: chosen while the line is busy, it is kept.
+    std::vector<unsigned> stops;
+    for (QAction* action : main->findChildren<QAction*>())
+        if (platform::ui::IsStopControl(action) && platform::ui::CommandId(*action) != 0)
+            stops.push_back(platform::ui::CommandId(*action));
     const QList<QAction*> added = commands->actions();
     for (qsizetype i = 2; i < added.size(); ++i) {
         s_CommandMenuItems.emplace_back(added[i]);
         RouteToNode(*commands, *added[i]);
+        if (std::find(stops.begin(), stops.end(), platform::ui::CommandId(*added[i])) != stops.end())
+            platform::ui::MarkStopControl(added[i]);
     }
 }
 

@@ -9,12 +9,14 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -137,8 +139,20 @@ struct KeptInput {
     QPointer<QWidget> field;
     bool typingOnly = false;
     // The stop control the input presses: it is pressed, not replayed, so a click whose release
-    // came after a question still counts once.
+    // came after a question still counts once. A stop stays one when its control is gone.
     QPointer<QObject> stop;
+    bool isStop = false;
+    // A stop that acts on a view's current row (StopActsOnCurrentRow): the row chosen when it was
+    // pressed, and whether that is no longer known (keys kept for the view were dropped).
+    bool choosing = false;
+    QPointer<QAbstractItemView> choiceView;
+    QPersistentModelIndex choice;
+    bool choseRow = false;
+    bool rowClicked = false;
+    bool rowByKeys = false;
+    bool choiceLost = false;
+    QString stopText;
+    QString choiceText;
     // The list or tree row under a click, the point in the view's viewport and where in the row.
     bool onView = false;
     QPointer<QAbstractItemView> view;
@@ -299,9 +313,46 @@ void TellStopKept(QObject* stop) {
         }
 }
 
+// The item a key chooses in an open menu, as the menu itself picks it: the highlighted one for
+// Return or Enter (and Space where the style lets it choose), else the one item whose mnemonic the
+// key types (two such items only move the highlight).
+QAction* MenuItemOfKey(QMenu& menu, const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        return menu.activeAction();
+    case Qt::Key_Space:
+        return menu.style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, &menu)
+                   ? menu.activeAction()
+                   : nullptr;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const QString text = key.text();
+    if (text.size() != 1 ||
+        (modifiers != Qt::NoModifier && modifiers != Qt::AltModifier && modifiers != Qt::ShiftModifier))
+        return nullptr;
+    const int typed = text.at(0).toUpper().unicode();
+    QAction* only = nullptr;
+    for (QAction* item : menu.actions()) {
+        if (!item->isVisible() || item->isSeparator())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+        if (mnemonic.isEmpty() || (mnemonic[0].toCombined() & 0xffff) != typed)
+            continue;
+        if (only)
+            return nullptr;
+        only = item;
+    }
+    return only && !only->menu() ? only : nullptr;
+}
+
 // The stop control that an input event would press: the widget under a click (or the action of a
-// tool button there), the focused widget for Space, the action of a shortcut, or what a widget that
-// draws its own buttons names for the click or key.
+// tool button or a menu item there), the focused widget for Space, the item of an open menu that a
+// key chooses, the action of a shortcut, or what a widget that draws its own buttons names for the
+// click or key.
 QObject* StopControlOf(QObject* receiver, QEvent* event, bool release) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Shortcut)
@@ -316,8 +367,11 @@ QObject* StopControlOf(QObject* receiver, QEvent* event, bool release) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         global = mouse->globalPosition().toPoint();
         if (!widget)
-            if (QWidget* top = WindowOf(receiver))
-                widget = top->childAt(mouse->position().toPoint());
+            if (QWidget* top = WindowOf(receiver)) {
+                // A menu draws its items itself: a click on one is on the menu.
+                QWidget* under = top->childAt(mouse->position().toPoint());
+                widget = under ? under : top;
+            }
         break;
     }
     case QEvent::KeyPress:
@@ -326,6 +380,11 @@ QObject* StopControlOf(QObject* receiver, QEvent* event, bool release) {
         if (static_cast<QKeyEvent*>(event)->isAutoRepeat())
             return nullptr;
         key = static_cast<QKeyEvent*>(event)->key();
+        // An open menu takes the keys, whichever window the system hands them to.
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* item = MenuItemOfKey(*menu, *static_cast<QKeyEvent*>(event));
+            return IsStopControl(item) ? item : nullptr;
+        }
         if (!widget)
             if (QWidget* top = WindowOf(receiver))
                 widget = top->focusWidget();
@@ -417,6 +476,106 @@ std::unique_ptr<QEvent> AimedAtItsRow(const KeptInput& kept) {
     return moved;
 }
 
+// Stops that act on a view's current row, and what runs once the row is current again.
+struct StopChoice {
+    QPointer<QObject> control;
+    QPointer<QAbstractItemView> view;
+    std::function<void()> chosen;
+};
+std::vector<StopChoice> g_stopChoices;
+StopNotPressedHook g_stopNotPressed;
+
+const StopChoice* ChoiceOf(const QObject* stop) {
+    for (const StopChoice& entry : g_stopChoices)
+        if (stop && entry.control == stop)
+            return &entry;
+    return nullptr;
+}
+
+QString TextOf(const QObject* stop) {
+    if (const auto* action = qobject_cast<const QAction*>(stop))
+        return action->iconText();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(stop))
+        return QString(button->text()).remove(QLatin1Char('&'));
+    return {};
+}
+
+// What the input kept before `end` makes of a view's current row once handed over: a click on a
+// row makes it current; keys for the view move it in ways not known beforehand.
+struct RowMade {
+    QPersistentModelIndex row;
+    bool clicked = false;
+    bool keys = false;
+};
+RowMade MadeBy(std::vector<KeptInput>::const_iterator end, const QAbstractItemView* view) {
+    RowMade made;
+    for (auto it = g_kept.cbegin(); it != end; ++it) {
+        const KeptInput& kept = *it;
+        const QEvent::Type type = kept.event->type();
+        if (kept.isStop || kept.typingOnly)
+            continue;
+        if (IsKey(type)) {
+            const int key = static_cast<const QKeyEvent&>(*kept.event).key();
+            const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                                  key == Qt::Key_Meta || key == Qt::Key_AltGr;
+            QWidget* target = KeyTarget(kept.receiver);
+            if (type == QEvent::KeyPress && !modifier && target &&
+                (target == view || view->isAncestorOf(target)))
+                made.keys = true;
+        } else if (kept.onView && kept.view == view && kept.row.isValid() &&
+                   (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+                   static_cast<const QMouseEvent&>(*kept.event).button() == Qt::LeftButton) {
+            made.row = kept.row;
+            made.clicked = true;
+            made.keys = false;
+        }
+    }
+    return made;
+}
+
+// Notes the row a stop acts on while its view has the focus or a click kept before it goes there:
+// the row the input kept before it makes current, else the current one.
+void NoteChoice(KeptInput& stop) {
+    const StopChoice* choice = ChoiceOf(stop.stop);
+    stop.stopText = TextOf(stop.stop);
+    if (!choice || !choice->view)
+        return;
+    QAbstractItemView* view = choice->view;
+    const RowMade made = MadeBy(g_kept.cend(), view);
+    QWidget* focus = QApplication::focusWidget();
+    if (!made.clicked && !made.keys && !(focus && (focus == view || view->isAncestorOf(focus))))
+        return;
+    stop.choosing = true;
+    stop.choiceView = view;
+    // Keys kept before it move the row: it is the one they leave, unless a question drops them.
+    stop.rowByKeys = made.keys;
+    const QModelIndex row = made.clicked ? QModelIndex(made.row) : view->currentIndex();
+    stop.choice = row.isValid() ? row.siblingAtColumn(0) : QModelIndex();
+    stop.choseRow = row.isValid();
+    stop.rowClicked = made.clicked;
+    stop.choiceText = stop.choice.data(Qt::DisplayRole).toString();
+}
+
+// Makes the row a stop was chosen for current again; false when it is gone or not known, or when
+// nothing was chosen and something is now.
+bool ChooseAgain(const KeptInput& kept) {
+    QAbstractItemView* view = kept.choiceView;
+    if (!view || kept.choiceLost)
+        return false;
+    if (kept.rowByKeys)
+        return true;
+    if (!kept.choseRow)
+        return !view->currentIndex().isValid();
+    if (!kept.choice.isValid())
+        return false;
+    // The click that chose it gave the view the focus, and with it what a command acts on.
+    if (kept.rowClicked && !view->hasFocus())
+        view->setFocus(Qt::MouseFocusReason);
+    if (view->currentIndex().siblingAtColumn(0) != kept.choice)
+        view->setCurrentIndex(kept.choice);
+    return view->currentIndex().siblingAtColumn(0) == kept.choice;
+}
+
 // Adds a wheel turn to the one kept before it, or a drag's move in place of the one before it, for
 // the same receiver: they scroll or drag once the line is free.
 bool AddsUp(QObject* receiver, const QEvent* event) {
@@ -498,6 +657,7 @@ void ThroughQuestion(QWidget* box) {
     if (g_heldDown) {
         KeptInput kept;
         kept.stop = g_heldDown;
+        kept.isStop = true;
         kept.event = std::move(g_heldRelease);
         g_kept.push_back(std::move(kept));
         ScheduleReplay(0);
@@ -521,15 +681,19 @@ void ThroughQuestion(QWidget* box) {
         if (!kept.stop && kept.field && IsKey(kept.event->type()) &&
             OnlyTypes(static_cast<const QKeyEvent&>(*kept.event), kept.field))
             kept.typingOnly = true;
+    // A stop that acts on a row no longer knows it once keys that move in its view are dropped.
+    for (auto it = g_kept.begin(); it != g_kept.end(); ++it)
+        if (it->choosing && it->choiceView && MadeBy(it, it->choiceView).keys)
+            it->choiceLost = true;
     std::erase_if(g_kept, [box](const KeptInput& kept) {
-        return !kept.stop && !kept.typingOnly && !(box && kept.window == box);
+        return !kept.isStop && !kept.typingOnly && !(box && kept.window == box);
     });
-    std::stable_partition(g_kept.begin(), g_kept.end(), [](const KeptInput& kept) { return !kept.stop.isNull(); });
+    std::stable_partition(g_kept.begin(), g_kept.end(), [](const KeptInput& kept) { return kept.isStop; });
 }
 
 // Cancel means the user wants nothing more from what the question interrupted.
 void DropAllButStops() {
-    std::erase_if(g_kept, [](const KeptInput& kept) { return kept.stop.isNull(); });
+    std::erase_if(g_kept, [](const KeptInput& kept) { return !kept.isStop; });
 }
 
 // Hands a key sent only to its field: a key the field does not take (a line edit lets Return pass
@@ -556,6 +720,31 @@ private:
     QEvent* m_event;
 };
 
+// A stop chosen in a menu closes it, as choosing an item does. A stop that acts on a row presses
+// only on the row it was chosen for, or tells the user it did not.
+void PressStop(const KeptInput& kept) {
+    if (kept.menu && kept.menu->isVisible())
+        for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+            popup->close();
+            QWidget* next = QApplication::activePopupWidget();
+            popup = next == popup ? nullptr : next;
+        }
+    if (kept.choosing) {
+        if (!kept.stop || !ChooseAgain(kept)) {
+            if (g_stopNotPressed) {
+                const StopNotPressedHook tell = g_stopNotPressed;
+                tell(kept.stopText, kept.choiceLost ? QString() : kept.choiceText);
+            }
+            return;
+        }
+        if (const StopChoice* choice = ChoiceOf(kept.stop); choice && choice->chosen) {
+            const std::function<void()> chosen = choice->chosen;
+            chosen();
+        }
+    }
+    Press(kept.stop);
+}
+
 void HandOver(const KeptInput& kept, QWidget* menu) {
     const bool saved = g_sending;
     g_sending = true;
@@ -563,8 +752,8 @@ void HandOver(const KeptInput& kept, QWidget* menu) {
         bool saved;
         ~Reset() { g_sending = saved; }
     } reset{saved};
-    if (kept.stop) {
-        Press(kept.stop);
+    if (kept.isStop) {
+        PressStop(kept);
         return;
     }
     QObject* to = StillAimedAt(kept, menu);
@@ -789,8 +978,11 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
             KeptInput kept;
             kept.receiver = receiver;
             kept.window = WindowOf(receiver);
+            kept.menu = menu;
             kept.event.reset(event->clone());
             kept.stop = stop;
+            kept.isStop = true;
+            NoteChoice(kept);
             g_kept.push_back(std::move(kept));
             if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
                 g_keptStopPress = stop;
@@ -987,6 +1179,18 @@ void MarkStopControl(QObject* control, std::function<void()> kept) {
     std::erase_if(g_stopKept, [control](const StopKept& entry) { return !entry.control || entry.control == control; });
     if (kept)
         g_stopKept.push_back({control, std::move(kept)});
+}
+
+void StopActsOnCurrentRow(QObject* control, QAbstractItemView* view, std::function<void()> chosen) {
+    std::erase_if(g_stopChoices,
+                  [control](const StopChoice& entry) { return !entry.control || entry.control == control; });
+    if (control && view)
+        g_stopChoices.push_back({control, view, std::move(chosen)});
+}
+
+StopNotPressedHook SetStopNotPressedHook(StopNotPressedHook hook) {
+    std::swap(hook, g_stopNotPressed);
+    return hook;
 }
 
 bool IsStopControl(const QObject* object) {

@@ -4,9 +4,11 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QEvent;
 class QObject;
 class QPoint;
+class QString;
 class QWidget;
 
 namespace platform::ui {
@@ -50,6 +52,17 @@ void MarkCellEditor(QWidget* editor);
 // stop sending before the press is handed over.
 void MarkStopControl(QObject* control, std::function<void()> kept = {});
 bool IsStopControl(const QObject* object);
+// A stop that acts on what is chosen in view (its current row, a workspace's node) while the view
+// has the focus. A press kept then acts on the row that was chosen when the user gave it, the
+// clicks on rows kept before it included, also after a question dropped those clicks; when that
+// row is gone, or cannot be known (keys kept for the view were dropped), it presses nothing and
+// the user is told. chosen runs once the row is current, before the press (the control's state
+// follows the choice).
+void StopActsOnCurrentRow(QObject* control, QAbstractItemView* view, std::function<void()> chosen = {});
+// Tells the user that a kept stop was not pressed: what the stop is, and the row it was chosen
+// for (empty when that is not known). Answers the hook it replaces.
+using StopNotPressedHook = std::function<void(const QString& what, const QString& chosenRow)>;
+StopNotPressedHook SetStopNotPressedHook(StopNotPressedHook hook);
 // A widget that draws its own buttons (a grid's button cells) names the stop control that a click
 // at a point of the screen, or a key given to it, would press; null for none.
 class StopControlHost {

@@ -554,6 +554,28 @@ void ZRMainFrame::MarkStopCommands() {
     }
 }
 
+void ZRMainFrame::StopsActOnWorkspace(QAbstractItemView* workspace) {
+    for (QAction* action : findChildren<QAction*>()) {
+        const unsigned id = platform::ui::CommandId(*action);
+        if (id != ID_STOP && id != ID_KILL)
+            continue;
+        // The state follows the node chosen again before the press.
+        platform::ui::StopActsOnCurrentRow(action, workspace,
+                                           [this, action] { Router().UpdateAction(*action); });
+    }
+    platform::ui::SetStopNotPressedHook([](const QString& what, const QString& chosen) {
+        const std::string command = platform::ui::FromQString(what);
+        const std::string line =
+            chosen.isEmpty()
+                ? platform::core::Format("%s was not sent, the node it was given for is not known.",
+                                         command.c_str())
+                : platform::core::Format("%s: %s was not sent, it is no longer in the workspace.",
+                                         platform::ui::FromQString(chosen).c_str(), command.c_str());
+        if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance())
+            app->WriteOutputLine(line);
+    });
+}
+
 bool ZRMainFrame::CreateMotionBar() {
     // The motion commands come with the program editor, which registers with the families.
     ZRFamilyRegistry::Instance();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QLabel;
 class QTabBar;
 class QMenu;
@@ -48,6 +49,10 @@ public:
     void SaveToolbarState();
     // Button and shortcut states follow the command chain on idle; the tabs get their colours.
     void UpdateCommandStates() override;
+    // Program > Stop and Kill act on the node selected in the workspace tree: one given while the
+    // line is busy acts on the node selected when it was given, or the Output window says it was
+    // not sent (platform::ui::StopActsOnCurrentRow).
+    void StopsActOnWorkspace(QAbstractItemView* workspace);
 
 protected:
     // The node selected in the tree takes the Commands menu back.

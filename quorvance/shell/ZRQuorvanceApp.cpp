@@ -24,6 +24,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CellControl.h"
 #include "platform/ui/DockBar.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/MainWindow.h"
@@ -264,6 +265,8 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
         // Rounds that put nothing on the line are paced slower: an open window whose rows cost no
         // exchange must not keep the line or a core busy.
         app->SetIdleHandler([this](long count) { return OnIdle(count); }, &SerialComm::Writes);
+    // Input kept while a round's read waits on the line (a Stop) goes before the round's other reads.
+    ZRIdleController::SetGiveWay(&platform::ui::HasKeptInput);
     // The scan runs one node per idle tick from here on, as a Rescan would.
     StartOnLineScan();
     // From here on off-line drives' windows are the user's own doing and get their full panes.
@@ -309,6 +312,8 @@ bool ZRQuorvanceApp::InitUserInterface() {
     m_pMainFrame->resizeDocks({m_pWorkspaceBar}, {250}, Qt::Horizontal);
     m_pWorkspaceView->OnInitialUpdate();
     AddRootItem(m_pWorkspaceView, true);
+    if (ZRMainFrame* frame = GetMainFrame())
+        frame->StopsActOnWorkspace(m_pWorkspaceView);
 
     // The saved layout names the docked windows too: it is read once they all exist.
     if (ZRMainFrame* frame = GetMainFrame())

@@ -16,6 +16,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DockBar.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Text.h"
@@ -69,7 +70,9 @@ bool ZRQuorvanceApp::OnIdle(long count) {
     UpdateMotionCmdsBar();
     s_IdleCount = 0;
     const bool more = ZRIdleController::Instance()->DoIdle() != 0;
-    FollowEnableState(count);
+    // The round gave way to input kept meanwhile: no more reads in it.
+    if (!platform::ui::HasKeptInput())
+        FollowEnableState(count);
     return more;
 }
 

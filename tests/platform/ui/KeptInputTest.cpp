@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -423,6 +424,149 @@ TEST(KeptInput, AMenuMovesAtOnceAndChoosesOnceTheLineIsFree) {
     EXPECT_FALSE(chosenWhileBusy);
     // What the menu left (the Return's release) is handed over or dropped, not left waiting.
     EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+}
+
+// A marked stop chosen in an open menu while the line is busy, by a click, by its mnemonic or by
+// Return on it, is a stop: it outlives the question, runs once, never inside the exchange, and the
+// menu closes as when an item is chosen.
+TEST(KeptInput, AStopChosenInAnOpenMenuOutlivesAQuestionAndRunsOnce) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    enum class How { Click, Mnemonic, Return };
+    enum class Answer { None, Retry, Cancel };
+    for (How how : {How::Click, How::Mnemonic, How::Return})
+        for (Answer answer : {Answer::None, Answer::Retry, Answer::Cancel}) {
+            SCOPED_TRACE(testing::Message()
+                         << "how " << static_cast<int>(how) << ", answer " << static_cast<int>(answer));
+            QWidget window;
+            window.resize(200, 200);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QMenu menu;
+            QAction* tile = menu.addAction("&Tile");
+            QAction* closeAll = menu.addAction("Close &All");
+            MarkStopControl(closeAll);
+            int closed = 0, tiled = 0;
+            bool closedWhileBusy = false;
+            QObject::connect(tile, &QAction::triggered, [&] { ++tiled; });
+            QObject::connect(closeAll, &QAction::triggered, [&] {
+                ++closed;
+                closedWhileBusy = IsBusyPumping();
+            });
+            menu.popup(window.mapToGlobal(QPoint(5, 5)));
+            ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activePopupWidget() == &menu; }));
+            switch (how) {
+            case How::Click: {
+                // As the system delivers it: to the menu's native window.
+                const QPoint at = menu.actionGeometry(closeAll).center();
+                PostMouse(menu.windowHandle(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+                PostMouse(menu.windowHandle(), QEvent::MouseButtonRelease, at);
+                break;
+            }
+            case How::Mnemonic:
+                PostKey(window.windowHandle(), Qt::Key_A, "a");
+                break;
+            case How::Return:
+                menu.setActiveAction(closeAll);
+                PostKey(window.windowHandle(), Qt::Key_Return, "\r");
+                break;
+            }
+            EXPECT_TRUE(PumpWhileBusy());
+            EXPECT_EQ(closed, 0);
+            if (answer != Answer::None) {
+                AnswerBoxWith(answer == Answer::Retry ? QMessageBox::Retry : QMessageBox::Cancel);
+                MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL);
+            }
+            HandOverAll();
+            EXPECT_EQ(closed, 1);
+            EXPECT_EQ(tiled, 0);
+            EXPECT_FALSE(closedWhileBusy);
+            EXPECT_FALSE(menu.isVisible());
+        }
+    SetModalHook(previous);
+}
+
+// A stop that acts on a list's current row acts on the row chosen when it was pressed: the one a
+// click kept before it chose, also when a question dropped that click (with the focus the click
+// gave the list), and the chosen one again where the exchange moved the current row. When that
+// row is gone, or keys kept for the list were dropped, it presses nothing and the user is told.
+TEST(KeptInput, AStopActsOnTheRowChosenWhenItWasPressedOrTellsItDidNot) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    enum class Answer { None, Retry, Cancel };
+    enum class Meanwhile { Nothing, RowGone, CurrentMoved };
+    const struct Case {
+        const char* name;
+        bool focusElsewhere, clickB, keyDown;
+        Meanwhile meanwhile;
+        Answer answer;
+        std::vector<std::string> acted, told;
+    } cases[] = {
+        {"calm line", false, true, false, Meanwhile::Nothing, Answer::None, {"Program B"}, {}},
+        {"Retry", false, true, false, Meanwhile::Nothing, Answer::Retry, {"Program B"}, {}},
+        {"Cancel", false, true, false, Meanwhile::Nothing, Answer::Cancel, {"Program B"}, {}},
+        {"Retry, focus elsewhere", true, true, false, Meanwhile::Nothing, Answer::Retry, {"Program B"}, {}},
+        {"current moved", false, false, false, Meanwhile::CurrentMoved, Answer::Retry, {"Program A"}, {}},
+        {"row gone, calm line", false, true, false, Meanwhile::RowGone, Answer::None, {}, {"Stop|Program B"}},
+        {"row gone", false, true, false, Meanwhile::RowGone, Answer::Retry, {}, {"Stop|Program B"}},
+        {"keys, calm line", false, false, true, Meanwhile::Nothing, Answer::None, {"Program B"}, {}},
+        {"keys dropped", false, false, true, Meanwhile::Nothing, Answer::Retry, {}, {"Stop|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* list = new QListWidget(&window);
+        list->setGeometry(0, 0, 150, 150);
+        list->addItems({"Program A", "Program B", "Program C"});
+        auto* stop = new QPushButton("&Stop", &window);
+        stop->setGeometry(160, 0, 60, 30);
+        auto* other = new QLineEdit(&window);
+        other->setGeometry(160, 40, 60, 30);
+        window.resize(240, 160);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        list->setCurrentRow(0);
+        if (c.focusElsewhere)
+            other->setFocus();
+        else
+            list->setFocus();
+        MarkStopControl(stop);
+        StopActsOnCurrentRow(stop, list);
+        std::vector<std::string> acted, told;
+        // What a command acts on follows the focus.
+        QObject::connect(stop, &QPushButton::clicked, [&] {
+            if (list->hasFocus())
+                acted.push_back(list->currentItem()->text().toStdString());
+        });
+        StopNotPressedHook before = SetStopNotPressedHook([&](const QString& what, const QString& chosen) {
+            told.push_back((what + "|" + chosen).toStdString());
+        });
+        QWindow* native = window.windowHandle();
+        if (c.clickB) {
+            const QPoint at = list->viewport()->mapTo(&window, list->visualItemRect(list->item(1)).center());
+            PostMouse(native, QEvent::MouseButtonPress, at, Qt::LeftButton);
+            PostMouse(native, QEvent::MouseButtonRelease, at);
+        }
+        if (c.keyDown)
+            PostKey(native, Qt::Key_Down, {});
+        const QPoint atStop = stop->geometry().center();
+        PostMouse(native, QEvent::MouseButtonPress, atStop, Qt::LeftButton);
+        PostMouse(native, QEvent::MouseButtonRelease, atStop);
+        EXPECT_TRUE(PumpWhileBusy());
+        if (c.meanwhile == Meanwhile::RowGone)
+            delete list->takeItem(1);
+        else if (c.meanwhile == Meanwhile::CurrentMoved)
+            list->setCurrentRow(2);
+        if (c.answer != Answer::None) {
+            AnswerBoxWith(c.answer == Answer::Retry ? QMessageBox::Retry : QMessageBox::Cancel);
+            MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL);
+        }
+        HandOverAll();
+        EXPECT_EQ(acted, c.acted);
+        EXPECT_EQ(told, c.told);
+        SetStopNotPressedHook(before);
+    }
+    SetModalHook(previous);
 }
 
 // Shift+F10 asks the widget with the focus for its context menu as the Menu key does; a widget
