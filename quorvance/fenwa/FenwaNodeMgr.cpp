@@ -217,13 +217,16 @@ void FenwaNodeMgr::DoCommand(unsigned int id) {
         OpenVelocityPanel();
         break;
     case ID_FENWA_JOG_FORWARD:
-        SetJogState(JogForward);
-        break;
     case ID_FENWA_JOG_REVERSE:
-        SetJogState(JogReverse);
+        SetJogState(id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse);
+        if (m_pJog)
+            m_Jogged.Started();
         break;
     case ID_FENWA_STOP_JOG:
-        SetJogState(JogHold);
+        // The motor may still run on the last jog the lost drive took: the user must know.
+        if (!ZRStartedMotion::ReportNotSent(m_pDrive, "Stop"))
+            SetJogState(JogHold);
+        m_Jogged.Ended();
         break;
     case ID_RESET_DRIVE:
         m_pDrive->ResetDrive(true);
@@ -294,6 +297,8 @@ void FenwaNodeMgr::StartJog() {
                                             platform::ui::PostLater(post, [this] { OnJogFailed(); });
                                         });
     m_JogState = JogHold;
+    // A new thread holds the motor.
+    m_Jogged.Ended();
     m_pJog->Start();
 }
 
@@ -349,6 +354,7 @@ void FenwaNodeMgr::OnPanelOpened() {
 
 void FenwaNodeMgr::OnPanelClosing() {
     StopJog(true);
+    m_Jogged.EndLost(m_pDrive, "Stop");
 }
 
 void FenwaNodeMgr::Cleanup() {
