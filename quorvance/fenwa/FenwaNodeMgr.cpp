@@ -217,16 +217,19 @@ void FenwaNodeMgr::DoCommand(unsigned int id) {
         OpenVelocityPanel();
         break;
     case ID_FENWA_JOG_FORWARD:
+        SetJogState(JogForward);
+        break;
     case ID_FENWA_JOG_REVERSE:
-        SetJogState(id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse);
-        if (m_pJog)
-            m_Jogged.Started();
+        SetJogState(JogReverse);
         break;
     case ID_FENWA_STOP_JOG:
-        // The motor may still run on the last jog the lost drive took: the user must know.
-        if (!ZRStartedMotion::ReportNotSent(m_pDrive, "Stop"))
+        // The motor may still run on the last jog the lost drive took: the user must know, once.
+        if (ZRStartedMotion::ReportNotSent(m_pDrive, "Stop")) {
+            StopJog(false);
+            m_Jogged.Ended();
+        } else {
             SetJogState(JogHold);
-        m_Jogged.Ended();
+        }
         break;
     case ID_RESET_DRIVE:
         m_pDrive->ResetDrive(true);
@@ -297,8 +300,6 @@ void FenwaNodeMgr::StartJog() {
                                             platform::ui::PostLater(post, [this] { OnJogFailed(); });
                                         });
     m_JogState = JogHold;
-    // A new thread holds the motor.
-    m_Jogged.Ended();
     m_pJog->Start();
 }
 
@@ -308,6 +309,19 @@ bool FenwaNodeMgr::StopJog(bool report) {
         return false;
     const FenwaJog::Failure failure = m_pJog->Stop();
     FenwaStorage* storage = &m_pJog->GetStorage();
+    // What the drive took last: a jog it may run on, or a hold.
+    switch (m_pJog->GetTaken()) {
+    case FenwaJog::Forward:
+    case FenwaJog::Reverse:
+        m_Jogged.Started();
+        break;
+    case FenwaJog::Hold:
+    case FenwaJog::Stopped:
+        m_Jogged.Ended();
+        break;
+    default:
+        break;
+    }
     m_pJog.reset();
     if (!failure.failed)
         return false;

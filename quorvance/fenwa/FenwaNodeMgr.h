@@ -57,8 +57,8 @@ private:
 
     FenwaDrive* m_pDrive;
     int m_JogState = JogStopped;
-    // A jog forward or reverse the drive may still run: a lost drive's panel says that its stop
-    // was not sent.
+    // The last jog the drive took, when its thread ended, was forward or reverse: the motor may still
+    // run, and a lost drive's panel says on its close that its stop was not sent.
     ZRStartedMotion m_Jogged;
     std::unique_ptr<FenwaJog> m_pJog;
     // Where the jog thread's failure is posted; it lives on the user-interface thread.

@@ -312,3 +312,37 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
 }
 
 } // namespace unit_StopNotSentTest
+
+namespace unit_StopNotSentTest {
+
+// The Fenwa Stop pressed while the line is calm but the drive already silent: the jog thread takes the
+// hold and cannot send it, and its failure asks the question. After Cancel the panel, closing with the
+// drive, says that the stop was not sent.
+TEST_F(StopNotSent, AFenwaStopTheJogThreadCouldNotSendIsToldWhenThePanelClosesWithTheLostDrive) {
+    const Road road{"Fenwa Stop", Family::Fenwa, "Stop", false, "Stop", "Stop"};
+    ZRNodeMgr* node = Scan(road.family);
+    ASSERT_NE(node, nullptr);
+    const std::string drive = node->GetModel()->GetName().GetValue();
+    ZRServicesGrid* grid = Start(road, *node);
+    ASSERT_NE(grid, nullptr);
+    ClearOutput();
+    Pull(road.family, true);
+    {
+        ModalScript script;
+        script.ExpectMessage(kQuestion, IDCANCEL)
+            .ExpectMessage("Communications have been lost with node " + std::to_string(kFenwa), IDOK)
+            .ExpectMessage("Removing drive", IDOK);
+        ZRCommandRow* stop = ServicesRow(*grid, road.stop);
+        ASSERT_NE(stop, nullptr);
+        stop->OnClickedButton(1);
+        ASSERT_TRUE(RunEventsUntil([&] { return script.Remaining() < 3; }, 10s)) << "the jog thread's question";
+        Pull(road.family, false);
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        ASSERT_TRUE(App().GetOnLine()->GetChildren().empty());
+    }
+    EXPECT_EQ(OutputText(), drive + ": Stop was not sent, the drive was lost.");
+    EXPECT_EQ(line.Fenwa().Jog(kFenwa), "+") << "the motor runs on";
+}
+
+} // namespace unit_StopNotSentTest
