@@ -33,6 +33,7 @@ void FenwaJog::Start() {
         return;
     m_Failure = {};
     m_State = Hold;
+    m_Taken = kNoneTaken;
     m_Thread = std::thread(&FenwaJog::Run, this);
 }
 
@@ -94,15 +95,16 @@ void FenwaJog::Run() {
             failed = true;
             break;
         }
+        m_Taken = state;
         std::unique_lock lock(m_WakeLock);
         m_Wake.wait_for(lock, kPeriod, [this] { return m_State.load() == Stopped; });
     }
     m_State = Stopped;
     // Nothing answers on a lost link: no last words then, and no waiting for them.
-    if (m_Failure.lostCode == 0)
-        Send(m_Jog, "0");
-    if (m_Failure.lostCode == 0)
-        Send(m_ServoOff, "");
+    if (m_Failure.lostCode == 0 && Send(m_Jog, "0"))
+        m_Taken = Hold;
+    if (m_Failure.lostCode == 0 && Send(m_ServoOff, ""))
+        m_Taken = Stopped;
     if (failed && m_OnFailure)
         m_OnFailure();
 }

@@ -45,6 +45,10 @@ public:
     // Hold, Forward or Reverse while the thread jogs; taken at its next cycle.
     void SetState(State state);
     State GetState() const { return static_cast<State>(m_State.load()); }
+    // The state the drive took last: Hold, Forward or Reverse by the jog it took, Stopped once it took
+    // the last words; kNoneTaken before it took any.
+    static constexpr int kNoneTaken = -1;
+    int GetTaken() const { return m_Taken.load(); }
     // Stopped, then waits for the thread, which sends JOG0 and "SVROF" unless the link is lost.
     // Answers the first failure of the jog's commands, last words included.
     Failure Stop();
@@ -61,6 +65,7 @@ private:
     const Command m_ServoOff;
     std::function<void()> m_OnFailure;
     std::atomic<int> m_State{Stopped};
+    std::atomic<int> m_Taken{kNoneTaken};
     std::mutex m_WakeLock;
     std::condition_variable m_Wake;
     std::thread m_Thread;

@@ -223,7 +223,13 @@ void FenwaNodeMgr::DoCommand(unsigned int id) {
         SetJogState(JogReverse);
         break;
     case ID_FENWA_STOP_JOG:
-        SetJogState(JogHold);
+        // The motor may still run on the last jog the lost drive took: the user must know, once.
+        if (ZRStartedMotion::ReportNotSent(m_pDrive, "Stop")) {
+            StopJog(false);
+            m_Jogged.Ended();
+        } else {
+            SetJogState(JogHold);
+        }
         break;
     case ID_RESET_DRIVE:
         m_pDrive->ResetDrive(true);
@@ -303,6 +309,19 @@ bool FenwaNodeMgr::StopJog(bool report) {
         return false;
     const FenwaJog::Failure failure = m_pJog->Stop();
     FenwaStorage* storage = &m_pJog->GetStorage();
+    // What the drive took last: a jog it may run on, or a hold.
+    switch (m_pJog->GetTaken()) {
+    case FenwaJog::Forward:
+    case FenwaJog::Reverse:
+        m_Jogged.Started();
+        break;
+    case FenwaJog::Hold:
+    case FenwaJog::Stopped:
+        m_Jogged.Ended();
+        break;
+    default:
+        break;
+    }
     m_pJog.reset();
     if (!failure.failed)
         return false;
@@ -349,6 +368,7 @@ void FenwaNodeMgr::OnPanelOpened() {
 
 void FenwaNodeMgr::OnPanelClosing() {
     StopJog(true);
+    m_Jogged.EndLost(m_pDrive, "Stop");
 }
 
 void FenwaNodeMgr::Cleanup() {

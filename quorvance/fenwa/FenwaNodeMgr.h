@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvance/shell/ZRStartedMotion.h"
 #include "quorvance/stx/StxNodeMgr.h"
 
 #include <memory>
@@ -56,6 +57,9 @@ private:
 
     FenwaDrive* m_pDrive;
     int m_JogState = JogStopped;
+    // The last jog the drive took, when its thread ended, was forward or reverse: the motor may still
+    // run, and a lost drive's panel says on its close that its stop was not sent.
+    ZRStartedMotion m_Jogged;
     std::unique_ptr<FenwaJog> m_pJog;
     // Where the jog thread's failure is posted; it lives on the user-interface thread.
     std::unique_ptr<QObject> m_pPost;

@@ -40,6 +40,7 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 
 #include <initializer_list>
 #include <string>
@@ -300,13 +301,15 @@ void MerrixAxisNodeMgr::DoCommand(unsigned int id) {
         RunRegulatorCommand(m_pAxis->GetPReg(), preg::kStartTuning);
         break;
     case ID_STOP_POSITION_TUNING:
-        RunRegulatorCommand(m_pAxis->GetPReg(), preg::kStopTuning);
+        if (!RunRegulatorCommand(m_pAxis->GetPReg(), preg::kStopTuning))
+            ZRStartedMotion::ReportNotSent(m_pAxis, "Stop Position Tuning");
         break;
     case ID_START_VELOCITY_TUNING:
         RunRegulatorCommand(m_pAxis->GetVReg(), vreg::kStartTuning);
         break;
     case ID_STOP_VELOCITY_TUNING:
-        RunRegulatorCommand(m_pAxis->GetVReg(), vreg::kStopTuning);
+        if (!RunRegulatorCommand(m_pAxis->GetVReg(), vreg::kStopTuning))
+            ZRStartedMotion::ReportNotSent(m_pAxis, "Stop Velocity Tuning");
         break;
     case ID_CLEAR_FAULTS:
         if (auto* drive = dynamic_cast<ZRPyrra*>(m_pAxis->GetParent()))
@@ -324,10 +327,10 @@ void MerrixAxisNodeMgr::DoCommand(unsigned int id) {
     }
 }
 
-void MerrixAxisNodeMgr::RunRegulatorCommand(ZRObject* regulator, int32_t service) {
+bool MerrixAxisNodeMgr::RunRegulatorCommand(ZRObject* regulator, int32_t service) {
     auto* block = dynamic_cast<MerrixBlock*>(regulator);
-    if (ZRCommand* command = block ? block->FindCommand(service) : nullptr)
-        command->Execute(true);
+    ZRCommand* command = block ? block->FindCommand(service) : nullptr;
+    return command && command->Execute(true);
 }
 
 // ---- Closing

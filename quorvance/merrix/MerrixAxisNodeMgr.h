@@ -61,7 +61,8 @@ private:
 
     void BuildGroups();
     bool IsOnLine() const;
-    void RunRegulatorCommand(ZRObject* regulator, int32_t service);
+    // Runs the regulator's service; whether the drive took it.
+    bool RunRegulatorCommand(ZRObject* regulator, int32_t service);
     // Steps after the start question, as the run's box is up: false when a service failed.
     static bool RunAutotune(MerrixAxis& axis, ZRDevice& device, ZRCancelDlg& box, const Run& run);
     void OnUpdateOnLine(platform::ui::CommandState& state);

@@ -86,7 +86,7 @@ void MerrixMotionBlockNodeMgr::DoCommand(unsigned int id) {
             m_Motion.Ended();
         // The motor may still run: the user must know. The node's own stop is then not tried again.
         else if (!done && command.effect == MotionEffect::Ends &&
-                 MerrixStartedMotion::ReportNotSent(block, command.caption))
+                 ZRStartedMotion::ReportNotSent(block, command.caption))
             m_Motion.Ended();
         return;
     }

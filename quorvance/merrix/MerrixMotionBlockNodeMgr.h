@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kitbase/ui/ZRNodeMgr.h"
-#include "quorvance/merrix/MerrixStartedMotion.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -80,5 +80,5 @@ private:
 
     MerrixBlock* m_pBlock; // not owned
     const merrix::MotionNodeSetup& m_Setup;
-    MerrixStartedMotion m_Motion;
+    ZRStartedMotion m_Motion;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kitbase/ui/ZRNodeMgr.h"
-#include "quorvance/merrix/MerrixStartedMotion.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 
 #include <memory>
 #include <string>
@@ -67,5 +67,5 @@ private:
     std::string NewTableName(int maxLength);
 
     ZRCamMerrix* m_pCam;
-    MerrixStartedMotion m_Enabled;
+    ZRStartedMotion m_Enabled;
 };

@@ -377,6 +377,14 @@ void ZRDriveNodeMgr::OnDisableDrive() {
         return;
     }
     m_pDrive->GetDevice()->Disable();
+    TellStopNotSent("Disable Drive");
+}
+
+bool ZRDriveNodeMgr::TellStopNotSent(const char* caption) {
+    if (!ZRStartedMotion::ReportNotSent(m_pDrive, caption))
+        return false;
+    m_ModeStop.Ended();
+    return true;
 }
 
 void ZRDriveNodeMgr::OnFactoryReset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/ui/ZRNodeMgr.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 
 #include <string>
 
@@ -51,6 +52,10 @@ public:
     // What the drive's command table enables for the control-panel and drive commands; false for
     // every other id.
     bool IsCommandEnabled(unsigned int id);
+    // After a stop of the open mode window (its Disable Drive, a Stop Tuning) when the drive was lost:
+    // tells the user that the caption was not sent, and the window's close tells it no more. True
+    // when told.
+    bool TellStopNotSent(const char* caption);
 
     ZRDrive* GetDrive() const { return m_pDrive; }
     long GetMode() const { return m_Mode; }
@@ -100,4 +105,6 @@ private:
     long m_Mode = kModeNormal;
     CSizableChildFrame* m_pModeFrame = nullptr;
     ZRPropertiesView* m_pModeView = nullptr;
+    // The disable the open mode window owes the drive on its close.
+    ZRStartedMotion m_ModeStop;
 };

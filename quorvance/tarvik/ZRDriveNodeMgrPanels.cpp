@@ -206,6 +206,8 @@ ZRPropertiesView* ZRDriveNodeMgr::OpenModeWindow(long mode, std::string title, u
     m_pModeView = view;
     m_Mode = mode;
     WriteHostMode(mode);
+    if (!offLine)
+        m_ModeStop.Started();
     return view;
 }
 
@@ -243,10 +245,14 @@ bool ZRDriveNodeMgr::CanClose(CSizableChildFrame* frame) {
     ZRDevice* device = m_pDrive->GetDevice();
     ZRStorage* storage = device ? device->GetStorage() : nullptr;
     if (IsOnLine() && storage && !storage->IsBroken()) {
+        m_ModeStop.Ended();
         device->Disable();
         platform::core::MessageBox(
             "The drive will be software disabled. Click the enable button on the toolbar to reenable.");
         WriteHostMode(kModeNormal);
+    } else {
+        // The user must know the drive may be left enabled.
+        m_ModeStop.EndLost(m_pDrive, "Disable Drive");
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Menu.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRImages.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -146,6 +147,9 @@ void ZRIndexingNodeMgr::RunHomingCommand(bool start) {
         MessageBox(kIndexingNodeMgrOffline);
         return;
     }
+    // A lost drive reads as not enabled, but may still be homing: the user must know.
+    if (!start && ZRStartedMotion::ReportNotSent(m_pIndexing, "Stop Homing"))
+        return;
     if (!device->IsEnabled()) {
         MessageBox(kNotEnabled);
         return;

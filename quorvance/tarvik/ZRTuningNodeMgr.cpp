@@ -26,6 +26,7 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 #include "quorvance/tarvik/TarvikBlockSetup.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -347,4 +348,10 @@ void ZRTuningNodeMgr::StopTuning() {
         return;
     }
     device->Disable();
+    ZRDriveNodeMgr* node = DriveNode();
+    const char* caption = node && node->GetMode() == kModeAutotune ? "Stop Autotune" : "Stop Tuning";
+    if (node)
+        node->TellStopNotSent(caption);
+    else
+        ZRStartedMotion::ReportNotSent(m_pTuning, caption);
 }

@@ -14,6 +14,7 @@
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRNodeKit.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/zelna/ZelnaBlockSetup.h"
 #include "quorvance/zelna/ZelnaCommands.h"
@@ -111,9 +112,10 @@ CSizableChildFrame* ZelnaIndexNodeMgr::GetPanelFrame() const {
 }
 
 bool ZelnaIndexNodeMgr::CanClose(CSizableChildFrame* frame) {
-    // Any of the node's windows may have left the drive enabled: it stops with each of them.
-    if (frame)
-        OnDisableDrive();
+    // Any of the node's windows may have left the drive enabled: it stops with each of them. A lost
+    // drive the windows enabled is told instead.
+    if (frame && !m_Enabled.EndLost(zelna::DriveOf(m_pIndex), "Disable Drive"))
+        SendDisable();
     return ZelnaBlockNodeMgr::CanClose(frame);
 }
 
@@ -141,29 +143,39 @@ void ZelnaIndexNodeMgr::OnIndexingPanel() {
 }
 
 void ZelnaIndexNodeMgr::OnStartIndex() {
-    if (ZelnaDrive* drive = OnLineDrive())
-        drive->GetStartIndexCommand().ExecuteWithArgument(
-            platform::core::Format(
-                "%lu&2", static_cast<unsigned long>(m_pIndex->GetIndexNumber()->GetInternalValue())),
-            true);
+    if (ZelnaDrive* drive = OnLineDrive();
+        drive && drive->GetStartIndexCommand().ExecuteWithArgument(
+                     platform::core::Format(
+                         "%lu&2", static_cast<unsigned long>(m_pIndex->GetIndexNumber()->GetInternalValue())),
+                     true))
+        m_Enabled.Started();
 }
 
 void ZelnaIndexNodeMgr::OnStartHoming() {
-    if (ZelnaDrive* drive = OnLineDrive())
-        drive->GetStartHomingCommand().ExecuteWithArgument("0&0", true);
+    if (ZelnaDrive* drive = OnLineDrive();
+        drive && drive->GetStartHomingCommand().ExecuteWithArgument("0&0", true))
+        m_Enabled.Started();
 }
 
 void ZelnaIndexNodeMgr::OnStopHoming() {
-    if (ZelnaDrive* drive = OnLineDrive())
+    ZelnaDrive* drive = OnLineDrive();
+    if (drive && !ZRStartedMotion::ReportNotSent(drive, "Stop Homing"))
         drive->GetStopHomingCommand().ExecuteWithArgument("0&1", true);
 }
 
 void ZelnaIndexNodeMgr::OnEnableDrive() {
-    if (ZelnaDrive* drive = OnLineDrive())
-        drive->GetServoOnCommand().Execute(true);
+    if (ZelnaDrive* drive = OnLineDrive(); drive && drive->GetServoOnCommand().Execute(true))
+        m_Enabled.Started();
 }
 
 void ZelnaIndexNodeMgr::OnDisableDrive() {
+    // A lost drive may still be enabled: the user must know.
+    if (!ZRStartedMotion::ReportNotSent(OnLineDrive(), "Disable Drive"))
+        SendDisable();
+    m_Enabled.Ended();
+}
+
+void ZelnaIndexNodeMgr::SendDisable() {
     if (ZelnaDrive* drive = OnLineDrive())
         drive->GetServoOffCommand().Execute(true);
 }

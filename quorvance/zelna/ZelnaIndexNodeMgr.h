@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvance/shell/ZRStartedMotion.h"
 #include "quorvance/zelna/ZelnaBlockNodeMgr.h"
 
 #include <memory>
@@ -45,6 +46,10 @@ protected:
 private:
     // The drive when it is there and on line; nothing is sent otherwise.
     ZelnaDrive* OnLineDrive() const;
+    // "SVROF", told nothing.
+    void SendDisable();
 
     ZelnaIndex* m_pIndex; // not owned
+    // The drive enabled (an index or homing started) from the node, not disabled since.
+    ZRStartedMotion m_Enabled;
 };

@@ -12,6 +12,7 @@
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 #include "quorvance/stx/StxIds.h"
 #include "quorvance/zelna/ZelnaAnalog.h"
 #include "quorvance/zelna/ZelnaCommand.h"
@@ -271,7 +272,7 @@ void ZelnaNodeMgr::DoCommand2(unsigned int id, unsigned int phase) {
         // A held button jogs; letting go holds. A jog under way holds whatever a read of the enable
         // state answers meanwhile (a lost drive, asked about and brought back by Retry).
         if (!press && (m_JogState == JogForward || m_JogState == JogReverse || IsDriveEnabled()))
-            SetJogState(JogHold);
+            StopJog(JogHold, id == ID_FENWA_JOG_FORWARD ? "Stop of Jog Forward" : "Stop of Jog Reverse");
         else if (press && IsDriveEnabled())
             SetJogState(id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse);
         break;
@@ -289,7 +290,7 @@ void ZelnaNodeMgr::DoCommand2(unsigned int id, unsigned int phase) {
             SetJogState(JogHold);
             break;
         case ID_ZELNA_JOG_DISABLE:
-            SetJogState(JogDisabled);
+            StopJog(JogDisabled, "Jog Disable");
             break;
         case ID_ZELNA_TEST_RUN:
             SetJogState(JogTestRun);
@@ -360,6 +361,15 @@ void ZelnaNodeMgr::SetJogState(int state) {
     JogStep();
 }
 
+void ZelnaNodeMgr::StopJog(int state, const char* caption) {
+    // The motor may still run, or the drive be enabled: the user must know. Nothing more is sent to
+    // the lost drive, not even by the panel's close.
+    if (ZRStartedMotion::ReportNotSent(m_pDrive, caption))
+        m_JogState = JogDisabled;
+    else
+        SetJogState(state);
+}
+
 void ZelnaNodeMgr::JogStep() {
     if (!m_pDrive || !IsOnLine())
         return;
@@ -385,9 +395,15 @@ void ZelnaNodeMgr::JogStep() {
 }
 
 void ZelnaNodeMgr::OnPanelClosing() {
+    const bool disabled = m_JogState == JogDisabled;
     m_JogState = JogDisabled;
     if (!m_pDrive || !IsOnLine())
         return;
+    if (ZRStartedMotion::IsLost(m_pDrive)) {
+        if (!disabled)
+            ZRStartedMotion::ReportNotSent(m_pDrive, "Jog Disable");
+        return;
+    }
     if (IsDriveEnabled())
         m_pDrive->GetJogCommand().ExecuteWithArgument("0", true);
     m_pDrive->GetServoOffCommand().Execute(true);

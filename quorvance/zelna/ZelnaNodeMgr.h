@@ -47,6 +47,8 @@ protected:
 private:
     bool IsDriveEnabled() const;
     void SetJogState(int state);
+    // A stop of the panel (the state it sets): sent, or, when the drive was lost, told by its caption.
+    void StopJog(int state, const char* caption);
     // Sends the state's one command; nothing off line.
     void JogStep();
     void OnJogForward();

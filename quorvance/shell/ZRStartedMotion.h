@@ -5,8 +5,9 @@ class ZRObject;
 
 // Motion a node started (from its window or its menu) and has not ended since. It is ended once, when
 // the node's window closes or the node goes; a drive that is not on line, its link lost, is sent
-// nothing more, and the Output window tells the user that the motion was not stopped.
-class MerrixStartedMotion {
+// nothing more, and the Output window tells the user that the motion was not stopped. Every family's
+// stops tell a lost drive the same way (ReportNotSent).
+class ZRStartedMotion {
 public:
     void Started() { m_bStarted = true; }
     void Ended() { m_bStarted = false; }
@@ -14,6 +15,10 @@ public:
     // Runs the stop on the object while motion is started and its drive on line; forgets it in any case.
     // caption names the stop in the Output window's line when the drive was lost.
     void Stop(ZRObject* object, ZRCommand* stop, const char* caption = "Stop");
+    // For a node whose stop is not one command: forgets the motion and, when it was started and the
+    // object's drive was lost, tells the user (ReportNotSent) and answers true. Otherwise the caller
+    // sends its stop.
+    bool EndLost(ZRObject* object, const char* caption);
 
     // Whether the object's drive lost its link for good: nothing more is sent to it.
     static bool IsLost(ZRObject* object);

@@ -1,4 +1,4 @@
-#include "quorvance/merrix/MerrixStartedMotion.h"
+#include "quorvance/shell/ZRStartedMotion.h"
 
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRDevice.h"
@@ -21,7 +21,7 @@ ZRObject* DriveOf(ZRObject* object) {
 
 } // namespace
 
-void MerrixStartedMotion::Stop(ZRObject* object, ZRCommand* stop, const char* caption) {
+void ZRStartedMotion::Stop(ZRObject* object, ZRCommand* stop, const char* caption) {
     if (!m_bStarted)
         return;
     m_bStarted = false;
@@ -32,13 +32,19 @@ void MerrixStartedMotion::Stop(ZRObject* object, ZRCommand* stop, const char* ca
     ReportNotSent(object, caption);
 }
 
-bool MerrixStartedMotion::IsLost(ZRObject* object) {
+bool ZRStartedMotion::EndLost(ZRObject* object, const char* caption) {
+    const bool started = m_bStarted;
+    m_bStarted = false;
+    return started && ReportNotSent(object, caption);
+}
+
+bool ZRStartedMotion::IsLost(ZRObject* object) {
     ZRDevice* device = object ? object->GetDevice() : nullptr;
     ZRStorage* storage = device && !device->IsOffLine() ? device->GetStorage() : nullptr;
     return storage && storage->IsBroken();
 }
 
-bool MerrixStartedMotion::ReportNotSent(ZRObject* object, const char* caption) {
+bool ZRStartedMotion::ReportNotSent(ZRObject* object, const char* caption) {
     if (!IsLost(object))
         return false;
     const std::string line = platform::core::Format("%s: %s was not sent, the drive was lost.",
