@@ -569,7 +569,7 @@ bool ChooseAgain(const KeptInput& kept) {
     if (!kept.choice.isValid())
         return false;
     // The click that chose it gave the view the focus, and with it what a command acts on.
-    if (kept.rowClicked && !view->hasFocus())
+    if (kept.rowClicked && view->window()->focusWidget() != view)
         view->setFocus(Qt::MouseFocusReason);
     if (view->currentIndex().siblingAtColumn(0) != kept.choice)
         view->setCurrentIndex(kept.choice);

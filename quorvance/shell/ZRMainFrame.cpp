@@ -10,6 +10,7 @@
 #include "kitbase/ui/ZRProgressMeter.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
+#include "platform/core/Text.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Dialog.h"

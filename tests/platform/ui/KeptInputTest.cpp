@@ -535,7 +535,7 @@ TEST(KeptInput, AStopActsOnTheRowChosenWhenItWasPressedOrTellsItDidNot) {
         std::vector<std::string> acted, told;
         // What a command acts on follows the focus.
         QObject::connect(stop, &QPushButton::clicked, [&] {
-            if (list->hasFocus())
+            if (window.focusWidget() == list)
                 acted.push_back(list->currentItem()->text().toStdString());
         });
         StopNotPressedHook before = SetStopNotPressedHook([&](const QString& what, const QString& chosen) {
