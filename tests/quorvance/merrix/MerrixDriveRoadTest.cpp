@@ -362,6 +362,8 @@ TEST_F(MerrixRoad, ALostDriveAsksOnceAboutATableThatCannotBeSaved) {
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*editor->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
     // A table the writer cannot write.
     fileNode->GetCamFile()->GetVelocityData().SetValue(ZRCamFile::kPointValues, 1, 1e300);
+    ZRAttribute* io = m_Drive->Find("Digital I/O Type");
+    ASSERT_NE(io, nullptr);
 
     const std::string question = "Do you want to save your changes to cam table: Table.cam?";
     AnswerByText user({{"Communications have been lost with the drive, Retry?", IDCANCEL},
@@ -370,9 +372,10 @@ TEST_F(MerrixRoad, ALostDriveAsksOnceAboutATableThatCannotBeSaved) {
                        {question, IDYES},
                        {"Failed to calculate segment 1 curve!", IDOK}});
     merrix.PullCable();
+    EXPECT_FALSE(io->SetAsString("Sinking"));
     for (int tick = 0; tick < 20 && App().GetOnLine()->FindDrive(kMerrixNode); ++tick)
         ZRIdleController::Instance()->DoIdle();
-    EXPECT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
+    ASSERT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
     EXPECT_EQ(user.Count(question), 1) << user.Asked();
     EXPECT_EQ(user.Count("Failed to calculate segment 1 curve!"), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
