@@ -341,7 +341,12 @@ void ZRNodeMgr::AddChildNodes(const NodeMaker& make) {
 }
 
 void ZRNodeMgr::Cleanup() {
-    DoCloseWindows();
+    // The whole subtree's windows close before any of its managers goes, and each is asked once:
+    // the children's Cleanup below finds theirs closed here. A refusal stops nothing; the window it
+    // kept goes with its node.
+    if (!m_bClosedForCleanup)
+        CloseWindowsForCleanup();
+    m_bClosedForCleanup = false;
     if (m_pTitleName) {
         m_pTitleName->RemoveObserver(this);
         // Not observed any more, so its end would go unheard.
@@ -366,6 +371,13 @@ bool ZRNodeMgr::AreWindowsOpen() {
         if (child->AreWindowsOpen())
             return true;
     return false;
+}
+
+void ZRNodeMgr::CloseWindowsForCleanup() {
+    m_bClosedForCleanup = true;
+    CloseWindows();
+    for (ZRNodeMgr* child : ChildManagers())
+        child->CloseWindowsForCleanup();
 }
 
 bool ZRNodeMgr::DoCloseWindows() {

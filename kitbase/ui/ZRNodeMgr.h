@@ -76,8 +76,9 @@ public:
     virtual void CanDrop(ZRTreeItem* dragged, ZRTreeItem*& dropItem, bool& copyPlain, bool& copyWithCtrl);
     virtual bool CanEditLabel();
     virtual bool CanImport(int32_t typeId);
-    // Closes the windows, stops observing the title, and cleans up and deletes the managers of the
-    // child items (their items stay; the caller removes them).
+    // Closes the windows of the node and its subtree, stops observing the title, and cleans up and
+    // deletes the managers of the child items (their items stay; the caller removes them). The node
+    // goes: each window is asked once, and one that refuses goes with its node.
     virtual void Cleanup();
     virtual bool CloseWindows();
     virtual bool Copy();
@@ -283,6 +284,11 @@ private:
     void Destroyed(platform::core::Subject* subject);
     // Removes the items whose objects left the node's object.
     void RemoveLostChildren();
+    // CloseWindows of this node, then of the subtree in tree order, whatever each answers; each
+    // node marked as closed for the Cleanup that follows.
+    void CloseWindowsForCleanup();
 
     ZRObject* m_pModel;
+    // Set while an ancestor's Cleanup has closed this node's windows already.
+    bool m_bClosedForCleanup = false;
 };

@@ -75,7 +75,8 @@ ZRCamFileNodeMgr::ZRCamFileNodeMgr(ZRCamFile* file, ZRTreeItem* item, ZRWorkspac
 
 ZRCamFileNodeMgr::~ZRCamFileNodeMgr() {
     ForgetDriveName();
-    // The editor never outlives its file's node; the edits go with it, unasked.
+    // The editor never outlives its file's node. A close the program forced asked once already (the
+    // node's Cleanup); edits whose save failed stay in the table, and go when the table goes.
     if (m_pView)
         m_pView->RemoveObserver(this);
     m_pView = nullptr;

@@ -15,13 +15,20 @@
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraStorage.h"
+#include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
+#include "quorvance/merrix/programming/ZRCamFile.h"
+#include "quorvance/merrix/programming/ZRCamFileNodeMgr.h"
+#include "quorvance/merrix/programming/ZRCamTableView.h"
+#include "quorvance/merrix/programming/ZRCamView.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRDrivers.h"
+#include "support/ui/GridTyping.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -73,6 +80,40 @@ public:
 private:
     uint32_t m_Failing;
     WireClock* m_Previous;
+};
+
+// Answers each box with the answer of the first text it contains, and counts what it was asked.
+class AnswerByText : public platform::core::ModalHook {
+public:
+    explicit AnswerByText(std::vector<std::pair<std::string, int>> answers)
+        : m_Answers(std::move(answers)), m_Previous(platform::core::SetModalHook(this)) {}
+    ~AnswerByText() override { platform::core::SetModalHook(m_Previous); }
+    AnswerByText(const AnswerByText&) = delete;
+    AnswerByText& operator=(const AnswerByText&) = delete;
+    int Run(platform::core::ModalRequest& request) override {
+        m_Asked.push_back(request.text);
+        for (const auto& [text, button] : m_Answers)
+            if (request.text.find(text) != std::string::npos)
+                return button;
+        ADD_FAILURE() << "unexpected box: " << request.text;
+        return IDCANCEL;
+    }
+    int Count(const std::string& text) const {
+        return int(std::count_if(m_Asked.begin(), m_Asked.end(), [&text](const std::string& asked) {
+            return asked.find(text) != std::string::npos;
+        }));
+    }
+    std::string Asked() const {
+        std::string all;
+        for (const std::string& asked : m_Asked)
+            all += asked + "\n";
+        return all;
+    }
+
+private:
+    std::vector<std::pair<std::string, int>> m_Answers;
+    platform::core::ModalHook* m_Previous;
+    std::vector<std::string> m_Asked;
 };
 
 class MerrixRoad : public ProjectFixture {
@@ -292,6 +333,53 @@ TEST_F(MerrixRoad, ASilentDriveAsksToRetryAndCancelRemovesOnlyThatDrive) {
     EXPECT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
     EXPECT_NE(App().GetOnLine()->FindDrive(kTarvikNode), nullptr);
     EXPECT_EQ(App().GetWorkspaceView()->Children(App().GetOnLineItem()).size(), 1u);
+}
+
+// A silent drive given up while its cam editor holds a table that cannot be saved: the editor, four
+// levels below the drive's node, asks once and goes with the drive after the failed save.
+TEST_F(MerrixRoad, ALostDriveAsksOnceAboutATableThatCannotBeSaved) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ZRWorkspaceView* view = App().GetWorkspaceView();
+    ZRNodeMgr* motion = nullptr;
+    for (ZRTreeItem* item : view->Children(m_Node->GetNode()))
+        if (view->ItemText(item) == "Motion")
+            motion = view->NodeOf(item);
+    ASSERT_NE(motion, nullptr);
+    ZRCamNodeMgrMerrix* camNode = nullptr;
+    for (ZRTreeItem* item : view->Children(motion->GetNode()))
+        if (auto* node = dynamic_cast<ZRCamNodeMgrMerrix*>(view->NodeOf(item)))
+            camNode = node;
+    ASSERT_NE(camNode, nullptr);
+    camNode->OnInsertTable();
+    const std::vector<ZRTreeItem*> tables = view->Children(camNode->GetNode());
+    ASSERT_EQ(tables.size(), 1u);
+    auto* fileNode = dynamic_cast<ZRCamFileNodeMgr*>(view->NodeOf(tables[0]));
+    ASSERT_NE(fileNode, nullptr);
+    fileNode->OnLButtonDblClk(0, QPoint());
+    ASSERT_NE(fileNode->GetEditorFrame(), nullptr);
+    auto* editor = dynamic_cast<ZRCamView*>(fileNode->GetEditorFrame()->widget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*editor->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+    // A table the writer cannot write.
+    fileNode->GetCamFile()->GetVelocityData().SetValue(ZRCamFile::kPointValues, 1, 1e300);
+    ZRAttribute* io = m_Drive->Find("Digital I/O Type");
+    ASSERT_NE(io, nullptr);
+
+    const std::string question = "Do you want to save your changes to cam table: Table.cam?";
+    AnswerByText user({{"Communications have been lost with the drive, Retry?", IDCANCEL},
+                       {"Communications have been lost with node", IDOK},
+                       {"Removing drive", IDOK},
+                       {question, IDYES},
+                       {"Failed to calculate segment 1 curve!", IDOK}});
+    merrix.PullCable();
+    EXPECT_FALSE(io->SetAsString("Sinking"));
+    for (int tick = 0; tick < 20 && App().GetOnLine()->FindDrive(kMerrixNode); ++tick)
+        ZRIdleController::Instance()->DoIdle();
+    ASSERT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
+    EXPECT_EQ(user.Count(question), 1) << user.Asked();
+    EXPECT_EQ(user.Count("Failed to calculate segment 1 curve!"), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
 
 // Add... in the drive's Drivers dialog, which the test plays through the scripted modals.

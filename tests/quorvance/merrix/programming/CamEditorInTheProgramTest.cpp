@@ -32,7 +32,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -432,6 +434,12 @@ TEST_F(CamEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
          }},
         {"closing the project", [&] { return App().CloseDatabase(); }},
         {"leaving the program", [&] { return Frame()->close(); }},
+        // As the window manager closes it (Alt+F4): through the main window's native window.
+        {"the window system closing the main window",
+         [&] {
+             Frame()->winId();
+             return Frame()->windowHandle()->close();
+         }},
     };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
@@ -459,6 +467,41 @@ TEST_F(CamEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
     EXPECT_FALSE(node->IsWindowOpen());
     EXPECT_FALSE(file->IsModified());
     EXPECT_EQ(file->GetPosition(1), 0.0);
+}
+
+// Deleting the off-line drive forces its windows closed: the editor of a table that cannot be
+// saved, three levels below the drive, asks once, and goes with its node after the failed save;
+// the table and its edits go with the drive, as its deletion said.
+TEST_F(CamEditorInTheProgram, DeletingTheDriveAsksOnceAboutATableThatCannotBeSaved) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    ZRCamNodeMgrMerrix* camNode = InsertCamNode();
+    ASSERT_NE(camNode, nullptr);
+    camNode->OnInsertTable();
+    ZRCamFileNodeMgr* node = FileNodeUnder(camNode, 0);
+    ASSERT_NE(node, nullptr);
+    node->OnLButtonDblClk(0, QPoint());
+    ASSERT_NE(node->GetEditorFrame(), nullptr);
+    auto* view = dynamic_cast<ZRCamView*>(node->GetEditorFrame()->widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+    node->GetCamFile()->GetVelocityData().SetValue(ZRCamFile::kPointValues, 1, 1e300);
+    ZRObject* drive = OnlyOffLineChild();
+    ASSERT_NE(drive, nullptr);
+    ZRNodeMgr* driveNode = NodeUnder(App().GetOffLineItem(), drive);
+    ASSERT_NE(driveNode, nullptr);
+
+    const char* question = "Do you want to save your changes to cam table: Table.cam?";
+    {
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this drive", IDOK);
+        script.ExpectMessage(question, IDYES);
+        script.ExpectMessage("Failed to calculate segment 1 curve!", IDOK);
+        ASSERT_TRUE(driveNode->OnCommand(ID_EDIT_CLEAR));
+        EXPECT_EQ(std::count(script.Seen().begin(), script.Seen().end(), std::string(question)), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(App().GetOffLineRoot()->GetChildren().empty());
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
 
 TEST_F(CamEditorInTheProgram, ScreenshotOfTheCamEditor) {
