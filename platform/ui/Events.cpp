@@ -667,6 +667,7 @@ void ThroughQuestion(QWidget* box) {
     if (g_keyHeldDown) {
         KeptInput kept;
         kept.stop = g_keyHeldDown;
+        kept.isStop = true;
         kept.event = std::move(g_keyHeldRelease);
         g_kept.push_back(std::move(kept));
         ScheduleReplay(0);
