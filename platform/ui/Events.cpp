@@ -654,23 +654,21 @@ QObject* StillAimedAt(const KeptInput& kept, QWidget* menu) {
 // at the box itself and the characters typed into a text field outlive it; the typing then goes
 // only to its field. Stops go first: nothing kept may act on the drive before them.
 void ThroughQuestion(QWidget* box) {
-    if (g_heldDown) {
+    // A hold-to-run button held down, by the pointer or a key, is let go of: its release is a stop.
+    const auto letGo = [](QObject* stop, std::unique_ptr<QEvent>& release) {
         KeptInput kept;
-        kept.stop = g_heldDown;
+        kept.stop = stop;
         kept.isStop = true;
-        kept.event = std::move(g_heldRelease);
+        kept.event = std::move(release);
         g_kept.push_back(std::move(kept));
         ScheduleReplay(0);
-    }
+    };
+    if (g_heldDown)
+        letGo(g_heldDown, g_heldRelease);
     g_heldDown = nullptr;
     g_heldRelease.reset();
     if (g_keyHeldDown) {
-        KeptInput kept;
-        kept.stop = g_keyHeldDown;
-        kept.isStop = true;
-        kept.event = std::move(g_keyHeldRelease);
-        g_kept.push_back(std::move(kept));
-        ScheduleReplay(0);
+        letGo(g_keyHeldDown, g_keyHeldRelease);
         // The key's own release, wherever it arrives, lets go of nothing more.
         g_keptStopPress = g_keyHeldDown;
         g_keptStopKey = g_keyHeld;
