@@ -89,6 +89,27 @@ protected:
         m_pProject.reset();
         FrameFixture::TearDown();
     }
+    // Insert Project, then a new source in it: the project's node, the source and the source's node,
+    // each null when it did not come.
+    struct InsertedSource {
+        ZRProjectNodeMgr* project = nullptr;
+        ZRFile* source = nullptr;
+        ZRFileNodeMgr* node = nullptr;
+    };
+    InsertedSource InsertSource() {
+        InsertedSource inserted;
+        MenuAction(ID_INSERT_PROJECT)->trigger();
+        ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
+        inserted.project = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
+        if (!inserted.project)
+            return inserted;
+        inserted.project->OnCommand(ID_INSERT_SOURCE_FILE);
+        inserted.source = inserted.project->FindFile("Source.c");
+        if (inserted.source)
+            inserted.node =
+                dynamic_cast<ZRFileNodeMgr*>(NodeUnder(inserted.project->GetNode(), inserted.source));
+        return inserted;
+    }
     ZRMotionCmdsDlgBar* Bar() { return dynamic_cast<ZRMotionCmdsDlgBar*>(Frame()->GetMotionBar()->widget()); }
     void Idle() {
         for (int i = 0; i < 7; ++i)
@@ -112,14 +133,10 @@ TEST_F(ProgramEditorInTheProgram, ASourceOfAnInsertedProjectOpensFromItsNode) {
     std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
     std::filesystem::create_directories(Install() / "Lib_1_3_x");
     ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    MenuAction(ID_INSERT_PROJECT)->trigger();
-    ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
-    auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
-    ASSERT_NE(projectNode, nullptr);
-    projectNode->OnCommand(ID_INSERT_SOURCE_FILE);
-    ZRFile* source = projectNode->FindFile("Source.c");
-    ASSERT_NE(source, nullptr);
-    auto* fileNode = dynamic_cast<ZRFileNodeMgr*>(NodeUnder(projectNode->GetNode(), source));
+    const InsertedSource inserted = InsertSource();
+    ZRProjectNodeMgr* projectNode = inserted.project;
+    ZRFile* source = inserted.source;
+    ZRFileNodeMgr* fileNode = inserted.node;
     ASSERT_NE(fileNode, nullptr);
 
     App().GetWorkspaceView()->SelectItem(fileNode->GetNode());
@@ -160,14 +177,9 @@ TEST_F(ProgramEditorInTheProgram, ANodeOrProjectSaveThatFailsIsToldOnceAndGoesTh
     std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
     std::filesystem::create_directories(Install() / "Lib_1_3_x");
     ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    MenuAction(ID_INSERT_PROJECT)->trigger();
-    ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
-    auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
-    ASSERT_NE(projectNode, nullptr);
-    projectNode->OnCommand(ID_INSERT_SOURCE_FILE);
-    ZRFile* source = projectNode->FindFile("Source.c");
-    ASSERT_NE(source, nullptr);
-    auto* fileNode = dynamic_cast<ZRFileNodeMgr*>(NodeUnder(projectNode->GetNode(), source));
+    const InsertedSource inserted = InsertSource();
+    ZRFile* source = inserted.source;
+    ZRFileNodeMgr* fileNode = inserted.node;
     ASSERT_NE(fileNode, nullptr);
     fileNode->OnLButtonDblClk(0, QPoint());
     ZREditFrame* editor = fileNode->GetEditor();
@@ -234,14 +246,9 @@ TEST_F(ProgramEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoa
     std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
     std::filesystem::create_directories(Install() / "Lib_1_3_x");
     ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    MenuAction(ID_INSERT_PROJECT)->trigger();
-    ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
-    auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
-    ASSERT_NE(projectNode, nullptr);
-    projectNode->OnCommand(ID_INSERT_SOURCE_FILE);
-    ZRFile* source = projectNode->FindFile("Source.c");
-    ASSERT_NE(source, nullptr);
-    auto* fileNode = dynamic_cast<ZRFileNodeMgr*>(NodeUnder(projectNode->GetNode(), source));
+    const InsertedSource inserted = InsertSource();
+    ZRFile* source = inserted.source;
+    ZRFileNodeMgr* fileNode = inserted.node;
     ASSERT_NE(fileNode, nullptr);
     fileNode->OnLButtonDblClk(0, QPoint());
     ZREditFrame* editor = fileNode->GetEditor();
@@ -305,12 +312,9 @@ TEST_F(ProgramEditorInTheProgram, ABuildMessageOpensTheSourceAtItsLine) {
         std::filesystem::create_directories(Install() / dir);
     StandInInstall::AddTools(Install());
     ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    MenuAction(ID_INSERT_PROJECT)->trigger();
-    ZRObject* object = App().GetOffLineRoot()->GetChildren()[0];
-    auto* projectNode = dynamic_cast<ZRProjectNodeMgr*>(NodeUnder(App().GetOffLineItem(), object));
-    ASSERT_NE(projectNode, nullptr);
-    projectNode->OnCommand(ID_INSERT_SOURCE_FILE);
-    ZRFile* source = projectNode->FindFile("Source.c");
+    const InsertedSource inserted = InsertSource();
+    ZRProjectNodeMgr* projectNode = inserted.project;
+    ZRFile* source = inserted.source;
     ASSERT_NE(source, nullptr);
     const std::string text = "int a;\nint b;\nSTANDIN_ERROR\n";
     source->GetContents().assign(text.begin(), text.end());
