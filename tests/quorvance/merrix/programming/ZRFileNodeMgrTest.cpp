@@ -22,6 +22,8 @@
 #include "support/model/ProjectDb.h"
 #include "support/ui/ShownMainWindow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <string>
