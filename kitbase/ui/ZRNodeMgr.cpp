@@ -421,17 +421,11 @@ void ZRNodeMgr::GettingFocus(bool gaining) {
         return;
     PopulateCommandMenu(commands, m_MenuId, m_SubMenu);
     s_pCommandMenuNode = this;
-    // A command that stops (Program > Stop) is one here too: chosen while the line is busy, it is kept.
-    std::vector<unsigned> stops;
-    for (QAction* action : main->findChildren<QAction*>())
-        if (platform::ui::IsStopControl(action) && platform::ui::CommandId(*action) != 0)
-            stops.push_back(platform::ui::CommandId(*action));
+    // The node's menu table marks its stops (MenuItem::Stop).
     const QList<QAction*> added = commands->actions();
     for (qsizetype i = 2; i < added.size(); ++i) {
         s_CommandMenuItems.emplace_back(added[i]);
         RouteToNode(*commands, *added[i]);
-        if (std::find(stops.begin(), stops.end(), platform::ui::CommandId(*added[i])) != stops.end())
-            platform::ui::MarkStopControl(added[i]);
     }
 }
 

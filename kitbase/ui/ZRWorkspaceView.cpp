@@ -12,6 +12,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Text.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -338,13 +339,34 @@ void ZRWorkspaceView::OnItemContextMenu(TreeItem item, const QPoint& screenPoint
     });
     // The items take their states from the same road, as the menu bar's do when they open.
     UpdateMenu(*menu, router);
+    const QString chosenNode = platform::ui::ToQString(ItemText(item));
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const unsigned id = platform::ui::TrackPopupMenu(*menu, screenPoint);
     QApplication::restoreOverrideCursor();
+    // A question may have come while the menu waited and taken its node away; what was chosen
+    // then (a stop is kept) is never run on the node selected in its place.
+    if (id && SelectedTarget() != node) {
+        if (QAction* chosen = FindCommand(*menu, id); chosen && platform::ui::IsStopControl(chosen))
+            platform::ui::TellStopNotPressed(QString(chosen->text()).remove(QLatin1Char('&')), chosenNode);
+        m_pContextMenu.reset();
+        return;
+    }
     m_pContextMenu.reset();
     // A disabled item cannot be picked.
     if (id && router.Query(id).enabled)
         router.Execute(id);
+}
+
+QAction* ZRWorkspaceView::FindCommand(QMenu& menu, unsigned id) {
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = FindCommand(*sub, id))
+                return found;
+        } else if (platform::ui::CommandId(*action) == id) {
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 void ZRWorkspaceView::UpdateMenu(QMenu& menu, const platform::ui::CommandRouter& router) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QMenu;
 class ZRModelDoc;
 class ZRNodeMgr;
@@ -102,6 +103,7 @@ protected:
 
 private:
     static void UpdateMenu(QMenu& menu, const platform::ui::CommandRouter& router);
+    static QAction* FindCommand(QMenu& menu, unsigned id);
     // The manager a message goes to first, or null (none, or the view is closing).
     ZRNodeMgr* SelectedTarget() const;
     ZRNodeMgr* TargetAt(const QPoint& point) const;

@@ -14,9 +14,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -95,7 +95,8 @@ bool AnyAllowedShown() {
 
 // A mouse move counts only while a button is held: it drags.
 bool Drags(const QEvent* event) {
-    return event->type() == QEvent::MouseMove && static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+    return event->type() == QEvent::MouseMove &&
+           static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
 }
 
 bool Keeps(const QEvent* event) {
@@ -394,7 +395,8 @@ QObject* StopControlOf(QObject* receiver, QEvent* event, bool release) {
     }
     for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (const auto* host = dynamic_cast<const StopControlHost*>(w))
-            if (QObject* stop = key ? host->StopControlOfKey(key, release) : host->StopControlAt(global, release))
+            if (QObject* stop =
+                    key ? host->StopControlOfKey(key, release) : host->StopControlAt(global, release))
                 return stop;
         if (key && key != Qt::Key_Space)
             continue;
@@ -469,9 +471,9 @@ std::unique_ptr<QEvent> AimedAtItsRow(const KeptInput& kept) {
         return nullptr;
     const QPointF by = at - kept.atView;
     const auto& click = static_cast<const QMouseEvent&>(*kept.event);
-    auto moved = std::make_unique<QMouseEvent>(click.type(), click.position() + by, click.scenePosition() + by,
-                                               click.globalPosition() + by, click.button(), click.buttons(),
-                                               click.modifiers(), click.pointingDevice());
+    auto moved = std::make_unique<QMouseEvent>(
+        click.type(), click.position() + by, click.scenePosition() + by, click.globalPosition() + by,
+        click.button(), click.buttons(), click.modifiers(), click.pointingDevice());
     moved->setTimestamp(click.timestamp());
     return moved;
 }
@@ -590,11 +592,10 @@ bool AddsUp(QObject* receiver, const QEvent* event) {
         if (before.modifiers() != turn.modifiers() || before.buttons() != turn.buttons() ||
             before.phase() != turn.phase() || before.inverted() != turn.inverted())
             return false;
-        auto sum = std::make_unique<QWheelEvent>(turn.position(), turn.globalPosition(),
-                                                 before.pixelDelta() + turn.pixelDelta(),
-                                                 before.angleDelta() + turn.angleDelta(), turn.buttons(),
-                                                 turn.modifiers(), turn.phase(), turn.inverted(), turn.source(),
-                                                 turn.pointingDevice());
+        auto sum = std::make_unique<QWheelEvent>(
+            turn.position(), turn.globalPosition(), before.pixelDelta() + turn.pixelDelta(),
+            before.angleDelta() + turn.angleDelta(), turn.buttons(), turn.modifiers(), turn.phase(),
+            turn.inverted(), turn.source(), turn.pointingDevice());
         sum->setTimestamp(turn.timestamp());
         last.event = std::move(sum);
         return true;
@@ -730,10 +731,7 @@ void PressStop(const KeptInput& kept) {
         }
     if (kept.choosing) {
         if (!kept.stop || !ChooseAgain(kept)) {
-            if (g_stopNotPressed) {
-                const StopNotPressedHook tell = g_stopNotPressed;
-                tell(kept.stopText, kept.choiceLost ? QString() : kept.choiceText);
-            }
+            TellStopNotPressed(kept.stopText, kept.choiceLost ? QString() : kept.choiceText);
             return;
         }
         if (const StopChoice* choice = ChoiceOf(kept.stop); choice && choice->chosen) {
@@ -758,8 +756,8 @@ void HandOver(const KeptInput& kept, QWidget* menu) {
     QObject* to = StillAimedAt(kept, menu);
     if (!to)
         return;
-    std::unique_ptr<QEvent> event = IsClick(kept.event->type()) ? AimedAtItsRow(kept)
-                                                                 : std::unique_ptr<QEvent>(kept.event->clone());
+    std::unique_ptr<QEvent> event =
+        IsClick(kept.event->type()) ? AimedAtItsRow(kept) : std::unique_ptr<QEvent>(kept.event->clone());
     if (!event)
         return;
     if (kept.typingOnly) {
@@ -847,7 +845,8 @@ bool MovesInMenu(const QEvent* event) {
 }
 
 bool KeptFor(const QWidget* menu) {
-    return std::any_of(g_kept.begin(), g_kept.end(), [menu](const KeptInput& kept) { return kept.menu == menu; });
+    return std::any_of(g_kept.begin(), g_kept.end(),
+                       [menu](const KeptInput& kept) { return kept.menu == menu; });
 }
 
 // Whether input aimed at receiver reaches a window that the open box blocks.
@@ -914,8 +913,8 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
     }
     if (!g_sending && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<const QMouseEvent*>(event);
-        QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->globalPosition(), press->button(),
-                            Qt::NoButton, press->modifiers());
+        QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->globalPosition(),
+                            press->button(), Qt::NoButton, press->modifiers());
         g_heldDown = StopControlOf(receiver, event) ? nullptr : StopControlOf(receiver, &release);
         g_heldRelease.reset(g_heldDown ? release.clone() : nullptr);
     } else if (event->type() == QEvent::MouseButtonRelease && !g_sending) {
@@ -1175,7 +1174,8 @@ void MarkStopControl(QObject* control, std::function<void()> kept) {
     if (!control)
         return;
     control->setProperty(kStopProperty, true);
-    std::erase_if(g_stopKept, [control](const StopKept& entry) { return !entry.control || entry.control == control; });
+    std::erase_if(g_stopKept,
+                  [control](const StopKept& entry) { return !entry.control || entry.control == control; });
     if (kept)
         g_stopKept.push_back({control, std::move(kept)});
 }
@@ -1190,6 +1190,31 @@ void StopActsOnCurrentRow(QObject* control, QAbstractItemView* view, std::functi
 StopNotPressedHook SetStopNotPressedHook(StopNotPressedHook hook) {
     std::swap(hook, g_stopNotPressed);
     return hook;
+}
+
+void TellStopNotPressed(const QString& what, const QString& chosenRow) {
+    if (g_stopNotPressed) {
+        const StopNotPressedHook tell = g_stopNotPressed;
+        tell(what, chosenRow);
+    }
+}
+
+QAction* TakeKeptStopIn(const QMenu& menu) {
+    const std::function<bool(const QMenu&, const QObject*)> holds = [&holds](const QMenu& in,
+                                                                             const QObject* item) {
+        for (QAction* action : in.actions())
+            if (action == item || (action->menu() && holds(*action->menu(), item)))
+                return true;
+        return false;
+    };
+    for (auto it = g_kept.begin(); it != g_kept.end(); ++it) {
+        auto* action = qobject_cast<QAction*>(it->stop.data());
+        if (it->isStop && action && holds(menu, action)) {
+            g_kept.erase(it);
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 bool IsStopControl(const QObject* object) {

@@ -5,7 +5,9 @@
 #include <functional>
 
 class QAbstractItemView;
+class QAction;
 class QEvent;
+class QMenu;
 class QObject;
 class QPoint;
 class QString;
@@ -52,6 +54,10 @@ void MarkCellEditor(QWidget* editor);
 // stop sending before the press is handed over.
 void MarkStopControl(QObject* control, std::function<void()> kept = {});
 bool IsStopControl(const QObject* object);
+// The item of the menu (or of its sub-menus) that a kept stop was chosen on, taken from what is
+// kept, or null. A menu the program waits on for its answer (a context menu) is closed by the
+// question; the stop chosen in it is then its answer, with the items still there to say which.
+QAction* TakeKeptStopIn(const QMenu& menu);
 // A stop that acts on what is chosen in view (its current row, a workspace's node) while the view
 // has the focus. A press kept then acts on the row that was chosen when the user gave it, the
 // clicks on rows kept before it included, also after a question dropped those clicks; when that
@@ -63,6 +69,8 @@ void StopActsOnCurrentRow(QObject* control, QAbstractItemView* view, std::functi
 // for (empty when that is not known). Answers the hook it replaces.
 using StopNotPressedHook = std::function<void(const QString& what, const QString& chosenRow)>;
 StopNotPressedHook SetStopNotPressedHook(StopNotPressedHook hook);
+// Tells it through the hook, for a stop that a menu the program waited on chose for a row gone since.
+void TellStopNotPressed(const QString& what, const QString& chosenRow);
 // A widget that draws its own buttons (a grid's button cells) names the stop control that a click
 // at a point of the screen, or a key given to it, would press; null for none.
 class StopControlHost {

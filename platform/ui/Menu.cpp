@@ -3,6 +3,7 @@
 #include "platform/core/Modal.h"
 #include "platform/ui/Command.h"
 #include "platform/ui/CommandPrompt.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Text.h"
 
 #include <QMenu>
@@ -22,6 +23,8 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
         } else {
             QAction* action = menu.addAction(ToQString(item.text));
             SetCommandId(*action, item.id);
+            if (item.stops)
+                MarkStopControl(action);
         }
     }
 }

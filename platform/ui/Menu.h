@@ -21,8 +21,14 @@ struct MenuItem {
     unsigned id = 0;
     std::string text;            // "&Open...\tCtrl+O": & marks the mnemonic, a tab the key text
     std::vector<MenuItem> items; // non-empty: a sub-menu named text
+    bool stops = false;          // ends motion: chosen while the line is busy, it is kept (MarkStopControl)
 
     static MenuItem Separator() { return {}; }
+    static MenuItem Stop(unsigned commandId, std::string itemText) {
+        MenuItem item(commandId, std::move(itemText));
+        item.stops = true;
+        return item;
+    }
     bool IsSeparator() const { return id == 0 && text.empty() && items.empty(); }
     bool IsSubMenu() const { return !items.empty(); }
 };

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <QPushButton>
 #include <QStyle>
@@ -208,7 +209,18 @@ int ShowPopupMenu(ModalRequest& request) {
     auto* menu = static_cast<QMenu*>(request.dialog);
     if (!menu)
         return 0;
+    // A stop kept while the line was busy is the user's choice as much as a click the menu saw:
+    // pressed while the menu still waits (its item triggered), or still kept when the question
+    // closed the menu.
+    QPointer<QAction> triggered;
+    const QMetaObject::Connection connection = QObject::connect(
+        menu, &QMenu::triggered, menu, [&triggered](QAction* action) { triggered = action; });
     QAction* chosen = menu->exec(QPoint(request.x, request.y));
+    QObject::disconnect(connection);
+    if (!chosen)
+        chosen = triggered;
+    if (!chosen)
+        chosen = TakeKeptStopIn(*menu);
     return chosen ? static_cast<int>(CommandId(*chosen)) : 0;
 }
 

@@ -75,9 +75,9 @@ void MerrixAxisNodeMgrRegisterMenu() {
         online::kRootMenu, position,
         MenuItem("Tuning", {MenuItem(ID_PROPERTIES, "Properties..."),
                             MenuItem("Commands", {MenuItem(ID_START_POSITION_TUNING, "Start Position Tuning"),
-                                                  MenuItem(ID_STOP_POSITION_TUNING, "Stop Position Tuning"),
+                                                  MenuItem::Stop(ID_STOP_POSITION_TUNING, "Stop Position Tuning"),
                                                   MenuItem(ID_START_VELOCITY_TUNING, "Start Velocity Tuning"),
-                                                  MenuItem(ID_STOP_VELOCITY_TUNING, "Stop Velocity Tuning"),
+                                                  MenuItem::Stop(ID_STOP_VELOCITY_TUNING, "Stop Velocity Tuning"),
                                                   MenuItem(ID_MERRIX_AUTOTUNING, "Autotuning ...")})}));
 }
 

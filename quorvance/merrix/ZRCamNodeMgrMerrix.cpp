@@ -59,7 +59,7 @@ void CamNodeMgrMerrixRegisterMenu() {
                          MenuItem(ID_PROPERTIES, "P&roperties..."),
                          MenuItem("Commands", {MenuItem(ID_UNLOAD_CAM_TABLE, "&Unload Table"),
                                                MenuItem(ID_ENABLE_CAM, "&Enable Cam"),
-                                               MenuItem(ID_DISABLE_CAM, "&Disable Cam")})}));
+                                               MenuItem::Stop(ID_DISABLE_CAM, "&Disable Cam")})}));
 }
 
 void CamNodeMgrMerrixBox(const std::string& text) {

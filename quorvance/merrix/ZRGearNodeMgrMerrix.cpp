@@ -30,7 +30,7 @@ void GearNodeMgrMerrixRegisterMenu() {
         online::kRootMenu, kGearSubMenu,
         MenuItem("Gear", {MenuItem(ID_PROPERTIES, "Properties..."),
                           MenuItem("Commands", {MenuItem(ID_MERRIX_GEAR_ENABLE, "Enable Gear"),
-                                                MenuItem(ID_MERRIX_GEAR_DISABLE, "Disable Gear")})}));
+                                                MenuItem::Stop(ID_MERRIX_GEAR_DISABLE, "Disable Gear")})}));
 }
 
 } // namespace

@@ -34,8 +34,8 @@ void JogNodeMgrMerrixRegisterMenu() {
                          MenuItem("Commands", {MenuItem(ID_MERRIX_JOG_FORWARD, "Jog Forward"),
                                                MenuItem(ID_MERRIX_JOG_REVERSE, "Jog Reverse"),
                                                MenuItem(ID_MERRIX_JOG_TEST_RUN, "Test Run"),
-                                               MenuItem(ID_MERRIX_JOG_STOP, "Stop"),
-                                               MenuItem(ID_MERRIX_JOG_ABORT, "Abort")})}));
+                                               MenuItem::Stop(ID_MERRIX_JOG_STOP, "Stop"),
+                                               MenuItem::Stop(ID_MERRIX_JOG_ABORT, "Abort")})}));
 }
 
 } // namespace

@@ -33,8 +33,8 @@ void MoveNodeMgrMerrixRegisterMenu() {
         online::kRootMenu, kMoveSubMenu,
         MenuItem("Move", {MenuItem(ID_PROPERTIES, "Properties..."),
                           MenuItem("Commands", {MenuItem(ID_MERRIX_MOVE_START, "Start"),
-                                                MenuItem(ID_MERRIX_MOVE_STOP, "Stop"),
-                                                MenuItem(ID_MERRIX_MOVE_ABORT, "Abort")})}));
+                                                MenuItem::Stop(ID_MERRIX_MOVE_STOP, "Stop"),
+                                                MenuItem::Stop(ID_MERRIX_MOVE_ABORT, "Abort")})}));
 }
 
 } // namespace

@@ -50,8 +50,8 @@ void ProgramNodeMgrRegisterMenu() {
         online::kRootMenu, position,
         MenuItem("Program", {MenuItem(ID_EDIT_CUT, "Cu&t"), MenuItem(ID_EDIT_COPY, "&Copy"),
                              MenuItem(ID_EDIT_PASTE, "&Paste"), MenuItem(ID_EDIT_CLEAR, "&Delete"),
-                             MenuItem::Separator(), MenuItem(ID_RUN, "&Run"), MenuItem(ID_STOP, "&Stop"),
-                             MenuItem(ID_KILL, "&Kill"), MenuItem::Separator(),
+                             MenuItem::Separator(), MenuItem(ID_RUN, "&Run"), MenuItem::Stop(ID_STOP, "&Stop"),
+                             MenuItem::Stop(ID_KILL, "&Kill"), MenuItem::Separator(),
                              MenuItem(ID_PROPERTIES, "P&roperties...")}));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
@@ -316,7 +317,7 @@ protected:
             kMenu,
             {MenuItem("Other", {MenuItem(1, "X")}),
              MenuItem("Node", {MenuItem(2, "Open"), MenuItem(3, "Commands"),
-                               MenuItem("Commands", {MenuItem(501, "Do A"), MenuItem(502, "Do B")})})});
+                               MenuItem("Commands", {MenuItem(501, "Do A"), MenuItem::Stop(502, "Do B")})})});
         commands = main.menuBar()->addMenu("&Commands");
         commands->addAction("First");
         commands->addAction("Second");
@@ -339,6 +340,9 @@ TEST_F(ZRNodeMgrMenuTest, FocusFillsTheCommandsMenuAndLosingItEmptiesIt) {
     node.GettingFocus(true);
     EXPECT_EQ(Texts(*commands), (std::vector<std::string>{"First", "Second", "Do A", "Do B"}));
     EXPECT_EQ(platform::ui::CommandId(*commands->actions()[3]), 502u);
+    // The table's stop stays one in the main window's menu: chosen while the line is busy, it is kept.
+    EXPECT_FALSE(platform::ui::IsStopControl(commands->actions()[2]));
+    EXPECT_TRUE(platform::ui::IsStopControl(commands->actions()[3]));
     node.GettingFocus(true);
     EXPECT_EQ(commands->actions().size(), 4);
     node.GettingFocus(false);

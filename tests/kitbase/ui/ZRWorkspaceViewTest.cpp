@@ -13,6 +13,7 @@
 #include "platform/core/SharedMemory.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/Command.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Text.h"
@@ -175,6 +176,34 @@ TEST_F(ZRWorkspaceViewTest, ContextMenuCommandsReachTheSelectedNode) {
         view.OnContextMenu(QPoint(-1, -1));
     }
     EXPECT_EQ(b->ownCommands, 0);
+}
+
+// A question that came while the menu waited took its node away: the stop chosen in it is not run
+// on the node selected in its place, and the user is told.
+TEST_F(ZRWorkspaceViewTest, AStopChosenForANodeGoneMeanwhileRunsNowhereAndIsTold) {
+    using platform::ui::MenuItem;
+    platform::ui::RegisterMenu(kMenu + 2,
+                               {MenuItem("Node", {MenuItem::Stop(TestNodeMgr::kOwnCommand, "&Stop")})});
+    tree.Node("Root?A")->SetMenu(kMenu + 2, 0);
+    b->SetMenu(kMenu + 2, 0);
+    ASSERT_TRUE(ShowActive(view));
+    view.SelectItem(tree.Item("Root?A"));
+    std::vector<std::string> told;
+    const auto previous = platform::ui::SetStopNotPressedHook([&](const QString& what, const QString& row) {
+        told.push_back(platform::ui::FromQString(what) + "|" + platform::ui::FromQString(row));
+    });
+    {
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::PopupMenu, {}, [&](platform::core::ModalRequest&) {
+            view.SelectItem(tree.Item("Root?B"));
+            return int(TestNodeMgr::kOwnCommand);
+        });
+        view.OnContextMenu(QPoint(-1, -1));
+    }
+    platform::ui::SetStopNotPressedHook(previous);
+    EXPECT_EQ(tree.Node("Root?A")->ownCommands, 0);
+    EXPECT_EQ(b->ownCommands, 0);
+    EXPECT_EQ(told, std::vector<std::string>{"Stop|A"});
 }
 
 TEST_F(ZRWorkspaceViewTest, LabelEditsAreOfferedToTheNode) {

@@ -6,8 +6,10 @@
 
 #include "platform/core/Modal.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/DockBar.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/QtModalHook.h"
 
 #include <QAction>
@@ -61,15 +63,16 @@ void HandOverAll() {
     RunEventsUntil([] { return false; }, 30);
 }
 
-void PostKey(QWindow* window, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void PostKey(QWindow* window, int key, const QString& text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QCoreApplication::postEvent(window, new QKeyEvent(type, key, modifiers, text));
 }
 
 void PostMouse(QWindow* window, QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QCoreApplication::postEvent(window, new QMouseEvent(type, at, window->mapToGlobal(at), button, buttons,
-                                                        Qt::NoModifier));
+    QCoreApplication::postEvent(
+        window, new QMouseEvent(type, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier));
 }
 
 // Answers the message box the program opens with the given button.
@@ -376,9 +379,9 @@ TEST(KeptInput, WheelTurnsAndDragsAddUpAndActOnceTheLineIsFree) {
     QApplication::setActiveWindow(&pane);
     QWindow* native = pane.windowHandle();
     for (int i = 0; i < 3; ++i)
-        QCoreApplication::postEvent(native, new QWheelEvent(QPointF(50, 50), pane.mapToGlobal(QPointF(50, 50)),
-                                                            QPoint(), QPoint(0, -120), Qt::NoButton,
-                                                            Qt::NoModifier, Qt::NoScrollPhase, false));
+        QCoreApplication::postEvent(
+            native, new QWheelEvent(QPointF(50, 50), pane.mapToGlobal(QPointF(50, 50)), QPoint(),
+                                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
     PostMouse(native, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
     for (int x : {20, 30, 40})
         PostMouse(native, QEvent::MouseMove, QPoint(x, 10), Qt::LeftButton);
@@ -483,6 +486,38 @@ TEST(KeptInput, AStopChosenInAnOpenMenuOutlivesAQuestionAndRunsOnce) {
             EXPECT_FALSE(closedWhileBusy);
             EXPECT_FALSE(menu.isVisible());
         }
+    SetModalHook(previous);
+}
+
+// The same in a context menu the program waits on: the stop chosen while the line is busy is the
+// menu's answer once the question is over, whichever way it was answered.
+TEST(KeptInput, AStopChosenInAContextMenuIsItsAnswerAfterTheQuestion) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    for (auto answer : {QMessageBox::Retry, QMessageBox::Cancel}) {
+        SCOPED_TRACE(answer == QMessageBox::Retry ? "Retry" : "Cancel");
+        QWidget window;
+        window.resize(200, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QMenu menu;
+        SetCommandId(*menu.addAction("Jog &Forward"), 101);
+        QAction* stop = menu.addAction("&Stop");
+        SetCommandId(*stop, 102);
+        MarkStopControl(stop);
+        QTimer::singleShot(30, &menu, [&] {
+            const QPoint at = menu.actionGeometry(stop).center();
+            PostMouse(menu.windowHandle(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+            PostMouse(menu.windowHandle(), QEvent::MouseButtonRelease, at);
+            EXPECT_TRUE(PumpWhileBusy());
+            AnswerBoxWith(answer);
+            MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL);
+        });
+        QTimer::singleShot(5000, &menu, [&] { menu.close(); });
+        EXPECT_EQ(TrackPopupMenu(menu, window.mapToGlobal(QPoint(5, 5))), 102u);
+        EXPECT_FALSE(menu.isVisible());
+        HandOverAll();
+    }
     SetModalHook(previous);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Command.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Text.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -43,7 +44,8 @@ using platform::ui::ids::ID_EDIT_PASTE;
 
 class MerrixMotion : public MerrixMotionFixture {
 protected:
-    // The texts of the node's context menu, a sub-menu's items after its own text.
+    // The texts of the node's context menu, a sub-menu's items after its own text; "[stop]" marks
+    // the items that, chosen while the line is busy, are kept as stops.
     static Strings MenuTexts(ZRNodeMgr& node) {
         std::unique_ptr<QMenu> holder;
         QMenu* menu = node.CreateContextMenu(holder);
@@ -54,7 +56,8 @@ protected:
             texts.push_back(platform::ui::FromQString(action->text()));
             if (QMenu* sub = action->menu())
                 for (QAction* item : sub->actions())
-                    texts.push_back("  " + platform::ui::FromQString(item->text()));
+                    texts.push_back("  " + platform::ui::FromQString(item->text()) +
+                                    (platform::ui::IsStopControl(item) ? " [stop]" : ""));
         }
         return texts;
     }
@@ -162,7 +165,8 @@ TEST_F(MerrixMotion, EachMotionNodeHasItsWindowMenuAndHelp) {
          {"Program Velocity", "Program Acceleration", "Program Deceleration"},
          {"State", "Mode", "Current Position", "Current Velocity", "Current Acceleration"},
          {"Jog Forward", "Jog Reverse", "Stop", "Abort"},
-         {"Properties...", "Commands", "  Jog Forward", "  Jog Reverse", "  Test Run", "  Stop", "  Abort"}},
+         {"Properties...", "Commands", "  Jog Forward", "  Jog Reverse", "  Test Run", "  Stop [stop]",
+          "  Abort [stop]"}},
         {move,
          "Drive - Move",
          kHelpTopicMove,
@@ -171,7 +175,7 @@ TEST_F(MerrixMotion, EachMotionNodeHasItsWindowMenuAndHelp) {
          {"State", "Floating Zero", "Current Position", "Current Velocity", "Current Acceleration",
           "Current Jerk"},
          {"Start", "Stop", "Abort"},
-         {"Properties...", "Commands", "  Start", "  Stop", "  Abort"}},
+         {"Properties...", "Commands", "  Start", "  Stop [stop]", "  Abort [stop]"}},
         {gear,
          "Drive - Gear",
          kHelpTopicGear,
@@ -180,7 +184,7 @@ TEST_F(MerrixMotion, EachMotionNodeHasItsWindowMenuAndHelp) {
          {"Gear Enabled", "Offset", "Current Position", "Current Velocity", "Current Acceleration", "Slew",
           "State", "Current Gear Ratio"},
          {"Enable Gear", "Disable Gear"},
-         {"Properties...", "Commands", "  Enable Gear", "  Disable Gear"}},
+         {"Properties...", "Commands", "  Enable Gear", "  Disable Gear [stop]"}},
     };
     ZRObject* drive = driveNode->GetModel();
     for (const auto& c : cases) {
