@@ -144,8 +144,7 @@ bool ContextMenuKey(QObject* receiver, QEvent* event) {
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || key->key() != Qt::Key_F10 ||
-        (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+    if (!widget || key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
         return false;
     key->accept();
     if (!widget->isEnabled())
@@ -169,6 +168,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             return true;
         if (MenuItemHelp(receiver, event) || ContextMenuKey(receiver, event))
             return true;
+        const UserInputScope input(event);
         return QApplication::notify(receiver, event);
     } catch (...) {
         ReportCurrentException("event handler");

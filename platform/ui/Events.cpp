@@ -174,6 +174,12 @@ int g_keyHeld = 0;
 std::unique_ptr<QEvent> g_keyHeldRelease;
 // The key of the kept press on a stop: while it is held, its repeats add nothing.
 int g_keptStopKey = 0;
+// The release of the key held on a hold-to-run control, held back a moment: the system repeats a
+// held key as a release and a press with one time stamp, and does not always mark the pair.
+constexpr int kRepeatPairMs = 30;
+std::unique_ptr<QKeyEvent> g_heldKeyUp;
+QPointer<QObject> g_heldKeyUpTo;
+bool g_heldKeyUpGoing = false;
 
 std::function<long long()> g_inputClock;
 
@@ -186,11 +192,18 @@ long long Now() {
     return clock.elapsed();
 }
 
+// The line's busy rounds so far, and the count when each user input now being handled began: a
+// box opened by the input with the line left alone meanwhile was asked for by the user.
+long long g_busyRounds = 0;
+std::vector<long long> g_inputRounds;
+
 // A box on the screen: since when, the window that was active before it, and the keys whose
 // press it took.
 struct BoxShown {
     QPointer<QWidget> box;
     QPointer<QWidget> behind;
+    // Opened by the user's own input, not by the line: the keys typed at once are for it.
+    bool asked = false;
     long long since = 0;
     std::vector<int> took;
     // The key whose shortcut check came too early: its press, which follows, is too early as well.
@@ -211,6 +224,7 @@ void NoteBox(QObject* receiver, QEvent::Type type) {
     shown.behind = active && active != box ? active
                    : box->parentWidget()   ? box->parentWidget()->window()
                                            : nullptr;
+    shown.asked = !g_inputRounds.empty() && g_inputRounds.back() == g_busyRounds;
     shown.since = Now();
     g_boxesShown.push_back(std::move(shown));
 }
@@ -225,7 +239,7 @@ bool TooEarlyForBox(QObject* receiver, const QEvent* event, QPointer<QWidget>& b
     QWidget* top = WindowOf(receiver);
     auto shown = std::find_if(g_boxesShown.begin(), g_boxesShown.end(),
                               [top](const BoxShown& b) { return top && b.box == top; });
-    if (shown == g_boxesShown.end())
+    if (shown == g_boxesShown.end() || shown->asked)
         return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const bool took = std::find(shown->took.begin(), shown->took.end(), key.key()) != shown->took.end();
@@ -668,6 +682,7 @@ void ThroughQuestion(QWidget* box) {
         letGo(g_heldDown, g_heldRelease);
     g_heldDown = nullptr;
     g_heldRelease.reset();
+    g_heldKeyUp.reset();
     if (g_keyHeldDown) {
         letGo(g_keyHeldDown, g_keyHeldRelease);
         // The key's own release, wherever it arrives, lets go of nothing more.
@@ -812,6 +827,42 @@ void Replay() {
     }
 }
 
+// The held key's release held back goes on: no press of a repeat followed it.
+void LetHeldKeyUp() {
+    std::unique_ptr<QKeyEvent> release = std::move(g_heldKeyUp);
+    if (!release || !g_heldKeyUpTo)
+        return;
+    g_heldKeyUpGoing = true;
+    QCoreApplication::sendEvent(g_heldKeyUpTo, release.get());
+    g_heldKeyUpGoing = false;
+}
+
+// Whether the event is one of the pair that repeats the held key (the pair is dropped), or its
+// release, held back until it is known not to be (LetHeldKeyUp).
+bool HeldKeyRepeats(QObject* receiver, const QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (g_heldKeyUp && IsKey(type)) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (type == QEvent::KeyPress && key.key() == g_heldKeyUp->key() &&
+            key.timestamp() == g_heldKeyUp->timestamp()) {
+            g_heldKeyUp.reset();
+            return true;
+        }
+    }
+    // What the user does next comes after the release.
+    if (g_heldKeyUp && (IsKey(type) || IsClick(type)))
+        LetHeldKeyUp();
+    if (type != QEvent::KeyRelease || g_heldKeyUpGoing || !g_keyHeldDown)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.isAutoRepeat() || key.key() != g_keyHeld || key.timestamp() == 0)
+        return false;
+    g_heldKeyUp.reset(static_cast<QKeyEvent*>(key.clone()));
+    g_heldKeyUpTo = receiver;
+    QTimer::singleShot(kRepeatPairMs, Replayer(), [] { LetHeldKeyUp(); });
+    return true;
+}
+
 void ScheduleReplay(int ms) {
     static bool scheduled = false;
     if (scheduled)
@@ -894,6 +945,8 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         receiver = behind->focusWidget() ? behind->focusWidget() : behind.data();
         behindBox = true;
     }
+    if (!g_sending && !behindBox && HeldKeyRepeats(receiver, event))
+        return true;
     if (!g_sending && !behindBox && IsKey(event->type()) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         // A hold-to-run control held down by a key, let go of like one the pointer holds.
         const auto* key = static_cast<const QKeyEvent*>(event);
@@ -1107,6 +1160,7 @@ bool PumpWhileBusy() {
         return false;
     g_pumping = true;
     g_busy = true;
+    ++g_busyRounds;
     // An exchange started by input being handed over keeps what the user does meanwhile.
     const bool sending = g_sending;
     g_sending = false;
@@ -1122,6 +1176,16 @@ bool PumpWhileBusy() {
     // is kept for its window (HoldUserInput), or goes to a window that takes it while busy.
     QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     return true;
+}
+
+UserInputScope::UserInputScope(const QEvent* event) : m_input(event && IsInput(event->type())) {
+    if (m_input)
+        g_inputRounds.push_back(g_busyRounds);
+}
+
+UserInputScope::~UserInputScope() {
+    if (m_input)
+        g_inputRounds.pop_back();
 }
 
 bool IsBusyPumping() {

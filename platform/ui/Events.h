@@ -84,7 +84,8 @@ protected:
 };
 // Whether kept input waits to be handed over; the idle work waits behind it.
 bool HasKeptInput();
-// How long a box is on the screen before the user can aim a key at it. A key pressed sooner, or
+// How long a box the user did not ask for (one the line opens, see UserInputScope) is on the
+// screen before the user can aim a key at it. A key pressed sooner, or
 // the release or repeat of a key whose press the box did not take, was meant for the window that
 // was active before the box: it is kept for that window under the box's rule, never pressing the
 // box's buttons.
@@ -95,6 +96,20 @@ void SetInputClock(std::function<long long()> clock);
 // Runs work on the user-interface thread after the current event, never inside PumpWhileBusy: work
 // that could talk to a drive waits until the line is free. Dropped when context goes first.
 void PostLater(QObject* context, std::function<void()> work);
+
+// The user's input while it is handled (Application::notify). A box it opens without the line
+// being used meanwhile was asked for: the keys typed at once are for it. A box the line opens (a
+// lost-link question) takes no key pressed before the user could see it.
+class UserInputScope {
+public:
+    explicit UserInputScope(const QEvent* event);
+    ~UserInputScope();
+    UserInputScope(const UserInputScope&) = delete;
+    UserInputScope& operator=(const UserInputScope&) = delete;
+
+private:
+    bool m_input;
+};
 
 // Marks a modal interaction for its lifetime; idle processing does not run meanwhile. A box (any
 // modal window but a pop-up menu) asks a question: input kept for a busy line does not act through

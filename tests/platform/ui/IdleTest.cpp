@@ -371,8 +371,9 @@ TEST(PumpWhileBusy, InputGivenMeanwhileReachesItsWindowOnceTheLineIsFreeAndOnlyT
             }
             EXPECT_EQ(form.edit->text(), QString()) << "typing waits for the answer";
         }
-        EXPECT_TRUE(RunEventsUntil([&] { return form.edit->text() == "7" && (question || form.applied == 1); }))
-            << question;
+        EXPECT_TRUE(RunEventsUntil([&] {
+            return form.edit->text() == "7" && (question || form.applied == 1);
+        })) << question;
         RunEventsUntil([] { return false; }, 30);
         EXPECT_EQ(form.entered, question ? 0 : 1) << question;
         EXPECT_EQ(form.applied, question ? 0 : 1) << question;
@@ -535,11 +536,10 @@ TEST(PumpWhileBusy, AStopOutlivesAQuestionAndGoesBeforeEverythingElse) {
         QWindow* native = form.window.windowHandle();
         const QPointF at = stop->geometry().center();
         auto post = [&](QEvent::Type type) {
-            QCoreApplication::postEvent(native, new QMouseEvent(type, at, form.window.mapToGlobal(at),
-                                                                Qt::LeftButton,
-                                                                type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                                 : Qt::NoButton,
-                                                                Qt::NoModifier));
+            QCoreApplication::postEvent(
+                native, new QMouseEvent(type, at, form.window.mapToGlobal(at), Qt::LeftButton,
+                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                        Qt::NoModifier));
         };
         PostKeys(native, {{Qt::Key_7, "7"}, {Qt::Key_Return, "\r"}});
         post(QEvent::MouseButtonPress);
@@ -563,7 +563,8 @@ TEST(PumpWhileBusy, AStopOutlivesAQuestionAndGoesBeforeEverythingElse) {
             c == Case::NoQuestion ? std::vector<std::string>{"enter", "stop", "close all"}
                                   : std::vector<std::string>{"stop", "close all", "enter"};
         EXPECT_EQ(order, expected);
-        EXPECT_EQ(form.applied, c == Case::NoQuestion ? 1 : 0) << "a plain button's click does not outlive a question";
+        EXPECT_EQ(form.applied, c == Case::NoQuestion ? 1 : 0)
+            << "a plain button's click does not outlive a question";
     }
 }
 
@@ -682,6 +683,59 @@ TEST(PumpWhileBusy, AKeyHoldingAHoldToRunButtonRepeatsWithoutLettingGo) {
         EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
         RunEventsUntil([] { return false; }, 20);
         EXPECT_EQ(letGo, 1) << "let go of once";
+    }
+}
+
+// The system repeats a held key as a release and a press with one time stamp, and does not always
+// mark the pair as a repeat: such a pair neither lets go of a hold-to-run button nor presses it
+// again, on a calm line or a busy one; the key's own release lets go once.
+TEST(PumpWhileBusy, AnUnmarkedRepeatOfAKeyHoldingAHoldToRunButtonIsNoRelease) {
+    TestApp();
+    struct HoldButton : QWidget, StopControlHost {
+        QAction letGo;
+        int presses = 0;
+        QObject* StopControlAt(const QPoint&, bool) const override { return nullptr; }
+        QObject* StopControlOfKey(int key, bool release) const override {
+            return release && key == Qt::Key_Space ? const_cast<QAction*>(&letGo) : nullptr;
+        }
+        void keyPressEvent(QKeyEvent* event) override { presses += event->isAutoRepeat() ? 0 : 1; }
+        void keyReleaseEvent(QKeyEvent* event) override {
+            if (!event->isAutoRepeat())
+                letGo.trigger();
+        }
+    } hold;
+    MarkStopControl(&hold.letGo);
+    int letGo = 0;
+    QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
+    hold.setFocusPolicy(Qt::StrongFocus);
+    hold.resize(100, 100);
+    hold.show();
+    QApplication::setActiveWindow(&hold);
+    hold.setFocus();
+    EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+    auto post = [&](QEvent::Type type, quint64 stamp) {
+        auto* key = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " ");
+        key->setTimestamp(stamp);
+        QCoreApplication::postEvent(hold.windowHandle(), key);
+    };
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy line" : "calm line");
+        letGo = hold.presses = 0;
+        post(QEvent::KeyPress, 1000);
+        EXPECT_TRUE(RunEventsUntil([&] { return hold.presses == 1; }));
+        for (quint64 stamp : {1600, 1640, 1680}) {
+            post(QEvent::KeyRelease, stamp);
+            post(QEvent::KeyPress, stamp);
+        }
+        if (busy)
+            EXPECT_TRUE(PumpWhileBusy());
+        RunEventsUntil([] { return false; }, 100);
+        EXPECT_EQ(letGo, 0);
+        EXPECT_EQ(hold.presses, 1);
+        post(QEvent::KeyRelease, 1700);
+        EXPECT_TRUE(RunEventsUntil([&] { return letGo == 1 && !HasKeptInput(); }));
+        RunEventsUntil([] { return false; }, 50);
+        EXPECT_EQ(letGo, 1);
     }
 }
 

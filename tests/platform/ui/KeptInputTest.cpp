@@ -245,6 +245,40 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
     SetModalHook(previous);
 }
 
+// A dialog that the user's own key opens on a calm line was asked for: the keys typed on at once,
+// before it could be seen, are its own. One that opens after the line was used while that key was
+// handled (an exchange, then its question) takes none of them.
+TEST(KeptInput, KeysTypedAtOnceGoToADialogTheUserOpenedNotToOneAfterTheLine) {
+    TestApp();
+    long long now = 1000;
+    SetInputClock([&now] { return now; });
+    for (bool lineUsed : {false, true}) {
+        SCOPED_TRACE(lineUsed ? "line used" : "calm line");
+        Form form;
+        QString typed;
+        QObject::connect(&form.shortcut, &QAction::triggered, [&] {
+            if (lineUsed)
+                PumpWhileBusy();
+            QDialog find(&form.window);
+            auto* field = new QLineEdit(&find);
+            field->setFocus();
+            QTimer::singleShot(0, &find, [&] {
+                QTest::keyClick(find.windowHandle(), Qt::Key_Q, Qt::NoModifier);
+                QTest::keyClick(find.windowHandle(), Qt::Key_W, Qt::NoModifier);
+                RunEventsUntil([] { return false; }, 20);
+                find.reject();
+            });
+            find.exec();
+            typed = field->text();
+        });
+        QTest::keyClick(form.window.windowHandle(), Qt::Key_J, Qt::ControlModifier);
+        EXPECT_EQ(form.shortcuts, 1);
+        EXPECT_EQ(typed, lineUsed ? "" : "qw");
+        HandOverAll();
+    }
+    SeeBoxesAtOnce();
+}
+
 // In a box, a pop-up that is no menu takes its keys as the system routes them: a text field's
 // completion list passes the typing on to its field and closes on Escape, a combo box's list
 // moves and picks.
