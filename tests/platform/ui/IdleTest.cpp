@@ -634,27 +634,39 @@ TEST(PumpWhileBusy, AQuestionLetsGoOfAHoldToRunButtonHeldDown) {
     EXPECT_EQ(letGo, 1);
 }
 
+// A hold-to-run button that Space holds down, focused in its active window. The key's release lets
+// go of it: kept as a stop while the line is busy, taken by the button itself on a calm line.
+struct KeyHoldButton : QWidget, StopControlHost {
+    QAction letGo;
+    int presses = 0;
+    KeyHoldButton() {
+        MarkStopControl(&letGo);
+        setFocusPolicy(Qt::StrongFocus);
+        resize(100, 100);
+        show();
+        QApplication::setActiveWindow(this);
+        setFocus();
+        EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+    }
+    QObject* StopControlAt(const QPoint&, bool) const override { return nullptr; }
+    QObject* StopControlOfKey(int key, bool release) const override {
+        return release && key == Qt::Key_Space ? const_cast<QAction*>(&letGo) : nullptr;
+    }
+    void keyPressEvent(QKeyEvent* event) override { presses += event->isAutoRepeat() ? 0 : 1; }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!event->isAutoRepeat())
+            letGo.trigger();
+    }
+};
+
 // A hold-to-run button held down by Space: the key's repeats while the line is busy are no
 // release, so they let go of nothing; a question lets go of it, and then the key's repeats and its
 // release add nothing more. Without a question the release let go of while the line is busy is one.
 TEST(PumpWhileBusy, AKeyHoldingAHoldToRunButtonRepeatsWithoutLettingGo) {
     TestApp();
-    struct HoldButton : QWidget, StopControlHost {
-        QAction letGo;
-        QObject* StopControlAt(const QPoint&, bool) const override { return nullptr; }
-        QObject* StopControlOfKey(int key, bool release) const override {
-            return release && key == Qt::Key_Space ? const_cast<QAction*>(&letGo) : nullptr;
-        }
-    } hold;
-    MarkStopControl(&hold.letGo);
+    KeyHoldButton hold;
     int letGo = 0;
     QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
-    hold.setFocusPolicy(Qt::StrongFocus);
-    hold.resize(100, 100);
-    hold.show();
-    QApplication::setActiveWindow(&hold);
-    hold.setFocus();
-    EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
     auto post = [&](QEvent::Type type, bool repeat) {
         QCoreApplication::postEvent(hold.windowHandle(),
                                     new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " ", repeat));
@@ -691,28 +703,9 @@ TEST(PumpWhileBusy, AKeyHoldingAHoldToRunButtonRepeatsWithoutLettingGo) {
 // again, on a calm line or a busy one; the key's own release lets go once.
 TEST(PumpWhileBusy, AnUnmarkedRepeatOfAKeyHoldingAHoldToRunButtonIsNoRelease) {
     TestApp();
-    struct HoldButton : QWidget, StopControlHost {
-        QAction letGo;
-        int presses = 0;
-        QObject* StopControlAt(const QPoint&, bool) const override { return nullptr; }
-        QObject* StopControlOfKey(int key, bool release) const override {
-            return release && key == Qt::Key_Space ? const_cast<QAction*>(&letGo) : nullptr;
-        }
-        void keyPressEvent(QKeyEvent* event) override { presses += event->isAutoRepeat() ? 0 : 1; }
-        void keyReleaseEvent(QKeyEvent* event) override {
-            if (!event->isAutoRepeat())
-                letGo.trigger();
-        }
-    } hold;
-    MarkStopControl(&hold.letGo);
+    KeyHoldButton hold;
     int letGo = 0;
     QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
-    hold.setFocusPolicy(Qt::StrongFocus);
-    hold.resize(100, 100);
-    hold.show();
-    QApplication::setActiveWindow(&hold);
-    hold.setFocus();
-    EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
     auto post = [&](QEvent::Type type, quint64 stamp) {
         auto* key = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " ");
         key->setTimestamp(stamp);
