@@ -95,6 +95,27 @@ protected:
                             [&](ZRTreeItem* item) { return ZRCamNodeMgrMerrix::Make(cam, item, tree); }))
                       : nullptr;
     }
+    // A new table of an off-line drive's cam node, open in its editor with an edit not yet saved,
+    // and the table as stored before the edit.
+    struct EditedTable {
+        ZRCamFileNodeMgr* node = nullptr;
+        ZRCamView* view = nullptr;
+        ZRFile::Bytes saved;
+    };
+    void OpenEditedTable(EditedTable& edited) {
+        ZRCamNodeMgrMerrix* camNode = InsertCamNode();
+        ASSERT_NE(camNode, nullptr);
+        camNode->OnInsertTable();
+        edited.node = FileNodeUnder(camNode, 0);
+        ASSERT_NE(edited.node, nullptr);
+        edited.saved = Stored(*edited.node->GetCamFile());
+        edited.node->OnLButtonDblClk(0, QPoint());
+        ASSERT_NE(edited.node->GetEditorFrame(), nullptr);
+        edited.view = dynamic_cast<ZRCamView*>(edited.node->GetEditorFrame()->widget());
+        ASSERT_NE(edited.view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            TypeIntoCell(*edited.view->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+    }
     ZRCamFileNodeMgr* FileNodeUnder(ZRCamNodeMgrMerrix* camNode, size_t index) {
         auto* cam = dynamic_cast<ZRCamMerrix*>(camNode->GetModel());
         if (!cam || cam->GetChildren().size() <= index)
@@ -308,18 +329,12 @@ TEST_F(CamEditorInTheProgram, AStoredTableIsSavedAsItWasAndARefusedOneIsNeverWri
 // it was; once the cause is gone the next Save stores the edits.
 TEST_F(CamEditorInTheProgram, ASaveThatFailsIsToldInOneBoxAndTheNextSaveAfterTheCauseStoresTheEdits) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    ZRCamNodeMgrMerrix* camNode = InsertCamNode();
-    ASSERT_NE(camNode, nullptr);
-    camNode->OnInsertTable();
-    ZRCamFileNodeMgr* node = FileNodeUnder(camNode, 0);
-    ASSERT_NE(node, nullptr);
+    EditedTable edited;
+    ASSERT_NO_FATAL_FAILURE(OpenEditedTable(edited));
+    ZRCamFileNodeMgr* node = edited.node;
     ZRCamFile* file = node->GetCamFile();
-    const ZRFile::Bytes saved = Stored(*file);
-    node->OnLButtonDblClk(0, QPoint());
-    ASSERT_NE(node->GetEditorFrame(), nullptr);
-    auto* view = dynamic_cast<ZRCamView*>(node->GetEditorFrame()->widget());
-    ASSERT_NE(view, nullptr);
-    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+    const ZRFile::Bytes saved = edited.saved;
+    ZRCamView* view = edited.view;
 
     for (int error : {EIO, ENOSPC}) {
         SCOPED_TRACE(error);
@@ -401,18 +416,12 @@ TEST_F(CamEditorInTheProgram, ACopyAnsweredNoCopiesTheSavedTableAndKeepsTheEdits
 // open with its edits, and stops there; No then lets it go.
 TEST_F(CamEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    ZRCamNodeMgrMerrix* camNode = InsertCamNode();
-    ASSERT_NE(camNode, nullptr);
-    camNode->OnInsertTable();
-    ZRCamFileNodeMgr* node = FileNodeUnder(camNode, 0);
-    ASSERT_NE(node, nullptr);
+    EditedTable edited;
+    ASSERT_NO_FATAL_FAILURE(OpenEditedTable(edited));
+    ZRCamFileNodeMgr* node = edited.node;
     ZRCamFile* file = node->GetCamFile();
-    const ZRFile::Bytes saved = Stored(*file);
-    node->OnLButtonDblClk(0, QPoint());
-    ASSERT_NE(node->GetEditorFrame(), nullptr);
-    auto* view = dynamic_cast<ZRCamView*>(node->GetEditorFrame()->widget());
-    ASSERT_NE(view, nullptr);
-    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+    const ZRFile::Bytes saved = edited.saved;
+    ZRCamView* view = edited.view;
     // A table the writer cannot write, as a table from outside could once become.
     file->GetVelocityData().SetValue(ZRCamFile::kPointValues, 1, 1e300);
 
@@ -474,16 +483,9 @@ TEST_F(CamEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
 // the table and its edits go with the drive, as its deletion said.
 TEST_F(CamEditorInTheProgram, DeletingTheDriveAsksOnceAboutATableThatCannotBeSaved) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    ZRCamNodeMgrMerrix* camNode = InsertCamNode();
-    ASSERT_NE(camNode, nullptr);
-    camNode->OnInsertTable();
-    ZRCamFileNodeMgr* node = FileNodeUnder(camNode, 0);
-    ASSERT_NE(node, nullptr);
-    node->OnLButtonDblClk(0, QPoint());
-    ASSERT_NE(node->GetEditorFrame(), nullptr);
-    auto* view = dynamic_cast<ZRCamView*>(node->GetEditorFrame()->widget());
-    ASSERT_NE(view, nullptr);
-    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*view->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+    EditedTable edited;
+    ASSERT_NO_FATAL_FAILURE(OpenEditedTable(edited));
+    ZRCamFileNodeMgr* node = edited.node;
     node->GetCamFile()->GetVelocityData().SetValue(ZRCamFile::kPointValues, 1, 1e300);
     ZRObject* drive = OnlyOffLineChild();
     ASSERT_NE(drive, nullptr);
