@@ -110,6 +110,17 @@ protected:
                 dynamic_cast<ZRFileNodeMgr*>(NodeUnder(inserted.project->GetNode(), inserted.source));
         return inserted;
     }
+    // The firmware's library installed, the frame up, a new source inserted and open in its editor.
+    void OpenInsertedSource(InsertedSource& inserted, ZREditFrame*& editor) {
+        std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
+        std::filesystem::create_directories(Install() / "Lib_1_3_x");
+        ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+        inserted = InsertSource();
+        ASSERT_NE(inserted.node, nullptr);
+        inserted.node->OnLButtonDblClk(0, QPoint());
+        editor = inserted.node->GetEditor();
+        ASSERT_NE(editor, nullptr);
+    }
     ZRMotionCmdsDlgBar* Bar() { return dynamic_cast<ZRMotionCmdsDlgBar*>(Frame()->GetMotionBar()->widget()); }
     void Idle() {
         for (int i = 0; i < 7; ++i)
@@ -174,16 +185,11 @@ TEST_F(ProgramEditorInTheProgram, ASourceOfAnInsertedProjectOpensFromItsNode) {
 // here): one box says what failed, the project is not saved, and the editor and the project keep
 // their marks of changes; once the cause is gone the same save goes through with the edits.
 TEST_F(ProgramEditorInTheProgram, ANodeOrProjectSaveThatFailsIsToldOnceAndGoesThroughOnceTheCauseIsGone) {
-    std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
-    std::filesystem::create_directories(Install() / "Lib_1_3_x");
-    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    const InsertedSource inserted = InsertSource();
+    InsertedSource inserted;
+    ZREditFrame* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenInsertedSource(inserted, editor));
     ZRFile* source = inserted.source;
     ZRFileNodeMgr* fileNode = inserted.node;
-    ASSERT_NE(fileNode, nullptr);
-    fileNode->OnLButtonDblClk(0, QPoint());
-    ZREditFrame* editor = fileNode->GetEditor();
-    ASSERT_NE(editor, nullptr);
     {
         ModalScript script;
         script.ExpectFile(platform::core::ModalKind::SaveFile, WorkFile("plant.qdb"));
@@ -239,20 +245,14 @@ TEST_F(ProgramEditorInTheProgram, ANodeOrProjectSaveThatFailsIsToldOnceAndGoesTh
     }
 }
 
-// A failed build's message in the Output window opens the source in the editor at its line.
 // Yes to the save question, and the save fails: every road that would close the editor keeps it
 // open with its edits, and stops there; No then lets it go.
 TEST_F(ProgramEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
-    std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
-    std::filesystem::create_directories(Install() / "Lib_1_3_x");
-    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
-    const InsertedSource inserted = InsertSource();
+    InsertedSource inserted;
+    ZREditFrame* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenInsertedSource(inserted, editor));
     ZRFile* source = inserted.source;
     ZRFileNodeMgr* fileNode = inserted.node;
-    ASSERT_NE(fileNode, nullptr);
-    fileNode->OnLButtonDblClk(0, QPoint());
-    ZREditFrame* editor = fileNode->GetEditor();
-    ASSERT_NE(editor, nullptr);
     const ZRFile::Bytes stored = source->GetContents();
     editor->GetView()->setCursorPosition(0, 0);
     editor->GetView()->InsertAtCaret("/* kept */\n");
@@ -306,6 +306,7 @@ TEST_F(ProgramEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoa
     EXPECT_EQ(source->GetContents(), stored);
 }
 
+// A failed build's message in the Output window opens the source in the editor at its line.
 TEST_F(ProgramEditorInTheProgram, ABuildMessageOpensTheSourceAtItsLine) {
     std::ofstream(Install() / "Versions.dat") << "Targeted Firmware:1.3.x";
     for (const char* dir : {"Lib_1_3_x", "Include_1_3_x"})
