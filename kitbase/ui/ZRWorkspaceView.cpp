@@ -346,7 +346,8 @@ void ZRWorkspaceView::OnItemContextMenu(TreeItem item, const QPoint& screenPoint
     // A question may have come while the menu waited and taken its node away; what was chosen
     // then (a stop is kept) is never run on the node selected in its place.
     if (id && SelectedTarget() != node) {
-        if (QAction* chosen = FindCommand(*menu, id); chosen && platform::ui::IsStopControl(chosen))
+        if (QAction* chosen = platform::ui::FindCommand(*menu, id);
+            chosen && platform::ui::IsStopControl(chosen))
             platform::ui::TellStopNotPressed(QString(chosen->text()).remove(QLatin1Char('&')), chosenNode);
         m_pContextMenu.reset();
         return;
@@ -355,18 +356,6 @@ void ZRWorkspaceView::OnItemContextMenu(TreeItem item, const QPoint& screenPoint
     // A disabled item cannot be picked.
     if (id && router.Query(id).enabled)
         router.Execute(id);
-}
-
-QAction* ZRWorkspaceView::FindCommand(QMenu& menu, unsigned id) {
-    for (QAction* action : menu.actions()) {
-        if (QMenu* sub = action->menu()) {
-            if (QAction* found = FindCommand(*sub, id))
-                return found;
-        } else if (platform::ui::CommandId(*action) == id) {
-            return action;
-        }
-    }
-    return nullptr;
 }
 
 void ZRWorkspaceView::UpdateMenu(QMenu& menu, const platform::ui::CommandRouter& router) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class QAction;
 class QMenu;
 class ZRModelDoc;
 class ZRNodeMgr;
@@ -103,7 +102,6 @@ protected:
 
 private:
     static void UpdateMenu(QMenu& menu, const platform::ui::CommandRouter& router);
-    static QAction* FindCommand(QMenu& menu, unsigned id);
     // The manager a message goes to first, or null (none, or the view is closing).
     ZRNodeMgr* SelectedTarget() const;
     ZRNodeMgr* TargetAt(const QPoint& point) const;

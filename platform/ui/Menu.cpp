@@ -29,6 +29,18 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items) {
     }
 }
 
+QAction* FindCommand(const QMenu& menu, unsigned commandId) {
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = FindCommand(*sub, commandId))
+                return found;
+        } else if (CommandId(*action) == commandId) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 void FillMenuBar(QMenuBar& bar, const std::vector<MenuItem>& items) {
     for (const MenuItem& item : items) {
         if (item.IsSubMenu()) {

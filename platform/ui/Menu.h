@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QMenuBar;
 class QPoint;
@@ -36,6 +37,8 @@ struct MenuItem {
 // Appends the items to the menu; commands carry their ids (see CommandId).
 void FillMenu(QMenu& menu, const std::vector<MenuItem>& items);
 void FillMenuBar(QMenuBar& bar, const std::vector<MenuItem>& items);
+// The menu's item (in it or a sub-menu) that carries the command, or null.
+QAction* FindCommand(const QMenu& menu, unsigned commandId);
 
 void RegisterMenu(unsigned resourceId, std::vector<MenuItem> items);
 // Puts the sub-menu at the position of the resource, keeping its other entries, so that several
