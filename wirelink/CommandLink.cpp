@@ -364,6 +364,7 @@ void CommandLink::DumbTerminalMsg(short node, std::string_view text, std::string
     frame.push_back(static_cast<char>(
         CalcChecksum(reinterpret_cast<const unsigned char*>(frame.data()), static_cast<int>(frame.size()))));
     frame.push_back(static_cast<char>(ETX));
+    m_port->Purge(false);
     m_port->Write(reinterpret_cast<const unsigned char*>(frame.data()), frame.size());
 
     WireClock& clock = WireClock::Get();
@@ -389,8 +390,14 @@ void CommandLink::DumbTerminalMsg(short node, std::string_view text, std::string
             static_cast<int32_t>(clock.Now() - start) > static_cast<int32_t>(kTotal))
             ThrowBadResponse();
     }
-    if (reply.size() >= 2)
+    if (reply.size() >= 2) {
+        // A late answer to an earlier try (its ACK) may stand in front of the frame: the drive
+        // answers a request with one or the other, never both.
+        const size_t framed = reply.find(static_cast<char>(STX));
+        if (framed != std::string::npos && framed > 0)
+            reply.erase(0, framed);
         return;
+    }
 
     const char* text1 = nullptr;
     switch (static_cast<unsigned char>(reply[0])) {

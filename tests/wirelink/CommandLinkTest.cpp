@@ -113,6 +113,14 @@ TEST_P(CommandLinkTest, FramesCommandsAndTerminalText) {
     EXPECT_EQ(reply, Framed("0AVER:"));
 }
 
+// A retried request's late ACK can arrive after this request went out: it is not part of the reply.
+TEST_P(CommandLinkTest, TerminalReplyStartsAtItsFrame) {
+    std::string reply;
+    AnswerWith(CommandAnswer::Raw("\x06" + Framed("01VER:")));
+    link()->DumbTerminalMsg(1, "VER", reply);
+    EXPECT_EQ(reply, Framed("01VER:"));
+}
+
 TEST_P(CommandLinkTest, RefusesBeforeWriting) {
     EXPECT_EQ(Ack(1, std::string(400, 'A')), 0);
     EXPECT_COMM_ERROR(Ack(1, std::string(401, 'A')), ZRCommError::ProtocolError,
