@@ -428,8 +428,9 @@ void DBStorage::SaveDBAs(const std::string& path) {
     if (!FileSystem::Exists(full)) {
         if (!EnsureDirectory(FileSystem::Directory(full)))
             throw ZRError(0, kNoRepositoryDir);
-    } else if (FileSystem::IsReadOnly(full)) {
-        throw ZRError(0, "Unable to save file. May be read-only.");
+    } else if (int reason = 0; FileSystem::IsReadOnly(full, &reason)) {
+        throw ZRError(0, Format("Unable to save file. May be read-only.\nCannot write %s: %s", full.c_str(),
+                                platform::core::ErrnoText(reason).c_str()));
     }
     // The old file is replaced only by a complete copy; on failure it and the working copy stay.
     try {

@@ -1,15 +1,14 @@
 #include "platform/core/FileSystem.h"
 
+#include "platform/core/FileSave.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
-#include "platform/core/WorkFiles.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
@@ -86,21 +85,6 @@ Fault& CurrentFault() {
     return fault;
 }
 
-// Writes the bytes whole; the errno of the first failure, or 0.
-int WriteFully(int fd, const uint8_t* data, size_t size, const std::string& sysPath) {
-    for (size_t done = 0; done < size;) {
-        if (int fault = FileSystem::WriteFault(sysPath))
-            return fault;
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 class Fd {
 public:
     explicit Fd(int fd) : m_fd(fd) {}
@@ -151,14 +135,21 @@ bool FileSystem::FileSize(const std::string& path, uint64_t& size) {
     return true;
 }
 
-bool FileSystem::IsReadOnly(const std::string& path) {
+bool FileSystem::IsReadOnly(const std::string& path, int* reason) {
     const std::string sys = SystemName(path);
     struct stat st {};
     if (path.empty() || ::stat(sys.c_str(), &st) != 0)
         return false;
-    if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0)
-        return true;
-    return ::access(sys.c_str(), W_OK) != 0;
+    int why = 0;
+    if (S_ISDIR(st.st_mode))
+        why = EISDIR;
+    else if ((st.st_mode & 0222) == 0)
+        why = EACCES;
+    else if (::access(sys.c_str(), W_OK) != 0)
+        why = errno;
+    if (reason)
+        *reason = why;
+    return why != 0;
 }
 
 void FileSystem::MakeDirectories(const std::string& path) {
@@ -278,55 +269,20 @@ std::vector<uint8_t> FileSystem::ReadAll(const std::string& path) {
 }
 
 void FileSystem::WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    // A link stays a link: the file it leads to is replaced.
+    // A link stays a link: the file it leads to is written.
     const std::string target = ResolvedPath(path);
     const std::string sysTarget = SystemName(target);
     struct stat st {};
-    const bool exists = ::stat(sysTarget.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        FailErrno(EISDIR, "Cannot create " + path);
-    // Renaming would replace a file the user may not write, and a device or a pipe is written as it is.
-    if (exists && ::access(sysTarget.c_str(), W_OK) != 0)
-        FailErrno(errno, "Cannot create " + path);
-    if (exists && !S_ISREG(st.st_mode)) {
+    if (::stat(sysTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A device or a pipe is written as it is.
         Fd fd(::open(sysTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
         if (fd.Get() < 0)
-            FailErrno(errno, "Cannot create " + path);
+            FailErrno(errno, "Cannot write " + path);
         if (int code = WriteFully(fd.Get(), bytes.data(), bytes.size(), sysTarget))
             FailErrno(code, "Cannot write " + path);
         return;
     }
-    mode_t mode = 0;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    std::unique_ptr<SaveTemporary> tmp;
-    try {
-        tmp = std::make_unique<SaveTemporary>(target, mode);
-    } catch (const SystemError& e) {
-        FailErrno(e.Code(), "Cannot create " + path);
-    }
-    const int fd = tmp->Descriptor();
-    // Another user's file keeps its owner when the system lets this one give it back.
-    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-        ::fchown(fd, st.st_uid, st.st_gid) == 0)
-        ::fchmod(fd, mode);
-    if (int code = WriteFully(fd, bytes.data(), bytes.size(), sysTarget))
-        FailErrno(code, "Cannot write " + path);
-    // On the disk before it replaces the old file, so a crash leaves one of the two whole.
-    if (::fsync(fd) != 0)
-        FailErrno(errno, "Cannot write " + path);
-    if (::rename(tmp->SystemPath().c_str(), sysTarget.c_str()) != 0)
-        FailErrno(errno, "Cannot replace " + path);
-    tmp->Release();
-    const std::string dir = fs::path(sysTarget).parent_path().string();
-    Fd dirFd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.Get() >= 0)
-        ::fsync(dirFd.Get());
+    FileSave(target, path).Write(bytes);
 }
 
 void FileSystem::SetWriteFault(const std::string& prefix, int error) {

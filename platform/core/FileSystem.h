@@ -23,8 +23,9 @@ public:
     static bool IsDirectory(const std::string& path);
     // False for a missing path or one that is not a regular file.
     static bool FileSize(const std::string& path, uint64_t& size);
-    // An existing entry a save may not replace: a directory, or a file this user cannot write.
-    static bool IsReadOnly(const std::string& path);
+    // An existing entry a save may not replace: a directory, or a file this user cannot write;
+    // `reason` then gets the error number that says why.
+    static bool IsReadOnly(const std::string& path, int* reason = nullptr);
 
     // Makes the directory and its parents; an existing directory is fine.
     static void MakeDirectories(const std::string& path);
@@ -42,9 +43,9 @@ public:
     static bool TryRemoveTree(const std::string& path);
     static bool TryRename(const std::string& from, const std::string& to);
 
-    // Whole-file reads and writes of bytes. A write goes into a temporary beside the file (the one a
-    // symbolic link leads to) that replaces it only once complete, so a failed write leaves the old
-    // file whole; a replaced file keeps its permissions, and one this user may not write is refused.
+    // Whole-file reads and writes of bytes. A write saves the file a symbolic link leads to as
+    // FileSave does: it keeps the file's owner, group, mode and links, and a failed write leaves the
+    // old bytes whole; a file this user may not write is refused.
     static std::vector<uint8_t> ReadAll(const std::string& path);
     static void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -124,7 +124,9 @@ std::string OwnerOf(std::string entry) {
                    ? entry
                    : std::string();
     }
-    return NumberedName(entry, "Temp") || NumberedName(entry, "save") ? entry : std::string();
+    return NumberedName(entry, "Temp") || NumberedName(entry, "save") || NumberedName(entry, "keep")
+               ? entry
+               : std::string();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The files a running copy of the program keeps for itself: working copies of projects and "Temp%d"
-// directories in the user data directory, and the temporary a save makes beside the user's file.
+// The files a running copy of the program keeps for itself: working copies of projects, "Temp%d"
+// directories and the "keep%d" directories of saves written in place (FileSave) in the user data
+// directory, and the temporary a save makes beside the user's file.
 // Each is held by a lock on "<name>.lock" in the data directory for as long as it is in use, so a
 // clean-up at start-up removes what crashed copies left and never what a running copy holds.
 #pragma once
@@ -87,8 +88,8 @@ private:
 // that no running save holds. Nothing else is touched. Never raises.
 void RemoveSaveLeftovers(const std::string& target);
 
-// Removes the working copies, "Temp%d" directories and recorded temporaries that no running copy
-// holds. Never raises: what cannot be removed now is tried again at the next start.
+// Removes the working copies, "Temp%d" and "keep%d" directories and recorded temporaries that no
+// running copy holds. Never raises: what cannot be removed now is tried again at the next start.
 void RemoveStaleWorkFiles();
 
 } // namespace platform::core

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/FileSave.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
@@ -13,21 +14,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::db {
 
 using core::FileSystem;
 
 namespace {
-[[noreturn]] void ThrowIo(int code, const std::string& context) {
-    throw DbError(DbErrc::Io, context + ": " + core::ErrnoText(code));
-}
-
 constexpr uint32_t kBusyPauseMs = 20;
 constexpr int kBusyWaits = 100;
 
@@ -55,15 +48,6 @@ int OnBusy(void*, int waits) {
 int OnStatement(unsigned, void* context, void*, void*) {
     ++*static_cast<uint64_t*>(context);
     return 0;
-}
-
-bool SyncPath(const std::string& path, int flags) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 } // namespace
 
@@ -291,36 +275,19 @@ void Database::CompactInto(const std::string& target) {
     ThrowIfClosed();
     if (InTransaction())
         throw DbError(DbErrc::Misuse, "Cannot compact the database while a transaction is open");
-    std::string full = FileSystem::FullPath(target);
-    std::string dir = FileSystem::Directory(full);
+    const std::string full = FileSystem::FullPath(target);
     // What earlier saves of this file left beside it goes first.
     core::RemoveSaveLeftovers(full);
-    mode_t mode;
-    struct stat st {};
-    if (::stat(FileSystem::SystemName(full).c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    // The temporary is made, synced and renamed under the system's name; the engine is given the
-    // same name through a text parameter, which it receives as UTF-8, the system's form.
-    std::unique_ptr<core::SaveTemporary> tmp;
     try {
-        tmp = std::make_unique<core::SaveTemporary>(full, mode);
+        core::FileSave save(full);
+        // An engine statement that is still stepping would block the copy.
+        ResetBusyStatements();
+        // The engine receives the name through a text parameter as UTF-8, the system's form.
+        Execute("VACUUM INTO ?", {save.StagedPath()});
+        save.Commit();
     } catch (const core::SystemError& e) {
-        ThrowIo(e.Code(), "Cannot write in " + dir);
+        throw DbError(DbErrc::Io, e.what());
     }
-    // An engine statement that is still stepping would block the copy.
-    ResetBusyStatements();
-    Execute("VACUUM INTO ?", {tmp->Path()});
-    if (!SyncPath(tmp->SystemPath(), O_RDWR))
-        ThrowIo(errno, "Cannot write " + tmp->Path());
-    if (::rename(tmp->SystemPath().c_str(), FileSystem::SystemName(full).c_str()) != 0)
-        ThrowIo(errno, "Cannot replace " + full);
-    tmp->Release();
-    SyncPath(dir.empty() ? "." : FileSystem::SystemName(dir), O_RDONLY | O_DIRECTORY);
 }
 
 void Database::Attach(Recordset* rs) {

@@ -64,8 +64,8 @@ public:
     void RollbackTransaction();
     bool InTransaction() const;
 
-    // Writes a compacted copy of the database to target: first into a temporary file beside it,
-    // which replaces target only once it is complete and on disk. On failure target is as it was.
+    // Writes a compacted copy of the database to target as core::FileSave saves a file: the target
+    // keeps its owner, group, mode and links, and on failure it is as it was.
     void CompactInto(const std::string& target);
 
     // A statement of the shared cache; callers run it to its end before anyone else uses it.

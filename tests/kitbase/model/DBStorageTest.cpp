@@ -499,7 +499,8 @@ TEST_F(DBStorageTest, FailedSaveKeepsTheOldFileAndAUsableWorkingCopy) {
 
     // Read-only target.
     ::chmod(target.c_str(), 0444);
-    EXPECT_EQ(ErrorOf([&] { db->SaveDB(); }), "Unable to save file. May be read-only.");
+    EXPECT_EQ(ErrorOf([&] { db->SaveDB(); }),
+              "Unable to save file. May be read-only.\nCannot write " + target + ": Permission denied");
     ::chmod(target.c_str(), 0644);
     EXPECT_EQ(ReadAll(target), before);
 

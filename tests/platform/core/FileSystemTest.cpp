@@ -2,14 +2,18 @@
 #include "platform/core/FileStream.h"
 #include "platform/core/SystemError.h"
 
+#include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace unit_FileSystemTest {
 
@@ -186,6 +190,105 @@ TEST(FileSystem, AWriteThatFailsLeavesTheOldFileWholeAndTheNextOneReplacesIt) {
     EXPECT_EQ(FileSystem::ReadAll(dir.File("other.c")), text);
     // A directory in the way is no file to replace.
     EXPECT_THROW(FileSystem::WriteAll(dir.File("real"), text), SystemError);
+}
+
+// A save keeps what the file had: its owner, group, mode and links. Where a temporary cannot take
+// its place keeping them (a folder the user may not write, a name too long for the temporary's
+// suffix, a second link, an owner the user cannot give a new file) the bytes go into the file
+// itself, and a write that fails there puts the old bytes back. Saved as a user other than root.
+TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeAndLinksWhereverItsUserMayWriteIt) {
+    namespace fs = std::filesystem;
+    {
+        // A new file whose name leaves no room for the temporary's suffix is made under its name.
+        TempDir dir;
+        const std::string fresh = dir.File(std::string(255, 'f'));
+        FileSystem::WriteAll(fresh, {'x'});
+        EXPECT_EQ(FileSystem::ReadAll(fresh), std::vector<uint8_t>{'x'});
+    }
+    if (!CanRunAsOtherUsers())
+        GTEST_SKIP() << "saving as other users needs root";
+    constexpr uid_t kOwner = 64101, kSaver = 64102;
+    constexpr gid_t kShared = 64110, kSaversOwn = 64120;
+    const OtherUser saver{kSaver, kSaversOwn, {kShared}};
+    const struct {
+        const char* name;
+        std::string file;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        uid_t folderUid;
+        gid_t folderGid;
+        mode_t folderMode;
+        size_t size;
+        bool linked; // a second name in the folder
+        int fault;   // a write failure while saving
+    } cases[] = {
+        {"a group-shared file saved by a member", "MAIN.c", kOwner, kShared, 0660, kOwner, kShared, 02770,
+         100, false, 0},
+        {"another user's group-writable file", "MAIN.c", kOwner, kShared, 0664, kSaver, kSaversOwn, 0755, 100,
+         false, 0},
+        {"a writable file in a folder that is not", "MAIN.c", kSaver, kSaversOwn, 0640, 0, 0, 0755, 100,
+         false, 0},
+        {"a name of 250 bytes", std::string(250, 'n'), kSaver, kSaversOwn, 0640, kSaver, kSaversOwn, 0755,
+         100, false, 0},
+        {"a name of 255 bytes", std::string(255, 'n'), kSaver, kSaversOwn, 0640, kSaver, kSaversOwn, 0755,
+         100, false, 0},
+        {"a file with a second link", "MAIN.c", kSaver, kSaversOwn, 0644, kSaver, kSaversOwn, 0755, 100, true,
+         0},
+        {"a write failing in place", "MAIN.c", kSaver, kSaversOwn, 0644, 0, 0, 0755, 100, false, ENOSPC},
+        {"a write failing in place, a large file", "MAIN.c", kSaver, kSaversOwn, 0644, 0, 0, 0755, 9u << 20,
+         false, EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        fs::permissions(root.Path(), fs::perms(0755));
+        const std::string data = root.File("data");
+        fs::create_directory(data);
+        ASSERT_EQ(::chown(data.c_str(), saver.uid, saver.gid), 0);
+        const fs::path folder = root.Path() / "folder";
+        fs::create_directory(folder);
+        const std::string path = (folder / c.file).string();
+        const std::vector<uint8_t> old(c.size, 'o'), text(c.size / 2 + 3, 'n');
+        WriteText(path, std::string(old.begin(), old.end()));
+        ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (c.linked)
+            fs::create_hard_link(path, folder / "other");
+        ASSERT_EQ(::chown(folder.c_str(), c.folderUid, c.folderGid), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+        const std::string error = RunAs(saver, [&] {
+            ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+            FileSystem::SetWriteFault(path, c.fault);
+            try {
+                FileSystem::WriteAll(path, text);
+            } catch (const SystemError& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        });
+        if (c.fault) {
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            EXPECT_NE(error.find(platform::core::ErrnoText(c.fault)), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error, "");
+        }
+        EXPECT_TRUE(FileSystem::ReadAll(path) == (c.fault ? old : text));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.uid);
+        EXPECT_EQ(st.st_gid, c.gid);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        std::vector<std::string> names{c.file};
+        if (c.linked) {
+            EXPECT_EQ(st.st_nlink, 2u);
+            EXPECT_TRUE(FileSystem::ReadAll((folder / "other").string()) == FileSystem::ReadAll(path));
+            names.push_back("other");
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(FileSystem::List(folder.string()), names);
+    }
 }
 
 TEST(FileSystem, NonAsciiNamesReachTheDiskAsUtf8) {

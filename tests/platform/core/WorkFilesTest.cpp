@@ -110,6 +110,9 @@ TEST_F(WorkFilesTest, StartUpRemovesWhatNoRunningCopyHolds) {
         Touch(Data(name));
     fs::create_directories(Data("Temp4/sub"));
     Touch(Data("Temp4/sub/file.c"));
+    // What a save written in place kept.
+    fs::create_directories(Data("keep2"));
+    Touch(Data("keep2/old"));
     // Held by running copies: one in this process, one in another.
     WorkFileLock mine;
     ASSERT_TRUE(mine.TryLock(Data("qvrecvr1.qdb.lock")));

@@ -1,9 +1,11 @@
 #include "platform/db/Database.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/SystemError.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
 
+#include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace unit_DatabaseTest {
 
@@ -240,6 +244,88 @@ TEST(Database, CompactionReplacesTheTargetOnlyWhenComplete) {
     EXPECT_EQ(FileSystem::List(dir.File("sub")).size(), 1u);
     EXPECT_NE(ErrorCode([&] { db.CompactInto(dir.File("missing/target.db")); }), DbErrc{});
     EXPECT_FALSE(FileSystem::Exists(dir.File("missing")));
+}
+
+// The compacted copy keeps the target's owner, group and mode whoever saves it: root, the owner
+// whose own group is another, a member of the file's group (who writes into the file itself), or a
+// user whose folder takes no new file; a write failing in the file puts its old bytes back.
+TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
+    if (!CanRunAsOtherUsers())
+        GTEST_SKIP() << "saving as other users needs root";
+    namespace fs = std::filesystem;
+    constexpr uid_t kOwner = 64101, kSaver = 64102;
+    constexpr gid_t kShared = 64110, kSaversOwn = 64120;
+    const OtherUser root{0, 0, {}}, saver{kSaver, kSaversOwn, {kShared}};
+    const struct {
+        const char* name;
+        OtherUser user;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        uid_t folderUid;
+        gid_t folderGid;
+        mode_t folderMode;
+        int fault;
+    } cases[] = {
+        {"root", root, kOwner, kShared, 0660, kOwner, kShared, 02770, 0},
+        {"the owner, whose own group is another", saver, kSaver, kShared, 0640, kSaver, kSaversOwn, 0755, 0},
+        {"a member of the file's group", saver, kOwner, kShared, 0660, kOwner, kShared, 02770, 0},
+        {"a folder that takes no new file", saver, kSaver, kSaversOwn, 0644, 0, 0, 0755, 0},
+        {"a write failing in the file", saver, kSaver, kSaversOwn, 0644, 0, 0, 0755, EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir top;
+        fs::permissions(top.Path(), fs::perms(0755));
+        const std::string data = top.File("data");
+        fs::create_directory(data);
+        ASSERT_EQ(::chown(data.c_str(), c.user.uid, c.user.gid), 0);
+        const fs::path folder = top.Path() / "folder";
+        fs::create_directory(folder);
+        const std::string target = (folder / "Plant.qdb").string();
+        {
+            Database old;
+            old.Create(target);
+            old.CreateTable(Items());
+            old.Execute("INSERT INTO Items (Qty) VALUES (1)");
+        }
+        const std::vector<uint8_t> before = FileSystem::ReadAll(target);
+        ASSERT_EQ(::chown(target.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderUid, c.folderGid), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+        const std::string error = RunAs(c.user, [&] {
+            ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+            Database db;
+            db.Create(data + "/work.db");
+            db.CreateTable(Items());
+            db.Execute("INSERT INTO Items (Qty) VALUES (7)");
+            FileSystem::SetWriteFault(target, c.fault);
+            try {
+                db.CompactInto(target);
+            } catch (const DbError& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        });
+        if (c.fault) {
+            EXPECT_NE(error.find(target), std::string::npos) << error;
+            EXPECT_NE(error.find(platform::core::ErrnoText(c.fault)), std::string::npos) << error;
+            EXPECT_TRUE(FileSystem::ReadAll(target) == before);
+        } else {
+            EXPECT_EQ(error, "");
+            Database copy;
+            copy.Open(target, true);
+            EXPECT_EQ(ToInt64(copy.QueryValue("SELECT Qty FROM Items")), 7);
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.uid);
+        EXPECT_EQ(st.st_gid, c.gid);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(FileSystem::List(folder.string()), std::vector<std::string>{"Plant.qdb"});
+    }
 }
 
 TEST(Database, ClosingClosesItsRecordsets) {

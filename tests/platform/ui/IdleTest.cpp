@@ -720,8 +720,9 @@ TEST(PumpWhileBusy, AnUnmarkedRepeatOfAKeyHoldingAHoldToRunButtonIsNoRelease) {
             post(QEvent::KeyRelease, stamp);
             post(QEvent::KeyPress, stamp);
         }
-        if (busy)
+        if (busy) {
             EXPECT_TRUE(PumpWhileBusy());
+        }
         RunEventsUntil([] { return false; }, 100);
         EXPECT_EQ(letGo, 0);
         EXPECT_EQ(hold.presses, 1);

@@ -122,7 +122,9 @@ TEST_F(ProjectFile, AYesWhoseSaveDoesNotCompleteKeepsTheProjectOpen) {
     {
         ModalScript script;
         script.ExpectMessage("Save changes to kept.qdb?", IDYES);
-        script.ExpectMessage("Unable to save file. May be read-only.", IDOK);
+        script.ExpectMessage("Unable to save file. May be read-only.\nCannot write " + WorkFile("kept.qdb") +
+                                 ": Permission denied",
+                             IDOK);
         EXPECT_FALSE(App().CloseDatabase());
     }
     ASSERT_TRUE(App().IsDatabaseOpen());

@@ -1,0 +1,69 @@
+// One save of a file, which keeps the file's owner, group, mode and hard links.
+//
+// Where it can, a save writes a temporary beside the file (SaveTemporary) that has the file's owner,
+// group and mode and is renamed over it once complete, so a failure or a crash leaves the old file
+// whole. Where a replacement would lose something or cannot be made (the folder is not writable, the
+// temporary's name would be too long, the file has more than one link, or this user cannot give the
+// file's owner and group to a new file) the bytes go into the file itself: its old bytes are kept
+// first (in memory, or for a large file in a "keep%d" work directory of the user data directory), and
+// a write that fails puts them back. A file that did not exist is created, through a temporary where
+// its name allows one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::core {
+
+class SaveTemporary;
+class WorkFileLock;
+
+class FileSave {
+public:
+    // `target` is the full model path of the file itself (links already followed); failures name
+    // the file as `shown` (the name the user gave, by default the target). Raises SystemError,
+    // naming the file or its folder and the system's reason, for a directory, a file this user may
+    // not write, or a folder where no new file can be made.
+    explicit FileSave(const std::string& target, const std::string& shown = {});
+    ~FileSave();
+    FileSave(const FileSave&) = delete;
+    FileSave& operator=(const FileSave&) = delete;
+
+    // The bytes go into the file itself rather than into a temporary that replaces it.
+    bool InPlace() const { return !m_temporary; }
+
+    // Saves the bytes whole. Raises SystemError naming the file; the file is then as it was.
+    void Write(const std::vector<uint8_t>& bytes);
+
+    // For a writer that makes a file of its own (a database's compacted copy): an empty file to fill,
+    // the temporary beside the target or, on the in-place road, one in the work directory. Commit
+    // then puts its bytes in the target, with the same guarantees as Write.
+    std::string StagedPath();
+    void Commit();
+
+private:
+    void WriteInPlace(const std::function<int(int fd)>& fill);
+    void Replace();
+    // The work directory of this save, claimed on first use.
+    const std::string& WorkDirectory();
+
+    std::string m_target;
+    std::string m_shown;
+    std::string m_sysTarget;
+    bool m_existed = false;
+    unsigned m_mode = 0;
+    std::unique_ptr<SaveTemporary> m_temporary;
+    std::unique_ptr<WorkFileLock> m_workLock;
+    std::string m_workDir;
+    std::string m_staged;
+};
+
+// Writes the bytes whole, meeting the write fault a test set for `systemName`
+// (FileSystem::SetWriteFault); the errno of the first failure, or 0.
+int WriteFully(int fd, const uint8_t* data, size_t size, const std::string& systemName);
+
+} // namespace platform::core
