@@ -8,6 +8,7 @@
 #include "platform/ui/Colour.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Hold.h"
 
 #include <QAction>
 #include <QPointer>
@@ -20,7 +21,9 @@ ZRCommandRow::ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr*
     platform::ui::MarkStopControl(m_pStop.get());
     if (kind == Kind::HoldToRun) {
         QObject::connect(m_pStop.get(), &QAction::triggered, [this] {
-            // The grid never saw this release: it lets go of the button too.
+            // However it was let go of, the hold is over before the drive is told, and the grid's
+            // button no longer shows held.
+            platform::ui::Hold::Ended(m_pStop.get());
             if (auto* services = dynamic_cast<ZRServicesGrid*>(GetGrid()))
                 services->LetGoOf(GetRow());
             OnLButtonUp(1);

@@ -5,6 +5,7 @@
 #include "kitbase/ui/ZRViewControls.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Hold.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/View.h"
 
@@ -120,9 +121,12 @@ QObject* ZRServicesGrid::StopControlOfKey(int key, bool release) const {
 void ZRServicesGrid::LetGoOf(int row) {
     if (m_bPressed && m_PressRow == row)
         ClearPressed();
-    if (m_KeyHeldRow == row)
-        m_KeyHeldRow = 0;
     ShowButtonHeld(row, 1, false);
+}
+
+QObject* ZRServicesGrid::HoldLetGo(ZRGridRow* row) {
+    auto* command = dynamic_cast<ZRCommandRow*>(row);
+    return command && command->IsHoldToRun() ? command->GetStopControl(true) : nullptr;
 }
 
 void ZRServicesGrid::ClearPressed() {
@@ -151,6 +155,8 @@ void ZRServicesGrid::mousePressEvent(QMouseEvent* event) {
         m_bPressed = true;
         m_PressRow = row;
         m_PressCol = col;
+        if (QObject* letGo = HoldLetGo(target))
+            platform::ui::Hold::Begin(this, letGo);
         target->OnLButtonDown(static_cast<unsigned long>(col));
     });
     Grid::mousePressEvent(event);
@@ -182,6 +188,10 @@ void ZRServicesGrid::mouseMoveEvent(QMouseEvent* event) {
         // Sliding off the button releases a command held while it is down.
         ZRGridRow* pressed = RowAt(m_PressRow);
         const int pressCol = m_PressCol;
+        if (QObject* letGo = HoldLetGo(pressed); letGo && platform::ui::Hold::IsHeld(letGo)) {
+            platform::ui::Hold::LetGo(letGo);
+            return;
+        }
         ClearPressed();
         if (pressed)
             pressed->OnLButtonUp(static_cast<unsigned long>(pressCol));
@@ -196,10 +206,11 @@ bool ZRServicesGrid::ProcessKeys(QWidget* sender, QKeyEvent& event) {
     const bool current = GetCurrentCell(row, col);
     auto* command = current && col == 1 ? dynamic_cast<ZRCommandRow*>(RowAt(row)) : nullptr;
     if (key == Qt::Key_Space && command && command->IsHoldToRun()) {
-        // Held down by the key as by the pointer: it runs until the key is let go of. The key's
-        // repeats are neither.
-        if (!event.isAutoRepeat() && m_KeyHeldRow == 0) {
-            m_KeyHeldRow = row;
+        // Held down by the key as by the pointer, until the hold ends. The key's repeats are no
+        // presses.
+        QObject* letGo = HoldLetGo(command);
+        if (!event.isAutoRepeat() && !platform::ui::Hold::IsHeld(letGo)) {
+            platform::ui::Hold::Begin(this, letGo, key);
             ShowButtonHeld(row, col, true);
             command->OnLButtonDown(static_cast<unsigned long>(col));
         }
@@ -216,20 +227,6 @@ bool ZRServicesGrid::ProcessKeys(QWidget* sender, QKeyEvent& event) {
             return true;
     }
     return Grid::ProcessKeys(sender, event);
-}
-
-void ZRServicesGrid::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Space || m_KeyHeldRow == 0)
-        return Grid::keyReleaseEvent(event);
-    event->accept();
-    if (event->isAutoRepeat())
-        return;
-    platform::ui::Guard("services key release", [&] {
-        const int row = m_KeyHeldRow;
-        LetGoOf(row);
-        if (ZRGridRow* target = RowAt(row))
-            target->OnLButtonUp(1);
-    });
 }
 
 // ---- panes and focus

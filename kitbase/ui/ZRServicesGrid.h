@@ -49,19 +49,20 @@ public:
     // presses its button.
     QObject* StopControlAt(const QPoint& global, bool release) const override;
     QObject* StopControlOfKey(int key, bool release) const override;
-    // A hold-to-run button of row n let go of by a release the grid never saw (one kept while the
-    // line was busy, or the one a question stands for): it no longer shows or counts as held.
+    // A hold-to-run button of row n let go of (its hold ended, platform::ui::Hold): it no longer
+    // shows or counts as held.
     void LetGoOf(int row);
 
 protected:
     void OnClickedButtonRowCol(int row, int col) override;
     bool ProcessKeys(QWidget* sender, QKeyEvent& event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // What lets go of the row's button when it is a hold-to-run one; null for other rows.
+    static QObject* HoldLetGo(ZRGridRow* row);
     void ClearPressed();
     void FocusArrived(QWidget* old);
 
@@ -71,8 +72,6 @@ private:
     bool m_bPressed = false;
     int m_PressRow = 0;
     int m_PressCol = 0;
-    // The row whose hold-to-run button Space holds down; 0 for none.
-    int m_KeyHeldRow = 0;
     bool m_bDestroyed = false;
     QMetaObject::Connection m_FocusLink;
 };

@@ -160,6 +160,7 @@ bool ContextMenuKey(QObject* receiver, QEvent* event) {
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (receiver != m_idleTimer && !m_inIdle && IsActivity(event))
         m_pacer->NoteActivity();
+    const HandlingScope handling;
     try {
         // Posted work waits for a busy line to be free, as input does.
         if (HoldPostedWork(receiver, event))

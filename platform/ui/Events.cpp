@@ -1,6 +1,9 @@
 #include "platform/ui/Events.h"
 
+#include "platform/ui/Hold.h"
+
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -164,22 +167,8 @@ struct KeptInput {
 std::vector<KeptInput> g_kept;
 // The stop whose kept press waits for its release.
 QPointer<QObject> g_keptStopPress;
-// The hold-to-run control the pointer holds down (its release is a stop, its press is not). The
-// system hands no click to a window a box blocks, so a question lets go of it as its release would.
-QPointer<QObject> g_heldDown;
-std::unique_ptr<QEvent> g_heldRelease;
-// The same for a key held down on a hold-to-run control (Space on a grid's button).
-QPointer<QObject> g_keyHeldDown;
-int g_keyHeld = 0;
-std::unique_ptr<QEvent> g_keyHeldRelease;
 // The key of the kept press on a stop: while it is held, its repeats add nothing.
 int g_keptStopKey = 0;
-// The release of the key held on a hold-to-run control, held back a moment: the system repeats a
-// held key as a release and a press with one time stamp, and does not always mark the pair.
-constexpr int kRepeatPairMs = 30;
-std::unique_ptr<QKeyEvent> g_heldKeyUp;
-QPointer<QObject> g_heldKeyUpTo;
-bool g_heldKeyUpGoing = false;
 
 std::function<long long()> g_inputClock;
 
@@ -196,6 +185,17 @@ long long Now() {
 // box opened by the input with the line left alone meanwhile was asked for by the user.
 long long g_busyRounds = 0;
 std::vector<long long> g_inputRounds;
+// The busy rounds when the outermost event now handled began, or, with none handled, when the
+// thread last waited for events. More since: an exchange has waited on the line, and what runs now
+// runs inside it or after it in the same turn (a lost-link question is asked from inside the
+// exchange that lost the link).
+int g_handling = 0;
+long long g_handlingRounds = 0;
+long long g_restRounds = 0;
+
+bool InsideExchange() {
+    return g_busyRounds != (g_handling > 0 ? g_handlingRounds : g_restRounds);
+}
 
 // A box on the screen: since when, the window that was active before it, and the keys whose
 // press it took.
@@ -669,29 +669,6 @@ QObject* StillAimedAt(const KeptInput& kept, QWidget* menu) {
 // at the box itself and the characters typed into a text field outlive it; the typing then goes
 // only to its field. Stops go first: nothing kept may act on the drive before them.
 void ThroughQuestion(QWidget* box) {
-    // A hold-to-run button held down, by the pointer or a key, is let go of: its release is a stop.
-    const auto letGo = [](QObject* stop, std::unique_ptr<QEvent>& release) {
-        KeptInput kept;
-        kept.stop = stop;
-        kept.isStop = true;
-        kept.event = std::move(release);
-        g_kept.push_back(std::move(kept));
-        ScheduleReplay(0);
-    };
-    if (g_heldDown)
-        letGo(g_heldDown, g_heldRelease);
-    g_heldDown = nullptr;
-    g_heldRelease.reset();
-    g_heldKeyUp.reset();
-    if (g_keyHeldDown) {
-        letGo(g_keyHeldDown, g_keyHeldRelease);
-        // The key's own release, wherever it arrives, lets go of nothing more.
-        g_keptStopPress = g_keyHeldDown;
-        g_keptStopKey = g_keyHeld;
-    }
-    g_keyHeldDown = nullptr;
-    g_keyHeld = 0;
-    g_keyHeldRelease.reset();
     for (KeptInput& kept : g_kept)
         if (!kept.stop && kept.field && IsKey(kept.event->type()) &&
             OnlyTypes(static_cast<const QKeyEvent&>(*kept.event), kept.field))
@@ -827,42 +804,6 @@ void Replay() {
     }
 }
 
-// The held key's release held back goes on: no press of a repeat followed it.
-void LetHeldKeyUp() {
-    std::unique_ptr<QKeyEvent> release = std::move(g_heldKeyUp);
-    if (!release || !g_heldKeyUpTo)
-        return;
-    g_heldKeyUpGoing = true;
-    QCoreApplication::sendEvent(g_heldKeyUpTo, release.get());
-    g_heldKeyUpGoing = false;
-}
-
-// Whether the event is one of the pair that repeats the held key (the pair is dropped), or its
-// release, held back until it is known not to be (LetHeldKeyUp).
-bool HeldKeyRepeats(QObject* receiver, const QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (g_heldKeyUp && IsKey(type)) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (type == QEvent::KeyPress && key.key() == g_heldKeyUp->key() &&
-            key.timestamp() == g_heldKeyUp->timestamp()) {
-            g_heldKeyUp.reset();
-            return true;
-        }
-    }
-    // What the user does next comes after the release.
-    if (g_heldKeyUp && (IsKey(type) || IsClick(type)))
-        LetHeldKeyUp();
-    if (type != QEvent::KeyRelease || g_heldKeyUpGoing || !g_keyHeldDown)
-        return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (key.isAutoRepeat() || key.key() != g_keyHeld || key.timestamp() == 0)
-        return false;
-    g_heldKeyUp.reset(static_cast<QKeyEvent*>(key.clone()));
-    g_heldKeyUpTo = receiver;
-    QTimer::singleShot(kRepeatPairMs, Replayer(), [] { LetHeldKeyUp(); });
-    return true;
-}
-
 void ScheduleReplay(int ms) {
     static bool scheduled = false;
     if (scheduled)
@@ -935,6 +876,9 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
 bool HoldUserInput(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
         NoteBox(receiver, event->type());
+    // A hold-to-run control's hold ends, once, however the user can no longer end it.
+    if (Hold::Watch(receiver, event))
+        return true;
     // A key that reaches a box before the user could see it was meant for the window behind it.
     bool behindBox = false;
     if (QPointer<QWidget> behind; !g_sending && TooEarlyForBox(receiver, event, behind)) {
@@ -944,35 +888,6 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         }
         receiver = behind->focusWidget() ? behind->focusWidget() : behind.data();
         behindBox = true;
-    }
-    if (!g_sending && !behindBox && HeldKeyRepeats(receiver, event))
-        return true;
-    if (!g_sending && !behindBox && IsKey(event->type()) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        // A hold-to-run control held down by a key, let go of like one the pointer holds.
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress) {
-            QKeyEvent release(QEvent::KeyRelease, key->key(), key->modifiers());
-            if (QObject* held =
-                    StopControlOf(receiver, event) ? nullptr : StopControlOf(receiver, &release)) {
-                g_keyHeldDown = held;
-                g_keyHeld = key->key();
-                g_keyHeldRelease.reset(release.clone());
-            }
-        } else if (key->key() == g_keyHeld) {
-            g_keyHeldDown = nullptr;
-            g_keyHeld = 0;
-            g_keyHeldRelease.reset();
-        }
-    }
-    if (!g_sending && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<const QMouseEvent*>(event);
-        QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->globalPosition(),
-                            press->button(), Qt::NoButton, press->modifiers());
-        g_heldDown = StopControlOf(receiver, event) ? nullptr : StopControlOf(receiver, &release);
-        g_heldRelease.reset(g_heldDown ? release.clone() : nullptr);
-    } else if (event->type() == QEvent::MouseButtonRelease && !g_sending) {
-        g_heldDown = nullptr;
-        g_heldRelease.reset();
     }
     // A kept press on a stop presses it once: its release belongs to it wherever it arrives, also
     // after the press was handed over, so it never counts as a second press.
@@ -1158,6 +1073,12 @@ bool HoldPostedWork(QObject* receiver, QEvent* event) {
 bool PumpWhileBusy() {
     if (g_pumping || !QCoreApplication::instance())
         return false;
+    static QPointer<QAbstractEventDispatcher> resting;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(); dispatcher != resting) {
+        resting = dispatcher;
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, Replayer(),
+                         [] { g_restRounds = g_busyRounds; });
+    }
     g_pumping = true;
     g_busy = true;
     ++g_busyRounds;
@@ -1188,6 +1109,15 @@ UserInputScope::~UserInputScope() {
         g_inputRounds.pop_back();
 }
 
+HandlingScope::HandlingScope() {
+    if (g_handling++ == 0)
+        g_handlingRounds = g_busyRounds;
+}
+
+HandlingScope::~HandlingScope() {
+    --g_handling;
+}
+
 bool IsBusyPumping() {
     return g_busy;
 }
@@ -1208,6 +1138,9 @@ void PostLater(QObject* context, std::function<void()> work) {
 }
 
 ModalScope::ModalScope(bool menu) : m_menu(menu), m_sending(g_sending) {
+    // The system hands no release to a window a box blocks: what is held is let go of first.
+    if (!menu)
+        Hold::BoxOpens();
     ++g_modalDepth;
     if (menu && m_sending)
         ++g_handedMenuRuns;
@@ -1232,6 +1165,22 @@ ModalScope::~ModalScope() {
 void MarkCellEditor(QWidget* editor) {
     if (editor)
         editor->setProperty(kCellEditorProperty, true);
+}
+
+void PressStopFor(QObject* stop, const QEvent& as) {
+    if (!stop)
+        return;
+    if (!g_busy && !g_reading && !InsideExchange()) {
+        Press(stop);
+        return;
+    }
+    KeptInput kept;
+    kept.stop = stop;
+    kept.isStop = true;
+    kept.event.reset(as.clone());
+    g_kept.push_back(std::move(kept));
+    ScheduleReplay(0);
+    TellStopKept(stop);
 }
 
 void MarkStopControl(QObject* control, std::function<void()> kept) {

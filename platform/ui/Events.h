@@ -54,6 +54,12 @@ void MarkCellEditor(QWidget* editor);
 // stop sending before the press is handed over.
 void MarkStopControl(QObject* control, std::function<void()> kept = {});
 bool IsStopControl(const QObject* object);
+// Presses a stop for input the user gave where it could not reach it (a hold let go of, Hold):
+// at once on a free line; kept as the user's press of it while the line is busy, or when an
+// exchange has waited on the line since the outermost event now handled began (HandlingScope;
+// with none, since the thread last waited for events): a question asked from inside the exchange,
+// a lost link. as: the input it stands for.
+void PressStopFor(QObject* stop, const QEvent& as);
 // The item of the menu (or of its sub-menus) that a kept stop was chosen on, taken from what is
 // kept, or null. A menu the program waits on for its answer (a context menu) is closed by the
 // question; the stop chosen in it is then its answer, with the items still there to say which.
@@ -109,6 +115,16 @@ public:
 
 private:
     bool m_input;
+};
+
+// An event while it is handled (Application::notify): an exchange that waits on the line while the
+// outermost one is handled runs inside it (PressStopFor).
+class HandlingScope {
+public:
+    HandlingScope();
+    ~HandlingScope();
+    HandlingScope(const HandlingScope&) = delete;
+    HandlingScope& operator=(const HandlingScope&) = delete;
 };
 
 // Marks a modal interaction for its lifetime; idle processing does not run meanwhile. A box (any

@@ -1,3 +1,4 @@
+#include "support/ui/RunEvents.h"
 #include "support/ui/UiTestApp.h"
 
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -6,10 +7,12 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRServicesView.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,12 +21,16 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace unit_ZRServicesGridTest {
 
 using namespace platform::ui::ids;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -193,6 +200,115 @@ TEST_F(ZRServicesGridInFrame, ALetGoHandedOverByItsStopEndsTheHeldButton) {
             Release(4);
         EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004", "up 1004"}));
     }
+}
+
+// However a hold of a hold-to-run button ends, by the key or by the pointer, the drive is told once
+// as soon as the user can no longer end it where it began; the button then looks released, what is
+// left of the hold (the key's repeats and release, the pointer's release) adds nothing, and the
+// next press holds it again.
+TEST_F(ZRServicesGridInFrame, AHeldButtonIsLetGoOfOnceHoweverItsHoldEnds) {
+    grid->GetRows().emplace_back(new ZRCommandRow("Jog", 1004, &owner, ZRCommandRow::Kind::HoldToRun));
+    grid->UpdateRows();
+    auto* field = new QLineEdit;
+    auto* dock = new QDockWidget;
+    dock->setWidget(field);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    QWidget otherWindow;
+    otherWindow.resize(100, 100);
+    otherWindow.show();
+    // The window active, the button current and focused, and the line free.
+    const auto ready = [&] {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        grid->setFocus();
+        ASSERT_TRUE(grid->SetCurrentCell(4, 1));
+        RunEventsUntil([] { return false; }, 10ms);
+    };
+    ready();
+    const QRect cell = grid->CellRect(4, 1);
+    const QImage up = grid->viewport()->grab(cell).toImage();
+    const auto key = [&](QObject* to, QEvent::Type type, bool repeat = false) {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QApplication::sendEvent(to, &event);
+    };
+    const auto press = [&](bool byKey) {
+        if (byKey)
+            key(grid, QEvent::KeyPress);
+        else
+            Press(4);
+    };
+    // On the button, or elsewhere.
+    const auto release = [&](bool byKey, QWidget* elsewhere = nullptr) {
+        if (!elsewhere) {
+            if (byKey)
+                key(grid, QEvent::KeyRelease);
+            else
+                Release(4);
+        } else if (byKey) {
+            key(elsewhere, QEvent::KeyRelease);
+        } else {
+            QMouseEvent event(QEvent::MouseButtonRelease, QPointF(5, 5),
+                              elsewhere->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(elsewhere, &event);
+        }
+    };
+    const auto ups = [&] { return std::count(owner.calls.begin(), owner.calls.end(), "up 1004"); };
+    struct End {
+        const char* name;
+        std::function<void(bool byKey)> end;
+        bool keptForTheLine = false;
+    };
+    const End ends[] = {
+        {"released elsewhere", [&](bool byKey) { release(byKey, field); }},
+        {"focus moves to another pane", [&](bool) { field->setFocus(); }},
+        {"window no longer active", [&](bool) { QApplication::setActiveWindow(&otherWindow); }},
+        {"pane hidden",
+         [&](bool) {
+             view->hide();
+             view->show();
+         }},
+        {"window closed", [&](bool) { window.close(); }},
+        {"a box opens on a free line",
+         [&](bool) {
+             platform::ui::ModalScope box;
+             EXPECT_EQ(ups(), 1) << "let go of as the box opens";
+         }},
+        {"a box opens while the line is busy",
+         [&](bool) {
+             EXPECT_TRUE(platform::ui::PumpWhileBusy());
+             platform::ui::ModalScope box;
+             RunEventsUntil([] { return false; }, 20ms);
+             EXPECT_EQ(ups(), 0) << "kept for the line, a stop outliving the question";
+         },
+         true},
+    };
+    for (bool byKey : {true, false})
+        for (const End& end : ends) {
+            SCOPED_TRACE(std::string(end.name) + (byKey ? ", by the key" : ", by the pointer"));
+            owner.calls.clear();
+            press(byKey);
+            ASSERT_EQ(owner.calls, (std::vector<std::string>{"down 1004"}));
+            ASSERT_NE(grid->viewport()->grab(cell).toImage(), up);
+            end.end(byKey);
+            if (end.keptForTheLine) {
+                EXPECT_TRUE(RunEventsUntil([&] { return ups() == 1; }, 2s));
+            }
+            EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004", "up 1004"}));
+            ready();
+            EXPECT_FALSE(grid->IsPressed());
+            EXPECT_EQ(grid->viewport()->grab(cell).toImage(), up) << "the button looks released";
+            if (byKey) {
+                key(grid, QEvent::KeyRelease, true);
+                key(grid, QEvent::KeyPress, true);
+            }
+            release(byKey);
+            EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004", "up 1004"}));
+            press(byKey);
+            release(byKey);
+            EXPECT_EQ(owner.calls,
+                      (std::vector<std::string>{"down 1004", "up 1004", "down 1004", "up 1004"}));
+        }
 }
 
 TEST_F(ZRServicesGridInFrame, TabMovesDownAndShiftTabUp) {

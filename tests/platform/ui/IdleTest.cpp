@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Hold.h"
 #include "platform/ui/IdlePacer.h"
 
 #include <QAction>
@@ -592,50 +593,8 @@ TEST(PumpWhileBusy, AStopsReleaseAfterItsPressWasHandedOverIsNoSecondPress) {
     EXPECT_FALSE(HasKeptInput());
 }
 
-// A hold-to-run button held down when a question opens is let go of by the question: the system
-// hands no release to a window the box blocks, and letting go is what stops the motor.
-TEST(PumpWhileBusy, AQuestionLetsGoOfAHoldToRunButtonHeldDown) {
-    TestApp();
-    struct HoldButton : QWidget, StopControlHost {
-        QAction letGo;
-        QObject* StopControlAt(const QPoint&, bool release) const override {
-            return release ? const_cast<QAction*>(&letGo) : nullptr;
-        }
-        QObject* StopControlOfKey(int, bool) const override { return nullptr; }
-    } hold;
-    MarkStopControl(&hold.letGo);
-    int presses = 0, letGo = 0;
-    QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
-    struct Presses : QObject {
-        int* count;
-        explicit Presses(int* c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::MouseButtonPress)
-                ++*count;
-            return false;
-        }
-    } counter(&presses);
-    hold.installEventFilter(&counter);
-    hold.resize(100, 100);
-    hold.show();
-    QApplication::setActiveWindow(&hold);
-    EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
-    QTest::mousePress(&hold, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    EXPECT_EQ(presses, 1);
-    {
-        ModalScope box;
-        RunEventsUntil([] { return false; }, 20);
-        EXPECT_EQ(letGo, 0);
-    }
-    EXPECT_TRUE(RunEventsUntil([&] { return letGo == 1; }));
-    // Let go of once: a second question finds nothing held.
-    { ModalScope box; }
-    RunEventsUntil([] { return false; }, 30);
-    EXPECT_EQ(letGo, 1);
-}
-
 // A hold-to-run button that Space holds down, focused in its active window. The key's release lets
-// go of it: kept as a stop while the line is busy, taken by the button itself on a calm line.
+// go of it: at once on a calm line, kept as a stop while the line is busy.
 struct KeyHoldButton : QWidget, StopControlHost {
     QAction letGo;
     int presses = 0;
@@ -652,10 +611,11 @@ struct KeyHoldButton : QWidget, StopControlHost {
     QObject* StopControlOfKey(int key, bool release) const override {
         return release && key == Qt::Key_Space ? const_cast<QAction*>(&letGo) : nullptr;
     }
-    void keyPressEvent(QKeyEvent* event) override { presses += event->isAutoRepeat() ? 0 : 1; }
-    void keyReleaseEvent(QKeyEvent* event) override {
-        if (!event->isAutoRepeat())
-            letGo.trigger();
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->isAutoRepeat() || Hold::IsHeld(&letGo))
+            return;
+        ++presses;
+        Hold::Begin(this, &letGo, event->key());
     }
 };
 

@@ -21,10 +21,13 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -186,6 +189,75 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardJogsUntilTheKeyOrAQuestionLetsGo
     key(QEvent::KeyRelease, false);
     RunEventsUntil([] { return false; }, 50ms);
     EXPECT_TRUE(Motion().empty());
+    CloseAll();
+}
+
+// Space held on Jog Forward while the user turns to the workspace tree, or to another program's
+// window: the drive holds as the focus leaves the panel, once; the key's repeats and its release
+// on the tree send nothing more, the button looks released, and the next Space jogs again.
+TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardHoldsOnceWhenTheUserTurnsElsewhere) {
+    ZelnaNodeMgr* node = ScanZelna();
+    ASSERT_NE(node, nullptr);
+    line.Zelna().SetEnabled(kNode, true);
+    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+    CSizableChildFrame* frame = node->GetPanelFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(900, 900);
+    auto* services = frame->findChild<ZRServicesGrid*>();
+    ASSERT_NE(services, nullptr);
+    ZRCommandRow* jog = ServicesRow(*services, "Jog Forward");
+    ASSERT_NE(jog, nullptr);
+    QWidget* tree = App().GetWorkspaceView();
+    ASSERT_NE(tree, nullptr);
+    QWidget otherProgram;
+    otherProgram.show();
+    Frame()->show();
+    const QRect cell = services->CellRect(jog->GetRow(), 1);
+    // What the drive heard meanwhile, waiting for the events it follows.
+    const auto heard = [&] {
+        Strings all;
+        RunEventsUntil(
+            [&] {
+                for (std::string& command : Motion())
+                    all.push_back(std::move(command));
+                return false;
+            },
+            100ms);
+        return all;
+    };
+    const auto space = [&](QObject* to, QEvent::Type type, bool repeat = false) {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QCoreApplication::sendEvent(to, &event);
+    };
+    const auto turnTo = [&](QWidget* panel) {
+        QApplication::setActiveWindow(Frame());
+        panel->setFocus();
+    };
+    turnTo(services);
+    ASSERT_TRUE(services->SetCurrentCell(jog->GetRow(), 1));
+    heard();
+    const QImage up = services->viewport()->grab(cell).toImage();
+    const std::function<void()> turns[] = {[&] { turnTo(tree); },
+                                           [&] { QApplication::setActiveWindow(&otherProgram); }};
+    for (const auto& turn : turns) {
+        space(services, QEvent::KeyPress);
+        ASSERT_EQ(heard(), Strings{"JOG+"});
+        ASSERT_NE(services->viewport()->grab(cell).toImage(), up);
+        turn();
+        EXPECT_EQ(heard(), Strings{"JOG0"});
+        for (int i = 0; i < 3; ++i) {
+            space(tree, QEvent::KeyRelease, true);
+            space(tree, QEvent::KeyPress, true);
+        }
+        space(tree, QEvent::KeyRelease);
+        EXPECT_TRUE(heard().empty());
+        turnTo(services);
+        EXPECT_EQ(services->viewport()->grab(cell).toImage(), up) << "the button looks released";
+        space(services, QEvent::KeyPress);
+        EXPECT_EQ(heard(), Strings{"JOG+"});
+        space(services, QEvent::KeyRelease);
+        EXPECT_EQ(heard(), Strings{"JOG0"});
+    }
     CloseAll();
 }
 

@@ -1,0 +1,182 @@
+#include "platform/ui/Hold.h"
+
+#include "platform/ui/Events.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace platform::ui {
+
+namespace {
+
+// The system repeats a held key as a release and a press with one time stamp, and does not always
+// mark the pair as a repeat: the holding key's release waits this long for such a press.
+constexpr int kRepeatPairMs = 30;
+
+struct Held {
+    QPointer<QWidget> widget;
+    QPointer<QObject> letGo;
+    // The key that holds it; 0 for the pointer.
+    int key = 0;
+    bool active = false;
+};
+Held g_hold;
+// The key of a hold let go of while the key stays down: its repeats and its release end nothing.
+int g_spentKey = 0;
+// The holding (or spent) key's release, held back until no press of a repeat follows it.
+std::unique_ptr<QKeyEvent> g_keyUp;
+
+QObject* Timers() {
+    static QObject* timers = new QObject;
+    return timers;
+}
+
+// Forgets the hold without letting go of it; a key that held it may still be down.
+void Forget() {
+    if (g_hold.key)
+        g_spentKey = g_hold.key;
+    g_hold = {};
+}
+
+// Ends the hold in progress, forgotten first so that it ends once: its let-go is pressed, or kept
+// while the line is busy, standing for the release that would have let go of it.
+void LetGoNow() {
+    if (!g_hold.active)
+        return;
+    const QPointer<QObject> letGo = g_hold.letGo;
+    const int key = g_hold.key;
+    Forget();
+    if (!letGo)
+        return;
+    if (key)
+        PressStopFor(letGo, QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    else
+        PressStopFor(letGo, QMouseEvent(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                                        Qt::NoButton, Qt::NoModifier));
+}
+
+// The key is up: it ends its hold, or what is left of one.
+void KeyUp(int key) {
+    if (g_hold.active && g_hold.key && g_hold.key == key)
+        LetGoNow();
+    if (g_spentKey == key)
+        g_spentKey = 0;
+}
+
+void LetKeyUp() {
+    if (std::unique_ptr<QKeyEvent> up = std::move(g_keyUp))
+        KeyUp(up->key());
+}
+
+bool WatchKey(const QKeyEvent& key) {
+    const bool press = key.type() == QEvent::KeyPress;
+    if (g_keyUp && press && key.key() == g_keyUp->key() && key.timestamp() == g_keyUp->timestamp()) {
+        // The press of a repeat pair: the pair is neither a release nor a press.
+        g_keyUp.reset();
+        return true;
+    }
+    // What the user does next comes after the release.
+    if (g_keyUp)
+        LetKeyUp();
+    const bool holding = g_hold.active && g_hold.key && g_hold.key == key.key();
+    if (!holding && (g_spentKey == 0 || key.key() != g_spentKey))
+        return false;
+    // A repeat is neither a press nor a release: the held widget takes the key's repeats as it
+    // took the press, and no other widget takes them.
+    if (key.isAutoRepeat())
+        return !holding;
+    if (press) {
+        // The key was let go of where the program could not see it: this is a new press.
+        if (!holding)
+            g_spentKey = 0;
+        return false;
+    }
+    // A release is the hold's, wherever it arrives.
+    if (key.timestamp() == 0) {
+        KeyUp(key.key());
+        return true;
+    }
+    g_keyUp.reset(static_cast<QKeyEvent*>(key.clone()));
+    QTimer::singleShot(kRepeatPairMs, Timers(), [] { LetKeyUp(); });
+    return true;
+}
+
+} // namespace
+
+void Hold::Begin(QWidget* widget, QObject* letGo, int key) {
+    LetGoNow();
+    if (!widget || !letGo)
+        return;
+    if (key && key == g_spentKey)
+        g_spentKey = 0;
+    g_hold.widget = widget;
+    g_hold.letGo = letGo;
+    g_hold.key = key;
+    g_hold.active = true;
+}
+
+void Hold::LetGo(const QObject* letGo) {
+    if (IsHeld(letGo))
+        LetGoNow();
+}
+
+void Hold::Ended(const QObject* letGo) {
+    if (IsHeld(letGo))
+        Forget();
+}
+
+bool Hold::IsHeld(const QObject* letGo) {
+    return g_hold.active && letGo && g_hold.letGo == letGo;
+}
+
+void Hold::BoxOpens() {
+    LetGoNow();
+}
+
+bool Hold::Watch(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        return WatchKey(static_cast<const QKeyEvent&>(*event));
+    const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick;
+    if (click && g_keyUp)
+        LetKeyUp();
+    if (!g_hold.active)
+        return false;
+    QWidget* const widget = g_hold.widget;
+    if (!widget) {
+        // Destroyed without being hidden first: its let-go went with it.
+        Forget();
+        return false;
+    }
+    switch (type) {
+    case QEvent::MouseButtonRelease:
+        // The pointer's release lets go wherever it arrives, and then goes on as it would.
+        if (g_hold.key == 0 && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton)
+            LetGoNow();
+        return false;
+    case QEvent::FocusOut:
+        // A menu opening takes the keys but leaves the focus where it is.
+        if (receiver == widget) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || (now != widget && !widget->isAncestorOf(now)))
+                LetGoNow();
+        }
+        return false;
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        if (receiver == widget)
+            LetGoNow();
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace platform::ui

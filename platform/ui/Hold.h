@@ -1,0 +1,36 @@
+// The hold of a hold-to-run control (a jog button), which runs while the user holds it down.
+#pragma once
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace platform::ui {
+
+// The one hold in progress, by a key or by the pointer. It ends once, by a press of the control's
+// let-go (a stop control, MarkStopControl), as soon as the user can no longer end it where it
+// began: the holding key is released wherever that arrives, the pointer's button is released, the
+// focus leaves the widget that took the press, its window is no longer active, it is hidden or
+// closed, or a box opens. The let-go is pressed at once on a free line and kept as the user's stop
+// while the line is busy (docs/design-notes.md, "Kept input").
+class Hold {
+public:
+    // Starts the hold of widget (the one that took the press) by key, or by the pointer (key 0);
+    // a hold in progress is let go of first. Begin before starting what the hold runs: a question
+    // that starting asks lets go of it.
+    static void Begin(QWidget* widget, QObject* letGo, int key = 0);
+    // Lets go of letGo's hold, if it is the one held, for a reason its widget sees (the pointer
+    // slid off the button).
+    static void LetGo(const QObject* letGo);
+    // letGo was pressed by another road (a release kept while the line was busy): its hold is over.
+    static void Ended(const QObject* letGo);
+    static bool IsHeld(const QObject* letGo);
+
+    // For the event code. Watch sees every event before it is handed to its receiver and answers
+    // true when it took it: the holding key's release and repeats belong to the hold, also once it
+    // was let go of while the key stayed down. BoxOpens comes first when a box opens.
+    static bool Watch(QObject* receiver, QEvent* event);
+    static void BoxOpens();
+};
+
+} // namespace platform::ui

@@ -1,0 +1,181 @@
+// A hold-to-run button held down by a key or by the pointer is let go of once, as soon as the user
+// can no longer end the hold where it began; the key's repeats and release then add nothing, and
+// the next press holds it again.
+#include "support/ui/RunEvents.h"
+#include "support/ui/UiTestApp.h"
+
+#include "platform/ui/Events.h"
+#include "platform/ui/Hold.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace unit_HoldTest {
+
+using namespace platform::ui;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A button that Space or the pointer holds down through the hold, beside a text field, in its
+// window; a second window to turn to.
+struct HoldWindow {
+    struct Button : QWidget {
+        QAction letGo;
+        int holds = 0;
+        Button() {
+            MarkStopControl(&letGo);
+            setFocusPolicy(Qt::StrongFocus);
+        }
+        void keyPressEvent(QKeyEvent* event) override {
+            if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && !Hold::IsHeld(&letGo)) {
+                ++holds;
+                Hold::Begin(this, &letGo, event->key());
+            }
+        }
+        void mousePressEvent(QMouseEvent*) override {
+            ++holds;
+            Hold::Begin(this, &letGo);
+        }
+    };
+
+    QWidget window;
+    Button* button = new Button;
+    QLineEdit* field = new QLineEdit;
+    QWidget elsewhere;
+    int letGo = 0;
+
+    HoldWindow() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(button);
+        layout->addWidget(field);
+        window.resize(200, 200);
+        elsewhere.resize(100, 100);
+        elsewhere.show();
+        QObject::connect(&button->letGo, &QAction::triggered, [this] { ++letGo; });
+    }
+    // The window shown and active, the button focused, and the thread waiting for events once, so
+    // the line is free.
+    void Ready() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        button->setFocus();
+        RunEventsUntil([] { return false; }, 10ms);
+    }
+    void Key(QObject* to, QEvent::Type type, bool repeat = false) {
+        QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QApplication::sendEvent(to, &key);
+    }
+    void Mouse(QWidget* to, QEvent::Type type) {
+        const QPointF at(5, 5);
+        QMouseEvent mouse(type, at, to->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &mouse);
+    }
+    void Press(bool byKey) {
+        if (byKey)
+            Key(button, QEvent::KeyPress);
+        else
+            Mouse(button, QEvent::MouseButtonPress);
+    }
+    void Release(bool byKey, QWidget* where) {
+        if (byKey)
+            Key(where, QEvent::KeyRelease);
+        else
+            Mouse(where, QEvent::MouseButtonRelease);
+    }
+};
+
+struct End {
+    const char* name;
+    // Ends the hold; false when the let-go was kept for the line and comes after it.
+    std::function<bool(HoldWindow&, bool byKey)> end;
+};
+
+const End kEnds[] = {
+    {"released elsewhere",
+     [](HoldWindow& w, bool byKey) {
+         w.Release(byKey, w.field);
+         return true;
+     }},
+    {"focus moves to another widget",
+     [](HoldWindow& w, bool) {
+         w.field->setFocus();
+         return true;
+     }},
+    {"window no longer active",
+     [](HoldWindow& w, bool) {
+         QApplication::setActiveWindow(&w.elsewhere);
+         return true;
+     }},
+    {"hidden",
+     [](HoldWindow& w, bool) {
+         w.button->hide();
+         w.button->show();
+         return true;
+     }},
+    {"window closed",
+     [](HoldWindow& w, bool) {
+         w.window.close();
+         return true;
+     }},
+    {"a box opens on a free line",
+     [](HoldWindow& w, bool) {
+         ModalScope box;
+         EXPECT_EQ(w.letGo, 1) << "let go of as the box opens";
+         return true;
+     }},
+    {"a box opens while the line is busy",
+     [](HoldWindow& w, bool) {
+         EXPECT_TRUE(PumpWhileBusy());
+         ModalScope box;
+         RunEventsUntil([] { return false; }, 20ms);
+         EXPECT_EQ(w.letGo, 0) << "kept for the line, a stop outliving the question";
+         return false;
+     }},
+};
+
+TEST(Hold, EachEndLetsGoOnceAndTheNextPressHoldsAgain) {
+    TestApp();
+    for (bool byKey : {true, false})
+        for (const End& end : kEnds) {
+            SCOPED_TRACE(std::string(end.name) + (byKey ? ", by the key" : ", by the pointer"));
+            HoldWindow w;
+            w.Ready();
+            w.Press(byKey);
+            ASSERT_EQ(w.button->holds, 1);
+            ASSERT_EQ(w.letGo, 0);
+            if (end.end(w, byKey))
+                EXPECT_EQ(w.letGo, 1);
+            else
+                EXPECT_TRUE(RunEventsUntil([&] { return w.letGo == 1 && !HasKeptInput(); }, 2s));
+            // What the user still does with the key or the button lets go of nothing more.
+            w.Ready();
+            if (byKey) {
+                w.Key(w.button, QEvent::KeyRelease, true);
+                w.Key(w.button, QEvent::KeyPress, true);
+            }
+            w.Release(byKey, w.button);
+            RunEventsUntil([] { return false; }, 10ms);
+            EXPECT_EQ(w.letGo, 1);
+            EXPECT_EQ(w.button->holds, 1) << "a repeat is no press";
+            // A new press is a new hold.
+            w.Press(byKey);
+            EXPECT_EQ(w.button->holds, 2);
+            w.Release(byKey, w.button);
+            EXPECT_EQ(w.letGo, 2);
+        }
+}
+
+} // namespace
+
+} // namespace unit_HoldTest
