@@ -42,6 +42,26 @@ const std::string kQuestion = "Communications have been lost with the drive, Ret
 
 class ZelnaStopWhileBusy : public ZelnaLineFixture {
 protected:
+    // The enabled drive's velocity panel open, with its services grid and Jog Forward row.
+    struct JogPanel {
+        ZelnaNodeMgr* node = nullptr;
+        ZRServicesGrid* services = nullptr;
+        ZRCommandRow* jog = nullptr;
+    };
+    void OpenJogPanel(JogPanel& panel) {
+        panel.node = ScanZelna();
+        ASSERT_NE(panel.node, nullptr);
+        line.Zelna().SetEnabled(kNode, true);
+        ASSERT_TRUE(panel.node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+        CSizableChildFrame* frame = panel.node->GetPanelFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->resize(900, 900);
+        panel.services = frame->findChild<ZRServicesGrid*>();
+        ASSERT_NE(panel.services, nullptr);
+        panel.jog = ServicesRow(*panel.services, "Jog Forward");
+        ASSERT_NE(panel.jog, nullptr);
+    }
+
     // The cable pulled, the row clicked while a read of the drive waits, the question answered.
     void ClickWhileLost(ZelnaNodeMgr& node, CSizableChildFrame& frame, const std::string& caption, bool retry,
                         bool releaseOnly = false) {
@@ -138,17 +158,11 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
 // jog. Held while the drive goes silent, the question lets go of it: after Retry the drive holds,
 // and the key's repeats and release then send nothing more.
 TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardJogsUntilTheKeyOrAQuestionLetsGo) {
-    ZelnaNodeMgr* node = ScanZelna();
-    ASSERT_NE(node, nullptr);
-    line.Zelna().SetEnabled(kNode, true);
-    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
-    CSizableChildFrame* frame = node->GetPanelFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->resize(900, 900);
-    auto* services = frame->findChild<ZRServicesGrid*>();
-    ASSERT_NE(services, nullptr);
-    ZRCommandRow* jog = ServicesRow(*services, "Jog Forward");
-    ASSERT_NE(jog, nullptr);
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(OpenJogPanel(panel));
+    ZelnaNodeMgr* node = panel.node;
+    ZRServicesGrid* services = panel.services;
+    ZRCommandRow* jog = panel.jog;
     QCoreApplication::processEvents();
     services->setFocus();
     ASSERT_TRUE(services->SetCurrentCell(jog->GetRow(), 1));
@@ -196,17 +210,10 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardJogsUntilTheKeyOrAQuestionLetsGo
 // window: the drive holds as the focus leaves the panel, once; the key's repeats and its release
 // on the tree send nothing more, the button looks released, and the next Space jogs again.
 TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardHoldsOnceWhenTheUserTurnsElsewhere) {
-    ZelnaNodeMgr* node = ScanZelna();
-    ASSERT_NE(node, nullptr);
-    line.Zelna().SetEnabled(kNode, true);
-    ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
-    CSizableChildFrame* frame = node->GetPanelFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->resize(900, 900);
-    auto* services = frame->findChild<ZRServicesGrid*>();
-    ASSERT_NE(services, nullptr);
-    ZRCommandRow* jog = ServicesRow(*services, "Jog Forward");
-    ASSERT_NE(jog, nullptr);
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(OpenJogPanel(panel));
+    ZRServicesGrid* services = panel.services;
+    ZRCommandRow* jog = panel.jog;
     QWidget* tree = App().GetWorkspaceView();
     ASSERT_NE(tree, nullptr);
     QWidget otherProgram;
