@@ -179,6 +179,9 @@ protected:
     ZRTreeItem* FollowChildren(platform::core::Subject* subject, platform::core::Message* message,
                                const std::function<ZRTreeItem*()>& add, bool* followed = nullptr);
     const platform::ui::CommandTable* Commands() const override;
+    // Whether the node's windows are closing because the node goes (its Cleanup): a window that
+    // refuses goes with it all the same.
+    bool IsClosingForCleanup() const { return m_bClosedForCleanup; }
     virtual void BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows);
     virtual std::unique_ptr<ZRPropertyGroup> BuildMonitorGroup();
     virtual void BuildPropertyRows(std::list<std::unique_ptr<ZRGridRow>>& rows);

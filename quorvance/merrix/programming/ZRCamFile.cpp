@@ -410,15 +410,16 @@ void ZRCamFile::Refresh() {
 }
 
 void ZRCamFile::SaveAll() {
-    Store();
+    std::string problem;
+    if (!Store(problem))
+        CamFileShow(problem);
 }
 
-bool ZRCamFile::Store() {
-    ZRDevice* device = GetDevice();
-    // Without a storage there is nothing to write to; with one, a write it refused leaves the edits
-    // only in the table, which stays marked. The table goes first: its refusal is told in one box,
-    // and the properties would only fail after it, each with a box of its own.
-    if (!WriteContents() && device && device->GetStorage())
+bool ZRCamFile::Store(std::string& problem) {
+    // A write that did not reach the storage (refused, the link lost, no storage left) leaves the edits
+    // only in the table, which stays marked. The table goes first: its failure is told in one box, and
+    // the properties would only fail after it, each with a box of its own.
+    if (!StoreContents(problem))
         return false;
     ZRObject::SaveAll();
     m_bModified = false;
@@ -426,7 +427,15 @@ bool ZRCamFile::Store() {
 }
 
 bool ZRCamFile::Save() {
-    return BuildContents() && Store();
+    std::string problem;
+    if (Save(problem))
+        return true;
+    CamFileShow(problem);
+    return false;
+}
+
+bool ZRCamFile::Save(std::string& problem) {
+    return BuildContents(problem) && Store(problem);
 }
 
 void ZRCamFile::Export(std::ostream& out) {
@@ -969,16 +978,24 @@ void ZRCamFile::ParseContents() {
 }
 
 bool ZRCamFile::BuildContents() {
+    std::string problem;
+    if (BuildContents(problem))
+        return true;
+    CamFileShow(problem);
+    return false;
+}
+
+bool ZRCamFile::BuildContents(std::string& problem) {
     // The contents are the file the table could not be read from: they stay.
     if (IsRefused()) {
-        CamFileShow(m_Refusal);
+        problem = m_Refusal;
         return false;
     }
     Bytes out;
     int failed = 0;
     if (!EncodeCamTable(TakeSnapshot().table, m_Math, out, failed)) {
         // The contents keep the last file that could be written.
-        CamFileShow(Format(kSegmentFailed, failed + 1));
+        problem = Format(kSegmentFailed, failed + 1);
         return false;
     }
     GetContents() = std::move(out);

@@ -63,12 +63,15 @@ public:
     void Init() override;
     // The file read afresh from the storage and the table rebuilt: edits are discarded.
     void Refresh() override;
-    // Writes the contents as they stand (BuildContents first) and clears the modified flag once the
-    // storage has taken them.
+    // Writes the contents as they stand and clears the modified flag once the storage has taken them;
+    // a write that did not reach it is shown.
     void SaveAll() override;
-    // The contents built from the table and written; false (shown) when the table could not be written
-    // or the storage did not take it, the table then still modified.
+    // The contents built from the table and written; false (shown in one box naming the file and
+    // why) when the table could not be written or the storage did not take it (refused, the link
+    // lost, no storage left), the table then still modified.
     bool Save();
+    // As Save, without a box: false with what failed in `problem`.
+    bool Save(std::string& problem);
     // A base of at most 8 characters with ".cam", asking the user for another while it is not.
     bool ValidateName(std::string& name) override;
 
@@ -174,8 +177,11 @@ private:
     void SetPointPosition(int point, double position);
     void SetPointVelocity(int point, double velocity);
 
-    // The properties and the contents stored; false when the storage did not take the contents.
-    bool Store();
+    // As BuildContents, without a box: false with what kept the table out in `problem`.
+    bool BuildContents(std::string& problem);
+    // The properties and the contents stored; false with what failed in `problem` when the contents
+    // did not reach the storage.
+    bool Store(std::string& problem);
 
     ZRCamMath m_Math;
     int32_t m_PointCount = 2;

@@ -166,8 +166,9 @@ bool ZRCamFileNodeMgr::CloseWindows() {
         m_pFrame = nullptr;
         return true;
     }
-    // Asked before the window goes, so that a save that failed keeps it, and the edits with it.
-    if (!SettleEdits())
+    // Asked before the window goes, so that a save that failed keeps it, and the edits with it, unless
+    // the node goes too.
+    if (!SettleEdits(IsClosingForCleanup()))
         return false;
     m_bSettled = true;
     frame->Destroy();
@@ -179,18 +180,26 @@ bool ZRCamFileNodeMgr::CanClose(CSizableChildFrame* frame) {
     // A close the program forces hears the question when the view goes (OnUpdate), unless asked.
     if (!frame || frame != m_pFrame.data() || frame->IsDestroying())
         return ZRNodeMgr::CanClose(frame);
-    m_bSettled = SettleEdits();
+    m_bSettled = SettleEdits(false);
     return m_bSettled;
 }
 
-bool ZRCamFileNodeMgr::SettleEdits() {
+bool ZRCamFileNodeMgr::SettleEdits(bool forced) {
     if (!m_pFile || !m_pFile->IsModified())
         return true;
-    if (AskYes(Format("Do you want to save your changes to cam table: %s?",
-                      m_pFile->GetName().GetValue().c_str())))
+    const std::string name = m_pFile->GetName().GetValue();
+    if (!AskYes(Format("Do you want to save your changes to cam table: %s?", name.c_str()))) {
+        m_pFile->Refresh();
+        return true;
+    }
+    if (!forced)
         return SaveTable();
-    m_pFile->Refresh();
-    return true;
+    // No window is left to keep the edits in: the one box that tells the failure says so.
+    std::string problem;
+    if (m_pFile->Save(problem))
+        return true;
+    ZRMsgBox().Show(problem + Format("\nYour changes to cam table %s were not saved.", name.c_str()));
+    return false;
 }
 
 void ZRCamFileNodeMgr::UpdateTitle() {
@@ -217,7 +226,7 @@ void ZRCamFileNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core
         // An editor closed without the question (the program forced it) has its edits kept or
         // dropped now; there is no window left to keep them in.
         if (!m_bSettled)
-            SettleEdits();
+            SettleEdits(true);
         ForgetEditor();
         return;
     }

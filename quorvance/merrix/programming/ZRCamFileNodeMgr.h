@@ -55,8 +55,9 @@ private:
     // or the storage did not take it.
     bool SaveTable();
     // Asks whether to save the editor's unsaved edits: Yes saves them, No drops them. False only when
-    // a Yes could not save: the edits stay, and the editor with them.
-    bool SettleEdits();
+    // a Yes could not save: the edits stay, and the editor with them unless the close is forced (the
+    // node or the editor going whatever the answer), whose failed save says the edits are not saved.
+    bool SettleEdits(bool forced);
     // A table the reader refused is copied byte for byte; the user hears once why it is not shown.
     void TellRefusal();
     void UpdateTitle();

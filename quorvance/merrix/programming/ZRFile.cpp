@@ -145,19 +145,42 @@ bool ZRFile::ReadStored(Bytes& bytes) {
     return ReadInto(bytes) == ReadOutcome::Read;
 }
 
-bool ZRFile::WriteContents() {
+ZRFile::WriteOutcome ZRFile::WriteInto(std::string& problem) {
     ZRStorage* storage = FileStorageOf(this);
-    if (!storage)
-        return false;
-    if (TakeContentsStored())
-        return true;
     const std::string path = GetPath();
-    try {
-        return storage->WriteFile(path, m_Contents);
-    } catch (const ZRError& error) {
-        FileShow(Format("Error trying to write the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
-        return false;
+    const auto fail = [&](const std::string& why) {
+        problem = Format("Error trying to write the file %s.\n%s", path.c_str(), why.c_str());
+    };
+    if (!storage) {
+        fail("The drive is no longer in the workspace.");
+        return WriteOutcome::Unreached;
     }
+    if (TakeContentsStored())
+        return WriteOutcome::Written;
+    try {
+        if (storage->WriteFile(path, m_Contents))
+            return WriteOutcome::Written;
+    } catch (const ZRError& error) {
+        fail(error.GetMessage());
+        return WriteOutcome::Refused;
+    }
+    // A storage that takes nothing without a refusal has lost its link (which it has told) or was
+    // stopped part way.
+    fail(storage->IsBroken() ? "Communications have been lost with the drive."
+                             : "The write did not complete.");
+    return WriteOutcome::Unreached;
+}
+
+bool ZRFile::WriteContents() {
+    std::string problem;
+    const WriteOutcome outcome = WriteInto(problem);
+    if (outcome == WriteOutcome::Refused)
+        FileShow(problem);
+    return outcome == WriteOutcome::Written;
+}
+
+bool ZRFile::StoreContents(std::string& problem) {
+    return WriteInto(problem) == WriteOutcome::Written;
 }
 
 void ZRFile::Refresh() {

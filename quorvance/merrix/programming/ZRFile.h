@@ -69,14 +69,22 @@ public:
     const std::string& GetPrevName() const { return m_PrevName; }
 
 protected:
-    // Writes the contents as the stored file; false when the storage did not (a refusal is shown).
+    // Writes the contents as the stored file; false when the storage did not (a refusal is shown; a
+    // write that never reached the storage, which has told its lost link, fails quietly).
     bool WriteContents();
+    // As WriteContents, without a box: false with what kept the contents out in `problem`, naming the
+    // file (a refusal, a lost link, no storage left).
+    bool StoreContents(std::string& problem);
 
 private:
     void StopObservingName();
     // Read: the bytes are the stored file's. Kept: there is no stored file (or no storage), so the
     // bytes stand. Failed: a refusal (shown) or a read that stopped part way; bytes untouched.
     enum class ReadOutcome { Read, Kept, Failed };
+    // Written: the storage has the contents. Refused: it threw. Unreached: there is no storage, or it
+    // took nothing (a lost link, a write stopped part way). Unless written, `problem` says so.
+    enum class WriteOutcome { Written, Refused, Unreached };
+    WriteOutcome WriteInto(std::string& problem);
     ReadOutcome ReadInto(Bytes& bytes);
     ReadOutcome ReadContents() { return ReadInto(m_Contents); }
     // How the exchange-file lines of an older version hold the bytes: as text.

@@ -7,6 +7,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"
+#include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRGroupRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
@@ -20,6 +21,7 @@
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/programming/ZRCamFile.h"
 #include "quorvance/merrix/programming/ZRCamFileNodeMgr.h"
+#include "quorvance/merrix/programming/ZRCamPropsView.h"
 #include "quorvance/merrix/programming/ZRCamTableView.h"
 #include "quorvance/merrix/programming/ZRCamView.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
@@ -27,6 +29,8 @@
 #include "support/ui/GridTyping.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
+
+#include <QTest>
 
 #include <algorithm>
 #include <fstream>
@@ -169,6 +173,52 @@ protected:
         return taken;
     }
     PyrraStorage& Storage() { return dynamic_cast<PyrraStorage&>(*m_Drive->GetDevice()->GetStorage()); }
+    // Motion > Cam > Insert Table, its editor opened from its node and the second point's position
+    // typed into the grid, not saved.
+    void OpenEditedTable(const std::string& position, ZRCamFileNodeMgr*& node) {
+        ZRWorkspaceView* view = App().GetWorkspaceView();
+        ZRNodeMgr* motion = nullptr;
+        for (ZRTreeItem* item : view->Children(m_Node->GetNode()))
+            if (view->ItemText(item) == "Motion")
+                motion = view->NodeOf(item);
+        ASSERT_NE(motion, nullptr);
+        ZRCamNodeMgrMerrix* camNode = nullptr;
+        for (ZRTreeItem* item : view->Children(motion->GetNode()))
+            if (auto* cam = dynamic_cast<ZRCamNodeMgrMerrix*>(view->NodeOf(item)))
+                camNode = cam;
+        ASSERT_NE(camNode, nullptr);
+        camNode->OnInsertTable();
+        const std::vector<ZRTreeItem*> tables = view->Children(camNode->GetNode());
+        ASSERT_EQ(tables.size(), 1u);
+        node = dynamic_cast<ZRCamFileNodeMgr*>(view->NodeOf(tables[0]));
+        ASSERT_NE(node, nullptr);
+        node->OnLButtonDblClk(0, QPoint());
+        ASSERT_NO_FATAL_FAILURE(
+            TypeIntoCell(*Editor(*node)->GetTableView(), 2, ZRCamTableView::kPositionCol, position));
+        ASSERT_TRUE(node->GetCamFile()->IsModified());
+    }
+    static ZRCamView* Editor(ZRCamFileNodeMgr& node) {
+        CSizableChildFrame* frame = node.GetEditorFrame();
+        return frame ? dynamic_cast<ZRCamView*>(frame->widget()) : nullptr;
+    }
+    // The second point's position of the table the drive holds at the path.
+    std::optional<double> DrivePosition(const std::string& path) {
+        const std::optional<Bytes> bytes = merrix.File(kMerrixNode, path);
+        if (!bytes)
+            return std::nullopt;
+        ZRCamFile table;
+        table.GetContents() = *bytes;
+        table.ParseContents();
+        return table.GetPosition(1);
+    }
+    // An exchange with the drive, as the idle refresh makes one.
+    void Exchange() { m_Drive->Find("Digital I/O Type")->Refresh(true); }
+    // Idles until the Merrix drive has left the workspace.
+    void IdleUntilTheDriveLeaves() {
+        for (int tick = 0; tick < 20 && App().GetOnLine()->FindDrive(kMerrixNode); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{kTarvikNode}, std::set<uint8_t>{},
                                                  std::set<uint8_t>{}, std::set<uint8_t>{kMerrixNode}};
@@ -336,50 +386,167 @@ TEST_F(MerrixRoad, ASilentDriveAsksToRetryAndCancelRemovesOnlyThatDrive) {
 }
 
 // A silent drive given up while its cam editor holds a table that cannot be saved: the editor, four
-// levels below the drive's node, asks once and goes with the drive after the failed save.
+// levels below the drive's node, asks once and goes with the drive after the failed save, which says
+// that the changes were not saved.
 TEST_F(MerrixRoad, ALostDriveAsksOnceAboutATableThatCannotBeSaved) {
     ASSERT_NO_FATAL_FAILURE(Scan());
-    ZRWorkspaceView* view = App().GetWorkspaceView();
-    ZRNodeMgr* motion = nullptr;
-    for (ZRTreeItem* item : view->Children(m_Node->GetNode()))
-        if (view->ItemText(item) == "Motion")
-            motion = view->NodeOf(item);
-    ASSERT_NE(motion, nullptr);
-    ZRCamNodeMgrMerrix* camNode = nullptr;
-    for (ZRTreeItem* item : view->Children(motion->GetNode()))
-        if (auto* node = dynamic_cast<ZRCamNodeMgrMerrix*>(view->NodeOf(item)))
-            camNode = node;
-    ASSERT_NE(camNode, nullptr);
-    camNode->OnInsertTable();
-    const std::vector<ZRTreeItem*> tables = view->Children(camNode->GetNode());
-    ASSERT_EQ(tables.size(), 1u);
-    auto* fileNode = dynamic_cast<ZRCamFileNodeMgr*>(view->NodeOf(tables[0]));
-    ASSERT_NE(fileNode, nullptr);
-    fileNode->OnLButtonDblClk(0, QPoint());
-    ASSERT_NE(fileNode->GetEditorFrame(), nullptr);
-    auto* editor = dynamic_cast<ZRCamView*>(fileNode->GetEditorFrame()->widget());
-    ASSERT_NE(editor, nullptr);
-    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(*editor->GetTableView(), 2, ZRCamTableView::kPositionCol, "555"));
+    ZRCamFileNodeMgr* fileNode = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenEditedTable("555", fileNode));
     // A table the writer cannot write.
     fileNode->GetCamFile()->GetVelocityData().SetValue(ZRCamFile::kPointValues, 1, 1e300);
-    ZRAttribute* io = m_Drive->Find("Digital I/O Type");
-    ASSERT_NE(io, nullptr);
 
     const std::string question = "Do you want to save your changes to cam table: Table.cam?";
+    const std::string failed = "Failed to calculate segment 1 curve!";
     AnswerByText user({{"Communications have been lost with the drive, Retry?", IDCANCEL},
                        {"Communications have been lost with node", IDOK},
                        {"Removing drive", IDOK},
                        {question, IDYES},
-                       {"Failed to calculate segment 1 curve!", IDOK}});
+                       {failed, IDOK}});
     merrix.PullCable();
-    EXPECT_FALSE(io->SetAsString("Sinking"));
-    for (int tick = 0; tick < 20 && App().GetOnLine()->FindDrive(kMerrixNode); ++tick)
-        ZRIdleController::Instance()->DoIdle();
+    Exchange();
+    IdleUntilTheDriveLeaves();
     ASSERT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
     EXPECT_EQ(user.Count(question), 1) << user.Asked();
-    EXPECT_EQ(user.Count("Failed to calculate segment 1 curve!"), 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(user.Count(failed + "\nYour changes to cam table Table.cam were not saved."), 1)
+        << user.Asked();
     EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
+
+// The road a user took: a table edited in its editor, the cable pulled and the retry given up; as
+// the drive leaves, Yes to the save question cannot reach it. One box names the table, says why and
+// that the changes were not saved; the drive, on line again, still holds the table it had.
+TEST_F(MerrixRoad, YesForATableOfALostDriveTellsInOneBoxThatItWasNotSaved) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ZRCamFileNodeMgr* node = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenEditedTable("600", node));
+    const std::string path = node->GetCamFile()->GetPath();
+    ASSERT_EQ(DrivePosition(path), 0.0);
+
+    const std::string question = "Do you want to save your changes to cam table: Table.cam?";
+    const std::string notSaved = "Your changes to cam table Table.cam were not saved.";
+    AnswerByText user({{"Communications have been lost with the drive, Retry?", IDCANCEL},
+                       {"Communications have been lost with node", IDOK},
+                       {"Removing drive", IDOK},
+                       {question, IDYES},
+                       {notSaved, IDOK}});
+    merrix.PullCable();
+    Exchange();
+    IdleUntilTheDriveLeaves();
+    ASSERT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
+    EXPECT_EQ(user.Count(question), 1) << user.Asked();
+    ASSERT_EQ(user.Count(notSaved), 1) << user.Asked();
+    const std::string told = user.Asked();
+    EXPECT_NE(told.find("Error trying to write the file " + path +
+                        ".\nCommunications have been lost with the "
+                        "drive.\n" +
+                        notSaved),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+
+    merrix.PlugCable();
+    RunScan(*App().GetOnLine(), 20);
+    ASSERT_NE(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
+    EXPECT_EQ(DrivePosition(path), 0.0);
+}
+
+// A link given up back: Yes as the editor closes writes the table into the drive, and so does a Save
+// that meets the pulled cable and is retried with the cable back.
+TEST_F(MerrixRoad, YesAfterARetryWithTheCableBackWritesTheTableIntoTheDrive) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ZRCamFileNodeMgr* node = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenEditedTable("600", node));
+    const std::string path = node->GetCamFile()->GetPath();
+    const auto plugAndRetry = [this](platform::core::ModalRequest&) {
+        merrix.PlugCable();
+        return platform::core::IDRETRY;
+    };
+    {
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::MessageBox,
+                      "Communications have been lost with the drive, Retry?", plugAndRetry);
+        merrix.PullCable();
+        Exchange();
+    }
+    {
+        ModalScript script;
+        script.ExpectMessage("Do you want to save your changes to cam table: Table.cam?", IDYES);
+        node->GetEditorFrame()->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_FALSE(node->GetCamFile()->IsModified());
+    EXPECT_EQ(DrivePosition(path), 600.0);
+
+    node->OnLButtonDblClk(0, QPoint());
+    ASSERT_NE(Editor(*node), nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        TypeIntoCell(*Editor(*node)->GetTableView(), 2, ZRCamTableView::kPositionCol, "700"));
+    {
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::MessageBox,
+                      "Communications have been lost with the drive, Retry?", plugAndRetry);
+        merrix.PullCable();
+        QTest::mouseClick(Editor(*node)->GetPropsView()->Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+    }
+    EXPECT_FALSE(node->GetCamFile()->IsModified());
+    EXPECT_EQ(DrivePosition(path), 700.0);
+    EXPECT_NE(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
+}
+
+// A Save that does not reach the drive keeps the editor with its edits and its mark, and one box
+// names the table and says why: the drive's refusal, or the lost link. Once the refusal is gone the
+// next Save writes the table into the drive; a drive given up leaves, asking once more.
+TEST_F(MerrixRoad, ASaveThatDoesNotReachTheDriveKeepsTheEditsAndSaysWhyInOneBox) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ZRCamFileNodeMgr* node = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenEditedTable("600", node));
+    ZRCamFile* file = node->GetCamFile();
+    const std::string path = file->GetPath();
+    const std::string writing = "Error trying to write the file " + path + ".\n";
+    const auto save = [&] {
+        QTest::mouseClick(Editor(*node)->GetPropsView()->Item(merrix::IDC_CAM_SAVE), Qt::LeftButton);
+    };
+    const auto kept = [&] {
+        ASSERT_TRUE(node->IsWindowOpen());
+        EXPECT_TRUE(file->IsModified());
+        EXPECT_EQ(file->GetPosition(1), 600.0);
+        EXPECT_EQ(Editor(*node)->GetTableView()->Value(2, ZRCamTableView::kPositionCol), "600");
+        EXPECT_EQ(DrivePosition(path), 0.0);
+    };
+
+    {
+        ModalScript script;
+        script.ExpectMessage(writing + "Open File:  File system error", IDOK);
+        merrix.Fail(wiresim::MerrixDriveSim::kFileSystemError);
+        save();
+    }
+    ASSERT_NO_FATAL_FAILURE(kept());
+    save();
+    EXPECT_FALSE(file->IsModified());
+    EXPECT_EQ(DrivePosition(path), 600.0);
+
+    ASSERT_NO_FATAL_FAILURE(
+        TypeIntoCell(*Editor(*node)->GetTableView(), 2, ZRCamTableView::kPositionCol, "650"));
+    merrix.PullCable();
+    {
+        ModalScript script;
+        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+            .ExpectMessage("Communications have been lost with node", IDOK)
+            .ExpectMessage(writing + "Communications have been lost with the drive.", IDOK);
+        save();
+    }
+    ASSERT_TRUE(node->IsWindowOpen());
+    EXPECT_TRUE(file->IsModified());
+    EXPECT_EQ(file->GetPosition(1), 650.0);
+    {
+        ModalScript script;
+        script.ExpectMessage("Removing drive", IDOK)
+            .ExpectMessage("Do you want to save your changes to cam table: Table.cam?", IDNO);
+        IdleUntilTheDriveLeaves();
+    }
+    EXPECT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
+    EXPECT_EQ(DrivePosition(path), 600.0);
 }
 
 // Add... in the drive's Drivers dialog, which the test plays through the scripted modals.

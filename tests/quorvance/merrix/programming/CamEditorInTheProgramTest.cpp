@@ -479,8 +479,8 @@ TEST_F(CamEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
 }
 
 // Deleting the off-line drive forces its windows closed: the editor of a table that cannot be
-// saved, three levels below the drive, asks once, and goes with its node after the failed save;
-// the table and its edits go with the drive, as its deletion said.
+// saved, three levels below the drive, asks once, and goes with its node after the failed save,
+// whose box says that the changes were not saved; the table and its edits go with the drive.
 TEST_F(CamEditorInTheProgram, DeletingTheDriveAsksOnceAboutATableThatCannotBeSaved) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
     EditedTable edited;
@@ -497,7 +497,9 @@ TEST_F(CamEditorInTheProgram, DeletingTheDriveAsksOnceAboutATableThatCannotBeSav
         ModalScript script;
         script.ExpectMessage("Warning: This will permanently delete this drive", IDOK);
         script.ExpectMessage(question, IDYES);
-        script.ExpectMessage("Failed to calculate segment 1 curve!", IDOK);
+        script.ExpectMessage(
+            "Failed to calculate segment 1 curve!\nYour changes to cam table Table.cam were not saved.",
+            IDOK);
         ASSERT_TRUE(driveNode->OnCommand(ID_EDIT_CLEAR));
         EXPECT_EQ(std::count(script.Seen().begin(), script.Seen().end(), std::string(question)), 1);
     }
