@@ -749,7 +749,9 @@ void Dialog::FocusItem(int id) {
     if (!w)
         return;
     w->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
+    // A field's text is offered for replacing, as the Tab key offers it.
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (auto* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(w))
         edit->selectAll();
 }
 

@@ -166,6 +166,7 @@ public:
     void SetRange(int id, int low, int high);
     void SetPos(int id, int pos);
     int GetPos(int id) const;
+    // Gives the control the focus; an edit's text (an edit combo's too) is selected.
     void FocusItem(int id);
 
     // Presses a button as the user would: OK and Cancel run OnOK and OnCancel, other ids OnButton.

@@ -19,6 +19,11 @@ public:
     // Shows the bar, brings it in front of the bars it shares a tab group with, and gives its
     // content the focus.
     void ActivateBar();
+
+private:
+    // Floated where it was docked (its float button, a double-click on its title), the bar would
+    // hide the start of the documents the main window spreads under it: it steps aside.
+    void StepAsideFromDocuments();
 };
 
 } // namespace platform::ui

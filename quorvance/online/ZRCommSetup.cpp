@@ -63,6 +63,8 @@ bool ZRCommSetup::OnInitDialog() {
     std::sort(names.begin(), names.end());
     SetItems(IDC_PORT, names);
     UpdateData(false);
+    // The port shown is offered for replacing: a typed path takes its place.
+    FocusItem(IDC_PORT);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +103,34 @@ TEST(Dialog, ValueOutOfItsLimitKeepsTheDialogOpen) {
     script.ExpectMessage("Enter a whole number from 0 to 254.", IDOK);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.node, 1);
+}
+
+// A refused text is offered for replacing: its field takes the focus with the text selected, in an
+// edit combo as in an edit.
+TEST(Dialog, ARefusedTextIsSelectedInItsEditCombo) {
+    TestApp();
+    class Port : public Dialog {
+    public:
+        Port() : Dialog(266, "Port", {ControlSpec::EditCombo(1), ControlSpec::DefaultButton(IDOK, "OK")}) {}
+        std::string port;
+
+    protected:
+        void DoDataExchange(DataExchange& dx) override { dx.Text(1, port, 8); }
+    };
+    Port dialog;
+    ModalScript script;
+    script.Expect(ModalKind::Dialog, "Port", [&](ModalRequest& r) {
+        auto& d = *static_cast<Dialog*>(r.dialog);
+        d.SetItemText(1, "/dev/ttyUSB10");
+        d.ClickButton(IDOK);
+        auto* combo = qobject_cast<QComboBox*>(d.Item(1));
+        EXPECT_EQ(d.focusWidget(), combo);
+        EXPECT_EQ(combo->lineEdit()->selectedText(), "/dev/ttyUSB10");
+        d.ClickButton(IDCANCEL);
+        return d.Result();
+    });
+    script.ExpectMessage("Enter no more than 8 characters.", IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST(Dialog, ControlsByIdAndModelessUse) {

@@ -5,8 +5,11 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/View.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -119,6 +122,39 @@ TEST(MainWindow, ADockedViewWithTheFocusTakesCommandsBeforeTheChildFrames) {
     frame->widget()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->widget()->hasFocus(); }, 2000));
     EXPECT_FALSE(b.main.Router().Query(7).enabled);
+}
+
+// The float button floats a bar where it was docked, and the document area spreads under it: a
+// window open there would lose its left columns (a property window's names) under the bar. The bar
+// steps beside the main window where the screen has room, else to the documents' far side.
+TEST(MainWindow, ABarFloatedByItsButtonLeavesTheDocumentsStartInSight) {
+    TestApp();
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    for (bool roomBeside : {true, false}) {
+        SCOPED_TRACE(roomBeside);
+        Bars b;
+        b.workspace->widget()->setFixedWidth(120);
+        if (roomBeside)
+            b.main.setGeometry(screen.left() + 200, screen.top() + 50, 500, 400);
+        else
+            b.main.setGeometry(screen);
+        ASSERT_TRUE(ShowActive(b.main));
+        auto* button = b.workspace->findChild<QAbstractButton*>("qt_dockwidget_floatbutton");
+        ASSERT_NE(button, nullptr);
+        button->click();
+        ASSERT_TRUE(b.workspace->isFloating());
+        QWidget* documents = b.main.centralWidget();
+        const auto place = [&] { return QRect(documents->mapToGlobal(QPoint(0, 0)), documents->size()); };
+        // The documents take the room the bar left.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return place().left() == b.main.geometry().left(); }, 2000));
+        QApplication::processEvents();
+        const QRect bar = b.workspace->frameGeometry();
+        EXPECT_FALSE(bar.contains(place().topLeft())) << "the bar hides where the documents start";
+        EXPECT_TRUE(screen.contains(bar));
+        if (roomBeside) {
+            EXPECT_FALSE(bar.intersects(b.main.frameGeometry()));
+        }
+    }
 }
 
 } // namespace

@@ -8,8 +8,11 @@
 #include "support/ModalScript.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/ui/UiTestApp.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,35 @@ TEST(CommSetup, ListsThePortsFoundAndTakesATypedPath) {
     EXPECT_EQ(dialog.m_Format, "");
     EXPECT_EQ(listed, (std::vector<std::string>{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
                                                 "/dev/ttyS0", "/dev/ttyUSB0"}));
+}
+
+// The port shown is offered for replacing: a path typed when the dialog opens, or after Shift+Tab
+// from the baud rate back to the port, takes its place rather than joining it.
+TEST(CommSetup, APathTypedIntoTheShownPortReplacesIt) {
+    TestApp();
+    for (bool byTab : {false, true}) {
+        SCOPED_TRACE(byTab);
+        std::string typed;
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "PC Communications Setup", PressDialogButton(IDOK, [&](Dialog& d) {
+                          ASSERT_TRUE(ShowActive(d));
+                          if (byTab) {
+                              QWidget* baud = d.Item(ZRCommSetup::IDC_BAUD_RATE);
+                              baud->setFocus(Qt::MouseFocusReason);
+                              QTest::keyClick(baud, Qt::Key_Backtab);
+                          }
+                          QWidget* focus = QApplication::focusWidget();
+                          ASSERT_NE(focus, nullptr);
+                          ASSERT_TRUE(d.Item(ZRCommSetup::IDC_PORT)->isAncestorOf(focus));
+                          QTest::keyClicks(focus, "/dev/pts/3");
+                          typed = d.GetItemText(ZRCommSetup::IDC_PORT);
+                      }));
+        ZRCommSetup dialog;
+        dialog.m_Port = "/dev/ttyS0";
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(typed, "/dev/pts/3");
+        EXPECT_EQ(dialog.m_Port, "/dev/pts/3");
+    }
 }
 
 } // namespace unit_OnLineDialogsTest
