@@ -13,6 +13,9 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include "platform/core/FileSystem.h"
+
+#include <cerrno>
 #include <set>
 
 namespace unit_StxCopyToOffLineTest {
@@ -82,6 +85,58 @@ TYPED_TEST(CopyToOffLine, CopyToOfflineAndSaveGivesAnEqualDriveInTheSavedProject
     auto* reopened = dynamic_cast<Drive*>(this->OnlyOffLineChild());
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(SameValues(onLine, CopiedValues(*reopened)));
+}
+
+// A copy that the project's working copy refuses (the disk failing under it) adds nothing, keeps the
+// drive it was to replace and saves nothing; the user is told once. Once the cause is gone the copy
+// goes through and into the file.
+TYPED_TEST(CopyToOffLine, ACopyTheWorkingCopyRefusesLeavesTheProjectAsItWas) {
+    using C = Copied<TypeParam>;
+    using Drive = typename TypeParam::Drive;
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, C::FenwaNodes(), C::ZelnaNodes()};
+    FakeClock fast{20};
+    auto* drive = dynamic_cast<Drive*>(this->ScanNode(
+        line.Path(), C::kNode, [](ZRScanSettings& scan) { TypeParam::ScanNodes(scan, C::kNode, C::kNode); }));
+    ASSERT_NE(drive, nullptr);
+    auto* node = dynamic_cast<typename C::Node*>(this->NodeUnder(this->App().GetOnLineItem(), drive));
+    ASSERT_NE(node, nullptr);
+    const std::string name = drive->GetName().GetValue();
+    const std::string project = this->WorkFile("copied.qdb");
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::SaveFile, this->WorkFile("copied"), IDOK);
+        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
+    }
+    ZRObject* first = this->OnlyOffLineChild();
+    ASSERT_NE(first, nullptr);
+    const DriveValues saved = CopiedValues(*first);
+    // A value the next copy brings, so that the file shows which copy it holds.
+    EXPECT_NE(dynamic_cast<Drive*>(first)->GetAttribute(C::kAttribute)->GetInternalAsString(), C::kShown);
+    C::HoldOwnValue(line);
+
+    platform::core::FileSystem::SetWriteFault(this->App().GetProjectStorage()->GetTmpName(), EIO);
+    {
+        ModalScript script;
+        script.ExpectMessage("Child " + name + " already exists, Replace it?", IDOK);
+        script.ExpectMessage(name + " was not copied: disk I/O error", IDOK);
+        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
+    }
+    platform::core::FileSystem::SetWriteFault({}, 0);
+    EXPECT_EQ(this->OnlyOffLineChild(), first);
+    EXPECT_NE(this->NodeUnder(this->App().GetOffLineItem(), first), nullptr);
+    ASSERT_NO_FATAL_FAILURE(this->Reopen(project));
+    ASSERT_NE(this->OnlyOffLineChild(), nullptr);
+    EXPECT_TRUE(SameValues(saved, CopiedValues(*this->OnlyOffLineChild())));
+
+    {
+        ModalScript script;
+        script.ExpectMessage("Child " + name + " already exists, Replace it?", IDOK);
+        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
+    }
+    ASSERT_NO_FATAL_FAILURE(this->Reopen(project));
+    auto* reopened = dynamic_cast<Drive*>(this->OnlyOffLineChild());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetAttribute(C::kAttribute)->GetInternalAsString(), C::kShown);
 }
 
 } // namespace
