@@ -1,19 +1,19 @@
 // "Copy to Offline" of a drive of either family on a simulated line: with no project open the copy
 // makes one and the save asks where it goes; the off-line drive and the reopened project hold the
-// drive's values.
+// drive's values. A copy the project refuses leaves it as it was.
 #include "../shell/ProjectFixture.h"
 
 #include "tests/support/family/StxFamilies.h"
 
+#include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRDevice.h"
+#include "platform/core/FileSystem.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
-
-#include "platform/core/FileSystem.h"
 
 #include <cerrno>
 #include <set>
@@ -36,6 +36,7 @@ template <> struct Copied<FenwaTraits> {
     static void HoldOwnValue(wiresim::MixedLineSim& line) { line.Fenwa().SetParameter(kNode, 0x1F6, "0021"); }
     static constexpr const char* kAttribute = "Speed Window";
     static constexpr const char* kShown = "33";
+    static constexpr const char* kEdited = "34";
 };
 template <> struct Copied<ZelnaTraits> {
     using Node = ZelnaNodeMgr;
@@ -48,6 +49,7 @@ template <> struct Copied<ZelnaTraits> {
     }
     static constexpr const char* kAttribute = "Positive Software Limit";
     static constexpr const char* kShown = "250000";
+    static constexpr const char* kEdited = "240000";
 };
 
 template <class Traits> class CopyToOffLine : public ProjectFixture {};
@@ -95,6 +97,7 @@ TYPED_TEST(CopyToOffLine, ACopyTheWorkingCopyRefusesLeavesTheProjectAsItWas) {
     using Drive = typename TypeParam::Drive;
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, C::FenwaNodes(), C::ZelnaNodes()};
     FakeClock fast{20};
+    C::HoldOwnValue(line);
     auto* drive = dynamic_cast<Drive*>(this->ScanNode(
         line.Path(), C::kNode, [](ZRScanSettings& scan) { TypeParam::ScanNodes(scan, C::kNode, C::kNode); }));
     ASSERT_NE(drive, nullptr);
@@ -107,12 +110,19 @@ TYPED_TEST(CopyToOffLine, ACopyTheWorkingCopyRefusesLeavesTheProjectAsItWas) {
         script.ExpectFile(ModalKind::SaveFile, this->WorkFile("copied"), IDOK);
         ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
     }
-    ZRObject* first = this->OnlyOffLineChild();
+    // The project's copy edited and saved: the file shows which copy it holds.
+    const auto held = [this] {
+        auto* copy = dynamic_cast<Drive*>(this->OnlyOffLineChild());
+        if (!copy)
+            return std::string("(none)");
+        ZRAttribute* attribute = copy->GetAttribute(C::kAttribute);
+        attribute->Refresh(false);
+        return attribute->GetInternalAsString();
+    };
+    auto* first = dynamic_cast<Drive*>(this->OnlyOffLineChild());
     ASSERT_NE(first, nullptr);
-    const DriveValues saved = CopiedValues(*first);
-    // A value the next copy brings, so that the file shows which copy it holds.
-    EXPECT_NE(dynamic_cast<Drive*>(first)->GetAttribute(C::kAttribute)->GetInternalAsString(), C::kShown);
-    C::HoldOwnValue(line);
+    ASSERT_TRUE(first->GetAttribute(C::kAttribute)->SetInternalAsString(C::kEdited));
+    ASSERT_TRUE(this->App().SaveDatabase());
 
     platform::core::FileSystem::SetWriteFault(this->App().GetProjectStorage()->GetTmpName(), EIO);
     {
@@ -125,8 +135,7 @@ TYPED_TEST(CopyToOffLine, ACopyTheWorkingCopyRefusesLeavesTheProjectAsItWas) {
     EXPECT_EQ(this->OnlyOffLineChild(), first);
     EXPECT_NE(this->NodeUnder(this->App().GetOffLineItem(), first), nullptr);
     ASSERT_NO_FATAL_FAILURE(this->Reopen(project));
-    ASSERT_NE(this->OnlyOffLineChild(), nullptr);
-    EXPECT_TRUE(SameValues(saved, CopiedValues(*this->OnlyOffLineChild())));
+    EXPECT_EQ(held(), C::kEdited);
 
     {
         ModalScript script;
@@ -134,9 +143,7 @@ TYPED_TEST(CopyToOffLine, ACopyTheWorkingCopyRefusesLeavesTheProjectAsItWas) {
         ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
     }
     ASSERT_NO_FATAL_FAILURE(this->Reopen(project));
-    auto* reopened = dynamic_cast<Drive*>(this->OnlyOffLineChild());
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->GetAttribute(C::kAttribute)->GetInternalAsString(), C::kShown);
+    EXPECT_EQ(held(), C::kShown);
 }
 
 } // namespace
