@@ -182,7 +182,7 @@ void ZRObject::RemoveLink(ZRObject* child) {
     const int32_t instance = child->GetInstance();
     if (DBStorage* db = ProjectDB(m_pDevice); db && instance != 0 && instance != -1) {
         int32_t id = 0;
-        if (db->FindInstance(child->GetClass(), child->GetInstance(), id))
+        if (db->FindInstance(child->GetClass(), instance, id))
             db->RemoveChild(m_Class, m_Instance, id);
     }
 }
