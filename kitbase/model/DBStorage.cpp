@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 using platform::core::FileSystem;
 using platform::core::Format;
@@ -442,11 +443,15 @@ void DBStorage::SaveDBAs(const std::string& path) {
     m_bModified = false;
 }
 
-void DBStorage::Close() {
+void DBStorage::ForgetKept() {
     m_Ids.clear();
     m_Keys.clear();
     m_Stored.clear();
     m_pLastRead = nullptr;
+}
+
+void DBStorage::Close() {
+    ForgetKept();
     m_pBooleans.reset();
     m_pFloats.reset();
     m_pIntegers.reset();
@@ -461,6 +466,43 @@ void DBStorage::RemoveDB() {
     Close();
     if (!m_FileName.empty())
         FileSystem::TryRemove(m_FileName);
+}
+
+// ---- changes
+
+DBStorage::Change::Change(DBStorage* storage) {
+    if (!storage || !storage->IsOpen() || storage->m_pDatabase->InTransaction())
+        return;
+    Engine([&] { storage->m_pDatabase->BeginTransaction(); });
+    m_pStorage = storage;
+    m_bWasModified = storage->m_bModified;
+}
+
+DBStorage::Change::~Change() {
+    RollBack();
+}
+
+void DBStorage::Change::Commit() {
+    if (!m_pStorage)
+        return;
+    // A refusal leaves the change to RollBack, or to its end.
+    Engine([&] { m_pStorage->m_pDatabase->CommitTransaction(); });
+    m_pStorage = nullptr;
+}
+
+bool DBStorage::Change::RollBack() {
+    DBStorage* storage = std::exchange(m_pStorage, nullptr);
+    if (!storage)
+        return false;
+    try {
+        storage->m_pDatabase->RollbackTransaction();
+    } catch (...) {
+        // Nothing more can be done here; the engine undoes the transaction when the file closes.
+    }
+    // Kept values may come from rows that are gone now.
+    storage->ForgetKept();
+    storage->m_bModified = m_bWasModified;
+    return true;
 }
 
 // ---- objects

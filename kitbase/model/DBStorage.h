@@ -122,6 +122,30 @@ public:
     // Statements run on the working copy since it was opened.
     uint64_t GetStatementCount() const;
 
+    // One change of the project (a delete, a copy, a move), taken whole or not at all: what is
+    // written while it lasts reaches the working copy together at Commit. A change begun inside
+    // another is part of the outer one and commits nothing itself. A change that ends without Commit,
+    // or whose Commit the working copy refuses, is rolled back: the file holds what it held, and what
+    // the storage keeps of its rows is read again. A null or closed storage makes no change.
+    class Change {
+    public:
+        explicit Change(DBStorage* storage);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+
+        // Writes the change; a refusal is thrown as ZRError with the system's reason, and the change
+        // is rolled back by RollBack or at its end.
+        void Commit();
+        // Undoes what the change wrote; true when it did, false when it is part of an outer change
+        // (or no change), whose owner decides.
+        bool RollBack();
+
+    private:
+        DBStorage* m_pStorage = nullptr; // only while this change owns the transaction
+        bool m_bWasModified = false;
+    };
+
     // Maps a store path onto the working directory below the base directory. A path that
     // would lead out of it is refused with a ZRError.
     void FormatPath(std::string& path) const;
@@ -174,6 +198,8 @@ private:
     bool FindFile(const std::string& path);
     // Whether any stored file lies below the directory.
     bool HoldsFiles(const std::string& dir);
+    // Forgets what is kept of the rows (ids, keys, values), which are read again when asked for.
+    void ForgetKept();
 
     std::unique_ptr<platform::db::Database> m_pDatabase;
     std::unique_ptr<ZRBinaryRS> m_pBinary;
@@ -185,13 +211,14 @@ private:
     std::unique_ptr<ZRFileRS> m_pFiles;
     std::unique_ptr<platform::core::WorkFileLock> m_pTmpLock;
     // Object ids found by class and instance: every value and link names its object so, and a tree
-    // attaches parent and children by turns. Forgotten when an object is deleted or the file closed.
+    // attaches parent and children by turns. Forgotten when an object is deleted, a change rolled back
+    // or the file closed.
     static uint64_t ObjectKey(int32_t cls, int32_t instance) {
         return uint64_t(uint32_t(cls)) << 32 | uint32_t(instance);
     }
     std::unordered_map<uint64_t, int32_t> m_Ids;
-    // By object id; changed by every write, forgotten when the object is deleted, its links change
-    // or the file is closed.
+    // By object id; changed by every write, forgotten when the object is deleted, its links change,
+    // a change is rolled back or the file is closed.
     std::unordered_map<int32_t, StoredValues> m_Stored;
     // Class and instance by object id, the other way round from m_Ids; an object never changes them.
     std::unordered_map<int32_t, uint64_t> m_Keys;

@@ -146,8 +146,9 @@ protected:
     // Save: write(storage) when write-valid with an id; an error is shown, then reason ValueChanged.
     template <class Write> bool SaveValue(Write&& write);
     // A new value: write(storage, next) when write-valid with an id, then reason ValueWritten; reason
-    // ValueChanged on change.
-    template <class T, class Write> bool StoreValue(T& value, T next, Write&& write);
+    // ValueChanged on change. The storage's refusal (ZRError) is shown, or with rethrow goes on to a
+    // caller that tells the user itself; the value stays as it was.
+    template <class T, class Write> bool StoreValue(T& value, T next, Write&& write, bool rethrow = false);
     // Exists without a field: false without id or device; on line the supported flag; off line
     // the read's answer, false when it throws.
     template <class Read> bool ExistsStored(Read&& read);

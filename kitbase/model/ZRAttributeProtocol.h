@@ -94,7 +94,7 @@ template <class Write> bool ZRAttribute::SaveValue(Write&& write) {
     }
 }
 
-template <class T, class Write> bool ZRAttribute::StoreValue(T& value, T next, Write&& write) {
+template <class T, class Write> bool ZRAttribute::StoreValue(T& value, T next, Write&& write, bool rethrow) {
     bool changed = next != value;
     if (IsWriteValid() && HasId()) {
         ZRStorage* storage = GetStorage();
@@ -112,6 +112,8 @@ template <class T, class Write> bool ZRAttribute::StoreValue(T& value, T next, W
                 return false;
             }
         } catch (const ZRError& error) {
+            if (rethrow)
+                throw;
             ShowNamed(error.GetMessage());
             return false;
         }

@@ -137,7 +137,17 @@ void ZRObject::AddChild(std::unique_ptr<ZRObject> owned, bool notify) {
         return;
     m_Children.Add(std::move(owned));
     child->SetParent(this);
-    StoreChild(child);
+    // A new child is stored as one change; one that has its rows (a project opening) reads them.
+    DBStorage::Change change(child->Exists(m_pDevice) ? nullptr : ProjectDB(m_pDevice));
+    try {
+        StoreChild(child);
+        change.Commit();
+    } catch (...) {
+        // Its rows are gone again: nothing may write to them or delete them.
+        if (change.RollBack())
+            child->Detach();
+        throw;
+    }
     if (notify)
         Notify(ZRUpdate::ChildAdded);
 }
@@ -162,12 +172,25 @@ void ZRObject::StoreChild(ZRObject* child) {
 std::unique_ptr<ZRObject> ZRObject::RemoveChild(ZRObject* child) {
     if (!m_Children.Contains(child))
         return nullptr;
-    if (DBStorage* db = ProjectDB(m_pDevice); db && child->GetInstance() != -1) {
+    RemoveLink(child);
+    return TakeChild(child);
+}
+
+void ZRObject::RemoveLink(ZRObject* child) {
+    // A child without a row of its own has no link, and is not looked up: after a refused change
+    // the working copy may answer nothing until the cause is gone.
+    const int32_t instance = child->GetInstance();
+    if (DBStorage* db = ProjectDB(m_pDevice); db && instance != 0 && instance != -1) {
         int32_t id = 0;
-        if (db->FindInstance(child->GetClass(), child->GetInstance(), id))
+        if (db->FindInstance(child->GetClass(), instance, id))
             db->RemoveChild(m_Class, m_Instance, id);
     }
+}
+
+std::unique_ptr<ZRObject> ZRObject::TakeChild(ZRObject* child) {
     std::unique_ptr<ZRObject> taken = m_Children.Take(child);
+    if (!taken)
+        return nullptr;
     child->SetParent(nullptr);
     Notify(ZRUpdate::ChildRemoved);
     return taken;
@@ -175,17 +198,20 @@ std::unique_ptr<ZRObject> ZRObject::RemoveChild(ZRObject* child) {
 
 void ZRObject::MoveChild(ZRObject* child) {
     ZRObject* parent = child->GetParent();
-    std::unique_ptr<ZRObject> owned = parent ? parent->RemoveChild(child) : nullptr;
-    if (!owned)
+    if (!parent || !parent->m_Children.Contains(child))
         return;
-    m_Children.Add(std::move(owned));
+    {
+        DBStorage* db = ProjectDB(m_pDevice);
+        DBStorage::Change change(db);
+        parent->RemoveLink(child);
+        int32_t id = 0;
+        if (db && db->FindInstance(child->GetClass(), child->GetInstance(), id))
+            db->AddChild(m_Class, m_Instance, id);
+        change.Commit();
+    }
+    m_Children.Add(parent->TakeChild(child));
     child->SetParent(this);
     Notify(ZRUpdate::ChildAdded);
-    if (DBStorage* db = ProjectDB(m_pDevice)) {
-        int32_t id = 0;
-        if (db->FindInstance(child->GetClass(), child->GetInstance(), id))
-            db->AddChild(m_Class, m_Instance, id);
-    }
 }
 
 ZRObject* ZRObject::GetChild(int32_t cls) {
@@ -234,14 +260,39 @@ void ZRObject::RemoveChildren() {
 }
 
 std::unique_ptr<ZRObject> ZRObject::Remove() {
-    RemoveChildren();
-    std::unique_ptr<ZRObject> self = m_pParent ? m_pParent->RemoveChild(this) : nullptr;
+    RemoveFromStorage();
+    return Unlink();
+}
+
+void ZRObject::RemoveStored() {
+    for (ZRObject* child : m_Children)
+        child->RemoveStored();
+    if (m_pParent)
+        m_pParent->RemoveLink(this);
     if (m_Instance > 0) {
         if (ZRStorage* storage = StorageOf(m_pDevice))
             storage->Delete(m_Class, m_Instance);
     }
-    m_pDevice = nullptr;
+}
+
+void ZRObject::RemoveFromStorage() {
+    DBStorage::Change change(ProjectDB(m_pDevice));
+    RemoveStored();
+    change.Commit();
+}
+
+std::unique_ptr<ZRObject> ZRObject::Unlink() {
+    while (!m_Children.empty()) {
+        ZRObject* child = m_Children.front();
+        std::unique_ptr<ZRObject> gone = child->Unlink();
+        // An override of RemoveChild that left the link in place must not make this loop forever.
+        if (!gone)
+            gone = TakeChild(child);
+    }
+    // Its row is gone: the parent has no link to look for.
     m_Instance = 0;
+    std::unique_ptr<ZRObject> self = m_pParent ? m_pParent->RemoveChild(this) : nullptr;
+    m_pDevice = nullptr;
     return self;
 }
 

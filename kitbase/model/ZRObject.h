@@ -38,7 +38,9 @@ public:
     ZRObject& operator=(const ZRObject&) = delete;
 
     // Takes ownership of the child (even when storing it throws: it is in the list by then), stores
-    // it on this object's device and, with notify, sends reason ChildAdded.
+    // it on this object's device and, with notify, sends reason ChildAdded. Off line a new child is
+    // stored as one change of the project: when that is refused none of it is stored, and the child,
+    // left in the list for the caller to take out, is bound to no storage.
     virtual void AddChild(std::unique_ptr<ZRObject> child, bool notify = true);
     virtual void Attach(ZRDevice* device, int32_t instance);
     virtual void AttachDBChildren();
@@ -65,18 +67,29 @@ public:
     virtual bool Import(std::istream& in);
     virtual void Init();
     // Takes the child over from its parent; an object without a parent is not ours to take and
-    // stays where it is.
+    // stays where it is. The stored links change first, as one change of the project: when the
+    // storage refuses, the error goes on and the child stays where it was.
     virtual void MoveChild(ZRObject* child);
     virtual void Refresh();
-    // Removes the subtree from storage for good and unlinks this object from its parent, whose
-    // ownership it hands back (null without a parent: the owner keeps it). When the storage throws
-    // after the object left its parent, the object is deleted before the error goes on, so the
-    // caller must not use it after an error.
+    // RemoveFromStorage, then Unlink. When the storage refuses, the error goes on and the objects
+    // are as they were.
     [[nodiscard]] virtual std::unique_ptr<ZRObject> Remove();
     // Unlinks the child and hands it back; null (and nothing sent) when it is not a child.
     [[nodiscard]] virtual std::unique_ptr<ZRObject> RemoveChild(ZRObject* child);
     virtual void SaveAll();
     virtual void SetParent(ZRObject* parent) { m_pParent = parent; }
+    // What leaves the storage with the subtree, children first: each object's rows, its link from its
+    // parent and what else it keeps there (a file's bytes). The objects stay as they are.
+    virtual void RemoveStored();
+
+    // Removes the subtree from storage for good (RemoveStored), off line as one change of the
+    // project. When the storage refuses, the error goes on; the project holds what it held and the
+    // objects are untouched.
+    void RemoveFromStorage();
+    // Remove's part in memory, once the subtree is out of storage: unlinks and deletes the children,
+    // then unlinks this object from its parent, whose ownership it hands back (null without a parent:
+    // the owner keeps it). The object is bound to no storage afterwards.
+    [[nodiscard]] std::unique_ptr<ZRObject> Unlink();
 
     // Attaches the child where it exists in the device's storage, else creates it there; off line
     // also records the parent-to-child link.
@@ -143,6 +156,10 @@ protected:
 private:
     // Removes (Remove) and deletes the children one by one.
     void RemoveChildren();
+    // The project's link from this object to the child goes (off line, when both have rows).
+    void RemoveLink(ZRObject* child);
+    // Unlinks the child in memory and sends reason ChildRemoved; null when it is not a child.
+    std::unique_ptr<ZRObject> TakeChild(ZRObject* child);
     // The factory's new object of the class, or null (unknown class or no factory).
     static std::unique_ptr<ZRObject> MakeObject(int32_t cls);
 

@@ -83,14 +83,25 @@ bool ZRStringAttribute::Save() {
 }
 
 bool ZRStringAttribute::SetAsString(const std::string& text) {
+    return Set(text, false);
+}
+
+bool ZRStringAttribute::SetAsStringOrThrow(const std::string& text) {
+    return Set(text, true);
+}
+
+bool ZRStringAttribute::Set(const std::string& text, bool rethrow) {
     // The object holds what the drive stores: a text set other than by typing (an import, a script,
     // a paste) is cut to the stored length here, not only on its way to the storage.
     std::string value = Trimmed(text);
     if (m_PaddedLength > 0 && value.size() > static_cast<size_t>(m_PaddedLength))
         value = Trimmed(value.substr(0, static_cast<size_t>(m_PaddedLength)));
-    return StoreValue(m_Value, std::move(value), [&](ZRStorage& storage, const std::string& v) {
-        return storage.WriteString(GetClassId(), GetInstance(), GetAttribute(), MakeValid(v));
-    });
+    return StoreValue(
+        m_Value, std::move(value),
+        [&](ZRStorage& storage, const std::string& v) {
+            return storage.WriteString(GetClassId(), GetInstance(), GetAttribute(), MakeValid(v));
+        },
+        rethrow);
 }
 
 bool ZRStringAttribute::SetInternalAsString(const std::string& text) {

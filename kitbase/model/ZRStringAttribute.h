@@ -23,6 +23,9 @@ public:
 
     std::string GetValue() { return GetAsString(); }
     bool SetValue(const std::string& text) { return SetAsString(text); }
+    // SetAsString for a caller that tells the user itself: the storage's refusal is thrown (ZRError)
+    // and the value stays as it was.
+    bool SetAsStringOrThrow(const std::string& text);
 
     void SetPadChar(char c) { m_PadChar = c; }
     char GetPadChar() const { return m_PadChar; }
@@ -44,6 +47,7 @@ protected:
 
 private:
     std::string Trimmed(const std::string& text) const;
+    bool Set(const std::string& text, bool rethrow);
 
     char m_PadChar;
     StringPaddingType m_PadType;

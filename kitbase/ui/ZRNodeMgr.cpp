@@ -1,6 +1,7 @@
 #include "kitbase/ui/ZRNodeMgr.h"
 
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
@@ -12,6 +13,7 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommandIds.h"
@@ -222,8 +224,14 @@ bool ZRNodeMgr::EditName(std::string& name) {
     if (!attribute.Validate(name))
         return false;
     // A name the storage refused must not show as the label.
-    if (!attribute.SetAsString(name))
+    try {
+        if (!attribute.SetAsStringOrThrow(name))
+            return false;
+    } catch (const ZRError& error) {
+        platform::core::MessageBox(platform::core::Format(
+            "%s was not renamed: %s", attribute.GetValue().c_str(), error.GetComboMessage().c_str()));
         return false;
+    }
     name = attribute.GetValue();
     return true;
 }
@@ -378,6 +386,12 @@ void ZRNodeMgr::CloseWindowsForCleanup() {
     CloseWindows();
     for (ZRNodeMgr* child : ChildManagers())
         child->CloseWindowsForCleanup();
+}
+
+void ZRNodeMgr::ForgetClosedForCleanup() {
+    m_bClosedForCleanup = false;
+    for (ZRNodeMgr* child : ChildManagers())
+        child->ForgetClosedForCleanup();
 }
 
 bool ZRNodeMgr::DoCloseWindows() {

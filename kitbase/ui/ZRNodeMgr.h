@@ -47,9 +47,9 @@ using ZRTreeItem = platform::ui::TreeViewItem;
 // (TailCommands: Properties, then the base map), or the base map (BaseCommands) for a class
 // without the Properties command.
 //
-// The exchange, clipboard, delete and drag-and-drop operations (Export, Import, Copy, Cut, Paste,
-// CopyObject, Overwrite, Delete, MakeUnique, CheckSpace, ShowProgressMeter, DragCopy, DragMove) are
-// defined in ZRNodeMgrTransfer.cpp.
+// The exchange, clipboard, insert, delete and drag-and-drop operations (Export, Import, Copy, Cut,
+// Paste, CopyObject, InsertChild, Overwrite, Delete, MakeUnique, CheckSpace, ShowProgressMeter,
+// DragCopy, DragMove) are defined in ZRNodeMgrTransfer.cpp.
 class ZRNodeMgr : public platform::ui::MessageHandler,
                   public platform::ui::CommandTarget,
                   public platform::core::Observer {
@@ -87,6 +87,8 @@ public:
     // Copy, then Delete; as with Delete, the caller deletes the manager after true.
     virtual bool Cut();
     // Removes the node's item and deletes its object; the caller deletes the manager after true.
+    // The windows close first; the storage then takes the delete whole, or the node stays as it was
+    // and the user is told "<name> was not deleted: <reason>" (false).
     virtual bool Delete();
     // Cut or Delete from the node's own command: on success the manager goes with the next events
     // (it is still on the stack of the command that runs). False: nothing changed.
@@ -163,6 +165,9 @@ public:
     // Reads an exchange file into a new child of the node's object.
     void Import(const char* path);
     bool CopyObject(std::string name, ZRObject* source);
+    // Adds the new object below the node's object, which stores it. One the storage refuses is taken
+    // out again and the user told "<name> was not inserted: <reason>"; false then.
+    bool InsertChild(std::unique_ptr<ZRObject> child);
     bool CheckSpace(ZRObject* source, ZRObject* replaced);
     bool ShowProgressMeter(ZRObject* source, ZRObject* target);
 
@@ -290,6 +295,8 @@ private:
     // CloseWindows of this node, then of the subtree in tree order, whatever each answers; each
     // node marked as closed for the Cleanup that follows.
     void CloseWindowsForCleanup();
+    // The node stays after all: its subtree's next Cleanup closes its windows again.
+    void ForgetClosedForCleanup();
 
     ZRObject* m_pModel;
     // Set while an ancestor's Cleanup has closed this node's windows already.

@@ -309,7 +309,7 @@ bool ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
             return false;
         }
     } catch (const ZRError& error) {
-        Box(error.GetComboMessage());
+        Box(Format("%s was not copied: %s", name.c_str(), error.GetComboMessage().c_str()));
         if (child && !DiscardChild(parent, child))
             Box(kCleanupAfterFailure);
         return false;
@@ -330,6 +330,23 @@ bool ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
         }
     }
     return true;
+}
+
+bool ZRNodeMgr::InsertChild(std::unique_ptr<ZRObject> child) {
+    ZRObject* parent = GetModel();
+    ZRObject* added = child.get();
+    if (!parent || !added)
+        return false;
+    const std::string name = added->GetName().GetValue();
+    try {
+        parent->AddChild(std::move(child), true);
+        return true;
+    } catch (const ZRError& error) {
+        Box(Format("%s was not inserted: %s", name.c_str(), error.GetComboMessage().c_str()));
+        if (!DiscardChild(parent, added))
+            Box(kCleanupAfterFailure);
+        return false;
+    }
 }
 
 bool ZRNodeMgr::Overwrite(ZRObject* source) {
@@ -400,6 +417,17 @@ bool ZRNodeMgr::DeleteAndGo() {
 bool ZRNodeMgr::Delete() {
     ZRObject* object = GetModel();
     if (object) {
+        // The windows close first, so that what they save on their way out goes with the rows. Then
+        // the storage takes the delete whole, before anything leaves the tree.
+        CloseWindowsForCleanup();
+        try {
+            object->RemoveFromStorage();
+        } catch (const ZRError& error) {
+            ForgetClosedForCleanup();
+            Box(Format("%s was not deleted: %s", object->GetName().GetValue().c_str(),
+                       error.GetComboMessage().c_str()));
+            return false;
+        }
         StopObserving(*object, this);
         StopObserving(object->GetName(), this);
         if (m_pTreeName == &object->GetName())
@@ -413,17 +441,11 @@ bool ZRNodeMgr::Delete() {
     m_pNode = nullptr;
     if (!object)
         return true;
-    // Cleared first: a failing Remove may already have deleted the object.
     SetModel(nullptr);
-    try {
-        std::unique_ptr<ZRObject> gone = object->Remove();
-        if (m_pTree)
-            m_pTree->viewport()->update();
-        return true;
-    } catch (const ZRError& error) {
-        Box(error.GetComboMessage());
-        return false;
-    }
+    std::unique_ptr<ZRObject> gone = object->Unlink();
+    if (m_pTree)
+        m_pTree->viewport()->update();
+    return true;
 }
 
 // ---- Names, space and progress
@@ -528,7 +550,13 @@ void ZRNodeMgr::DragMove(ZRTreeItem* dragged) {
     }
     ZRDevice* device = parent->GetDevice();
     if (device && device->IsOffLine() && object->GetDevice() == device) {
-        parent->MoveChild(object);
+        try {
+            parent->MoveChild(object);
+        } catch (const ZRError& error) {
+            wait.Restore();
+            Box(Format("%s was not moved: %s", object->GetName().GetValue().c_str(),
+                       error.GetComboMessage().c_str()));
+        }
         return;
     }
 

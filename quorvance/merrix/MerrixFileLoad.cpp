@@ -193,8 +193,10 @@ void MerrixFileLoad::DropTwins(ZRObject& kept) {
         if (child != &kept && child->GetName().GetAsString() == name)
             twins.push_back(child);
     // The program objects only: the file they name is the one just loaded.
-    for (ZRObject* twin : twins)
-        std::unique_ptr<ZRObject> gone = twin->ZRObject::Remove();
+    for (ZRObject* twin : twins) {
+        twin->ZRObject::RemoveStored();
+        std::unique_ptr<ZRObject> gone = twin->Unlink();
+    }
 }
 
 void MerrixFileLoad::SavePowerUpValues() {

@@ -10,7 +10,6 @@
 #include "platform/core/Text.h"
 #include "platform/ui/CommonDialogs.h"
 
-#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -100,11 +99,9 @@ void ZRDrivers::OnRemove() {
         // Out of the folder and deleted.
         std::unique_ptr<ZRObject> gone = child->Remove();
     } catch (const ZRError& e) {
+        // A driver the storage kept stays in the folder, and so does its entry.
         platform::core::MessageBox(e.GetComboMessage());
-        // A child that had left the folder when the storage failed is gone: so is its entry.
-        const ZRObject::Children& children = m_pFolder->GetChildren();
-        if (std::find(children.begin(), children.end(), child) != children.end())
-            return;
+        return;
     }
     SavePowerUpValues();
     m_Entries.erase(m_Entries.begin() + index);

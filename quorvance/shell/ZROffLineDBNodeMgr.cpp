@@ -244,7 +244,7 @@ void ZROffLineDBNodeMgr::AddNewChild(int32_t typeId, const std::string& stem) {
     std::string name = stem;
     MakeUnique(name, typeId, object->GetName().GetMaxLength());
     object->GetName().SetValue(name);
-    root->AddChild(std::move(object), true);
+    InsertChild(std::move(object));
 }
 
 void ZROffLineDBNodeMgr::InsertDrive(int family) {

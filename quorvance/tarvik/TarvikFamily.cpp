@@ -373,7 +373,7 @@ void InsertTarvikDrive(ZROffLineDBNodeMgr& root) {
     std::string name = "Drive";
     root.MakeUnique(name, type, drive->GetName().GetMaxLength());
     drive->GetName().SetValue(name);
-    parent->AddChild(std::move(drive), true);
+    root.InsertChild(std::move(drive));
 }
 
 constexpr ZRRootCommandEntry kTarvikFamilyRootCommands[] = {

@@ -206,21 +206,22 @@ void ZRFile::Create(ZRDevice* device) {
         StoreChild(child);
 }
 
-std::unique_ptr<ZRObject> ZRFile::Remove() {
+void ZRFile::RemoveStored() {
     ZRStorage* storage = FileStorageOf(this);
     const std::string path = storage ? GetPath() : std::string();
-    // On an error the object is gone already: nothing of it may be touched after this call throws.
-    std::unique_ptr<ZRObject> self = ZRObject::Remove();
+    ZRObject::RemoveStored();
     if (storage) {
         try {
             if (storage->FileExists(path))
                 storage->RemoveFile(path);
         } catch (const ZRError& error) {
+            // Off line the file goes with the object's rows or not at all.
+            if (ProjectDB(this))
+                throw;
             FileShow(
                 Format("Error trying to delete the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
         }
     }
-    return self;
 }
 
 void ZRFile::OnUpdate(platform::core::Subject* subject, platform::core::Message* message) {

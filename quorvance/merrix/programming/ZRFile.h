@@ -40,10 +40,11 @@ public:
     void Init() override;
     // The properties, then the file's bytes when the storage has the file.
     void Refresh() override;
-    [[nodiscard]] std::unique_ptr<ZRObject> Remove() override;
     void SaveAll() override;
     // Renames the file when the name changes.
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
+    // The object's rows, then the stored file.
+    void RemoveStored() override;
 
     // The working copy on disk (project database only): written out, and stored back.
     virtual bool CreateTempFile();

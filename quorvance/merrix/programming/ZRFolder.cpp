@@ -96,7 +96,7 @@ void ZRFolder::AttachFiles(int32_t fileType) {
             return;
     } catch (const ZRError& error) {
         FolderShow(Format("Error reading the project directory %s in the drive.\n%s", path.c_str(),
-                    error.GetMessage().c_str()));
+                          error.GetMessage().c_str()));
         return;
     }
     // Sub-directories are not shown: a folder holds files only.
@@ -157,7 +157,7 @@ void ZRFolder::OnUpdate(platform::core::Subject* subject, platform::core::Messag
             storage->Rename(oldPath, newPath);
         } catch (const ZRError& error) {
             FolderShow(Format("Error renaming the directory %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
-                        error.GetMessage().c_str()));
+                              error.GetMessage().c_str()));
         }
     }
     m_PrevName = name;
@@ -175,22 +175,20 @@ void ZRFolder::MoveChild(ZRObject* child) {
         storage->Rename(oldPath, newPath);
     } catch (const ZRError& error) {
         FolderShow(Format("Error renaming the directory %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
-                    error.GetMessage().c_str()));
+                          error.GetMessage().c_str()));
     }
 }
 
-std::unique_ptr<ZRObject> ZRFolder::Remove() {
+void ZRFolder::RemoveStored() {
     ZRStorage* storage = FolderStorageOf(this);
     const std::string path = storage ? GetPath() : std::string();
-    // On an error the object is gone already: nothing of it may be touched after this call throws.
-    std::unique_ptr<ZRObject> self = ZRObject::Remove();
+    ZRObject::RemoveStored();
     if (storage) {
         try {
             storage->RemoveDir(path);
         } catch (const ZRError& error) {
             FolderShow(Format("Error trying to delete the directory %s.\n%s", path.c_str(),
-                        error.GetMessage().c_str()));
+                              error.GetMessage().c_str()));
         }
     }
-    return self;
 }

@@ -25,10 +25,10 @@ public:
     void Init() override;
     // Re-parents the child and moves its directory or file with it.
     void MoveChild(ZRObject* child) override;
-    // The object and its children, then the directory.
-    [[nodiscard]] std::unique_ptr<ZRObject> Remove() override;
     // Renames the directory when the name changes.
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
+    // The object and its children, then the directory.
+    void RemoveStored() override;
 
     void SetExtension(const std::string& extension) { m_Extension = extension; }
     std::string GetExtension() const { return m_Extension; }

@@ -566,6 +566,63 @@ TEST_F(DBStorageTest, AfterAFailedWriteToTheWorkingCopyTheNextSaveSucceedsAndNot
     EXPECT_EQ(bytes, (ZRStorage::Bytes{'n', 'e', 'w'}));
 }
 
+// A change reaches the working copy whole at its Commit or not at all; a change begun inside it is
+// part of it. A refused or abandoned change leaves no row behind, nor anything the storage kept of
+// its rows, nor its mark of changes.
+TEST_F(DBStorageTest, AChangeReachesTheWorkingCopyWholeOrNotAtAll) {
+    auto db = NewStorage();
+    db->OpenDB(SavedProject("Target.qdb"));
+    std::string value;
+    const auto change = [&](bool commit) {
+        DBStorage::Change outer(db.get());
+        int32_t instance = 2;
+        db->Create(-181, instance);
+        int32_t id = 0;
+        ASSERT_TRUE(db->FindInstance(-181, 2, id));
+        db->WriteString(-181, 2, 7, "new");
+        db->WriteString(-181, 1, -1000, "Changed");
+        ASSERT_TRUE(db->ReadString(-181, 1, -1000, value));
+        {
+            DBStorage::Change inner(db.get());
+            ASSERT_TRUE(db->AddChild(-181, 1, id));
+            inner.Commit();
+        }
+        EXPECT_TRUE(db->IsModified());
+        if (commit)
+            outer.Commit();
+    };
+    const auto unchanged = [&] {
+        EXPECT_FALSE(db->ObjectExists(-181, 2));
+        EXPECT_EQ(ErrorOf([&] { db->ReadString(-181, 2, 7, value); }), "Object doesn't exist");
+        db->ReadString(-181, 1, -1000, value);
+        EXPECT_EQ(value, "Project");
+        ZRStorage::Ids links;
+        db->GetChildren(-181, 1, links);
+        EXPECT_TRUE(links.empty());
+        EXPECT_FALSE(db->IsModified());
+    };
+
+    for (int error : {EIO, ENOSPC}) {
+        SCOPED_TRACE(error);
+        FileSystem::SetWriteFault(db->GetTmpName(), error);
+        EXPECT_NE(ErrorOf([&] { change(true); }), "");
+        FileSystem::SetWriteFault({}, 0);
+        unchanged();
+    }
+    change(false);
+    unchanged();
+
+    change(true);
+    db->SaveDB();
+    auto again = NewStorage();
+    again->OpenDB(dir.File("Target.qdb"));
+    again->ReadString(-181, 2, 7, value);
+    EXPECT_EQ(value, "new");
+    ZRStorage::Ids links;
+    again->GetChildren(-181, 1, links);
+    EXPECT_EQ(links.size(), 1u);
+}
+
 TEST_F(DBStorageTest, FilesThatAreNotProjectsAreRefusedAndLeftAlone) {
     std::string good = SavedProject("Good.qdb");
     auto make = [&](const std::string& name, std::vector<std::string> sql) {

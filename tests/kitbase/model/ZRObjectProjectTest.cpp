@@ -1,9 +1,11 @@
 // Workspace objects in a project database: stored subtrees rebuilt through the factory, and the
 // parent-to-child links kept sound when rows are missing.
 #include "kitbase/model/DBStorage.h"
+#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
+#include "platform/core/FileSystem.h"
 
 #include "support/ModalScript.h"
 #include "support/model/ProjectDb.h"
@@ -12,12 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace unit_ZRObjectProjectTest {
 
 namespace {
 
+using platform::core::FileSystem;
 using platform::core::IDOK;
 
 const char* const kCorruptedProject = "Corrupted data file. Data may have been lost.";
@@ -147,6 +151,58 @@ TEST_F(ZRObjectProjectTest, LinksFollowMovesAndStayWhenTheChildHasNoRow) {
     EXPECT_EQ(to->RemoveChild(ghost).get(), ghost);
     EXPECT_EQ(Links(101, 2).size(), 1u);
     EXPECT_EQ(to->GetChildren().size(), 1u);
+}
+
+// A remove, a move or an add that the working copy refuses changes nothing: the project keeps its
+// rows and links, and the objects their places, children and values, and they take edits as before.
+// An added child left behind is bound to no storage. Once the cause is gone each goes through.
+TEST_F(ZRObjectProjectTest, ChangesTheWorkingCopyRefusesLeaveProjectAndObjectsAsTheyWere) {
+    auto root = StoredRoot({101, 101});
+    ZRObject* from = root->GetChildren()[0];
+    ZRObject* to = root->GetChildren()[1];
+    auto* moved = static_cast<TestObject*>(from->GetChild(TestObject::kClass));
+    auto* inner = static_cast<TestObject*>(moved->GetChild(TestObject::kClass));
+    auto made = std::make_unique<TestObject>();
+    TestObject* added = made.get();
+    added->Init();
+
+    FileSystem::SetWriteFault(db->GetTmpName(), EIO);
+    EXPECT_THROW(std::unique_ptr<ZRObject> gone = moved->Remove(), ZRError);
+    EXPECT_THROW(to->MoveChild(moved), ZRError);
+    EXPECT_THROW(to->AddChild(std::move(made)), ZRError);
+    FileSystem::SetWriteFault({}, 0);
+
+    EXPECT_EQ(from->GetChildren(), ZRObject::ObjectList{moved});
+    EXPECT_EQ(moved->GetChildren(), ZRObject::ObjectList{inner});
+    EXPECT_EQ(Links(101, 1).size(), 1u);
+    EXPECT_EQ(Links(TestObject::kClass, 2).size(), 1u);
+    EXPECT_EQ(to->GetChildren(), ZRObject::ObjectList{added});
+    EXPECT_EQ(added->GetInstance(), 0);
+    EXPECT_EQ(added->GetDevice(), nullptr);
+    std::unique_ptr<ZRObject> dropped = to->RemoveChild(added);
+    EXPECT_EQ(dropped.get(), added);
+    EXPECT_TRUE(Links(101, 2).empty());
+    ZRStorage::Ids stored;
+    db->GetInstanceList(TestObject::kClass, stored);
+    EXPECT_EQ(stored.size(), 3u);
+    ASSERT_TRUE(inner->Long(0).SetValue(5));
+    {
+        auto again = Reattach();
+        auto* read = static_cast<TestObject*>(again->GetChildren()[0]->GetChildren()[0]->GetChildren()[0]);
+        read->Refresh();
+        EXPECT_EQ(read->Long(0).GetInternalValue(), 5);
+    }
+
+    to->MoveChild(moved);
+    EXPECT_TRUE(Links(101, 1).empty());
+    EXPECT_EQ(Links(101, 2).size(), 1u);
+    std::unique_ptr<ZRObject> gone = moved->Remove();
+    EXPECT_EQ(gone.get(), moved);
+    EXPECT_TRUE(moved->GetChildren().empty());
+    EXPECT_TRUE(Links(101, 2).empty());
+    stored.clear();
+    db->GetInstanceList(TestObject::kClass, stored);
+    EXPECT_EQ(stored.size(), 1u);
 }
 
 // Attaching an opened project reads each value table once, whatever the number of objects;

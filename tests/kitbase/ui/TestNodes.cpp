@@ -135,10 +135,10 @@ void TestNodeMgr::BuildCommandRows(std::list<std::unique_ptr<ZRGridRow>>& rows) 
 
 // ---- TestTree
 
-TestTree::TestTree(platform::ui::MainWindow* main) : root(std::make_unique<TestObject>()) {
+TestTree::TestTree(platform::ui::MainWindow* main, ZRDevice* on) : root(std::make_unique<TestObject>()) {
     root->Init();
     root->GetName().SetValue("Root");
-    root->Create(&device);
+    root->Create(on ? on : &device);
     view = std::make_unique<ZRWorkspaceView>();
     ZRTreeItem* item = view->InsertItem("Root");
     rootNode = new TestNodeMgr(item, root.get(), view.get());

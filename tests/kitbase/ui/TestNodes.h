@@ -134,10 +134,11 @@ public:
 };
 
 // A workspace view holding one root item, whose object ("Root", a TestObject on an off-line test
-// device) and TestNodeMgr the tree owns. Children added below objects appear as items at once.
+// device, or on the device given) and TestNodeMgr the tree owns. Children added below objects appear
+// as items at once.
 class TestTree {
 public:
-    explicit TestTree(platform::ui::MainWindow* main = nullptr);
+    explicit TestTree(platform::ui::MainWindow* main = nullptr, ZRDevice* on = nullptr);
     // The view cleans up and deletes the managers, then the objects go.
     ~TestTree();
     TestTree(const TestTree&) = delete;

@@ -3,16 +3,20 @@
 
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/model/ProjectDb.h"
 #include "support/ui/UiTestApp.h"
 
+#include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRProgress.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/FileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +26,7 @@ namespace unit_ZRNodeMgrTransferTest {
 
 namespace {
 
+using platform::core::FileSystem;
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 
@@ -432,6 +437,124 @@ TEST_F(ZRNodeMgrDropTest, OnLineMoveOutOfTheReplacedNamesakeEndsWithTheCopy) {
     EXPECT_TRUE(moved->GetChildren().empty());
     EXPECT_EQ(TestNodeMgr::s_Live, live - 1);
 }
+
+// ---- Changes the project refuses
+
+// A change, the box that tells of its refusal (before the reason), and the tree once it went through.
+struct Refused {
+    const char* change;
+    const char* told;
+    std::vector<std::string> after;
+};
+
+void PrintTo(const Refused& refused, std::ostream* out) {
+    *out << refused.change;
+}
+
+const Refused kRefused[] = {
+    {"delete", "A was not deleted: ", {"F"}},
+    {"cut", "A was not deleted: ", {"F"}},
+    {"rename", "A was not renamed: ", {"B", "B/Inner", "F"}},
+    {"paste", "A was not copied: ", {"A", "A/Inner", "F", "F/A", "F/A/Inner"}},
+    {"move", "A was not moved: ", {"F", "F/A", "F/A/Inner"}},
+};
+
+// A tree on a project database whose working copy refuses every write while the fault is on.
+class RefusedChangeTest : public testing::TestWithParam<Refused> {
+protected:
+    RefusedChangeTest() {
+        TestApp();
+        ZRClipboard::Instance()->Clear();
+        TestObject* a = tree.AddChild("A");
+        tree.AddChild("Inner", a);
+        tree.AddChild("F");
+    }
+    ~RefusedChangeTest() override {
+        FileSystem::SetWriteFault({}, 0);
+        ZRClipboard::Instance()->Clear();
+    }
+
+    TestNodeMgr& Node(const std::string& path) {
+        TestNodeMgr* node = tree.Node(path);
+        EXPECT_NE(node, nullptr) << path;
+        return *node;
+    }
+    void Run(const std::string& change) {
+        if (change == "delete" || change == "cut") {
+            TestNodeMgr* node = &Node("Root?A");
+            if (change == "delete" ? node->Delete() : node->Cut())
+                delete node;
+        } else if (change == "rename") {
+            std::string name = "B";
+            Node("Root?A").EditName(name);
+        } else if (change == "paste") {
+            ASSERT_TRUE(Node("Root?A").Copy());
+            Node("Root?F").Paste();
+        } else if (change == "move") {
+            Node("Root?F").DragMove(tree.Item("Root?A"));
+        }
+    }
+    // The labels below the item (the root), depth first, each after its parent's path.
+    std::vector<std::string> Shown(ZRTreeItem* item = nullptr, const std::string& path = "") {
+        std::vector<std::string> labels;
+        for (ZRTreeItem* child : tree.view->Children(item ? item : tree.rootNode->GetNode())) {
+            labels.push_back(path + tree.view->ItemText(child));
+            for (const std::string& below : Shown(child, labels.back() + "/"))
+                labels.push_back(below);
+        }
+        return labels;
+    }
+    static void Names(ZRObject& object, const std::string& path, std::vector<std::string>& names) {
+        for (ZRObject* child : object.GetChildren()) {
+            names.push_back(path + child->GetName().GetValue());
+            Names(*child, names.back() + "/", names);
+        }
+    }
+    // The tree as a save writes it and an open reads it back.
+    std::vector<std::string> Saved() {
+        const std::string file = dir.File("saved.qdb");
+        project.db->SaveDBAs(file);
+        DBStorage reopened;
+        reopened.OpenDB(file);
+        TestDevice device(&reopened, true);
+        TestObject root;
+        root.Init();
+        root.Attach(&device, tree.root->GetInstance());
+        std::vector<std::string> names;
+        Names(root, "", names);
+        return names;
+    }
+
+    ProjectDb project;
+    TestTree tree{nullptr, &project.device};
+    TempDir dir;
+};
+
+// The tree shows what the project holds, and the user hears once which change failed and why; once
+// the cause is gone the same change goes through, into the file as well.
+TEST_P(RefusedChangeTest, LeavesTreeAndProjectAsTheyWereAndIsToldOnceThenGoesThrough) {
+    const Refused& c = GetParam();
+    const std::vector<std::string> before = {"A", "A/Inner", "F"};
+    ASSERT_EQ(Shown(), before);
+    FileSystem::SetWriteFault(project.db->GetTmpName(), EIO);
+    {
+        ModalScript script;
+        script.ExpectMessage(std::string(c.told) + "disk I/O error", IDOK);
+        Run(c.change);
+    }
+    FileSystem::SetWriteFault({}, 0);
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(Saved(), before);
+
+    Run(c.change);
+    EXPECT_EQ(Shown(), c.after);
+    EXPECT_EQ(Saved(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RefusedChangeTest, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<Refused>& info) {
+                             return std::string(info.param.change);
+                         });
 
 } // namespace
 
