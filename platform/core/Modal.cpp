@@ -51,13 +51,24 @@ ModalHook& GetModalHook() { return *g_hook; }
 
 int RunModal(ModalRequest& request) { return g_hook->Run(request); }
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+namespace {
+int RunMessageBox(const std::string& text, const std::string& caption, unsigned flags, bool unasked) {
     ModalRequest request;
     request.kind = ModalKind::MessageBox;
     request.text = text;
     request.caption = caption.empty() ? kProductName : caption;
     request.flags = flags;
+    request.unasked = unasked;
     return RunModal(request);
+}
+} // namespace
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return RunMessageBox(text, caption, flags, false);
+}
+
+int UnaskedMessageBox(const std::string& text, unsigned flags) {
+    return RunMessageBox(text, {}, flags, true);
 }
 
 ScriptedModalHook& ScriptedModalHook::Expect(ModalKind kind, const std::string& match, Answer answer) {

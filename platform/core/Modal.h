@@ -49,6 +49,9 @@ struct ModalRequest {
     int dialogId = 0;       // dialog resource id
     int x = 0, y = 0;       // pop-up menus: screen position
     void* dialog = nullptr; // the dialog object, for answers that fill its controls
+    // Opened by the program on its own (the serial line telling of a lost link or a failed port),
+    // never by the user's input: no key given before the user could see it answers it.
+    bool unasked = false;
 };
 
 class ModalHook {
@@ -75,6 +78,8 @@ int RunModal(ModalRequest& request);
 
 // The plain message box; caption defaults to the product name.
 int MessageBox(const std::string& text, const std::string& caption = {}, unsigned flags = MB_OK);
+// The same, opened by the program on its own (ModalRequest::unasked).
+int UnaskedMessageBox(const std::string& text, unsigned flags = MB_OK);
 
 // The answers a test expects to give, in order.
 class ScriptedModalHook : public ModalHook {

@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
@@ -26,8 +28,15 @@
 #include <QWidget>
 #include <QWindow>
 
+#ifdef QV_X11_INPUT
+#include <xcb/xcb.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -169,8 +178,11 @@ std::vector<KeptInput> g_kept;
 QPointer<QObject> g_keptStopPress;
 // The key of the kept press on a stop: while it is held, its repeats add nothing.
 int g_keptStopKey = 0;
+// The kept stop being pressed now.
+QPointer<QObject> g_pressingStop;
 
 std::function<long long()> g_inputClock;
+InputTime g_inputTime = InputTime::Stamped;
 
 long long Now() {
     if (g_inputClock)
@@ -181,8 +193,63 @@ long long Now() {
     return clock.elapsed();
 }
 
-// The line's busy rounds so far, and the count when each user input now being handled began: a
-// box opened by the input with the line left alone meanwhile was asked for by the user.
+// An input event carries the moment it was given on the system's clock (the X server's), not on
+// ours. How late input reaches the program, at least, maps that clock onto ours: the least
+// difference between the moment an event is handled and its stamp, over the last two windows of
+// half a minute, so a clock that drifts is followed. A difference an hour greater starts afresh:
+// the system's clock wrapped or started again.
+constexpr long long kLatenessWindowMs = 30000;
+constexpr long long kNewEpochMs = 3600000;
+struct Lateness {
+    bool any = false;
+    long long least = 0;
+    long long since = 0;
+};
+Lateness g_lateBefore, g_lateNow;
+
+bool LeastLateness(long long& least) {
+    if (!g_lateBefore.any && !g_lateNow.any)
+        return false;
+    least = !g_lateBefore.any ? g_lateNow.least
+            : !g_lateNow.any  ? g_lateBefore.least
+                              : std::min(g_lateBefore.least, g_lateNow.least);
+    return true;
+}
+
+void NoteStamp(const QEvent* event) {
+    if (g_inputTime != InputTime::Stamped || !IsInput(event->type()))
+        return;
+    const quint64 stamp = static_cast<const QInputEvent*>(event)->timestamp();
+    if (stamp == 0)
+        return;
+    const long long now = Now();
+    const long long late = now - static_cast<long long>(stamp);
+    if (long long least = 0; LeastLateness(least) && late - least > kNewEpochMs)
+        g_lateBefore = g_lateNow = {};
+    if (g_lateNow.any && now - g_lateNow.since >= kLatenessWindowMs) {
+        g_lateBefore = g_lateNow;
+        g_lateNow = {};
+    }
+    if (!g_lateNow.any)
+        g_lateNow = {true, late, now};
+    else
+        g_lateNow.least = std::min(g_lateNow.least, late);
+}
+
+// The moment on our clock that an input event was given: its stamp read through the least
+// lateness, or the moment it is handled when it has none.
+long long GivenAt(const QEvent& event) {
+    const long long now = Now();
+    const quint64 stamp = static_cast<const QInputEvent&>(event).timestamp();
+    long long least = 0;
+    if (g_inputTime != InputTime::Stamped || stamp == 0 || !LeastLateness(least))
+        return now;
+    return std::min(now, static_cast<long long>(stamp) + least);
+}
+
+// The line's busy rounds and the boxes it opened so far, and the count when each user input now
+// being handled began: a box opened by the input with the line left alone meanwhile was asked for
+// by the user.
 long long g_busyRounds = 0;
 std::vector<long long> g_inputRounds;
 // The busy rounds when the outermost event now handled began, or, with none handled, when the
@@ -196,15 +263,20 @@ long long g_restRounds = 0;
 bool InsideExchange() {
     return g_busyRounds != (g_handling > 0 ? g_handlingRounds : g_restRounds);
 }
+// The box about to open was opened by the line (ModalScope): the user did not ask for it.
+bool g_nextBoxUnasked = false;
 
-// A box on the screen: since when, the window that was active before it, and the keys whose
-// press it took.
+// A box shown: the window that was active before it, since when it is on the screen, and the keys
+// whose press it took.
 struct BoxShown {
     QPointer<QWidget> box;
     QPointer<QWidget> behind;
     // Opened by the user's own input, not by the line: the keys typed at once are for it.
     bool asked = false;
-    long long since = 0;
+    // On the screen from its first exposure, which the window manager gives once it maps the box;
+    // it is painted in the same turn.
+    bool seen = false;
+    long long seenSince = 0;
     std::vector<int> took;
     // The key whose shortcut check came too early: its press, which follows, is too early as well.
     int early = 0;
@@ -212,6 +284,16 @@ struct BoxShown {
 std::vector<BoxShown> g_boxesShown;
 
 void NoteBox(QObject* receiver, QEvent::Type type) {
+    if (type == QEvent::Expose) {
+        auto* native = qobject_cast<QWindow*>(receiver);
+        for (BoxShown& shown : g_boxesShown)
+            if (native && !shown.seen && shown.box && shown.box->windowHandle() == native &&
+                native->isExposed()) {
+                shown.seen = true;
+                shown.seenSince = Now();
+            }
+        return;
+    }
     auto* box = qobject_cast<QWidget*>(receiver);
     if (!box || !box->isWindow() || !box->isModal() || box->windowType() == Qt::Popup)
         return;
@@ -224,14 +306,14 @@ void NoteBox(QObject* receiver, QEvent::Type type) {
     shown.behind = active && active != box ? active
                    : box->parentWidget()   ? box->parentWidget()->window()
                                            : nullptr;
-    shown.asked = !g_inputRounds.empty() && g_inputRounds.back() == g_busyRounds;
-    shown.since = Now();
+    shown.asked = !std::exchange(g_nextBoxUnasked, false) && !g_inputRounds.empty() &&
+                  g_inputRounds.back() == g_busyRounds;
     g_boxesShown.push_back(std::move(shown));
 }
 
-// Whether a key that reaches a box came before the user could see the box: pressed sooner than
-// kBoxSeenAfterMs after it was shown, or the release or repeat of a key whose press it did not
-// take. Such a key was aimed at the window behind the box (behind, null when there was none).
+// Whether a key that reaches a box came before the user could see the box: given before it was on
+// the screen or sooner than kBoxSeenAfterMs after, or the release or repeat of a key whose press it
+// did not take. Such a key was aimed at the window behind the box (behind, null when there was none).
 bool TooEarlyForBox(QObject* receiver, const QEvent* event, QPointer<QWidget>& behind) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
@@ -245,7 +327,8 @@ bool TooEarlyForBox(QObject* receiver, const QEvent* event, QPointer<QWidget>& b
     const bool took = std::find(shown->took.begin(), shown->took.end(), key.key()) != shown->took.end();
     bool early = !took;
     if (type != QEvent::KeyRelease && !key.isAutoRepeat()) {
-        early = shown->early == key.key() || Now() - shown->since < kBoxSeenAfterMs;
+        early =
+            shown->early == key.key() || !shown->seen || GivenAt(key) - shown->seenSince < kBoxSeenAfterMs;
         if (type == QEvent::ShortcutOverride) {
             shown->early = early ? key.key() : 0;
         } else {
@@ -549,8 +632,8 @@ RowMade MadeBy(std::vector<KeptInput>::const_iterator end, const QAbstractItemVi
     return made;
 }
 
-// Notes the row a stop acts on while its view has the focus or a click kept before it goes there:
-// the row the input kept before it makes current, else the current one.
+// Notes the row a stop acts on, wherever the focus is: the row the input kept before it makes
+// current, else the current one.
 void NoteChoice(KeptInput& stop) {
     const StopChoice* choice = ChoiceOf(stop.stop);
     stop.stopText = TextOf(stop.stop);
@@ -558,9 +641,6 @@ void NoteChoice(KeptInput& stop) {
         return;
     QAbstractItemView* view = choice->view;
     const RowMade made = MadeBy(g_kept.cend(), view);
-    QWidget* focus = QApplication::focusWidget();
-    if (!made.clicked && !made.keys && !(focus && (focus == view || view->isAncestorOf(focus))))
-        return;
     stop.choosing = true;
     stop.choiceView = view;
     // Keys kept before it move the row: it is the one they leave, unless a question drops them.
@@ -584,9 +664,10 @@ bool ChooseAgain(const KeptInput& kept) {
         return !view->currentIndex().isValid();
     if (!kept.choice.isValid())
         return false;
-    // The click that chose it gave the view the focus, and with it what a command acts on.
-    if (kept.rowClicked && view->window()->focusWidget() != view)
-        view->setFocus(Qt::MouseFocusReason);
+    // What a command acts on follows the focus: the view takes it, as the click that chose the row
+    // gave it, also when the stop was given from elsewhere (a main menu).
+    if (QWidget* focus = view->window()->focusWidget(); focus != view && !view->isAncestorOf(focus))
+        view->setFocus(kept.rowClicked ? Qt::MouseFocusReason : Qt::OtherFocusReason);
     if (view->currentIndex().siblingAtColumn(0) != kept.choice)
         view->setCurrentIndex(kept.choice);
     return view->currentIndex().siblingAtColumn(0) == kept.choice;
@@ -731,7 +812,9 @@ void PressStop(const KeptInput& kept) {
             chosen();
         }
     }
+    const QPointer<QObject> before = std::exchange(g_pressingStop, kept.stop);
     Press(kept.stop);
+    g_pressingStop = before;
 }
 
 void HandOver(const KeptInput& kept, QWidget* menu) {
@@ -866,6 +949,110 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
     }
     (*work)();
 }
+
+// Keeps the input that presses a stop, once: the release or double click of a press already kept
+// adds nothing. Under a box, where stops go first, a stop given again while it is kept or being
+// pressed adds nothing either: the key the user aims at a box before seeing it is no second stop.
+void KeepStop(QObject* receiver, QEvent* event, QObject* stop, QWidget* menu) {
+    const QEvent::Type type = event->type();
+    const bool pressed = !g_kept.empty() && g_kept.back().stop == stop;
+    const bool again = BoxUp() && (stop == g_pressingStop ||
+                                   std::any_of(g_kept.begin(), g_kept.end(), [stop](const KeptInput& kept) {
+                                       return kept.isStop && kept.stop == stop;
+                                   }));
+    if (!again && !Presses(type) && pressed)
+        return;
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+        g_keptStopPress = stop;
+        g_keptStopKey = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    }
+    if (again)
+        return;
+    KeptInput kept;
+    kept.receiver = receiver;
+    kept.window = WindowOf(receiver);
+    kept.menu = menu;
+    kept.event.reset(event->clone());
+    kept.stop = stop;
+    kept.isStop = true;
+    NoteChoice(kept);
+    g_kept.push_back(std::move(kept));
+    ScheduleReplay(0);
+    TellStopKept(stop);
+}
+
+// The system hands a click to the window under the pointer, and the toolkit drops a click on a
+// window a box blocks without a word. One on a stop there before the user could see the box was
+// aimed at the stop: it is kept as one, as a key given then is (ShowBox). It is read from the
+// system's own events (X11, the core protocol's or the input extension's press), which come first.
+template <class T> T At(const unsigned char* bytes, size_t offset) {
+    T value;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
+}
+
+void KeepEarlyClick(quint64 windowId, QPointF at, quint64 stamp, unsigned button) {
+    QWindow* native = nullptr;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->handle() && window->winId() == windowId)
+            native = window;
+    if (!native || button != 1 || !BlockedByBox(native))
+        return;
+    QWindow* modal = QGuiApplication::modalWindow();
+    const auto shown = std::find_if(g_boxesShown.begin(), g_boxesShown.end(), [modal](const BoxShown& b) {
+        return b.box && b.box->windowHandle() == modal;
+    });
+    if (shown == g_boxesShown.end())
+        return;
+    const QPointF local = at / native->devicePixelRatio();
+    QMouseEvent press(QEvent::MouseButtonPress, local, native->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(stamp);
+    if (shown->seen && GivenAt(press) - shown->seenSince >= kBoxSeenAfterMs)
+        return;
+    if (QObject* stop = StopControlOf(native, &press))
+        KeepStop(native, &press, stop, QApplication::activePopupWidget());
+}
+
+class EarlyClicks : public QAbstractNativeEventFilter {
+public:
+    EarlyClicks() {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+#ifdef QV_X11_INPUT
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+            const char name[] = "XInputExtension";
+            xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+                connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
+            if (reply && reply->present)
+                m_inputExtension = reply->major_opcode;
+            std::free(reply);
+        }
+#endif
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || g_boxesShown.empty() || g_sending)
+            return false;
+        const auto* event = static_cast<const unsigned char*>(message);
+        constexpr unsigned char kButtonPress = 4, kGenericEvent = 35;
+        constexpr uint16_t kInputButtonPress = 4;
+        const unsigned char kind = event[0] & 0x7f;
+        if (kind == kButtonPress)
+            KeepEarlyClick(At<uint32_t>(event, 12), QPointF(At<int16_t>(event, 24), At<int16_t>(event, 26)),
+                           At<uint32_t>(event, 4), event[1]);
+        else if (kind == kGenericEvent && m_inputExtension && event[1] == m_inputExtension &&
+                 At<uint16_t>(event, 8) == kInputButtonPress)
+            KeepEarlyClick(At<uint32_t>(event, 24),
+                           QPointF(At<int32_t>(event, 44) / 65536.0, At<int32_t>(event, 48) / 65536.0),
+                           At<uint32_t>(event, 12), At<uint32_t>(event, 16));
+        return false;
+    }
+
+private:
+    unsigned char m_inputExtension = 0;
+};
+
 } // namespace
 
 // Input meant for a window that must stay still while the line is busy does not reach it then: it
@@ -874,8 +1061,11 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
 // some input (the keyboard's context-menu key) to widgets by roads that application event filters
 // do not see.
 bool HoldUserInput(QObject* receiver, QEvent* event) {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+    // The system's clicks are read before the toolkit drops any (KeepEarlyClick).
+    static EarlyClicks earlyClicks;
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Expose)
         NoteBox(receiver, event->type());
+    NoteStamp(event);
     // A hold-to-run control's hold ends, once, however the user can no longer end it.
     if (Hold::Watch(receiver, event))
         return true;
@@ -938,25 +1128,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
             return false;
     }
     if (QObject* stop = Keeps(event) ? StopControlOf(receiver, event) : nullptr) {
-        // One press a click: the release or double click of a press already kept adds nothing.
-        const bool pressed = !g_kept.empty() && g_kept.back().stop == stop;
-        if (Presses(type) || !pressed) {
-            KeptInput kept;
-            kept.receiver = receiver;
-            kept.window = WindowOf(receiver);
-            kept.menu = menu;
-            kept.event.reset(event->clone());
-            kept.stop = stop;
-            kept.isStop = true;
-            NoteChoice(kept);
-            g_kept.push_back(std::move(kept));
-            if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
-                g_keptStopPress = stop;
-                g_keptStopKey = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
-            }
-            ScheduleReplay(0);
-            TellStopKept(stop);
-        }
+        KeepStop(receiver, event, stop, menu);
         return true;
     }
     // While a window that stops the work is up, the rest is still, as it was under a modal one.
@@ -995,6 +1167,21 @@ void KeepWaitingInput() {
     } reset;
     // Due timers and posted work run as well; the idle work does not, a modal being up.
     QCoreApplication::processEvents();
+}
+
+bool ShowBox(QDialog& box) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QElapsedTimer waited;
+    waited.start();
+    // Wakes the wait at its limit.
+    QTimer limit;
+    limit.start(kBoxTakesKeyboardMs);
+    while (box.isVisible() &&
+           !(box.isActiveWindow() && box.windowHandle() && box.windowHandle()->isExposed()) &&
+           waited.elapsed() < kBoxTakesKeyboardMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return box.isVisible();
 }
 
 bool PumpEvents(PumpMode mode) {
@@ -1137,10 +1324,21 @@ void PostLater(QObject* context, std::function<void()> work) {
         context, [guard, shared] { RunWhenLineFree(guard, shared); }, Qt::QueuedConnection);
 }
 
-ModalScope::ModalScope(bool menu) : m_menu(menu), m_sending(g_sending) {
-    // The system hands no release to a window a box blocks: what is held is let go of first.
-    if (!menu)
+ModalScope::ModalScope(bool menu, bool unasked) : m_menu(menu), m_sending(g_sending) {
+    // A box the line opens is the line at work: no box after it in the same input was asked for,
+    // and a hold it lets go of is let go of after it, never from inside the line's own error.
+    if (unasked && !menu) {
+        g_nextBoxUnasked = true;
+        ++g_busyRounds;
+    }
+    // The system hands no release to a window a box blocks: what is held is let go of first. The
+    // let-go's own exchange is no line at work between the user's input and a box it asked for.
+    if (!menu) {
+        const long long before = g_busyRounds;
         Hold::BoxOpens();
+        if (!g_inputRounds.empty() && g_inputRounds.back() == before)
+            g_inputRounds.back() = g_busyRounds;
+    }
     ++g_modalDepth;
     if (menu && m_sending)
         ++g_handedMenuRuns;
@@ -1153,6 +1351,7 @@ ModalScope::ModalScope(bool menu) : m_menu(menu), m_sending(g_sending) {
 }
 ModalScope::~ModalScope() {
     --g_modalDepth;
+    g_nextBoxUnasked = false;
     if (m_menu && m_sending)
         --g_handedMenuRuns;
     if (!m_menu)
@@ -1238,8 +1437,10 @@ bool HasKeptInput() {
     return !g_kept.empty();
 }
 
-void SetInputClock(std::function<long long()> clock) {
+void SetInputClock(std::function<long long()> clock, InputTime given) {
     g_inputClock = std::move(clock);
+    g_inputTime = given;
+    g_lateBefore = g_lateNow = {};
 }
 
 bool InModal() {

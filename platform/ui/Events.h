@@ -6,6 +6,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QDialog;
 class QEvent;
 class QMenu;
 class QObject;
@@ -64,12 +65,13 @@ void PressStopFor(QObject* stop, const QEvent& as);
 // kept, or null. A menu the program waits on for its answer (a context menu) is closed by the
 // question; the stop chosen in it is then its answer, with the items still there to say which.
 QAction* TakeKeptStopIn(const QMenu& menu);
-// A stop that acts on what is chosen in view (its current row, a workspace's node) while the view
-// has the focus. A press kept then acts on the row that was chosen when the user gave it, the
-// clicks on rows kept before it included, also after a question dropped those clicks; when that
-// row is gone, or cannot be known (keys kept for the view were dropped), it presses nothing and
-// the user is told. chosen runs once the row is current, before the press (the control's state
-// follows the choice).
+// A stop that acts on what is chosen in view (its current row, a workspace's node). A press kept
+// then acts on the row that was chosen when the user gave it, wherever the focus was, the clicks on
+// rows kept before it included, also after a question dropped those clicks: the row is made
+// current again and the view takes the focus, so the command goes to it. When that row is gone,
+// or cannot be known (keys kept for the view were dropped), it presses nothing and the user is
+// told. chosen runs once the row is current, before the press (the control's state follows the
+// choice).
 void StopActsOnCurrentRow(QObject* control, QAbstractItemView* view, std::function<void()> chosen = {});
 // Tells the user that a kept stop was not pressed: what the stop is, and the row it was chosen
 // for (empty when that is not known). Answers the hook it replaces.
@@ -91,14 +93,26 @@ protected:
 // Whether kept input waits to be handed over; the idle work waits behind it.
 bool HasKeptInput();
 // How long a box the user did not ask for (one the line opens, see UserInputScope) is on the
-// screen before the user can aim a key at it. A key pressed sooner, or
+// screen before the user can aim a key at it, counted from its first exposure (the window manager
+// mapped it) to the moment the key was given, by the key's own time stamp. A key given sooner, or
 // the release or repeat of a key whose press the box did not take, was meant for the window that
 // was active before the box: it is kept for that window under the box's rule, never pressing the
 // box's buttons.
 inline constexpr int kBoxSeenAfterMs = 500;
+// Shows a box modal and waits, taking no user input meanwhile, until it is on the screen and has
+// the keyboard (kBoxTakesKeyboardMs at most); then the box's loop may run. The system hands a key
+// to the window that has the keyboard, which until the window manager maps the box is a window the
+// box blocks, and the toolkit drops input for a blocked window without a word: input held until
+// the box has the keyboard reaches the box, which keeps a key given too early for the window
+// behind it. Answers whether the box is still up, for its loop to run.
+bool ShowBox(QDialog& box);
+inline constexpr int kBoxTakesKeyboardMs = 1000;
+// When an input event was given: by its own time stamp, which is on the system's clock and read on
+// the input clock through the input seen so far, or, for tests, when it is handled.
+enum class InputTime { Stamped, Handled };
 // The monotonic clock, in milliseconds, that times a box on the screen; a test sets its own, and
 // null gives back the system's.
-void SetInputClock(std::function<long long()> clock);
+void SetInputClock(std::function<long long()> clock, InputTime given = InputTime::Stamped);
 // Runs work on the user-interface thread after the current event, never inside PumpWhileBusy: work
 // that could talk to a drive waits until the line is free. Dropped when context goes first.
 void PostLater(QObject* context, std::function<void()> work);
@@ -132,7 +146,8 @@ public:
 // it, except stops and the characters typed into a text field, which then only go to that field.
 class ModalScope {
 public:
-    explicit ModalScope(bool menu = false);
+    // unasked: the line opens the box (ModalRequest::unasked), whatever input is being handled.
+    explicit ModalScope(bool menu = false, bool unasked = false);
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;

@@ -98,7 +98,8 @@ int ShowMessage(ModalRequest& request) {
     }
     size_t def = (request.flags & MB_DEFMASK) >> 8;
     box.setDefaultButton(buttons[def < buttons.size() ? def : 0]);
-    box.exec();
+    if (ShowBox(box))
+        box.exec();
     for (size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])
             return choices[i].answer;
@@ -250,7 +251,7 @@ int Show(ModalRequest& request) {
 int QtModalHook::Run(ModalRequest& request) {
     // A menu takes the keys typed ahead of it: they were aimed at it.
     const bool menu = request.kind == ModalKind::PopupMenu;
-    ModalScope modal(menu);
+    ModalScope modal(menu, request.unasked);
     // Input typed while an exchange held the thread is still waiting in the system's queue, aimed
     // at the windows the box will block: it is kept under the box's rule before the box opens.
     if (!menu)

@@ -143,8 +143,7 @@ bool PyrraStorage::Transact(const Bytes& request, Bytes& reply) {
 
 bool PyrraStorage::AskRetry() {
     SetBroken(true);
-    if (MessageBox("Communications have been lost with the drive, Retry?", {},
-                   platform::core::MB_RETRYCANCEL) != platform::core::IDRETRY)
+    if (!AskLinkRetry())
         return false;
     HalvoMaster* master = HalvoMaster::Instance();
     try {

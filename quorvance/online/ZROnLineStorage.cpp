@@ -112,7 +112,13 @@ void ZROnLineStorage::ShowLinkLost(int commErrorCode) const {
         text = Format("Communications have been lost with node %d", GetNode());
         break;
     }
-    platform::core::MessageBox(text);
+    // The line's boxes were not asked for, whatever input the failed exchange served.
+    platform::core::UnaskedMessageBox(text);
+}
+
+bool ZROnLineStorage::AskLinkRetry() {
+    return platform::core::UnaskedMessageBox("Communications have been lost with the drive, Retry?",
+                                             platform::core::MB_RETRYCANCEL) == platform::core::IDRETRY;
 }
 
 bool ZROnLineStorage::GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) {

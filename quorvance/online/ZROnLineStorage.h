@@ -33,6 +33,8 @@ protected:
 
     // Tells the user that the link to the drive is lost for good, in the words of the link error.
     void ShowLinkLost(int commErrorCode) const;
+    // Asks whether to try the silent drive again; true for Retry.
+    static bool AskLinkRetry();
 
 private:
     const uint8_t m_Node;

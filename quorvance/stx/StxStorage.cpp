@@ -121,8 +121,7 @@ bool StxStorage::AskRetry(int& code) {
         return false;
     SetBroken(true);
     ++m_Questions;
-    if (platform::core::MessageBox("Communications have been lost with the drive, Retry?", {},
-                                   platform::core::MB_RETRYCANCEL) != platform::core::IDRETRY)
+    if (!AskLinkRetry())
         return false;
     // The probe and the node's flag it leaves are read as one.
     const auto line = HoldLine();

@@ -4,7 +4,6 @@
 #include "kitbase/model/ZREye.h"
 #include "kitbase/model/ZRProgress.h"
 #include "kitbase/model/ZRUpdate.h"
-#include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "wirelink/NoxelComm.h"
@@ -313,8 +312,7 @@ bool TarvikStorage::RetryLostComm(int& code) {
     if (code != ZRCommError::NodeInactive && code != ZRCommError::NoResponse)
         return false;
     SetBroken(true);
-    if (platform::core::MessageBox("Communications have been lost with the drive, Retry?", {},
-                                   platform::core::MB_RETRYCANCEL) != platform::core::IDRETRY)
+    if (!AskLinkRetry())
         return false;
     try {
         m_pComm->RefreshNode(GetNode());

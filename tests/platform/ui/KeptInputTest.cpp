@@ -9,9 +9,11 @@
 #include "platform/ui/Command.h"
 #include "platform/ui/DockBar.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/Hold.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtModalHook.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -36,7 +38,9 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,7 +165,7 @@ void WhileBoxIsUp(std::function<void(QMessageBox&)> work, QMessageBox::StandardB
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, work, answer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        if (!box || !box->isVisible() || !box->windowHandle()->isExposed())
             return;
         poll->stop();
         poll->deleteLater();
@@ -187,7 +191,7 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
     TestApp();
     ModalHook* previous = InstallQtModalHook();
     long long now = 0;
-    SetInputClock([&now] { return now; });
+    SetInputClock([&now] { return now; }, InputTime::Handled);
     enum class Case { SpaceOnStop, SpaceOnceSeen, RepeatsAndRelease, TypingIntoACellEditor };
     for (Case c :
          {Case::SpaceOnStop, Case::SpaceOnceSeen, Case::RepeatsAndRelease, Case::TypingIntoACellEditor}) {
@@ -245,20 +249,197 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
     SetModalHook(previous);
 }
 
+// A stop kept while the line was busy is pressed once, however many keys the user aims at the
+// boxes that follow before seeing them: each such key is kept for the window behind, where Space on
+// the focused stop gives that stop again. Neither the lost-link question, nor the box after it, nor
+// the one the stop's own press opens ("Problem with Disable function.") makes a second press.
+TEST(KeptInput, AStopKeptThroughTheBoxesThatFollowIsPressedOnce) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    long long now = 0;
+    SetInputClock([&now] { return now; }, InputTime::Handled);
+    Form form;
+    auto* stop = new QPushButton("Disable Drive", &form.window);
+    stop->move(100, 40);
+    stop->show();
+    MarkStopControl(stop);
+    stop->setFocus();
+    // Space aimed at each box before it could be seen, and again once it is.
+    const auto spaceTooEarlyThenSeen = [&now] {
+        WhileBoxIsUp(
+            [&now](QMessageBox& box) {
+                now += kBoxSeenAfterMs / 5;
+                QTest::keyClick(box.windowHandle(), Qt::Key_Space);
+                now += kBoxSeenAfterMs;
+                QAbstractButton* answer = box.button(QMessageBox::Ok);
+                (answer ? answer : box.button(QMessageBox::Cancel))->setFocus();
+                QTest::keyClick(box.windowHandle(), Qt::Key_Space);
+            },
+            QMessageBox::Ok);
+    };
+    int presses = 0;
+    QObject::connect(stop, &QPushButton::clicked, [&] {
+        ++presses;
+        spaceTooEarlyThenSeen();
+        MessageBox("Problem with Disable function.");
+    });
+    PostKey(form.window.windowHandle(), Qt::Key_Space, " ");
+    EXPECT_TRUE(PumpWhileBusy());
+    spaceTooEarlyThenSeen();
+    EXPECT_EQ(MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL),
+              IDCANCEL);
+    spaceTooEarlyThenSeen();
+    MessageBox("Communications have been lost with node 1");
+    HandOverAll();
+    EXPECT_EQ(presses, 1);
+    SeeBoxesAtOnce();
+    SetModalHook(previous);
+}
+
+// The system hands a click to the window under the pointer, and the toolkit drops one on a window
+// a box blocks. A click on a stop there before the user could see the box (read from the system's
+// own event, here the X core protocol's press) is a kept stop; one given once the box was seen is
+// the box's to refuse.
+TEST(KeptInput, AClickOnAStopBehindABoxBeforeItCouldBeSeenIsAStop) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    long long now = 0;
+    SetInputClock([&now] { return now; }, InputTime::Handled);
+    for (bool seen : {false, true}) {
+        SCOPED_TRACE(seen ? "seen" : "too early");
+        Form form;
+        auto* stop = new QPushButton("Stop", &form.window);
+        stop->move(100, 40);
+        stop->show();
+        MarkStopControl(stop);
+        int stops = 0;
+        QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
+        WhileBoxIsUp(
+            [&](QMessageBox&) {
+                now += seen ? kBoxSeenAfterMs + 100 : kBoxSeenAfterMs - 100;
+                const QPoint at = stop->geometry().center();
+                const auto put = [](unsigned char* to, auto value) { std::memcpy(to, &value, sizeof value); };
+                unsigned char press[32] = {4, 1};
+                put(press + 4, uint32_t(1));
+                put(press + 12, uint32_t(form.window.windowHandle()->winId()));
+                put(press + 24, int16_t(at.x()));
+                put(press + 26, int16_t(at.y()));
+                qintptr result = 0;
+                QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", press,
+                                                                        &result);
+            },
+            QMessageBox::Cancel);
+        MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL);
+        HandOverAll();
+        EXPECT_EQ(stops, seen ? 0 : 1);
+    }
+    SeeBoxesAtOnce();
+    SetModalHook(previous);
+}
+
+// The half second a question must be on the screen before a key answers it runs from its first
+// exposure, which the window manager gives once it maps the box, not from its show, to the moment
+// the key was given by its own time stamp (on the system's clock, which earlier input ties to
+// ours), not to the moment it is handled. A Return given sooner leaves the question to the user.
+TEST(KeptInput, AQuestionIsSeenFromItsExposureUntilTheKeyWasGiven) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    long long now = 0;
+    SetInputClock([&now] { return now; });
+    // The system's clock runs five seconds behind ours.
+    const auto stampAt = [](long long at) { return static_cast<quint64>(at - 5000); };
+    // The window manager maps a box that long after its show.
+    struct Mapping : QObject {
+        long long* now = nullptr;
+        long long after = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+                *now += after;
+            return false;
+        }
+    } mapping;
+    mapping.now = &now;
+    QCoreApplication::instance()->installEventFilter(&mapping);
+    const struct Case {
+        const char* name;
+        long long mapped, given, handled;
+        bool answers;
+    } cases[] = {
+        {"given in time", 0, kBoxSeenAfterMs + 40, kBoxSeenAfterMs + 40, true},
+        {"mapped late", 300, kBoxSeenAfterMs - 60, kBoxSeenAfterMs - 60, false},
+        {"handled late", 0, kBoxSeenAfterMs - 60, kBoxSeenAfterMs + 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        now = 10000;
+        mapping.after = c.mapped;
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), form.window.mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        move.setTimestamp(stampAt(now));
+        QCoreApplication::sendEvent(form.window.windowHandle(), &move);
+        WhileBoxIsUp(
+            [&](QMessageBox& box) {
+                const long long exposed = 10000 + c.mapped;
+                now = exposed + c.handled;
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, "\r");
+                    key.setTimestamp(stampAt(exposed + c.given));
+                    QCoreApplication::sendEvent(box.windowHandle(), &key);
+                }
+            },
+            QMessageBox::Cancel);
+        EXPECT_EQ(MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL),
+                  c.answers ? IDRETRY : IDCANCEL);
+        HandOverAll();
+        EXPECT_EQ(form.sent + form.entered, 0);
+    }
+    QCoreApplication::instance()->removeEventFilter(&mapping);
+    SeeBoxesAtOnce();
+    SetModalHook(previous);
+}
+
 // A dialog that the user's own key opens on a calm line was asked for: the keys typed on at once,
 // before it could be seen, are its own. One that opens after the line was used while that key was
-// handled (an exchange, then its question) takes none of them.
+// handled (an exchange, then its question) takes none of them, and neither does a box the line
+// opens at once (the port failing before any wait) nor a dialog after it. A jog held as the dialog
+// opens is let go of first; that exchange is the program's own and the dialog stays asked for.
 TEST(KeptInput, KeysTypedAtOnceGoToADialogTheUserOpenedNotToOneAfterTheLine) {
     TestApp();
+    ModalHook* previous = InstallQtModalHook();
     long long now = 1000;
-    SetInputClock([&now] { return now; });
-    for (bool lineUsed : {false, true}) {
-        SCOPED_TRACE(lineUsed ? "line used" : "calm line");
+    SetInputClock([&now] { return now; }, InputTime::Handled);
+    enum class Line { Calm, Used, FailedAtOnce, HoldLetGo };
+    for (Line line : {Line::Calm, Line::Used, Line::FailedAtOnce, Line::HoldLetGo}) {
+        SCOPED_TRACE(static_cast<int>(line));
         Form form;
         QString typed;
+        bool lineBoxTookReturn = false;
+        QAction letGo;
+        MarkStopControl(&letGo);
+        int letGone = 0;
+        QObject::connect(&letGo, &QAction::triggered, [&] {
+            ++letGone;
+            PumpWhileBusy();
+        });
+        if (line == Line::HoldLetGo)
+            Hold::Begin(form.edit, &letGo, Qt::Key_Space);
         QObject::connect(&form.shortcut, &QAction::triggered, [&] {
-            if (lineUsed)
+            std::optional<ModalScope> dialogScope;
+            if (line == Line::HoldLetGo)
+                dialogScope.emplace();
+            if (line == Line::Used)
                 PumpWhileBusy();
+            if (line == Line::FailedAtOnce) {
+                WhileBoxIsUp(
+                    [&](QMessageBox& box) {
+                        now += 50;
+                        QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+                        lineBoxTookReturn = !box.isVisible();
+                    },
+                    QMessageBox::Ok);
+                UnaskedMessageBox("Unable to read from communications port.");
+            }
             QDialog find(&form.window);
             auto* field = new QLineEdit(&find);
             field->setFocus();
@@ -273,10 +454,13 @@ TEST(KeptInput, KeysTypedAtOnceGoToADialogTheUserOpenedNotToOneAfterTheLine) {
         });
         QTest::keyClick(form.window.windowHandle(), Qt::Key_J, Qt::ControlModifier);
         EXPECT_EQ(form.shortcuts, 1);
-        EXPECT_EQ(typed, lineUsed ? "" : "qw");
+        EXPECT_EQ(typed, line == Line::Calm || line == Line::HoldLetGo ? "qw" : "");
+        EXPECT_EQ(letGone, line == Line::HoldLetGo ? 1 : 0);
+        EXPECT_FALSE(lineBoxTookReturn);
         HandOverAll();
     }
     SeeBoxesAtOnce();
+    SetModalHook(previous);
 }
 
 // In a box, a pop-up that is no menu takes its keys as the system routes them: a text field's
@@ -285,7 +469,7 @@ TEST(KeptInput, KeysTypedAtOnceGoToADialogTheUserOpenedNotToOneAfterTheLine) {
 TEST(KeptInput, APopUpThatIsNoMenuTakesItsKeysInABox) {
     TestApp();
     long long now = 0;
-    SetInputClock([&now] { return now; });
+    SetInputClock([&now] { return now; }, InputTime::Handled);
     ModalScope question;
     QDialog box;
     box.setWindowModality(Qt::ApplicationModal);
@@ -297,6 +481,7 @@ TEST(KeptInput, APopUpThatIsNoMenuTakesItsKeysInABox) {
     kind->move(0, 40);
     box.resize(300, 100);
     box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     QApplication::setActiveWindow(&box);
     name->setFocus();
     now += kBoxSeenAfterMs;
@@ -557,8 +742,9 @@ TEST(KeptInput, AStopChosenInAContextMenuIsItsAnswerAfterTheQuestion) {
 
 // A stop that acts on a list's current row acts on the row chosen when it was pressed: the one a
 // click kept before it chose, also when a question dropped that click (with the focus the click
-// gave the list), and the chosen one again where the exchange moved the current row. When that
-// row is gone, or keys kept for the list were dropped, it presses nothing and the user is told.
+// gave the list), and the chosen one again where the exchange moved the current row, also when it
+// was given with the focus elsewhere (the list takes it back). When that row is gone, or keys kept
+// for the list were dropped, it presses nothing and the user is told.
 TEST(KeptInput, AStopActsOnTheRowChosenWhenItWasPressedOrTellsItDidNot) {
     TestApp();
     ModalHook* previous = InstallQtModalHook();
@@ -575,6 +761,22 @@ TEST(KeptInput, AStopActsOnTheRowChosenWhenItWasPressedOrTellsItDidNot) {
         {"Retry", false, true, false, Meanwhile::Nothing, Answer::Retry, {"Program B"}, {}},
         {"Cancel", false, true, false, Meanwhile::Nothing, Answer::Cancel, {"Program B"}, {}},
         {"Retry, focus elsewhere", true, true, false, Meanwhile::Nothing, Answer::Retry, {"Program B"}, {}},
+        {"given from elsewhere",
+         true,
+         false,
+         false,
+         Meanwhile::CurrentMoved,
+         Answer::Retry,
+         {"Program A"},
+         {}},
+        {"given from elsewhere, calm line",
+         true,
+         false,
+         false,
+         Meanwhile::CurrentMoved,
+         Answer::None,
+         {"Program A"},
+         {}},
         {"current moved", false, false, false, Meanwhile::CurrentMoved, Answer::Retry, {"Program A"}, {}},
         {"row gone, calm line", false, true, false, Meanwhile::RowGone, Answer::None, {}, {"Stop|Program B"}},
         {"row gone", false, true, false, Meanwhile::RowGone, Answer::Retry, {}, {"Stop|Program B"}},

@@ -13,6 +13,7 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/QtModalHook.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
@@ -29,13 +30,21 @@
 #include "quorvance/zelna/ZelnaNodeMgr.h"
 #include "support/ModalScript.h"
 #include "tests/support/family/BusyLine.h"
+#include "tests/support/ui/BoxClock.h"
 #include "tests/support/ui/RunEvents.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MerrixMotionPlay.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -258,16 +267,23 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
 
             Pull(road.family, true);
             ModalScript script;
+            // The line's boxes are never the user's asking, whatever input the exchange served.
             script.Expect(platform::core::ModalKind::MessageBox, kQuestion,
-                          [&](platform::core::ModalRequest&) {
+                          [&](platform::core::ModalRequest& request) {
+                              EXPECT_TRUE(request.unasked);
                               platform::ui::ModalScope box;
                               if (retry)
                                   Pull(road.family, false);
                               return retry ? IDRETRY : IDCANCEL;
                           });
             if (!retry)
-                script.ExpectMessage(
-                    "Communications have been lost with node " + std::to_string(NodeOf(road.family)), IDOK);
+                script.Expect(platform::core::ModalKind::MessageBox,
+                              "Communications have been lost with node " +
+                                  std::to_string(NodeOf(road.family)),
+                              [](platform::core::ModalRequest& request) {
+                                  EXPECT_TRUE(request.unasked);
+                                  return IDOK;
+                              });
             // The Tarvik disable says that it failed, as it always did; the drive then leaves.
             if (answer == Answer::Cancel && road.family == Family::Tarvik)
                 script.ExpectMessage("Problem with Disable function.", IDOK);
@@ -335,7 +351,8 @@ TEST_F(StopNotSent, AFenwaStopTheJogThreadCouldNotSendIsToldWhenThePanelClosesWi
         ZRCommandRow* stop = ServicesRow(*grid, road.stop);
         ASSERT_NE(stop, nullptr);
         stop->OnClickedButton(1);
-        ASSERT_TRUE(RunEventsUntil([&] { return script.Remaining() < 3; }, 10s)) << "the jog thread's question";
+        ASSERT_TRUE(RunEventsUntil([&] { return script.Remaining() < 3; }, 10s))
+            << "the jog thread's question";
         Pull(road.family, false);
         for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
             ZRIdleController::Instance()->DoIdle();
@@ -343,6 +360,76 @@ TEST_F(StopNotSent, AFenwaStopTheJogThreadCouldNotSendIsToldWhenThePanelClosesWi
     }
     EXPECT_EQ(OutputText(), drive + ": Stop was not sent, the drive was lost.");
     EXPECT_EQ(line.Fenwa().Jog(kFenwa), "+") << "the motor runs on";
+}
+
+} // namespace unit_StopNotSentTest
+
+namespace unit_StopNotSentTest {
+
+// The Tarvik velocity panel's Disable Drive, focused by Tab and given with Space while a read of
+// the unplugged drive waits, after Cancel: the user answers each box that follows with Return,
+// quickly, so that each Return reaches its box before it could be seen and is kept for the panel,
+// where it lands on the focused Disable Drive. The drive is told once that the stop could not be
+// sent: one "Problem with Disable function." and one Output line.
+TEST_F(StopNotSent, AKeptDisableIsToldOnceHoweverQuicklyTheBoxesAfterItAreAnswered) {
+    const Road road{"Tarvik Disable Drive", Family::Tarvik, "Disable Drive", false,
+                    "Disable Drive",        "Disable Drive"};
+    ZRNodeMgr* node = Scan(road.family);
+    ASSERT_NE(node, nullptr);
+    const std::string drive = node->GetModel()->GetName().GetValue();
+    ZRServicesGrid* grid = Start(road, *node);
+    ASSERT_NE(grid, nullptr);
+    platform::ui::ChildFrame::FrameOf(grid)->resize(900, 900);
+    QCoreApplication::processEvents();
+    ZRCommandRow* disable = ServicesRow(*grid, road.stop);
+    ASSERT_NE(disable, nullptr);
+    grid->setFocus();
+    ASSERT_TRUE(grid->SetCurrentCell(disable->GetRow(), 1));
+    ClearOutput();
+
+    long long now = 0;
+    platform::ui::SetInputClock([&now] { return now; }, platform::ui::InputTime::Handled);
+    platform::core::ModalHook* scripted = platform::ui::InstallQtModalHook();
+    std::vector<std::string> boxes;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle()->isExposed() ||
+            box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        boxes.push_back(box->text().toStdString());
+        now += platform::ui::kBoxSeenAfterMs / 5;
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        now += platform::ui::kBoxSeenAfterMs;
+        QAbstractButton* cancel = box->button(QMessageBox::Cancel);
+        (cancel ? cancel : box->button(QMessageBox::Ok))->click();
+    });
+    user.start(5);
+
+    Pull(road.family, true);
+    {
+        OnFirstWait space([&] {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(grid, new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " "));
+        });
+        EXPECT_FALSE(Read(road.family, *node));
+        EXPECT_TRUE(space.Ran());
+    }
+    ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+    Pull(road.family, false);
+    for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+        ZRIdleController::Instance()->DoIdle();
+    ASSERT_TRUE(App().GetOnLine()->GetChildren().empty());
+    RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 1s);
+    user.stop();
+    platform::core::SetModalHook(scripted);
+    SeeBoxesAtOnce();
+
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Problem with Disable function."), 1)
+        << ::testing::PrintToString(boxes);
+    EXPECT_EQ(OutputText(), drive + ": Disable Drive was not sent, the drive was lost.");
+    EXPECT_FALSE(Stopped(road)) << "the motor runs on";
 }
 
 } // namespace unit_StopNotSentTest

@@ -42,7 +42,8 @@ public:
 } // namespace
 
 void SeeBoxesAtOnce() {
-    platform::ui::SetInputClock([now = 0LL]() mutable { return now += platform::ui::kBoxSeenAfterMs; });
+    platform::ui::SetInputClock([now = 0LL]() mutable { return now += platform::ui::kBoxSeenAfterMs; },
+                                platform::ui::InputTime::Handled);
 }
 
 platform::ui::Application& TestApp() {
