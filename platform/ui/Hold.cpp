@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace platform::ui {
 
@@ -29,6 +30,10 @@ struct Held {
 Held g_hold;
 // The key of a hold let go of while the key stays down: its repeats and its release end nothing.
 int g_spentKey = 0;
+// The last event of the spent key seen here was a press. The system repeats a key as a release
+// and a press; a press right after a press means its release went to another program, which had
+// the keyboard, and the system may still mark the new press as a repeat.
+bool g_spentKeyDown = false;
 // The holding (or spent) key's release, held back until no press of a repeat follows it.
 std::unique_ptr<QKeyEvent> g_keyUp;
 
@@ -39,8 +44,10 @@ QObject* Timers() {
 
 // Forgets the hold without letting go of it; a key that held it may still be down.
 void Forget() {
-    if (g_hold.key)
+    if (g_hold.key) {
         g_spentKey = g_hold.key;
+        g_spentKeyDown = true;
+    }
     g_hold = {};
 }
 
@@ -74,7 +81,7 @@ void LetKeyUp() {
         KeyUp(up->key());
 }
 
-bool WatchKey(const QKeyEvent& key) {
+bool WatchKey(QObject* receiver, const QKeyEvent& key) {
     const bool press = key.type() == QEvent::KeyPress;
     if (g_keyUp && press && key.key() == g_keyUp->key() && key.timestamp() == g_keyUp->timestamp()) {
         // The press of a repeat pair: the pair is neither a release nor a press.
@@ -87,6 +94,17 @@ bool WatchKey(const QKeyEvent& key) {
     const bool holding = g_hold.active && g_hold.key && g_hold.key == key.key();
     if (!holding && (g_spentKey == 0 || key.key() != g_spentKey))
         return false;
+    if (!holding && press && key.isAutoRepeat() && std::exchange(g_spentKeyDown, true)) {
+        // A new press after a release another program took: handed on as the press it is.
+        g_spentKey = 0;
+        QKeyEvent fresh(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                        key.nativeModifiers(), key.text(), false, key.count(), key.device());
+        fresh.setTimestamp(key.timestamp());
+        QCoreApplication::sendEvent(receiver, &fresh);
+        return true;
+    }
+    if (!holding)
+        g_spentKeyDown = press;
     // A repeat is neither a press nor a release: the held widget takes the key's repeats as it
     // took the press, and no other widget takes them.
     if (key.isAutoRepeat())
@@ -142,7 +160,7 @@ void Hold::BoxOpens() {
 bool Hold::Watch(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
-        return WatchKey(static_cast<const QKeyEvent&>(*event));
+        return WatchKey(receiver, static_cast<const QKeyEvent&>(*event));
     const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick;
     if (click && g_keyUp)

@@ -176,6 +176,29 @@ TEST(Hold, EachEndLetsGoOnceAndTheNextPressHoldsAgain) {
         }
 }
 
+// Space held while another program's window is activated: that program takes the release, and the
+// system marks the next press, here again, as a repeat. It is a press all the same, while repeats,
+// which come as a release and a press, stay repeats.
+TEST(Hold, APressAfterAReleaseAnotherProgramTookHoldsAgain) {
+    TestApp();
+    for (bool stillDown : {false, true}) {
+        SCOPED_TRACE(stillDown ? "the key still down" : "the key let go of elsewhere");
+        HoldWindow w;
+        w.Ready();
+        w.Press(true);
+        QApplication::setActiveWindow(&w.elsewhere);
+        ASSERT_EQ(w.letGo, 1);
+        w.Ready();
+        if (stillDown)
+            w.Key(w.button, QEvent::KeyRelease, true);
+        w.Key(w.button, QEvent::KeyPress, true);
+        EXPECT_EQ(w.button->holds, stillDown ? 1 : 2);
+        w.Key(w.button, QEvent::KeyRelease);
+        RunEventsUntil([] { return false; }, 50ms);
+        EXPECT_EQ(w.letGo, stillDown ? 1 : 2);
+    }
+}
+
 } // namespace
 
 } // namespace unit_HoldTest
