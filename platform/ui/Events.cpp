@@ -180,6 +180,12 @@ QPointer<QObject> g_keptStopPress;
 int g_keptStopKey = 0;
 // The kept stop being pressed now.
 QPointer<QObject> g_pressingStop;
+// The stop each key held down pressed (null: none). A key's release gives a stop only when the
+// key's press reached that stop: the release of a Return that answered a box, handed to the window
+// behind once the box is gone, is no press of the stop focused there.
+std::vector<std::pair<int, QPointer<QObject>>> g_keysDown;
+// The key being released and the stop its press reached.
+std::pair<int, QPointer<QObject>> g_keyReleased;
 
 std::function<long long()> g_inputClock;
 InputTime g_inputTime = InputTime::Stamped;
@@ -956,6 +962,9 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
 void KeepStop(QObject* receiver, QEvent* event, QObject* stop, QWidget* menu) {
     const QEvent::Type type = event->type();
     const bool pressed = !g_kept.empty() && g_kept.back().stop == stop;
+    if (type == QEvent::KeyRelease && !pressed &&
+        (g_keyReleased.first != static_cast<QKeyEvent*>(event)->key() || g_keyReleased.second != stop))
+        return;
     const bool again = BoxUp() && (stop == g_pressingStop ||
                                    std::any_of(g_kept.begin(), g_kept.end(), [stop](const KeptInput& kept) {
                                        return kept.isStop && kept.stop == stop;
@@ -1055,6 +1064,34 @@ private:
 
 } // namespace
 
+// Notes the stop each key's press reached; a release takes its key's entry along (g_keyReleased).
+void NoteKeyDown(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.isAutoRepeat())
+        return;
+    const auto down = std::find_if(g_keysDown.begin(), g_keysDown.end(),
+                                   [&key](const auto& down) { return down.first == key.key(); });
+    if (type == QEvent::KeyRelease) {
+        // Its window's pass comes first; the widget's pass sees the same.
+        if (down != g_keysDown.end()) {
+            g_keyReleased = *down;
+            g_keysDown.erase(down);
+        } else if (g_keyReleased.first != key.key()) {
+            g_keyReleased = {key.key(), nullptr};
+        }
+        return;
+    }
+    g_keyReleased = {};
+    QObject* stop = StopControlOf(receiver, event);
+    if (down == g_keysDown.end())
+        g_keysDown.emplace_back(key.key(), stop);
+    else
+        down->second = stop;
+}
+
 // Input meant for a window that must stay still while the line is busy does not reach it then: it
 // is kept and handed over once the line is free (Replay). The rules are in docs/design-notes.md,
 // "Kept input". The application asks this for every event, before any filter: the system hands
@@ -1079,6 +1116,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         receiver = behind->focusWidget() ? behind->focusWidget() : behind.data();
         behindBox = true;
     }
+    NoteKeyDown(receiver, event);
     // A kept press on a stop presses it once: its release belongs to it wherever it arrives, also
     // after the press was handed over, so it never counts as a second press.
     if (g_keptStopPress) {

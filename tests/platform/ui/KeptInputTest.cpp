@@ -209,6 +209,11 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
         else
             stop->setFocus();
         now = 1000;
+        if (c == Case::RepeatsAndRelease) {
+            // Space was pressed on the stop before the box opened, and is held.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+            QCoreApplication::sendEvent(form.window.windowHandle(), &press);
+        }
         WhileBoxIsUp(
             [&](QMessageBox& box) {
                 QWindow* native = box.windowHandle();
@@ -220,7 +225,6 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
                     QTest::keyClick(native, Qt::Key_Space);
                     break;
                 case Case::RepeatsAndRelease:
-                    // Space was pressed before the box opened and is held.
                     for (int i = 0; i < 2; ++i) {
                         PostRepeat(native, Qt::Key_Space, " ", QEvent::KeyRelease);
                         PostRepeat(native, Qt::Key_Space, " ", QEvent::KeyPress);
@@ -292,6 +296,66 @@ TEST(KeptInput, AStopKeptThroughTheBoxesThatFollowIsPressedOnce) {
     MessageBox("Communications have been lost with node 1");
     HandOverAll();
     EXPECT_EQ(presses, 1);
+    SeeBoxesAtOnce();
+    SetModalHook(previous);
+}
+
+// Return answers a box once the user sees it, and the box closes on the press; the system hands
+// the release to the window behind, where a grid's stop row has the focus, while the stop's own
+// work still waits on the line. That release is no press of the stop: the stop runs once.
+TEST(KeptInput, TheReleaseOfAKeyThatAnsweredABoxPressesNoStopBehindIt) {
+    // A grid whose current row is a stop that Return or Space gives.
+    struct StopRow : QWidget, StopControlHost {
+        QAction disable;
+        StopRow() {
+            MarkStopControl(&disable);
+            setFocusPolicy(Qt::StrongFocus);
+        }
+        QObject* StopControlAt(const QPoint&, bool) const override { return nullptr; }
+        QObject* StopControlOfKey(int key, bool) const override {
+            return key == Qt::Key_Return || key == Qt::Key_Space ? const_cast<QAction*>(&disable) : nullptr;
+        }
+        void keyPressEvent(QKeyEvent* event) override {
+            if (!event->isAutoRepeat())
+                disable.trigger();
+        }
+    };
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    long long now = 0;
+    SetInputClock([&now] { return now; }, InputTime::Handled);
+    Form form;
+    auto* stop = new StopRow;
+    stop->setParent(&form.window);
+    stop->setGeometry(100, 40, 40, 20);
+    stop->show();
+    stop->setFocus();
+    int presses = 0, told = 0;
+    // The stop's work runs after the press, and tells of its failure in a box.
+    const auto work = [&] {
+        WhileBoxIsUp(
+            [&](QMessageBox& box) {
+                now += kBoxSeenAfterMs + 100;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                QCoreApplication::sendEvent(box.windowHandle(), &press);
+            },
+            QMessageBox::Ok);
+        MessageBox("Problem with Disable function.");
+        ++told;
+        QCoreApplication::postEvent(form.window.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r"));
+        PumpWhileBusy();
+    };
+    QObject::connect(&stop->disable, &QAction::triggered, [&] {
+        ++presses;
+        QTimer::singleShot(0, work);
+    });
+    PostKey(form.window.windowHandle(), Qt::Key_Space, " ");
+    EXPECT_TRUE(PumpWhileBusy());
+    HandOverAll();
+    RunEventsUntil([&] { return told > 1; }, 300);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(told, 1);
     SeeBoxesAtOnce();
     SetModalHook(previous);
 }
