@@ -18,12 +18,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -37,6 +39,20 @@ namespace {
 QWidget* Parent() {
     return QApplication::activeWindow();
 }
+
+// A box that offers no way out (Yes or No) is answered by one of its buttons: Escape and the
+// window's close button would answer No, and a No to saving throws the edits away.
+class NoWayOut : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
+};
 
 int ShowMessage(ModalRequest& request) {
     QMessageBox box(Parent());
@@ -98,6 +114,10 @@ int ShowMessage(ModalRequest& request) {
     }
     size_t def = (request.flags & MB_DEFMASK) >> 8;
     box.setDefaultButton(buttons[def < buttons.size() ? def : 0]);
+    NoWayOut noWayOut;
+    if (choices.size() > 1 && std::none_of(choices.begin(), choices.end(),
+                                           [](const Choice& c) { return c.answer == IDCANCEL; }))
+        box.installEventFilter(&noWayOut);
     if (ShowBox(box))
         box.exec();
     for (size_t i = 0; i < buttons.size(); ++i)

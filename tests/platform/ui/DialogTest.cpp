@@ -202,6 +202,30 @@ TEST(QtModalHook, ShowsRealMessageBoxesAndDialogs) {
     SetModalHook(previous);
 }
 
+// A Yes or No question (save your changes?) is answered by one of its buttons: Escape and the
+// window's close button leave it up, since they would answer No and throw the edits away. A box
+// with Cancel still takes Escape as Cancel.
+TEST(QtModalHook, AYesOrNoQuestionTakesNoEscape) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    for (unsigned flags : {unsigned(MB_YESNO), unsigned(MB_YESNOCANCEL)}) {
+        bool upAfterEscape = false;
+        WhenModal([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            upAfterEscape = box->isVisible();
+            if (upAfterEscape)
+                box->button(QMessageBox::Yes)->click();
+        });
+        const int answer = MessageBox("Do you want to save your changes to cam table: Table.cam?", "", flags);
+        EXPECT_EQ(upAfterEscape, flags == MB_YESNO) << flags;
+        EXPECT_EQ(answer, flags == MB_YESNO ? IDYES : IDCANCEL) << flags;
+    }
+    SetModalHook(previous);
+}
+
 // The box shows the icon its flags ask for, from the program's own set; without an icon flag none.
 TEST(QtModalHook, MessageBoxShowsTheIconItsFlagsAskFor) {
     TestApp();
