@@ -121,6 +121,15 @@ protected:
         ZRObject* drive = online->FindDrive(node);
         return drive ? NodeUnder(App().GetOnLineItem(), drive) : nullptr;
     }
+    // Started, in a window large enough to show every row.
+    ZRServicesGrid* StartShown(const Road& road, ZRNodeMgr& node) {
+        ZRServicesGrid* grid = Start(road, node);
+        if (grid) {
+            platform::ui::ChildFrame::FrameOf(grid)->resize(900, 900);
+            QCoreApplication::processEvents();
+        }
+        return grid;
+    }
     // Opens the window of the road on the drive and starts its motion; the window's services grid.
     ZRServicesGrid* Start(const Road& road, ZRNodeMgr& node) {
         switch (road.family) {
@@ -259,10 +268,8 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
             ZRNodeMgr* node = Scan(road.family);
             ASSERT_NE(node, nullptr);
             const std::string drive = node->GetModel()->GetName().GetValue();
-            ZRServicesGrid* grid = Start(road, *node);
+            ZRServicesGrid* grid = StartShown(road, *node);
             ASSERT_NE(grid, nullptr);
-            platform::ui::ChildFrame::FrameOf(grid)->resize(900, 900);
-            QCoreApplication::processEvents();
             ClearOutput();
 
             Pull(road.family, true);
@@ -377,10 +384,8 @@ TEST_F(StopNotSent, AKeptDisableIsToldOnceHoweverQuicklyTheBoxesAfterItAreAnswer
     ZRNodeMgr* node = Scan(road.family);
     ASSERT_NE(node, nullptr);
     const std::string drive = node->GetModel()->GetName().GetValue();
-    ZRServicesGrid* grid = Start(road, *node);
+    ZRServicesGrid* grid = StartShown(road, *node);
     ASSERT_NE(grid, nullptr);
-    platform::ui::ChildFrame::FrameOf(grid)->resize(900, 900);
-    QCoreApplication::processEvents();
     ZRCommandRow* disable = ServicesRow(*grid, road.stop);
     ASSERT_NE(disable, nullptr);
     grid->setFocus();

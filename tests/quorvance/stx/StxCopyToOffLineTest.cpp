@@ -16,6 +16,7 @@
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <cerrno>
+#include <optional>
 #include <set>
 
 namespace unit_StxCopyToOffLineTest {
@@ -52,21 +53,35 @@ template <> struct Copied<ZelnaTraits> {
     static constexpr const char* kEdited = "240000";
 };
 
-template <class Traits> class CopyToOffLine : public ProjectFixture {};
+template <class Traits> class CopyToOffLine : public ProjectFixture {
+protected:
+    using C = Copied<Traits>;
+    using Drive = typename Traits::Drive;
+    // The family's drive on its line, holding a value of its own, scanned; null when not found.
+    Drive* ScanCopied() {
+        line.emplace(std::set<uint8_t>{}, C::FenwaNodes(), C::ZelnaNodes());
+        fast.emplace(20);
+        C::HoldOwnValue(*line);
+        return dynamic_cast<Drive*>(this->ScanNode(line->Path(), C::kNode, [](ZRScanSettings& scan) {
+            Traits::ScanNodes(scan, C::kNode, C::kNode);
+        }));
+    }
+    typename C::Node* NodeOf(Drive* drive) {
+        return dynamic_cast<typename C::Node*>(this->NodeUnder(this->App().GetOnLineItem(), drive));
+    }
+    std::optional<wiresim::Started<wiresim::MixedLineSim>> line;
+    std::optional<FakeClock> fast;
+};
 TYPED_TEST_SUITE(CopyToOffLine, StxFamilies, FamilyNames);
 
 TYPED_TEST(CopyToOffLine, CopyToOfflineAndSaveGivesAnEqualDriveInTheSavedProject) {
     using C = Copied<TypeParam>;
     using Drive = typename TypeParam::Drive;
-    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, C::FenwaNodes(), C::ZelnaNodes()};
-    FakeClock fast{20};
-    C::HoldOwnValue(line);
-    auto* drive = dynamic_cast<Drive*>(this->ScanNode(
-        line.Path(), C::kNode, [](ZRScanSettings& scan) { TypeParam::ScanNodes(scan, C::kNode, C::kNode); }));
+    Drive* drive = this->ScanCopied();
     ASSERT_NE(drive, nullptr);
     ASSERT_FALSE(drive->GetDevice()->IsOffLine());
     const DriveValues onLine = CopiedValues(*drive);
-    auto* node = dynamic_cast<typename C::Node*>(this->NodeUnder(this->App().GetOnLineItem(), drive));
+    auto* node = this->NodeOf(drive);
     ASSERT_NE(node, nullptr);
 
     // No project yet: the copy makes one, and the save asks where it goes.
@@ -95,13 +110,9 @@ TYPED_TEST(CopyToOffLine, CopyToOfflineAndSaveGivesAnEqualDriveInTheSavedProject
 TYPED_TEST(CopyToOffLine, ACopyTheWorkingCopyRefusesLeavesTheProjectAsItWas) {
     using C = Copied<TypeParam>;
     using Drive = typename TypeParam::Drive;
-    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, C::FenwaNodes(), C::ZelnaNodes()};
-    FakeClock fast{20};
-    C::HoldOwnValue(line);
-    auto* drive = dynamic_cast<Drive*>(this->ScanNode(
-        line.Path(), C::kNode, [](ZRScanSettings& scan) { TypeParam::ScanNodes(scan, C::kNode, C::kNode); }));
+    Drive* drive = this->ScanCopied();
     ASSERT_NE(drive, nullptr);
-    auto* node = dynamic_cast<typename C::Node*>(this->NodeUnder(this->App().GetOnLineItem(), drive));
+    auto* node = this->NodeOf(drive);
     ASSERT_NE(node, nullptr);
     const std::string name = drive->GetName().GetValue();
     const std::string project = this->WorkFile("copied.qdb");
