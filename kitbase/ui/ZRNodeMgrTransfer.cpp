@@ -13,6 +13,7 @@
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRProgress.h"
 #include "kitbase/model/ZRStringAttribute.h"
+#include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/FileStream.h"
 #include "platform/core/Modal.h"
