@@ -688,9 +688,16 @@ DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
         });
         Sort(values);
     });
+    m_bReadFailureTold = false;
     // Database work animates the activity indicator.
     ZREye::Instance()->Increment();
     return m_Stored.emplace(id, std::move(values)).first->second;
+}
+
+ZRStorage::ReadFailure DBStorage::TakeReadFailure(const ZRError& error) {
+    if (error.GetMessage() == kNoData)
+        return ReadFailure::Missing;
+    return std::exchange(m_bReadFailureTold, true) ? ReadFailure::Told : ReadFailure::Tell;
 }
 
 const platform::db::Value* DBStorage::FindStored(ValueTable table, int32_t cls, int32_t instance,

@@ -58,6 +58,8 @@ public:
     bool ReadFloat(int32_t cls, int32_t instance, int32_t attribute, float& value) override;
     bool ReadLong(int32_t cls, int32_t instance, int32_t attribute, int32_t& value, int size) override;
     bool ReadString(int32_t cls, int32_t instance, int32_t attribute, std::string& value) override;
+    // A working copy that refused a write may answer no read until the cause is gone.
+    ReadFailure TakeReadFailure(const ZRError& error) override;
     bool ReadUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t& value, int size) override;
     bool RemoveDir(const std::string& path) override;
     bool RemoveFile(const std::string& path) override;
@@ -228,4 +230,6 @@ private:
     std::string m_TmpName;
     std::string m_FileName;
     bool m_bModified = false;
+    // A failed read was told, and no read has gone through since.
+    bool m_bReadFailureTold = false;
 };

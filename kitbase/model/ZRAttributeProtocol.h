@@ -58,6 +58,17 @@ ZRAttribute::ReadOutcome ZRAttribute::ReadCandidate(T& candidate, const T& curre
                 AskKeepReading(error, question);
                 return ReadOutcome::Failed;
             }
+            // Only a value the project lacks is stored in its place; a project that cannot be
+            // read now is told once, not once for every value.
+            switch (storage ? storage->TakeReadFailure(error) : ZRStorage::ReadFailure::Missing) {
+            case ZRStorage::ReadFailure::Tell:
+                ShowNamed(error.GetMessage());
+                return ReadOutcome::Failed;
+            case ZRStorage::ReadFailure::Told:
+                return ReadOutcome::Failed;
+            case ZRStorage::ReadFailure::Missing:
+                break;
+            }
             Save();
             candidate = current;
             return ReadOutcome::SavedMissing;

@@ -12,6 +12,7 @@
 // A value is addressed by class (object type id), instance and attribute id. Failures to reach
 // or read the data are thrown as ZRError; the operations whose base answers false are those a
 // storage may not offer at all.
+class ZRError;
 class ZRStorage : public ZRMvcModel {
 public:
     using Bytes = std::vector<uint8_t>;
@@ -87,6 +88,11 @@ public:
 
     bool IsBroken() const { return m_bBroken; }
     void SetBroken(bool broken) { m_bBroken = broken; }
+    // What a read of an off-line value that threw error means: no value is stored (the attribute
+    // stores its own in its place), or the storage cannot be read now, which the user is told
+    // once (Tell) and not again (Told) until a read goes through.
+    enum class ReadFailure { Missing, Tell, Told };
+    virtual ReadFailure TakeReadFailure(const ZRError&) { return ReadFailure::Missing; }
     std::string GetBaseDir() const { return m_BaseDir; }
 
     // Decoding of service replies, least significant byte first; the pointer does not move.

@@ -205,6 +205,36 @@ TEST_F(ZRObjectProjectTest, ChangesTheWorkingCopyRefusesLeaveProjectAndObjectsAs
     EXPECT_EQ(stored.size(), 1u);
 }
 
+// A working copy that refused a write may answer no read until the cause is gone: the values it
+// cannot read then are told once, not once each, and none is stored in place of what the project
+// holds. Once the cause is gone they read as before.
+TEST_F(ZRObjectProjectTest, ValuesAWorkingCopyCannotReadAreToldOnceAndKeptInTheProject) {
+    auto root = StoredRoot({101});
+    auto* moved = static_cast<TestObject*>(root->GetChildren()[0]->GetChild(TestObject::kClass));
+    auto* inner = static_cast<TestObject*>(moved->GetChild(TestObject::kClass));
+    ASSERT_TRUE(inner->Long(0).SetValue(5));
+    ASSERT_TRUE(moved->Long(1).SetValue(7));
+
+    FileSystem::SetWriteFault(db->GetTmpName(), EIO);
+    EXPECT_THROW(std::unique_ptr<ZRObject> gone = moved->Remove(), ZRError);
+    {
+        ModalScript script;
+        script.ExpectMessage("disk I/O error", IDOK);
+        moved->Refresh();
+        inner->Refresh();
+    }
+    FileSystem::SetWriteFault({}, 0);
+
+    inner->Refresh();
+    moved->Refresh();
+    EXPECT_EQ(inner->Long(0).GetInternalValue(), 5);
+    EXPECT_EQ(moved->Long(1).GetInternalValue(), 7);
+    auto again = Reattach();
+    auto* read = static_cast<TestObject*>(again->GetChildren()[0]->GetChildren()[0]);
+    read->Refresh();
+    EXPECT_EQ(read->Long(1).GetInternalValue(), 7);
+}
+
 // Attaching an opened project reads each value table once, whatever the number of objects;
 // reading them again afterwards asks the engine nothing.
 TEST_F(ZRObjectProjectTest, AttachingAndRefreshingAnOpenedProjectReadEachTableOnce) {
