@@ -688,16 +688,22 @@ DBStorage::StoredValues& DBStorage::ValuesOf(int32_t id) {
         });
         Sort(values);
     });
-    m_bReadFailureTold = false;
     // Database work animates the activity indicator.
     ZREye::Instance()->Increment();
     return m_Stored.emplace(id, std::move(values)).first->second;
 }
 
-ZRStorage::ReadFailure DBStorage::TakeReadFailure(const ZRError& error) {
-    if (error.GetMessage() == kNoData)
+ZRStorage::ReadFailure DBStorage::TakeReadFailure(const ZRError&) {
+    // A value missing or damaged in rows that were read is the value's own failure.
+    switch (std::exchange(m_Rows, m_Rows == Rows::Readable ? Rows::Readable : Rows::UnreadableTold)) {
+    case Rows::Readable:
         return ReadFailure::Missing;
-    return std::exchange(m_bReadFailureTold, true) ? ReadFailure::Told : ReadFailure::Tell;
+    case Rows::Unreadable:
+        return ReadFailure::Tell;
+    case Rows::UnreadableTold:
+        return ReadFailure::Told;
+    }
+    return ReadFailure::Missing;
 }
 
 const platform::db::Value* DBStorage::FindStored(ValueTable table, int32_t cls, int32_t instance,
@@ -706,8 +712,16 @@ const platform::db::Value* DBStorage::FindStored(ValueTable table, int32_t cls, 
     // A refresh reads an object's values one after another.
     const uint64_t key = ObjectKey(cls, instance);
     if (!m_pLastRead || m_LastReadKey != key) {
-        m_pLastRead = &ValuesOf(ObjectIdOf(cls, instance));
+        try {
+            m_pLastRead = &ValuesOf(ObjectIdOf(cls, instance));
+        } catch (const ZRError& error) {
+            // An object without a row is its own failure; any other is the file's.
+            if (error.GetMessage() != kNoObject && m_Rows == Rows::Readable)
+                m_Rows = Rows::Unreadable;
+            throw;
+        }
         m_LastReadKey = key;
+        m_Rows = Rows::Readable;
     }
     const StoredTable& values = m_pLastRead->tables[table];
     auto found = AttributeAt(values, attribute);

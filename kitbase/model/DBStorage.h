@@ -59,7 +59,7 @@ public:
     bool ReadLong(int32_t cls, int32_t instance, int32_t attribute, int32_t& value, int size) override;
     bool ReadString(int32_t cls, int32_t instance, int32_t attribute, std::string& value) override;
     // A working copy that refused a write may answer no read until the cause is gone.
-    ReadFailure TakeReadFailure(const ZRError& error) override;
+    ReadFailure TakeReadFailure(const ZRError&) override;
     bool ReadUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t& value, int size) override;
     bool RemoveDir(const std::string& path) override;
     bool RemoveFile(const std::string& path) override;
@@ -230,6 +230,8 @@ private:
     std::string m_TmpName;
     std::string m_FileName;
     bool m_bModified = false;
-    // A failed read was told, and no read has gone through since.
-    bool m_bReadFailureTold = false;
+    // Whether the rows of an object could be read last time they were asked for, and, when not,
+    // whether the user was told since the last read that went through.
+    enum class Rows { Readable, Unreadable, UnreadableTold };
+    Rows m_Rows = Rows::Readable;
 };

@@ -78,6 +78,7 @@ struct Fault {
     std::mutex lock;
     std::string prefix;
     int error = 0;
+    bool reads = false;
 };
 
 Fault& CurrentFault() {
@@ -285,11 +286,12 @@ void FileSystem::WriteAll(const std::string& path, const std::vector<uint8_t>& b
     FileSave(target, path).Write(bytes);
 }
 
-void FileSystem::SetWriteFault(const std::string& prefix, int error) {
+void FileSystem::SetWriteFault(const std::string& prefix, int error, bool reads) {
     Fault& fault = CurrentFault();
     std::lock_guard<std::mutex> guard(fault.lock);
     fault.prefix = SystemName(prefix);
     fault.error = error;
+    fault.reads = reads && error != 0;
     fault.on = error != 0;
 }
 
@@ -299,6 +301,14 @@ int FileSystem::WriteFault(const std::string& systemName) {
         return 0;
     std::lock_guard<std::mutex> guard(fault.lock);
     return systemName.compare(0, fault.prefix.size(), fault.prefix) == 0 ? fault.error : 0;
+}
+
+int FileSystem::ReadFault(const std::string& systemName) {
+    Fault& fault = CurrentFault();
+    if (!fault.on)
+        return 0;
+    std::lock_guard<std::mutex> guard(fault.lock);
+    return fault.reads && systemName.compare(0, fault.prefix.size(), fault.prefix) == 0 ? fault.error : 0;
 }
 
 std::vector<std::string> FileSystem::List(const std::string& dir, const std::string& pattern, ListKind kind) {

@@ -51,10 +51,12 @@ public:
 
     // A write failure that tests switch on and off, as a full disk or a failing one would give:
     // while set, every write of a file whose name starts with `prefix` (WriteAll, Copy and the
-    // database files alike) fails with the error number. An error of 0 switches it off.
-    static void SetWriteFault(const std::string& prefix, int error);
-    // The error a write of the file (named in the system's form) meets now; 0 when none.
+    // database files alike) fails with the error number; with reads, so does every read of the
+    // database files (a disk that answers nothing). An error of 0 switches it off.
+    static void SetWriteFault(const std::string& prefix, int error, bool reads = false);
+    // The error a write, or a read, of the file (named in the system's form) meets now; 0 when none.
     static int WriteFault(const std::string& systemName);
+    static int ReadFault(const std::string& systemName);
 
     // Names (not paths) of the entries of a directory whose names match the wildcard ('*' and '?',
     // case-insensitive; "*.*" matches every name), sorted. A missing directory lists nothing, and

@@ -42,6 +42,12 @@ int Close(sqlite3_file* file) {
 }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    if (const char* name = Of(file)->name) {
+        if (int fault = core::FileSystem::ReadFault(name)) {
+            errno = fault;
+            return SQLITE_IOERR_READ;
+        }
+    }
     return Methods(file)->xRead(Real(file), buffer, amount, offset);
 }
 

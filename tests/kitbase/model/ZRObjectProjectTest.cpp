@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 namespace unit_ZRObjectProjectTest {
 
@@ -205,34 +206,38 @@ TEST_F(ZRObjectProjectTest, ChangesTheWorkingCopyRefusesLeaveProjectAndObjectsAs
     EXPECT_EQ(stored.size(), 1u);
 }
 
-// A working copy that refused a write may answer no read until the cause is gone: the values it
-// cannot read then are told once, not once each, and none is stored in place of what the project
-// holds. Once the cause is gone they read as before.
-TEST_F(ZRObjectProjectTest, ValuesAWorkingCopyCannotReadAreToldOnceAndKeptInTheProject) {
+// A working copy that refused a write may answer no read until the cause is gone. A read it
+// cannot answer then is the storage's failure, told once until a read goes through, and no value
+// is stored in place of what the project holds; a value missing from rows that were read is the
+// value's own, stored in its place as before.
+TEST_F(ZRObjectProjectTest, ReadsAWorkingCopyCannotAnswerAreToldOnceAndStoreNothing) {
     auto root = StoredRoot({101});
     auto* moved = static_cast<TestObject*>(root->GetChildren()[0]->GetChild(TestObject::kClass));
-    auto* inner = static_cast<TestObject*>(moved->GetChild(TestObject::kClass));
-    ASSERT_TRUE(inner->Long(0).SetValue(5));
     ASSERT_TRUE(moved->Long(1).SetValue(7));
+    const auto failure = [this, moved](int32_t attribute) -> std::optional<ZRStorage::ReadFailure> {
+        int32_t value = 0;
+        try {
+            db->ReadLong(TestObject::kClass, moved->GetInstance(), attribute, value, 4);
+        } catch (const ZRError& error) {
+            return db->TakeReadFailure(error);
+        }
+        return std::nullopt;
+    };
 
-    FileSystem::SetWriteFault(db->GetTmpName(), EIO);
+    FileSystem::SetWriteFault(db->GetTmpName(), EIO, true);
     EXPECT_THROW(std::unique_ptr<ZRObject> gone = moved->Remove(), ZRError);
+    EXPECT_EQ(failure(TestObject::kFirstLongId + 1), ZRStorage::ReadFailure::Tell);
+    EXPECT_EQ(failure(TestObject::kFirstLongId + 1), ZRStorage::ReadFailure::Told);
     {
-        ModalScript script;
-        script.ExpectMessage("disk I/O error", IDOK);
-        moved->Refresh();
-        inner->Refresh();
+        ModalScript none;
+        moved->Long(1).Refresh(false);
     }
     FileSystem::SetWriteFault({}, 0);
 
-    inner->Refresh();
-    moved->Refresh();
-    EXPECT_EQ(inner->Long(0).GetInternalValue(), 5);
+    EXPECT_FALSE(failure(TestObject::kFirstLongId + 1).has_value());
+    EXPECT_EQ(failure(TestObject::kMiscId + 1000), ZRStorage::ReadFailure::Missing);
+    moved->Long(1).Refresh(false);
     EXPECT_EQ(moved->Long(1).GetInternalValue(), 7);
-    auto again = Reattach();
-    auto* read = static_cast<TestObject*>(again->GetChildren()[0]->GetChildren()[0]);
-    read->Refresh();
-    EXPECT_EQ(read->Long(1).GetInternalValue(), 7);
 }
 
 // Attaching an opened project reads each value table once, whatever the number of objects;
