@@ -5,9 +5,10 @@
 // whole. Where a replacement would lose something or cannot be made (the folder is not writable, the
 // temporary's name would be too long, the file has more than one link, or this user cannot give the
 // file's owner and group to a new file) the bytes go into the file itself: its old bytes are kept
-// first (in memory, or for a large file in a "keep%d" work directory of the user data directory), and
-// a write that fails puts them back. A file that did not exist is created, through a temporary where
-// its name allows one.
+// first, on the disk in a "keep%d" work directory of the user data directory, with a record of the
+// save; a write that fails puts them back, and the next start finishes or undoes a save that a crash
+// cut short (RecoverInterruptedSaves). A file that did not exist is created, through a temporary
+// where its name allows one.
 #pragma once
 
 #include <cstddef>
@@ -46,7 +47,10 @@ public:
     void Commit();
 
 private:
-    void WriteInPlace(const std::function<int(int fd)>& fill);
+    // `fill` writes the new bytes, `newSize` of them, whose hash is `newHash`.
+    void WriteInPlace(uint64_t newSize, uint64_t newHash, const std::function<int(int fd)>& fill);
+    void WriteRecord(const std::string& text);
+    void DropRecord();
     void Replace();
     // The work directory of this save, claimed on first use.
     const std::string& WorkDirectory();
@@ -60,7 +64,20 @@ private:
     std::unique_ptr<WorkFileLock> m_workLock;
     std::string m_workDir;
     std::string m_staged;
+    // The work directory holds the only whole copy of the file's old bytes: it outlives the save.
+    bool m_keep = false;
 };
+
+// Finishes or undoes, before anything else reads the files, each save written in place that a
+// crash cut short and that no running copy holds: the file keeps the new bytes where they were
+// written whole, else gets its old ones back. `tell` gets one text per file, naming it, before its
+// kept copy is removed; a copy that cannot be put back now stays, and the text says where. Never
+// raises.
+void RecoverInterruptedSaves(const std::function<void(const std::string& text)>& tell);
+
+// Tests only: called at each step of a save written in place (a block read or written, a record
+// made or dropped), so that a test can stop the process there. Empty: none.
+void SetSaveStepHook(std::function<void()> hook);
 
 // Writes the bytes whole, meeting the write fault a test set for `systemName`
 // (FileSystem::SetWriteFault); the errno of the first failure, or 0.

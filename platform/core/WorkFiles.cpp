@@ -95,6 +95,12 @@ std::string ReadHeldNote(const std::string& lockPath) {
     return text;
 }
 
+// A save cut short whose kept copy the start-up's recovery has not settled yet.
+bool HoldsSaveRecord(const std::string& path) {
+    struct stat st {};
+    return ::stat(SysPath(JoinPath(path, kSaveRecordName)).c_str(), &st) == 0;
+}
+
 // What a crashed holder of the name left behind, removed while its lock is held.
 void RemoveLeftovers(const std::string& path, const WorkFileLock& lock) {
     std::string noted = lock.ReadNote();
@@ -186,6 +192,10 @@ std::string ClaimWorkFile(const char* pattern, WorkFileLock& lock, int limit) {
     for (int n = 0; n < limit; ++n) {
         std::string path = JoinPath(dir, Numbered(pattern, n));
         if (lock.TryLock(path + kLockSuffix)) {
+            if (HoldsSaveRecord(path)) {
+                lock.Unlock();
+                continue;
+            }
             RemoveLeftovers(path, lock);
             return path;
         }
@@ -318,7 +328,7 @@ void RemoveStaleWorkFiles() {
         std::string path = JoinPath(dir, owner);
         WorkFileLock lock;
         try {
-            if (!lock.TryLock(path + kLockSuffix))
+            if (!lock.TryLock(path + kLockSuffix) || HoldsSaveRecord(path))
                 continue;
             RemoveLeftovers(path, lock);
         } catch (const SystemError&) {

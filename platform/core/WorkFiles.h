@@ -10,6 +10,10 @@
 
 namespace platform::core {
 
+// A "keep%d" directory that holds this file keeps the only whole copy of a file whose save was cut
+// short (FileSave): no clean-up and no claim removes it; the start-up's recovery settles it.
+inline constexpr char kSaveRecordName[] = "record";
+
 // An exclusive lock on a lock file, held while the object lives (and let go by a crash). A second
 // holder, in another process or in this one, is refused.
 class WorkFileLock {

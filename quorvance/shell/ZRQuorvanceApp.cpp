@@ -15,6 +15,7 @@
 #include "kitbase/ui/ZRWorkspaceDoc.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Directories.h"
+#include "platform/core/FileSave.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Modal.h"
 #include "platform/core/SerialPorts.h"
@@ -148,6 +149,25 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
     m_bDriver = cmdInfo.m_bDriver;
     m_bFile = cmdInfo.m_bFile;
 
+    // Batch modes: the first switch set decides; no window is made.
+    BatchMode mode = m_bTarvikFW      ? BatchMode::TarvikFW
+                     : m_bTarvikDrive ? BatchMode::TarvikDrive
+                     : m_bMerrixFW    ? BatchMode::MerrixFW
+                     : m_bDriver      ? BatchMode::Driver
+                     : m_bFile        ? BatchMode::File
+                                      : BatchMode::None;
+
+    // A save that a crash cut short is finished or undone before anything reads a file; a batch run
+    // has nobody at a window, so it says so on its output.
+    platform::core::RecoverInterruptedSaves([&](const std::string& text) {
+        if (mode != BatchMode::None) {
+            std::fputs((text + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        } else {
+            platform::core::MessageBox(text, {}, platform::core::MB_ICONWARNING);
+        }
+    });
+
     ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
     if (!data || !data->Init())
         return false;
@@ -163,13 +183,6 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
         ZRTestEx::SetInstallPath(install);
     }
 
-    // Batch modes: the first switch set decides; no window is made.
-    BatchMode mode = m_bTarvikFW      ? BatchMode::TarvikFW
-                     : m_bTarvikDrive ? BatchMode::TarvikDrive
-                     : m_bMerrixFW    ? BatchMode::MerrixFW
-                     : m_bDriver      ? BatchMode::Driver
-                     : m_bFile        ? BatchMode::File
-                                      : BatchMode::None;
     if (mode != BatchMode::None) {
         m_bBatchRun = true;
         std::string path =

@@ -1,0 +1,228 @@
+// Saves written into the file itself (a second link, a folder the user may not write, a name too
+// long for a temporary) stopped at any step by a kill: the next start leaves the file with its old
+// or its new bytes whole, and says so once.
+#include "platform/core/FileSave.h"
+#include "platform/core/Directories.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/WorkFiles.h"
+
+#include "support/KilledSave.h"
+#include "support/OtherUser.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace unit_FileSaveTest {
+
+namespace fs = std::filesystem;
+using namespace platform::core;
+
+namespace {
+
+std::vector<uint8_t> Bytes(size_t size, uint8_t seed) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(seed + i * 7 + i / 4093);
+    return bytes;
+}
+
+std::vector<std::string> Recover() {
+    std::vector<std::string> told;
+    RecoverInterruptedSaves([&](const std::string& text) { told.push_back(text); });
+    return told;
+}
+
+// The "keep%d" directories in the data directory, and whether one holds a save's record.
+std::vector<std::string> KeptDirectories(bool* recorded = nullptr) {
+    std::vector<std::string> kept;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(UserDataDir(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && name.rfind("keep", 0) == 0) {
+            kept.push_back(name);
+            if (recorded && fs::exists(entry.path() / kSaveRecordName))
+                *recorded = true;
+        }
+    }
+    return kept;
+}
+
+void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
+    fs::remove(path);
+    FileSystem::WriteAll(path, bytes);
+}
+
+} // namespace
+
+TEST(FileSave, AKillAtAnyStepOfASaveInPlaceLeavesTheOldOrTheNewBytesAfterTheNextStart) {
+    constexpr uid_t kSaver = 64102;
+    constexpr gid_t kSaversOwn = 64120;
+    const OtherUser saver{kSaver, kSaversOwn, {}};
+    const struct {
+        const char* name;
+        std::string file;
+        size_t oldSize; // 0: the file does not exist yet
+        size_t newSize;
+        bool linked;
+        bool lockedFolder; // the user may not write the folder
+    } cases[] = {
+        {"a program source with a second link", "MAIN.c", 900, 600 * 1024, true, false},
+        {"a large file with a second link", "Plant.qdb", 2 << 20, 1500 * 1024, true, false},
+        {"a name too long for a temporary", std::string(255, 'n'), 10 * 1024, 600 * 1024, false, false},
+        {"a new file with a name too long for a temporary", std::string(255, 'f'), 0, 600 * 1024, false,
+         false},
+        {"a file in a folder the user may not write", "MAIN.c", 1 << 20, 700 * 1024, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.lockedFolder && !CanRunAsOtherUsers())
+            continue;
+        TempDir root;
+        ScopedEnv env{"XDG_DATA_HOME", root.File("data")};
+        const fs::path folder = root.Path() / "folder";
+        fs::create_directories(folder);
+        fs::create_directories(root.File("data"));
+        const std::string path = (folder / c.file).string(), link = (folder / "other").string();
+        const std::vector<uint8_t> old = Bytes(c.oldSize, 1), text = Bytes(c.newSize, 2);
+        if (c.lockedFolder) {
+            fs::permissions(root.Path(), fs::perms(0755));
+            for (const auto& made : {fs::path(root.File("data")), fs::path(UserDataDir()),
+                                     fs::path(UserDataDir()).parent_path()})
+                ASSERT_EQ(::chown(made.c_str(), kSaver, kSaversOwn), 0);
+        }
+
+        int rounds = 0, oldLeft = 0, newLeft = 0, told = 0;
+        for (int step = 1;; ++step) {
+            ASSERT_LT(step, 1000) << "the save never ran to its end";
+            if (c.oldSize) {
+                fs::permissions(folder, fs::perms(0755));
+                Put(path, old);
+                if (c.linked) {
+                    fs::remove(link);
+                    fs::create_hard_link(path, link);
+                }
+                if (c.lockedFolder) {
+                    ASSERT_EQ(::chown(path.c_str(), kSaver, kSaversOwn), 0);
+                    fs::permissions(folder, fs::perms(0755));
+                    ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+                }
+            } else {
+                fs::remove(path);
+            }
+            const std::string outcome = SaveInChild([&] { FileSystem::WriteAll(path, text); }, step,
+                                                    c.lockedFolder ? &saver : nullptr);
+            ++rounds;
+            bool recorded = false;
+            KeptDirectories(&recorded);
+            const std::vector<std::string> messages = Recover();
+            const std::vector<uint8_t> now =
+                fs::exists(path) ? FileSystem::ReadAll(path) : std::vector<uint8_t>();
+            SCOPED_TRACE("killed at step " + std::to_string(step));
+            if (c.oldSize) {
+                EXPECT_TRUE(now == old || now == text) << now.size() << " bytes";
+            } else if (fs::exists(path)) {
+                EXPECT_TRUE(now == text) << now.size() << " bytes";
+            }
+            if (c.linked) {
+                EXPECT_TRUE(FileSystem::ReadAll(link) == now);
+            }
+            // Told once, naming the file, exactly when the file may have been touched.
+            EXPECT_EQ(messages.size(), recorded ? 1u : 0u);
+            for (const std::string& message : messages)
+                EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_TRUE(Recover().empty());
+            EXPECT_TRUE(KeptDirectories().empty());
+            oldLeft += now == old && (c.oldSize || !fs::exists(path));
+            newLeft += fs::exists(path) && now == text;
+            told += static_cast<int>(messages.size());
+            if (outcome != kKilled) {
+                EXPECT_EQ(outcome, "");
+                EXPECT_TRUE(now == text);
+                break;
+            }
+        }
+        // The kills were spread over the whole save: some before the file was touched, some while
+        // it was written, some after.
+        EXPECT_GT(rounds, 4);
+        EXPECT_GT(oldLeft, 1);
+        EXPECT_GT(newLeft, 1);
+        EXPECT_GT(told, 2);
+    }
+}
+
+// A copy of this program that is saving holds its kept copy: the start of another leaves it alone.
+// Once nobody holds it, the next start puts the old bytes back.
+TEST(FileSave, TheNextStartLeavesASaveThatARunningCopyHolds) {
+    TempDir root;
+    ScopedEnv env{"XDG_DATA_HOME", root.File("data")};
+    const std::string path = root.File("MAIN.c");
+    const std::vector<uint8_t> old = Bytes(900, 1), text = Bytes(600 * 1024, 2);
+    Put(path, old);
+    fs::create_hard_link(path, root.File("other.c"));
+    // Steps: the old block, the record made and renamed, the cut, the first block, the second.
+    ASSERT_EQ(SaveInChild([&] { FileSystem::WriteAll(path, text); }, 6), kKilled);
+    const uintmax_t partWritten = fs::file_size(path);
+    ASSERT_GT(partWritten, 0u);
+    ASSERT_LT(partWritten, text.size());
+
+    WorkFileLock running;
+    ASSERT_TRUE(running.TryLock(JoinPath(UserDataDir(), "keep0.lock")));
+    EXPECT_TRUE(Recover().empty());
+    RemoveStaleWorkFiles();
+    EXPECT_EQ(fs::file_size(path), partWritten);
+    EXPECT_EQ(KeptDirectories(), std::vector<std::string>{"keep0"});
+    running.Unlock();
+
+    EXPECT_EQ(Recover().size(), 1u);
+    EXPECT_TRUE(FileSystem::ReadAll(path) == old);
+    EXPECT_TRUE(FileSystem::ReadAll(root.File("other.c")) == old);
+}
+
+// A write that fails after the cut and whose put-back fails too: the kept copy is then the only
+// whole one. It stays, the error says where it is, no clean-up or later save takes it, and the next
+// start puts it back.
+TEST(FileSave, OldBytesThatCannotBePutBackAreKeptAndTheErrorSaysWhere) {
+    TempDir root;
+    ScopedEnv env{"XDG_DATA_HOME", root.File("data")};
+    const std::string path = root.File("MAIN.c");
+    const std::vector<uint8_t> old = Bytes(5000, 1), text = Bytes(600 * 1024, 2);
+    Put(path, old);
+    fs::create_hard_link(path, root.File("other.c"));
+    const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
+    const std::string error = SaveInChild([&] {
+        // Once the record is made, no file may grow beyond a byte: both the write and the
+        // put-back fail.
+        std::signal(SIGXFSZ, SIG_IGN);
+        SetSaveStepHook([&] {
+            const rlimit one{1, 1};
+            if (fs::exists(JoinPath(JoinPath(UserDataDir(), "keep0"), kSaveRecordName)))
+                ::setrlimit(RLIMIT_FSIZE, &one);
+        });
+        FileSystem::WriteAll(path, text);
+    });
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(kept), std::string::npos) << error;
+    EXPECT_TRUE(FileSystem::ReadAll(kept) == old);
+
+    RemoveStaleWorkFiles();
+    EXPECT_EQ(KeptDirectories(), std::vector<std::string>{"keep0"});
+    {
+        WorkFileLock claim;
+        EXPECT_EQ(ClaimWorkFile("keep%d", claim), JoinPath(UserDataDir(), "keep1"));
+    }
+    const std::vector<std::string> told = Recover();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+    EXPECT_TRUE(FileSystem::ReadAll(path) == old);
+    EXPECT_TRUE(KeptDirectories().empty());
+}
+
+} // namespace unit_FileSaveTest
