@@ -5,7 +5,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
 
+#include "platform/core/FileSave.h"
+
+#include "support/KilledSave.h"
 #include "support/OtherUser.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +74,8 @@ TEST(Database, EngineFailuresArriveAsTheLayersOwnKinds) {
     db.Create(dir.File("a.db"));
     db.CreateTable(Items());
     db.Execute("INSERT INTO Items (Id, Name) VALUES (1, 'x')");
-    EXPECT_EQ(ErrorCode([&] { db.Execute("INSERT INTO Items (Id, Name) VALUES (1, 'y')"); }), DbErrc::Constraint);
+    EXPECT_EQ(ErrorCode([&] { db.Execute("INSERT INTO Items (Id, Name) VALUES (1, 'y')"); }),
+              DbErrc::Constraint);
     EXPECT_EQ(ErrorCode([&] { db.Execute("SELECT * FROM NoSuchTable"); }), DbErrc::Other);
 
     Database other;
@@ -372,6 +377,71 @@ TEST(Database, NonAsciiNamesCreateOpenAndCompactTheSameFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"Pr\xC3\xBC"
                                                "fstand \xE2\x82\xAC.qdb",
                                                "work \xE2\x82\xAC.db"}));
+}
+
+// A project saved into its own file (it has a second link) and killed at any step of the save: after
+// the next start's recovery it is the old project or the new one, byte for byte, under both names.
+TEST(Database, ACompactionKilledAtAnyStepInPlaceLeavesTheOldOrTheNewProject) {
+    TempDir dir;
+    ScopedEnv env{"XDG_DATA_HOME", dir.File("data")};
+    auto make = [&](const std::string& path, int rows) {
+        Database db;
+        db.Create(path);
+        db.CreateTable(Items());
+        db.BeginTransaction();
+        for (int i = 0; i < rows; ++i)
+            db.Execute("INSERT INTO Items (Name, Qty, Data) VALUES (?, ?, randomblob(2000))",
+                       {"item " + std::to_string(i), i});
+        db.CommitTransaction();
+        db.Close();
+    };
+    const std::string project = dir.File("Plant.qdb"), link = dir.File("Plant link.qdb");
+    const std::string work = dir.File("work.db");
+    make(project, 300);
+    const std::vector<uint8_t> old = FileSystem::ReadAll(project);
+    make(work, 450);
+    {
+        Database db;
+        db.Open(work, true);
+        db.CompactInto(dir.File("expected.db"));
+    }
+    const std::vector<uint8_t> saved = FileSystem::ReadAll(dir.File("expected.db"));
+    ASSERT_FALSE(saved == old);
+
+    int oldLeft = 0, newLeft = 0;
+    for (int step = 1;; ++step) {
+        ASSERT_LT(step, 1000) << "the save never ran to its end";
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        std::filesystem::remove(link);
+        std::filesystem::remove(project);
+        FileSystem::WriteAll(project, old);
+        std::filesystem::create_hard_link(project, link);
+        const std::string outcome = SaveInChild(
+            [&] {
+                Database db;
+                db.Open(work, true);
+                db.CompactInto(project);
+            },
+            step);
+        std::vector<std::string> told;
+        platform::core::RecoverInterruptedSaves([&](const std::string& text) { told.push_back(text); });
+        EXPECT_LE(told.size(), 1u);
+        const std::vector<uint8_t> now = FileSystem::ReadAll(project);
+        EXPECT_TRUE(now == old || now == saved) << now.size() << " bytes";
+        EXPECT_TRUE(FileSystem::ReadAll(link) == now);
+        oldLeft += now == old;
+        newLeft += now == saved;
+        if (outcome != kKilled) {
+            EXPECT_EQ(outcome, "");
+            break;
+        }
+    }
+    EXPECT_GT(oldLeft, 1);
+    EXPECT_GT(newLeft, 1);
+    Database db;
+    db.Open(project, true);
+    EXPECT_TRUE(db.CheckIntegrity());
+    EXPECT_EQ(ToInt64(db.QueryValue("SELECT count(*) FROM Items")), 450);
 }
 
 } // namespace unit_DatabaseTest
