@@ -1,6 +1,7 @@
 #include "platform/core/FileSave.h"
 
 #include "platform/core/Directories.h"
+#include "platform/core/ExtendedAttributes.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/WorkFiles.h"
@@ -129,12 +130,15 @@ FileSave::FileSave(const std::string& target, const std::string& shown)
         // The folder takes no new file, or the temporary's name would be too long.
         return;
     }
-    // The temporary takes the old file's owner and group, and then its mode, which a change of
-    // owner may have cut; a user who may not give them writes in place.
+    // The temporary takes the old file's owner and group, then its mode, which a change of owner
+    // may have cut, then its attributes: its access list after the mode, which would narrow the
+    // list's mask. A user who may not give them all writes in place.
     const int fd = m_temporary->Descriptor();
     struct stat made {};
     const bool same = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
-    if ((!same && ::fchown(fd, old.st_uid, old.st_gid) != 0) || ::fchmod(fd, m_mode) != 0)
+    if ((!same && ::fchown(fd, old.st_uid, old.st_gid) != 0) || ::fchmod(fd, m_mode) != 0 ||
+        !CopyExtendedAttributes(m_sysTarget, fd) || ::fstat(fd, &made) != 0 ||
+        (made.st_mode & 07777) != m_mode)
         m_temporary.reset();
 }
 

@@ -1,13 +1,14 @@
-// One save of a file, which keeps the file's owner, group, mode and hard links.
+// One save of a file, which keeps the file's owner, group, mode, hard links, access list and
+// extended attributes.
 //
 // Where it can, a save writes a temporary beside the file (SaveTemporary) that has the file's owner,
-// group and mode and is renamed over it once complete, so a failure or a crash leaves the old file
-// whole. Where a replacement would lose something or cannot be made (the folder is not writable, the
-// temporary's name would be too long, the file has more than one link, or this user cannot give the
-// file's owner and group to a new file) the bytes go into the file itself: its old bytes are kept
-// first (in memory, or for a large file in a "keep%d" work directory of the user data directory), and
-// a write that fails puts them back. A file that did not exist is created, through a temporary where
-// its name allows one.
+// group, mode and extended attributes and is renamed over it once complete, so a failure or a crash
+// leaves the old file whole. Where a replacement would lose something or cannot be made (the folder
+// is not writable, the temporary's name would be too long, the file has more than one link, or this
+// user cannot give the file's owner, group or one of its attributes to a new file) the bytes go into
+// the file itself: its old bytes are kept first (in memory, or for a large file in a "keep%d" work
+// directory of the user data directory), and a write that fails puts them back. A file that did not
+// exist is created, through a temporary where its name allows one.
 #pragma once
 
 #include <cstddef>

@@ -65,7 +65,8 @@ public:
     bool InTransaction() const;
 
     // Writes a compacted copy of the database to target as core::FileSave saves a file: the target
-    // keeps its owner, group, mode and links, and on failure it is as it was.
+    // keeps its owner, group, mode, links, access list and extended attributes, and on failure it is
+    // as it was.
     void CompactInto(const std::string& target);
 
     // A statement of the shared cache; callers run it to its end before anyone else uses it.

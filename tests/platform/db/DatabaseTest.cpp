@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
 
+#include "support/ExtendedAttributes.h"
 #include "support/OtherUser.h"
 #include "support/TempDir.h"
 
@@ -15,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace unit_DatabaseTest {
@@ -70,7 +73,8 @@ TEST(Database, EngineFailuresArriveAsTheLayersOwnKinds) {
     db.Create(dir.File("a.db"));
     db.CreateTable(Items());
     db.Execute("INSERT INTO Items (Id, Name) VALUES (1, 'x')");
-    EXPECT_EQ(ErrorCode([&] { db.Execute("INSERT INTO Items (Id, Name) VALUES (1, 'y')"); }), DbErrc::Constraint);
+    EXPECT_EQ(ErrorCode([&] { db.Execute("INSERT INTO Items (Id, Name) VALUES (1, 'y')"); }),
+              DbErrc::Constraint);
     EXPECT_EQ(ErrorCode([&] { db.Execute("SELECT * FROM NoSuchTable"); }), DbErrc::Other);
 
     Database other;
@@ -246,10 +250,11 @@ TEST(Database, CompactionReplacesTheTargetOnlyWhenComplete) {
     EXPECT_FALSE(FileSystem::Exists(dir.File("missing")));
 }
 
-// The compacted copy keeps the target's owner, group and mode whoever saves it: root, the owner
-// whose own group is another, a member of the file's group (who writes into the file itself), or a
-// user whose folder takes no new file; a write failing in the file puts its old bytes back.
-TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
+// The compacted copy keeps the target's owner, group, mode, access list and extended attributes
+// whoever saves it: root, the owner whose own group is another, a member of the file's group (who
+// writes into the file itself), or a user whose folder takes no new file; a write failing in the
+// file puts its old bytes back.
+TEST(Database, CompactionKeepsTheTargetsOwnerGroupModeAndAttributes) {
     if (!CanRunAsOtherUsers())
         GTEST_SKIP() << "saving as other users needs root";
     namespace fs = std::filesystem;
@@ -266,13 +271,28 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
         gid_t folderGid;
         mode_t folderMode;
         int fault;
+        std::map<std::string, std::string> attributes = {};
     } cases[] = {
         {"root", root, kOwner, kShared, 0660, kOwner, kShared, 02770, 0},
         {"the owner, whose own group is another", saver, kSaver, kShared, 0640, kSaver, kSaversOwn, 0755, 0},
         {"a member of the file's group", saver, kOwner, kShared, 0660, kOwner, kShared, 02770, 0},
         {"a folder that takes no new file", saver, kSaver, kSaversOwn, 0644, 0, 0, 0755, 0},
         {"a write failing in the file", saver, kSaver, kSaversOwn, 0644, 0, 0, 0755, EIO},
+        {"the owner of a file shared through an access list",
+         saver,
+         kSaver,
+         kSaversOwn,
+         0664,
+         kSaver,
+         kSaversOwn,
+         0755,
+         0,
+         {{"system.posix_acl_access",
+           AccessList(
+               {{kAclUserObj, 6}, {kAclUser, 6, kOwner}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 4}})},
+          {"user.origin", "bench"}}},
     };
+    const bool attributesWork = FolderTakesAttributes(TempDir().Path().string());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir top;
@@ -292,6 +312,11 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
         const std::vector<uint8_t> before = FileSystem::ReadAll(target);
         ASSERT_EQ(::chown(target.c_str(), c.uid, c.gid), 0);
         ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        if (!c.attributes.empty() && !attributesWork)
+            continue;
+        for (const auto& [name, value] : c.attributes)
+            ASSERT_EQ(::setxattr(target.c_str(), name.c_str(), value.data(), value.size(), 0), 0) << name;
+        const std::map<std::string, std::string> attributes = AttributesOf(target);
         ASSERT_EQ(::chown(folder.c_str(), c.folderUid, c.folderGid), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
 
@@ -324,8 +349,12 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
         EXPECT_EQ(st.st_uid, c.uid);
         EXPECT_EQ(st.st_gid, c.gid);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(AttributesOf(target), attributes);
         EXPECT_EQ(FileSystem::List(folder.string()), std::vector<std::string>{"Plant.qdb"});
     }
+    if (!attributesWork)
+        GTEST_SKIP() << "the file system of the temporary folder takes no extended attributes: their cases "
+                        "were left out";
 }
 
 TEST(Database, ClosingClosesItsRecordsets) {
