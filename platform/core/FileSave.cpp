@@ -148,6 +148,8 @@ FileSave::~FileSave() {
         FileSystem::TryRemoveTree(m_workDir);
     if (m_workLock)
         m_workLock->Unlock(true);
+    if (m_targetFd >= 0)
+        ::close(m_targetFd);
 }
 
 void FileSave::Write(const std::vector<uint8_t>& bytes) {
@@ -217,18 +219,16 @@ void FileSave::WriteInPlace(const std::function<int(int fd)>& fill) {
         return;
     }
 
-    HeldFd fd(::open(m_sysTarget.c_str(), O_RDWR | O_CLOEXEC));
-    if (fd.Get() < 0)
-        SaveFailure(errno, "Cannot write " + m_shown);
+    const int fd = TargetDescriptor();
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         SaveFailure(errno, "Cannot read " + m_shown);
     // The old bytes first, where a failure can put them back from.
     std::vector<uint8_t> kept;
     HeldFd keptFile(-1);
     if (static_cast<uint64_t>(st.st_size) <= kKeepInMemory) {
         kept.reserve(static_cast<size_t>(st.st_size));
-        if (int code = ForEachBlock(fd.Get(), [&](const uint8_t* data, size_t size, off_t) {
+        if (int code = ForEachBlock(fd, [&](const uint8_t* data, size_t size, off_t) {
                 kept.insert(kept.end(), data, data + size);
                 return 0;
             }))
@@ -239,7 +239,7 @@ void FileSave::WriteInPlace(const std::function<int(int fd)>& fill) {
             ::open(FileSystem::SystemName(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (keptFile.Get() < 0)
             SaveFailure(errno, "Cannot create " + path);
-        int code = ForEachBlock(fd.Get(), [&](const uint8_t* data, size_t size, off_t offset) {
+        int code = ForEachBlock(fd, [&](const uint8_t* data, size_t size, off_t offset) {
             return PutAt(keptFile.Get(), data, size, offset);
         });
         if (!code && ::fsync(keptFile.Get()) != 0)
@@ -248,26 +248,57 @@ void FileSave::WriteInPlace(const std::function<int(int fd)>& fill) {
             SaveFailure(code, "Cannot keep the old contents of " + m_shown + " in " + path);
     }
 
-    int code = ::ftruncate(fd.Get(), 0) == 0 ? 0 : errno;
+    int code = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+    // The held descriptor writes from the start whatever was done through it before.
+    if (!code && ::lseek(fd, 0, SEEK_SET) < 0)
+        code = errno;
     if (!code)
-        code = fill(fd.Get());
-    if (!code && ::fsync(fd.Get()) != 0)
+        code = fill(fd);
+    if (!code && ::fsync(fd) != 0)
         code = errno;
     if (!code)
         return;
-    int back = ::ftruncate(fd.Get(), 0) == 0 ? 0 : errno;
+    int back = ::ftruncate(fd, 0) == 0 ? 0 : errno;
     if (!back && keptFile.Get() >= 0)
         back = ForEachBlock(keptFile.Get(), [&](const uint8_t* data, size_t size, off_t offset) {
-            return PutAt(fd.Get(), data, size, offset);
+            return PutAt(fd, data, size, offset);
         });
     else if (!back)
-        back = PutAt(fd.Get(), kept.data(), kept.size(), 0);
-    if (!back && ::fsync(fd.Get()) != 0)
+        back = PutAt(fd, kept.data(), kept.size(), 0);
+    if (!back && ::fsync(fd) != 0)
         back = errno;
     if (back)
         throw SystemError(code, "Cannot write " + m_shown + ": " + ErrnoText(code) +
                                     "; its old contents could not be put back: " + ErrnoText(back));
     SaveFailure(code, "Cannot write " + m_shown);
+}
+
+int FileSave::TargetDescriptor() {
+    if (m_targetFd < 0) {
+        m_targetFd = ::open(m_sysTarget.c_str(), O_RDWR | O_CLOEXEC);
+        if (m_targetFd < 0)
+            SaveFailure(errno, "Cannot write " + m_shown);
+    }
+    return m_targetFd;
+}
+
+void FileSave::LockRanges(const std::vector<ByteRange>& ranges) {
+    // Nobody holds a lock on a file that is not there yet.
+    if (!m_existed)
+        return;
+    const int fd = TargetDescriptor();
+    for (const ByteRange& range : ranges) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = static_cast<off_t>(range.start);
+        lock.l_len = static_cast<off_t>(range.length);
+        if (::fcntl(fd, F_SETLK, &lock) == 0)
+            continue;
+        if (errno == EAGAIN || errno == EACCES)
+            throw SystemError(EBUSY, "Cannot write " + m_shown + ": it is in use by another program");
+        SaveFailure(errno, "Cannot lock " + m_shown);
+    }
 }
 
 const std::string& FileSave::WorkDirectory() {

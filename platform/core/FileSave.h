@@ -23,6 +23,12 @@ namespace platform::core {
 class SaveTemporary;
 class WorkFileLock;
 
+// Bytes of a file, from `start`, that a save locks (FileSave::LockRanges).
+struct ByteRange {
+    uint64_t start = 0;
+    uint64_t length = 0;
+};
+
 class FileSave {
 public:
     // `target` is the full model path of the file itself (links already followed); failures name
@@ -46,7 +52,16 @@ public:
     std::string StagedPath();
     void Commit();
 
+    // Locks these bytes of the existing file for writing, as a program that shares the file locks
+    // them (POSIX record locks), without waiting, and holds them until the save is over. Raises
+    // SystemError (EBUSY) saying the file is in use when another process holds any of them; nothing
+    // has been changed then. Called before Write or Commit.
+    void LockRanges(const std::vector<ByteRange>& ranges);
+
 private:
+    // The file itself, opened on first use and held until the save is over: closing any descriptor
+    // of the file would let go of every lock this process holds on it.
+    int TargetDescriptor();
     void WriteInPlace(const std::function<int(int fd)>& fill);
     void Replace();
     // The work directory of this save, claimed on first use.
@@ -61,6 +76,7 @@ private:
     std::unique_ptr<WorkFileLock> m_workLock;
     std::string m_workDir;
     std::string m_staged;
+    int m_targetFd = -1;
 };
 
 // Writes the bytes whole, meeting the write fault a test set for `systemName`

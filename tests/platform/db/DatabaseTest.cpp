@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -43,6 +44,61 @@ DbErrc ErrorCode(const std::function<void()>& f) {
     }
     return DbErrc{};
 }
+
+// Another program's connection to a database file, in a child process, holding a write transaction
+// that has added a row with Qty 99 until Commit.
+class OtherWriter {
+public:
+    explicit OtherWriter(const std::string& path) {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            int status = 1;
+            try {
+                Database db;
+                db.Open(path);
+                db.BeginTransaction();
+                db.Execute("INSERT INTO Items (Qty) VALUES (99)");
+                char byte = 'r';
+                if (::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) == 1) {
+                    db.CommitTransaction();
+                    status = 0;
+                }
+            } catch (...) {
+            }
+            ::_exit(status);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        char byte = 0;
+        m_holding = m_pid > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~OtherWriter() { Commit(); }
+    bool Holding() const { return m_holding; }
+    // True when the child committed and ended well.
+    bool Commit() {
+        if (m_pid <= 0)
+            return false;
+        char byte = 'c';
+        const bool sent = ::write(m_go, &byte, 1) == 1;
+        ::close(m_go);
+        int status = 0;
+        const bool ended = ::waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return sent && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+    bool m_holding = false;
+};
 } // namespace
 
 TEST(Database, CreatesOpensAndRefusesWhatIsNotADatabase) {
@@ -355,6 +411,54 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupModeAndAttributes) {
     if (!attributesWork)
         GTEST_SKIP() << "the file system of the temporary folder takes no extended attributes: their cases "
                         "were left out";
+}
+
+// A save into a file another program holds in a transaction (through the engine's locks) is
+// refused, on the road that replaces the file as on the one that writes into it, and changes
+// nothing: the other program's commit lands whole. Without it the save goes through.
+TEST(Database, CompactionLeavesAFileAnotherProgramIsWritingAlone) {
+    for (const bool linked : {false, true}) { // a second link makes the save write into the file
+        SCOPED_TRACE(linked ? "into the file" : "replacing the file");
+        TempDir dir;
+        const std::string target = dir.File("Plant.qdb");
+        {
+            Database old;
+            old.Create(target);
+            old.CreateTable(Items());
+            old.Execute("INSERT INTO Items (Qty) VALUES (1)");
+        }
+        if (linked)
+            std::filesystem::create_hard_link(target, dir.File("other.qdb"));
+        const std::vector<uint8_t> before = FileSystem::ReadAll(target);
+
+        OtherWriter writer(target);
+        ASSERT_TRUE(writer.Holding());
+        Database db;
+        db.Create(dir.File("work.db"));
+        db.CreateTable(Items());
+        db.Execute("INSERT INTO Items (Qty) VALUES (7)");
+        try {
+            db.CompactInto(target);
+            ADD_FAILURE() << "saved into a file in use";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Code(), DbErrc::Busy);
+            EXPECT_EQ(std::string(e.what()), "Cannot write " + target + ": it is in use by another program");
+        }
+        EXPECT_TRUE(FileSystem::ReadAll(target) == before);
+        ASSERT_TRUE(writer.Commit());
+        {
+            Database check;
+            check.Open(target, true);
+            EXPECT_TRUE(check.CheckIntegrity());
+            EXPECT_EQ(ToInt64(check.QueryValue("SELECT sum(Qty) FROM Items")), 100); // 1 and 99
+        }
+
+        db.CompactInto(target);
+        Database saved;
+        saved.Open(target, true);
+        EXPECT_EQ(ToInt64(saved.QueryValue("SELECT sum(Qty) FROM Items")), 7);
+        EXPECT_EQ(FileSystem::List(dir.Path().string()).size(), linked ? 3u : 2u); // nothing left beside it
+    }
 }
 
 TEST(Database, ClosingClosesItsRecordsets) {
