@@ -1,6 +1,7 @@
 #include "platform/core/FileSave.h"
 
 #include "platform/core/Directories.h"
+#include "platform/core/ExtendedAttributes.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
@@ -216,12 +217,15 @@ FileSave::FileSave(const std::string& target, const std::string& shown)
         // The folder takes no new file, or the temporary's name would be too long.
         return;
     }
-    // The temporary takes the old file's owner and group, and then its mode, which a change of
-    // owner may have cut; a user who may not give them writes in place.
+    // The temporary takes the old file's owner and group, then its mode, which a change of owner
+    // may have cut, then its attributes: its access list after the mode, which would narrow the
+    // list's mask. A user who may not give them all writes in place.
     const int fd = m_temporary->Descriptor();
     struct stat made {};
     const bool same = ::fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
-    if ((!same && ::fchown(fd, old.st_uid, old.st_gid) != 0) || ::fchmod(fd, m_mode) != 0)
+    if ((!same && ::fchown(fd, old.st_uid, old.st_gid) != 0) || ::fchmod(fd, m_mode) != 0 ||
+        !CopyExtendedAttributes(m_sysTarget, fd) || ::fstat(fd, &made) != 0 ||
+        (made.st_mode & 07777) != m_mode)
         m_temporary.reset();
 }
 
@@ -231,6 +235,8 @@ FileSave::~FileSave() {
         FileSystem::TryRemoveTree(m_workDir);
     if (m_workLock)
         m_workLock->Unlock(!m_keep);
+    if (m_targetFd >= 0)
+        ::close(m_targetFd);
 }
 
 void FileSave::Write(const std::vector<uint8_t>& bytes) {
@@ -360,11 +366,9 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
         return;
     }
 
-    HeldFd fd(::open(m_sysTarget.c_str(), O_RDWR | O_CLOEXEC));
-    if (fd.Get() < 0)
-        SaveFailure(errno, "Cannot write " + m_shown);
+    const int fd = TargetDescriptor();
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         SaveFailure(errno, "Cannot read " + m_shown);
     record.inode = st.st_ino;
     record.oldSize = static_cast<uint64_t>(st.st_size);
@@ -373,7 +377,7 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
     HeldFd kept(::open(FileSystem::SystemName(oldPath).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (kept.Get() < 0)
         SaveFailure(errno, "Cannot create " + oldPath);
-    int code = ForEachBlock(fd.Get(), [&](const uint8_t* data, size_t size, off_t offset) {
+    int code = ForEachBlock(fd, [&](const uint8_t* data, size_t size, off_t offset) {
         Step();
         return PutAt(kept.Get(), data, size, offset);
     });
@@ -383,11 +387,14 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
         SaveFailure(code, "Cannot keep the old contents of " + m_shown + " in " + oldPath);
     WriteRecord(record.Text());
 
-    code = ::ftruncate(fd.Get(), 0) == 0 ? 0 : errno;
+    code = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+    // The held descriptor writes from the start whatever was done through it before.
+    if (!code && ::lseek(fd, 0, SEEK_SET) < 0)
+        code = errno;
     Step();
     if (!code)
-        code = fill(fd.Get());
-    if (!code && ::fsync(fd.Get()) != 0)
+        code = fill(fd);
+    if (!code && ::fsync(fd) != 0)
         code = errno;
     Step();
     if (!code) {
@@ -395,11 +402,11 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
         return;
     }
     int back = ForEachBlock(kept.Get(), [&](const uint8_t* data, size_t size, off_t offset) {
-        return PutAt(fd.Get(), data, size, offset);
+        return PutAt(fd, data, size, offset);
     });
-    if (!back && ::ftruncate(fd.Get(), st.st_size) != 0)
+    if (!back && ::ftruncate(fd, st.st_size) != 0)
         back = errno;
-    if (!back && ::fsync(fd.Get()) != 0)
+    if (!back && ::fsync(fd) != 0)
         back = errno;
     if (back) {
         // The kept copy is now the only whole one: it stays, with its record, for the next start.
@@ -410,6 +417,34 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
     }
     DropRecord();
     SaveFailure(code, "Cannot write " + m_shown);
+}
+
+int FileSave::TargetDescriptor() {
+    if (m_targetFd < 0) {
+        m_targetFd = ::open(m_sysTarget.c_str(), O_RDWR | O_CLOEXEC);
+        if (m_targetFd < 0)
+            SaveFailure(errno, "Cannot write " + m_shown);
+    }
+    return m_targetFd;
+}
+
+void FileSave::LockRanges(const std::vector<ByteRange>& ranges) {
+    // Nobody holds a lock on a file that is not there yet.
+    if (!m_existed)
+        return;
+    const int fd = TargetDescriptor();
+    for (const ByteRange& range : ranges) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = static_cast<off_t>(range.start);
+        lock.l_len = static_cast<off_t>(range.length);
+        if (::fcntl(fd, F_SETLK, &lock) == 0)
+            continue;
+        if (errno == EAGAIN || errno == EACCES)
+            throw SystemError(EBUSY, "Cannot write " + m_shown + ": it is in use by another program");
+        SaveFailure(errno, "Cannot lock " + m_shown);
+    }
 }
 
 const std::string& FileSave::WorkDirectory() {

@@ -1,14 +1,15 @@
-// One save of a file, which keeps the file's owner, group, mode and hard links.
+// One save of a file, which keeps the file's owner, group, mode, hard links, access list and
+// extended attributes.
 //
 // Where it can, a save writes a temporary beside the file (SaveTemporary) that has the file's owner,
-// group and mode and is renamed over it once complete, so a failure or a crash leaves the old file
-// whole. Where a replacement would lose something or cannot be made (the folder is not writable, the
-// temporary's name would be too long, the file has more than one link, or this user cannot give the
-// file's owner and group to a new file) the bytes go into the file itself: its old bytes are kept
-// first, on the disk in a "keep%d" work directory of the user data directory, with a record of the
-// save; a write that fails puts them back, and the next start finishes or undoes a save that a crash
-// cut short (RecoverInterruptedSaves). A file that did not exist is created, through a temporary
-// where its name allows one.
+// group, mode and extended attributes and is renamed over it once complete, so a failure or a crash
+// leaves the old file whole. Where a replacement would lose something or cannot be made (the folder
+// is not writable, the temporary's name would be too long, the file has more than one link, or this
+// user cannot give the file's owner, group or one of its attributes to a new file) the bytes go into
+// the file itself: its old bytes are kept first, on the disk in a "keep%d" work directory of the user
+// data directory, with a record of the save; a write that fails puts them back, and the next start
+// finishes or undoes a save that a crash cut short (RecoverInterruptedSaves). A file that did not
+// exist is created, through a temporary where its name allows one.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,12 @@ namespace platform::core {
 
 class SaveTemporary;
 class WorkFileLock;
+
+// Bytes of a file, from `start`, that a save locks (FileSave::LockRanges).
+struct ByteRange {
+    uint64_t start = 0;
+    uint64_t length = 0;
+};
 
 class FileSave {
 public:
@@ -46,7 +53,16 @@ public:
     std::string StagedPath();
     void Commit();
 
+    // Locks these bytes of the existing file for writing, as a program that shares the file locks
+    // them (POSIX record locks), without waiting, and holds them until the save is over. Raises
+    // SystemError (EBUSY) saying the file is in use when another process holds any of them; nothing
+    // has been changed then. Called before Write or Commit.
+    void LockRanges(const std::vector<ByteRange>& ranges);
+
 private:
+    // The file itself, opened on first use and held until the save is over: closing any descriptor
+    // of the file would let go of every lock this process holds on it.
+    int TargetDescriptor();
     // `fill` writes the new bytes, `newSize` of them, whose hash is `newHash`.
     void WriteInPlace(uint64_t newSize, uint64_t newHash, const std::function<int(int fd)>& fill);
     void WriteRecord(const std::string& text);
@@ -66,6 +82,7 @@ private:
     std::string m_staged;
     // The work directory holds the only whole copy of the file's old bytes: it outlives the save.
     bool m_keep = false;
+    int m_targetFd = -1;
 };
 
 // Finishes or undoes, before anything else reads the files, each save written in place that a

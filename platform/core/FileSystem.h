@@ -44,8 +44,8 @@ public:
     static bool TryRename(const std::string& from, const std::string& to);
 
     // Whole-file reads and writes of bytes. A write saves the file a symbolic link leads to as
-    // FileSave does: it keeps the file's owner, group, mode and links, and a failed write leaves the
-    // old bytes whole; a file this user may not write is refused.
+    // FileSave does: it keeps the file's owner, group, mode, links and attributes, and a failed write
+    // leaves the old bytes whole; a file this user may not write is refused.
     static std::vector<uint8_t> ReadAll(const std::string& path);
     static void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace platform::db {
@@ -23,6 +24,10 @@ using core::FileSystem;
 namespace {
 constexpr uint32_t kBusyPauseMs = 20;
 constexpr int kBusyWaits = 100;
+
+// The bytes the engine locks in a database file on this system (its pending and reserved bytes and
+// its shared range), all of which its exclusive lock holds for writing.
+const std::vector<core::ByteRange> kEngineLockBytes = {{0x40000000, 1}, {0x40000001, 1}, {0x40000002, 510}};
 
 bool DefaultBusyWait(int waits) {
     if (waits >= kBusyWaits)
@@ -280,13 +285,16 @@ void Database::CompactInto(const std::string& target) {
     core::RemoveSaveLeftovers(full);
     try {
         core::FileSave save(full);
+        // Before anything is written: a connection of another program in a transaction on the
+        // file is never written under nor has its commit dropped.
+        save.LockRanges(kEngineLockBytes);
         // An engine statement that is still stepping would block the copy.
         ResetBusyStatements();
         // The engine receives the name through a text parameter as UTF-8, the system's form.
         Execute("VACUUM INTO ?", {save.StagedPath()});
         save.Commit();
     } catch (const core::SystemError& e) {
-        throw DbError(DbErrc::Io, e.what());
+        throw DbError(e.Code() == EBUSY ? DbErrc::Busy : DbErrc::Io, e.what());
     }
 }
 

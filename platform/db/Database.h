@@ -65,7 +65,9 @@ public:
     bool InTransaction() const;
 
     // Writes a compacted copy of the database to target as core::FileSave saves a file: the target
-    // keeps its owner, group, mode and links, and on failure it is as it was.
+    // keeps its owner, group, mode, links, access list and extended attributes, and on failure it is
+    // as it was. A target that another connection (of any program) is reading or writing is left
+    // alone: DbErrc::Busy, saying it is in use by another program.
     void CompactInto(const std::string& target);
 
     // A statement of the shared cache; callers run it to its end before anyone else uses it.

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -516,6 +517,39 @@ TEST_F(DBStorageTest, FailedSaveKeepsTheOldFileAndAUsableWorkingCopy) {
     EXPECT_NE(error, "");
     EXPECT_EQ(ReadAll(target), before);
     EXPECT_EQ(FileSystem::List(dir.Path().string(), "Target.qdb*").size(), 1u);
+
+    // Another program in a write transaction on the file: it holds the engine's reserved byte.
+    {
+        int ready[2], done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            ::close(ready[0]);
+            ::close(done[1]);
+            const int fd = ::open(target.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0x40000001;
+            lock.l_len = 1;
+            char byte = 'r';
+            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0 || ::write(ready[1], &byte, 1) != 1)
+                ::_exit(1);
+            ::_exit(::read(done[0], &byte, 1) == 1 ? 0 : 1);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        EXPECT_EQ(ErrorOf([&] { db->SaveDB(); }), "Unable to save " + target + ": Cannot write " + target +
+                                                      ": it is in use by another program");
+        EXPECT_TRUE(ReadAll(target) == before);
+        ASSERT_EQ(::write(done[1], &byte, 1), 1);
+        ::waitpid(writer, nullptr, 0);
+        ::close(ready[0]);
+        ::close(done[1]);
+    }
 
     // A directory that cannot be made.
     EXPECT_EQ(ErrorOf([&] { db->SaveDBAs(target + "/sub/x.qdb"); }), "Unable to create repository directory");

@@ -2,6 +2,7 @@
 #include "platform/core/FileStream.h"
 #include "platform/core/SystemError.h"
 
+#include "support/ExtendedAttributes.h"
 #include "support/OtherUser.h"
 #include "support/TempDir.h"
 
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace unit_FileSystemTest {
@@ -192,11 +195,12 @@ TEST(FileSystem, AWriteThatFailsLeavesTheOldFileWholeAndTheNextOneReplacesIt) {
     EXPECT_THROW(FileSystem::WriteAll(dir.File("real"), text), SystemError);
 }
 
-// A save keeps what the file had: its owner, group, mode and links. Where a temporary cannot take
-// its place keeping them (a folder the user may not write, a name too long for the temporary's
-// suffix, a second link, an owner the user cannot give a new file) the bytes go into the file
-// itself, and a write that fails there puts the old bytes back. Saved as a user other than root.
-TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeAndLinksWhereverItsUserMayWriteIt) {
+// A save keeps what the file had: its owner, group, mode, links, access list and extended
+// attributes. Where a temporary cannot take its place keeping them (a folder the user may not write,
+// a name too long for the temporary's suffix, a second link, an owner or an attribute the user
+// cannot give a new file) the bytes go into the file itself, and a write that fails there puts the
+// old bytes back. Saved as a user other than root.
+TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeLinksAndAttributesWhereverItsUserMayWriteIt) {
     namespace fs = std::filesystem;
     {
         // A new file whose name leaves no room for the temporary's suffix is made under its name.
@@ -207,9 +211,12 @@ TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeAndLinksWhereverItsUserMayWrite
     }
     if (!CanRunAsOtherUsers())
         GTEST_SKIP() << "saving as other users needs root";
-    constexpr uid_t kOwner = 64101, kSaver = 64102;
+    constexpr uid_t kOwner = 64101, kSaver = 64102, kColleague = 64103;
     constexpr gid_t kShared = 64110, kSaversOwn = 64120;
     const OtherUser saver{kSaver, kSaversOwn, {kShared}};
+    // The group may only read; one colleague outside it may write.
+    const std::string narrowing = AccessList(
+        {{kAclUserObj, 6}, {kAclUser, 6, kColleague}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 4}});
     const struct {
         const char* name;
         std::string file;
@@ -222,6 +229,8 @@ TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeAndLinksWhereverItsUserMayWrite
         size_t size;
         bool linked; // a second name in the folder
         int fault;   // a write failure while saving
+        std::map<std::string, std::string> attributes = {};
+        bool replaced = false; // a temporary takes the file's place
     } cases[] = {
         {"a group-shared file saved by a member", "MAIN.c", kOwner, kShared, 0660, kOwner, kShared, 02770,
          100, false, 0},
@@ -238,7 +247,34 @@ TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeAndLinksWhereverItsUserMayWrite
         {"a write failing in place", "MAIN.c", kSaver, kSaversOwn, 0644, 0, 0, 0755, 100, false, ENOSPC},
         {"a write failing in place, a large file", "MAIN.c", kSaver, kSaversOwn, 0644, 0, 0, 0755, 9u << 20,
          false, EIO},
+        {"a file shared through a narrowing access list",
+         "MAIN.c",
+         kSaver,
+         kSaversOwn,
+         0664,
+         kSaver,
+         kSaversOwn,
+         0755,
+         100,
+         false,
+         0,
+         {{"system.posix_acl_access", narrowing}, {"user.origin", "bench"}},
+         true},
+        // Only root may set a security attribute; its owner may read it.
+        {"an attribute the user cannot give a new file",
+         "MAIN.c",
+         kSaver,
+         kSaversOwn,
+         0644,
+         kSaver,
+         kSaversOwn,
+         0755,
+         100,
+         false,
+         0,
+         {{"security.quorvance", "kept"}}},
     };
+    const bool attributesWork = FolderTakesAttributes(TempDir().Path().string());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir root;
@@ -255,6 +291,14 @@ TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeAndLinksWhereverItsUserMayWrite
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         if (c.linked)
             fs::create_hard_link(path, folder / "other");
+        if (!c.attributes.empty() && !attributesWork)
+            continue;
+        for (const auto& [name, value] : c.attributes)
+            ASSERT_EQ(::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0) << name;
+        const std::map<std::string, std::string> attributes = AttributesOf(path);
+        struct stat was {};
+        ASSERT_EQ(::stat(path.c_str(), &was), 0);
+        ASSERT_EQ(was.st_mode & 07777, c.mode);
         ASSERT_EQ(::chown(folder.c_str(), c.folderUid, c.folderGid), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
 
@@ -280,6 +324,8 @@ TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeAndLinksWhereverItsUserMayWrite
         EXPECT_EQ(st.st_uid, c.uid);
         EXPECT_EQ(st.st_gid, c.gid);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(AttributesOf(path), attributes);
+        EXPECT_EQ(st.st_ino != was.st_ino, c.replaced);
         std::vector<std::string> names{c.file};
         if (c.linked) {
             EXPECT_EQ(st.st_nlink, 2u);
@@ -289,6 +335,30 @@ TEST(FileSystem, ASaveKeepsTheFilesOwnerGroupModeAndLinksWhereverItsUserMayWrite
         std::sort(names.begin(), names.end());
         EXPECT_EQ(FileSystem::List(folder.string()), names);
     }
+    if (!attributesWork)
+        GTEST_SKIP() << "the file system of the temporary folder takes no extended attributes: their cases "
+                        "were left out";
+}
+
+// A file without an access list gets none from its folder's default list when a save replaces it.
+TEST(FileSystem, ASaveGivesTheFileNoAccessListItDidNotHave) {
+    TempDir dir;
+    if (!FolderTakesAttributes(dir.Path().string()))
+        GTEST_SKIP() << "the file system of the temporary folder takes no extended attributes";
+    const std::string path = dir.File("MAIN.c");
+    WriteText(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const std::string widening = AccessList(
+        {{kAclUserObj, 7}, {kAclUser, 6, 64103}, {kAclGroupObj, 7}, {kAclMask, 7}, {kAclOther, 7}});
+    ASSERT_EQ(::setxattr(dir.Path().c_str(), "system.posix_acl_default", widening.data(), widening.size(), 0),
+              0);
+
+    FileSystem::WriteAll(path, {'n', 'e', 'w'});
+    EXPECT_EQ(ReadText(path), "new");
+    EXPECT_EQ(AttributesOf(path).count("system.posix_acl_access"), 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(FileSystem, NonAsciiNamesReachTheDiskAsUtf8) {

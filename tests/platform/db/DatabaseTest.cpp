@@ -7,6 +7,7 @@
 
 #include "platform/core/FileSave.h"
 
+#include "support/ExtendedAttributes.h"
 #include "support/KilledSave.h"
 #include "support/OtherUser.h"
 #include "support/ScopedEnv.h"
@@ -19,7 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace unit_DatabaseTest {
@@ -44,6 +48,61 @@ DbErrc ErrorCode(const std::function<void()>& f) {
     }
     return DbErrc{};
 }
+
+// Another program's connection to a database file, in a child process, holding a write transaction
+// that has added a row with Qty 99 until Commit.
+class OtherWriter {
+public:
+    explicit OtherWriter(const std::string& path) {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            int status = 1;
+            try {
+                Database db;
+                db.Open(path);
+                db.BeginTransaction();
+                db.Execute("INSERT INTO Items (Qty) VALUES (99)");
+                char byte = 'r';
+                if (::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) == 1) {
+                    db.CommitTransaction();
+                    status = 0;
+                }
+            } catch (...) {
+            }
+            ::_exit(status);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        char byte = 0;
+        m_holding = m_pid > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~OtherWriter() { Commit(); }
+    bool Holding() const { return m_holding; }
+    // True when the child committed and ended well.
+    bool Commit() {
+        if (m_pid <= 0)
+            return false;
+        char byte = 'c';
+        const bool sent = ::write(m_go, &byte, 1) == 1;
+        ::close(m_go);
+        int status = 0;
+        const bool ended = ::waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return sent && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+    bool m_holding = false;
+};
 } // namespace
 
 TEST(Database, CreatesOpensAndRefusesWhatIsNotADatabase) {
@@ -251,10 +310,11 @@ TEST(Database, CompactionReplacesTheTargetOnlyWhenComplete) {
     EXPECT_FALSE(FileSystem::Exists(dir.File("missing")));
 }
 
-// The compacted copy keeps the target's owner, group and mode whoever saves it: root, the owner
-// whose own group is another, a member of the file's group (who writes into the file itself), or a
-// user whose folder takes no new file; a write failing in the file puts its old bytes back.
-TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
+// The compacted copy keeps the target's owner, group, mode, access list and extended attributes
+// whoever saves it: root, the owner whose own group is another, a member of the file's group (who
+// writes into the file itself), or a user whose folder takes no new file; a write failing in the
+// file puts its old bytes back.
+TEST(Database, CompactionKeepsTheTargetsOwnerGroupModeAndAttributes) {
     if (!CanRunAsOtherUsers())
         GTEST_SKIP() << "saving as other users needs root";
     namespace fs = std::filesystem;
@@ -271,13 +331,28 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
         gid_t folderGid;
         mode_t folderMode;
         int fault;
+        std::map<std::string, std::string> attributes = {};
     } cases[] = {
         {"root", root, kOwner, kShared, 0660, kOwner, kShared, 02770, 0},
         {"the owner, whose own group is another", saver, kSaver, kShared, 0640, kSaver, kSaversOwn, 0755, 0},
         {"a member of the file's group", saver, kOwner, kShared, 0660, kOwner, kShared, 02770, 0},
         {"a folder that takes no new file", saver, kSaver, kSaversOwn, 0644, 0, 0, 0755, 0},
         {"a write failing in the file", saver, kSaver, kSaversOwn, 0644, 0, 0, 0755, EIO},
+        {"the owner of a file shared through an access list",
+         saver,
+         kSaver,
+         kSaversOwn,
+         0664,
+         kSaver,
+         kSaversOwn,
+         0755,
+         0,
+         {{"system.posix_acl_access",
+           AccessList(
+               {{kAclUserObj, 6}, {kAclUser, 6, kOwner}, {kAclGroupObj, 4}, {kAclMask, 6}, {kAclOther, 4}})},
+          {"user.origin", "bench"}}},
     };
+    const bool attributesWork = FolderTakesAttributes(TempDir().Path().string());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir top;
@@ -297,6 +372,11 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
         const std::vector<uint8_t> before = FileSystem::ReadAll(target);
         ASSERT_EQ(::chown(target.c_str(), c.uid, c.gid), 0);
         ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        if (!c.attributes.empty() && !attributesWork)
+            continue;
+        for (const auto& [name, value] : c.attributes)
+            ASSERT_EQ(::setxattr(target.c_str(), name.c_str(), value.data(), value.size(), 0), 0) << name;
+        const std::map<std::string, std::string> attributes = AttributesOf(target);
         ASSERT_EQ(::chown(folder.c_str(), c.folderUid, c.folderGid), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
 
@@ -329,7 +409,59 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupAndMode) {
         EXPECT_EQ(st.st_uid, c.uid);
         EXPECT_EQ(st.st_gid, c.gid);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(AttributesOf(target), attributes);
         EXPECT_EQ(FileSystem::List(folder.string()), std::vector<std::string>{"Plant.qdb"});
+    }
+    if (!attributesWork)
+        GTEST_SKIP() << "the file system of the temporary folder takes no extended attributes: their cases "
+                        "were left out";
+}
+
+// A save into a file another program holds in a transaction (through the engine's locks) is
+// refused, on the road that replaces the file as on the one that writes into it, and changes
+// nothing: the other program's commit lands whole. Without it the save goes through.
+TEST(Database, CompactionLeavesAFileAnotherProgramIsWritingAlone) {
+    for (const bool linked : {false, true}) { // a second link makes the save write into the file
+        SCOPED_TRACE(linked ? "into the file" : "replacing the file");
+        TempDir dir;
+        const std::string target = dir.File("Plant.qdb");
+        {
+            Database old;
+            old.Create(target);
+            old.CreateTable(Items());
+            old.Execute("INSERT INTO Items (Qty) VALUES (1)");
+        }
+        if (linked)
+            std::filesystem::create_hard_link(target, dir.File("other.qdb"));
+        const std::vector<uint8_t> before = FileSystem::ReadAll(target);
+
+        OtherWriter writer(target);
+        ASSERT_TRUE(writer.Holding());
+        Database db;
+        db.Create(dir.File("work.db"));
+        db.CreateTable(Items());
+        db.Execute("INSERT INTO Items (Qty) VALUES (7)");
+        try {
+            db.CompactInto(target);
+            ADD_FAILURE() << "saved into a file in use";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Code(), DbErrc::Busy);
+            EXPECT_EQ(std::string(e.what()), "Cannot write " + target + ": it is in use by another program");
+        }
+        EXPECT_TRUE(FileSystem::ReadAll(target) == before);
+        ASSERT_TRUE(writer.Commit());
+        {
+            Database check;
+            check.Open(target, true);
+            EXPECT_TRUE(check.CheckIntegrity());
+            EXPECT_EQ(ToInt64(check.QueryValue("SELECT sum(Qty) FROM Items")), 100); // 1 and 99
+        }
+
+        db.CompactInto(target);
+        Database saved;
+        saved.Open(target, true);
+        EXPECT_EQ(ToInt64(saved.QueryValue("SELECT sum(Qty) FROM Items")), 7);
+        EXPECT_EQ(FileSystem::List(dir.Path().string()).size(), linked ? 3u : 2u); // nothing left beside it
     }
 }
 
