@@ -88,6 +88,7 @@ void Database::Open(const std::string& path, bool readOnly) {
     Close();
     sqlite3* db = nullptr;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    TakeFileError(); // what an earlier call met is not this open's reason
     int rc = sqlite3_open_v2(FileSystem::SystemName(path).c_str(), &db, flags, FaultVfsName());
     if (rc == SQLITE_OK) {
         sqlite3_busy_handler(db, &OnBusy, nullptr);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <mutex>
 #include <sqlite3.h>
+#include <utility>
 
 namespace platform::db {
 
@@ -15,6 +16,29 @@ constexpr const char kName[] = "quorvance";
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_vfs{};
 sqlite3_io_methods g_methods{};
+
+thread_local int t_fileError = 0;
+
+bool IsFailure(int rc) {
+    const int code = rc & 0xFF;
+    return (code == SQLITE_IOERR && rc != SQLITE_IOERR_SHORT_READ) || code == SQLITE_FULL ||
+           code == SQLITE_CANTOPEN;
+}
+
+// A failure of the system's layer keeps the reason its call left in errno.
+template <class F> int Noted(F&& call) {
+    errno = 0;
+    const int rc = call();
+    if (IsFailure(rc) && errno)
+        t_fileError = errno;
+    return rc;
+}
+
+int Met(int fault, int rc) {
+    t_fileError = fault;
+    errno = fault;
+    return rc;
+}
 
 // Our part of an open file; the system layer's own file follows it in the same block.
 struct File {
@@ -43,38 +67,34 @@ int Close(sqlite3_file* file) {
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     if (const char* name = Of(file)->name) {
-        if (int fault = core::FileSystem::ReadFault(name)) {
-            errno = fault;
-            return SQLITE_IOERR_READ;
-        }
+        if (int fault = core::FileSystem::ReadFault(name))
+            return Met(fault, SQLITE_IOERR_READ);
     }
-    return Methods(file)->xRead(Real(file), buffer, amount, offset);
+    return Noted([&] { return Methods(file)->xRead(Real(file), buffer, amount, offset); });
 }
 
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     if (const char* name = Of(file)->name) {
-        if (int fault = core::FileSystem::WriteFault(name)) {
-            errno = fault;
-            return fault == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
-        }
+        if (int fault = core::FileSystem::WriteFault(name))
+            return Met(fault, fault == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE);
     }
-    return Methods(file)->xWrite(Real(file), buffer, amount, offset);
+    return Noted([&] { return Methods(file)->xWrite(Real(file), buffer, amount, offset); });
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    return Methods(file)->xTruncate(Real(file), size);
+    return Noted([&] { return Methods(file)->xTruncate(Real(file), size); });
 }
 
 int Sync(sqlite3_file* file, int flags) {
-    return Methods(file)->xSync(Real(file), flags);
+    return Noted([&] { return Methods(file)->xSync(Real(file), flags); });
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    return Methods(file)->xFileSize(Real(file), size);
+    return Noted([&] { return Methods(file)->xFileSize(Real(file), size); });
 }
 
 int Lock(sqlite3_file* file, int level) {
-    return Methods(file)->xLock(Real(file), level);
+    return Noted([&] { return Methods(file)->xLock(Real(file), level); });
 }
 
 int Unlock(sqlite3_file* file, int level) {
@@ -138,7 +158,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     File* ours = Of(file);
     ours->name = name;
     file->pMethods = nullptr;
-    int rc = g_base->xOpen(g_base, name, ours->Real(), flags, outFlags);
+    int rc = Noted([&] { return g_base->xOpen(g_base, name, ours->Real(), flags, outFlags); });
     // The engine calls xClose only on a file whose methods are set.
     if (ours->Real()->pMethods)
         file->pMethods = &g_methods;
@@ -254,6 +274,10 @@ void Register() {
 }
 
 } // namespace
+
+int TakeFileError() {
+    return std::exchange(t_fileError, 0);
+}
 
 const char* FaultVfsName() {
     static std::once_flag once;

@@ -8,4 +8,8 @@ namespace platform::db {
 // The name to open connections with; the layer is registered on the first call.
 const char* FaultVfsName();
 
+// The error number that the last failing file operation of this thread met, forgotten once taken.
+// The engine's own record of it is kept on some of its paths only and outlives the failure.
+int TakeFileError();
+
 } // namespace platform::db

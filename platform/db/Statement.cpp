@@ -3,6 +3,7 @@
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultVfs.h"
 
 #include <sqlite3.h>
 
@@ -26,8 +27,11 @@ std::string FromUtf8(const unsigned char* text, int n) {
 void ThrowDbError(sqlite3* db, int rc, const std::string& context) {
     int code = rc & 0xFF;
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    // For failures of the file itself the system's reason says more than the engine's text.
-    int sys = db ? sqlite3_system_errno(db) : 0;
+    // For failures of the file itself the system's reason says more than the engine's text. The
+    // engine's own record of it is reliable for an open only (a fresh connection's).
+    int sys = TakeFileError();
+    if (!sys && code == SQLITE_CANTOPEN && db)
+        sys = sqlite3_system_errno(db);
     if (sys && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN))
         text += " (" + core::ErrnoText(sys) + ")";
     if (!context.empty())
@@ -104,6 +108,7 @@ void Statement::BindOne(int index, const Param& p) {
 }
 
 bool Statement::Step() {
+    TakeFileError(); // what an earlier call met is not this step's reason
     int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -188,9 +188,14 @@ bool ZRQuorvanceApp::AttachDatabase(std::unique_ptr<DBStorage> storage) {
         root->SetClass(kOffLineRootType);
         m_pOffLineRoot = std::move(root);
         m_pOffLineRoot->Attach(m_pOffLineDevice.get(), kRootInstance);
+        // The root follows the name the file was opened under (another link to it, or the file
+        // renamed): the user changed nothing, so the project's mark of changes stays as it was.
         std::string name = ProjectFileName(*m_pStorage);
-        if (!name.empty() && name != m_pOffLineRoot->GetName().GetAsString())
+        if (!name.empty() && name != m_pOffLineRoot->GetName().GetAsString()) {
+            const bool modified = m_pStorage->IsModified();
             m_pOffLineRoot->GetName().SetAsString(name);
+            m_pStorage->SetModified(modified);
+        }
     } catch (const ZRError& e) {
         failure = e.GetComboMessage();
     } catch (const std::exception& e) {

@@ -539,7 +539,7 @@ TEST_P(RefusedChangeTest, LeavesTreeAndProjectAsTheyWereAndIsToldOnceThenGoesThr
     FileSystem::SetWriteFault(project.db->GetTmpName(), EIO);
     {
         ModalScript script;
-        script.ExpectMessage(std::string(c.told) + "disk I/O error", IDOK);
+        script.ExpectMessage(std::string(c.told) + "disk I/O error (Input/output error)", IDOK);
         Run(c.change);
     }
     FileSystem::SetWriteFault({}, 0);

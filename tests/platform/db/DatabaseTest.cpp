@@ -182,12 +182,18 @@ TEST(Database, AFailedWriteIsReportedAndTheNextOneSucceedsOnceTheCauseIsGone) {
 
         for (const auto& fault : {std::pair{EIO, DbErrc::Io}, std::pair{ENOSPC, DbErrc::Full}}) {
             FileSystem::SetWriteFault(dir.File("work.db"), fault.first);
-            for (int attempt = 0; attempt < 2; ++attempt)
-                EXPECT_EQ(ErrorCode([&] {
-                              db.Execute("UPDATE Items SET Data = zeroblob(5000) WHERE Qty < 40");
-                              db.Execute("INSERT INTO Items (Qty) VALUES (100)");
-                          }),
-                          fault.second);
+            // Each failure names the system's reason it met, the first one too.
+            const std::string reason = "(" + platform::core::ErrnoText(fault.first) + ")";
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    db.Execute("UPDATE Items SET Data = zeroblob(5000) WHERE Qty < 40");
+                    db.Execute("INSERT INTO Items (Qty) VALUES (100)");
+                    ADD_FAILURE() << "the write went through";
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.Code(), fault.second);
+                    EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+                }
+            }
             FileSystem::SetWriteFault({}, 0);
             db.Execute("INSERT INTO Items (Qty) VALUES (?)", {static_cast<int64_t>(fault.first)});
         }

@@ -377,6 +377,42 @@ TEST_F(ProjectFile, TheRootTakesTheNameOfItsFile) {
     EXPECT_EQ(App().GetOffLineRoot()->GetName().GetAsString(), "renamed.qdb");
 }
 
+// A saved project opened under another name of its file (a second hard link, or the file renamed)
+// takes that name, which is no change of the user's: closing asks nothing until something changes.
+TEST_F(ProjectFile, AProjectOpenedUnderAnotherNameOfItsFileAsksNoSaveUntilItChanges) {
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&, const fs::path&);
+    } cases[] = {
+        {"another hard link",
+         [](const fs::path& from, const fs::path& to) { fs::create_hard_link(from, to); }},
+        {"renamed", [](const fs::path& from, const fs::path& to) { fs::rename(from, to); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(WorkFile("plant.qdb"));
+        fs::remove(WorkFile("other.qdb"));
+        MakeProject(WorkFile("plant.qdb"));
+        c.make(WorkFile("plant.qdb"), WorkFile("other.qdb"));
+        ASSERT_TRUE(App().OpenProjectFile(WorkFile("other.qdb")));
+        EXPECT_EQ(App().GetOffLineRoot()->GetName().GetAsString(), "other.qdb");
+        EXPECT_EQ(RootLabel(), "Off-line: other.qdb");
+        {
+            ModalScript script;
+            EXPECT_TRUE(App().CloseDatabase());
+        }
+        ASSERT_TRUE(App().OpenProjectFile(WorkFile("other.qdb")));
+        Change("changed");
+        {
+            ModalScript script;
+            script.ExpectMessage("Save changes to other.qdb?", IDYES);
+            EXPECT_TRUE(App().CloseDatabase());
+        }
+        // Saved, the file holds the name it was opened under.
+        EXPECT_EQ(StoredString(WorkFile("other.qdb"), -181, 1, -1000), "other.qdb");
+    }
+}
+
 TEST_F(ProjectFile, WindowsThatRefuseToCloseKeepTheProject) {
     App().NewDatabase();
     App().RootMgr()->m_bCanClose = false;

@@ -40,7 +40,7 @@ protected:
         else
             FileSystem::SetWriteFault({}, 0);
     }
-    static std::string Told(const std::string& what) { return what + ": disk I/O error"; }
+    static std::string Told(const std::string& what) { return what + ": disk I/O error (Input/output error)"; }
     // The labels of the project's drives in the tree.
     std::vector<std::string> Shown() {
         std::vector<std::string> labels;

@@ -2,6 +2,7 @@
 // project's node and its commands.
 #include "../../shell/FrameFixture.h"
 
+#include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRClipboard.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStorage.h"
@@ -11,6 +12,7 @@
 #include "kitbase/ui/ZRChoiceRow.h"
 #include "kitbase/ui/ZRPropertiesGrid.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "platform/core/FileSystem.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Text.h"
 #include "quorvance/merrix/MerrixCommands.h"
@@ -22,6 +24,7 @@
 #include "quorvance/merrix/programming/ZRProjectNodeMgr.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -366,6 +369,54 @@ TEST_F(ProjectNodeRoad, NewFileNamesKeepTheirExtensionAndFitTheLength) {
         node->MakeUnique(name, type, 8);
         EXPECT_EQ(name, c.unique) << c.name;
     }
+}
+
+// A cut or a delete of a program project that the project's working copy refuses is told in one
+// box that says which change failed and why; the project and its files stay, and once the cause is
+// gone the cut goes through.
+TEST_F(ProjectNodeRoad, ACutOrDeleteTheWorkingCopyRefusesIsToldInOneBox) {
+    MenuAction(ID_INSERT_PROJECT)->trigger();
+    ZRProjectNodeMgr* node = ProjectNode(0);
+    ASSERT_NE(node, nullptr);
+    node->OnCommand(ID_INSERT_SOURCE_FILE);
+    node->OnCommand(ID_INSERT_HEADER_FILE);
+    ZRFile* source = node->GetProject()->GetSourceFiles().at(0);
+    source->GetContents() = {'i', 'n', 't', ' ', 'a', ';'};
+    source->SaveAll();
+    const struct {
+        unsigned command;
+        const char* question;
+    } changes[] = {
+        {ID_EDIT_CUT, "Warning: Cutting project Project will remove its files from your disk. Continue?"},
+        {ID_EDIT_CLEAR, kDeleteQuestion},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.command);
+        platform::core::FileSystem::SetWriteFault(App().GetProjectStorage()->GetTmpName(), EIO);
+        std::vector<std::string> told;
+        {
+            ModalScript script;
+            script.ExpectMessage(c.question, IDOK);
+            script.Expect(platform::core::ModalKind::MessageBox, "", [&](platform::core::ModalRequest& r) {
+                told.push_back(r.text);
+                return IDOK;
+            });
+            node->OnCommand(c.command);
+            QCoreApplication::processEvents();
+        }
+        platform::core::FileSystem::SetWriteFault({}, 0);
+        EXPECT_EQ(told, (Strings{"Project was not deleted: disk I/O error (Input/output error)"}));
+        EXPECT_EQ(ProjectNames(), (Strings{"Project"}));
+        EXPECT_EQ(FileNames(*node->GetProject()), (Strings{"Source.c", "Header.h"}));
+    }
+    {
+        ModalScript script;
+        script.ExpectMessage(changes[0].question, IDOK);
+        node->OnCommand(ID_EDIT_CUT);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(ProjectNames().empty());
+    EXPECT_NE(ZRClipboard::Instance()->GetObject(), nullptr);
 }
 
 } // namespace unit_ZRProjectNodeTest
