@@ -475,6 +475,16 @@ bool IsKeepName(const std::string& name) {
 bool Settle(const SaveRecord& record, const std::string& dir, std::string& text) {
     const std::string shown = Shown(record.sysTarget);
     HeldFd fd(::open(record.sysTarget.c_str(), O_RDWR | O_CLOEXEC));
+    const int openError = fd.Get() < 0 ? errno : 0;
+    if (openError && openError != ENOENT) {
+        text = Format(
+            "Quorvance stopped while it saved %s, and cannot mend the file now: %s. %s", shown.c_str(),
+            ErrnoText(openError).c_str(),
+            record.existed
+                ? ("Its contents from before that save are kept in " + JoinPath(dir, kOld) + ".").c_str()
+                : "");
+        return false;
+    }
     struct stat st {};
     const bool present = fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
     const bool same = present && (!record.existed || static_cast<uint64_t>(st.st_ino) == record.inode);

@@ -5,9 +5,11 @@
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/FileSystem.h"
 #include "platform/ui/CommandIds.h"
 #include "quorvance/shell/QuorvanceIds.h"
 #include "quorvance/shell/ZRRecentFileList.h"
+#include "support/KilledSave.h"
 #include "support/ScopedEnv.h"
 
 #include <filesystem>
@@ -453,6 +455,36 @@ TEST_F(RealRoot, FollowsTheProjectRoad) {
         app->ExitInstance();
     }
     EXPECT_TRUE(fs::exists(WorkFile("road.qdb")));
+}
+
+// A save into the project's own file (it has a second link) that a kill cut short: the next start
+// puts the project back before anything else and says so in one box naming it; the start after that
+// says nothing.
+TEST_F(RealRoot, TheNextStartPutsBackAProjectWhoseSaveWasCutShortAndSaysSoOnce) {
+    namespace fs = std::filesystem;
+    using platform::core::FileSystem;
+    const std::string project = WorkFile("Plant.qdb");
+    const std::vector<uint8_t> old(9000, 'o');
+    FileSystem::WriteAll(project, old);
+    fs::create_hard_link(project, WorkFile("Plant link.qdb"));
+    // Steps: the old block, the record made and renamed, the cut, the first block, the second.
+    ASSERT_EQ(SaveInChild([&] { FileSystem::WriteAll(project, std::vector<uint8_t>(600 * 1024, 'n')); }, 6),
+              kKilled);
+    ASSERT_FALSE(FileSystem::ReadAll(project) == old);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start ? "the start after" : "the next start");
+        {
+            ModalScript script;
+            if (start == 0)
+                script.ExpectMessage(project, IDOK);
+            ExpectStartDialog(script, IDCANCEL);
+            ASSERT_TRUE(Start());
+        }
+        EXPECT_TRUE(FileSystem::ReadAll(project) == old);
+        EXPECT_TRUE(FileSystem::ReadAll(WorkFile("Plant link.qdb")) == old);
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+    }
 }
 
 } // namespace unit_ProjectFileTest
