@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -112,6 +113,35 @@ void Application::RunIdleRound() {
     const bool worked = !m_idleWork || m_idleWork() != workBefore;
     m_inIdle = false;
     m_pacer->EndRound(more, worked);
+}
+
+bool Application::event(QEvent* event) {
+    if (event->type() != QEvent::Quit)
+        return QApplication::event(event);
+    if (m_quitting)
+        return true;
+    // The windows close from the top-level loop only, as idle runs: a quit that comes inside an
+    // exchange's pump or a box (a window's close asking or talking to its drive) waits until they
+    // are over, so what they started on the line ends before the next window closes.
+    if (QThread::currentThread()->loopLevel() > 1 || IsPumping() || InModal() || activeModalWidget()) {
+        // One quit asked again at a time.
+        static QPointer<QTimer> later;
+        if (!later) {
+            later = new QTimer(this);
+            later->setSingleShot(true);
+            later->setInterval(10);
+            connect(later, &QTimer::timeout, this, [] { postEvent(instance(), new QEvent(QEvent::Quit)); });
+        }
+        if (!later->isActive())
+            later->start();
+        return true;
+    }
+    m_quitting = true;
+    struct Reset {
+        bool& quitting;
+        ~Reset() { quitting = false; }
+    } reset{m_quitting};
+    return QApplication::event(event);
 }
 
 namespace {

@@ -43,6 +43,11 @@ public:
     // Catches what an event handler let escape, and notes real activity for the idle rule.
     bool notify(QObject* receiver, QEvent* event) override;
 
+protected:
+    // The quit closes the windows once, from the top-level loop: a quit asked again while they
+    // close adds nothing, and one that comes inside a pump or a box is asked again after it.
+    bool event(QEvent* event) override;
+
 private:
     void QueueEmpty();
     void RunIdleRound();
@@ -52,6 +57,7 @@ private:
     IdleHandler m_idleHandler;
     IdleWorkCount m_idleWork;
     bool m_inIdle = false;
+    bool m_quitting = false;
 };
 
 } // namespace platform::ui
