@@ -11,7 +11,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -49,6 +48,9 @@ bool IsActivity(const QEvent* event) {
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), m_pacer(std::make_unique<IdlePacer>()) {
     g_instance = this;
+    // The program ends when its main window closes (MainWindowClosed), never by the toolkit's own
+    // round of closing every window, which a busy line's pump would enter again and again.
+    setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C");
     m_idleTimer = new QTimer(this);
     m_idleTimer->setSingleShot(true);
@@ -115,33 +117,19 @@ void Application::RunIdleRound() {
     m_pacer->EndRound(more, worked);
 }
 
-bool Application::event(QEvent* event) {
-    if (event->type() != QEvent::Quit)
-        return QApplication::event(event);
-    if (m_quitting)
-        return true;
-    // The windows close from the top-level loop only, as idle runs: a quit that comes inside an
-    // exchange's pump or a box (a window's close asking or talking to its drive) waits until they
-    // are over, so what they started on the line ends before the next window closes.
-    if (QThread::currentThread()->loopLevel() > 1 || IsPumping() || InModal() || activeModalWidget()) {
-        // One quit asked again at a time.
-        static QPointer<QTimer> later;
-        if (!later) {
-            later = new QTimer(this);
-            later->setSingleShot(true);
-            later->setInterval(10);
-            connect(later, &QTimer::timeout, this, [] { postEvent(instance(), new QEvent(QEvent::Quit)); });
-        }
-        if (!later->isActive())
-            later->start();
-        return true;
-    }
-    m_quitting = true;
-    struct Reset {
-        bool& quitting;
-        ~Reset() { quitting = false; }
-    } reset{m_quitting};
-    return QApplication::event(event);
+int Application::Run() {
+    m_running = true;
+    const int rc = exec();
+    m_running = false;
+    return rc;
+}
+
+void Application::MainWindowClosed() {
+    // Windows that went with the main window do what their destruction sends to a drive now, from
+    // here, before the loop ends: nothing is left half sent, and no close runs inside it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_running)
+        QCoreApplication::exit(0);
 }
 
 namespace {

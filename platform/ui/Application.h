@@ -40,13 +40,14 @@ public:
     // loop or PumpEvents.
     static bool IdleAllowed();
 
+    // Runs the top-level event loop until the main window has closed.
+    int Run();
+    // The main window has closed for good: the windows that went with it finish their work, and
+    // Run returns.
+    void MainWindowClosed();
+
     // Catches what an event handler let escape, and notes real activity for the idle rule.
     bool notify(QObject* receiver, QEvent* event) override;
-
-protected:
-    // The quit closes the windows once, from the top-level loop: a quit asked again while they
-    // close adds nothing, and one that comes inside a pump or a box is asked again after it.
-    bool event(QEvent* event) override;
 
 private:
     void QueueEmpty();
@@ -57,7 +58,7 @@ private:
     IdleHandler m_idleHandler;
     IdleWorkCount m_idleWork;
     bool m_inIdle = false;
-    bool m_quitting = false;
+    bool m_running = false;
 };
 
 } // namespace platform::ui

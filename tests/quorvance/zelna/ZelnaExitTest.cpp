@@ -2,6 +2,7 @@
 // busy: the program ends, and the drive hears what each window's close sends before it does.
 #include "ZelnaLineFixture.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/HelpRequest.h"
 #include "quorvance/stx/StxScopeNodeMgr.h"
@@ -79,7 +80,7 @@ TEST_F(ZelnaExit, EndsWithScopePanelAndHelpOpenOnABusyLine) {
     QTimer::singleShot(0, Frame(), [this] { MenuAction(platform::ui::ids::ID_APP_EXIT)->trigger(); });
     {
         Watchdog watchdog(std::chrono::seconds(30));
-        QApplication::exec();
+        platform::ui::Application::Instance()->Run();
     }
     line.SetByteDelay(std::chrono::microseconds(0));
     EXPECT_FALSE(Frame()->isVisible());
