@@ -48,6 +48,9 @@ bool IsActivity(const QEvent* event) {
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), m_pacer(std::make_unique<IdlePacer>()) {
     g_instance = this;
+    // The program ends when its main window closes (MainWindowClosed), never by the toolkit's own
+    // round of closing every window, which a busy line's pump would enter again and again.
+    setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C");
     m_idleTimer = new QTimer(this);
     m_idleTimer->setSingleShot(true);
@@ -112,6 +115,21 @@ void Application::RunIdleRound() {
     const bool worked = !m_idleWork || m_idleWork() != workBefore;
     m_inIdle = false;
     m_pacer->EndRound(more, worked);
+}
+
+int Application::Run() {
+    m_running = true;
+    const int rc = exec();
+    m_running = false;
+    return rc;
+}
+
+void Application::MainWindowClosed() {
+    // Windows that went with the main window do what their destruction sends to a drive now, from
+    // here, before the loop ends: nothing is left half sent, and no close runs inside it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_running)
+        QCoreApplication::exit(0);
 }
 
 namespace {

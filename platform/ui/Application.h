@@ -40,6 +40,12 @@ public:
     // loop or PumpEvents.
     static bool IdleAllowed();
 
+    // Runs the top-level event loop until the main window has closed.
+    int Run();
+    // The main window has closed for good: the windows that went with it finish their work, and
+    // Run returns.
+    void MainWindowClosed();
+
     // Catches what an event handler let escape, and notes real activity for the idle rule.
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -52,6 +58,7 @@ private:
     IdleHandler m_idleHandler;
     IdleWorkCount m_idleWork;
     bool m_inIdle = false;
+    bool m_running = false;
 };
 
 } // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/MainWindow.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DockBar.h"
 #include "platform/ui/Guard.h"
@@ -110,6 +111,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QMainWindow::closeEvent(event);
+    if (Application* app = Application::Instance())
+        app->MainWindowClosed();
 }
 
 } // namespace platform::ui

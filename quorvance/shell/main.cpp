@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         ZRQuorvanceApp app;
         bool interactive = app.InitInstance(args);
         if (interactive)
-            qtApp->exec();
+            static_cast<platform::ui::Application*>(qtApp.get())->Run();
         rc = app.ExitInstance();
         // A start-up that failed after its message is no success.
         if (!interactive && !app.RanBatchMode() && rc == 0)
