@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -33,8 +32,8 @@ struct Held {
 };
 Held g_hold;
 // Keys pressed during a hold, which start none until they are released and pressed again, with
-// the time stamp of their last release (kKeyDown while down): a press with that stamp is a repeat.
-constexpr unsigned long long kKeyDown = std::numeric_limits<unsigned long long>::max();
+// the time stamp of their last event: a press with that stamp is a repeat, or the same press handed
+// to the next receiver (the window, then its widget).
 std::map<int, unsigned long long> g_pressedInHold;
 // The pointer's button was pressed during a hold and is not released yet.
 bool g_pointerInHold = false;
@@ -96,15 +95,14 @@ void LetKeyUp() {
 void NoteKeyInHold(const QKeyEvent& key) {
     const bool press = key.type() == QEvent::KeyPress;
     if (press && g_hold.active && key.key() != g_hold.key) {
-        g_pressedInHold[key.key()] = kKeyDown;
+        g_pressedInHold[key.key()] = key.timestamp();
         return;
     }
     const auto spent = g_pressedInHold.find(key.key());
     if (spent == g_pressedInHold.end())
         return;
-    if (key.isAutoRepeat() || (press && spent->second == key.timestamp()))
-        spent->second = kKeyDown;
-    else if (!press && key.timestamp() != 0)
+    const bool sameStamp = key.timestamp() != 0 && key.timestamp() == spent->second;
+    if (key.isAutoRepeat() || sameStamp || (!press && key.timestamp() != 0))
         spent->second = key.timestamp();
     else
         g_pressedInHold.erase(spent);

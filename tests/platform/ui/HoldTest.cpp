@@ -189,9 +189,12 @@ TEST(Hold, AnInputPressedDuringAHoldStartsNoneUntilPressedAgain) {
         const auto repeats = [&] {
             if (!otherByKey)
                 return;
+            // The system hands each event to the window, then to its focus widget.
             for (unsigned long stamp : {500ul, 600ul}) {
-                w.Key(w.button, QEvent::KeyRelease, false, stamp);
-                w.Key(w.button, QEvent::KeyPress, false, stamp);
+                for (QWidget* to : {&w.window, static_cast<QWidget*>(w.button)})
+                    w.Key(to, QEvent::KeyRelease, false, stamp);
+                for (QWidget* to : {&w.window, static_cast<QWidget*>(w.button)})
+                    w.Key(to, QEvent::KeyPress, false, stamp);
                 w.Key(w.button, QEvent::KeyRelease, true, stamp + 50);
                 w.Key(w.button, QEvent::KeyPress, true, stamp + 50);
             }
