@@ -364,7 +364,8 @@ void CommandLink::DumbTerminalMsg(short node, std::string_view text, std::string
     frame.push_back(static_cast<char>(
         CalcChecksum(reinterpret_cast<const unsigned char*>(frame.data()), static_cast<int>(frame.size()))));
     frame.push_back(static_cast<char>(ETX));
-    m_port->Purge(false);
+    // Written without a purge: a line that keeps talking would hold the command back for good,
+    // and what stands before the reply's frame is cut below.
     m_port->Write(reinterpret_cast<const unsigned char*>(frame.data()), frame.size());
 
     WireClock& clock = WireClock::Get();

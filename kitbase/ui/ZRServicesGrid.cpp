@@ -152,11 +152,14 @@ void ZRServicesGrid::mousePressEvent(QMouseEvent* event) {
             ClearPressed();
             return;
         }
+        if (QObject* letGo = HoldLetGo(target); letGo && !platform::ui::Hold::Begin(this, letGo, 0, row)) {
+            // A hold in progress, or a button pressed during one: this press starts nothing.
+            ClearPressed();
+            return;
+        }
         m_bPressed = true;
         m_PressRow = row;
         m_PressCol = col;
-        if (QObject* letGo = HoldLetGo(target))
-            platform::ui::Hold::Begin(this, letGo);
         target->OnLButtonDown(static_cast<unsigned long>(col));
     });
     Grid::mousePressEvent(event);
@@ -208,9 +211,7 @@ bool ZRServicesGrid::ProcessKeys(QWidget* sender, QKeyEvent& event) {
     if (key == Qt::Key_Space && command && command->IsHoldToRun()) {
         // Held down by the key as by the pointer, until the hold ends. The key's repeats are no
         // presses.
-        QObject* letGo = HoldLetGo(command);
-        if (!event.isAutoRepeat() && !platform::ui::Hold::IsHeld(letGo)) {
-            platform::ui::Hold::Begin(this, letGo, key);
+        if (!event.isAutoRepeat() && platform::ui::Hold::Begin(this, HoldLetGo(command), key, row)) {
             ShowButtonHeld(row, col, true);
             command->OnLButtonDown(static_cast<unsigned long>(col));
         }

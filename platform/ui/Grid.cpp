@@ -3,6 +3,7 @@
 #include "platform/ui/CellControl.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Hold.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Text.h"
 
@@ -592,6 +593,7 @@ bool Grid::SetCurrentCell(int row, int col) {
     RedrawCell(top, left);
     if (RowHeight(top) > 0 && ColWidth(left) > 0)
         scrollTo(m_model->index(top - 1, left));
+    Hold::CurrentRow(this, top);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -25,9 +26,17 @@ struct Held {
     QPointer<QObject> letGo;
     // The key that holds it; 0 for the pointer.
     int key = 0;
+    // The held row of a widget with rows; 0 for none.
+    int row = 0;
     bool active = false;
 };
 Held g_hold;
+// Keys pressed during a hold, which start none until they are released and pressed again, with
+// the time stamp of their last event: a press with that stamp is a repeat, or the same press handed
+// to the next receiver (the window, then its widget).
+std::map<int, unsigned long long> g_pressedInHold;
+// The pointer's button was pressed during a hold and is not released yet.
+bool g_pointerInHold = false;
 // The key of a hold let go of while the key stays down: its repeats and its release end nothing.
 int g_spentKey = 0;
 // The last event of the spent key seen here was a press. The system repeats a key as a release
@@ -81,7 +90,26 @@ void LetKeyUp() {
         KeyUp(up->key());
 }
 
+// A key pressed during a hold is spent until it is released: its repeats, which the system does
+// not always mark, are no new press.
+void NoteKeyInHold(const QKeyEvent& key) {
+    const bool press = key.type() == QEvent::KeyPress;
+    if (press && g_hold.active && key.key() != g_hold.key) {
+        g_pressedInHold[key.key()] = key.timestamp();
+        return;
+    }
+    const auto spent = g_pressedInHold.find(key.key());
+    if (spent == g_pressedInHold.end())
+        return;
+    const bool sameStamp = key.timestamp() != 0 && key.timestamp() == spent->second;
+    if (key.isAutoRepeat() || sameStamp || (!press && key.timestamp() != 0))
+        spent->second = key.timestamp();
+    else
+        g_pressedInHold.erase(spent);
+}
+
 bool WatchKey(QObject* receiver, const QKeyEvent& key) {
+    NoteKeyInHold(key);
     const bool press = key.type() == QEvent::KeyPress;
     if (g_keyUp && press && key.key() == g_keyUp->key() && key.timestamp() == g_keyUp->timestamp()) {
         // The press of a repeat pair: the pair is neither a release nor a press.
@@ -127,16 +155,21 @@ bool WatchKey(QObject* receiver, const QKeyEvent& key) {
 
 } // namespace
 
-void Hold::Begin(QWidget* widget, QObject* letGo, int key) {
-    LetGoNow();
-    if (!widget || !letGo)
-        return;
+bool Hold::Begin(QWidget* widget, QObject* letGo, int key, int row) {
+    if (g_hold.active && !g_hold.widget)
+        Forget(); // destroyed without being hidden first: its let-go went with it
+    if (g_hold.active || !widget || !letGo)
+        return false;
+    if (key ? g_pressedInHold.contains(key) : g_pointerInHold)
+        return false;
     if (key && key == g_spentKey)
         g_spentKey = 0;
     g_hold.widget = widget;
     g_hold.letGo = letGo;
     g_hold.key = key;
+    g_hold.row = row;
     g_hold.active = true;
+    return true;
 }
 
 void Hold::LetGo(const QObject* letGo) {
@@ -157,6 +190,11 @@ void Hold::BoxOpens() {
     LetGoNow();
 }
 
+void Hold::CurrentRow(const QWidget* widget, int row) {
+    if (g_hold.active && g_hold.row != 0 && widget == g_hold.widget && row != g_hold.row)
+        LetGoNow();
+}
+
 bool Hold::Watch(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
@@ -165,6 +203,13 @@ bool Hold::Watch(QObject* receiver, QEvent* event) {
                        type == QEvent::MouseButtonDblClick;
     if (click && g_keyUp)
         LetKeyUp();
+    if (click && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The button pressed during a hold starts none until it is released.
+        if (type != QEvent::MouseButtonRelease && g_hold.active)
+            g_pointerInHold = true;
+        else if (type == QEvent::MouseButtonRelease)
+            g_pointerInHold = false;
+    }
     if (!g_hold.active)
         return false;
     QWidget* const widget = g_hold.widget;

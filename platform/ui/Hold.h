@@ -7,18 +7,21 @@ class QWidget;
 
 namespace platform::ui {
 
-// The one hold in progress, by a key or by the pointer. It ends once, by a press of the control's
-// let-go (a stop control, MarkStopControl), as soon as the user can no longer end it where it
-// began: the holding key is released wherever that arrives, the pointer's button is released, the
-// focus leaves the widget that took the press, its window is no longer active, it is hidden or
-// closed, or a box opens. The let-go is pressed at once on a free line and kept as the user's stop
-// while the line is busy (docs/design-notes.md, "Kept input").
+// The one hold in progress, by a key or by the pointer. It starts only from a fresh press made while
+// no hold is in progress: a key or the pointer's button pressed during a hold starts none, then or
+// later, until it is released and pressed again. It ends once, by a press of the control's let-go
+// (a stop control, MarkStopControl), as soon as the user can no longer end it where it began: the
+// holding key is released wherever that arrives, the pointer's button is released, the focus
+// leaves the widget that took the press, the widget's current row leaves the held row, its window
+// is no longer active, it is hidden or closed, or a box opens. The let-go is pressed at once on a
+// free line and kept as the user's stop while the line is busy (docs/design-notes.md, "Kept input").
 class Hold {
 public:
-    // Starts the hold of widget (the one that took the press) by key, or by the pointer (key 0);
-    // a hold in progress is let go of first. Begin before starting what the hold runs: a question
-    // that starting asks lets go of it.
-    static void Begin(QWidget* widget, QObject* letGo, int key = 0);
+    // Starts the hold of widget (the one that took the press) by key, or by the pointer (key 0), on
+    // its row (0: a widget without rows). False, and nothing starts, while a hold is in progress or
+    // when the key or button was pressed during one. Begin before starting what the hold runs: a
+    // question that starting asks lets go of it.
+    static bool Begin(QWidget* widget, QObject* letGo, int key = 0, int row = 0);
     // Lets go of letGo's hold, if it is the one held, for a reason its widget sees (the pointer
     // slid off the button).
     static void LetGo(const QObject* letGo);
@@ -31,6 +34,8 @@ public:
     // was let go of while the key stayed down. BoxOpens comes first when a box opens.
     static bool Watch(QObject* receiver, QEvent* event);
     static void BoxOpens();
+    // widget's current row is now row: a hold of another of its rows ends.
+    static void CurrentRow(const QWidget* widget, int row);
 };
 
 } // namespace platform::ui

@@ -40,8 +40,7 @@ QWidget* Parent() {
     return QApplication::activeWindow();
 }
 
-// A box that offers no way out (Yes or No) is answered by one of its buttons: Escape and the
-// window's close button would answer No, and a No to saving throws the edits away.
+// Takes Escape and the close button from a question that offers no way out (AnswerOnlyByButtons).
 class NoWayOut : public QObject {
 public:
     using QObject::QObject;
@@ -114,10 +113,9 @@ int ShowMessage(ModalRequest& request) {
     }
     size_t def = (request.flags & MB_DEFMASK) >> 8;
     box.setDefaultButton(buttons[def < buttons.size() ? def : 0]);
-    NoWayOut noWayOut;
-    if (choices.size() > 1 && std::none_of(choices.begin(), choices.end(),
-                                           [](const Choice& c) { return c.answer == IDCANCEL; }))
-        box.installEventFilter(&noWayOut);
+    if (choices.size() > 1 &&
+        std::none_of(choices.begin(), choices.end(), [](const Choice& c) { return c.answer == IDCANCEL; }))
+        AnswerOnlyByButtons(&box);
     if (ShowBox(box))
         box.exec();
     for (size_t i = 0; i < buttons.size(); ++i)
@@ -280,6 +278,10 @@ int QtModalHook::Run(ModalRequest& request) {
     if (!menu && (answer == IDCANCEL || answer == IDABORT))
         modal.Cancelled();
     return answer;
+}
+
+void AnswerOnlyByButtons(QWidget* question) {
+    question->installEventFilter(new NoWayOut(question));
 }
 
 ModalHook* InstallQtModalHook() {

@@ -4,6 +4,8 @@
 
 #include "platform/core/Modal.h"
 
+class QWidget;
+
 namespace platform::ui {
 
 class QtModalHook : public core::ModalHook {
@@ -13,5 +15,10 @@ public:
 
 // Installs one process-wide QtModalHook; answers the hook it replaced.
 core::ModalHook* InstallQtModalHook();
+
+// A question that offers only Yes and No, a box or a dialog, is answered by one of its buttons:
+// Escape and its window's close button leave it up, since they would answer No, and a No to saving
+// throws the edits away.
+void AnswerOnlyByButtons(QWidget* question);
 
 } // namespace platform::ui

@@ -2,6 +2,8 @@
 
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 
+#include "platform/ui/QtModalHook.h"
+
 using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDOK;
@@ -38,6 +40,8 @@ int ZRChoicesNoshow::DoModal() {
 
 bool ZRChoicesNoshow::OnInitDialog() {
     platform::ui::Dialog::OnInitDialog();
+    // No is a button here: Escape and the close button do not answer it.
+    platform::ui::AnswerOnlyByButtons(this);
     return true;
 }
 

@@ -121,6 +121,31 @@ TEST_P(CommandLinkTest, TerminalReplyStartsAtItsFrame) {
     EXPECT_EQ(reply, Framed("01VER:"));
 }
 
+// The terminal writes at once: a stray byte waiting costs no half second of purging, and a line
+// that keeps talking neither holds the command back nor hides the reply.
+TEST_P(CommandLinkTest, TerminalWritesWithoutPurging) {
+    std::string reply;
+    drive.StartStream('~', std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitFor([&] { return drive.BytesSent() > 0; }));
+    drive.StopStream();
+    uint32_t start = lineTime.Now();
+    link()->DumbTerminalMsg(1, "VER", reply);
+    EXPECT_LT(Elapsed(start, lineTime.Now()), 400);
+    EXPECT_EQ(reply, Framed("01VER:"));
+
+    // Bytes every 100 ms: never the half second of silence a purge waits for.
+    const size_t sent = drive.BytesSent();
+    drive.StartStream('~', std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitFor([&] { return drive.BytesSent() > sent; }));
+    const size_t requests = drive.RequestCount();
+    reply.clear();
+    EXPECT_NO_THROW(link()->DumbTerminalMsg(1, "VER", reply));
+    EXPECT_EQ(drive.RequestCount(), requests + 1);
+    // A stray byte may follow the frame, never stand before it.
+    EXPECT_TRUE(reply.starts_with(Framed("01VER:"))) << reply;
+    drive.StopStream();
+}
+
 TEST_P(CommandLinkTest, RefusesBeforeWriting) {
     EXPECT_EQ(Ack(1, std::string(400, 'A')), 0);
     EXPECT_COMM_ERROR(Ack(1, std::string(401, 'A')), ZRCommError::ProtocolError,

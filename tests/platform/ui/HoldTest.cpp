@@ -37,14 +37,13 @@ struct HoldWindow {
             setFocusPolicy(Qt::StrongFocus);
         }
         void keyPressEvent(QKeyEvent* event) override {
-            if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && !Hold::IsHeld(&letGo)) {
+            if (event->key() == Qt::Key_Space && !event->isAutoRepeat() &&
+                Hold::Begin(this, &letGo, event->key()))
                 ++holds;
-                Hold::Begin(this, &letGo, event->key());
-            }
         }
         void mousePressEvent(QMouseEvent*) override {
-            ++holds;
-            Hold::Begin(this, &letGo);
+            if (Hold::Begin(this, &letGo))
+                ++holds;
         }
     };
 
@@ -71,8 +70,9 @@ struct HoldWindow {
         button->setFocus();
         RunEventsUntil([] { return false; }, 10ms);
     }
-    void Key(QObject* to, QEvent::Type type, bool repeat = false) {
+    void Key(QObject* to, QEvent::Type type, bool repeat = false, unsigned long stamp = 0) {
         QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        key.setTimestamp(stamp);
         QApplication::sendEvent(to, &key);
     }
     void Mouse(QWidget* to, QEvent::Type type) {
@@ -174,6 +174,50 @@ TEST(Hold, EachEndLetsGoOnceAndTheNextPressHoldsAgain) {
             w.Release(byKey, w.button);
             EXPECT_EQ(w.letGo, 2);
         }
+}
+
+// A hold starts only from a press made while no hold is in progress: the other input pressed
+// during a hold starts none, by its repeats (marked or, as a release and a press with one time
+// stamp, not) or its state once the hold is over, until it is released and pressed again.
+TEST(Hold, AnInputPressedDuringAHoldStartsNoneUntilPressedAgain) {
+    TestApp();
+    for (bool firstByKey : {false, true}) {
+        SCOPED_TRACE(firstByKey ? "Space holds, the pointer pressed" : "the pointer holds, Space pressed");
+        HoldWindow w;
+        w.Ready();
+        const bool otherByKey = !firstByKey;
+        const auto repeats = [&] {
+            if (!otherByKey)
+                return;
+            // The system hands each event to the window, then to its focus widget.
+            for (unsigned long stamp : {500ul, 600ul}) {
+                for (QWidget* to : {&w.window, static_cast<QWidget*>(w.button)})
+                    w.Key(to, QEvent::KeyRelease, false, stamp);
+                for (QWidget* to : {&w.window, static_cast<QWidget*>(w.button)})
+                    w.Key(to, QEvent::KeyPress, false, stamp);
+                w.Key(w.button, QEvent::KeyRelease, true, stamp + 50);
+                w.Key(w.button, QEvent::KeyPress, true, stamp + 50);
+            }
+        };
+        w.Press(firstByKey);
+        w.Press(otherByKey);
+        repeats();
+        EXPECT_EQ(w.button->holds, 1);
+        EXPECT_EQ(w.letGo, 0);
+        w.Release(firstByKey, w.button);
+        RunEventsUntil([] { return false; }, 50ms);
+        EXPECT_EQ(w.letGo, 1);
+        repeats();
+        RunEventsUntil([] { return false; }, 50ms);
+        EXPECT_EQ(w.button->holds, 1) << "no hold after the hold";
+        w.Release(otherByKey, w.button);
+        RunEventsUntil([] { return false; }, 50ms);
+        w.Press(otherByKey);
+        EXPECT_EQ(w.button->holds, 2) << "pressed again";
+        w.Release(otherByKey, w.button);
+        RunEventsUntil([] { return false; }, 50ms);
+        EXPECT_EQ(w.letGo, 2);
+    }
 }
 
 // Space held while another program's window is activated: that program takes the release, and the

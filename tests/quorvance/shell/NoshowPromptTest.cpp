@@ -4,6 +4,9 @@
 #include "quorvance/shell/ZRChoicesNoshow.h"
 #include "quorvance/shell/ZRMessageNoshow.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 namespace unit_NoshowPromptTest {
 
 using platform::core::IDCANCEL;
@@ -61,6 +64,28 @@ TEST_F(NoshowPrompt, ATickedYesNoPromptIsSilentAndAnswersNo) {
         ZRMessageNoshow("Message2", "note").Show();
     }
     ZRMessageNoshow("Message2", "note").Show();
+}
+
+// The prompt offers only Yes and No, as the scan's wizard question does: Escape and the close
+// button leave it up, since they would answer No for the user.
+TEST_F(NoshowPrompt, AYesNoPromptTakesNoEscapeAndNoCloseButton) {
+    bool upAfterEscape = false, upAfterClose = false;
+    ModalScript script;
+    script.Expect(ModalKind::Dialog, "Quorvance", [&](ModalRequest& r) {
+        auto* dialog = static_cast<platform::ui::Dialog*>(r.dialog);
+        dialog->show();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog, &escape);
+        upAfterEscape = !dialog->IsEnded() && dialog->isVisible();
+        dialog->close();
+        upAfterClose = !dialog->IsEnded() && dialog->isVisible();
+        if (!dialog->IsEnded())
+            dialog->ClickButton(IDOK);
+        return dialog->Result();
+    });
+    EXPECT_EQ(ZRChoicesNoshow("Message3", "Would you like to run a wizard?", 0).DoModal(), IDYES);
+    EXPECT_TRUE(upAfterEscape);
+    EXPECT_TRUE(upAfterClose);
 }
 
 TEST_F(NoshowPrompt, RestoreBringsBackEverySilencedPromptAndCreatesNoSection) {

@@ -268,4 +268,89 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardHoldsOnceWhenTheUserTurnsElsewhe
     CloseAll();
 }
 
+// A jog starts only from a press made while no jog is held. Space pressed while the pointer holds
+// Jog Forward starts nothing, nor do its repeats (which the system does not always mark) once the
+// pointer is let go of; Space held and Tab to the next row holds the drive at once. Each time the
+// drive hears "+" once and "0" once, then nothing until Space is pressed again.
+TEST_F(ZelnaStopWhileBusy, AJogStartsOnlyFromAFreshPress) {
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(OpenJogPanel(panel));
+    ZRServicesGrid* services = panel.services;
+    const int row = panel.jog->GetRow();
+    Frame()->show();
+    QApplication::setActiveWindow(Frame());
+    services->setFocus();
+    ASSERT_TRUE(services->SetCurrentCell(row, 1));
+    QWidget* viewport = services->viewport();
+    const QPointF at = services->CellRect(row, 1).center();
+    const auto mouse = [&](QEvent::Type type) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    unsigned long stamp = 1000;
+    const auto key = [&](int code, QEvent::Type type, bool repeat = false, bool sameStamp = false) {
+        QKeyEvent event(type, code, Qt::NoModifier, code == Qt::Key_Space ? " " : "", repeat);
+        event.setTimestamp(sameStamp ? stamp : stamp += 100);
+        QCoreApplication::sendEvent(services, &event);
+    };
+    // Repeats as the system sends them: a release and a press with one time stamp, marked or not.
+    const auto repeats = [&] {
+        for (bool marked : {false, true, false}) {
+            key(Qt::Key_Space, QEvent::KeyRelease, marked);
+            key(Qt::Key_Space, QEvent::KeyPress, marked, true);
+        }
+    };
+    const auto heard = [&] {
+        Strings all;
+        RunEventsUntil(
+            [&] {
+                for (std::string& command : Motion())
+                    all.push_back(std::move(command));
+                return false;
+            },
+            100ms);
+        return all;
+    };
+    heard();
+
+    mouse(QEvent::MouseButtonPress);
+    EXPECT_EQ(heard(), Strings{"JOG+"});
+    key(Qt::Key_Space, QEvent::KeyPress);
+    repeats();
+    mouse(QEvent::MouseButtonRelease);
+    EXPECT_EQ(heard(), Strings{"JOG0"});
+    repeats();
+    key(Qt::Key_Space, QEvent::KeyRelease);
+    EXPECT_TRUE(heard().empty()) << "Space pressed during the pointer's hold";
+
+    // Space held, then Tab: the current row leaves Jog Forward.
+    key(Qt::Key_Space, QEvent::KeyPress);
+    EXPECT_EQ(heard(), Strings{"JOG+"});
+    key(Qt::Key_Tab, QEvent::KeyPress);
+    EXPECT_EQ(heard(), Strings{"JOG0"});
+    int current = 0, col = 0;
+    ASSERT_TRUE(services->GetCurrentCell(current, col));
+    EXPECT_NE(current, row);
+    key(Qt::Key_Tab, QEvent::KeyRelease);
+    repeats();
+    key(Qt::Key_Space, QEvent::KeyRelease);
+    EXPECT_TRUE(heard().empty()) << "Space held through Tab";
+
+    // The pointer pressed while Space holds starts nothing either.
+    ASSERT_TRUE(services->SetCurrentCell(row, 1));
+    key(Qt::Key_Space, QEvent::KeyPress);
+    EXPECT_EQ(heard(), Strings{"JOG+"});
+    mouse(QEvent::MouseButtonPress);
+    key(Qt::Key_Space, QEvent::KeyRelease);
+    EXPECT_EQ(heard(), Strings{"JOG0"});
+    mouse(QEvent::MouseButtonRelease);
+    EXPECT_TRUE(heard().empty()) << "the pointer pressed during Space's hold";
+    mouse(QEvent::MouseButtonPress);
+    EXPECT_EQ(heard(), Strings{"JOG+"});
+    mouse(QEvent::MouseButtonRelease);
+    EXPECT_EQ(heard(), Strings{"JOG0"});
+    CloseAll();
+}
+
 } // namespace unit_ZelnaStopWhileBusyTest
