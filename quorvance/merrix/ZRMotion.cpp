@@ -84,6 +84,11 @@ ZRObject* ZRMotion::GetChild(int32_t cls) {
     }
 }
 
+std::string ZRMotion::GetPath() {
+    ZRObject* parent = GetParent();
+    return parent ? parent->GetPath() : std::string();
+}
+
 void ZRMotion::AttachDBChildren() {
     AttachStoredBlocks(*this, [this](int32_t cls) { return GetChild(cls); });
 }

@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRObject.h"
 
 #include <memory>
+#include <string>
 
 class ZRCamMerrix;
 class ZRCamTable;
@@ -24,6 +25,9 @@ public:
     void Copy(ZRObject* source, bool withChildren) override;
     // The child of that type; never makes one.
     ZRObject* GetChild(int32_t cls) override;
+    // The drive's path: the folder is no directory, and the cam directory is the drive's own, so two
+    // drives of a project never share one.
+    std::string GetPath() override;
     void Init() override;
 
     ZRJogMerrix* GetJog() const { return m_pJog; }

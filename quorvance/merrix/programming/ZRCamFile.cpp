@@ -410,6 +410,10 @@ void ZRCamFile::Refresh() {
 }
 
 void ZRCamFile::SaveAll() {
+    // Not stored yet: the drive or folder being created above it saves before it stores its children,
+    // and the table's own Create writes it.
+    if (!GetDevice())
+        return;
     std::string problem;
     if (!Store(problem))
         CamFileShow(problem);

@@ -10,17 +10,21 @@
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/merrix/MerrixAnaInBank.h"
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixDigitalPoint.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRDigInBankMerrix.h"
+#include "quorvance/merrix/ZRMotion.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/ZRPyrraNodeMgr.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+#include "quorvance/merrix/programming/ZRCamFile.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/merrix/programming/ZRProgramsFolder.h"
 #include "quorvance/merrix/programming/ZRVariable.h"
@@ -33,6 +37,7 @@
 #include <algorithm>
 #include <fstream>
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -335,6 +340,87 @@ TEST_F(MerrixProject, CopyToOfflineGivesAnEqualDriveAndAProjectDrivePastesOntoTh
     const std::vector<std::vector<uint8_t>> taken = merrix.Services(kMerrixNode);
     ASSERT_GT(taken.size(), services);
     EXPECT_EQ(taken.back(), (std::vector<uint8_t>{uint8_t(merrix::kDriveType), 128, 1}));
+}
+
+// Two drives on line, each with its own cam table, saved into a project and saved again over their
+// off-line copies: each copy holds its own drive's table, and replacing a copy says nothing more.
+TEST_F(MerrixProject, ASaveCopiesEachDrivesCamTableOverItsOffLineCopy) {
+    const std::map<uint8_t, std::string> drives{{1, "Axis A"}, {2, "Axis B"}};
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{1, 2}};
+    FakeClock fast{20};
+    wiresim::MerrixDriveSim& merrix = line.Merrix();
+    // A table that tells the drive and the round apart by its end position.
+    const auto table = [](uint8_t node, int round) {
+        ZRCamFile file;
+        EXPECT_TRUE(file.SetPoint(1, 1000, 100.0 * node + round));
+        EXPECT_TRUE(file.BuildContents());
+        return file.GetContents();
+    };
+    const auto putTables = [&](int round) {
+        for (const auto& [node, name] : drives)
+            merrix.PutFile(node, "Cam.dir/Table.cam", table(node, round));
+    };
+    for (const auto& [node, name] : drives) {
+        merrix.SetText(node, merrix::kDriveType, 1, merrix::attr::kName, name);
+        merrix.SetText(node, merrix::kCamType, 1, merrix::attr::kName, "Cam");
+        merrix.AddDirectory(node, "Cam.dir");
+    }
+    putTables(1);
+    ASSERT_NE(ScanNode(line.Path(), 1,
+                       [](ZRScanSettings& scan) {
+                           scan.scanMerrix = 1;
+                           scan.merrixFrom = 1;
+                           scan.merrixTo = 2;
+                       }),
+              nullptr);
+    ASSERT_EQ(App().GetOnLine()->GetChildren().size(), 2u);
+    {
+        ModalScript script;
+        script.ExpectMessage("All online drives will be copied to offline", IDOK)
+            .ExpectFile(ModalKind::SaveFile, WorkFile("line"), IDOK);
+        ASSERT_TRUE(App().OnFileSave());
+    }
+    // The tables as the project holds them, by drive.
+    const auto stored = [&] {
+        std::map<std::string, std::vector<ZRFile::Bytes>> tables;
+        for (const auto& [node, name] : drives) {
+            auto* copy = dynamic_cast<ZRPyrra*>(DriveNamed(name));
+            if (!copy)
+                continue;
+            for (ZRObject* child : copy->GetMotion()->GetCam()->GetChildren()) {
+                ZRFile::Bytes bytes;
+                if (auto* file = dynamic_cast<ZRCamFile*>(child); file && file->ReadStored(bytes))
+                    tables[name].push_back(bytes);
+            }
+        }
+        return tables;
+    };
+    const auto expected = [&](int round) {
+        std::map<std::string, std::vector<ZRFile::Bytes>> tables;
+        for (const auto& [node, name] : drives)
+            tables[name] = {table(node, round)};
+        return tables;
+    };
+    EXPECT_EQ(stored(), expected(1));
+
+    putTables(2);
+    {
+        ModalScript script;
+        script
+            .Expect(ModalKind::Dialog, "Quorvance",
+                    [](platform::core::ModalRequest& r) {
+                        auto* dialog = static_cast<platform::ui::Dialog*>(r.dialog);
+                        dialog->ClickButton(IDOK);
+                        return dialog->Result();
+                    })
+            .ExpectMessage("Child Axis A already exists, Replace it?", IDOK)
+            .ExpectMessage("Child Axis B already exists, Replace it?", IDOK);
+        ASSERT_TRUE(App().OnFileSave());
+    }
+    EXPECT_EQ(stored(), expected(2));
+    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("line.qdb")));
+    EXPECT_EQ(stored(), expected(2));
 }
 
 } // namespace

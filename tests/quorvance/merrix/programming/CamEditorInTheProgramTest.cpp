@@ -297,7 +297,7 @@ TEST_F(CamEditorInTheProgram, AStoredTableIsSavedAsItWasAndARefusedOneIsNeverWri
     refused[52] = 0xB0;
     refused[53] = 0x04;
     ASSERT_TRUE(storage->WriteFile(file->GetPath(), refused));
-    const char* refusal = "A generic error occurred while reading Cam.dir/Table.cam.";
+    const char* refusal = "A generic error occurred while reading Drive.dir/Cam.dir/Table.cam.";
     {
         ModalScript script;
         script.ExpectMessage(refusal, IDOK);
@@ -343,7 +343,7 @@ TEST_F(CamEditorInTheProgram, ASaveThatFailsIsToldInOneBoxAndTheNextSaveAfterThe
         {
             ModalScript script;
             script.Expect(platform::core::ModalKind::MessageBox,
-                          "Error trying to write the file Cam.dir/Table.cam.",
+                          "Error trying to write the file Drive.dir/Cam.dir/Table.cam.",
                           [&](platform::core::ModalRequest& r) {
                               shown.push_back(r.text);
                               return IDOK;
