@@ -409,6 +409,18 @@ void ZRCamFile::Refresh() {
     Notify(ZRCamUpdate::TableRead, -1);
 }
 
+std::string ZRCamFile::FormerPath() {
+    // Projects kept the tables of all their drives in one cam directory before each drive had its
+    // own: a table not yet saved under its drive is read from there.
+    ZRObject* folder = GetParent();
+    ZRObject* motion = folder ? folder->GetParent() : nullptr;
+    const std::string drive = motion ? motion->GetPath() : std::string();
+    const std::string path = GetPath();
+    if (drive.empty() || path.compare(0, drive.size() + 1, drive + "/") != 0)
+        return {};
+    return path.substr(drive.size() + 1);
+}
+
 void ZRCamFile::SaveAll() {
     // Not stored yet: the drive or folder being created above it saves before it stores its children,
     // and the table's own Create writes it.
@@ -448,12 +460,13 @@ void ZRCamFile::Export(std::ostream& out) {
     // What is stored goes out, not the edits of the table.
     if (ZRDevice* device = GetDevice(); device && device->GetStorage()) {
         ZRStorage* storage = device->GetStorage();
-        const std::string path = GetPath();
+        std::string path = GetPath();
         Bytes& contents = GetContents();
         contents.clear();
         // One lookup serves the check and the read.
         ZRStorage::ReadPass pass;
         try {
+            path = StoredPath(*storage);
             if (storage->FileExists(path)) {
                 Bytes bytes;
                 if (storage->ReadFile(path, bytes))

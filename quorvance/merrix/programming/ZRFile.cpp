@@ -123,10 +123,11 @@ ZRFile::ReadOutcome ZRFile::ReadInto(Bytes& into) {
     ZRStorage* storage = FileStorageOf(this);
     if (!storage)
         return ReadOutcome::Kept;
-    const std::string path = GetPath();
+    std::string path = GetPath();
     // The read's own size lookup takes the existence check's.
     ZRStorage::ReadPass pass;
     try {
+        path = StoredPath(*storage);
         if (!storage->FileExists(path))
             return ReadOutcome::Kept;
         // Read aside: a read that stopped part way (a cancel, a lost link) is not the file.
@@ -139,6 +140,14 @@ ZRFile::ReadOutcome ZRFile::ReadInto(Bytes& into) {
         FileShow(Format("Error trying to read the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
         return ReadOutcome::Failed;
     }
+}
+
+std::string ZRFile::StoredPath(ZRStorage& storage) {
+    const std::string path = GetPath();
+    if (storage.FileExists(path))
+        return path;
+    const std::string former = FormerPath();
+    return !former.empty() && storage.FileExists(former) ? former : path;
 }
 
 bool ZRFile::ReadStored(Bytes& bytes) {

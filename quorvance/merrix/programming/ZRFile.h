@@ -13,6 +13,8 @@
 // A file of its device's storage as a workspace object: its value is the file's bytes. On line
 // the storage is the drive's file system, off line the project database's Files table, which also
 // keeps a working copy on disk for the editor and the build.
+class ZRStorage;
+
 class ZRFile : public ZRObject, public platform::core::Observer {
 public:
     using Bytes = std::vector<uint8_t>;
@@ -76,6 +78,12 @@ protected:
     // As WriteContents, without a box: false with what kept the contents out in `problem`, naming the
     // file (a refusal, a lost link, no storage left).
     bool StoreContents(std::string& problem);
+
+protected:
+    // Where the storage holds the file: its path, else the path an older project kept it under.
+    // Raises ZRError as the storage's lookups do.
+    std::string StoredPath(ZRStorage& storage);
+    virtual std::string FormerPath() { return {}; }
 
 private:
     void StopObservingName();

@@ -9,6 +9,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/ui/ZRCommandRow.h"
+#include "platform/db/Database.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
@@ -421,6 +422,62 @@ TEST_F(MerrixProject, ASaveCopiesEachDrivesCamTableOverItsOffLineCopy) {
     EXPECT_EQ(stored(), expected(2));
     ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("line.qdb")));
     EXPECT_EQ(stored(), expected(2));
+}
+
+// A project saved while every drive's cam tables shared one directory still shows its table, which
+// the next save keeps under the drive's own directory.
+TEST_F(MerrixProject, AProjectOfTheSharedCamDirectoryStillShowsItsTable) {
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{1}};
+    FakeClock fast{20};
+    wiresim::MerrixDriveSim& merrix = line.Merrix();
+    ZRCamFile made;
+    ASSERT_TRUE(made.SetPoint(1, 1000, 321.0));
+    ASSERT_TRUE(made.BuildContents());
+    const ZRFile::Bytes table = made.GetContents();
+    merrix.SetText(1, merrix::kDriveType, 1, merrix::attr::kName, "Axis A");
+    merrix.SetText(1, merrix::kCamType, 1, merrix::attr::kName, "Cam");
+    merrix.AddDirectory(1, "Cam.dir");
+    merrix.PutFile(1, "Cam.dir/Table.cam", table);
+    ASSERT_NE(ScanNode(line.Path(), 1, [](ZRScanSettings& scan) { scan.scanMerrix = 1; }), nullptr);
+    {
+        ModalScript script;
+        script.ExpectMessage("All online drives will be copied to offline", IDOK)
+            .ExpectFile(ModalKind::SaveFile, WorkFile("older"), IDOK);
+        ASSERT_TRUE(App().OnFileSave());
+    }
+    ASSERT_TRUE(App().CloseDatabase());
+    {
+        platform::db::Database db;
+        db.Open(WorkFile("older.qdb"));
+        db.Execute("UPDATE Files SET Path = 'Cam.dir/Table.cam' WHERE Path = 'Axis A.dir/Cam.dir/Table.cam'");
+        ASSERT_EQ(db.QueryValue("SELECT count(*) FROM Files WHERE Path = 'Cam.dir/Table.cam'"),
+                  platform::db::Value{int64_t{1}});
+    }
+    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("older.qdb")));
+    auto* copy = dynamic_cast<ZRPyrra*>(DriveNamed("Axis A"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetMotion()->GetCam()->GetChildren().size(), 1u);
+    auto* file = dynamic_cast<ZRCamFile*>(copy->GetMotion()->GetCam()->GetChildren().front());
+    ASSERT_NE(file, nullptr);
+    ZRFile::Bytes bytes;
+    ASSERT_TRUE(file->ReadStored(bytes));
+    EXPECT_EQ(bytes, table);
+    // Read as the cam editor reads it, and written back.
+    file->Refresh();
+    file->SaveAll();
+    ASSERT_TRUE(App().SaveDatabase());
+    ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("older.qdb")));
+    copy = dynamic_cast<ZRPyrra*>(DriveNamed("Axis A"));
+    ASSERT_NE(copy, nullptr);
+    file = dynamic_cast<ZRCamFile*>(copy->GetMotion()->GetCam()->GetChildren().front());
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->ReadStored(bytes));
+    EXPECT_EQ(bytes, table);
+    platform::db::Database db;
+    db.Open(WorkFile("older.qdb"), true);
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM Files WHERE Path = 'Axis A.dir/Cam.dir/Table.cam'"),
+              platform::db::Value{int64_t{1}});
 }
 
 } // namespace
