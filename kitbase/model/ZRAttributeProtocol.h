@@ -59,15 +59,16 @@ ZRAttribute::ReadOutcome ZRAttribute::ReadCandidate(T& candidate, const T& curre
                 return ReadOutcome::Failed;
             }
             // Only a value the project lacks is stored in its place; a project that cannot be
-            // read now is told once, not once for every value.
-            switch (storage ? storage->TakeReadFailure(error) : ZRStorage::ReadFailure::Missing) {
-            case ZRStorage::ReadFailure::Tell:
-                ShowNamed(error.GetMessage());
+            // read now is told once, not once for every value. A copy cannot be whole without the
+            // value: its owner tells the reason.
+            const ZRStorage::ReadFailure failure =
+                storage ? storage->TakeReadFailure(error) : ZRStorage::ReadFailure::Missing;
+            if (failure != ZRStorage::ReadFailure::Missing) {
+                if (ZRCopyRun* run = ZRCopyRun::Current())
+                    run->Refused(error);
+                else if (failure == ZRStorage::ReadFailure::Tell)
+                    ShowNamed(error.GetMessage());
                 return ReadOutcome::Failed;
-            case ZRStorage::ReadFailure::Told:
-                return ReadOutcome::Failed;
-            case ZRStorage::ReadFailure::Missing:
-                break;
             }
             Save();
             candidate = current;

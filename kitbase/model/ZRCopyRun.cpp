@@ -47,6 +47,23 @@ void ZRCopyRun::LinkLost() {
         Fail();
 }
 
+void ZRCopyRun::Refused(const ZRError& reason) {
+    if (m_pOuter) {
+        m_pOuter->Refused(reason);
+        return;
+    }
+    if (m_bFailed)
+        return;
+    m_Refusal = reason;
+    Fail();
+}
+
+const ZRError* ZRCopyRun::GetRefusal() const {
+    if (m_pOuter)
+        return m_pOuter->GetRefusal();
+    return m_Refusal ? &*m_Refusal : nullptr;
+}
+
 bool ZRCopyRun::HasFailed() const {
     return m_pOuter ? m_pOuter->HasFailed() : m_bFailed;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kitbase/model/ZRError.h"
+
+#include <optional>
 #include <string>
 
 // One copy of objects (a node's copy, paste or replace, a drive copied off line) is one operation
@@ -24,12 +27,18 @@ public:
     bool AskRetry(const std::string& reason);
     // The storage lost its drive and has told the user so: the copy has failed without a question.
     void LinkLost();
+    // The storage refused a read for the reason given: the copy has failed without a question, and
+    // its owner tells the first reason once.
+    void Refused(const ZRError& reason);
     // The copy met a value it could not read and did not read it again.
     bool HasFailed() const;
+    // The reason of the first refused read, or null.
+    const ZRError* GetRefusal() const;
 
 private:
     void Fail();
 
     ZRCopyRun* m_pOuter = nullptr;
     bool m_bFailed = false;
+    std::optional<ZRError> m_Refusal;
 };

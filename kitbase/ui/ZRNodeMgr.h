@@ -165,6 +165,8 @@ public:
     // Reads an exchange file into a new child of the node's object.
     void Import(const char* path);
     bool CopyObject(std::string name, ZRObject* source);
+    // Copy's work: a copy refused by the storage is told once, "<name> was not <change>: <reason>".
+    bool CopyToClipboard(const char* change);
     // Adds the new object below the node's object, which stores it. One the storage refuses is taken
     // out again and the user told "<name> was not inserted: <reason>"; false then.
     bool InsertChild(std::unique_ptr<ZRObject> child);

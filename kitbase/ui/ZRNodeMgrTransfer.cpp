@@ -229,6 +229,10 @@ void ZRNodeMgr::Import(const char* path) {
 // ---- Clipboard
 
 bool ZRNodeMgr::Copy() {
+    return CopyToClipboard("copied");
+}
+
+bool ZRNodeMgr::CopyToClipboard(const char* change) {
     ZRClipboard* clipboard = ZRClipboard::Instance();
     clipboard->Clear();
     ZRObject* object = GetModel();
@@ -244,6 +248,11 @@ bool ZRNodeMgr::Copy() {
     try {
         copy->Init();
         copy->Copy(object, true);
+        if (const ZRError* refusal = run.GetRefusal()) {
+            Box(Format("%s was not %s: %s", object->GetName().GetValue().c_str(), change,
+                       refusal->GetComboMessage().c_str()));
+            return false;
+        }
         if (progress->IsCancelled() || run.HasFailed())
             return false;
         int32_t count = 0;
@@ -260,7 +269,7 @@ bool ZRNodeMgr::Copy() {
 }
 
 bool ZRNodeMgr::Cut() {
-    return Copy() && Delete();
+    return CopyToClipboard("cut") && Delete();
 }
 
 bool ZRNodeMgr::Paste() {
@@ -299,6 +308,8 @@ bool ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
     try {
         copy->Init();
         copy->Copy(source, true);
+        if (const ZRError* refusal = run.GetRefusal())
+            throw *refusal;
         if (progress->IsCancelled() || run.HasFailed())
             return false;
         copy->GetName().SetValue(name);
@@ -373,6 +384,8 @@ bool ZRNodeMgr::Overwrite(ZRObject* source) {
     ZRCopyRun run;
     try {
         object->Copy(source, true);
+        if (const ZRError* refusal = run.GetRefusal())
+            throw *refusal;
     } catch (const ZRError& error) {
         Box(error.GetComboMessage());
         return false;

@@ -119,25 +119,29 @@ std::string ZRFile::GetPath() {
     return FileParentPrefix(this) + GetName().GetValue();
 }
 
-ZRFile::ReadOutcome ZRFile::ReadInto(Bytes& into) {
+ZRFile::ReadOutcome ZRFile::ReadIntoOrThrow(Bytes& into) {
     ZRStorage* storage = FileStorageOf(this);
     if (!storage)
         return ReadOutcome::Kept;
-    std::string path = GetPath();
     // The read's own size lookup takes the existence check's.
     ZRStorage::ReadPass pass;
+    const std::string path = StoredPath(*storage);
+    if (!storage->FileExists(path))
+        return ReadOutcome::Kept;
+    // Read aside: a read that stopped part way (a cancel, a lost link) is not the file.
+    Bytes bytes;
+    if (!storage->ReadFile(path, bytes))
+        return ReadOutcome::Failed;
+    into = std::move(bytes);
+    return ReadOutcome::Read;
+}
+
+ZRFile::ReadOutcome ZRFile::ReadInto(Bytes& into) {
     try {
-        path = StoredPath(*storage);
-        if (!storage->FileExists(path))
-            return ReadOutcome::Kept;
-        // Read aside: a read that stopped part way (a cancel, a lost link) is not the file.
-        Bytes bytes;
-        if (!storage->ReadFile(path, bytes))
-            return ReadOutcome::Failed;
-        into = std::move(bytes);
-        return ReadOutcome::Read;
+        return ReadIntoOrThrow(into);
     } catch (const ZRError& error) {
-        FileShow(Format("Error trying to read the file %s.\n%s", path.c_str(), error.GetMessage().c_str()));
+        FileShow(
+            Format("Error trying to read the file %s.\n%s", GetPath().c_str(), error.GetMessage().c_str()));
         return ReadOutcome::Failed;
     }
 }
@@ -267,13 +271,19 @@ void ZRFile::Copy(ZRObject* source, bool withChildren) {
     m_Contents.clear();
     // The stored file is read into the copy, not into the source, whose bytes (and what its user
     // edits) stay as they are. Without a stored file the source's bytes are the file.
-    const ReadOutcome outcome = file->ReadInto(m_Contents);
-    // A copy in progress fails rather than store the bytes of a file it could not read whole.
-    if (outcome == ReadOutcome::Failed) {
-        if (ZRCopyRun* run = ZRCopyRun::Current()) {
-            run->LinkLost();
-            return;
-        }
+    // A copy in progress fails rather than store the bytes of a file it could not read whole; its
+    // owner tells a refusal once, for the whole copy.
+    ZRCopyRun* run = ZRCopyRun::Current();
+    ReadOutcome outcome = ReadOutcome::Failed;
+    try {
+        outcome = run ? file->ReadIntoOrThrow(m_Contents) : file->ReadInto(m_Contents);
+    } catch (const ZRError& error) {
+        run->Refused(error);
+        return;
+    }
+    if (outcome == ReadOutcome::Failed && run) {
+        run->LinkLost();
+        return;
     }
     if (outcome != ReadOutcome::Read)
         m_Contents = file->m_Contents;
@@ -290,8 +300,15 @@ bool ZRFile::GetSize(int32_t& size) {
         return true;
     }
     // The stored file's size, read aside: a refresh here would throw away what the user is editing.
+    // A size only estimates work; a refused read is told by the read the user waits for, so the
+    // bytes held stand in for it.
     Bytes stored;
-    const Bytes& bytes = device && ReadStored(stored) ? stored : m_Contents;
+    bool read = false;
+    try {
+        read = device && ReadIntoOrThrow(stored) == ReadOutcome::Read;
+    } catch (const ZRError&) {
+    }
+    const Bytes& bytes = read ? stored : m_Contents;
     size = static_cast<int32_t>(std::min<size_t>(bytes.size(), std::numeric_limits<int32_t>::max()));
     return true;
 }

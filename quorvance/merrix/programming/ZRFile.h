@@ -95,6 +95,8 @@ private:
     enum class WriteOutcome { Written, Refused, Unreached };
     WriteOutcome WriteInto(std::string& problem);
     ReadOutcome ReadInto(Bytes& bytes);
+    // As ReadInto, handing a refusal on as ZRError instead of showing it.
+    ReadOutcome ReadIntoOrThrow(Bytes& bytes);
     ReadOutcome ReadContents() { return ReadInto(m_Contents); }
     // How the exchange-file lines of an older version hold the bytes: as text.
     bool ImportText(std::istream& in);

@@ -256,6 +256,8 @@ bool ZRGenFolderNodeMgr::CopyIn(const std::string& name, ZRObject* source, bool 
             if (!file->ReadStored(copy->GetContents()))
                 copy->GetContents() = file->GetContents();
         }
+        if (const ZRError* refusal = run.GetRefusal())
+            throw *refusal;
         if ((cancellable && progress->IsCancelled()) || run.HasFailed())
             return false;
         if (replaced)

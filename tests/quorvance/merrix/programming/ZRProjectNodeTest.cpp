@@ -383,16 +383,25 @@ TEST_F(ProjectNodeRoad, ACutOrDeleteTheWorkingCopyRefusesIsToldInOneBox) {
     ZRFile* source = node->GetProject()->GetSourceFiles().at(0);
     source->GetContents() = {'i', 'n', 't', ' ', 'a', ';'};
     source->SaveAll();
+    const char* const cutQuestion =
+        "Warning: Cutting project Project will remove its files from your disk. Continue?";
+    // With reads refused too, the copy a cut makes first cannot read the files it would hold.
     const struct {
         unsigned command;
         const char* question;
+        bool reads;
+        const char* told;
     } changes[] = {
-        {ID_EDIT_CUT, "Warning: Cutting project Project will remove its files from your disk. Continue?"},
-        {ID_EDIT_CLEAR, kDeleteQuestion},
+        {ID_EDIT_CUT, cutQuestion, false, "Project was not deleted: disk I/O error (Input/output error)"},
+        {ID_EDIT_CLEAR, kDeleteQuestion, false,
+         "Project was not deleted: disk I/O error (Input/output error)"},
+        {ID_EDIT_CUT, cutQuestion, true, "Project was not cut: disk I/O error (Input/output error)"},
+        {ID_EDIT_CLEAR, kDeleteQuestion, true,
+         "Project was not deleted: disk I/O error (Input/output error)"},
     };
     for (const auto& c : changes) {
-        SCOPED_TRACE(c.command);
-        platform::core::FileSystem::SetWriteFault(App().GetProjectStorage()->GetTmpName(), EIO);
+        SCOPED_TRACE(testing::Message() << c.command << (c.reads ? " reads refused" : ""));
+        platform::core::FileSystem::SetWriteFault(App().GetProjectStorage()->GetTmpName(), EIO, c.reads);
         std::vector<std::string> told;
         {
             ModalScript script;
@@ -405,13 +414,13 @@ TEST_F(ProjectNodeRoad, ACutOrDeleteTheWorkingCopyRefusesIsToldInOneBox) {
             QCoreApplication::processEvents();
         }
         platform::core::FileSystem::SetWriteFault({}, 0);
-        EXPECT_EQ(told, (Strings{"Project was not deleted: disk I/O error (Input/output error)"}));
+        EXPECT_EQ(told, (Strings{c.told}));
         EXPECT_EQ(ProjectNames(), (Strings{"Project"}));
         EXPECT_EQ(FileNames(*node->GetProject()), (Strings{"Source.c", "Header.h"}));
     }
     {
         ModalScript script;
-        script.ExpectMessage(changes[0].question, IDOK);
+        script.ExpectMessage(cutQuestion, IDOK);
         node->OnCommand(ID_EDIT_CUT);
         QCoreApplication::processEvents();
     }
