@@ -160,6 +160,52 @@ std::string ReadSmallFile(const std::string& sysPath) {
     return text;
 }
 
+bool IsKeepName(const std::string& name) {
+    return name.size() > 4 && name.compare(0, 4, "keep") == 0 &&
+           std::all_of(name.begin() + 4, name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The "keep%d" work directories of the user data directory, in order.
+std::vector<std::string> KeepDirectories() {
+    std::vector<std::string> dirs;
+    const std::string data = UserDataDir();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(FileSystem::SystemName(data), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name;
+        if (FileSystem::ModelName(it->path().filename().string(), name) && IsKeepName(name) &&
+            it->is_directory(ec))
+            dirs.push_back(JoinPath(data, name));
+    }
+    std::sort(dirs.begin(), dirs.end());
+    return dirs;
+}
+
+// A save of the file went through whole: what an earlier save of it that could not put its old bytes
+// back kept is now older than the file, and the next start must not put it back over this save.
+void RetireKeptCopies(const std::string& sysTarget, const std::string& ownDir) {
+    try {
+        for (const std::string& dir : KeepDirectories()) {
+            if (dir == ownDir)
+                continue;
+            WorkFileLock lock;
+            if (!lock.TryLock(dir + ".lock"))
+                continue;
+            const std::string sysRecord = JoinPath(FileSystem::SystemName(dir), kSaveRecordName);
+            SaveRecord record;
+            if (!record.Parse(ReadSmallFile(sysRecord)) || record.sysTarget != sysTarget)
+                continue;
+            ::unlink(sysRecord.c_str());
+            SyncFolderOf(sysRecord);
+            FileSystem::TryRemoveTree(dir);
+            lock.Unlock(true);
+        }
+    } catch (const SystemError&) {
+        // What is left is settled at the next start.
+    }
+}
+
 // The user's name of a file the system names.
 std::string Shown(const std::string& sysPath) {
     std::string name;
@@ -305,6 +351,7 @@ void FileSave::Replace() {
         SaveFailure(errno, "Cannot replace " + m_shown);
     m_temporary->Release();
     SyncFolderOf(m_sysTarget);
+    RetireKeptCopies(m_sysTarget, m_workDir);
 }
 
 void FileSave::WriteRecord(const std::string& text) {
@@ -363,6 +410,7 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
             SaveFailure(code, "Cannot write " + m_shown);
         }
         DropRecord();
+        RetireKeptCopies(m_sysTarget, m_workDir);
         return;
     }
 
@@ -399,6 +447,7 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
     Step();
     if (!code) {
         DropRecord();
+        RetireKeptCopies(m_sysTarget, m_workDir);
         return;
     }
     int back = ForEachBlock(kept.Get(), [&](const uint8_t* data, size_t size, off_t offset) {
@@ -462,12 +511,6 @@ const std::string& FileSave::WorkDirectory() {
 }
 
 namespace {
-
-bool IsKeepName(const std::string& name) {
-    return name.size() > 4 && name.compare(0, 4, "keep") == 0 &&
-           std::all_of(name.begin() + 4, name.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
 
 // Brings the target of an interrupted save back to a whole state: the new bytes where they were
 // written whole, else the old ones. `text` tells the user what was done; false when the kept copy
@@ -589,19 +632,10 @@ void RecoverSave(const std::string& dir, const std::function<void(const std::str
 void RecoverInterruptedSaves(const std::function<void(const std::string&)>& tell) {
     std::vector<std::string> dirs;
     try {
-        const std::string data = UserDataDir();
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(FileSystem::SystemName(data), ec), end; !ec && it != end;
-             it.increment(ec)) {
-            std::string name;
-            if (FileSystem::ModelName(it->path().filename().string(), name) && IsKeepName(name) &&
-                it->is_directory(ec))
-                dirs.push_back(JoinPath(data, name));
-        }
+        dirs = KeepDirectories();
     } catch (...) {
         return;
     }
-    std::sort(dirs.begin(), dirs.end());
     for (const std::string& dir : dirs) {
         try {
             RecoverSave(dir, tell);

@@ -158,15 +158,24 @@ TEST(FileSave, AKillAtAnyStepOfASaveInPlaceLeavesTheOldOrTheNewBytesAfterTheNext
     }
 }
 
-// A copy of this program that is saving holds its kept copy: the start of another leaves it alone.
-// Once nobody holds it, the next start puts the old bytes back.
-TEST(FileSave, TheNextStartLeavesASaveThatARunningCopyHolds) {
+// A program source with a second link, so that its saves go into the file itself, and the user
+// data directory beside it.
+class LinkedSource : public ::testing::Test {
+protected:
+    void Make(const std::vector<uint8_t>& old) {
+        Put(path, old);
+        fs::create_hard_link(path, root.File("other.c"));
+    }
     TempDir root;
     ScopedEnv env{"XDG_DATA_HOME", root.File("data")};
     const std::string path = root.File("MAIN.c");
+};
+
+// A copy of this program that is saving holds its kept copy: the start of another leaves it alone.
+// Once nobody holds it, the next start puts the old bytes back.
+TEST_F(LinkedSource, TheNextStartLeavesASaveThatARunningCopyHolds) {
     const std::vector<uint8_t> old = Bytes(900, 1), text = Bytes(600 * 1024, 2);
-    Put(path, old);
-    fs::create_hard_link(path, root.File("other.c"));
+    Make(old);
     // Steps: the old block, the record made and renamed, the cut, the first block, the second.
     ASSERT_EQ(SaveInChild([&] { FileSystem::WriteAll(path, text); }, 6), kKilled);
     const uintmax_t partWritten = fs::file_size(path);
@@ -189,17 +198,10 @@ TEST(FileSave, TheNextStartLeavesASaveThatARunningCopyHolds) {
 // A write that fails after the cut and whose put-back fails too: the kept copy is then the only
 // whole one. It stays, the error says where it is, no clean-up or later save takes it, and the next
 // start puts it back.
-TEST(FileSave, OldBytesThatCannotBePutBackAreKeptAndTheErrorSaysWhere) {
-    TempDir root;
-    ScopedEnv env{"XDG_DATA_HOME", root.File("data")};
-    const std::string path = root.File("MAIN.c");
-    const std::vector<uint8_t> old = Bytes(5000, 1), text = Bytes(600 * 1024, 2);
-    Put(path, old);
-    fs::create_hard_link(path, root.File("other.c"));
-    const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
-    const std::string error = SaveInChild([&] {
-        // Once the record is made, no file may grow beyond a byte: both the write and the
-        // put-back fail.
+// A save in a child in which, once the record is made, no file may grow beyond a byte: both the
+// write and the put-back fail. The child's error text.
+std::string SaveWhosePutBackFails(const std::string& path, const std::vector<uint8_t>& text) {
+    return SaveInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         SetSaveStepHook([&] {
             const rlimit one{1, 1};
@@ -208,6 +210,13 @@ TEST(FileSave, OldBytesThatCannotBePutBackAreKeptAndTheErrorSaysWhere) {
         });
         FileSystem::WriteAll(path, text);
     });
+}
+
+TEST_F(LinkedSource, OldBytesThatCannotBePutBackAreKeptAndTheErrorSaysWhere) {
+    const std::vector<uint8_t> old = Bytes(5000, 1), text = Bytes(600 * 1024, 2);
+    Make(old);
+    const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
+    const std::string error = SaveWhosePutBackFails(path, text);
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(kept), std::string::npos) << error;
     EXPECT_TRUE(FileSystem::ReadAll(kept) == old);
@@ -223,6 +232,21 @@ TEST(FileSave, OldBytesThatCannotBePutBackAreKeptAndTheErrorSaysWhere) {
     EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
     EXPECT_TRUE(FileSystem::ReadAll(path) == old);
     EXPECT_TRUE(KeptDirectories().empty());
+}
+
+// Once the file is saved whole again, the copy an earlier failed save kept is older than the file:
+// the next start leaves the file alone.
+TEST_F(LinkedSource, ALaterSaveThatGoesThroughRetiresTheOldBytesAnEarlierOneKept) {
+    const std::vector<uint8_t> newer = Bytes(7000, 3);
+    Make(Bytes(5000, 1));
+    ASSERT_FALSE(SaveWhosePutBackFails(path, Bytes(600 * 1024, 2)).empty());
+    ASSERT_EQ(KeptDirectories(), std::vector<std::string>{"keep0"});
+
+    FileSystem::WriteAll(path, newer);
+    EXPECT_TRUE(KeptDirectories().empty());
+    EXPECT_TRUE(Recover().empty());
+    EXPECT_TRUE(FileSystem::ReadAll(path) == newer);
+    EXPECT_TRUE(FileSystem::ReadAll(root.File("other.c")) == newer);
 }
 
 } // namespace unit_FileSaveTest
