@@ -1,6 +1,7 @@
 #include "support/OtherUser.h"
 
 #include <cerrno>
+#include <csignal>
 #include <exception>
 #include <grp.h>
 #include <sys/wait.h>
@@ -11,6 +12,10 @@ bool CanRunAsOtherUsers() {
 }
 
 std::string RunAs(const OtherUser& user, const std::function<std::string()>& work) {
+    return RunInChild(&user, work);
+}
+
+std::string RunInChild(const OtherUser* user, const std::function<std::string()>& work, bool* killed) {
     int channel[2];
     if (::pipe(channel) != 0)
         return "no pipe to the child";
@@ -20,8 +25,8 @@ std::string RunAs(const OtherUser& user, const std::function<std::string()>& wor
     if (pid == 0) {
         ::close(channel[0]);
         std::string result;
-        if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(user.gid) != 0 ||
-            ::setuid(user.uid) != 0) {
+        if (user && (::setgroups(user->groups.size(), user->groups.data()) != 0 || ::setgid(user->gid) != 0 ||
+                     ::setuid(user->uid) != 0)) {
             result = "the child cannot take the user's ids";
         } else {
             try {
@@ -53,6 +58,8 @@ std::string RunAs(const OtherUser& user, const std::function<std::string()>& wor
     ::close(channel[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (killed)
+        *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         result += " (the child died)";
     return result;

@@ -19,3 +19,8 @@ bool CanRunAsOtherUsers();
 // What `work` returns in the child as the user (empty when all went well, else what went wrong);
 // an exception it lets out comes back as its text.
 std::string RunAs(const OtherUser& user, const std::function<std::string()>& work);
+
+// The same in a child process of this user when `user` is null; `killed` tells whether the child
+// died of SIGKILL.
+std::string RunInChild(const OtherUser* user, const std::function<std::string()>& work,
+                       bool* killed = nullptr);
