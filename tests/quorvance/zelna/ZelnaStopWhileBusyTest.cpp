@@ -42,6 +42,18 @@ const std::string kQuestion = "Communications have been lost with the drive, Ret
 
 class ZelnaStopWhileBusy : public ZelnaLineFixture {
 protected:
+    // What the drive heard meanwhile, waiting for the events it follows.
+    Strings Heard() {
+        Strings all;
+        RunEventsUntil(
+            [&] {
+                for (std::string& command : Motion())
+                    all.push_back(std::move(command));
+                return false;
+            },
+            100ms);
+        return all;
+    }
     // The enabled drive's velocity panel open, with its services grid and Jog Forward row.
     struct JogPanel {
         ZelnaNodeMgr* node = nullptr;
@@ -220,18 +232,6 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardHoldsOnceWhenTheUserTurnsElsewhe
     otherProgram.show();
     Frame()->show();
     const QRect cell = services->CellRect(jog->GetRow(), 1);
-    // What the drive heard meanwhile, waiting for the events it follows.
-    const auto heard = [&] {
-        Strings all;
-        RunEventsUntil(
-            [&] {
-                for (std::string& command : Motion())
-                    all.push_back(std::move(command));
-                return false;
-            },
-            100ms);
-        return all;
-    };
     const auto space = [&](QObject* to, QEvent::Type type, bool repeat = false) {
         QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
         QCoreApplication::sendEvent(to, &event);
@@ -242,28 +242,28 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardHoldsOnceWhenTheUserTurnsElsewhe
     };
     turnTo(services);
     ASSERT_TRUE(services->SetCurrentCell(jog->GetRow(), 1));
-    heard();
+    Heard();
     const QImage up = services->viewport()->grab(cell).toImage();
     const std::function<void()> turns[] = {[&] { turnTo(tree); },
                                            [&] { QApplication::setActiveWindow(&otherProgram); }};
     for (const auto& turn : turns) {
         space(services, QEvent::KeyPress);
-        ASSERT_EQ(heard(), Strings{"JOG+"});
+        ASSERT_EQ(Heard(), Strings{"JOG+"});
         ASSERT_NE(services->viewport()->grab(cell).toImage(), up);
         turn();
-        EXPECT_EQ(heard(), Strings{"JOG0"});
+        EXPECT_EQ(Heard(), Strings{"JOG0"});
         for (int i = 0; i < 3; ++i) {
             space(tree, QEvent::KeyRelease, true);
             space(tree, QEvent::KeyPress, true);
         }
         space(tree, QEvent::KeyRelease);
-        EXPECT_TRUE(heard().empty());
+        EXPECT_TRUE(Heard().empty());
         turnTo(services);
         EXPECT_EQ(services->viewport()->grab(cell).toImage(), up) << "the button looks released";
         space(services, QEvent::KeyPress);
-        EXPECT_EQ(heard(), Strings{"JOG+"});
+        EXPECT_EQ(Heard(), Strings{"JOG+"});
         space(services, QEvent::KeyRelease);
-        EXPECT_EQ(heard(), Strings{"JOG0"});
+        EXPECT_EQ(Heard(), Strings{"JOG0"});
     }
     CloseAll();
 }
@@ -301,55 +301,44 @@ TEST_F(ZelnaStopWhileBusy, AJogStartsOnlyFromAFreshPress) {
             key(Qt::Key_Space, QEvent::KeyPress, marked, true);
         }
     };
-    const auto heard = [&] {
-        Strings all;
-        RunEventsUntil(
-            [&] {
-                for (std::string& command : Motion())
-                    all.push_back(std::move(command));
-                return false;
-            },
-            100ms);
-        return all;
-    };
-    heard();
+    Heard();
 
     mouse(QEvent::MouseButtonPress);
-    EXPECT_EQ(heard(), Strings{"JOG+"});
+    EXPECT_EQ(Heard(), Strings{"JOG+"});
     key(Qt::Key_Space, QEvent::KeyPress);
     repeats();
     mouse(QEvent::MouseButtonRelease);
-    EXPECT_EQ(heard(), Strings{"JOG0"});
+    EXPECT_EQ(Heard(), Strings{"JOG0"});
     repeats();
     key(Qt::Key_Space, QEvent::KeyRelease);
-    EXPECT_TRUE(heard().empty()) << "Space pressed during the pointer's hold";
+    EXPECT_TRUE(Heard().empty()) << "Space pressed during the pointer's hold";
 
     // Space held, then Tab: the current row leaves Jog Forward.
     key(Qt::Key_Space, QEvent::KeyPress);
-    EXPECT_EQ(heard(), Strings{"JOG+"});
+    EXPECT_EQ(Heard(), Strings{"JOG+"});
     key(Qt::Key_Tab, QEvent::KeyPress);
-    EXPECT_EQ(heard(), Strings{"JOG0"});
+    EXPECT_EQ(Heard(), Strings{"JOG0"});
     int current = 0, col = 0;
     ASSERT_TRUE(services->GetCurrentCell(current, col));
     EXPECT_NE(current, row);
     key(Qt::Key_Tab, QEvent::KeyRelease);
     repeats();
     key(Qt::Key_Space, QEvent::KeyRelease);
-    EXPECT_TRUE(heard().empty()) << "Space held through Tab";
+    EXPECT_TRUE(Heard().empty()) << "Space held through Tab";
 
     // The pointer pressed while Space holds starts nothing either.
     ASSERT_TRUE(services->SetCurrentCell(row, 1));
     key(Qt::Key_Space, QEvent::KeyPress);
-    EXPECT_EQ(heard(), Strings{"JOG+"});
+    EXPECT_EQ(Heard(), Strings{"JOG+"});
     mouse(QEvent::MouseButtonPress);
     key(Qt::Key_Space, QEvent::KeyRelease);
-    EXPECT_EQ(heard(), Strings{"JOG0"});
+    EXPECT_EQ(Heard(), Strings{"JOG0"});
     mouse(QEvent::MouseButtonRelease);
-    EXPECT_TRUE(heard().empty()) << "the pointer pressed during Space's hold";
+    EXPECT_TRUE(Heard().empty()) << "the pointer pressed during Space's hold";
     mouse(QEvent::MouseButtonPress);
-    EXPECT_EQ(heard(), Strings{"JOG+"});
+    EXPECT_EQ(Heard(), Strings{"JOG+"});
     mouse(QEvent::MouseButtonRelease);
-    EXPECT_EQ(heard(), Strings{"JOG0"});
+    EXPECT_EQ(Heard(), Strings{"JOG0"});
     CloseAll();
 }
 

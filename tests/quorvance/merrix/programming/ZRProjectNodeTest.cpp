@@ -15,6 +15,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Text.h"
+#include "quorvance/merrix/MerrixArchiveFolder.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRPyrra.h"
