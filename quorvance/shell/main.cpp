@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     try {
         ZRQuorvanceApp app;
         bool interactive = app.InitInstance(args);
-        if (interactive)
-            static_cast<platform::ui::Application*>(qtApp.get())->Run();
+        if (auto* ui = dynamic_cast<platform::ui::Application*>(qtApp.get()); interactive && ui)
+            ui->Run();
         rc = app.ExitInstance();
         // A start-up that failed after its message is no success.
         if (!interactive && !app.RanBatchMode() && rc == 0)
