@@ -22,6 +22,8 @@ namespace {
 
 const char kLockSuffix[] = ".lock";
 const char kSaveRecord[] = "save%d";
+// The files the engine keeps beside a database, named after it.
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -42,11 +44,11 @@ std::string Numbered(const char* pattern, int n) {
     return at == std::string::npos ? name : name.replace(at, 2, std::to_string(n));
 }
 
-// The files the engine keeps beside a database.
+// A database and the files the engine keeps beside it.
 void RemoveWithCompanions(const std::string& path) {
     std::error_code ec;
     fs::remove_all(SysPath(path), ec);
-    for (const char* companion : {"-journal", "-wal", "-shm"})
+    for (const char* companion : kCompanions)
         fs::remove(SysPath(path + companion), ec);
 }
 
@@ -123,7 +125,7 @@ std::string OwnerOf(std::string entry) {
     if (EndsWith(entry, kLockSuffix))
         entry.resize(entry.size() - (sizeof kLockSuffix - 1));
     if (StartsWith(entry, "qvrecvr")) {
-        for (const char* companion : {"-journal", "-wal", "-shm"})
+        for (const char* companion : kCompanions)
             if (EndsWith(entry, companion))
                 entry.resize(entry.size() - std::char_traits<char>::length(companion));
         return EndsWith(entry, ".qdb") && NumberedName(entry.substr(0, entry.size() - 4), "qvrecvr")
@@ -247,8 +249,12 @@ SaveTemporary::SaveTemporary(const std::string& target, unsigned mode) {
 }
 
 SaveTemporary::~SaveTemporary() {
-    if (m_owned)
+    if (m_owned) {
         ::unlink(m_sysPath.c_str());
+        // A copy the disk could not hold leaves the engine's journal beside the temporary.
+        for (const char* companion : kCompanions)
+            ::unlink((m_sysPath + companion).c_str());
+    }
     if (m_fd >= 0)
         ::close(m_fd);
     // The record goes last, after the file it names.

@@ -17,10 +17,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -314,6 +316,35 @@ TEST(Database, CompactionReplacesTheTargetOnlyWhenComplete) {
     EXPECT_EQ(FileSystem::List(dir.File("sub")).size(), 1u);
     EXPECT_NE(ErrorCode([&] { db.CompactInto(dir.File("missing/target.db")); }), DbErrc{});
     EXPECT_FALSE(FileSystem::Exists(dir.File("missing")));
+}
+
+// A disk that fills during the copy: the engine leaves its journal beside the half-written
+// temporary, and neither may stay beside the project. A file size limit in a child stands in for
+// the full disk.
+TEST(Database, ACompactionTheDiskCannotHoldLeavesNothingBesideTheTarget) {
+    TempDir dir;
+    {
+        Database db;
+        db.Create(dir.File("work.db"));
+        db.CreateTable(Items());
+        // More than the engine's page cache holds, so that the copy spills and starts its journal.
+        db.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                   "INSERT INTO Items (Qty, Data) SELECT i, zeroblob(1000) FROM n");
+    }
+    std::ofstream(dir.File("target.db")) << "old contents";
+    const std::string result = RunInChild(nullptr, [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Database db;
+        db.Open(dir.File("work.db"));
+        const DbErrc code = ErrorCode([&] { db.CompactInto(dir.File("target.db")); });
+        return code == DbErrc{} ? std::string("the copy went through") : std::string();
+    });
+    EXPECT_EQ(result, "");
+    const std::vector<uint8_t> old{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'};
+    EXPECT_TRUE(FileSystem::ReadAll(dir.File("target.db")) == old);
+    EXPECT_EQ(FileSystem::List(dir.Path().string()), (std::vector<std::string>{"target.db", "work.db"}));
 }
 
 // The compacted copy keeps the target's owner, group, mode, access list and extended attributes
