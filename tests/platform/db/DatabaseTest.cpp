@@ -62,11 +62,11 @@ DbErrc ErrorCode(const std::function<void()>& f) {
     return DbErrc{};
 }
 
-// Another program's connection to a database file, in a child process, holding a write transaction
-// that has added a row with Qty 99 until Commit.
+// Another program's connection to a database file in a journal mode, in a child process, holding a
+// write transaction that has added a row with Qty 99 until Commit.
 class OtherWriter {
 public:
-    explicit OtherWriter(const std::string& path) {
+    OtherWriter(const std::string& path, const std::string& journalMode = "DELETE") {
         int ready[2], go[2];
         if (::pipe(ready) != 0 || ::pipe(go) != 0)
             return;
@@ -78,6 +78,7 @@ public:
             try {
                 Database db;
                 db.Open(path);
+                db.Execute("PRAGMA journal_mode = " + journalMode);
                 db.BeginTransaction();
                 db.Execute("INSERT INTO Items (Qty) VALUES (99)");
                 char byte = 'r';
@@ -467,10 +468,13 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupModeAndAttributes) {
 
 // A save into a file another program holds in a transaction (through the engine's locks) is
 // refused, on the road that replaces the file as on the one that writes into it, and changes
-// nothing: the other program's commit lands whole. Without it the save goes through.
+// nothing: the other program's log stays and its commit lands whole. Without it the save goes
+// through.
 TEST(Database, CompactionLeavesAFileAnotherProgramIsWritingAlone) {
-    for (const bool linked : {false, true}) { // a second link makes the save write into the file
-        SCOPED_TRACE(linked ? "into the file" : "replacing the file");
+    for (const auto& [journalMode, linked] : {std::pair{"DELETE", false}, std::pair{"DELETE", true},
+                                              std::pair{"WAL", false}, std::pair{"WAL", true}}) {
+        // A second link makes the save write into the file.
+        SCOPED_TRACE(std::string(journalMode) + (linked ? ", into the file" : ", replacing the file"));
         TempDir dir;
         const std::string target = dir.File("Plant.qdb");
         {
@@ -481,10 +485,10 @@ TEST(Database, CompactionLeavesAFileAnotherProgramIsWritingAlone) {
         }
         if (linked)
             std::filesystem::create_hard_link(target, dir.File("other.qdb"));
-        const std::vector<uint8_t> before = FileSystem::ReadAll(target);
 
-        OtherWriter writer(target);
+        OtherWriter writer(target, journalMode);
         ASSERT_TRUE(writer.Holding());
+        const std::vector<uint8_t> before = FileSystem::ReadAll(target);
         Database db;
         db.Create(dir.File("work.db"));
         db.CreateTable(Items());
@@ -588,7 +592,7 @@ TEST(Database, ALogThatCannotBeSettledStopsTheSaveAndChangesNothing) {
     const struct {
         const char* name;
         bool database;      // the target is a project, else a text file
-        bool asSaver;       // saved by another user than the owner of the log, or else by this one
+        bool asSaver;       // saved as another user, or else as this one
         mode_t folderMode;  // of the target's folder, owned by this user
         uid_t logOwner;     // of the log and its index
         std::string reason; // what the refusal names besides the file
