@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform::db {
 
@@ -53,6 +56,62 @@ int OnBusy(void*, int waits) {
 int OnStatement(unsigned, void* context, void*, void*) {
     ++*static_cast<uint64_t*>(context);
     return 0;
+}
+
+// The logs the engine keeps beside a database file while it writes, and replays into the file at
+// the next opening if its writer stopped: the write-ahead log and the rollback journal.
+const char* const kLogSuffixes[] = {"-wal", "-journal"};
+
+std::string LogBeside(const std::string& full) {
+    for (const char* suffix : kLogSuffixes)
+        if (FileSystem::Exists(full + suffix))
+            return full + suffix;
+    return {};
+}
+
+std::string InUse(const std::string& full) {
+    return "Cannot write " + full + ": it is in use by another program";
+}
+
+// An empty file is one too: the engine drops a log beside it unread.
+bool IsDatabaseFile(const std::string& full) {
+    static const char kHeader[] = "SQLite format 3";
+    char head[sizeof kHeader] = {};
+    std::ifstream file(FileSystem::SystemName(full), std::ios::binary);
+    file.read(head, sizeof head);
+    return file.gcount() == 0 ||
+           (file.gcount() == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
+}
+
+// A log that a stopped program left beside the target would be replayed over the saved file by its
+// next reader. The engine settles it into the old file (rolls a hot journal back, or checkpoints a
+// write-ahead log) and removes it, under its own locks, so a program still at work keeps its log.
+// Leaving the persistent journal mode for the deleting one removes a journal that needed no
+// replay. Raises DbError where the log cannot be settled; what is known to stop the engine (a folder
+// the log cannot leave, a file that is no database) is refused before anything is touched.
+void SettleLeftoverLog(const std::string& full) {
+    const std::string log = LogBeside(full);
+    if (log.empty())
+        return;
+    auto refuse = [&](DbErrc code, const std::string& reason) {
+        throw DbError(code, "Cannot write " + full + ": another program left " + log +
+                                " beside it, which cannot be settled: " + reason);
+    };
+    const std::string dir = FileSystem::Directory(full);
+    if (::access(FileSystem::SystemName(dir).c_str(), W_OK | X_OK) != 0)
+        refuse(DbErrc::Denied, "it cannot be removed from " + dir + " (" + core::ErrnoText(errno) + ")");
+    if (!IsDatabaseFile(full))
+        refuse(DbErrc::NotADatabase, full + " is not a database");
+    try {
+        Database db;
+        db.Open(full);
+        db.Execute("PRAGMA journal_mode = PERSIST");
+        db.Execute("PRAGMA journal_mode = DELETE");
+    } catch (const DbError& e) {
+        if (e.Code() == DbErrc::Busy)
+            throw DbError(DbErrc::Busy, InUse(full));
+        refuse(e.Code(), e.what());
+    }
 }
 } // namespace
 
@@ -284,11 +343,17 @@ void Database::CompactInto(const std::string& target) {
     const std::string full = FileSystem::FullPath(target);
     // What earlier saves of this file left beside it goes first.
     core::RemoveSaveLeftovers(full);
+    // Settled before the save opens the file: the settling connection's close drops every lock this
+    // process holds on the file, the save's too.
+    SettleLeftoverLog(full);
     try {
         core::FileSave save(full);
         // Before anything is written: a connection of another program in a transaction on the
         // file is never written under nor has its commit dropped.
         save.LockRanges(kEngineLockBytes);
+        // A log made since the settling is another program's, which was at work in between.
+        if (!LogBeside(full).empty())
+            throw DbError(DbErrc::Busy, InUse(full));
         // An engine statement that is still stepping would block the copy.
         ResetBusyStatements();
         // The engine receives the name through a text parameter as UTF-8, the system's form.

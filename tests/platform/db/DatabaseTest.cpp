@@ -42,6 +42,17 @@ TableDef Items() {
              {"Data", ColumnType::Blob}}};
 }
 
+// Numbered rows: the row with Id i has Qty i + offset.
+void MakeNumbered(const std::string& path, int rows, int64_t offset) {
+    Database db;
+    db.Create(path);
+    db.CreateTable(Items());
+    db.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+               "INSERT INTO Items (Id, Name, Qty) SELECT i, 'item ' || i, i + ? FROM n",
+               {rows, offset});
+}
+constexpr int64_t kSavedQty = 100000;
+
 DbErrc ErrorCode(const std::function<void()>& f) {
     try {
         f();
@@ -51,11 +62,11 @@ DbErrc ErrorCode(const std::function<void()>& f) {
     return DbErrc{};
 }
 
-// Another program's connection to a database file, in a child process, holding a write transaction
-// that has added a row with Qty 99 until Commit.
+// Another program's connection to a database file in a journal mode, in a child process, holding a
+// write transaction that has added a row with Qty 99 until Commit.
 class OtherWriter {
 public:
-    explicit OtherWriter(const std::string& path) {
+    OtherWriter(const std::string& path, const std::string& journalMode = "DELETE") {
         int ready[2], go[2];
         if (::pipe(ready) != 0 || ::pipe(go) != 0)
             return;
@@ -67,6 +78,7 @@ public:
             try {
                 Database db;
                 db.Open(path);
+                db.Execute("PRAGMA journal_mode = " + journalMode);
                 db.BeginTransaction();
                 db.Execute("INSERT INTO Items (Qty) VALUES (99)");
                 char byte = 'r';
@@ -456,10 +468,13 @@ TEST(Database, CompactionKeepsTheTargetsOwnerGroupModeAndAttributes) {
 
 // A save into a file another program holds in a transaction (through the engine's locks) is
 // refused, on the road that replaces the file as on the one that writes into it, and changes
-// nothing: the other program's commit lands whole. Without it the save goes through.
+// nothing: the other program's log stays and its commit lands whole. Without it the save goes
+// through.
 TEST(Database, CompactionLeavesAFileAnotherProgramIsWritingAlone) {
-    for (const bool linked : {false, true}) { // a second link makes the save write into the file
-        SCOPED_TRACE(linked ? "into the file" : "replacing the file");
+    for (const auto& [journalMode, linked] : {std::pair{"DELETE", false}, std::pair{"DELETE", true},
+                                              std::pair{"WAL", false}, std::pair{"WAL", true}}) {
+        // A second link makes the save write into the file.
+        SCOPED_TRACE(std::string(journalMode) + (linked ? ", into the file" : ", replacing the file"));
         TempDir dir;
         const std::string target = dir.File("Plant.qdb");
         {
@@ -470,10 +485,10 @@ TEST(Database, CompactionLeavesAFileAnotherProgramIsWritingAlone) {
         }
         if (linked)
             std::filesystem::create_hard_link(target, dir.File("other.qdb"));
-        const std::vector<uint8_t> before = FileSystem::ReadAll(target);
 
-        OtherWriter writer(target);
+        OtherWriter writer(target, journalMode);
         ASSERT_TRUE(writer.Holding());
+        const std::vector<uint8_t> before = FileSystem::ReadAll(target);
         Database db;
         db.Create(dir.File("work.db"));
         db.CreateTable(Items());
@@ -500,6 +515,158 @@ TEST(Database, CompactionLeavesAFileAnotherProgramIsWritingAlone) {
         EXPECT_EQ(ToInt64(saved.QueryValue("SELECT sum(Qty) FROM Items")), 7);
         EXPECT_EQ(FileSystem::List(dir.Path().string()).size(), linked ? 3u : 2u); // nothing left beside it
     }
+}
+
+// Another program (any SQLite tool) stopped in the middle of its work and left a write-ahead log or
+// a hot journal beside the project, and nobody holds a lock. The save settles it first, on the road
+// that replaces the file as on the one that writes into it: every reader after it, the first one's
+// close included, finds exactly the rows that were saved, and no log stays beside the file.
+TEST(Database, ALogAnotherProgramLeftIsSettledBeforeTheSave) {
+    const struct {
+        const char* name;
+        const char* setup;
+        bool commits;
+        const char* log;
+    } leftovers[] = {
+        {"a write-ahead log", "PRAGMA journal_mode = WAL", true, "-wal"},
+        // A cache of one page sends the changes into the file before the transaction ends.
+        {"a hot journal", "PRAGMA cache_size = 1", false, "-journal"},
+    };
+    for (const auto& leftover : leftovers) {
+        for (const bool linked : {false, true}) { // a second link makes the save write into the file
+            SCOPED_TRACE(std::string(leftover.name) + (linked ? ", into the file" : ", replacing the file"));
+            TempDir dir;
+            const std::string target = dir.File("Plant.qdb");
+            MakeNumbered(target, 2000, 0);
+            if (linked)
+                std::filesystem::create_hard_link(target, dir.File("other.qdb"));
+            bool killed = false;
+            RunInChild(
+                nullptr,
+                [&] {
+                    Database other;
+                    other.Open(target);
+                    other.Execute(leftover.setup);
+                    other.BeginTransaction();
+                    other.Execute("UPDATE Items SET Qty = -Qty");
+                    if (leftover.commits)
+                        other.CommitTransaction();
+                    ::kill(::getpid(), SIGKILL);
+                    return std::string();
+                },
+                &killed);
+            ASSERT_TRUE(killed);
+            ASSERT_TRUE(FileSystem::Exists(target + leftover.log));
+
+            MakeNumbered(dir.File("work.db"), 2000, kSavedQty);
+            Database db;
+            db.Open(dir.File("work.db"));
+            db.CompactInto(target);
+            for (int reader = 0; reader < 2; ++reader) {
+                try {
+                    Database saved;
+                    saved.Open(target);
+                    EXPECT_TRUE(saved.CheckIntegrity());
+                    EXPECT_EQ(ToInt64(saved.QueryValue("SELECT count(*) FROM Items")), 2000);
+                    EXPECT_EQ(ToInt64(saved.QueryValue("SELECT count(*) FROM Items WHERE Qty <> Id + ?",
+                                                       {kSavedQty})),
+                              0);
+                } catch (const DbError& e) {
+                    ADD_FAILURE() << "reader " << reader << ": " << e.what();
+                }
+            }
+            EXPECT_EQ(FileSystem::List(dir.Path().string()),
+                      linked ? (std::vector<std::string>{"Plant.qdb", "other.qdb", "work.db"})
+                             : (std::vector<std::string>{"Plant.qdb", "work.db"}));
+        }
+    }
+}
+
+// A log the engine cannot settle (beside a file that is no database, one the saver may not read, or
+// one that cannot be removed from its folder) stops the save with the file and the reason, and
+// leaves the file and the log as they were.
+TEST(Database, ALogThatCannotBeSettledStopsTheSaveAndChangesNothing) {
+    namespace fs = std::filesystem;
+    constexpr uid_t kSaver = 64102;
+    const OtherUser saver{kSaver, kSaver, {}};
+    const struct {
+        const char* name;
+        bool database;      // the target is a project, else a text file
+        bool asSaver;       // saved as another user, or else as this one
+        mode_t folderMode;  // of the target's folder, owned by this user
+        uid_t logOwner;     // of the log and its index
+        std::string reason; // what the refusal names besides the file
+    } cases[] = {
+        {"a file that is no database", false, false, 0755, 0, "not a database"},
+        {"a log the saver may not read", true, true, 0777, 0, platform::core::ErrnoText(EACCES)},
+        {"a log the saver may not remove", true, true, 0755, kSaver, platform::core::ErrnoText(EACCES)},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asSaver && !CanRunAsOtherUsers()) {
+            skipped = true;
+            continue;
+        }
+        TempDir top;
+        fs::permissions(top.Path(), fs::perms(0755));
+        const std::string data = top.File("data");
+        fs::create_directory(data);
+        const fs::path folder = top.Path() / "folder";
+        fs::create_directory(folder);
+        const std::string target = (folder / "Plant.qdb").string();
+        // The log comes from a project of its own when the target is no database.
+        const std::string logged = c.database ? target : top.File("donor.db");
+        MakeNumbered(logged, 200, 0);
+        RunInChild(nullptr, [&] {
+            Database other;
+            other.Open(logged);
+            other.Execute("PRAGMA journal_mode = WAL");
+            other.Execute("UPDATE Items SET Qty = -Qty");
+            ::kill(::getpid(), SIGKILL);
+            return std::string();
+        });
+        if (!c.database) {
+            std::ofstream(target) << "old contents";
+            fs::copy_file(logged + "-wal", target + "-wal");
+            fs::copy_file(logged + "-shm", target + "-shm");
+        }
+        const uid_t saverId = c.asSaver ? kSaver : ::geteuid();
+        ASSERT_EQ(::chown(data.c_str(), saverId, saverId), 0);
+        ASSERT_EQ(::chown(target.c_str(), saverId, saverId), 0);
+        for (const char* companion : {"-wal", "-shm"}) {
+            ASSERT_EQ(::chown((target + companion).c_str(), c.logOwner, c.logOwner), 0);
+            ASSERT_EQ(::chmod((target + companion).c_str(), 0600), 0);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        std::map<std::string, std::vector<uint8_t>> before;
+        for (const std::string& name : FileSystem::List(folder.string()))
+            before[name] = FileSystem::ReadAll((folder / name).string());
+        ASSERT_EQ(before.size(), 3u);
+
+        auto save = [&] {
+            ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+            MakeNumbered(data + "/work.db", 200, kSavedQty);
+            Database db;
+            db.Open(data + "/work.db");
+            try {
+                db.CompactInto(target);
+            } catch (const DbError& e) {
+                return std::string(e.what());
+            }
+            return std::string("saved");
+        };
+        const std::string error = c.asSaver ? RunAs(saver, save) : RunInChild(nullptr, save);
+        EXPECT_NE(error.find("Cannot write " + target + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find(target + "-wal"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        std::map<std::string, std::vector<uint8_t>> after;
+        for (const std::string& name : FileSystem::List(folder.string()))
+            after[name] = FileSystem::ReadAll((folder / name).string());
+        EXPECT_TRUE(after == before);
+    }
+    if (skipped)
+        GTEST_SKIP() << "saving as another user needs root: those cases were left out";
 }
 
 TEST(Database, ClosingClosesItsRecordsets) {
