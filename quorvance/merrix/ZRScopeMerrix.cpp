@@ -81,6 +81,12 @@ constexpr CommandRow kScopeMerrixCommands[] = {
 // "Scale Type" of channel i: automatic, manual, or the same as any earlier channel.
 constexpr const char* kScaleTypes[] = {"Auto", "Manual", "Same As ChA", "Same As ChB", "Same As ChC"};
 
+// A channel without a name of its own goes by its letter.
+void NameIfUnnamed(ZRScopeChannelMerrix& channel, int position) {
+    if (channel.GetName().GetAsString().empty())
+        channel.GetName().SetValue(std::string("Channel ") + static_cast<char>('A' + position));
+}
+
 } // namespace
 
 ZRScopeMerrix::ZRScopeMerrix() : m_pTriggerChoice(std::make_unique<ZRIndexSelection>(GetDevice())) {
@@ -179,7 +185,7 @@ void ZRScopeMerrix::Init() {
             AddChild(std::move(c.owned), false);
         ZRScopeChannelMerrix& channel = *c.object;
         channel.Init();
-        channel.GetName().SetValue(std::string("Channel ") + static_cast<char>('A' + i));
+        NameIfUnnamed(channel, i);
 
         ZRIndexSelection& scaleType = *GetChnScaleType(i);
         scaleType.SetObject(&channel);
@@ -250,8 +256,7 @@ void ZRScopeMerrix::AttachDBChildren() {
             return;
         ZRScopeChannelMerrix* channel = m_Channels[position].object;
         channel->Attach(GetDevice(), instance);
-        if (channel->GetName().GetAsString().empty())
-            channel->GetName().SetValue(std::string("Channel ") + static_cast<char>('A' + position));
+        NameIfUnnamed(*channel, static_cast<int>(position));
     });
 }
 
@@ -260,8 +265,12 @@ void ZRScopeMerrix::Copy(ZRObject* source, bool) {
     if (!other || other == this)
         return;
     ZRObject::Copy(source, false);
-    for (int i = 0; i < kMaxChannels; ++i)
+    // A drive that never named its channels gives the copy their names now, as a new drive has
+    // them, so that opening the project later writes none.
+    for (int i = 0; i < kMaxChannels; ++i) {
         GetChannel(i)->Copy(other->GetChannel(i), true);
+        NameIfUnnamed(*GetChannel(i), i);
+    }
 }
 
 ZRObject* ZRScopeMerrix::GetChild(int32_t type) {

@@ -395,6 +395,15 @@ bool ZRQuorvanceApp::CloseDatabase() {
 
 bool ZRQuorvanceApp::OnFileSave() {
     ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
+    // A drive that could not be copied whole stops the save. The drive's own boxes said what befell
+    // it; this one says what that means for the file, or a save (an exit's too) would stop unsaid.
+    auto notSaved = [this] {
+        if (IsDatabaseOpen())
+            ShowMessage(Format("%s was not saved: the on-line drives could not all be copied.",
+                               m_ProjectPath.empty() ? m_pOffLineRoot->GetName().GetAsString().c_str()
+                                                     : m_ProjectPath.c_str()));
+        return false;
+    };
     if (!IsDatabaseOpen()) {
         data->m_HelpTopicOverride = ID_PROJECT_SAVE;
         int answer = ShowMessage("All online drives will be copied to offline and saved in a new .qdb "
@@ -403,14 +412,13 @@ bool ZRQuorvanceApp::OnFileSave() {
         data->m_HelpTopicOverride = 0;
         if (answer != IDOK)
             return false;
-        // A drive that could not be copied whole stops the save: the user has been told.
         if (!CopyOnLineToOffLine(nullptr))
-            return false;
+            return notSaved();
     } else if (OnLineDriveCount() > 0) {
         ZRChoicesNoshow prompt("Message3", "Do you want to copy on-line data to offline before saving?",
                                ID_PROJECT_SAVE);
         if (prompt.DoModal() == IDYES && !CopyOnLineToOffLine(nullptr))
-            return false;
+            return notSaved();
     }
     return SaveDatabase();
 }

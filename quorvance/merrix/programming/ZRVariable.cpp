@@ -172,6 +172,9 @@ void ZRVariable::Create(ZRDevice* device) {
     int32_t instance = 0;
     device->GetStorage()->Create(GetClass(), instance);
     SetInstance(instance);
+    // Stored with its version, as every object is, or opening the project would write it.
+    if (device->IsOffLine())
+        device->GetStorage()->WriteUlong(GetClass(), instance, kVersionAttribute, GetVersion(), 4);
     if (VariableIsOnLine(device)) {
         m_pAlloc->SetEnabled(true);
         if (!Allocate())

@@ -343,12 +343,8 @@ TEST_F(MerrixVariables, AnExportedDriveBringsItsVariablesIntoAnotherProject) {
     ASSERT_NE(gainsAgain, nullptr);
     EXPECT_EQ(gainsAgain->GetVariable()->GetElement(1)->GetDescription(), "Negative");
 
-    // Into a fresh project from the exchange file.
-    {
-        ModalScript script;
-        script.ExpectMessage("Save changes to first.qdb?", platform::core::IDNO);
-        App().NewDatabase();
-    }
+    // Into a fresh project from the exchange file. Opening the saved project changed nothing.
+    App().NewDatabase();
     ASSERT_TRUE(App().IsDatabaseOpen());
     Shell().Root()->Import(exported.c_str());
     auto* imported = dynamic_cast<ZRPyrra*>(OnlyOffLineChild());
