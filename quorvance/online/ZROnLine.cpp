@@ -267,16 +267,15 @@ void ZROnLine::DisableSoftwareEnabledDrives() {
             continue;
         auto* enabled = FindAttributeByName<ZRBoolAttribute>(*drive, "Enabled");
         auto* soft = FindAttributeByName<ZRBoolAttribute>(*drive, "Soft Enabled");
-        ZRDevice* device = drive->GetDevice();
-        // The device reads the drive's status, and with it both flags, now: the drive may have been
-        // enabled since a window last read it.
-        if (!enabled || !soft || !device || !device->IsEnabled() || !enabled->GetValue() || !soft->GetValue())
+        if (!enabled || !soft || !enabled->GetValue() || !soft->GetValue())
             continue;
         using namespace platform::core;
         if (MessageBox("The drive software enable is active. Do you want to disable the drive?", {},
                        MB_YESNO | MB_DEFBUTTON2) != IDYES)
             continue;
-        device->Disable();
-        Sleep(100);
+        if (ZRDevice* device = drive->GetDevice()) {
+            device->Disable();
+            Sleep(100);
+        }
     }
 }

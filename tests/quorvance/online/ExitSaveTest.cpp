@@ -4,6 +4,7 @@
 #include "quorvance/shell/ProjectFixture.h"
 
 #include "kitbase/model/DBStorage.h"
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "tests/support/wire/FakeClock.h"
@@ -62,6 +63,8 @@ TEST_F(ExitSave, ADriveLostDuringTheCopyKeepsTheProgramAndSaysTheFileWasNotSaved
     ASSERT_NE(DriveNamed(merrix), nullptr);
     ASSERT_TRUE(App().GetProjectStorage()->WriteString(-181, 1, 7, "changed"));
     line.Zelna().SetEnabled(kZelna, true);
+    // The program learns it from the drive's status, as a window that reads it does.
+    ASSERT_TRUE(App().GetOnLine()->FindDrive(kZelna)->GetDevice()->IsEnabled());
 
     {
         ModalScript script;

@@ -73,9 +73,10 @@ TEST_F(ZelnaExit, EndsWithScopePanelAndHelpOpenOnABusyLine) {
     // Every answer crawls, so each close's exchange is still on the line when the next event comes.
     line.SetByteDelay(std::chrono::microseconds(1500));
 
-    // The panel's close disables the drive before the program asks about enabled drives: the drive
-    // it asks then says it is disabled, so no box comes.
-    ModalScript none;
+    // Return on each box, as the user answers them.
+    ModalScript script;
+    script.ExpectMessage("The drive software enable is active. Do you want to disable the drive?",
+                         platform::core::IDNO);
     QTimer::singleShot(0, Frame(), [this] { MenuAction(platform::ui::ids::ID_APP_EXIT)->trigger(); });
     {
         Watchdog watchdog(std::chrono::seconds(30));
