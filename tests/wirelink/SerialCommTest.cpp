@@ -325,6 +325,26 @@ TEST(SerialComm, PurgeGivesUpOnALineThatNeverGoesQuiet) {
     line.StopStream();
 }
 
+// Discarding drops what waits and returns at once, on a line that keeps talking too.
+TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
+    Line line;
+    line.Say("stale bytes");
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    const unsigned char x = 'x';
+    port.Write(&x, 1);
+    ASSERT_TRUE(WaitFor([&] { return line.BytesSent() >= 11; }));
+    line.StartStream('~', std::chrono::milliseconds(1));
+    FakeClock clock;
+    const uint32_t start = clock.Now();
+    port.DiscardInput();
+    EXPECT_LT(Elapsed(start, clock.Now()), 5);
+    line.StopStream();
+    unsigned char byte;
+    while (port.ReadByte(byte))
+        EXPECT_EQ(byte, '~');
+}
+
 TEST(ZRCommError, SystemTextIsTakenAtConstruction) {
     errno = ENOENT;
     ZRCommError error(ZRCommError::OpenFailed);
