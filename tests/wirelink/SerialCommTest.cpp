@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -343,6 +344,41 @@ TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
     unsigned char byte;
     while (port.ReadByte(byte))
         EXPECT_EQ(byte, '~');
+}
+
+// "line calm" of the drive simulator: after any line fault, an answer comes whole and at once, and
+// nothing after it.
+TEST(LineSim, CalmUndoesEveryLineFault) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    const std::function<void(LineSim&)> faults[] = {
+        [](LineSim& line) { line.SetHostile(Hostile::Silent); },
+        [](LineSim& line) { line.SetHostile(Hostile::HalfFrame); },
+        [](LineSim& line) { line.SetHostile(Hostile::Late, -1, 1, std::chrono::seconds(1)); },
+        [](LineSim& line) { line.SetByteDelay(std::chrono::milliseconds(300)); },
+        [](LineSim& line) { line.StartStream('~', std::chrono::milliseconds(1)); },
+    };
+    for (size_t i = 0; i < std::size(faults); ++i) {
+        SCOPED_TRACE(i);
+        Line line;
+        line.Say("answer");
+        SerialComm port;
+        port.Init(line.Path(), 38400);
+        faults[i](line);
+        line.Calm();
+        (void)line.Received(); // settled: a stream byte already due is out
+        port.DiscardInput();
+        FakeClock clock;
+        TimedByteReader reader;
+        reader.Setup(&port, 1000, 100);
+        const unsigned char x = 'x';
+        port.Write(&x, 1);
+        reader.RestartTotal();
+        reader.RestartGap();
+        std::string heard;
+        for (uint16_t value; (value = reader.Read()) <= 255; reader.RestartGap())
+            heard.push_back(static_cast<char>(value));
+        EXPECT_EQ(heard, "answer");
+    }
 }
 
 TEST(ZRCommError, SystemTextIsTakenAtConstruction) {
