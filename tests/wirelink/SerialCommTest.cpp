@@ -289,14 +289,19 @@ TEST(SerialComm, PurgeWithoutFullReturnsAtOnceOnAQuietLine) {
     EXPECT_LT(Elapsed(start, clock.Now()), 100);
 }
 
-TEST(SerialComm, PurgeDrainsUntilHalfASecondOfSilence) {
-    Line line;
+// The port open on the line, with 11 bytes of an answer waiting unread.
+void LeaveStaleBytes(Line& line, SerialComm& port) {
     line.Say("stale bytes");
-    SerialComm port;
     port.Init(line.Path(), 38400);
     const unsigned char x = 'x';
     port.Write(&x, 1);
     ASSERT_TRUE(WaitFor([&] { return line.BytesSent() >= 11; }));
+}
+
+TEST(SerialComm, PurgeDrainsUntilHalfASecondOfSilence) {
+    Line line;
+    SerialComm port;
+    ASSERT_NO_FATAL_FAILURE(LeaveStaleBytes(line, port));
 
     FakeClock clock(10);
     uint32_t start = clock.Now();
@@ -329,12 +334,8 @@ TEST(SerialComm, PurgeGivesUpOnALineThatNeverGoesQuiet) {
 // Discarding drops what waits and returns at once, on a line that keeps talking too.
 TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
     Line line;
-    line.Say("stale bytes");
     SerialComm port;
-    port.Init(line.Path(), 38400);
-    const unsigned char x = 'x';
-    port.Write(&x, 1);
-    ASSERT_TRUE(WaitFor([&] { return line.BytesSent() >= 11; }));
+    ASSERT_NO_FATAL_FAILURE(LeaveStaleBytes(line, port));
     line.StartStream('~', std::chrono::milliseconds(1));
     FakeClock clock;
     const uint32_t start = clock.Now();
