@@ -364,8 +364,11 @@ void CommandLink::DumbTerminalMsg(short node, std::string_view text, std::string
     frame.push_back(static_cast<char>(
         CalcChecksum(reinterpret_cast<const unsigned char*>(frame.data()), static_cast<int>(frame.size()))));
     frame.push_back(static_cast<char>(ETX));
-    // Written without a purge: a line that keeps talking would hold the command back for good,
-    // and what stands before the reply's frame is cut below.
+    // What waits unread is an earlier exchange's (a reply that came after its terminal gave up, a
+    // stray byte) and would stand in for this command's reply. Dropped at once, not purged: a line
+    // that keeps talking never gives a purge its quiet. What comes before the reply's frame after
+    // the write is cut below.
+    m_port->DiscardInput();
     m_port->Write(reinterpret_cast<const unsigned char*>(frame.data()), frame.size());
 
     WireClock& clock = WireClock::Get();

@@ -237,6 +237,13 @@ void SerialComm::Write(const unsigned char* data, unsigned long length) {
     }
 }
 
+void SerialComm::DiscardInput() {
+    if (m_fd < 0)
+        ThrowErrno(ZRCommError::IoError, EBADF);
+    if (::tcflush(m_fd, TCIFLUSH) != 0)
+        throw ZRCommError(ZRCommError::IoError);
+}
+
 void SerialComm::Purge(bool full) {
     unsigned char byte;
     if (!full && !ReadRaw(byte))

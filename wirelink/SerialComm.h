@@ -28,6 +28,8 @@ public:
     // full == false: returns at once unless something is waiting. A purge ends after 500 ms of
     // silence and raises ZRCommError 6 when the line keeps talking for 5 s.
     void Purge(bool full);
+    // Drops what the line brought and nobody read, at once: no wait for the line to fall quiet.
+    void DiscardInput();
     unsigned long GetSleepTime() const { return m_pause; }
 
     bool IsOpen() const { return m_fd >= 0; }

@@ -4,6 +4,7 @@
 #include "tests/support/wire/FakeClock.h"
 
 #include "tests/support/wire/CommandDriveSim.h"
+#include "tests/support/wire/MixedLineSim.h"
 #include "tests/support/wire/ZelnaDriveSim.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/HalvoMaster.h"
@@ -416,6 +417,71 @@ TEST_P(CommandLinkTest, TerminalReplyAtSlowBaudRatesArrivesWhole) {
     std::string reply;
     link()->DumbTerminalMsg(1, "HELLO", reply);
     EXPECT_EQ(reply, Framed("01HELLO:"));
+}
+
+// What an earlier exchange left unread (a reply that came after its terminal gave up, a stray byte)
+// never stands in for a command's own reply, whichever family's terminal left it.
+TEST(TerminalOnASharedLine, EachCommandShowsItsOwnReply) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    enum class Before { LateAfterTheWait, StrayByteThenALateAnswer };
+    constexpr short kFenwa = 1, kZelna = 2;
+    const struct {
+        const char* name;
+        bool firstZelna;
+        bool secondZelna;
+        Before before;
+    } cases[] = {
+        {"Fenwa after a Fenwa reply that came late", false, false, Before::LateAfterTheWait},
+        {"Zelna after a Zelna reply that came late", true, true, Before::LateAfterTheWait},
+        {"Zelna after a Fenwa reply that came late", false, true, Before::LateAfterTheWait},
+        {"Fenwa after a Zelna reply that came late", true, false, Before::LateAfterTheWait},
+        {"Fenwa after a stray byte", false, false, Before::StrayByteThenALateAnswer},
+        {"Zelna after a stray byte", true, true, Before::StrayByteThenALateAnswer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{kFenwa},
+                                                     std::set<uint8_t>{kZelna}};
+        SerialComm port;
+        port.Init(line.Path(), 38400);
+        FenwaComm::Instance()->Init(&port);
+        ZelnaComm::Instance()->Init(&port);
+        const auto terminal = [&](bool zelna, std::string_view text, std::string& reply) {
+            CommandLink* link =
+                zelna ? static_cast<CommandLink*>(ZelnaComm::Instance()) : FenwaComm::Instance();
+            link->DumbTerminalMsg(zelna ? kZelna : kFenwa, text, reply);
+        };
+        const auto own = [](bool zelna, const std::string& text) {
+            return Framed((zelna ? "02" : "01") + text + ":");
+        };
+        std::string reply;
+        if (c.before == Before::LateAfterTheWait) {
+            // The terminal waits 2 s of its clock, 100 ms of line time; the answer takes 150.
+            FakeClock fast{20};
+            line.SetHostile(Hostile::Late, 1, 1, std::chrono::milliseconds(150));
+            const size_t sent = line.BytesSent();
+            EXPECT_COMM_ERROR(terminal(c.firstZelna, "FIRST", reply), ZRCommError::NoResponse, "Timeout");
+            ASSERT_TRUE(WaitFor([&] { return line.BytesSent() > sent; }));
+        } else {
+            FakeClock lineTime;
+            line.StartStream('~', std::chrono::milliseconds(100));
+            ASSERT_TRUE(WaitFor([&] { return line.BytesSent() > 0; }));
+            line.StopStream();
+            // A few milliseconds late: the stray byte alone would look like a whole reply.
+            line.SetHostile(Hostile::Late, 1, 1, std::chrono::milliseconds(5));
+            EXPECT_NO_THROW(terminal(c.firstZelna, "FIRST", reply));
+            EXPECT_EQ(reply, own(c.firstZelna, "FIRST"));
+        }
+        FakeClock lineTime;
+        reply.clear();
+        EXPECT_NO_THROW(terminal(c.secondZelna, "SECOND", reply));
+        EXPECT_EQ(reply, own(c.secondZelna, "SECOND"));
+        reply.clear();
+        EXPECT_NO_THROW(terminal(c.secondZelna, "THIRD", reply));
+        EXPECT_EQ(reply, own(c.secondZelna, "THIRD"));
+        FenwaComm::DestroyInstance();
+        ZelnaComm::DestroyInstance();
+    }
 }
 
 TEST(ZelnaComm, RawDataGoesOutUnframed) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -288,14 +289,19 @@ TEST(SerialComm, PurgeWithoutFullReturnsAtOnceOnAQuietLine) {
     EXPECT_LT(Elapsed(start, clock.Now()), 100);
 }
 
-TEST(SerialComm, PurgeDrainsUntilHalfASecondOfSilence) {
-    Line line;
+// The port open on the line, with 11 bytes of an answer waiting unread.
+void LeaveStaleBytes(Line& line, SerialComm& port) {
     line.Say("stale bytes");
-    SerialComm port;
     port.Init(line.Path(), 38400);
     const unsigned char x = 'x';
     port.Write(&x, 1);
     ASSERT_TRUE(WaitFor([&] { return line.BytesSent() >= 11; }));
+}
+
+TEST(SerialComm, PurgeDrainsUntilHalfASecondOfSilence) {
+    Line line;
+    SerialComm port;
+    ASSERT_NO_FATAL_FAILURE(LeaveStaleBytes(line, port));
 
     FakeClock clock(10);
     uint32_t start = clock.Now();
@@ -323,6 +329,57 @@ TEST(SerialComm, PurgeGivesUpOnALineThatNeverGoesQuiet) {
     EXPECT_GT(took, 5000);
     EXPECT_LT(took, 6000);
     line.StopStream();
+}
+
+// Discarding drops what waits and returns at once, on a line that keeps talking too.
+TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
+    Line line;
+    SerialComm port;
+    ASSERT_NO_FATAL_FAILURE(LeaveStaleBytes(line, port));
+    line.StartStream('~', std::chrono::milliseconds(1));
+    FakeClock clock;
+    const uint32_t start = clock.Now();
+    port.DiscardInput();
+    EXPECT_LT(Elapsed(start, clock.Now()), 5);
+    line.StopStream();
+    unsigned char byte;
+    while (port.ReadByte(byte))
+        EXPECT_EQ(byte, '~');
+}
+
+// "line calm" of the drive simulator: after any line fault, an answer comes whole and at once, and
+// nothing after it.
+TEST(LineSim, CalmUndoesEveryLineFault) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    const std::function<void(LineSim&)> faults[] = {
+        [](LineSim& line) { line.SetHostile(Hostile::Silent); },
+        [](LineSim& line) { line.SetHostile(Hostile::HalfFrame); },
+        [](LineSim& line) { line.SetHostile(Hostile::Late, -1, 1, std::chrono::seconds(1)); },
+        [](LineSim& line) { line.SetByteDelay(std::chrono::milliseconds(300)); },
+        [](LineSim& line) { line.StartStream('~', std::chrono::milliseconds(1)); },
+    };
+    for (size_t i = 0; i < std::size(faults); ++i) {
+        SCOPED_TRACE(i);
+        Line line;
+        line.Say("answer");
+        SerialComm port;
+        port.Init(line.Path(), 38400);
+        faults[i](line);
+        line.Calm();
+        (void)line.Received(); // settled: a stream byte already due is out
+        port.DiscardInput();
+        FakeClock clock;
+        TimedByteReader reader;
+        reader.Setup(&port, 1000, 100);
+        const unsigned char x = 'x';
+        port.Write(&x, 1);
+        reader.RestartTotal();
+        reader.RestartGap();
+        std::string heard;
+        for (uint16_t value; (value = reader.Read()) <= 255; reader.RestartGap())
+            heard.push_back(static_cast<char>(value));
+        EXPECT_EQ(heard, "answer");
+    }
 }
 
 TEST(ZRCommError, SystemTextIsTakenAtConstruction) {

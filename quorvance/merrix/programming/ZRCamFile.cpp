@@ -409,13 +409,12 @@ void ZRCamFile::Refresh() {
     Notify(ZRCamUpdate::TableRead, -1);
 }
 
-std::string ZRCamFile::FormerPath() {
+std::string ZRCamFile::FormerPath(const std::string& path) {
     // Projects kept the tables of all their drives in one cam directory before each drive had its
     // own: a table not yet saved under its drive is read from there.
     ZRObject* folder = GetParent();
     ZRObject* motion = folder ? folder->GetParent() : nullptr;
     const std::string drive = motion ? motion->GetPath() : std::string();
-    const std::string path = GetPath();
     if (drive.empty() || path.compare(0, drive.size() + 1, drive + "/") != 0)
         return {};
     return path.substr(drive.size() + 1);

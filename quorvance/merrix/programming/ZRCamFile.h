@@ -66,7 +66,7 @@ public:
     // Writes the contents as they stand and clears the modified flag once the storage has taken them;
     // a write that did not reach it is shown.
     void SaveAll() override;
-    std::string FormerPath() override;
+    std::string FormerPath(const std::string& path) override;
     // The contents built from the table and written; false (shown in one box naming the file and
     // why) when the table could not be written or the storage did not take it (refused, the link
     // lost, no storage left), the table then still modified.

@@ -146,12 +146,45 @@ ZRFile::ReadOutcome ZRFile::ReadInto(Bytes& into) {
     }
 }
 
-std::string ZRFile::StoredPath(ZRStorage& storage) {
-    const std::string path = GetPath();
+std::string ZRFile::StoredPath(ZRStorage& storage, const std::string& path) {
     if (storage.FileExists(path))
         return path;
-    const std::string former = FormerPath();
+    const std::string former = FormerPath(path);
     return !former.empty() && storage.FileExists(former) ? former : path;
+}
+
+std::string ZRFile::FormerPath(const std::string&) {
+    return {};
+}
+
+bool ZRFile::ReadByAnother(ZRStorage& storage, const std::string& stored) {
+    ZRObject* top = this;
+    while (top->GetParent())
+        top = top->GetParent();
+    const auto reads = [&](const auto& self, ZRObject* object) -> bool {
+        if (auto* file = dynamic_cast<ZRFile*>(object);
+            file && file != this && FileStorageOf(file) == &storage) {
+            const std::string own = file->GetPath();
+            if (file->FormerPath(own) == stored && !storage.FileExists(own))
+                return true;
+        }
+        for (ZRObject* child : object->GetChildren())
+            if (self(self, child))
+                return true;
+        return false;
+    };
+    return reads(reads, top);
+}
+
+void ZRFile::RenameStored(ZRStorage& storage, const std::string& oldPath, const std::string& newPath) {
+    const std::string stored = StoredPath(storage, oldPath);
+    if (stored == oldPath || !ReadByAnother(storage, stored)) {
+        storage.Rename(stored, newPath);
+        return;
+    }
+    Bytes bytes;
+    if (!storage.ReadFile(stored, bytes) || !storage.WriteFile(newPath, bytes))
+        throw ZRError(0, "The copy did not complete.");
 }
 
 bool ZRFile::ReadStored(Bytes& bytes) {
@@ -221,11 +254,13 @@ void ZRFile::Create(ZRDevice* device) {
 
 void ZRFile::RemoveStored() {
     ZRStorage* storage = FileStorageOf(this);
-    const std::string path = storage ? GetPath() : std::string();
+    std::string path = storage ? GetPath() : std::string();
     ZRObject::RemoveStored();
     if (storage) {
         try {
-            if (storage->FileExists(path))
+            // A former path another file still reads keeps its bytes for that one.
+            path = StoredPath(*storage);
+            if (storage->FileExists(path) && (path == GetPath() || !ReadByAnother(*storage, path)))
                 storage->RemoveFile(path);
         } catch (const ZRError& error) {
             // Off line the file goes with the object's rows or not at all.
@@ -252,7 +287,7 @@ void ZRFile::OnUpdate(platform::core::Subject* subject, platform::core::Message*
         const std::string newPath = GetPath();
         if (oldPath != newPath) {
             try {
-                storage->Rename(oldPath, newPath);
+                RenameStored(*storage, oldPath, newPath);
             } catch (const ZRError& error) {
                 FileShow(Format("Error renaming the file %s to %s.\n%s", oldPath.c_str(), newPath.c_str(),
                                 error.GetMessage().c_str()));

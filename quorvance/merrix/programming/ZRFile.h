@@ -80,13 +80,20 @@ protected:
     bool StoreContents(std::string& problem);
 
 protected:
-    // Where the storage holds the file: its path, else the path an older project kept it under.
-    // Raises ZRError as the storage's lookups do.
-    std::string StoredPath(ZRStorage& storage);
-    virtual std::string FormerPath() { return {}; }
+    // Where the storage holds the file of `path` (its own by default): that path, else the path an
+    // older project kept it under. Raises ZRError as the storage's lookups do.
+    std::string StoredPath(ZRStorage& storage) { return StoredPath(storage, GetPath()); }
+    std::string StoredPath(ZRStorage& storage, const std::string& path);
+    // The path an older project kept the file of `path` under; none by default.
+    virtual std::string FormerPath(const std::string& path);
 
 private:
     void StopObservingName();
+    // Whether another file of the storage still reads its bytes from `stored`, a former path that
+    // an older project's drives shared.
+    bool ReadByAnother(ZRStorage& storage, const std::string& stored);
+    // Moves the stored file to `newPath`; from a former path another file still reads, it copies.
+    void RenameStored(ZRStorage& storage, const std::string& oldPath, const std::string& newPath);
     // Read: the bytes are the stored file's. Kept: there is no stored file (or no storage), so the
     // bytes stand. Failed: a refusal (shown) or a read that stopped part way; bytes untouched.
     enum class ReadOutcome { Read, Kept, Failed };

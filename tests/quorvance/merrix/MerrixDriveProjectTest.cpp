@@ -36,7 +36,9 @@
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -71,6 +73,53 @@ struct CommandRowsOf : ZRPyrraNodeMgr {
 
 class MerrixProject : public ProjectFixture {
 protected:
+    static ZRFile::Bytes CamTable() {
+        ZRCamFile made;
+        EXPECT_TRUE(made.SetPoint(1, 1000, 321.0));
+        EXPECT_TRUE(made.BuildContents());
+        return made.GetContents();
+    }
+    // "older.qdb", saved while every drive's cam tables shared one directory: the drives (nodes 1,
+    // 2, ... of the line, closed after) each with the table "Table.cam", which all of them read from
+    // the one "Cam.dir/Table.cam".
+    void MakeOlderProject(wiresim::MixedLineSim& line, const Strings& drives, const ZRFile::Bytes& table) {
+        wiresim::MerrixDriveSim& merrix = line.Merrix();
+        for (size_t i = 0; i < drives.size(); ++i) {
+            const auto node = static_cast<uint8_t>(i + 1);
+            merrix.SetText(node, merrix::kDriveType, 1, merrix::attr::kName, drives[i]);
+            merrix.SetText(node, merrix::kCamType, 1, merrix::attr::kName, "Cam");
+            merrix.AddDirectory(node, "Cam.dir");
+            merrix.PutFile(node, "Cam.dir/Table.cam", table);
+        }
+        ASSERT_NE(ScanNode(line.Path(), 1,
+                           [&](ZRScanSettings& scan) {
+                               scan.scanMerrix = 1;
+                               scan.merrixFrom = 1;
+                               scan.merrixTo = static_cast<int32_t>(drives.size());
+                           }),
+                  nullptr);
+        {
+            ModalScript script;
+            script.ExpectMessage("All online drives will be copied to offline", IDOK)
+                .ExpectFile(ModalKind::SaveFile, WorkFile("older"), IDOK);
+            ASSERT_TRUE(App().OnFileSave());
+        }
+        ASSERT_TRUE(App().CloseDatabase());
+        platform::db::Database db;
+        db.Open(WorkFile("older.qdb"));
+        db.Execute("UPDATE Files SET Path = 'Cam.dir/Table.cam' WHERE Path = ?1",
+                   {drives.front() + ".dir/Cam.dir/Table.cam"});
+        db.Execute("DELETE FROM Files WHERE Path LIKE '%.dir/Cam.dir/Table.cam'");
+        ASSERT_EQ(db.QueryValue("SELECT count(*) FROM Files WHERE Path LIKE '%Table.cam'"),
+                  platform::db::Value{int64_t{1}});
+    }
+    // The drive's one cam table, or null.
+    ZRCamFile* CamTableOf(const std::string& drive) {
+        auto* pyrra = dynamic_cast<ZRPyrra*>(DriveNamed(drive));
+        if (!pyrra || pyrra->GetMotion()->GetCam()->GetChildren().size() != 1)
+            return nullptr;
+        return dynamic_cast<ZRCamFile*>(pyrra->GetMotion()->GetCam()->GetChildren().front());
+    }
     ZRPyrraNodeMgr* OffLineNode(ZRObject* drive) {
         return dynamic_cast<ZRPyrraNodeMgr*>(NodeUnder(Shell().Root()->GetNode(), drive));
     }
@@ -430,30 +479,8 @@ TEST_F(MerrixProject, AProjectOfTheSharedCamDirectoryStillShowsItsTable) {
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
                                                  std::set<uint8_t>{}, std::set<uint8_t>{1}};
     FakeClock fast{20};
-    wiresim::MerrixDriveSim& merrix = line.Merrix();
-    ZRCamFile made;
-    ASSERT_TRUE(made.SetPoint(1, 1000, 321.0));
-    ASSERT_TRUE(made.BuildContents());
-    const ZRFile::Bytes table = made.GetContents();
-    merrix.SetText(1, merrix::kDriveType, 1, merrix::attr::kName, "Axis A");
-    merrix.SetText(1, merrix::kCamType, 1, merrix::attr::kName, "Cam");
-    merrix.AddDirectory(1, "Cam.dir");
-    merrix.PutFile(1, "Cam.dir/Table.cam", table);
-    ASSERT_NE(ScanNode(line.Path(), 1, [](ZRScanSettings& scan) { scan.scanMerrix = 1; }), nullptr);
-    {
-        ModalScript script;
-        script.ExpectMessage("All online drives will be copied to offline", IDOK)
-            .ExpectFile(ModalKind::SaveFile, WorkFile("older"), IDOK);
-        ASSERT_TRUE(App().OnFileSave());
-    }
-    ASSERT_TRUE(App().CloseDatabase());
-    {
-        platform::db::Database db;
-        db.Open(WorkFile("older.qdb"));
-        db.Execute("UPDATE Files SET Path = 'Cam.dir/Table.cam' WHERE Path = 'Axis A.dir/Cam.dir/Table.cam'");
-        ASSERT_EQ(db.QueryValue("SELECT count(*) FROM Files WHERE Path = 'Cam.dir/Table.cam'"),
-                  platform::db::Value{int64_t{1}});
-    }
+    const ZRFile::Bytes table = CamTable();
+    ASSERT_NO_FATAL_FAILURE(MakeOlderProject(line, {"Axis A"}, table));
     ASSERT_NO_FATAL_FAILURE(Reopen(WorkFile("older.qdb")));
     auto* copy = dynamic_cast<ZRPyrra*>(DriveNamed("Axis A"));
     ASSERT_NE(copy, nullptr);
@@ -478,6 +505,66 @@ TEST_F(MerrixProject, AProjectOfTheSharedCamDirectoryStillShowsItsTable) {
     db.Open(WorkFile("older.qdb"), true);
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM Files WHERE Path = 'Axis A.dir/Cam.dir/Table.cam'"),
               platform::db::Value{int64_t{1}});
+}
+
+// The table of an older project is renamed and deleted where it is kept: a rename takes it under
+// its drive, and while another drive still reads the shared file, that one keeps it.
+TEST_F(MerrixProject, AnOlderProjectsSharedTableIsRenamedAndDeletedWhereItIsKept) {
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{},
+                                                 std::set<uint8_t>{}, std::set<uint8_t>{1, 2}};
+    FakeClock fast{20};
+    const ZRFile::Bytes table = CamTable();
+    ASSERT_NO_FATAL_FAILURE(MakeOlderProject(line, {"Axis A", "Axis B"}, table));
+    const std::string older = WorkFile("older.qdb");
+    const auto rename = [&] { CamTableOf("Axis A")->GetName().SetValue("Renamed.cam"); };
+    const auto remove = [&] {
+        ZRNodeMgr* drive = NodeUnder(Shell().Root()->GetNode(), DriveNamed("Axis B"));
+        ASSERT_NE(drive, nullptr);
+        const std::vector<ZRNodeMgr*> nodes = NodesBelow(*drive);
+        const auto node = std::find_if(nodes.begin(), nodes.end(),
+                                       [&](ZRNodeMgr* n) { return n->GetModel() == CamTableOf("Axis B"); });
+        ASSERT_NE(node, nodes.end());
+        ModalScript script;
+        script.ExpectMessage("Warning: This will permanently delete this file. Continue?", IDOK);
+        ASSERT_TRUE((*node)->OnCommand(ID_EDIT_CLEAR));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const struct {
+        const char* order;
+        std::function<void()> first, second;
+    } cases[] = {{"rename, then delete", rename, remove}, {"delete, then rename", remove, rename}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const std::string project = WorkFile(std::string("older ") + c.order + ".qdb");
+        ASSERT_TRUE(std::filesystem::copy_file(older, project));
+        ASSERT_NO_FATAL_FAILURE(Reopen(project));
+        ASSERT_NE(CamTableOf("Axis A"), nullptr);
+        ASSERT_NE(CamTableOf("Axis B"), nullptr);
+        // No box: the file is found where it is kept, and each drive reads its table throughout.
+        c.first();
+        for (const char* drive : {"Axis A", "Axis B"}) {
+            ZRFile::Bytes bytes;
+            if (ZRCamFile* file = CamTableOf(drive)) {
+                EXPECT_TRUE(file->ReadStored(bytes) && bytes == table) << drive;
+            }
+        }
+        c.second();
+        ASSERT_TRUE(App().SaveDatabase());
+        ASSERT_NO_FATAL_FAILURE(Reopen(project));
+        ZRCamFile* renamed = CamTableOf("Axis A");
+        ASSERT_NE(renamed, nullptr);
+        EXPECT_EQ(renamed->GetName().GetValue(), "Renamed.cam");
+        ZRFile::Bytes bytes;
+        EXPECT_TRUE(renamed->ReadStored(bytes));
+        EXPECT_EQ(bytes, table);
+        EXPECT_EQ(CamTableOf("Axis B"), nullptr);
+        ASSERT_TRUE(App().CloseDatabase());
+        // Nothing is left at the shared path.
+        platform::db::Database db;
+        db.Open(project, true);
+        EXPECT_EQ(db.QueryValue("SELECT group_concat(Path) FROM Files WHERE Path LIKE '%.cam'"),
+                  platform::db::Value{std::string("Axis A.dir/Cam.dir/Renamed.cam")});
+    }
 }
 
 } // namespace

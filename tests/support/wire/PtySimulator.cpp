@@ -217,8 +217,12 @@ void PtySimulator::SetHostile(Hostile how, int times, int every, std::chrono::mi
 }
 
 void PtySimulator::Calm() {
-    std::lock_guard lock(m_hostileMutex);
-    m_hostileLeft = 0;
+    {
+        std::lock_guard lock(m_hostileMutex);
+        m_hostileLeft = 0;
+    }
+    m_byteDelayUs = 0;
+    StopStream();
 }
 
 namespace {

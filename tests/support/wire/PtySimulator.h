@@ -59,6 +59,8 @@ public:
     // are counted per simulator, guests' included.
     void SetHostile(Hostile how, int times = -1, int every = 1,
                     std::chrono::microseconds late = std::chrono::microseconds(0));
+    // Undoes every line fault: the hostile line, the slow talker and the stream. A line speed is
+    // no fault and stays.
     void Calm();
     // Answers the hostile line has spoilt so far.
     int HostileCount() const { return m_hostileDone; }
