@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -22,8 +23,16 @@ namespace {
 
 // In a save's work directory: the old bytes, and the record that says the target may be touched.
 const char kOld[] = "old";
+// The staged new bytes of a writer that makes its own file (FileSave::StagedPath).
+const char kNew[] = "new";
 const char kRecordDraft[] = "record.new";
+// Marks in the work directory: the user was told about the kept copy; the old bytes are being put
+// back, so the target may hold part of them.
+const char kTold[] = "told";
+const char kRestoring[] = "restoring";
 constexpr size_t kBlock = 256 * 1024;
+// What the record proves a cut write by: a write stopped by a kill ends on a page of the file.
+constexpr size_t kPage = 4096;
 
 std::function<void()>& StepHook() {
     static std::function<void()> hook;
@@ -54,6 +63,11 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
+    }
+    int Release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
     }
 
 private:
@@ -102,7 +116,33 @@ int SyncFolderOf(const std::string& sysPath) {
     return SyncFolder(std::filesystem::path(sysPath).parent_path().string());
 }
 
-// Tells the new bytes from anything a crash left part-written (FNV-1a, 64 bits).
+// Makes an empty mark file in a work directory, on the disk once this returns 0.
+int Mark(const std::string& sysDir, const char* name) {
+    HeldFd fd(::open(JoinPath(sysDir, name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    if (fd.Get() < 0)
+        return errno;
+    return SyncFolder(sysDir);
+}
+
+// Puts the kept old bytes back into the target: cut to nothing first, then written from the start,
+// so that until it is done the target holds a part of the old bytes, which the mark in the work
+// directory lets the next start take for what this left. The errno of the first failure, or 0.
+int PutBack(int fd, int oldFd, const std::string& sysDir) {
+    int code = Mark(sysDir, kRestoring);
+    if (!code && ::ftruncate(fd, 0) != 0)
+        code = errno;
+    Step();
+    if (!code)
+        code = ForEachBlock(oldFd, [&](const uint8_t* data, size_t size, off_t offset) {
+            Step();
+            return PutAt(fd, data, size, offset);
+        });
+    if (!code && ::fsync(fd) != 0)
+        code = errno;
+    return code;
+}
+
+// A page's or a file's fingerprint (FNV-1a, 64 bits): tells the bytes a save wrote from others.
 struct Hash {
     uint64_t value = 14695981039346656037ull;
     void Add(const uint8_t* data, size_t size) {
@@ -111,39 +151,88 @@ struct Hash {
     }
 };
 
-// What the next start needs to finish or undo an in-place save: written whole before the target
-// is touched, removed once the target holds the new bytes on disk or the old ones again.
+// The hashes of each page of bytes handed over in order, in pieces of any size.
+class PageHashes {
+public:
+    void Add(const uint8_t* data, size_t size) {
+        while (size) {
+            const size_t n = std::min(size, kPage - m_filled);
+            m_page.Add(data, n);
+            m_filled += n;
+            data += n;
+            size -= n;
+            if (m_filled == kPage)
+                Close();
+        }
+    }
+    std::vector<uint64_t> Take() {
+        if (m_filled)
+            Close();
+        return std::move(m_hashes);
+    }
+
+private:
+    void Close() {
+        m_hashes.push_back(m_page.value);
+        m_page = Hash();
+        m_filled = 0;
+    }
+    Hash m_page;
+    size_t m_filled = 0;
+    std::vector<uint64_t> m_hashes;
+};
+
+// What the next start needs to prove what the target holds and to finish or undo an in-place save:
+// written whole before the target is touched, removed once the target holds the new bytes on disk
+// or the old ones again.
 struct SaveRecord {
     bool existed = false;
+    // The file the save wrote into; 0 for a new file not made yet.
+    uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t oldSize = 0;
+    uint64_t oldHash = 0;
     uint64_t newSize = 0;
-    uint64_t newHash = 0;
+    std::vector<uint64_t> newPages;
     std::string sysTarget;
 
     std::string Text() const {
+        std::string text =
+            Format("quorvance-save 2 %d %llu %llu %llu %llu %llu %zu %zu\n", existed ? 1 : 0,
+                   static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode),
+                   static_cast<unsigned long long>(oldSize), static_cast<unsigned long long>(oldHash),
+                   static_cast<unsigned long long>(newSize), newPages.size(), sysTarget.size());
+        for (uint64_t page : newPages)
+            text += Format("%016llx", static_cast<unsigned long long>(page));
         // The name last and counted: a file name may hold any byte but '/' and NUL.
-        return Format("quorvance-save 1 %d %llu %llu %llu %llu %zu\n", existed ? 1 : 0,
-                      static_cast<unsigned long long>(inode), static_cast<unsigned long long>(oldSize),
-                      static_cast<unsigned long long>(newSize), static_cast<unsigned long long>(newHash),
-                      sysTarget.size()) +
-               sysTarget;
+        return text + "\n" + sysTarget;
     }
 
     bool Parse(const std::string& text) {
         int flag = 0, used = 0;
-        unsigned long long ino = 0, oldN = 0, newN = 0, hash = 0;
-        size_t length = 0;
-        if (std::sscanf(text.c_str(), "quorvance-save 1 %d %llu %llu %llu %llu %zu\n%n", &flag, &ino, &oldN,
-                        &newN, &hash, &length, &used) != 6 ||
-            used <= 0 || text.size() != static_cast<size_t>(used) + length || length == 0)
+        unsigned long long dev = 0, ino = 0, oldN = 0, oldH = 0, newN = 0;
+        size_t pages = 0, length = 0;
+        if (std::sscanf(text.c_str(), "quorvance-save 2 %d %llu %llu %llu %llu %llu %zu %zu\n%n", &flag, &dev,
+                        &ino, &oldN, &oldH, &newN, &pages, &length, &used) != 8 ||
+            used <= 0 || pages != (newN + kPage - 1) / kPage || length == 0 ||
+            text.size() != static_cast<size_t>(used) + pages * 16 + 1 + length ||
+            text[static_cast<size_t>(used) + pages * 16] != '\n')
             return false;
+        newPages.resize(pages);
+        for (size_t i = 0; i < pages; ++i) {
+            const std::string hex = text.substr(static_cast<size_t>(used) + i * 16, 16);
+            char* end = nullptr;
+            newPages[i] = std::strtoull(hex.c_str(), &end, 16);
+            if (end != hex.c_str() + 16)
+                return false;
+        }
         existed = flag != 0;
+        device = dev;
         inode = ino;
         oldSize = oldN;
+        oldHash = oldH;
         newSize = newN;
-        newHash = hash;
-        sysTarget = text.substr(static_cast<size_t>(used));
+        sysTarget = text.substr(text.size() - length);
         return true;
     }
 };
@@ -182,9 +271,10 @@ std::vector<std::string> KeepDirectories() {
     return dirs;
 }
 
-// A save of the file went through whole: what an earlier save of it that could not put its old bytes
-// back kept is now older than the file, and the next start must not put it back over this save.
-void RetireKeptCopies(const std::string& sysTarget, const std::string& ownDir) {
+// A save of the file went through whole: what earlier saves of it kept, through whatever name or
+// link, is now older than the file, and the next start must not put it back over this save. The
+// file is known by its device and inode, which every name of it shares.
+void RetireKeptCopies(uint64_t device, uint64_t inode, const std::string& ownDir) {
     try {
         for (const std::string& dir : KeepDirectories()) {
             if (dir == ownDir)
@@ -194,7 +284,8 @@ void RetireKeptCopies(const std::string& sysTarget, const std::string& ownDir) {
                 continue;
             const std::string sysRecord = JoinPath(FileSystem::SystemName(dir), kSaveRecordName);
             SaveRecord record;
-            if (!record.Parse(ReadSmallFile(sysRecord)) || record.sysTarget != sysTarget)
+            if (!record.Parse(ReadSmallFile(sysRecord)) || record.inode == 0 || record.device != device ||
+                record.inode != inode)
                 continue;
             ::unlink(sysRecord.c_str());
             SyncFolderOf(sysRecord);
@@ -254,6 +345,8 @@ FileSave::FileSave(const std::string& target, const std::string& shown)
     if (::access(m_sysTarget.c_str(), W_OK) != 0)
         SaveFailure(errno, "Cannot write " + m_shown);
     m_mode = old.st_mode & 07777;
+    m_device = old.st_dev;
+    m_inode = old.st_ino;
     // A new file under this name would leave the other links with the old bytes.
     if (old.st_nlink > 1)
         return;
@@ -287,9 +380,9 @@ FileSave::~FileSave() {
 
 void FileSave::Write(const std::vector<uint8_t>& bytes) {
     if (InPlace()) {
-        Hash hash;
-        hash.Add(bytes.data(), bytes.size());
-        WriteInPlace(bytes.size(), hash.value, [&](int fd) {
+        PageHashes pages;
+        pages.Add(bytes.data(), bytes.size());
+        WriteInPlace(bytes.size(), pages.Take(), [&](int fd) {
             for (size_t done = 0; done < bytes.size(); done += kBlock) {
                 Step();
                 if (int code = WriteFully(fd, bytes.data() + done, std::min(kBlock, bytes.size() - done),
@@ -309,7 +402,7 @@ std::string FileSave::StagedPath() {
     if (!InPlace())
         return m_temporary->Path();
     if (m_staged.empty()) {
-        const std::string path = JoinPath(WorkDirectory(), "new");
+        const std::string path = JoinPath(WorkDirectory(), kNew);
         HeldFd fd(
             ::open(FileSystem::SystemName(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd.Get() < 0)
@@ -327,15 +420,15 @@ void FileSave::Commit() {
     HeldFd staged(::open(FileSystem::SystemName(StagedPath()).c_str(), O_RDONLY | O_CLOEXEC));
     if (staged.Get() < 0)
         SaveFailure(errno, "Cannot read " + m_staged);
-    Hash hash;
+    PageHashes pages;
     uint64_t size = 0;
     if (int code = ForEachBlock(staged.Get(), [&](const uint8_t* data, size_t n, off_t) {
-            hash.Add(data, n);
+            pages.Add(data, n);
             size += n;
             return 0;
         }))
         SaveFailure(code, "Cannot read " + m_staged);
-    WriteInPlace(size, hash.value, [&](int fd) {
+    WriteInPlace(size, pages.Take(), [&](int fd) {
         return ForEachBlock(staged.Get(), [&](const uint8_t* data, size_t n, off_t) {
             Step();
             return WriteFully(fd, data, n, m_sysTarget);
@@ -351,7 +444,9 @@ void FileSave::Replace() {
         SaveFailure(errno, "Cannot replace " + m_shown);
     m_temporary->Release();
     SyncFolderOf(m_sysTarget);
-    RetireKeptCopies(m_sysTarget, m_workDir);
+    // The file this one replaced.
+    if (m_existed)
+        RetireKeptCopies(m_device, m_inode, m_workDir);
 }
 
 void FileSave::WriteRecord(const std::string& text) {
@@ -381,23 +476,33 @@ void FileSave::DropRecord() {
     Step();
 }
 
-void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::function<int(int fd)>& fill) {
+void FileSave::WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
+                            const std::function<int(int fd)>& fill) {
     SaveRecord record;
     record.existed = m_existed;
     record.newSize = newSize;
-    record.newHash = newHash;
+    record.newPages = std::move(newPages);
     record.sysTarget = m_sysTarget;
     if (!m_existed) {
         // Recorded before the file is made: the next start removes what a crash left part-written.
         WriteRecord(record.Text());
         HeldFd fd(::open(m_sysTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode));
-        if (fd.Get() < 0) {
-            const int code = errno;
+        struct stat made {};
+        int code = fd.Get() < 0 ? errno : ::fstat(fd.Get(), &made) != 0 ? errno : 0;
+        if (code) {
             DropRecord();
+            if (fd.Get() >= 0) {
+                fd.Close();
+                ::unlink(m_sysTarget.c_str());
+            }
             SaveFailure(code, "Cannot create " + m_shown);
         }
         Step();
-        int code = fill(fd.Get());
+        // And again with the file made, which the next start then knows from another of that name.
+        record.device = made.st_dev;
+        record.inode = made.st_ino;
+        WriteRecord(record.Text());
+        code = fill(fd.Get());
         if (!code && ::fsync(fd.Get()) != 0)
             code = errno;
         if (!code)
@@ -410,7 +515,6 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
             SaveFailure(code, "Cannot write " + m_shown);
         }
         DropRecord();
-        RetireKeptCopies(m_sysTarget, m_workDir);
         return;
     }
 
@@ -418,6 +522,7 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         SaveFailure(errno, "Cannot read " + m_shown);
+    record.device = st.st_dev;
     record.inode = st.st_ino;
     record.oldSize = static_cast<uint64_t>(st.st_size);
     // The old bytes go on the disk first, where a failure or the next start puts them back from.
@@ -425,14 +530,17 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
     HeldFd kept(::open(FileSystem::SystemName(oldPath).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (kept.Get() < 0)
         SaveFailure(errno, "Cannot create " + oldPath);
+    Hash oldHash;
     int code = ForEachBlock(fd, [&](const uint8_t* data, size_t size, off_t offset) {
         Step();
+        oldHash.Add(data, size);
         return PutAt(kept.Get(), data, size, offset);
     });
     if (!code && ::fsync(kept.Get()) != 0)
         code = errno;
     if (code)
         SaveFailure(code, "Cannot keep the old contents of " + m_shown + " in " + oldPath);
+    record.oldHash = oldHash.value;
     WriteRecord(record.Text());
 
     code = ::ftruncate(fd, 0) == 0 ? 0 : errno;
@@ -447,17 +555,10 @@ void FileSave::WriteInPlace(uint64_t newSize, uint64_t newHash, const std::funct
     Step();
     if (!code) {
         DropRecord();
-        RetireKeptCopies(m_sysTarget, m_workDir);
+        RetireKeptCopies(record.device, record.inode, m_workDir);
         return;
     }
-    int back = ForEachBlock(kept.Get(), [&](const uint8_t* data, size_t size, off_t offset) {
-        return PutAt(fd, data, size, offset);
-    });
-    if (!back && ::ftruncate(fd, st.st_size) != 0)
-        back = errno;
-    if (!back && ::fsync(fd) != 0)
-        back = errno;
-    if (back) {
+    if (int back = PutBack(fd, kept.Get(), FileSystem::SystemName(m_workDir))) {
         // The kept copy is now the only whole one: it stays, with its record, for the next start.
         m_keep = true;
         throw SystemError(code, "Cannot write " + m_shown + ": " + ErrnoText(code) +
@@ -512,86 +613,155 @@ const std::string& FileSave::WorkDirectory() {
 
 namespace {
 
-// Brings the target of an interrupted save back to a whole state: the new bytes where they were
-// written whole, else the old ones. `text` tells the user what was done; false when the kept copy
-// must stay, the only whole one.
-bool Settle(const SaveRecord& record, const std::string& dir, std::string& text) {
+// What the target of an interrupted save holds, as far as the record and the kept copy prove it.
+enum class Found {
+    Old,   // the old bytes whole
+    New,   // the new bytes whole
+    Cut,   // what the save's cut write, or a put-back of the old bytes, left: part of them, from the start
+    Other, // anything else: someone wrote the file since, or it is another file
+};
+
+// Reads the open target page by page against the record's hashes of the new bytes and against the
+// kept old bytes (`oldFd`, -1: none). A page a power cut left unwritten reads as zeros.
+Found Examine(int fd, const SaveRecord& record, int oldFd, bool restoring) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return Found::Other;
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (record.inode == 0)
+        // Killed before the new file it made was recorded: it had no bytes yet.
+        return size == 0 ? Found::Cut : Found::Other;
+    if (static_cast<uint64_t>(st.st_dev) != record.device || static_cast<uint64_t>(st.st_ino) != record.inode)
+        return Found::Other;
+    bool newWhole = size == record.newSize, newPart = size <= record.newSize;
+    bool oldWhole = oldFd >= 0 && size == record.oldSize,
+         oldPart = restoring && oldFd >= 0 && size <= record.oldSize;
+    std::vector<uint8_t> old(kPage);
+    int code = ForEachBlock(fd, [&](const uint8_t* data, size_t n, off_t offset) {
+        for (size_t at = 0; at < n; at += kPage) {
+            const uint8_t* page = data + at;
+            const size_t length = std::min(kPage, n - at);
+            const uint64_t start = static_cast<uint64_t>(offset) + at;
+            const size_t index = static_cast<size_t>(start / kPage);
+            Hash hash;
+            hash.Add(page, length);
+            // A page of the new bytes, whole: the last one may be short.
+            const bool isNew = index < record.newPages.size() &&
+                               (length == kPage || start + length == record.newSize) &&
+                               hash.value == record.newPages[index];
+            const bool zero = std::all_of(page, page + length, [](uint8_t b) { return b == 0; });
+            bool isOld = false;
+            if ((oldWhole || oldPart) && start + length <= record.oldSize) {
+                ssize_t got = ::pread(oldFd, old.data(), length, static_cast<off_t>(start));
+                isOld = got == static_cast<ssize_t>(length) && std::equal(page, page + length, old.data());
+            }
+            newWhole = newWhole && isNew;
+            newPart = newPart && (isNew || zero);
+            oldWhole = oldWhole && isOld;
+            oldPart = oldPart && (isOld || zero);
+        }
+        return newWhole || newPart || oldWhole || oldPart ? 0 : ECANCELED;
+    });
+    if (code && code != ECANCELED)
+        return Found::Other;
+    return newWhole ? Found::New : oldWhole ? Found::Old : newPart || oldPart ? Found::Cut : Found::Other;
+}
+
+// The kept old bytes, opened for reading once they prove whole (-1 with the reason otherwise).
+int OpenKeptCopy(const std::string& oldPath, const SaveRecord& record, int& reason) {
+    HeldFd old(::open(FileSystem::SystemName(oldPath).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    reason = old.Get() < 0 || ::fstat(old.Get(), &st) != 0 ? errno : 0;
+    if (reason)
+        return -1;
+    Hash hash;
+    reason = ForEachBlock(old.Get(), [&](const uint8_t* data, size_t size, off_t) {
+        hash.Add(data, size);
+        return 0;
+    });
+    if (!reason && (static_cast<uint64_t>(st.st_size) != record.oldSize || hash.value != record.oldHash))
+        reason = EIO;
+    return reason ? -1 : old.Release();
+}
+
+// Brings the target of an interrupted save back to a whole state where what it holds proves to be
+// what the crash left: the new bytes where they were written whole, else the old ones. Anything else
+// is left as it is. `text` tells the user what was done; false when the kept copy must stay.
+bool Settle(const SaveRecord& record, const std::string& dir, bool restoring, std::string& text) {
     const std::string shown = Shown(record.sysTarget);
+    const std::string oldPath = JoinPath(dir, kOld);
+    const std::string keptIn = " Its contents from before that save are kept in " + oldPath + ".";
+    const auto said = [&](const char* what, const std::string& more = {}) {
+        text = Format(what, shown.c_str()) + more;
+    };
+    // For lack of room or permission: the kept copy stays and the next start tries again.
+    const auto notNow = [&](int code) {
+        said("Quorvance stopped while it saved %s, and cannot mend the file now: ",
+             ErrnoText(code) + "." +
+                 (record.existed ? keptIn + " The next start tries again." : std::string()));
+        return false;
+    };
     HeldFd fd(::open(record.sysTarget.c_str(), O_RDWR | O_CLOEXEC));
     const int openError = fd.Get() < 0 ? errno : 0;
-    if (openError && openError != ENOENT) {
-        text = Format(
-            "Quorvance stopped while it saved %s, and cannot mend the file now: %s. %s", shown.c_str(),
-            ErrnoText(openError).c_str(),
-            record.existed
-                ? ("Its contents from before that save are kept in " + JoinPath(dir, kOld) + ".").c_str()
-                : "");
-        return false;
-    }
-    struct stat st {};
-    const bool present = fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
-    const bool same = present && (!record.existed || static_cast<uint64_t>(st.st_ino) == record.inode);
-    if (same && static_cast<uint64_t>(st.st_size) == record.newSize) {
-        Hash hash;
-        int code = ForEachBlock(fd.Get(), [&](const uint8_t* data, size_t size, off_t) {
-            hash.Add(data, size);
-            return 0;
-        });
-        if (!code && hash.value == record.newHash && ::fsync(fd.Get()) == 0) {
-            text = Format("Quorvance stopped while it saved %s, after the file was written whole. The file "
-                          "holds what was saved.",
-                          shown.c_str());
+    if (openError == ENOENT) {
+        if (!record.existed) {
+            said("Quorvance stopped while it made %s, before the file was written. The file was not made.");
             return true;
         }
+        said("Quorvance stopped while it saved %s, and the file is no longer there.", keptIn);
+        return false;
     }
-    if (!record.existed) {
-        if (present) {
-            fd.Close();
-            if (::unlink(record.sysTarget.c_str()) != 0 && errno != ENOENT) {
-                text =
-                    Format("Quorvance stopped while it made %s, and the part-written file cannot be removed: "
-                           "%s.",
-                           shown.c_str(), ErrnoText(errno).c_str());
-                return false;
-            }
-            SyncFolderOf(record.sysTarget);
+    // Read only, it can still prove a file settled or someone else's.
+    if (openError)
+        fd.Reset(::open(record.sysTarget.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return notNow(openError);
+    int keptError = 0;
+    HeldFd old(record.existed ? OpenKeptCopy(oldPath, record, keptError) : -1);
+    switch (Examine(fd.Get(), record, old.Get(), restoring)) {
+    case Found::New:
+        if (::fsync(fd.Get()) != 0)
+            return notNow(errno);
+        said("Quorvance stopped while it saved %s, after the file was written whole. The file holds what was "
+             "saved.");
+        return true;
+    case Found::Old:
+        said("Quorvance stopped while it saved %s, before the file was changed. The file holds what it held "
+             "before that save.");
+        return true;
+    case Found::Other:
+        if (!record.existed) {
+            said(
+                "Quorvance stopped while it made %s. The file of that name now is not the one it was making, "
+                "and was left as it is.");
+            return true;
         }
-        text =
-            Format("Quorvance stopped while it made %s, before the file was written whole. The file was not "
-                   "made.",
-                   shown.c_str());
+        said(
+            "Quorvance stopped while it saved %s, and the file has been written since: it was left as it is.",
+            keptIn);
+        return false;
+    case Found::Cut:
+        break;
+    }
+    if (openError || keptError)
+        return notNow(openError ? openError : keptError);
+    if (!record.existed) {
+        fd.Close();
+        if (::unlink(record.sysTarget.c_str()) != 0 && errno != ENOENT)
+            return notNow(errno);
+        SyncFolderOf(record.sysTarget);
+        said("Quorvance stopped while it made %s, before the file was written whole. The file was not made.");
         return true;
     }
-    const std::string oldPath = JoinPath(dir, kOld);
-    if (!same) {
-        text =
-            Format("Quorvance stopped while it saved %s, and the file has changed since. Its contents from "
-                   "before that save are kept in %s.",
-                   shown.c_str(), oldPath.c_str());
-        return false;
-    }
-    HeldFd old(::open(FileSystem::SystemName(oldPath).c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat oldSt {};
-    int code = old.Get() < 0 || ::fstat(old.Get(), &oldSt) != 0 ? errno : 0;
-    if (!code && static_cast<uint64_t>(oldSt.st_size) != record.oldSize)
-        code = EIO;
-    if (!code)
-        code = ForEachBlock(old.Get(), [&](const uint8_t* data, size_t size, off_t offset) {
-            return PutAt(fd.Get(), data, size, offset);
-        });
-    if (!code && ::ftruncate(fd.Get(), static_cast<off_t>(record.oldSize)) != 0)
-        code = errno;
-    if (!code && ::fsync(fd.Get()) != 0)
-        code = errno;
-    if (code) {
-        text = Format("Quorvance stopped while it saved %s, and its old contents cannot be put back now: %s. "
-                      "They are kept in %s.",
-                      shown.c_str(), ErrnoText(code).c_str(), oldPath.c_str());
-        return false;
-    }
-    text = Format("Quorvance stopped while it saved %s. The file was put back as it was before that save.",
-                  shown.c_str());
+    if (int code = PutBack(fd.Get(), old.Get(), FileSystem::SystemName(dir)))
+        return notNow(code);
+    said("Quorvance stopped while it saved %s. The file was put back as it was before that save.");
     return true;
+}
+
+bool Exists(const std::string& sysPath) {
+    struct stat st {};
+    return ::lstat(sysPath.c_str(), &st) == 0;
 }
 
 void RecoverSave(const std::string& dir, const std::function<void(const std::string&)>& tell) {
@@ -601,8 +771,7 @@ void RecoverSave(const std::string& dir, const std::function<void(const std::str
         return;
     const std::string sysDir = FileSystem::SystemName(dir);
     const std::string sysRecord = JoinPath(sysDir, kSaveRecordName);
-    struct stat st {};
-    if (::stat(sysRecord.c_str(), &st) != 0) {
+    if (!Exists(sysRecord)) {
         // Without a record the target was never touched.
         FileSystem::TryRemoveTree(dir);
         lock.Unlock(true);
@@ -612,15 +781,22 @@ void RecoverSave(const std::string& dir, const std::function<void(const std::str
     std::string text;
     bool settled = false;
     if (record.Parse(ReadSmallFile(sysRecord)))
-        settled = Settle(record, dir, text);
+        settled = Settle(record, dir, Exists(JoinPath(sysDir, kRestoring)), text);
     else
         text = "Quorvance stopped while it saved a file, and cannot read which one. The file's contents from "
                "before that save are kept in " +
                JoinPath(dir, kOld) + ".";
+    if (!settled) {
+        // Kept, and looked at again at every start: told once where, and only the old bytes stay.
+        ::unlink(JoinPath(sysDir, kNew).c_str());
+        if (!Exists(JoinPath(sysDir, kTold))) {
+            tell(text);
+            Mark(sysDir, kTold);
+        }
+        return;
+    }
     // Told before the copy goes: a crash in between tells again rather than never.
     tell(text);
-    if (!settled)
-        return;
     ::unlink(sysRecord.c_str());
     SyncFolder(sysDir);
     FileSystem::TryRemoveTree(dir);

@@ -8,8 +8,9 @@
 // user cannot give the file's owner, group or one of its attributes to a new file) the bytes go into
 // the file itself: its old bytes are kept first, on the disk in a "keep%d" work directory of the user
 // data directory, with a record of the save; a write that fails puts them back, and the next start
-// finishes or undoes a save that a crash cut short (RecoverInterruptedSaves). A file that did not
-// exist is created, through a temporary where its name allows one.
+// finishes or undoes a save that a crash cut short (RecoverInterruptedSaves). A save that goes
+// through whole retires what earlier saves of the same file (its device and inode, through any name)
+// kept. A file that did not exist is created, through a temporary where its name allows one.
 #pragma once
 
 #include <cstddef>
@@ -63,8 +64,9 @@ private:
     // The file itself, opened on first use and held until the save is over: closing any descriptor
     // of the file would let go of every lock this process holds on it.
     int TargetDescriptor();
-    // `fill` writes the new bytes, `newSize` of them, whose hash is `newHash`.
-    void WriteInPlace(uint64_t newSize, uint64_t newHash, const std::function<int(int fd)>& fill);
+    // `fill` writes the new bytes, `newSize` of them, whose pages hash to `newPages`.
+    void WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
+                      const std::function<int(int fd)>& fill);
     void WriteRecord(const std::string& text);
     void DropRecord();
     void Replace();
@@ -76,6 +78,9 @@ private:
     std::string m_sysTarget;
     bool m_existed = false;
     unsigned m_mode = 0;
+    // The file as the save found it, which kept copies of earlier saves name.
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
     std::unique_ptr<SaveTemporary> m_temporary;
     std::unique_ptr<WorkFileLock> m_workLock;
     std::string m_workDir;
@@ -86,10 +91,13 @@ private:
 };
 
 // Finishes or undoes, before anything else reads the files, each save written in place that a
-// crash cut short and that no running copy holds: the file keeps the new bytes where they were
-// written whole, else gets its old ones back. `tell` gets one text per file, naming it, before its
-// kept copy is removed; a copy that cannot be put back now stays, and the text says where. Never
-// raises.
+// crash cut short and that no running copy holds. It writes over or removes a file only where the
+// file proves to hold what the crash left (the same device and inode, and the old bytes whole, the
+// new bytes whole, or part of them as a cut write leaves them): the file keeps the new bytes where
+// they were written whole, else gets its old ones back. A file written since, or another file under
+// the name, is left as it is and its old bytes stay in their "keep%d" directory, as does a copy
+// that cannot be put back now (tried again at every start). `tell` gets one text per file, naming
+// it and where a kept copy lies; a copy that stays is told of once. Never raises.
 void RecoverInterruptedSaves(const std::function<void(const std::string& text)>& tell);
 
 // Tests only: called at each step of a save written in place (a block read or written, a record

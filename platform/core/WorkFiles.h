@@ -11,7 +11,8 @@
 namespace platform::core {
 
 // A "keep%d" directory that holds this file keeps the only whole copy of a file whose save was cut
-// short (FileSave): no clean-up and no claim removes it; the start-up's recovery settles it.
+// short (FileSave), or the old bytes of a file written since, kept for the user: no clean-up and no
+// claim removes it; the start-up's recovery settles it, or a later whole save of that file.
 inline constexpr char kSaveRecordName[] = "record";
 
 // An exclusive lock on a lock file, held while the object lives (and let go by a crash). A second

@@ -167,6 +167,9 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
             platform::core::MessageBox(text, {}, platform::core::MB_ICONWARNING);
         }
     });
+    // Then what killed copies left: working copies, and the temporaries and journals of their saves
+    // beside the user's files, which a batch run must clear as much as the window program.
+    platform::core::RemoveStaleWorkFiles();
 
     ZRGlobalDataMgr* data = ZRGlobalDataMgr::Instance();
     if (!data || !data->Init())
@@ -234,7 +237,6 @@ bool ZRQuorvanceApp::InitInstance(const std::vector<std::string>& args) {
         return false;
     }
 
-    platform::core::RemoveStaleWorkFiles();
     if (!data->CreateTempDir()) {
         CloseSplash();
         return false;

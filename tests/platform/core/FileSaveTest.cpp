@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,6 +250,186 @@ TEST_F(LinkedSource, ALaterSaveThatGoesThroughRetiresTheOldBytesAnEarlierOneKept
     EXPECT_TRUE(Recover().empty());
     EXPECT_TRUE(FileSystem::ReadAll(path) == newer);
     EXPECT_TRUE(FileSystem::ReadAll(root.File("other.c")) == newer);
+}
+
+// What came between a save into the file itself that a kill cut short and the next start, and what
+// that start must do about it. It writes over or removes the file only when the file holds what the
+// crash left; anything written since stays, and the old bytes stay where it says, told once.
+enum class Then {
+    PutBack, // the file gets its old bytes back
+    Retired, // a later whole save retired the kept copy: the start has nothing to do
+    Left,    // the file stays as it is now, its old bytes are kept and the start says where, once
+};
+
+struct Road {
+    const char* name;
+    bool newFile; // the cut save was making the file (a name too long for a temporary)
+    std::function<void(const std::string& path, const std::string& link)> after;
+    Then then;
+};
+
+class KilledSaveThen : public LinkedSource {
+protected:
+    // The bytes the cut save wrote: a program source's, or a project's as its compaction stages them.
+    void Save(const std::string& file, const std::vector<uint8_t>& bytes, bool staged) {
+        FileSave save(file);
+        if (!staged)
+            return save.Write(bytes);
+        CopyIn(save.StagedPath(), bytes);
+        save.Commit();
+    }
+    // Every file of the kept directories.
+    std::vector<std::string> KeptFiles() {
+        std::vector<std::string> files;
+        for (const std::string& dir : KeptDirectories())
+            for (const auto& entry : fs::directory_iterator(fs::path(UserDataDir()) / dir))
+                files.push_back(dir + "/" + entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // An unrelated file under the same name, as a file copied in would be.
+    static void CopyIn(const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(KilledSaveThen, TheNextStartTouchesTheFileOnlyWhereItHoldsWhatTheCrashLeft) {
+    const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2),
+                               later = Bytes(400 * 1024, 3), backup = Bytes(350 * 1024, 4);
+    const std::string otherData = root.File("colleague");
+    const std::string longName = root.File(std::string(255, 'f'));
+    const Road roads[] = {
+        {"nothing", false, nullptr, Then::PutBack},
+        {"another member's save into the file, from their own data folder", false,
+         [&](const std::string& path, const std::string&) {
+             ASSERT_EQ(SaveInChild([&] {
+                           ScopedEnv theirs{"XDG_DATA_HOME", otherData};
+                           FileSystem::WriteAll(path, later);
+                       }),
+                       "");
+         },
+         Then::Left},
+        {"a save through the other link by a second copy", false,
+         [&](const std::string&, const std::string& link) {
+             ASSERT_EQ(SaveInChild([&] { FileSystem::WriteAll(link, later); }), "");
+         },
+         Then::Retired},
+        {"a save through a linked folder", false,
+         [&](const std::string&, const std::string&) {
+             fs::create_directory_symlink(root.Path(), root.File("via"));
+             ASSERT_EQ(SaveInChild([&] { FileSystem::WriteAll(root.File("via/MAIN.c"), later); }), "");
+         },
+         Then::Retired},
+        {"a backup copied over the file", false,
+         [&](const std::string& path, const std::string&) { CopyIn(path, backup); }, Then::Left},
+        {"both names deleted and another file copied in under the name", false,
+         [&](const std::string& path, const std::string& link) {
+             fs::remove(path);
+             fs::remove(link);
+             CopyIn(path, backup);
+         },
+         Then::Left},
+        {"both names deleted", false,
+         [&](const std::string& path, const std::string& link) {
+             fs::remove(path);
+             fs::remove(link);
+         },
+         Then::Left},
+        {"a start whose put-back was killed part way", false,
+         [&](const std::string&, const std::string&) {
+             // Steps of the put-back: the cut, the first block, the second.
+             ASSERT_EQ(SaveInChild([&] { Recover(); }, 3), kKilled);
+         },
+         Then::PutBack},
+        {"a start without room to put the old bytes back", false,
+         [&](const std::string&, const std::string&) {
+             ASSERT_EQ(SaveInChild([&] {
+                           std::signal(SIGXFSZ, SIG_IGN);
+                           const rlimit one{1, 1};
+                           ::setrlimit(RLIMIT_FSIZE, &one);
+                           const std::vector<std::string> told = Recover();
+                           if (told.size() != 1 || told[0].find("tries again") == std::string::npos)
+                               throw std::runtime_error("told " + std::to_string(told.size()));
+                       }),
+                       "");
+         },
+         Then::PutBack},
+        {"a new file, then the user's own under its name", true,
+         [&](const std::string& path, const std::string&) { CopyIn(path, backup); }, Then::Left},
+        {"a new file", true, nullptr, Then::PutBack},
+    };
+    for (bool staged : {false, true}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(staged ? "project: " : "source: ") + road.name);
+            fs::remove_all(root.File("data"));
+            fs::remove(root.File("via"));
+            const std::string target = road.newFile ? longName : path;
+            const std::string link = root.File("other.c");
+            fs::remove(target);
+            fs::remove(link);
+            if (!road.newFile)
+                Make(old);
+            // Killed once the first block of the new bytes is in the file.
+            ASSERT_EQ(SaveInChild([&] {
+                          SetSaveStepHook([&] {
+                              if (fs::exists(target) && fs::file_size(target) == 256 * 1024)
+                                  ::kill(::getpid(), SIGKILL);
+                          });
+                          Save(target, text, staged);
+                      }),
+                      kKilled);
+            if (road.after)
+                road.after(target, link);
+            const bool present = fs::exists(target);
+            const std::vector<uint8_t> before =
+                present ? FileSystem::ReadAll(target) : std::vector<uint8_t>();
+
+            const std::vector<std::string> told = Recover();
+            const bool nowPresent = fs::exists(target);
+            const std::vector<uint8_t> now =
+                nowPresent ? FileSystem::ReadAll(target) : std::vector<uint8_t>();
+            switch (road.then) {
+            case Then::PutBack:
+                EXPECT_EQ(told.size(), 1u);
+                for (const std::string& text : told)
+                    EXPECT_NE(text.find(target), std::string::npos) << text;
+                if (road.newFile)
+                    EXPECT_FALSE(nowPresent);
+                else
+                    EXPECT_TRUE(now == old && fs::exists(link) && FileSystem::ReadAll(link) == old);
+                EXPECT_TRUE(KeptDirectories().empty());
+                break;
+            case Then::Retired:
+                EXPECT_TRUE(told.empty());
+                EXPECT_TRUE(now == later);
+                EXPECT_TRUE(KeptDirectories().empty());
+                break;
+            case Then::Left: {
+                EXPECT_EQ(nowPresent, present);
+                EXPECT_TRUE(now == before);
+                EXPECT_EQ(told.size(), 1u);
+                for (const std::string& text : told)
+                    EXPECT_NE(text.find(target), std::string::npos) << text;
+                if (road.newFile) {
+                    // Nothing of the user's was kept, so nothing stays.
+                    EXPECT_TRUE(KeptDirectories().empty());
+                    break;
+                }
+                const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
+                for (const std::string& text : told)
+                    EXPECT_NE(text.find(kept), std::string::npos) << text;
+                // Told once; only the old bytes stay, for the user, through clean-ups and later starts.
+                RemoveStaleWorkFiles();
+                EXPECT_TRUE(Recover().empty());
+                EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
+                EXPECT_EQ(KeptFiles(), (std::vector<std::string>{"keep0/old", "keep0/record", "keep0/told"}));
+                EXPECT_TRUE((nowPresent ? FileSystem::ReadAll(target) : std::vector<uint8_t>()) == before);
+                break;
+            }
+            }
+        }
+    }
 }
 
 } // namespace unit_FileSaveTest

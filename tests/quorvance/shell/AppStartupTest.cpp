@@ -5,7 +5,9 @@
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/SerialPorts.h"
+#include "platform/core/WorkFiles.h"
 #include "platform/ui/DockBar.h"
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/MainWindow.h"
@@ -14,11 +16,14 @@
 #include "quorvance/shell/ZRTipOfDay.h"
 
 #include "quorvance/shell/ZRRecentFileList.h"
+#include "support/OtherUser.h"
 #include <QScreen>
 #include <QTextBrowser>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace unit_AppStartupTest {
 
@@ -192,6 +197,39 @@ TEST_F(AppStartup, BatchModeRunsInPlaceOfTheWindowsAndReportsItsFailure) {
     EXPECT_TRUE(App().RanBatchMode());
     EXPECT_EQ(App().GetMainWindow(), nullptr);
     EXPECT_EQ(App().ExitInstance(), 1);
+    m_pApp.reset();
+}
+
+// A copy killed while it saved a project beside its temporary left the temporary and the engine's
+// journal of it there: a batch run's start removes them as the window program's does.
+TEST_F(AppStartup, ABatchRunClearsWhatAKilledSaveLeftBesideAProject) {
+    const std::string project = WorkFile("Plant.qdb");
+    platform::core::FileSystem::WriteAll(project, std::vector<uint8_t>(4096, 'p'));
+    bool killed = false;
+    RunInChild(
+        nullptr,
+        [&] {
+            platform::core::SaveTemporary temporary(project, 0644);
+            std::ofstream(temporary.SystemPath() + "-journal") << "journal";
+            ::kill(::getpid(), SIGKILL);
+            return std::string();
+        },
+        &killed);
+    ASSERT_TRUE(killed);
+    const auto besideProject = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Work()))
+            if (entry.path().filename().string().starts_with("Plant.qdb"))
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(besideProject().size(), 3u);
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Start({"/TarvikFW", "fw.hex", "-COM=/nonexistent/tty"}));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(besideProject(), std::vector<std::string>{"Plant.qdb"});
+    App().ExitInstance();
     m_pApp.reset();
 }
 
