@@ -121,6 +121,7 @@ bool Keeps(const QEvent* event) {
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
     case QEvent::Wheel:
+    case QEvent::Close:
         return true;
     default:
         return Drags(event);
@@ -155,6 +156,9 @@ struct KeptInput {
     // came after a question still counts once. A stop stays one when its control is gone.
     QPointer<QObject> stop;
     bool isStop = false;
+    // A press that holds a hold-to-run button down (HoldPressOf): until it is handed over, its
+    // release is settled here, so the pair never comes apart.
+    bool holdsDown = false;
     // A stop that acts on a view's current row (StopActsOnCurrentRow): the row chosen when it was
     // pressed, and whether that is no longer known (keys kept for the view were dropped).
     bool choosing = false;
@@ -734,6 +738,9 @@ QObject* StillAimedAt(const KeptInput& kept, QWidget* menu) {
         return FieldStillThere(kept);
     if (!kept.receiver || (kept.aimed && (!kept.window || !kept.window->isVisible())))
         return nullptr;
+    // A window is closed from its frame, active or not.
+    if (kept.event->type() == QEvent::Close)
+        return kept.receiver;
     // Input goes to the menu it was aimed at, or to the window it was aimed at while no menu is
     // up. Keys typed ahead into a menu that kept input opened go to it; nothing goes to what a
     // menu the program opened covers, or to what a closed menu showed.
@@ -878,6 +885,18 @@ void Replay() {
             return;
         }
     }
+    if (!boxUp && next->holdsDown && !g_pumping) {
+        // A release the user gave already lets go of the press before it reaches its button: what
+        // the system holds is read first.
+        KeepWaitingInput();
+        if (g_kept.empty())
+            return;
+        if (g_busy || BoxUp()) {
+            ScheduleReplay(10);
+            return;
+        }
+        next = g_kept.begin();
+    }
     QWidget* const menu = QApplication::activePopupWidget();
     QWidget* const active = QApplication::activeWindow();
     KeptInput kept = std::move(*next);
@@ -954,6 +973,52 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
         return;
     }
     (*work)();
+}
+
+// A press that holds a hold-to-run button down: the pointer's or Space's, pressing no stop itself
+// while its release names one (the button's let-go).
+bool HoldPressOf(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() != Qt::Key_Space || key.isAutoRepeat())
+            return false;
+    } else if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) {
+        return false;
+    } else if (static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        return false;
+    }
+    return !StopControlOf(receiver, event, false) && StopControlOf(receiver, event, true);
+}
+
+// Input that belongs to a kept hold-to-run press of its key (or of the pointer) is settled with it,
+// since the press has not reached its button yet: its release lets go of it before it held anything,
+// so neither reaches the button; a repeat, or the double click of its second press, adds nothing.
+// The system's unmarked repeat (a release and a press with one stamp) is such a release followed
+// by a new press, which is kept in turn. True when it took the event.
+bool SettledWithKeptHoldPress(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    int key = 0;
+    if (IsKey(type)) {
+        key = static_cast<const QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Space)
+            return false;
+    } else if (!IsClick(type) || static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        return false;
+    }
+    const auto press = std::find_if(g_kept.rbegin(), g_kept.rend(), [key](const KeptInput& kept) {
+        return kept.holdsDown &&
+               (IsKey(kept.event->type()) ? static_cast<const QKeyEvent&>(*kept.event).key() : 0) == key;
+    });
+    if (press == g_kept.rend())
+        return false;
+    const bool repeat = key && static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+    if (type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease) {
+        if (!repeat)
+            g_kept.erase(std::next(press).base());
+        return true;
+    }
+    return repeat || type == QEvent::MouseButtonDblClick;
 }
 
 // Keeps the input that presses a stop, once: the release or double click of a press already kept
@@ -1165,10 +1230,17 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         if (!behindBox && !(IsKey(type) && BlockedByBox(receiver)))
             return false;
     }
+    if (SettledWithKeptHoldPress(event))
+        return true;
     if (QObject* stop = Keeps(event) ? StopControlOf(receiver, event) : nullptr) {
         KeepStop(receiver, event, stop, menu);
         return true;
     }
+    // A window's close asked for again while one is kept is the same request.
+    if (type == QEvent::Close && std::any_of(g_kept.begin(), g_kept.end(), [receiver](const KeptInput& kept) {
+            return kept.event->type() == QEvent::Close && WindowOf(kept.receiver) == WindowOf(receiver);
+        }))
+        return true;
     // While a window that stops the work is up, the rest is still, as it was under a modal one.
     if (Keeps(event) && !AnyAllowedShown() && !AddsUp(receiver, event)) {
         KeptInput kept;
@@ -1178,6 +1250,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         kept.aimed = !kept.window.isNull();
         kept.menu = menu;
         kept.event.reset(event->clone());
+        kept.holdsDown = !menu && HoldPressOf(receiver, event);
         if (IsKey(type) && !menu)
             if (QWidget* target = KeyTarget(receiver); IsTextField(target))
                 kept.field = target;
@@ -1472,7 +1545,7 @@ bool IsStopControl(const QObject* object) {
 }
 
 bool HasKeptInput() {
-    return !g_kept.empty();
+    return !g_kept.empty() || Hold::ReleaseWaits();
 }
 
 void SetInputClock(std::function<long long()> clock, InputTime given) {
