@@ -276,6 +276,26 @@ bool InsideExchange() {
 // The box about to open was opened by the line (ModalScope): the user did not ask for it.
 bool g_nextBoxUnasked = false;
 
+// The keys down, by the last press or release of each seen, and the key last released with the
+// time stamp of its release. The system repeats a held key as a release and a press with one
+// stamp, and does not always mark the pair.
+std::vector<int> g_keysHeld;
+std::pair<int, quint64> g_lastRelease;
+
+void NoteKeyHeld(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!IsKey(type))
+        return;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.isAutoRepeat())
+        return;
+    std::erase(g_keysHeld, key.key());
+    if (type == QEvent::KeyPress)
+        g_keysHeld.push_back(key.key());
+    else if (key.timestamp() != 0)
+        g_lastRelease = {key.key(), key.timestamp()};
+}
+
 // A box shown: the window that was active before it, since when it is on the screen, and the keys
 // whose press it took.
 struct BoxShown {
@@ -288,6 +308,9 @@ struct BoxShown {
     bool seen = false;
     long long seenSince = 0;
     std::vector<int> took;
+    // The keys held down as it opened: a press of one with the stamp of its release just before is
+    // a repeat.
+    std::vector<int> heldBefore;
     // The key whose shortcut check came too early: its press, which follows, is too early as well.
     int early = 0;
 };
@@ -316,6 +339,7 @@ void NoteBox(QObject* receiver, QEvent::Type type) {
     shown.behind = active && active != box ? active
                    : box->parentWidget()   ? box->parentWidget()->window()
                                            : nullptr;
+    shown.heldBefore = g_keysHeld;
     shown.asked = !std::exchange(g_nextBoxUnasked, false) && !g_inputRounds.empty() &&
                   g_inputRounds.back() == g_busyRounds;
     g_boxesShown.push_back(std::move(shown));
@@ -336,7 +360,12 @@ bool TooEarlyForBox(QObject* receiver, const QEvent* event, QPointer<QWidget>& b
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const bool took = std::find(shown->took.begin(), shown->took.end(), key.key()) != shown->took.end();
     bool early = !took;
-    if (type != QEvent::KeyRelease && !key.isAutoRepeat()) {
+    const bool held =
+        std::find(shown->heldBefore.begin(), shown->heldBefore.end(), key.key()) != shown->heldBefore.end();
+    const bool repeat =
+        key.isAutoRepeat() || (held && key.timestamp() != 0 &&
+                               g_lastRelease == std::pair<int, quint64>(key.key(), key.timestamp()));
+    if (type != QEvent::KeyRelease && !repeat) {
         early =
             shown->early == key.key() || !shown->seen || GivenAt(key) - shown->seenSince < kBoxSeenAfterMs;
         if (type == QEvent::ShortcutOverride) {
@@ -1168,6 +1197,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Expose)
         NoteBox(receiver, event->type());
     NoteStamp(event);
+    NoteKeyHeld(event);
     // A hold-to-run control's hold ends, once, however the user can no longer end it.
     if (Hold::Watch(receiver, event))
         return true;
