@@ -77,6 +77,14 @@ protected:
         panel.jog = ServicesRow(*panel.services, "Jog Forward");
         ASSERT_NE(panel.jog, nullptr);
     }
+    // The panel in the active main window, its Jog Forward button current and focused.
+    void FocusJogForward(JogPanel& panel) {
+        ASSERT_NO_FATAL_FAILURE(OpenJogPanel(panel));
+        Frame()->show();
+        QApplication::setActiveWindow(Frame());
+        panel.services->setFocus();
+        ASSERT_TRUE(panel.services->SetCurrentCell(panel.jog->GetRow(), 1));
+    }
 
     // The cable pulled, the row clicked while a read of the drive waits, the question answered.
     void ClickWhileLost(ZelnaNodeMgr& node, CSizableChildFrame& frame, const std::string& caption, bool retry,
@@ -278,13 +286,9 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardHoldsOnceWhenTheUserTurnsElsewhe
 // drive hears "+" once and "0" once, then nothing until Space is pressed again.
 TEST_F(ZelnaStopWhileBusy, AJogStartsOnlyFromAFreshPress) {
     JogPanel panel;
-    ASSERT_NO_FATAL_FAILURE(OpenJogPanel(panel));
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
     ZRServicesGrid* services = panel.services;
     const int row = panel.jog->GetRow();
-    Frame()->show();
-    QApplication::setActiveWindow(Frame());
-    services->setFocus();
-    ASSERT_TRUE(services->SetCurrentCell(row, 1));
     QWidget* viewport = services->viewport();
     const QPointF at = services->CellRect(row, 1).center();
     const auto mouse = [&](QEvent::Type type) {
@@ -352,13 +356,9 @@ TEST_F(ZelnaStopWhileBusy, AJogStartsOnlyFromAFreshPress) {
 // nothing, or a jog and then its stop.
 TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
     JogPanel panel;
-    ASSERT_NO_FATAL_FAILURE(OpenJogPanel(panel));
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
     ZRServicesGrid* services = panel.services;
     const int row = panel.jog->GetRow();
-    Frame()->show();
-    QApplication::setActiveWindow(Frame());
-    services->setFocus();
-    ASSERT_TRUE(services->SetCurrentCell(row, 1));
     ZRAttribute* limit = panel.node->GetDrive()->GetAttribute("Positive Software Limit");
     ASSERT_NE(limit, nullptr);
     QWindow* native = services->window()->windowHandle();
