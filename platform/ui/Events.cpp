@@ -1308,6 +1308,9 @@ void KeepWaitingInput() {
     } reset;
     // Due timers and posted work run as well; the idle work does not, a modal being up.
     QCoreApplication::processEvents();
+    // Called from posted work (a kept press handed over), the loop leaves what was posted since
+    // in the queue: a release given then would come after its press had reached the button.
+    QCoreApplication::sendPostedEvents();
 }
 
 bool ShowBox(QDialog& box) {

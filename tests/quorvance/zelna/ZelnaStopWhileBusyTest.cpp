@@ -352,8 +352,9 @@ TEST_F(ZelnaStopWhileBusy, AJogStartsOnlyFromAFreshPress) {
 
 // Taps of Jog Forward, by Space and by the pointer, on a line slowed byte by byte, given as the
 // system gives them: the press while a read of the drive waits or on a free line, the release the
-// tap's length later, whatever the program does then. After each tap the drive holds: it heard
-// nothing, or a jog and then its stop.
+// tap's length later, whatever the program does then. Each tap starts on a line gone quiet after
+// the one before. After each tap the drive holds: it heard nothing, or a jog and then its stop; a
+// tap released while its read was still on the line never pressed the button, and it heard nothing.
 TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
     JogPanel panel;
     ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
@@ -395,18 +396,24 @@ TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
                 SCOPED_TRACE(std::string(byKey ? "Space" : "the pointer") +
                              (duringRead ? ", during a read" : "") + ", " + std::to_string(ms) + " ms");
                 std::atomic<bool> over{false};
+                // The release is given while the read is still on the line: the press never reached
+                // the button, and the drive hears nothing.
+                std::atomic<bool> releasedInRead{false};
+                std::atomic<bool> reading{duringRead};
                 std::thread tap;
                 const auto start = [&] {
                     give(byKey, true);
                     tap = std::thread([&, ms] {
                         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
                         give(byKey, false);
+                        releasedInRead = reading.load();
                         over = true;
                     });
                 };
                 if (duringRead) {
                     OnFirstWait first(start);
                     EXPECT_TRUE(limit->Refresh(true));
+                    reading = false;
                 } else {
                     start();
                 }
@@ -419,8 +426,11 @@ TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
                     quiet = more.empty() && !platform::ui::HasKeptInput() ? quiet + 1 : 0;
                     heard.insert(heard.end(), more.begin(), more.end());
                 }
-                EXPECT_TRUE(heard.empty() || heard == (Strings{"JOG+", "JOG0"}))
-                    << ::testing::PrintToString(heard);
+                if (releasedInRead)
+                    EXPECT_TRUE(heard.empty()) << ::testing::PrintToString(heard);
+                else
+                    EXPECT_TRUE(heard.empty() || heard == (Strings{"JOG+", "JOG0"}))
+                        << ::testing::PrintToString(heard);
                 EXPECT_NE(line.Zelna().Jog(kNode), "+");
             }
     line.SetByteDelay(0ms);
