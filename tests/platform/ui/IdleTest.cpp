@@ -668,6 +668,17 @@ TEST(PumpWhileBusy, AHoldToRunPressLetGoOfWhileKeptHoldsNothing) {
             EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
             RunEventsUntil([] { return false; }, 50);
             EXPECT_EQ(hold.presses, releasedMeanwhile ? 0 : 1);
+            if (releasedMeanwhile) {
+                // Released as the line is freed: the release waits in the queue behind the work
+                // that hands the press over.
+                post(byKey, press, 2000);
+                QMetaObject::invokeMethod(
+                    &hold, [&] { post(byKey, release, 2100); }, Qt::QueuedConnection);
+                EXPECT_TRUE(PumpWhileBusy());
+                EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+                RunEventsUntil([] { return false; }, 50);
+                EXPECT_EQ(hold.presses, 0);
+            }
             EXPECT_EQ(letGo, 0);
             if (!releasedMeanwhile) {
                 post(byKey, release, 1800);
