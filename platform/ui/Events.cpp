@@ -121,6 +121,7 @@ bool Keeps(const QEvent* event) {
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
     case QEvent::Wheel:
+    case QEvent::Close:
         return true;
     default:
         return Drags(event);
@@ -155,6 +156,9 @@ struct KeptInput {
     // came after a question still counts once. A stop stays one when its control is gone.
     QPointer<QObject> stop;
     bool isStop = false;
+    // A press that holds a hold-to-run button down (HoldPressOf): until it is handed over, its
+    // release is settled here, so the pair never comes apart.
+    bool holdsDown = false;
     // A stop that acts on a view's current row (StopActsOnCurrentRow): the row chosen when it was
     // pressed, and whether that is no longer known (keys kept for the view were dropped).
     bool choosing = false;
@@ -272,6 +276,26 @@ bool InsideExchange() {
 // The box about to open was opened by the line (ModalScope): the user did not ask for it.
 bool g_nextBoxUnasked = false;
 
+// The keys down, by the last press or release of each seen, and the key last released with the
+// time stamp of its release. The system repeats a held key as a release and a press with one
+// stamp, and does not always mark the pair.
+std::vector<int> g_keysHeld;
+std::pair<int, quint64> g_lastRelease;
+
+void NoteKeyHeld(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!IsKey(type))
+        return;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.isAutoRepeat())
+        return;
+    std::erase(g_keysHeld, key.key());
+    if (type == QEvent::KeyPress)
+        g_keysHeld.push_back(key.key());
+    else if (key.timestamp() != 0)
+        g_lastRelease = {key.key(), key.timestamp()};
+}
+
 // A box shown: the window that was active before it, since when it is on the screen, and the keys
 // whose press it took.
 struct BoxShown {
@@ -284,6 +308,9 @@ struct BoxShown {
     bool seen = false;
     long long seenSince = 0;
     std::vector<int> took;
+    // The keys held down as it opened: a press of one with the stamp of its release just before is
+    // a repeat.
+    std::vector<int> heldBefore;
     // The key whose shortcut check came too early: its press, which follows, is too early as well.
     int early = 0;
 };
@@ -312,6 +339,7 @@ void NoteBox(QObject* receiver, QEvent::Type type) {
     shown.behind = active && active != box ? active
                    : box->parentWidget()   ? box->parentWidget()->window()
                                            : nullptr;
+    shown.heldBefore = g_keysHeld;
     shown.asked = !std::exchange(g_nextBoxUnasked, false) && !g_inputRounds.empty() &&
                   g_inputRounds.back() == g_busyRounds;
     g_boxesShown.push_back(std::move(shown));
@@ -332,7 +360,12 @@ bool TooEarlyForBox(QObject* receiver, const QEvent* event, QPointer<QWidget>& b
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const bool took = std::find(shown->took.begin(), shown->took.end(), key.key()) != shown->took.end();
     bool early = !took;
-    if (type != QEvent::KeyRelease && !key.isAutoRepeat()) {
+    const bool held =
+        std::find(shown->heldBefore.begin(), shown->heldBefore.end(), key.key()) != shown->heldBefore.end();
+    const bool repeat =
+        key.isAutoRepeat() || (held && key.timestamp() != 0 &&
+                               g_lastRelease == std::pair<int, quint64>(key.key(), key.timestamp()));
+    if (type != QEvent::KeyRelease && !repeat) {
         early =
             shown->early == key.key() || !shown->seen || GivenAt(key) - shown->seenSince < kBoxSeenAfterMs;
         if (type == QEvent::ShortcutOverride) {
@@ -734,6 +767,9 @@ QObject* StillAimedAt(const KeptInput& kept, QWidget* menu) {
         return FieldStillThere(kept);
     if (!kept.receiver || (kept.aimed && (!kept.window || !kept.window->isVisible())))
         return nullptr;
+    // A window is closed from its frame, active or not.
+    if (kept.event->type() == QEvent::Close)
+        return kept.receiver;
     // Input goes to the menu it was aimed at, or to the window it was aimed at while no menu is
     // up. Keys typed ahead into a menu that kept input opened go to it; nothing goes to what a
     // menu the program opened covers, or to what a closed menu showed.
@@ -878,6 +914,18 @@ void Replay() {
             return;
         }
     }
+    if (!boxUp && next->holdsDown && !g_pumping) {
+        // A release the user gave already lets go of the press before it reaches its button: what
+        // the system holds is read first.
+        KeepWaitingInput();
+        if (g_kept.empty())
+            return;
+        if (g_busy || BoxUp()) {
+            ScheduleReplay(10);
+            return;
+        }
+        next = g_kept.begin();
+    }
     QWidget* const menu = QApplication::activePopupWidget();
     QWidget* const active = QApplication::activeWindow();
     KeptInput kept = std::move(*next);
@@ -954,6 +1002,52 @@ void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<vo
         return;
     }
     (*work)();
+}
+
+// A press that holds a hold-to-run button down: the pointer's or Space's, pressing no stop itself
+// while its release names one (the button's let-go).
+bool HoldPressOf(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() != Qt::Key_Space || key.isAutoRepeat())
+            return false;
+    } else if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) {
+        return false;
+    } else if (static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        return false;
+    }
+    return !StopControlOf(receiver, event, false) && StopControlOf(receiver, event, true);
+}
+
+// Input that belongs to a kept hold-to-run press of its key (or of the pointer) is settled with it,
+// since the press has not reached its button yet: its release lets go of it before it held anything,
+// so neither reaches the button; a repeat, or the double click of its second press, adds nothing.
+// The system's unmarked repeat (a release and a press with one stamp) is such a release followed
+// by a new press, which is kept in turn. True when it took the event.
+bool SettledWithKeptHoldPress(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    int key = 0;
+    if (IsKey(type)) {
+        key = static_cast<const QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Space)
+            return false;
+    } else if (!IsClick(type) || static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        return false;
+    }
+    const auto press = std::find_if(g_kept.rbegin(), g_kept.rend(), [key](const KeptInput& kept) {
+        return kept.holdsDown &&
+               (IsKey(kept.event->type()) ? static_cast<const QKeyEvent&>(*kept.event).key() : 0) == key;
+    });
+    if (press == g_kept.rend())
+        return false;
+    const bool repeat = key && static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+    if (type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease) {
+        if (!repeat)
+            g_kept.erase(std::next(press).base());
+        return true;
+    }
+    return repeat || type == QEvent::MouseButtonDblClick;
 }
 
 // Keeps the input that presses a stop, once: the release or double click of a press already kept
@@ -1103,6 +1197,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Expose)
         NoteBox(receiver, event->type());
     NoteStamp(event);
+    NoteKeyHeld(event);
     // A hold-to-run control's hold ends, once, however the user can no longer end it.
     if (Hold::Watch(receiver, event))
         return true;
@@ -1165,10 +1260,17 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         if (!behindBox && !(IsKey(type) && BlockedByBox(receiver)))
             return false;
     }
+    if (SettledWithKeptHoldPress(event))
+        return true;
     if (QObject* stop = Keeps(event) ? StopControlOf(receiver, event) : nullptr) {
         KeepStop(receiver, event, stop, menu);
         return true;
     }
+    // A window's close asked for again while one is kept is the same request.
+    if (type == QEvent::Close && std::any_of(g_kept.begin(), g_kept.end(), [receiver](const KeptInput& kept) {
+            return kept.event->type() == QEvent::Close && WindowOf(kept.receiver) == WindowOf(receiver);
+        }))
+        return true;
     // While a window that stops the work is up, the rest is still, as it was under a modal one.
     if (Keeps(event) && !AnyAllowedShown() && !AddsUp(receiver, event)) {
         KeptInput kept;
@@ -1178,6 +1280,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         kept.aimed = !kept.window.isNull();
         kept.menu = menu;
         kept.event.reset(event->clone());
+        kept.holdsDown = !menu && HoldPressOf(receiver, event);
         if (IsKey(type) && !menu)
             if (QWidget* target = KeyTarget(receiver); IsTextField(target))
                 kept.field = target;
@@ -1205,6 +1308,9 @@ void KeepWaitingInput() {
     } reset;
     // Due timers and posted work run as well; the idle work does not, a modal being up.
     QCoreApplication::processEvents();
+    // Called from posted work (a kept press handed over), the loop leaves what was posted since
+    // in the queue: a release given then would come after its press had reached the button.
+    QCoreApplication::sendPostedEvents();
 }
 
 bool ShowBox(QDialog& box) {
@@ -1472,7 +1578,7 @@ bool IsStopControl(const QObject* object) {
 }
 
 bool HasKeptInput() {
-    return !g_kept.empty();
+    return !g_kept.empty() || Hold::ReleaseWaits();
 }
 
 void SetInputClock(std::function<long long()> clock, InputTime given) {

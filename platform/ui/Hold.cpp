@@ -186,6 +186,10 @@ bool Hold::IsHeld(const QObject* letGo) {
     return g_hold.active && letGo && g_hold.letGo == letGo;
 }
 
+bool Hold::ReleaseWaits() {
+    return g_keyUp != nullptr;
+}
+
 void Hold::BoxOpens() {
     LetGoNow();
 }

@@ -28,6 +28,9 @@ public:
     // letGo was pressed by another road (a release kept while the line was busy): its hold is over.
     static void Ended(const QObject* letGo);
     static bool IsHeld(const QObject* letGo);
+    // The holding key's release waits to be told from a repeat (a moment at most): it is kept
+    // input, which goes before the idle work and the input that follows it.
+    static bool ReleaseWaits();
 
     // For the event code. Watch sees every event before it is handed to its receiver and answers
     // true when it took it: the holding key's release and repeats belong to the hold, also once it

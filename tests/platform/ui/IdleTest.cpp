@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -593,8 +595,8 @@ TEST(PumpWhileBusy, AStopsReleaseAfterItsPressWasHandedOverIsNoSecondPress) {
     EXPECT_FALSE(HasKeptInput());
 }
 
-// A hold-to-run button that Space holds down, focused in its active window. The key's release lets
-// go of it: at once on a calm line, kept as a stop while the line is busy.
+// A hold-to-run button that Space or the pointer holds down, focused in its active window. The
+// release lets go of it: at once on a calm line, kept as a stop while the line is busy.
 struct KeyHoldButton : QWidget, StopControlHost {
     QAction letGo;
     int presses = 0;
@@ -607,7 +609,9 @@ struct KeyHoldButton : QWidget, StopControlHost {
         setFocus();
         EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
     }
-    QObject* StopControlAt(const QPoint&, bool) const override { return nullptr; }
+    QObject* StopControlAt(const QPoint&, bool release) const override {
+        return release ? const_cast<QAction*>(&letGo) : nullptr;
+    }
     QObject* StopControlOfKey(int key, bool release) const override {
         return release && key == Qt::Key_Space ? const_cast<QAction*>(&letGo) : nullptr;
     }
@@ -617,7 +621,142 @@ struct KeyHoldButton : QWidget, StopControlHost {
         ++presses;
         Hold::Begin(this, &letGo, event->key());
     }
+    void mousePressEvent(QMouseEvent*) override {
+        if (Hold::Begin(this, &letGo))
+            ++presses;
+    }
 };
+
+// A tap on a hold-to-run button given while the line is busy: its press and its release are one
+// pair, so the press, which never reached the button, holds nothing, by the key or by the pointer.
+// A press whose release comes only once it was handed over holds until then, and a repeat of the
+// key (a release and a press with one time stamp) meanwhile lets go of nothing.
+TEST(PumpWhileBusy, AHoldToRunPressLetGoOfWhileKeptHoldsNothing) {
+    TestApp();
+    KeyHoldButton hold;
+    int letGo = 0;
+    QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
+    const auto post = [&](bool byKey, QEvent::Type type, quint64 stamp) {
+        if (byKey) {
+            auto* key = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " ");
+            key->setTimestamp(stamp);
+            QCoreApplication::postEvent(hold.windowHandle(), key);
+            return;
+        }
+        const QPointF at(5, 5);
+        auto* mouse =
+            new QMouseEvent(type, at, hold.mapToGlobal(at), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        mouse->setTimestamp(stamp);
+        QCoreApplication::postEvent(&hold, mouse);
+    };
+    for (bool byKey : {true, false})
+        for (bool releasedMeanwhile : {true, false}) {
+            SCOPED_TRACE(std::string(byKey ? "Space" : "the pointer") +
+                         (releasedMeanwhile ? ", released while kept" : ", released later"));
+            letGo = hold.presses = 0;
+            const QEvent::Type press = byKey ? QEvent::KeyPress : QEvent::MouseButtonPress;
+            const QEvent::Type release = byKey ? QEvent::KeyRelease : QEvent::MouseButtonRelease;
+            post(byKey, press, 1000);
+            if (byKey) {
+                post(byKey, release, 1600);
+                post(byKey, press, 1600);
+            }
+            if (releasedMeanwhile)
+                post(byKey, release, 1700);
+            EXPECT_TRUE(PumpWhileBusy());
+            EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+            RunEventsUntil([] { return false; }, 50);
+            EXPECT_EQ(hold.presses, releasedMeanwhile ? 0 : 1);
+            if (releasedMeanwhile) {
+                // Released as the line is freed: the release waits in the queue behind the work
+                // that hands the press over.
+                post(byKey, press, 2000);
+                QMetaObject::invokeMethod(
+                    &hold, [&] { post(byKey, release, 2100); }, Qt::QueuedConnection);
+                EXPECT_TRUE(PumpWhileBusy());
+                EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }));
+                RunEventsUntil([] { return false; }, 50);
+                EXPECT_EQ(hold.presses, 0);
+            }
+            EXPECT_EQ(letGo, 0);
+            if (!releasedMeanwhile) {
+                post(byKey, release, 1800);
+                EXPECT_TRUE(RunEventsUntil([&] { return letGo == 1 && !HasKeptInput(); }));
+            }
+            EXPECT_FALSE(Hold::IsHeld(&hold.letGo));
+        }
+}
+
+// The system asks to close a window (its frame's close button, Alt+F4) while the line is busy: the
+// request is kept and acted on once the line is free, once however often it was given, also for a
+// window that is not the active one.
+TEST(PumpWhileBusy, AWindowsCloseAskedForMeanwhileIsActedOnOnceTheLineIsFree) {
+    TestApp();
+    struct Window : QWidget {
+        int closes = 0;
+        void closeEvent(QCloseEvent* event) override {
+            ++closes;
+            QWidget::closeEvent(event);
+        }
+    };
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "not active");
+        Window window, other;
+        window.resize(100, 100);
+        other.resize(100, 100);
+        other.show();
+        window.show();
+        QApplication::setActiveWindow(active ? &window : &other);
+        RunEventsUntil([] { return !HasKeptInput(); }, 1000);
+        // As the system delivers it: to the native window, marked as its own.
+        const auto askToClose = [&] {
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QCoreApplication::instance()->notify(window.windowHandle(), &close);
+        };
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                askToClose();
+                askToClose();
+            },
+            Qt::QueuedConnection);
+        EXPECT_TRUE(PumpWhileBusy());
+        EXPECT_EQ(window.closes, 0) << "not while the line is busy";
+        EXPECT_TRUE(RunEventsUntil([&] { return window.closes > 0 && !HasKeptInput(); }));
+        RunEventsUntil([] { return false; }, 30);
+        EXPECT_EQ(window.closes, 1);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+// The release of a key holding a hold-to-run button waits a moment to be told from a repeat: no
+// idle round (a drive's refresh, whose reads would keep the motor running) goes before its let-go.
+TEST_F(IdleLoop, TheReleaseOfAKeyHoldingAButtonGoesBeforeTheIdleWork) {
+    KeyHoldButton hold;
+    int letGo = 0, roundsBefore = 0;
+    QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
+    const auto post = [&](QEvent::Type type, quint64 stamp) {
+        auto* key = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " ");
+        key->setTimestamp(stamp);
+        QCoreApplication::postEvent(hold.windowHandle(), key);
+    };
+    post(QEvent::KeyPress, 1000);
+    ASSERT_TRUE(RunEventsUntil([&] { return hold.presses == 1; }));
+    post(QEvent::KeyRelease, 1100);
+    TestApp().SetIdlePace(1);
+    TestApp().SetIdleHandler([&](long) {
+        if (letGo == 0)
+            ++roundsBefore;
+        else
+            Done();
+        return true;
+    });
+    ASSERT_TRUE(RunUntilDone());
+    EXPECT_EQ(letGo, 1);
+    EXPECT_EQ(roundsBefore, 0);
+}
 
 // A hold-to-run button held down by Space: the key's repeats while the line is busy are no
 // release, so they let go of nothing; a question lets go of it, and then the key's repeats and its

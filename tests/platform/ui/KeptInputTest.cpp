@@ -192,9 +192,15 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
     ModalHook* previous = InstallQtModalHook();
     long long now = 0;
     SetInputClock([&now] { return now; }, InputTime::Handled);
-    enum class Case { SpaceOnStop, SpaceOnceSeen, RepeatsAndRelease, TypingIntoACellEditor };
-    for (Case c :
-         {Case::SpaceOnStop, Case::SpaceOnceSeen, Case::RepeatsAndRelease, Case::TypingIntoACellEditor}) {
+    enum class Case {
+        SpaceOnStop,
+        SpaceOnceSeen,
+        RepeatsAndRelease,
+        UnmarkedRepeatsAndRelease,
+        TypingIntoACellEditor
+    };
+    for (Case c : {Case::SpaceOnStop, Case::SpaceOnceSeen, Case::RepeatsAndRelease,
+                   Case::UnmarkedRepeatsAndRelease, Case::TypingIntoACellEditor}) {
         SCOPED_TRACE(static_cast<int>(c));
         Form form;
         auto* stop = new QPushButton("Stop", &form.window);
@@ -209,7 +215,7 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
         else
             stop->setFocus();
         now = 1000;
-        if (c == Case::RepeatsAndRelease) {
+        if (c == Case::RepeatsAndRelease || c == Case::UnmarkedRepeatsAndRelease) {
             // Space was pressed on the stop before the box opened, and is held.
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
             QCoreApplication::sendEvent(form.window.windowHandle(), &press);
@@ -232,6 +238,18 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
                     QCoreApplication::postEvent(
                         native, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
                     break;
+                case Case::UnmarkedRepeatsAndRelease:
+                    // As the system repeats a held key when it cannot mark the pair: a release and a
+                    // press with one time stamp; neither is the box's.
+                    for (quint64 stamp : {1600ull, 1640ull, 1680ull})
+                        for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                            auto* key = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " ");
+                            key->setTimestamp(stamp);
+                            QCoreApplication::postEvent(native, key);
+                        }
+                    QCoreApplication::postEvent(
+                        native, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+                    break;
                 case Case::TypingIntoACellEditor:
                     QTest::keyClick(native, Qt::Key_7);
                     QTest::keyClick(native, Qt::Key_R);
@@ -244,7 +262,10 @@ TEST(KeptInput, AKeyThatReachesABoxBeforeItCouldBeSeenIsKeptForTheWindowBehindIt
             MessageBox("Communications have been lost with the drive, Retry?", "", MB_RETRYCANCEL);
         HandOverAll();
         EXPECT_EQ(answer, c == Case::SpaceOnceSeen || c == Case::TypingIntoACellEditor ? IDRETRY : IDCANCEL);
-        EXPECT_EQ(stops, c == Case::SpaceOnStop || c == Case::RepeatsAndRelease ? 1 : 0);
+        EXPECT_EQ(stops, c == Case::SpaceOnStop || c == Case::RepeatsAndRelease ||
+                                 c == Case::UnmarkedRepeatsAndRelease
+                             ? 1
+                             : 0);
         EXPECT_EQ(form.edit->text(), c == Case::TypingIntoACellEditor ? "7r" : "");
         EXPECT_EQ(form.entered, c == Case::TypingIntoACellEditor ? 1 : 0) << "Return ends the cell's edit";
         EXPECT_EQ(form.sent + form.shortcuts + form.rejected, 0);

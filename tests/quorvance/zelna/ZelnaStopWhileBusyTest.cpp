@@ -25,11 +25,15 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace unit_ZelnaStopWhileBusyTest {
@@ -72,6 +76,14 @@ protected:
         ASSERT_NE(panel.services, nullptr);
         panel.jog = ServicesRow(*panel.services, "Jog Forward");
         ASSERT_NE(panel.jog, nullptr);
+    }
+    // The panel in the active main window, its Jog Forward button current and focused.
+    void FocusJogForward(JogPanel& panel) {
+        ASSERT_NO_FATAL_FAILURE(OpenJogPanel(panel));
+        Frame()->show();
+        QApplication::setActiveWindow(Frame());
+        panel.services->setFocus();
+        ASSERT_TRUE(panel.services->SetCurrentCell(panel.jog->GetRow(), 1));
     }
 
     // The cable pulled, the row clicked while a read of the drive waits, the question answered.
@@ -274,13 +286,9 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardHoldsOnceWhenTheUserTurnsElsewhe
 // drive hears "+" once and "0" once, then nothing until Space is pressed again.
 TEST_F(ZelnaStopWhileBusy, AJogStartsOnlyFromAFreshPress) {
     JogPanel panel;
-    ASSERT_NO_FATAL_FAILURE(OpenJogPanel(panel));
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
     ZRServicesGrid* services = panel.services;
     const int row = panel.jog->GetRow();
-    Frame()->show();
-    QApplication::setActiveWindow(Frame());
-    services->setFocus();
-    ASSERT_TRUE(services->SetCurrentCell(row, 1));
     QWidget* viewport = services->viewport();
     const QPointF at = services->CellRect(row, 1).center();
     const auto mouse = [&](QEvent::Type type) {
@@ -339,6 +347,93 @@ TEST_F(ZelnaStopWhileBusy, AJogStartsOnlyFromAFreshPress) {
     EXPECT_EQ(Heard(), Strings{"JOG+"});
     mouse(QEvent::MouseButtonRelease);
     EXPECT_EQ(Heard(), Strings{"JOG0"});
+    CloseAll();
+}
+
+// Taps of Jog Forward, by Space and by the pointer, on a line slowed byte by byte, given as the
+// system gives them: the press while a read of the drive waits or on a free line, the release the
+// tap's length later, whatever the program does then. Each tap starts on a line gone quiet after
+// the one before. After each tap the drive holds: it heard nothing, or a jog and then its stop; a
+// tap released while its read was still on the line never pressed the button, and it heard nothing.
+TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
+    ZRServicesGrid* services = panel.services;
+    const int row = panel.jog->GetRow();
+    ZRAttribute* limit = panel.node->GetDrive()->GetAttribute("Positive Software Limit");
+    ASSERT_NE(limit, nullptr);
+    QWindow* native = services->window()->windowHandle();
+    ASSERT_NE(native, nullptr);
+    QWidget* viewport = services->viewport();
+    const QPointF at = services->CellRect(row, 1).center();
+    const QPointF global = viewport->mapToGlobal(at);
+    // Line time as it passes: the slow bytes are a slow drive, not a silent one.
+    FakeClock real{1};
+    line.SetByteDelay(4ms);
+    const auto stamp = [] {
+        return static_cast<quint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+    };
+    const auto give = [&](bool byKey, bool press) {
+        if (byKey) {
+            auto* key = new QKeyEvent(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space,
+                                      Qt::NoModifier, " ");
+            key->setTimestamp(stamp());
+            QCoreApplication::postEvent(native, key);
+        } else {
+            auto* mouse =
+                new QMouseEvent(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at, global,
+                                Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            mouse->setTimestamp(stamp());
+            QCoreApplication::postEvent(viewport, mouse);
+        }
+    };
+    Heard();
+    for (bool byKey : {true, false})
+        for (bool duringRead : {true, false})
+            for (int ms : {10, 30, 60, 100, 200}) {
+                SCOPED_TRACE(std::string(byKey ? "Space" : "the pointer") +
+                             (duringRead ? ", during a read" : "") + ", " + std::to_string(ms) + " ms");
+                std::atomic<bool> over{false};
+                // The release is given while the read is still on the line: the press never reached
+                // the button, and the drive hears nothing.
+                std::atomic<bool> releasedInRead{false};
+                std::atomic<bool> reading{duringRead};
+                std::thread tap;
+                const auto start = [&] {
+                    give(byKey, true);
+                    tap = std::thread([&, ms] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                        give(byKey, false);
+                        releasedInRead = reading.load();
+                        over = true;
+                    });
+                };
+                if (duringRead) {
+                    OnFirstWait first(start);
+                    EXPECT_TRUE(limit->Refresh(true));
+                    reading = false;
+                } else {
+                    start();
+                }
+                RunEventsUntil([&] { return over.load(); }, 5s);
+                tap.join();
+                // What the drive hears until the line has been quiet a while.
+                Strings heard;
+                for (int quiet = 0; quiet < 3;) {
+                    const Strings more = Heard();
+                    quiet = more.empty() && !platform::ui::HasKeptInput() ? quiet + 1 : 0;
+                    heard.insert(heard.end(), more.begin(), more.end());
+                }
+                if (releasedInRead)
+                    EXPECT_TRUE(heard.empty()) << ::testing::PrintToString(heard);
+                else
+                    EXPECT_TRUE(heard.empty() || heard == (Strings{"JOG+", "JOG0"}))
+                        << ::testing::PrintToString(heard);
+                EXPECT_NE(line.Zelna().Jog(kNode), "+");
+            }
+    line.SetByteDelay(0ms);
     CloseAll();
 }
 
