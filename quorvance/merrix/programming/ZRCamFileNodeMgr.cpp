@@ -319,7 +319,14 @@ void ZRCamFileNodeMgr::OnDelete() {
         return;
     // The edits go with the file: nothing to ask.
     m_pFile->SetModified(false);
-    DeleteAndGo();
+    // The file goes now and this node only later: a change of the drive's name meanwhile must not
+    // reach a node whose file is gone.
+    ZRStringAttribute* driveName = m_pDriveName;
+    ForgetDriveName();
+    if (DeleteAndGo() || !driveName)
+        return;
+    m_pDriveName = driveName;
+    m_pDriveName->AddObserver(this);
 }
 
 void ZRCamFileNodeMgr::TellRefusal() {
