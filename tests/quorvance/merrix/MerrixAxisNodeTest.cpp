@@ -95,8 +95,7 @@ ZRCancelDlg* CancelBox() {
 class MerrixTuning : public ProjectFixture {
 protected:
     void Scan() {
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        WriteSettings(kQuietStart);
         ZRObject* drive = ScanNode(sim.Path(), kNode, [](ZRScanSettings& scan) {
             scan.scanMerrix = 1;
             scan.merrixFrom = scan.merrixTo = kNode;

@@ -125,8 +125,7 @@ protected:
     // Tarvik at node 1 and Merrix at node 2 on one line, scanned by the program; the Merrix node.
     void Scan() {
         // The Tarvik drive's arrival notice switched off, as its "Don't show this message again" does.
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        WriteSettings(kQuietStart);
         ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
         ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();

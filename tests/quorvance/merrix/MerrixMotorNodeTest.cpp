@@ -54,8 +54,7 @@ Bytes FloatBytes(float value) {
 class MerrixMotorNode : public ProjectFixture {
 protected:
     void Scan() {
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        WriteSettings(kQuietStart);
         ZRObject* drive = ScanNode(sim.Path(), kNode, [](ZRScanSettings& scan) {
             scan.scanMerrix = 1;
             scan.merrixFrom = scan.merrixTo = kNode;

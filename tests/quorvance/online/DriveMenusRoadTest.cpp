@@ -42,8 +42,7 @@ class DriveMenusRoad : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        WriteSettings(kQuietStart);
         ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
         ZROnLine* online = OnLineAt(line.Path());
         ZRScanSettings& scan = online->GetScanSettings();

@@ -34,8 +34,7 @@ class LineThrift : public ProjectFixture {
 protected:
     void SetUp() override {
         ProjectFixture::SetUp();
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        WriteSettings(kQuietStart);
         ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
         ZROnLine* online = App().GetOnLine();
         online->SetLinkSettingsSource([path = line.Path()] {

@@ -26,9 +26,7 @@ class ReopenedProject : public ProjectFixture {
 protected:
     void SetUp() override {
         ProjectFixture::SetUp();
-        // No tips and no notices of drives coming and going.
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        WriteSettings(kQuietStart);
         ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
     }
     // A drive of each family on the line, copied into a new project by the Save command.

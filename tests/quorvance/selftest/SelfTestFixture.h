@@ -75,9 +75,7 @@ protected:
         // The build's, before the fixture points the program at its own.
         m_Built = platform::core::InstallDir();
         ProjectFixture::SetUp();
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n" +
-            MoreSettings());
+        WriteSettings(kQuietStart + MoreSettings());
     }
     void TearDown() override {
         ZRTestEx::DestroyInstance();

@@ -105,6 +105,10 @@ protected:
     std::filesystem::path SettingsFile() const { return Config() / "Quorvance.ini"; }
     std::string WorkFile(const std::string& name) const { return (Work() / name).string(); }
 
+    // No tip of the day and no notices of drives added or found on the line: a start that asks
+    // nothing.
+    static constexpr const char* kQuietStart =
+        "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n";
     void WriteSettings(const std::string& text) const { std::ofstream(SettingsFile()) << text; }
     std::string ReadSettings() const {
         std::ifstream in(SettingsFile());

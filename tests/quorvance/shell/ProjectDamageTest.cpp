@@ -217,8 +217,7 @@ protected:
     void SetUp() override {
         ProjectFixture::SetUp();
         // No greeting for each drive a project holds, no wizard offered.
-        WriteSettings(
-            "[Tip Of Day]\nShowAtStartup=0\n[Message1]\nShowMessage=0\n[Message4]\nShowMessage=0\n");
+        WriteSettings(kQuietStart);
         ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
     }
 
