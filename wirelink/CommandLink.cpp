@@ -326,6 +326,14 @@ void CommandLink::RawExchange(short node, std::string_view text) {
     WriteMessage(true);
 }
 
+void CommandLink::WriteCommand(short node, std::string_view command) {
+    if (!m_port)
+        throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
+    const SerialComm::LineLock line = m_port->Lock();
+    BuildMessage(node, command);
+    m_port->Write(m_frame, m_frameLength);
+}
+
 void CommandLink::RefreshNode(short node) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);

@@ -37,6 +37,10 @@ public:
     }
     // The host terminal's exchange: the raw reply, framing included.
     void DumbTerminalMsg(short node, std::string_view text, std::string& reply);
+    // Writes the command's frame at once and reads nothing: a stop for a drive that may not answer,
+    // which must not wait for a quiet line nor for an answer. What the drive answers is purged by
+    // the next exchange.
+    void WriteCommand(short node, std::string_view command);
 
 protected:
     enum class Dialect { Fenwa, Zelna };

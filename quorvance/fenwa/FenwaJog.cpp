@@ -62,9 +62,14 @@ FenwaJog::Failure FenwaJog::Stop() {
 bool FenwaJog::Send(const Command& command, const std::string& argument) {
     FenwaStorage::QuietThread quiet;
     Failure failure{true, 0, {}, m_Storage.GetQuestionCount()};
+    // A jog the drive leaves unanswered may still move the motor: it is told to hold before the
+    // user-interface thread asks about the drive.
+    const bool moves = &command == &m_Jog && argument != ArgumentOf(Hold);
+    const FenwaStorage::HoldStart hold{m_Jog.text + ArgumentOf(Hold), failure.questions};
     try {
         std::string reply;
-        if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, command.mode))
+        if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, command.mode,
+                                     moves ? &hold : nullptr))
             return true;
         failure.lostCode = quiet.GetLostCode();
     } catch (const ZRError& error) {

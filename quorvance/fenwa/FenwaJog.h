@@ -14,8 +14,9 @@ class FenwaStorage;
 // with "0", "+" or "-" (by the state) once a period through the storage, and on Stop a last JOG0
 // and "SVROF". It touches nothing but the storage, whose calls it makes quiet: a failure ends the
 // jogging and is handed to onFailure (called on the jog thread), for the user-interface thread to
-// report once the worker is stopped. Once the user was asked about the lost drive, the motor does
-// not go on by itself: the jog holds until the user jogs again.
+// report once the worker is stopped. A jog the drive did not answer is followed at once by JOG0,
+// unanswered, so a drive that took it holds before the user is asked. Once the user was asked about
+// the lost drive, the motor does not go on by itself: the jog holds until the user jogs again.
 class FenwaJog {
 public:
     enum State : int { Stopped = 0, Hold = 1, Forward = 2, Reverse = 3 };
@@ -28,8 +29,8 @@ public:
     // Why the thread stopped jogging by itself.
     struct Failure {
         bool failed = false;
-        int lostCode = 0;    // the link failure, 0 when the drive refused
-        std::string message; // the drive's refusal
+        int lostCode = 0;       // the link failure, 0 when the drive refused
+        std::string message;    // the drive's refusal
         unsigned questions = 0; // the storage's lost-link questions before the failing call
     };
     static constexpr std::chrono::milliseconds kPeriod{450};

@@ -29,7 +29,20 @@ bool StxCommand::ExecuteWithArgument(const std::string& argument, bool showError
     return Run(argument, showErrors);
 }
 
-bool StxCommand::Run(const std::string& argument, bool showErrors) {
+bool StxCommand::ExecuteHoldStart(const std::string& argument, const std::string& stopArgument,
+                                  unsigned asked, bool showErrors) {
+    const StxStorage::HoldStart hold{m_Command + stopArgument, asked};
+    return Run(argument, showErrors, &hold);
+}
+
+unsigned StxCommand::GetQuestionCount() const {
+    ZRDevice* device = GetDevice();
+    auto* storage =
+        device && !device->IsOffLine() ? dynamic_cast<StxStorage*>(device->GetStorage()) : nullptr;
+    return storage ? storage->GetQuestionCount() : 0;
+}
+
+bool StxCommand::Run(const std::string& argument, bool showErrors, const StxStorage::HoldStart* hold) {
     SetLastResult(0, {});
     ZRDevice* device = GetDevice();
     if (!device)
@@ -50,7 +63,7 @@ bool StxCommand::Run(const std::string& argument, bool showErrors) {
         return false;
     std::string reply;
     try {
-        if (!storage->ExecuteCommand(m_Command, m_Data, argument, &reply, m_SendMode))
+        if (!storage->ExecuteCommand(m_Command, m_Data, argument, &reply, m_SendMode, hold))
             return false;
     } catch (const ZRError& error) {
         SetLastResult(error.GetError(), error.GetComboMessage());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/model/ZRCommand.h"
+#include "quorvance/stx/StxStorage.h"
 
 #include <string>
 
@@ -16,6 +17,13 @@ public:
     using ZRCommand::Execute;
     // With every mode but UntilTok the argument goes after the command text ("JOG" with "+" is JOG+).
     virtual bool ExecuteWithArgument(const std::string& argument, bool showErrors);
+    // The start of a hold-to-run command with the argument, let go of by this command with
+    // stopArgument; asked is the storage's question count when its press began
+    // (StxStorage::HoldStart). False, sending nothing, once a question was asked since.
+    bool ExecuteHoldStart(const std::string& argument, const std::string& stopArgument, unsigned asked,
+                          bool showErrors);
+    // The lost-link questions the drive's storage asked so far, 0 without one.
+    unsigned GetQuestionCount() const;
 
     // The reply of the last successful execution.
     std::string GetReply() const { return m_Reply; }
@@ -27,7 +35,7 @@ protected:
     explicit StxCommand(ZRDevice*& device);
 
 private:
-    bool Run(const std::string& argument, bool showErrors);
+    bool Run(const std::string& argument, bool showErrors, const StxStorage::HoldStart* hold = nullptr);
 
     std::string m_Command;
     std::string m_Data;

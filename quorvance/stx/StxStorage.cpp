@@ -61,16 +61,18 @@ bool StxStorage::SendCommand(const std::string& command, const std::string& data
 }
 
 bool StxStorage::ExecuteCommand(const std::string& command, const std::string& data,
-                                const std::string& suffix, std::string* reply, int mode) {
+                                const std::string& suffix, std::string* reply, int mode,
+                                const HoldStart* hold) {
     DropPassCopies();
     std::string local;
     std::string& out = reply ? *reply : local;
     if (mode == UntilTok)
-        return Send(command, data, out, mode);
-    return Send(command + suffix, {}, out, mode);
+        return Send(command, data, out, mode, hold);
+    return Send(command + suffix, {}, out, mode, hold);
 }
 
-bool StxStorage::Send(const std::string& command, const std::string& data, std::string& reply, int mode) {
+bool StxStorage::Send(const std::string& command, const std::string& data, std::string& reply, int mode,
+                      const HoldStart* hold) {
     if (t_quiet)
         t_lostCode = 0;
     for (int attempt = 1;; ++attempt) {
@@ -82,6 +84,10 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             if (IsBroken())
                 return false;
             asked = m_Questions.load();
+            // A question since the press let go of the hold: its start is over, whatever Retry
+            // brought back.
+            if (hold && asked != hold->asked)
+                return false;
             if (attempt == 1) {
                 ZREye::Instance()->Increment();
                 // The progress model belongs to the user-interface thread.
@@ -95,6 +101,8 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 return true;
             } catch (const ZRCommError& e) {
                 code = e.GetError();
+                if (hold)
+                    WriteStop(hold->stop);
             }
         }
         // The line is free here: the other thread may go on while the user reads.
@@ -113,6 +121,14 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             continue;
         ReportCommError(code);
         return false;
+    }
+}
+
+void StxStorage::WriteStop(const std::string& stop) {
+    try {
+        m_pLink->WriteCommand(GetNode(), stop);
+    } catch (const ZRCommError&) {
+        // A port that cannot take it has failed for the start as well: the user hears of that.
     }
 }
 

@@ -45,14 +45,26 @@ public:
         int GetLostCode() const;
     };
 
+    // The start of a hold-to-run command (a jog): the command that lets go of it, and the lost-link
+    // questions asked before its press (GetQuestionCount). A question ends the hold (a box lets go
+    // of it), so the start goes out only while none was asked since, and never again after one: a
+    // Retry does not repeat it. When the start gets no answer, its stop is written at once, without
+    // waiting for an answer the line may not give, before anyone is asked or told: a drive that took
+    // the start does not run on while the question waits.
+    struct HoldStart {
+        std::string stop;
+        unsigned asked = 0;
+    };
+
     ~StxStorage() override;
 
     // One exchange with the drive; false when the link is lost (or was lost before).
     bool SendCommand(const std::string& command, const std::string& data, std::string& reply, int mode);
     // A drive command: with UntilTok command and data go out as they are and the suffix is dropped;
-    // with the other modes the suffix goes after the command text and the data is not sent.
+    // with the other modes the suffix goes after the command text and the data is not sent. A hold
+    // start answers false, sending nothing, once a question was asked since its press.
     bool ExecuteCommand(const std::string& command, const std::string& data, const std::string& suffix,
-                        std::string* reply, int mode);
+                        std::string* reply, int mode, const HoldStart* hold = nullptr);
     // The user's one chance when the drive stopped answering; true when the drive is back.
     // code may change to the failure of the probe.
     bool AskRetry(int& code);
@@ -152,7 +164,10 @@ private:
     bool Read(int32_t attribute, ReadKind kind, std::string& reply);
     bool Write(int32_t attribute, const std::string& value);
     // The exchange with one Retry, the line held for each try only.
-    bool Send(const std::string& command, const std::string& data, std::string& reply, int mode);
+    bool Send(const std::string& command, const std::string& data, std::string& reply, int mode,
+              const HoldStart* hold = nullptr);
+    // Writes the stop of a hold start that failed on the line; the line is held.
+    void WriteStop(const std::string& stop);
 
     CommandLink* m_pLink;
     // Lost-link questions asked so far: an exchange sees whether one was asked while it waited.

@@ -271,10 +271,15 @@ void ZelnaNodeMgr::DoCommand2(unsigned int id, unsigned int phase) {
     case ID_FENWA_JOG_REVERSE:
         // A held button jogs; letting go holds. A jog under way holds whatever a read of the enable
         // state answers meanwhile (a lost drive, asked about and brought back by Retry).
-        if (!press && (m_JogState == JogForward || m_JogState == JogReverse || IsDriveEnabled()))
-            StopJog(JogHold, id == ID_FENWA_JOG_FORWARD ? "Stop of Jog Forward" : "Stop of Jog Reverse");
-        else if (press && IsDriveEnabled())
-            SetJogState(id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse);
+        if (!press) {
+            if (m_JogState == JogForward || m_JogState == JogReverse || IsDriveEnabled())
+                StopJog(JogHold, id == ID_FENWA_JOG_FORWARD ? "Stop of Jog Forward" : "Stop of Jog Reverse");
+        } else {
+            // A question the read of the enable state asks lets go of the hold: no start after it.
+            const unsigned asked = m_pDrive->GetJogCommand().GetQuestionCount();
+            if (IsDriveEnabled())
+                StartHold(id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse, asked);
+        }
         break;
     case ID_ZELNA_CONTINUOUS_JOG_FORWARD:
     case ID_ZELNA_CONTINUOUS_JOG_REVERSE:
@@ -359,6 +364,12 @@ bool ZelnaNodeMgr::IsDriveEnabled() const {
 void ZelnaNodeMgr::SetJogState(int state) {
     m_JogState = state;
     JogStep();
+}
+
+void ZelnaNodeMgr::StartHold(int state, unsigned asked) {
+    m_JogState = state;
+    if (IsOnLine())
+        m_pDrive->GetJogCommand().ExecuteHoldStart(state == JogForward ? "+" : "-", "0", asked, true);
 }
 
 void ZelnaNodeMgr::StopJog(int state, const char* caption) {

@@ -47,6 +47,9 @@ protected:
 private:
     bool IsDriveEnabled() const;
     void SetJogState(int state);
+    // The start of a held jog (forward or reverse), its stop JOG0; asked is the storage's question
+    // count when the press began (StxStorage::HoldStart).
+    void StartHold(int state, unsigned asked);
     // A stop of the panel (the state it sets): sent, or, when the drive was lost, told by its caption.
     void StopJog(int state, const char* caption);
     // Sends the state's one command; nothing off line.

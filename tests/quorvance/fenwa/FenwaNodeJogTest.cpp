@@ -140,6 +140,34 @@ TEST_F(FenwaJogPanel, ADriveThatStopsAnsweringEndsTheJogAndIsReportedOnTheUserIn
     ASSERT_TRUE(RunIdleUntil([&] { return m_Root->FindDrive(2) == nullptr; }, 5s));
 }
 
+// The drive takes the jog but answers too late: the jog thread writes the hold at once, so the motor
+// does not run on while the question about the drive waits.
+TEST_F(FenwaJogPanel, AJogTheDriveDidNotAnswerIsHeldBeforeTheQuestion) {
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    JogLog log(fenwa);
+    node->DoCommand(ID_FENWA_VELOCITY_PANEL);
+    node->DoCommand(ID_FENWA_JOG_FORWARD);
+    ASSERT_TRUE(Until([&] { return log.Count("JOG+") >= 1; }));
+    std::string jogAtQuestion;
+    ModalScript script;
+    script
+        .Expect(platform::core::ModalKind::MessageBox, "Communications have been lost with the drive, Retry?",
+                [&](platform::core::ModalRequest&) {
+                    line.Calm();
+                    jogAtQuestion = fenwa.Jog(2);
+                    return IDCANCEL;
+                })
+        .ExpectMessage("Communications have been lost with node 2", IDOK);
+    line.SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, 100ms);
+    ASSERT_TRUE(Until([&] { return script.Remaining() == 0; }, 20s));
+    EXPECT_EQ(jogAtQuestion, "0");
+    EXPECT_EQ(log.Commands().back(), "JOG0");
+    ModalScript removal;
+    removal.ExpectMessage("Removing drive", IDOK);
+    ASSERT_TRUE(RunIdleUntil([&] { return m_Root->FindDrive(2) == nullptr; }, 5s));
+}
+
 TEST_F(FenwaJogPanel, ARefusedJogIsReportedAndThePanelJogsAgain) {
     FenwaNodeMgr* node = ScanFenwa();
     ASSERT_NE(node, nullptr);

@@ -10,6 +10,7 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/ui/Events.h"
 #include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/shell/ZROutputView.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaDrive.h"
@@ -26,11 +27,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWindow>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -436,5 +439,118 @@ TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
     line.SetByteDelay(0ms);
     CloseAll();
 }
+
+// How a held jog meets the lost drive: the start's answer lost (the cable pulled as it goes out),
+// the start taken but answered too late, or the read of the enable state before it unanswered (the
+// cable out before the press).
+enum class Loss { StartDropped, StartLate, StatusRead };
+struct HeldJogLoss {
+    const char* name;
+    Loss loss;
+    bool retry;
+};
+
+class ZelnaHeldJogLost : public ZelnaStopWhileBusy, public ::testing::WithParamInterface<HeldJogLoss> {
+protected:
+    std::string OutputText() {
+        std::string text = dynamic_cast<ZROutputView&>(*App().GetOutputView()).GetText();
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+};
+
+// The pointer holds Jog Forward and the link is lost on the way; the question lets go of the hold.
+// A start that got no answer is followed by its stop before the question, so a drive that took it
+// holds while the question waits. No start goes out after the question: after Retry the drive
+// hears the kept stop alone; after Cancel the stop written before the question is the last thing
+// it hears, and the Output window says the kept stop was not sent.
+TEST_P(ZelnaHeldJogLost, NoJogGoesOutAfterTheQuestionNorRunsWhileItWaits) {
+    const HeldJogLoss loss = GetParam();
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
+    // After Cancel the panel goes with the drive.
+    const QPointer<QWidget> viewport = panel.services->viewport();
+    const QPointF at = panel.services->CellRect(panel.jog->GetRow(), 1).center();
+    const auto mouse = [&](QEvent::Type type) {
+        if (!viewport)
+            return;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    const std::string drive = panel.node->GetModel()->GetName().GetValue();
+    dynamic_cast<ZROutputView&>(*App().GetOutputView()).Clear();
+    Heard();
+
+    // The first JOG+ meets the fault.
+    auto armed = std::make_shared<std::atomic<bool>>(loss.loss == Loss::StatusRead);
+    line.Zelna().SetHandler(
+        [this, armed, loss](const wiresim::CommandRequest& request) -> std::optional<wiresim::CommandAnswer> {
+            if (request.node != kNode || request.command != "JOG+" || armed->exchange(true))
+                return std::nullopt;
+            if (loss.loss == Loss::StartLate) {
+                line.SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, 100ms);
+                return std::nullopt;
+            }
+            line.Zelna().PullCable();
+            return wiresim::CommandAnswer::Silent();
+        });
+    if (loss.loss == Loss::StatusRead)
+        line.Zelna().PullCable();
+    Strings atQuestion;
+    std::string jogAtQuestion;
+    ModalScript script;
+    script.Expect(platform::core::ModalKind::MessageBox, kQuestion, [&](platform::core::ModalRequest&) {
+        platform::ui::ModalScope box;
+        atQuestion = Motion();
+        line.Calm();
+        jogAtQuestion = line.Zelna().Jog(kNode);
+        line.Zelna().PlugCable();
+        return loss.retry ? platform::core::IDRETRY : platform::core::IDCANCEL;
+    });
+    if (!loss.retry)
+        script
+            .ExpectMessage("Communications have been lost with node " + std::to_string(kNode),
+                           platform::core::IDOK)
+            .ExpectMessage("Removing drive", platform::core::IDOK);
+    mouse(QEvent::MouseButtonPress);
+    EXPECT_EQ(script.Remaining(), loss.retry ? 0u : 1u);
+    ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+    mouse(QEvent::MouseButtonRelease);
+    const Strings after = Heard();
+
+    if (loss.loss == Loss::StatusRead) {
+        EXPECT_TRUE(atQuestion.empty()) << ::testing::PrintToString(atQuestion);
+    } else {
+        ASSERT_FALSE(atQuestion.empty());
+        EXPECT_EQ(atQuestion.front(), "JOG+");
+        EXPECT_EQ(atQuestion.back(), "JOG0") << "the stop is written before the question";
+    }
+    EXPECT_NE(jogAtQuestion, "+") << "the drive runs on while the question waits";
+    if (loss.retry) {
+        EXPECT_EQ(after, Strings{"JOG0"});
+        EXPECT_EQ(OutputText(), "");
+    } else {
+        EXPECT_TRUE(after.empty()) << ::testing::PrintToString(after);
+        EXPECT_EQ(OutputText(), drive + ": Stop of Jog Forward was not sent, the drive was lost.");
+        // The drive leaves.
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+    }
+    line.Zelna().SetHandler(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, ZelnaHeldJogLost,
+                         ::testing::Values(HeldJogLoss{"StartDroppedRetry", Loss::StartDropped, true},
+                                           HeldJogLoss{"StartDroppedCancel", Loss::StartDropped, false},
+                                           HeldJogLoss{"StartLateRetry", Loss::StartLate, true},
+                                           HeldJogLoss{"StartLateCancel", Loss::StartLate, false},
+                                           HeldJogLoss{"StatusReadRetry", Loss::StatusRead, true},
+                                           HeldJogLoss{"StatusReadCancel", Loss::StatusRead, false}),
+                         [](const ::testing::TestParamInfo<HeldJogLoss>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace unit_ZelnaStopWhileBusyTest
