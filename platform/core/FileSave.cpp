@@ -273,9 +273,15 @@ std::vector<std::string> KeepDirectories() {
 
 // A save of the file went through whole: what earlier saves of it kept, through whatever name or
 // link, is now older than the file, and the next start must not put it back over this save. The
-// file is known by its device and inode, which every name of it shares.
-void RetireKeptCopies(uint64_t device, uint64_t inode, const std::string& ownDir) {
+// file is known by its device and inode, which every name of it shares, and the record's name must
+// still lead to what this save wrote (`sysSaved`): another file that took the inode number of a
+// deleted one is not it.
+void RetireKeptCopies(uint64_t device, uint64_t inode, const std::string& ownDir,
+                      const std::string& sysSaved) {
     try {
+        struct stat saved {};
+        if (::stat(sysSaved.c_str(), &saved) != 0)
+            return;
         for (const std::string& dir : KeepDirectories()) {
             if (dir == ownDir)
                 continue;
@@ -284,8 +290,10 @@ void RetireKeptCopies(uint64_t device, uint64_t inode, const std::string& ownDir
                 continue;
             const std::string sysRecord = JoinPath(FileSystem::SystemName(dir), kSaveRecordName);
             SaveRecord record;
+            struct stat named {};
             if (!record.Parse(ReadSmallFile(sysRecord)) || record.inode == 0 || record.device != device ||
-                record.inode != inode)
+                record.inode != inode || ::stat(record.sysTarget.c_str(), &named) != 0 ||
+                named.st_dev != saved.st_dev || named.st_ino != saved.st_ino)
                 continue;
             ::unlink(sysRecord.c_str());
             SyncFolderOf(sysRecord);
@@ -446,7 +454,7 @@ void FileSave::Replace() {
     SyncFolderOf(m_sysTarget);
     // The file this one replaced.
     if (m_existed)
-        RetireKeptCopies(m_device, m_inode, m_workDir);
+        RetireKeptCopies(m_device, m_inode, m_workDir, m_sysTarget);
 }
 
 void FileSave::WriteRecord(const std::string& text) {
@@ -555,7 +563,7 @@ void FileSave::WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
     Step();
     if (!code) {
         DropRecord();
-        RetireKeptCopies(record.device, record.inode, m_workDir);
+        RetireKeptCopies(record.device, record.inode, m_workDir, m_sysTarget);
         return;
     }
     if (int back = PutBack(fd, kept.Get(), FileSystem::SystemName(m_workDir))) {

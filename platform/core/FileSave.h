@@ -9,8 +9,9 @@
 // the file itself: its old bytes are kept first, on the disk in a "keep%d" work directory of the user
 // data directory, with a record of the save; a write that fails puts them back, and the next start
 // finishes or undoes a save that a crash cut short (RecoverInterruptedSaves). A save that goes
-// through whole retires what earlier saves of the same file (its device and inode, through any name)
-// kept. A file that did not exist is created, through a temporary where its name allows one.
+// through whole retires what earlier saves of the same file (its device and inode, through any name
+// that still leads to it) kept. A file that did not exist is created, through a temporary where its
+// name allows one.
 #pragma once
 
 #include <cstddef>

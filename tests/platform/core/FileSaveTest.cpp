@@ -18,6 +18,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -62,6 +64,30 @@ void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
     fs::remove(path);
     FileSystem::WriteAll(path, bytes);
 }
+
+// The record of the save kept in "keep0": the words of its first line, and the rest.
+struct KeptRecord {
+    static std::string Path() { return JoinPath(JoinPath(UserDataDir(), "keep0"), kSaveRecordName); }
+    KeptRecord() {
+        std::ifstream in(Path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t line = text.find('\n');
+        std::istringstream head(text.substr(0, line));
+        for (std::string word; head >> word;)
+            words.push_back(word);
+        rest = text.substr(line);
+    }
+    // Writes it back with word `index` (0: "quorvance-save", 3: the device, 4: the inode) set.
+    void Set(size_t index, const std::string& value) {
+        words.at(index) = value;
+        std::string text;
+        for (const std::string& word : words)
+            text += (text.empty() ? "" : " ") + word;
+        std::ofstream(Path(), std::ios::binary | std::ios::trunc) << text << rest;
+    }
+    std::vector<std::string> words;
+    std::string rest;
+};
 
 } // namespace
 
@@ -334,6 +360,18 @@ TEST_F(KilledSaveThen, TheNextStartTouchesTheFileOnlyWhereItHoldsWhatTheCrashLef
          [&](const std::string& path, const std::string& link) {
              fs::remove(path);
              fs::remove(link);
+         },
+         Then::Left},
+        {"both names deleted, and another file that took the inode number saved whole", false,
+         [&](const std::string& path, const std::string& link) {
+             fs::remove(path);
+             fs::remove(link);
+             const std::string other = root.File("OTHER.c");
+             Put(other, backup);
+             struct stat st {};
+             ASSERT_EQ(::stat(other.c_str(), &st), 0);
+             KeptRecord().Set(4, std::to_string(st.st_ino));
+             FileSystem::WriteAll(other, later);
          },
          Then::Left},
         {"a start whose put-back was killed part way", false,
