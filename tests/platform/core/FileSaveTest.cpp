@@ -121,6 +121,7 @@ TEST(FileSave, AKillAtAnyStepOfASaveInPlaceLeavesTheOldOrTheNewBytesAfterTheNext
     } cases[] = {
         {"a program source with a second link", "MAIN.c", 900, 600 * 1024, true, false},
         {"a large file with a second link", "Plant.qdb", 2 << 20, 1500 * 1024, true, false},
+        {"a file emptied, with a second link", "EMPTY.c", 900, 0, true, false},
         {"a name too long for a temporary", std::string(255, 'n'), 10 * 1024, 600 * 1024, false, false},
         {"a new file with a name too long for a temporary", std::string(255, 'f'), 0, 600 * 1024, false,
          false},
