@@ -26,10 +26,11 @@ const char kOld[] = "old";
 // The staged new bytes of a writer that makes its own file (FileSave::StagedPath).
 const char kNew[] = "new";
 const char kRecordDraft[] = "record.new";
-// Marks in the work directory: the user was told about the kept copy; the old bytes are being put
-// back, so the target may hold part of them.
+// A mark in the work directory: the user was told where the kept copy lies. It holds kLeft once the
+// start found the file moved on after the save: the copy then stays for the user and never goes
+// back into the file; without it the start looks again (a copy that could not be put back yet).
 const char kTold[] = "told";
-const char kRestoring[] = "restoring";
+const char kLeft[] = "left";
 constexpr size_t kBlock = 256 * 1024;
 // What the record proves a cut write by: a write stopped by a kill ends on a page of the file.
 constexpr size_t kPage = 4096;
@@ -116,27 +117,62 @@ int SyncFolderOf(const std::string& sysPath) {
     return SyncFolder(std::filesystem::path(sysPath).parent_path().string());
 }
 
-// Makes an empty mark file in a work directory, on the disk once this returns 0.
-int Mark(const std::string& sysDir, const char* name) {
-    HeldFd fd(::open(JoinPath(sysDir, name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+// Makes a mark file holding `text` in a work directory, on the disk once this returns 0.
+int Mark(const std::string& sysDir, const char* name, const std::string& text = {}) {
+    HeldFd fd(::open(JoinPath(sysDir, name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.Get() < 0)
         return errno;
-    return SyncFolder(sysDir);
+    int code = PutAt(fd.Get(), reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0);
+    if (!code && !text.empty() && ::fsync(fd.Get()) != 0)
+        code = errno;
+    return code ? code : SyncFolder(sysDir);
 }
 
-// Puts the kept old bytes back into the target: cut to nothing first, then written from the start,
-// so that until it is done the target holds a part of the old bytes, which the mark in the work
-// directory lets the next start take for what this left. The errno of the first failure, or 0.
-int PutBack(int fd, int oldFd, const std::string& sysDir) {
-    int code = Mark(sysDir, kRestoring);
-    if (!code && ::ftruncate(fd, 0) != 0)
+// Writes the bytes over the file at `offset` (page aligned), meeting the write fault a test set for
+// `faultName` (none when empty). A write that stops inside a page (a size limit, a full disk) puts
+// back what it changed there: every page then holds what it held or what was written, which is what
+// the next start proves the file by. The errno of the first failure, or 0.
+int Overwrite(int fd, const uint8_t* data, size_t size, off_t offset, const std::string& faultName) {
+    std::vector<uint8_t> was(std::min(size, kBlock));
+    for (size_t done = 0; done < size;) {
+        if (int fault = faultName.empty() ? 0 : FileSystem::WriteFault(faultName))
+            return fault;
+        const size_t length = std::min(kBlock, size - done);
+        const off_t at = offset + static_cast<off_t>(done);
+        const ssize_t had = ::pread(fd, was.data(), length, at);
+        const ssize_t n = had < 0 ? -1 : ::pwrite(fd, data + done, length, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        const size_t written = static_cast<size_t>(n), torn = static_cast<size_t>(at + n) % kPage;
+        if (written == length || (written > 0 && torn == 0)) {
+            // Whole, or short on a page: the next write says why.
+            done += written;
+            continue;
+        }
+        const size_t from = written - torn, existed = static_cast<size_t>(had);
+        if (existed > from)
+            PutAt(fd, was.data() + from, std::min(written, existed) - from, at + static_cast<off_t>(from));
+        if (written > existed && ::ftruncate(fd, at + static_cast<off_t>(std::max(existed, from))) != 0)
+            return errno;
+        return ENOSPC;
+    }
+    return 0;
+}
+
+// Puts the kept old bytes back into the target: written over it from the start, then cut to their
+// size. Every page on the way holds what it held or the old bytes, so a start killed in it leaves
+// what the next start proves as this save's again. The errno of the first failure, or 0.
+int PutBack(int fd, int oldFd, uint64_t oldSize) {
+    Step();
+    int code = ForEachBlock(oldFd, [&](const uint8_t* data, size_t size, off_t offset) {
+        Step();
+        return Overwrite(fd, data, size, offset, {});
+    });
+    if (!code && ::ftruncate(fd, static_cast<off_t>(oldSize)) != 0)
         code = errno;
     Step();
-    if (!code)
-        code = ForEachBlock(oldFd, [&](const uint8_t* data, size_t size, off_t offset) {
-            Step();
-            return PutAt(fd, data, size, offset);
-        });
     if (!code && ::fsync(fd) != 0)
         code = errno;
     return code;
@@ -186,6 +222,9 @@ private:
 // written whole before the target is touched, removed once the target holds the new bytes on disk
 // or the old ones again.
 struct SaveRecord {
+    // Records of earlier versions are read too, by a start after an update: 1 names no device and
+    // proves only the new bytes whole (`newHash`); 1 and 2 hold no sequence.
+    int format = 3;
     bool existed = false;
     // The file the save wrote into; 0 for a new file not made yet.
     uint64_t device = 0;
@@ -193,15 +232,19 @@ struct SaveRecord {
     uint64_t oldSize = 0;
     uint64_t oldHash = 0;
     uint64_t newSize = 0;
+    uint64_t newHash = 0;
+    // Orders the records of one file in this user's data directory: a save's is above every other.
+    uint64_t sequence = 0;
     std::vector<uint64_t> newPages;
     std::string sysTarget;
 
     std::string Text() const {
         std::string text =
-            Format("quorvance-save 2 %d %llu %llu %llu %llu %llu %zu %zu\n", existed ? 1 : 0,
+            Format("quorvance-save 3 %d %llu %llu %llu %llu %llu %llu %zu %zu\n", existed ? 1 : 0,
                    static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode),
                    static_cast<unsigned long long>(oldSize), static_cast<unsigned long long>(oldHash),
-                   static_cast<unsigned long long>(newSize), newPages.size(), sysTarget.size());
+                   static_cast<unsigned long long>(newSize), static_cast<unsigned long long>(sequence),
+                   newPages.size(), sysTarget.size());
         for (uint64_t page : newPages)
             text += Format("%016llx", static_cast<unsigned long long>(page));
         // The name last and counted: a file name may hold any byte but '/' and NUL.
@@ -209,18 +252,36 @@ struct SaveRecord {
     }
 
     bool Parse(const std::string& text) {
-        int flag = 0, used = 0;
-        unsigned long long dev = 0, ino = 0, oldN = 0, oldH = 0, newN = 0;
+        const size_t line = text.find('\n');
+        if (line == std::string::npos)
+            return false;
+        const std::string head = text.substr(0, line);
+        int flag = 0, used = -1;
+        unsigned long long dev = 0, ino = 0, oldN = 0, oldH = 0, newN = 0, newH = 0, seq = 0;
         size_t pages = 0, length = 0;
-        if (std::sscanf(text.c_str(), "quorvance-save 2 %d %llu %llu %llu %llu %llu %zu %zu\n%n", &flag, &dev,
-                        &ino, &oldN, &oldH, &newN, &pages, &length, &used) != 8 ||
-            used <= 0 || pages != (newN + kPage - 1) / kPage || length == 0 ||
-            text.size() != static_cast<size_t>(used) + pages * 16 + 1 + length ||
-            text[static_cast<size_t>(used) + pages * 16] != '\n')
+        bool read = false;
+        if (head.compare(0, 17, "quorvance-save 1 ") == 0) {
+            read = std::sscanf(head.c_str(), "quorvance-save 1 %d %llu %llu %llu %llu %zu%n", &flag, &ino,
+                               &oldN, &newN, &newH, &length, &used) == 6;
+            format = 1;
+        } else if (head.compare(0, 17, "quorvance-save 2 ") == 0) {
+            read = std::sscanf(head.c_str(), "quorvance-save 2 %d %llu %llu %llu %llu %llu %zu %zu%n", &flag,
+                               &dev, &ino, &oldN, &oldH, &newN, &pages, &length, &used) == 8;
+            format = 2;
+        } else {
+            read = std::sscanf(head.c_str(), "quorvance-save 3 %d %llu %llu %llu %llu %llu %llu %zu %zu%n",
+                               &flag, &dev, &ino, &oldN, &oldH, &newN, &seq, &pages, &length, &used) == 9;
+            format = 3;
+        }
+        // Format 1 has the name right after its line, the others after a line of page hashes.
+        const size_t body = line + 1, name = format == 1 ? body : body + pages * 16 + 1;
+        if (!read || used != static_cast<int>(line) || length == 0 ||
+            (format > 1 && pages != (newN + kPage - 1) / kPage) || text.size() != name + length ||
+            (format > 1 && text[name - 1] != '\n'))
             return false;
         newPages.resize(pages);
         for (size_t i = 0; i < pages; ++i) {
-            const std::string hex = text.substr(static_cast<size_t>(used) + i * 16, 16);
+            const std::string hex = text.substr(body + i * 16, 16);
             char* end = nullptr;
             newPages[i] = std::strtoull(hex.c_str(), &end, 16);
             if (end != hex.c_str() + 16)
@@ -232,10 +293,18 @@ struct SaveRecord {
         oldSize = oldN;
         oldHash = oldH;
         newSize = newN;
-        sysTarget = text.substr(text.size() - length);
+        newHash = newH;
+        sequence = seq;
+        sysTarget = text.substr(name);
         return true;
     }
 };
+
+// Both records name one file: the same inode, on the same device or under the same name (a remount
+// may have changed the device number since the older one was made).
+bool SameFile(const SaveRecord& a, const SaveRecord& b) {
+    return a.inode != 0 && a.inode == b.inode && (a.device == b.device || a.sysTarget == b.sysTarget);
+}
 
 std::string ReadSmallFile(const std::string& sysPath) {
     HeldFd fd(::open(sysPath.c_str(), O_RDONLY | O_CLOEXEC));
@@ -271,11 +340,39 @@ std::vector<std::string> KeepDirectories() {
     return dirs;
 }
 
+// The records of the "keep%d" directories other than `ownDir`, as far as they can be read.
+std::vector<SaveRecord> KeptRecords(const std::string& ownDir) {
+    std::vector<SaveRecord> records;
+    for (const std::string& dir : KeepDirectories()) {
+        SaveRecord record;
+        if (dir != ownDir &&
+            record.Parse(ReadSmallFile(JoinPath(FileSystem::SystemName(dir), kSaveRecordName))))
+            records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// The sequence of a new record of the file: above those of this user's earlier records of it, which
+// a kill or a file written since left, so that the start takes this save's first.
+uint64_t NextSequence(const SaveRecord& record, const std::string& ownDir) {
+    uint64_t next = 0;
+    for (const SaveRecord& other : KeptRecords(ownDir))
+        if (SameFile(other, record))
+            next = std::max(next, other.sequence + 1);
+    return next;
+}
+
 // A save of the file went through whole: what earlier saves of it kept, through whatever name or
 // link, is now older than the file, and the next start must not put it back over this save. The
-// file is known by its device and inode, which every name of it shares.
-void RetireKeptCopies(uint64_t device, uint64_t inode, const std::string& ownDir) {
+// file is known by its device and inode, which every name of it shares, and the record's name must
+// still lead to what this save wrote (`sysSaved`): another file that took the inode number of a
+// deleted one is not it.
+void RetireKeptCopies(uint64_t device, uint64_t inode, const std::string& ownDir,
+                      const std::string& sysSaved) {
     try {
+        struct stat saved {};
+        if (::stat(sysSaved.c_str(), &saved) != 0)
+            return;
         for (const std::string& dir : KeepDirectories()) {
             if (dir == ownDir)
                 continue;
@@ -284,8 +381,12 @@ void RetireKeptCopies(uint64_t device, uint64_t inode, const std::string& ownDir
                 continue;
             const std::string sysRecord = JoinPath(FileSystem::SystemName(dir), kSaveRecordName);
             SaveRecord record;
-            if (!record.Parse(ReadSmallFile(sysRecord)) || record.inode == 0 || record.device != device ||
-                record.inode != inode)
+            struct stat named {};
+            // Records of the first format name no device.
+            if (!record.Parse(ReadSmallFile(sysRecord)) || record.inode == 0 || record.inode != inode ||
+                (record.format > 1 && record.device != device) ||
+                ::stat(record.sysTarget.c_str(), &named) != 0 || named.st_dev != saved.st_dev ||
+                named.st_ino != saved.st_ino)
                 continue;
             ::unlink(sysRecord.c_str());
             SyncFolderOf(sysRecord);
@@ -382,11 +483,10 @@ void FileSave::Write(const std::vector<uint8_t>& bytes) {
     if (InPlace()) {
         PageHashes pages;
         pages.Add(bytes.data(), bytes.size());
-        WriteInPlace(bytes.size(), pages.Take(), [&](int fd) {
+        WriteInPlace(bytes.size(), pages.Take(), [&](const Put& put) {
             for (size_t done = 0; done < bytes.size(); done += kBlock) {
                 Step();
-                if (int code = WriteFully(fd, bytes.data() + done, std::min(kBlock, bytes.size() - done),
-                                          m_sysTarget))
+                if (int code = put(bytes.data() + done, std::min(kBlock, bytes.size() - done), done))
                     return code;
             }
             return 0;
@@ -428,10 +528,10 @@ void FileSave::Commit() {
             return 0;
         }))
         SaveFailure(code, "Cannot read " + m_staged);
-    WriteInPlace(size, pages.Take(), [&](int fd) {
-        return ForEachBlock(staged.Get(), [&](const uint8_t* data, size_t n, off_t) {
+    WriteInPlace(size, pages.Take(), [&](const Put& put) {
+        return ForEachBlock(staged.Get(), [&](const uint8_t* data, size_t n, off_t offset) {
             Step();
-            return WriteFully(fd, data, n, m_sysTarget);
+            return put(data, n, static_cast<uint64_t>(offset));
         });
     });
 }
@@ -446,7 +546,7 @@ void FileSave::Replace() {
     SyncFolderOf(m_sysTarget);
     // The file this one replaced.
     if (m_existed)
-        RetireKeptCopies(m_device, m_inode, m_workDir);
+        RetireKeptCopies(m_device, m_inode, m_workDir, m_sysTarget);
 }
 
 void FileSave::WriteRecord(const std::string& text) {
@@ -477,16 +577,27 @@ void FileSave::DropRecord() {
 }
 
 void FileSave::WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
-                            const std::function<int(int fd)>& fill) {
+                            const std::function<int(const Put& put)>& fill) {
     SaveRecord record;
     record.existed = m_existed;
     record.newSize = newSize;
     record.newPages = std::move(newPages);
     record.sysTarget = m_sysTarget;
+    // The new bytes go over the file from its start, and once the first block is in, the file is cut
+    // to it: the file is never empty on the way, nor without a page of this save's, and no later
+    // save's cut can pass for this one's.
+    const auto putInto = [&](int fd) -> Put {
+        return [this, fd, newSize](const uint8_t* data, size_t size, uint64_t offset) {
+            int code = Overwrite(fd, data, size, static_cast<off_t>(offset), m_sysTarget);
+            if (!code && offset == 0 && newSize > size && ::ftruncate(fd, static_cast<off_t>(size)) != 0)
+                code = errno;
+            return code;
+        };
+    };
     if (!m_existed) {
         // Recorded before the file is made: the next start removes what a crash left part-written.
         WriteRecord(record.Text());
-        HeldFd fd(::open(m_sysTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_mode));
+        HeldFd fd(::open(m_sysTarget.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode));
         struct stat made {};
         int code = fd.Get() < 0 ? errno : ::fstat(fd.Get(), &made) != 0 ? errno : 0;
         if (code) {
@@ -501,8 +612,9 @@ void FileSave::WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
         // And again with the file made, which the next start then knows from another of that name.
         record.device = made.st_dev;
         record.inode = made.st_ino;
+        record.sequence = NextSequence(record, m_workDir);
         WriteRecord(record.Text());
-        code = fill(fd.Get());
+        code = fill(putInto(fd.Get()));
         if (!code && ::fsync(fd.Get()) != 0)
             code = errno;
         if (!code)
@@ -541,24 +653,23 @@ void FileSave::WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
     if (code)
         SaveFailure(code, "Cannot keep the old contents of " + m_shown + " in " + oldPath);
     record.oldHash = oldHash.value;
+    record.sequence = NextSequence(record, m_workDir);
     WriteRecord(record.Text());
 
-    code = ::ftruncate(fd, 0) == 0 ? 0 : errno;
-    // The held descriptor writes from the start whatever was done through it before.
-    if (!code && ::lseek(fd, 0, SEEK_SET) < 0)
-        code = errno;
+    // A file that shrinks is cut to the new size first, so that no page holds new bytes and old.
+    code = newSize < record.oldSize && ::ftruncate(fd, static_cast<off_t>(newSize)) != 0 ? errno : 0;
     Step();
     if (!code)
-        code = fill(fd);
+        code = fill(putInto(fd));
     if (!code && ::fsync(fd) != 0)
         code = errno;
     Step();
     if (!code) {
         DropRecord();
-        RetireKeptCopies(record.device, record.inode, m_workDir);
+        RetireKeptCopies(record.device, record.inode, m_workDir, m_sysTarget);
         return;
     }
-    if (int back = PutBack(fd, kept.Get(), FileSystem::SystemName(m_workDir))) {
+    if (int back = PutBack(fd, kept.Get(), record.oldSize)) {
         // The kept copy is now the only whole one: it stays, with its record, for the next start.
         m_keep = true;
         throw SystemError(code, "Cannot write " + m_shown + ": " + ErrnoText(code) +
@@ -615,27 +726,32 @@ namespace {
 
 // What the target of an interrupted save holds, as far as the record and the kept copy prove it.
 enum class Found {
-    Old,   // the old bytes whole
-    New,   // the new bytes whole
-    Cut,   // what the save's cut write, or a put-back of the old bytes, left: part of them, from the start
-    Other, // anything else: someone wrote the file since, or it is another file
+    Old,      // the old bytes whole
+    New,      // the new bytes whole
+    Cut,      // only this save's bytes, new or old, part written: what the save or a put-back left
+    Other,    // bytes that are not this save's: someone wrote the file since, or it is another file
+    Unproven, // nothing that shows whose it is (nothing, or zeros), or a record too old to tell
 };
 
 // Reads the open target page by page against the record's hashes of the new bytes and against the
-// kept old bytes (`oldFd`, -1: none). A page a power cut left unwritten reads as zeros.
-Found Examine(int fd, const SaveRecord& record, int oldFd, bool restoring) {
+// kept old bytes (`oldFd`, -1: none). A page a power cut left unwritten reads as zeros, and proves
+// nothing: a file of zeros, or an empty one, may be another save's cut as well as this one's.
+Found Examine(int fd, const SaveRecord& record, int oldFd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return Found::Other;
     const uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (record.inode == 0)
+    // A record of the first format proves only the new bytes whole, by their hash.
+    const bool first = record.format == 1;
+    if (record.inode == 0 && !first)
         // Killed before the new file it made was recorded: it had no bytes yet.
         return size == 0 ? Found::Cut : Found::Other;
-    if (static_cast<uint64_t>(st.st_dev) != record.device || static_cast<uint64_t>(st.st_ino) != record.inode)
+    // Not the device number, which a remount may change: the bytes prove the file.
+    if (record.inode != 0 && static_cast<uint64_t>(st.st_ino) != record.inode)
         return Found::Other;
-    bool newWhole = size == record.newSize, newPart = size <= record.newSize;
-    bool oldWhole = oldFd >= 0 && size == record.oldSize,
-         oldPart = restoring && oldFd >= 0 && size <= record.oldSize;
+    bool newWhole = size == record.newSize, oldWhole = oldFd >= 0 && size == record.oldSize;
+    bool mixed = !first && size <= std::max(record.oldSize, record.newSize), proven = false;
+    Hash whole;
     std::vector<uint8_t> old(kPage);
     int code = ForEachBlock(fd, [&](const uint8_t* data, size_t n, off_t offset) {
         for (size_t at = 0; at < n; at += kPage) {
@@ -643,6 +759,7 @@ Found Examine(int fd, const SaveRecord& record, int oldFd, bool restoring) {
             const size_t length = std::min(kPage, n - at);
             const uint64_t start = static_cast<uint64_t>(offset) + at;
             const size_t index = static_cast<size_t>(start / kPage);
+            whole.Add(page, length);
             Hash hash;
             hash.Add(page, length);
             // A page of the new bytes, whole: the last one may be short.
@@ -650,21 +767,38 @@ Found Examine(int fd, const SaveRecord& record, int oldFd, bool restoring) {
                                (length == kPage || start + length == record.newSize) &&
                                hash.value == record.newPages[index];
             const bool zero = std::all_of(page, page + length, [](uint8_t b) { return b == 0; });
+            // The old bytes at their place, and zeros past their end.
             bool isOld = false;
-            if ((oldWhole || oldPart) && start + length <= record.oldSize) {
-                ssize_t got = ::pread(oldFd, old.data(), length, static_cast<off_t>(start));
-                isOld = got == static_cast<ssize_t>(length) && std::equal(page, page + length, old.data());
+            if (oldFd >= 0 && (oldWhole || mixed)) {
+                const size_t kept =
+                    start < record.oldSize
+                        ? static_cast<size_t>(std::min<uint64_t>(length, record.oldSize - start))
+                        : 0;
+                const ssize_t got = kept ? ::pread(oldFd, old.data(), kept, static_cast<off_t>(start)) : 0;
+                isOld = got == static_cast<ssize_t>(kept) && std::equal(page, page + kept, old.data()) &&
+                        std::all_of(page + kept, page + length, [](uint8_t b) { return b == 0; });
             }
-            newWhole = newWhole && isNew;
-            newPart = newPart && (isNew || zero);
+            newWhole = newWhole && (first || isNew);
             oldWhole = oldWhole && isOld;
-            oldPart = oldPart && (isOld || zero);
+            mixed = mixed && (isNew || isOld || zero);
+            proven = proven || (!zero && (isNew || isOld));
         }
-        return newWhole || newPart || oldWhole || oldPart ? 0 : ECANCELED;
+        return newWhole || oldWhole || mixed ? 0 : ECANCELED;
     });
     if (code && code != ECANCELED)
         return Found::Other;
-    return newWhole ? Found::New : oldWhole ? Found::Old : newPart || oldPart ? Found::Cut : Found::Other;
+    if (first)
+        newWhole = newWhole && whole.value == record.newHash;
+    if (newWhole)
+        return Found::New;
+    if (oldWhole)
+        return Found::Old;
+    if (!record.existed)
+        // The file the save made: nobody's bytes but its own, or none yet.
+        return mixed || size == 0 ? Found::Cut : Found::Other;
+    if (first)
+        return Found::Unproven;
+    return !mixed ? Found::Other : proven ? Found::Cut : Found::Unproven;
 }
 
 // The kept old bytes, opened for reading once they prove whole (-1 with the reason otherwise).
@@ -679,15 +813,25 @@ int OpenKeptCopy(const std::string& oldPath, const SaveRecord& record, int& reas
         hash.Add(data, size);
         return 0;
     });
-    if (!reason && (static_cast<uint64_t>(st.st_size) != record.oldSize || hash.value != record.oldHash))
+    // Records of the first format hold no hash of the old bytes.
+    if (!reason && (static_cast<uint64_t>(st.st_size) != record.oldSize ||
+                    (record.format > 1 && hash.value != record.oldHash)))
         reason = EIO;
     return reason ? -1 : old.Release();
 }
 
+// What became of a kept copy at a start.
+enum class Outcome {
+    Settled, // the file is whole again: the copy goes
+    Waiting, // it could not be put back now: tried again at the next start
+    Left,    // the file moved on after the save: the copy stays for the user and never goes back
+};
+
 // Brings the target of an interrupted save back to a whole state where what it holds proves to be
 // what the crash left: the new bytes where they were written whole, else the old ones. Anything else
-// is left as it is. `text` tells the user what was done; false when the kept copy must stay.
-bool Settle(const SaveRecord& record, const std::string& dir, bool restoring, std::string& text) {
+// is left as it is; so is a file a newer save of it found moved on (`mayWrite` false). `text` tells
+// the user what was done.
+Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, std::string& text) {
     const std::string shown = Shown(record.sysTarget);
     const std::string oldPath = JoinPath(dir, kOld);
     const std::string keptIn = " Its contents from before that save are kept in " + oldPath + ".";
@@ -699,17 +843,22 @@ bool Settle(const SaveRecord& record, const std::string& dir, bool restoring, st
         said("Quorvance stopped while it saved %s, and cannot mend the file now: ",
              ErrnoText(code) + "." +
                  (record.existed ? keptIn + " The next start tries again." : std::string()));
-        return false;
+        return Outcome::Waiting;
     };
+    const auto left = [&](const char* what) {
+        said(what, keptIn);
+        return Outcome::Left;
+    };
+    const char writtenSince[] =
+        "Quorvance stopped while it saved %s, and the file has been written since: it was left as it is.";
     HeldFd fd(::open(record.sysTarget.c_str(), O_RDWR | O_CLOEXEC));
     const int openError = fd.Get() < 0 ? errno : 0;
     if (openError == ENOENT) {
         if (!record.existed) {
             said("Quorvance stopped while it made %s, before the file was written. The file was not made.");
-            return true;
+            return Outcome::Settled;
         }
-        said("Quorvance stopped while it saved %s, and the file is no longer there.", keptIn);
-        return false;
+        return left("Quorvance stopped while it saved %s, and the file is no longer there.");
     }
     // Read only, it can still prove a file settled or someone else's.
     if (openError)
@@ -718,30 +867,36 @@ bool Settle(const SaveRecord& record, const std::string& dir, bool restoring, st
         return notNow(openError);
     int keptError = 0;
     HeldFd old(record.existed ? OpenKeptCopy(oldPath, record, keptError) : -1);
-    switch (Examine(fd.Get(), record, old.Get(), restoring)) {
+    switch (Examine(fd.Get(), record, old.Get())) {
     case Found::New:
         if (::fsync(fd.Get()) != 0)
             return notNow(errno);
         said("Quorvance stopped while it saved %s, after the file was written whole. The file holds what was "
              "saved.");
-        return true;
+        return Outcome::Settled;
     case Found::Old:
+        // A put-back killed before its sync left the old bytes whole, but not yet on the disk.
+        if (::fsync(fd.Get()) != 0)
+            return notNow(errno);
         said("Quorvance stopped while it saved %s, before the file was changed. The file holds what it held "
              "before that save.");
-        return true;
+        return Outcome::Settled;
+    case Found::Unproven:
+        return left(
+            "Quorvance stopped while it saved %s, and nothing in the file shows that it holds what that "
+            "save left: it was left as it is.");
+    case Found::Cut:
+        if (mayWrite)
+            break;
+        [[fallthrough]];
     case Found::Other:
         if (!record.existed) {
             said(
                 "Quorvance stopped while it made %s. The file of that name now is not the one it was making, "
                 "and was left as it is.");
-            return true;
+            return Outcome::Settled;
         }
-        said(
-            "Quorvance stopped while it saved %s, and the file has been written since: it was left as it is.",
-            keptIn);
-        return false;
-    case Found::Cut:
-        break;
+        return left(writtenSince);
     }
     if (openError || keptError)
         return notNow(openError ? openError : keptError);
@@ -751,12 +906,12 @@ bool Settle(const SaveRecord& record, const std::string& dir, bool restoring, st
             return notNow(errno);
         SyncFolderOf(record.sysTarget);
         said("Quorvance stopped while it made %s, before the file was written whole. The file was not made.");
-        return true;
+        return Outcome::Settled;
     }
-    if (int code = PutBack(fd.Get(), old.Get(), FileSystem::SystemName(dir)))
+    if (int code = PutBack(fd.Get(), old.Get(), record.oldSize))
         return notNow(code);
     said("Quorvance stopped while it saved %s. The file was put back as it was before that save.");
-    return true;
+    return Outcome::Settled;
 }
 
 bool Exists(const std::string& sysPath) {
@@ -764,57 +919,96 @@ bool Exists(const std::string& sysPath) {
     return ::lstat(sysPath.c_str(), &st) == 0;
 }
 
-void RecoverSave(const std::string& dir, const std::function<void(const std::string&)>& tell) {
-    WorkFileLock lock;
-    // Held: a running copy is making this save.
-    if (!lock.TryLock(dir + ".lock"))
-        return;
-    const std::string sysDir = FileSystem::SystemName(dir);
-    const std::string sysRecord = JoinPath(sysDir, kSaveRecordName);
-    if (!Exists(sysRecord)) {
-        // Without a record the target was never touched.
-        FileSystem::TryRemoveTree(dir);
-        lock.Unlock(true);
-        return;
-    }
+// A "keep%d" directory at a start, with the record of its save.
+struct KeptSave {
+    std::string dir;
+    // Empty: a running copy holds the directory.
+    std::unique_ptr<WorkFileLock> lock;
+    bool read = false;
     SaveRecord record;
+    Outcome outcome = Outcome::Waiting;
+};
+
+Outcome RecoverSave(KeptSave& save, bool mayWrite, const std::function<void(const std::string&)>& tell) {
+    const std::string sysDir = FileSystem::SystemName(save.dir);
+    const std::string sysRecord = JoinPath(sysDir, kSaveRecordName), sysTold = JoinPath(sysDir, kTold);
+    const bool told = Exists(sysTold), leftBefore = told && ReadSmallFile(sysTold) == kLeft;
     std::string text;
-    bool settled = false;
-    if (record.Parse(ReadSmallFile(sysRecord)))
-        settled = Settle(record, dir, Exists(JoinPath(sysDir, kRestoring)), text);
-    else
+    Outcome outcome = Outcome::Waiting;
+    if (!save.read)
         text = "Quorvance stopped while it saved a file, and cannot read which one. The file's contents from "
                "before that save are kept in " +
-               JoinPath(dir, kOld) + ".";
-    if (!settled) {
-        // Kept, and looked at again at every start: told once where, and only the old bytes stay.
+               JoinPath(save.dir, kOld) + ".";
+    else if (leftBefore)
+        outcome = Outcome::Left;
+    else
+        outcome = Settle(save.record, save.dir, mayWrite, text);
+    if (outcome != Outcome::Settled) {
+        // Kept: told once where, and once more if it comes to stay for good; only the old bytes stay.
         ::unlink(JoinPath(sysDir, kNew).c_str());
-        if (!Exists(JoinPath(sysDir, kTold))) {
+        if (!told || (outcome == Outcome::Left && !leftBefore)) {
             tell(text);
-            Mark(sysDir, kTold);
+            Mark(sysDir, kTold, outcome == Outcome::Left ? kLeft : "");
         }
-        return;
+        return outcome;
     }
     // Told before the copy goes: a crash in between tells again rather than never.
     tell(text);
     ::unlink(sysRecord.c_str());
     SyncFolder(sysDir);
-    FileSystem::TryRemoveTree(dir);
-    lock.Unlock(true);
+    FileSystem::TryRemoveTree(save.dir);
+    save.lock->Unlock(true);
+    return outcome;
 }
 
 } // namespace
 
 void RecoverInterruptedSaves(const std::function<void(const std::string&)>& tell) {
-    std::vector<std::string> dirs;
+    std::vector<KeptSave> saves;
     try {
-        dirs = KeepDirectories();
+        for (const std::string& dir : KeepDirectories()) {
+            KeptSave save;
+            save.dir = dir;
+            try {
+                auto lock = std::make_unique<WorkFileLock>();
+                if (lock->TryLock(dir + ".lock"))
+                    save.lock = std::move(lock);
+            } catch (const SystemError&) {
+                continue;
+            }
+            const std::string sysRecord = JoinPath(FileSystem::SystemName(dir), kSaveRecordName);
+            if (save.lock && !Exists(sysRecord)) {
+                // Without a record the target was never touched.
+                FileSystem::TryRemoveTree(dir);
+                save.lock->Unlock(true);
+                continue;
+            }
+            save.read = save.record.Parse(ReadSmallFile(sysRecord));
+            saves.push_back(std::move(save));
+        }
     } catch (...) {
         return;
     }
-    for (const std::string& dir : dirs) {
+    // The newest save of a file first: what it finds decides for the older ones. One that a running
+    // copy holds, or whose copy could not go back yet, holds them back; once one found the file
+    // moved on, the file moved on after the older ones too.
+    std::stable_sort(saves.begin(), saves.end(), [](const KeptSave& a, const KeptSave& b) {
+        return a.record.sequence > b.record.sequence;
+    });
+    for (size_t i = 0; i < saves.size(); ++i) {
+        KeptSave& save = saves[i];
+        if (!save.lock)
+            continue;
+        bool held = false, movedOn = false;
+        for (size_t newer = 0; newer < i; ++newer)
+            if (save.read && saves[newer].read && SameFile(saves[newer].record, save.record)) {
+                held = held || saves[newer].outcome == Outcome::Waiting;
+                movedOn = movedOn || saves[newer].outcome == Outcome::Left;
+            }
+        if (held)
+            continue;
         try {
-            RecoverSave(dir, tell);
+            save.outcome = RecoverSave(save, !movedOn, tell);
         } catch (const SystemError&) {
             // Left for the next start.
         }

@@ -9,8 +9,9 @@
 // the file itself: its old bytes are kept first, on the disk in a "keep%d" work directory of the user
 // data directory, with a record of the save; a write that fails puts them back, and the next start
 // finishes or undoes a save that a crash cut short (RecoverInterruptedSaves). A save that goes
-// through whole retires what earlier saves of the same file (its device and inode, through any name)
-// kept. A file that did not exist is created, through a temporary where its name allows one.
+// through whole retires what earlier saves of the same file (its device and inode, through any name
+// that still leads to it) kept. A file that did not exist is created, through a temporary where its
+// name allows one.
 #pragma once
 
 #include <cstddef>
@@ -64,9 +65,11 @@ private:
     // The file itself, opened on first use and held until the save is over: closing any descriptor
     // of the file would let go of every lock this process holds on it.
     int TargetDescriptor();
-    // `fill` writes the new bytes, `newSize` of them, whose pages hash to `newPages`.
+    // Writes bytes of the new ones at their offset into the file; the errno of a failure, or 0.
+    using Put = std::function<int(const uint8_t* data, size_t size, uint64_t offset)>;
+    // `fill` hands the new bytes, `newSize` of them, whose pages hash to `newPages`, in order to `put`.
     void WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
-                      const std::function<int(int fd)>& fill);
+                      const std::function<int(const Put& put)>& fill);
     void WriteRecord(const std::string& text);
     void DropRecord();
     void Replace();
@@ -92,12 +95,15 @@ private:
 
 // Finishes or undoes, before anything else reads the files, each save written in place that a
 // crash cut short and that no running copy holds. It writes over or removes a file only where the
-// file proves to hold what the crash left (the same device and inode, and the old bytes whole, the
-// new bytes whole, or part of them as a cut write leaves them): the file keeps the new bytes where
-// they were written whole, else gets its old ones back. A file written since, or another file under
-// the name, is left as it is and its old bytes stay in their "keep%d" directory, as does a copy
-// that cannot be put back now (tried again at every start). `tell` gets one text per file, naming
-// it and where a kept copy lies; a copy that stays is told of once. Never raises.
+// file proves to hold what the crash left (the same inode, and the old bytes whole, the new bytes
+// whole, or pages of nothing but them, as the save or a put-back leaves them): the file keeps the new
+// bytes where they were written whole, else gets its old ones back. A file written since, another
+// file under the name, or one with nothing in it to prove whose it is (empty, or zeros) is left as it
+// is and its old bytes stay in their "keep%d" directory for good; a copy that cannot be put back now
+// stays too, and is tried again at every start. The newest save of a file goes first: until its copy
+// is settled the older ones wait, and once it found the file moved on they never write either.
+// `tell` gets one text per file, naming it and where a kept copy lies; a copy that stays is told
+// of once, and once more when it comes to stay for good. Never raises.
 void RecoverInterruptedSaves(const std::function<void(const std::string& text)>& tell);
 
 // Tests only: called at each step of a save written in place (a block read or written, a record

@@ -18,6 +18,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -63,6 +65,46 @@ void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
     FileSystem::WriteAll(path, bytes);
 }
 
+// The record of the save kept in "keep0": the words of its first line, and the rest.
+struct KeptRecord {
+    static std::string Path() { return JoinPath(JoinPath(UserDataDir(), "keep0"), kSaveRecordName); }
+    KeptRecord() {
+        std::ifstream in(Path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t line = text.find('\n');
+        std::istringstream head(text.substr(0, line));
+        for (std::string word; head >> word;)
+            words.push_back(word);
+        rest = text.substr(line);
+    }
+    // Writes it back with word `index` (0: "quorvance-save", 3: the device, 4: the inode) set.
+    void Set(size_t index, const std::string& value) {
+        words.at(index) = value;
+        std::string text;
+        for (const std::string& word : words)
+            text += (text.empty() ? "" : " ") + word;
+        std::ofstream(Path(), std::ios::binary | std::ios::trunc) << text << rest;
+    }
+    std::vector<std::string> words;
+    std::string rest;
+};
+
+// A save in a child, as a running copy of the program with `dataHome` makes it, killed at the first
+// step at which the file no longer holds what it held when the save began.
+void SaveKilledAtItsFirstChange(const std::string& path, const std::vector<uint8_t>& bytes,
+                                const std::string& dataHome) {
+    ASSERT_EQ(SaveInChild([&] {
+                  ScopedEnv theirs{"XDG_DATA_HOME", dataHome};
+                  const std::vector<uint8_t> was = FileSystem::ReadAll(path);
+                  SetSaveStepHook([&] {
+                      if (FileSystem::ReadAll(path) != was)
+                          ::kill(::getpid(), SIGKILL);
+                  });
+                  FileSystem::WriteAll(path, bytes);
+              }),
+              kKilled);
+}
+
 } // namespace
 
 TEST(FileSave, AKillAtAnyStepOfASaveInPlaceLeavesTheOldOrTheNewBytesAfterTheNextStart) {
@@ -79,6 +121,7 @@ TEST(FileSave, AKillAtAnyStepOfASaveInPlaceLeavesTheOldOrTheNewBytesAfterTheNext
     } cases[] = {
         {"a program source with a second link", "MAIN.c", 900, 600 * 1024, true, false},
         {"a large file with a second link", "Plant.qdb", 2 << 20, 1500 * 1024, true, false},
+        {"a file emptied, with a second link", "EMPTY.c", 900, 0, true, false},
         {"a name too long for a temporary", std::string(255, 'n'), 10 * 1024, 600 * 1024, false, false},
         {"a new file with a name too long for a temporary", std::string(255, 'f'), 0, 600 * 1024, false,
          false},
@@ -179,7 +222,7 @@ protected:
 TEST_F(LinkedSource, TheNextStartLeavesASaveThatARunningCopyHolds) {
     const std::vector<uint8_t> old = Bytes(900, 1), text = Bytes(600 * 1024, 2);
     Make(old);
-    // Steps: the old block, the record made and renamed, the cut, the first block, the second.
+    // Steps: the old block, the record made and renamed, the cut to size, the first block, the second.
     ASSERT_EQ(SaveInChild([&] { FileSystem::WriteAll(path, text); }, 6), kKilled);
     const uintmax_t partWritten = fs::file_size(path);
     ASSERT_GT(partWritten, 0u);
@@ -323,6 +366,17 @@ TEST_F(KilledSaveThen, TheNextStartTouchesTheFileOnlyWhereItHoldsWhatTheCrashLef
          Then::Retired},
         {"a backup copied over the file", false,
          [&](const std::string& path, const std::string&) { CopyIn(path, backup); }, Then::Left},
+        {"the file cut to nothing by another program", false,
+         [&](const std::string& path, const std::string&) { CopyIn(path, {}); }, Then::Left},
+        {"the file filled with zeros by another program", false,
+         [&](const std::string& path, const std::string&) { CopyIn(path, std::vector<uint8_t>(100 * 1024)); },
+         Then::Left},
+        {"the disk mounted again under another device number", false,
+         [&](const std::string&, const std::string&) {
+             KeptRecord record;
+             record.Set(3, std::to_string(std::stoull(record.words.at(3)) + 1));
+         },
+         Then::PutBack},
         {"both names deleted and another file copied in under the name", false,
          [&](const std::string& path, const std::string& link) {
              fs::remove(path);
@@ -336,10 +390,27 @@ TEST_F(KilledSaveThen, TheNextStartTouchesTheFileOnlyWhereItHoldsWhatTheCrashLef
              fs::remove(link);
          },
          Then::Left},
+        {"both names deleted, and another file that took the inode number saved whole", false,
+         [&](const std::string& path, const std::string& link) {
+             fs::remove(path);
+             fs::remove(link);
+             const std::string other = root.File("OTHER.c");
+             Put(other, backup);
+             struct stat st {};
+             ASSERT_EQ(::stat(other.c_str(), &st), 0);
+             KeptRecord().Set(4, std::to_string(st.st_ino));
+             FileSystem::WriteAll(other, later);
+         },
+         Then::Left},
         {"a start whose put-back was killed part way", false,
          [&](const std::string&, const std::string&) {
-             // Steps of the put-back: the cut, the first block, the second.
+             // Steps of the put-back: its start, the first block, the second.
              ASSERT_EQ(SaveInChild([&] { Recover(); }, 3), kKilled);
+         },
+         Then::PutBack},
+        {"a start killed after its put-back's last write, before its sync", false,
+         [&](const std::string&, const std::string&) {
+             ASSERT_EQ(SaveInChild([&] { Recover(); }, 4), kKilled);
          },
          Then::PutBack},
         {"a start without room to put the old bytes back", false,
@@ -428,6 +499,139 @@ TEST_F(KilledSaveThen, TheNextStartTouchesTheFileOnlyWhereItHoldsWhatTheCrashLef
                 break;
             }
             }
+        }
+    }
+}
+
+// Several kept copies of one file: the newest save's decides, and a copy once found behind the file
+// never goes back into it. A file's first change by a save is its cut, for every save.
+TEST_F(KilledSaveThen, TheNewestSaveOfAFileDecidesAndACopyLeftBehindNeverGoesBack) {
+    const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2),
+                               later = Bytes(400 * 1024, 3), next = Bytes(700 * 1024, 5);
+    const std::string mine = root.File("data"), theirs = root.File("colleague");
+    const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
+    const auto killFirstSave = [&] {
+        fs::remove_all(mine);
+        fs::remove_all(theirs);
+        fs::remove(path);
+        fs::remove(root.File("other.c"));
+        Make(old);
+        SaveKilledAtItsFirstChange(path, text, mine);
+    };
+    {
+        SCOPED_TRACE("the start found another member's save, then the user's next save was cut");
+        killFirstSave();
+        ASSERT_EQ(SaveInChild([&] {
+                      ScopedEnv other{"XDG_DATA_HOME", theirs};
+                      FileSystem::WriteAll(path, later);
+                  }),
+                  "");
+        ASSERT_EQ(Recover().size(), 1u);
+        SaveKilledAtItsFirstChange(path, next, mine);
+        const std::vector<std::string> told = Recover();
+        EXPECT_EQ(told.size(), 1u);
+        for (const std::string& text : told)
+            EXPECT_NE(text.find("put back"), std::string::npos) << text;
+        EXPECT_TRUE(FileSystem::ReadAll(path) == later);
+        EXPECT_EQ(KeptFiles(), (std::vector<std::string>{"keep0/old", "keep0/record", "keep0/told"}));
+        EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
+    }
+    {
+        SCOPED_TRACE("the start found another member's save, then the cut bytes were copied back in");
+        killFirstSave();
+        const std::vector<uint8_t> cut = FileSystem::ReadAll(path);
+        ASSERT_EQ(SaveInChild([&] {
+                      ScopedEnv other{"XDG_DATA_HOME", theirs};
+                      FileSystem::WriteAll(path, later);
+                  }),
+                  "");
+        ASSERT_EQ(Recover().size(), 1u);
+        CopyIn(path, cut);
+        EXPECT_TRUE(Recover().empty());
+        EXPECT_TRUE(FileSystem::ReadAll(path) == cut);
+        EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
+    }
+    {
+        SCOPED_TRACE("a second copy of the user's saved over the cut file and was cut too");
+        killFirstSave();
+        SaveKilledAtItsFirstChange(path, later, mine);
+        const std::vector<std::string> told = Recover();
+        EXPECT_EQ(told.size(), 2u);
+        EXPECT_TRUE(FileSystem::ReadAll(path) == old);
+        EXPECT_TRUE(KeptDirectories().empty());
+    }
+    {
+        SCOPED_TRACE("another member saved over the cut file whole, then their next save was cut");
+        killFirstSave();
+        ASSERT_EQ(SaveInChild([&] {
+                      ScopedEnv other{"XDG_DATA_HOME", theirs};
+                      FileSystem::WriteAll(path, later);
+                  }),
+                  "");
+        SaveKilledAtItsFirstChange(path, next, theirs);
+        const std::vector<uint8_t> cut = FileSystem::ReadAll(path);
+        // This user's start first: the cut is not its save's.
+        const std::vector<std::string> told = Recover();
+        EXPECT_EQ(told.size(), 1u);
+        for (const std::string& text : told)
+            EXPECT_NE(text.find(kept), std::string::npos) << text;
+        EXPECT_TRUE(FileSystem::ReadAll(path) == cut);
+        // The member's start puts back what their save began from.
+        ASSERT_EQ(SaveInChild([&] {
+                      ScopedEnv other{"XDG_DATA_HOME", theirs};
+                      if (Recover().size() != 1)
+                          throw std::runtime_error("not told once");
+                  }),
+                  "");
+        EXPECT_TRUE(FileSystem::ReadAll(path) == later);
+        EXPECT_TRUE(Recover().empty());
+        EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
+    }
+}
+
+// A record that an earlier version left names its file, and settles it where what it holds proves
+// the file whole; a file it cannot prove is left, its old bytes kept.
+TEST_F(KilledSaveThen, ARecordOfTheFirstFormatNamesItsFileAndSettlesWhatItProves) {
+    const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file; // empty: as the kill left it
+        bool settled;
+    } cases[] = {
+        {"the file cut", {}, false},
+        {"the new bytes whole", text, true},
+        {"the old bytes whole", old, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root.File("data"));
+        fs::remove(path);
+        fs::remove(root.File("other.c"));
+        Make(old);
+        SaveKilledAtItsFirstChange(path, text, root.File("data"));
+        if (!c.file.empty())
+            CopyIn(path, c.file);
+        const std::vector<uint8_t> before = FileSystem::ReadAll(path);
+        // As that version wrote it: the file's inode, the sizes, a hash of the whole new bytes, the name.
+        uint64_t hash = 14695981039346656037ull;
+        for (uint8_t byte : text)
+            hash = (hash ^ byte) * 1099511628211ull;
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        std::ofstream(KeptRecord::Path(), std::ios::binary | std::ios::trunc)
+            << "quorvance-save 1 1 " << st.st_ino << " " << old.size() << " " << text.size() << " " << hash
+            << " " << path.size() << "\n"
+            << path;
+
+        const std::vector<std::string> told = Recover();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+        EXPECT_TRUE(FileSystem::ReadAll(path) == before);
+        EXPECT_EQ(KeptDirectories().empty(), c.settled);
+        if (!c.settled) {
+            const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
+            EXPECT_NE(told[0].find(kept), std::string::npos) << told[0];
+            EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
         }
     }
 }
