@@ -164,7 +164,10 @@ public:
     void Export(const char* path);
     // Reads an exchange file into a new child of the node's object.
     void Import(const char* path);
-    bool CopyObject(std::string name, ZRObject* source);
+    // What came of CopyObject: the copy is in place; the user chose to keep the namesake it would
+    // have replaced, and nothing changed; or it failed, and the user was told.
+    enum class CopyResult { Copied, Kept, Failed };
+    CopyResult CopyObject(std::string name, ZRObject* source);
     // Copy's work: a copy refused by the storage is told once, "<name> was not <change>: <reason>".
     bool CopyToClipboard(const char* change);
     // Adds the new object below the node's object, which stores it. One the storage refuses is taken

@@ -280,25 +280,25 @@ bool ZRNodeMgr::Paste() {
         Box(kNoClipboard);
         return false;
     }
-    return CopyObject(held->GetName().GetValue(), held);
+    return CopyObject(held->GetName().GetValue(), held) == CopyResult::Copied;
 }
 
-bool ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
+ZRNodeMgr::CopyResult ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
     ZRObject* parent = GetModel();
     if (!parent || !source)
-        return false;
+        return CopyResult::Failed;
     ZRTreeItem* namesakeItem = FindChild(name, source->GetClass());
     ZRNodeMgr* namesake = namesakeItem && m_pTree ? m_pTree->NodeOf(namesakeItem) : nullptr;
     ZRObject* replaced = namesake ? namesake->GetModel() : nullptr;
     if (!CheckSpace(source, replaced))
-        return false;
+        return CopyResult::Failed;
     if (namesakeItem &&
         !Ask(Format("Child %s already exists, Replace it?", m_pTree->ItemText(namesakeItem).c_str())))
-        return false;
+        return CopyResult::Kept;
 
     std::unique_ptr<ZRObject> copy = MakeObject(source->GetClass());
     if (!copy)
-        return false;
+        return CopyResult::Failed;
     ShowProgressMeter(source, parent);
     ZRProgress* progress = ZRProgress::Instance();
     ZRCleanup cleanup(progress);
@@ -311,20 +311,20 @@ bool ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
         if (const ZRError* refusal = run.GetRefusal())
             throw *refusal;
         if (progress->IsCancelled() || run.HasFailed())
-            return false;
+            return CopyResult::Failed;
         copy->GetName().SetValue(name);
         child = copy.get();
         parent->AddChild(std::move(copy), true);
         if (progress->IsCancelled()) {
             if (!DiscardChild(parent, child))
                 Box(kCleanupAfterCancel);
-            return false;
+            return CopyResult::Failed;
         }
     } catch (const ZRError& error) {
         Box(Format("%s was not copied: %s", name.c_str(), error.GetComboMessage().c_str()));
         if (child && !DiscardChild(parent, child))
             Box(kCleanupAfterFailure);
-        return false;
+        return CopyResult::Failed;
     }
     // The namesake goes only now that its replacement is in place, so a failure never loses both.
     // One kept by path (a file, a folder) has the copy's path: its removal takes the copy's stored
@@ -341,7 +341,7 @@ bool ZRNodeMgr::CopyObject(std::string name, ZRObject* source) {
             }
         }
     }
-    return true;
+    return CopyResult::Copied;
 }
 
 bool ZRNodeMgr::InsertChild(std::unique_ptr<ZRObject> child) {

@@ -87,8 +87,9 @@ bool IsDatabaseFile(const std::string& full) {
 // next reader. The engine settles it into the old file (rolls a hot journal back, or checkpoints a
 // write-ahead log) and removes it, under its own locks, so a program still at work keeps its log.
 // Leaving the persistent journal mode for the deleting one removes a journal that needed no
-// replay. Raises DbError where the log cannot be settled; what is known to stop the engine (a folder
-// the log cannot leave, a file that is no database) is refused before anything is touched.
+// replay. Raises DbError where the log cannot be settled; what is known to stop the engine (no file
+// the log belongs to, a folder the log cannot leave, a file that is no database) is refused before
+// anything is touched.
 void SettleLeftoverLog(const std::string& full) {
     const std::string log = LogBeside(full);
     if (log.empty())
@@ -97,6 +98,9 @@ void SettleLeftoverLog(const std::string& full) {
         throw DbError(code, "Cannot write " + full + ": another program left " + log +
                                 " beside it, which cannot be settled: " + reason);
     };
+    // Its file is gone: nothing in it can be replayed into a new file, and it is not ours to remove.
+    if (!FileSystem::Exists(full))
+        refuse(DbErrc::NotFound, "it belongs to no file here");
     const std::string dir = FileSystem::Directory(full);
     if (::access(FileSystem::SystemName(dir).c_str(), W_OK | X_OK) != 0)
         refuse(DbErrc::Denied, "it cannot be removed from " + dir + " (" + core::ErrnoText(errno) + ")");

@@ -8,6 +8,7 @@
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/Text.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,9 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -553,6 +556,42 @@ void Dialog::accept() {
 
 void Dialog::reject() {
     Guard("dialog cancel", [&] { OnCancel(); });
+}
+
+namespace {
+
+// Where a letter is typed as text, whether the field is read-only or not.
+bool IsTextField(const QWidget* widget) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+} // namespace
+
+QAbstractButton* Dialog::ButtonOfLetter(const QKeyEvent& key) const {
+    if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) ||
+        IsTextField(focusWidget()))
+        return nullptr;
+    for (const Entry& e : m_entries) {
+        if (e.kind != ControlKind::Button && e.kind != ControlKind::DefaultButton)
+            continue;
+        auto* button = static_cast<QAbstractButton*>(e.widget);
+        const QKeySequence access = button->shortcut();
+        if (!access.isEmpty() && access[0].key() == key.key() && button->isEnabled() && !button->isHidden())
+            return button;
+    }
+    return nullptr;
+}
+
+// Reached by the keys the focused control did not take: a text field takes its letters itself.
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    if (QAbstractButton* button = ButtonOfLetter(*event)) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool Dialog::ClickButton(int id) {

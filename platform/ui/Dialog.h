@@ -6,7 +6,9 @@
 
 #include <QDialog>
 
+class QAbstractButton;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QVBoxLayout;
 
@@ -201,6 +203,8 @@ protected:
 
     void accept() override;
     void reject() override;
+    // The plain letter of a button's access key presses it, as in a message box.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Entry {
@@ -210,6 +214,9 @@ private:
         int group; // radio group number, -1 for other kinds
     };
     const Entry* Find(int id) const;
+    // The enabled button of the button row whose access key the key types without Alt, Ctrl or
+    // Meta; null while a text field has the focus, where the letter is typing.
+    QAbstractButton* ButtonOfLetter(const QKeyEvent& key) const;
     // The widget the layout holds for the control.
     QWidget* Outer(int id) const;
     void Build();

@@ -109,7 +109,8 @@ public:
     bool SaveDatabase();
     bool SaveAsDatabase();
     // Copies the on-line drives (or the one given) into the project, making one when none is open.
-    // True when every drive was copied whole; a drive that could not be read whole is not added.
+    // True unless a copy failed: a drive that could not be read whole is not added, and one whose
+    // namesake the user chose to keep is left out as asked.
     bool CopyOnLineToOffLine(ZRObject* drive);
     // The project file dialog; ".qdb" is added to a name without it. True on OK.
     bool PromptProjectFile(std::string& path, const std::string& title, unsigned flags, bool open);

@@ -491,7 +491,8 @@ bool ZRQuorvanceApp::CopyOnLineToOffLine(ZRObject* drive) {
     for (ZRObject* child : drives) {
         if (!child || (drive && child != drive))
             continue;
-        if (!manager->CopyObject(child->GetName().GetAsString(), child))
+        // A namesake the user chose to keep is no failure: the save goes on without that copy.
+        if (manager->CopyObject(child->GetName().GetAsString(), child) == ZRNodeMgr::CopyResult::Failed)
             whole = false;
     }
     return whole;

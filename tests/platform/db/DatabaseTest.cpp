@@ -669,6 +669,38 @@ TEST(Database, ALogThatCannotBeSettledStopsTheSaveAndChangesNothing) {
         GTEST_SKIP() << "saving as another user needs root: those cases were left out";
 }
 
+// A log whose file was deleted long ago stands beside the name a save gives a new file: nothing in
+// it belongs to the new file, and it is not the program's to remove, so the save stops, names the
+// log and says so, and leaves it as it was. Once its owner has taken it away the save goes through.
+TEST(Database, ALogBesideNoFileStopsTheSaveAndStays) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        SCOPED_TRACE(suffix);
+        TempDir dir;
+        const std::string target = dir.File("Plant.qdb"), log = target + suffix;
+        std::ofstream(log) << "left by a program long gone";
+        const std::vector<uint8_t> before = FileSystem::ReadAll(log);
+        MakeNumbered(dir.File("work.db"), 20, kSavedQty);
+        Database db;
+        db.Open(dir.File("work.db"));
+        try {
+            db.CompactInto(target);
+            ADD_FAILURE() << "saved beside a log of no file";
+        } catch (const DbError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write " + target + ": another program left " + log +
+                                                 " beside it, which cannot be settled: it belongs to no "
+                                                 "file here");
+        }
+        EXPECT_FALSE(FileSystem::Exists(target));
+        EXPECT_TRUE(FileSystem::ReadAll(log) == before);
+
+        FileSystem::Remove(log);
+        db.CompactInto(target);
+        Database saved;
+        saved.Open(target, true);
+        EXPECT_EQ(ToInt64(saved.QueryValue("SELECT count(*) FROM Items")), 20);
+    }
+}
+
 TEST(Database, ClosingClosesItsRecordsets) {
     TempDir dir;
     Database db;

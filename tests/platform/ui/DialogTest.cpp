@@ -333,6 +333,58 @@ TEST(QtModalHook, F1InAModalDialogAsksForTheDialogsOwnHelp) {
     SetHelpHandler(previousHelp);
 }
 
+// The plain letter of a button's access key answers a dialog as it answers a message box, from the
+// check box or a button that has the focus, beside a text field too; typed into the field it stays
+// typing, and with Ctrl, or a letter of no button, it presses nothing.
+TEST(QtModalHook, APlainLetterPressesTheButtonOfItsAccessKey) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    constexpr int kField = 1012, kNoShow = 1083, kStayedUp = 99;
+    const struct {
+        const char* name;
+        bool field; // the dialog has a text field
+        int focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int answer; // kStayedUp: no button was pressed
+        const char* typed;
+    } cases[] = {
+        {"N on the check box", false, kNoShow, Qt::Key_N, Qt::NoModifier, IDCANCEL, ""},
+        {"Y on the check box", false, kNoShow, Qt::Key_Y, Qt::NoModifier, IDOK, ""},
+        {"Shift+Y on the No button", false, IDCANCEL, Qt::Key_Y, Qt::ShiftModifier, IDOK, ""},
+        {"Ctrl+N on the check box", false, kNoShow, Qt::Key_N, Qt::ControlModifier, kStayedUp, ""},
+        {"a letter of no button", false, kNoShow, Qt::Key_Q, Qt::NoModifier, kStayedUp, ""},
+        {"N on the check box beside a field", true, kNoShow, Qt::Key_N, Qt::NoModifier, IDCANCEL, ""},
+        {"Y typed into the field", true, kField, Qt::Key_Y, Qt::NoModifier, kStayedUp, "y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ControlSpec> controls{ControlSpec::Static(1116, "Copy on-line data to offline first?")};
+        if (c.field)
+            controls.push_back(ControlSpec::Edit(kField));
+        controls.insert(controls.end(),
+                        {ControlSpec::Check(kNoShow, "Don't show this message again"),
+                         ControlSpec::DefaultButton(IDOK, "&Yes"), ControlSpec::Button(IDCANCEL, "&No")});
+        Dialog dialog(303, "Quorvance", std::move(controls));
+        std::string typed;
+        WhenModal([&] {
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            dialog.FocusItem(c.focus);
+            QApplication::processEvents();
+            QWidget* target = QApplication::focusWidget();
+            EXPECT_EQ(target, dialog.Item(c.focus));
+            QTest::keyClick(target ? target : &dialog, c.key, c.modifiers);
+            typed = dialog.GetItemText(kField);
+            if (!dialog.IsEnded())
+                dialog.EndDialog(kStayedUp);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.answer);
+        EXPECT_EQ(typed, c.typed);
+    }
+    SetModalHook(previous);
+}
+
 TEST(Dialog, WideEnoughForItsTitleAndItsLinesUnwrapped) {
     TestApp();
     const std::string line = "Connected to Fenwa Drive: \"Axis 1\" on node 3.";

@@ -1,6 +1,7 @@
 // File > Exit with a changed project whose save copies the on-line drives first, where a drive stops
 // answering during the copy: the user is told the file was not saved and stays in the
 // program with the changes; the exit that saves ends the program and asks about the enabled drive.
+// A drive whose project copy the user keeps (no to "Replace it?") is left out, and the save goes on.
 #include "quorvance/shell/ProjectFixture.h"
 
 #include "kitbase/model/DBStorage.h"
@@ -14,6 +15,7 @@
 
 namespace unit_ExitSaveTest {
 
+using platform::core::IDCANCEL;
 using platform::core::IDOK;
 using platform::core::IDRETRY;
 using platform::core::IDYES;
@@ -107,6 +109,47 @@ TEST_F(ExitSave, ADriveLostDuringTheCopyKeepsTheProgramAndSaysTheFileWasNotSaved
     std::string text;
     EXPECT_TRUE(saved.ReadString(-181, 1, 7, text));
     EXPECT_EQ(text, "changed");
+}
+
+// Declining "Replace it?" keeps the project's copy of that drive: the save goes on without a new
+// copy and says nothing of a file not saved, and the exit that asked for it ends the program.
+TEST_F(ExitSave, DecliningToReplaceADriveSavesTheProjectWithoutThatCopyAndTheExitGoesOn) {
+    ASSERT_NE(ScanNode(line.Path(), kMerrix,
+                       [](ZRScanSettings& scan) {
+                           scan.scanMerrix = 1;
+                           scan.merrixFrom = scan.merrixTo = kMerrix;
+                       }),
+              nullptr);
+    const std::string merrix = NameOf(kMerrix);
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::SaveFile, WorkFile("plant"), IDOK);
+        ZRNodeMgr* node = NodeUnder(App().GetOnLineItem(), App().GetOnLine()->FindDrive(kMerrix));
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(node->OnCommand(ID_COPY_TO_OFFLINE));
+    }
+    const ZRObject* kept = DriveNamed(merrix);
+    ASSERT_NE(kept, nullptr);
+    const int32_t driveClass = kept->GetClass();
+    const auto instance = static_cast<uint32_t>(kept->GetInstance());
+    ASSERT_TRUE(App().GetProjectStorage()->WriteString(-181, 1, 7, "changed"));
+
+    {
+        ModalScript script;
+        script.ExpectMessage("Save changes to plant.qdb?", IDYES);
+        ExpectCopyFirst(script);
+        script.ExpectMessage("Child " + merrix + " already exists, Replace it?", IDCANCEL);
+        EXPECT_TRUE(Frame()->close());
+    }
+    EXPECT_FALSE(App().GetProjectStorage()->IsModified());
+    DBStorage saved;
+    saved.OpenDB(WorkFile("plant.qdb"));
+    std::string text;
+    EXPECT_TRUE(saved.ReadString(-181, 1, 7, text));
+    EXPECT_EQ(text, "changed");
+    DBStorage::Ids drives;
+    EXPECT_TRUE(saved.GetInstanceList(driveClass, drives));
+    EXPECT_EQ(drives, DBStorage::Ids{instance});
 }
 
 } // namespace unit_ExitSaveTest

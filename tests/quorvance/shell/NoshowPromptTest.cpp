@@ -4,8 +4,14 @@
 #include "quorvance/shell/ZRChoicesNoshow.h"
 #include "quorvance/shell/ZRMessageNoshow.h"
 
+#include "support/ui/UiTestApp.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTest>
+
+#include <tuple>
 
 namespace unit_NoshowPromptTest {
 
@@ -86,6 +92,36 @@ TEST_F(NoshowPrompt, AYesNoPromptTakesNoEscapeAndNoCloseButton) {
     EXPECT_EQ(ZRChoicesNoshow("Message3", "Would you like to run a wizard?", 0).DoModal(), IDYES);
     EXPECT_TRUE(upAfterEscape);
     EXPECT_TRUE(upAfterClose);
+}
+
+// Its letters answer it without Alt, as a message box's do, and a No typed after ticking the box
+// takes the tick along.
+TEST_F(NoshowPrompt, APlainLetterAnswersTheYesNoPrompt) {
+    for (const auto& [key, tick, answer] :
+         {std::tuple{Qt::Key_Y, false, IDYES}, std::tuple{Qt::Key_N, true, IDNO}}) {
+        SCOPED_TRACE(answer == IDYES ? "Y" : "N");
+        bool answered = false;
+        ModalScript script;
+        script.Expect(ModalKind::Dialog, "Quorvance", [&, key = key, tick = tick](ModalRequest& r) {
+            auto* dialog = static_cast<platform::ui::Dialog*>(r.dialog);
+            EXPECT_TRUE(ShowActive(*dialog));
+            dialog->FocusItem(ZRChoicesNoshow::IDC_NOSHOW);
+            QApplication::processEvents();
+            QWidget* target = QApplication::focusWidget();
+            EXPECT_EQ(target, dialog->Item(ZRChoicesNoshow::IDC_NOSHOW));
+            if (target && tick)
+                QTest::keyClick(target, Qt::Key_Space);
+            if (target)
+                QTest::keyClick(target, key);
+            answered = dialog->IsEnded();
+            if (!answered)
+                dialog->ClickButton(IDOK);
+            return dialog->Result();
+        });
+        EXPECT_EQ(ZRChoicesNoshow("Message3", "Would you like to run a wizard?", 0).DoModal(), answer);
+        EXPECT_TRUE(answered);
+    }
+    EXPECT_NE(ReadSettings().find("[Message3]\nShowMessage=0"), std::string::npos);
 }
 
 TEST_F(NoshowPrompt, RestoreBringsBackEverySilencedPromptAndCreatesNoSection) {
