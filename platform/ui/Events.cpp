@@ -59,6 +59,7 @@ std::vector<QPointer<QWidget>> g_allowed;
 
 // While the line is busy and while the input the system holds is read, user input is kept, and
 // timers and the program's posted work wait: nothing run then may start an exchange or open a box.
+// A box that opens all the same suspends both for its life (ModalScope).
 bool Keeping() {
     return g_busy || g_reading;
 }
@@ -1498,6 +1499,10 @@ ModalScope::ModalScope(bool menu, bool unasked) : m_menu(menu), m_sending(g_send
     if (!menu) {
         ++g_boxDepth;
         ThroughQuestion(nullptr);
+        // A box takes its own input wherever it opens: a busy line's or a read's keeping waits
+        // until it is answered, since the exchange or the read waits for the answer.
+        m_busy = std::exchange(g_busy, false);
+        m_reading = std::exchange(g_reading, false);
     }
     // A window opened by input being handed over takes the user's input from then on.
     g_sending = false;
@@ -1507,8 +1512,11 @@ ModalScope::~ModalScope() {
     g_nextBoxUnasked = false;
     if (m_menu && m_sending)
         --g_handedMenuRuns;
-    if (!m_menu)
+    if (!m_menu) {
         --g_boxDepth;
+        g_busy = m_busy;
+        g_reading = m_reading;
+    }
     if (m_cancelled)
         DropAllButStops();
     g_sending = m_sending;

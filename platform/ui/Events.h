@@ -147,6 +147,7 @@ public:
 // Marks a modal interaction for its lifetime; idle processing does not run meanwhile. A box (any
 // modal window but a pop-up menu) asks a question: input kept for a busy line does not act through
 // it, except stops and the characters typed into a text field, which then only go to that field.
+// A box takes its own input wherever it opens: a busy line's or a read's keeping waits for it.
 class ModalScope {
 public:
     // unasked: the line opens the box (ModalRequest::unasked), whatever input is being handled.
@@ -162,6 +163,9 @@ private:
     bool m_menu;
     bool m_sending;
     bool m_cancelled = false;
+    // The keeping of a busy line and of a read of waiting input that the box suspends.
+    bool m_busy = false;
+    bool m_reading = false;
 };
 bool InModal();
 

@@ -802,6 +802,40 @@ TEST(PumpWhileBusy, ABoxDueWhileAKeptHoldPressIsHandedOverTakesItsOwnInput) {
     SetModalHook(previous);
 }
 
+// A box that opens all the same while input is kept (from a queued call of the toolkit's own, in a
+// busy line's pump or in a read of waiting input) takes its own input while it is up; once it is
+// answered, input is kept again until the pump or the read is over.
+TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptTakesItsOwnInput) {
+    TestApp();
+    core::ModalHook* previous = InstallQtModalHook();
+    for (bool busy : {true, false})
+        for (const auto& [given, expected] : kAnswers) {
+            SCOPED_TRACE(testing::Message()
+                         << (busy ? "busy line" : "read") << ", answer " << static_cast<int>(given));
+            Form form;
+            int answer = 0;
+            bool keptAfter = false;
+            BoxUser user(given);
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    answer = AskRetry();
+                    QTest::keyClick(form.edit, Qt::Key_7);
+                    keptAfter = form.edit->text().isEmpty();
+                },
+                Qt::QueuedConnection);
+            if (busy)
+                EXPECT_TRUE(PumpWhileBusy());
+            else
+                KeepWaitingInput();
+            EXPECT_EQ(answer, expected);
+            EXPECT_FALSE(user.forced) << "the box took none of its input";
+            EXPECT_TRUE(keptAfter);
+            EXPECT_TRUE(RunEventsUntil([&] { return form.edit->text() == "7" && !HasKeptInput(); }));
+        }
+    SetModalHook(previous);
+}
+
 // The system asks to close a window (its frame's close button, Alt+F4) while the line is busy: the
 // request is kept and acted on once the line is free, once however often it was given, also for a
 // window that is not the active one.
