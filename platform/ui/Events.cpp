@@ -57,6 +57,13 @@ QPointer<QWidget> g_handedMenu;
 int g_handedMenuRuns = 0;
 std::vector<QPointer<QWidget>> g_allowed;
 
+// While the line is busy and while the input the system holds is read, user input is kept, and
+// timers and the program's posted work wait: nothing run then may start an exchange or open a box.
+// A box that opens all the same suspends both for its life (ModalScope).
+bool Keeping() {
+    return g_busy || g_reading;
+}
+
 bool IsInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -898,7 +905,7 @@ bool SameRun(const KeptInput& first, const KeptInput& next) {
 void Replay() {
     if (g_kept.empty())
         return;
-    if (g_busy || g_reading || g_sending || (g_pumping && !g_pumpTakesInput)) {
+    if (Keeping() || g_sending || (g_pumping && !g_pumpTakesInput)) {
         ScheduleReplay(10);
         return;
     }
@@ -996,8 +1003,9 @@ bool BlockedByBox(QObject* receiver) {
 void RunWhenLineFree(QPointer<QObject> context, std::shared_ptr<std::function<void()>> work) {
     if (!context)
         return;
-    if (g_busy) {
-        // A timer, which the busy pump leaves alone, brings it back once the exchange is over.
+    if (Keeping()) {
+        // A timer, which the busy pump and the read of waiting input leave alone, brings it back
+        // once they are over.
         QTimer::singleShot(1, context.data(), [context, work] { RunWhenLineFree(context, work); });
         return;
     }
@@ -1229,7 +1237,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
             g_keptStopPress = nullptr;
     }
-    const bool keeping = g_busy || g_reading;
+    const bool keeping = Keeping();
     if (g_sending || (!keeping && g_kept.empty() && g_boxDepth == 0 && !behindBox))
         return false;
     const QEvent::Type type = event->type();
@@ -1306,8 +1314,10 @@ void KeepWaitingInput() {
             g_reading = false;
         }
     } reset;
-    // Due timers and posted work run as well; the idle work does not, a modal being up.
-    QCoreApplication::processEvents();
+    // No timer runs, and the program's posted work waits (HoldPostedWork, PostLater) as while the
+    // line is busy: a box it opened here would have all its input kept for a hand-over that waits
+    // for the read, which waits for the box.
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     // Called from posted work (a kept press handed over), the loop leaves what was posted since
     // in the queue: a release given then would come after its press had reached the button.
     QCoreApplication::sendPostedEvents();
@@ -1361,8 +1371,8 @@ bool IsHeldWork(QEvent::Type type) {
     return type == QEvent::DeferredDelete || (type >= QEvent::User && type <= QEvent::MaxUser);
 }
 
-// Posts the kept work again once the line is free: a timer, which the busy pump leaves alone,
-// brings it back after the exchange.
+// Posts the kept work again once the line is free and the read of waiting input is over: a timer,
+// which neither runs, brings it back after them.
 void ReleaseHeldWork() {
     static bool scheduled = false;
     if (scheduled)
@@ -1370,7 +1380,7 @@ void ReleaseHeldWork() {
     scheduled = true;
     QTimer::singleShot(1, Replayer(), [] {
         scheduled = false;
-        if (g_busy) {
+        if (Keeping()) {
             ReleaseHeldWork();
             return;
         }
@@ -1391,7 +1401,7 @@ void ReleaseHeldWork() {
 } // namespace
 
 bool HoldPostedWork(QObject* receiver, QEvent* event) {
-    if (!g_busy || !receiver || !IsHeldWork(event->type()))
+    if (!Keeping() || !receiver || !IsHeldWork(event->type()))
         return false;
     HeldWork work;
     work.receiver = receiver;
@@ -1489,6 +1499,10 @@ ModalScope::ModalScope(bool menu, bool unasked) : m_menu(menu), m_sending(g_send
     if (!menu) {
         ++g_boxDepth;
         ThroughQuestion(nullptr);
+        // A box takes its own input wherever it opens: a busy line's or a read's keeping waits
+        // until it is answered, since the exchange or the read waits for the answer.
+        m_busy = std::exchange(g_busy, false);
+        m_reading = std::exchange(g_reading, false);
     }
     // A window opened by input being handed over takes the user's input from then on.
     g_sending = false;
@@ -1498,8 +1512,11 @@ ModalScope::~ModalScope() {
     g_nextBoxUnasked = false;
     if (m_menu && m_sending)
         --g_handedMenuRuns;
-    if (!m_menu)
+    if (!m_menu) {
         --g_boxDepth;
+        g_busy = m_busy;
+        g_reading = m_reading;
+    }
     if (m_cancelled)
         DropAllButStops();
     g_sending = m_sending;
@@ -1513,7 +1530,7 @@ void MarkCellEditor(QWidget* editor) {
 void PressStopFor(QObject* stop, const QEvent& as) {
     if (!stop)
         return;
-    if (!g_busy && !g_reading && !InsideExchange()) {
+    if (!Keeping() && !InsideExchange()) {
         Press(stop);
         return;
     }

@@ -29,10 +29,10 @@ bool IsPumping();
 // start another exchange underneath the one in progress. Refused like PumpEvents inside another pump.
 bool PumpWhileBusy();
 bool IsBusyPumping();
-// Keeps posted work that arrives while the line is busy (a deferred deletion, an event of the
-// program's own types) and posts it again, in order, once the line is free; answers true when it
-// took the event. The application asks it for every event. Qt's queued calls cannot be kept: the
-// program posts its own through PostLater.
+// Keeps posted work that arrives while the line is busy or waiting input is read (KeepWaitingInput:
+// a deferred deletion, an event of the program's own types) and posts it again, in order, once
+// they are over; answers true when it took the event. The application asks it for every event.
+// Qt's queued calls cannot be kept: the program posts its own through PostLater.
 bool HoldPostedWork(QObject* receiver, QEvent* event);
 // A window (a progress meter, a scan's box) whose input gets through while the line is busy. Its
 // handlers must only note what the user asked; questions go through PostLater.
@@ -42,7 +42,9 @@ void AllowInputWhileBusy(QWidget* window, bool allow);
 // it first for every event.
 bool HoldUserInput(QObject* receiver, QEvent* event);
 // Reads the input the system holds into the kept input, before a box opens over the windows it
-// was aimed at (the box's rule applies to it). Refused, like PumpEvents, inside another pump.
+// was aimed at (the box's rule applies to it) or a kept press is handed over. No timer runs in it
+// and the program's posted work waits, as in PumpWhileBusy, so no box opens inside it. Refused,
+// like PumpEvents, inside another pump.
 void KeepWaitingInput();
 // A grid cell's editor: Return, Enter or Escape typed into it only end the edit, so they outlive a
 // question as typing does.
@@ -113,8 +115,9 @@ enum class InputTime { Stamped, Handled };
 // The monotonic clock, in milliseconds, that times a box on the screen; a test sets its own, and
 // null gives back the system's.
 void SetInputClock(std::function<long long()> clock, InputTime given = InputTime::Stamped);
-// Runs work on the user-interface thread after the current event, never inside PumpWhileBusy: work
-// that could talk to a drive waits until the line is free. Dropped when context goes first.
+// Runs work on the user-interface thread after the current event, never inside PumpWhileBusy or
+// KeepWaitingInput: work that could talk to a drive waits until the line is free, and work that
+// could ask a question until the read is over. Dropped when context goes first.
 void PostLater(QObject* context, std::function<void()> work);
 
 // The user's input while it is handled (Application::notify). A box it opens without the line
@@ -144,6 +147,7 @@ public:
 // Marks a modal interaction for its lifetime; idle processing does not run meanwhile. A box (any
 // modal window but a pop-up menu) asks a question: input kept for a busy line does not act through
 // it, except stops and the characters typed into a text field, which then only go to that field.
+// A box takes its own input wherever it opens: a busy line's or a read's keeping waits for it.
 class ModalScope {
 public:
     // unasked: the line opens the box (ModalRequest::unasked), whatever input is being handled.
@@ -159,6 +163,9 @@ private:
     bool m_menu;
     bool m_sending;
     bool m_cancelled = false;
+    // The keeping of a busy line and of a read of waiting input that the box suspends.
+    bool m_busy = false;
+    bool m_reading = false;
 };
 bool InModal();
 

@@ -1,11 +1,13 @@
 #include "support/ui/PostedClicks.h"
 #include "support/ui/UiTestApp.h"
 
+#include "platform/core/Modal.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hold.h"
 #include "platform/ui/IdlePacer.h"
+#include "platform/ui/QtModalHook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +37,7 @@
 namespace unit_IdleTest {
 
 using namespace platform::ui;
+namespace core = platform::core;
 
 namespace {
 
@@ -686,6 +690,150 @@ TEST(PumpWhileBusy, AHoldToRunPressLetGoOfWhileKeptHoldsNothing) {
             }
             EXPECT_FALSE(Hold::IsHeld(&hold.letGo));
         }
+}
+
+// The ways the user answers a Retry or Cancel question, and the answer each gives.
+enum class Answer { Return, Escape, Space, ClickRetry, Close };
+const std::pair<Answer, int> kAnswers[] = {{Answer::Return, core::IDRETRY},
+                                           {Answer::Escape, core::IDCANCEL},
+                                           {Answer::Space, core::IDRETRY},
+                                           {Answer::ClickRetry, core::IDRETRY},
+                                           {Answer::Close, core::IDCANCEL}};
+
+int AskRetry() {
+    return core::UnaskedMessageBox("Communications have been lost with the drive, Retry?",
+                                   core::MB_RETRYCANCEL);
+}
+
+// The user answers the box the program opens once it is on the screen, as the system delivers the
+// input (Close: its frame's close button, Alt+F4). A box that still takes none of it a while later
+// is hidden, so a fault fails the test instead of hanging it.
+class BoxUser {
+public:
+    explicit BoxUser(Answer given) {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, given] { Poll(given); });
+        m_poll.start(5);
+    }
+    bool forced = false;
+
+private:
+    void Poll(Answer given) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle()->isExposed())
+            return;
+        if (m_answered.isValid()) {
+            if (m_answered.elapsed() > 2000) {
+                forced = true;
+                // Hidden, not closed: a close goes the system's road, as the user's does.
+                box->hide();
+            }
+            return;
+        }
+        m_answered.start();
+        QWindow* native = box->windowHandle();
+        if (given == Answer::ClickRetry) {
+            PostClick(box->button(QMessageBox::Retry));
+        } else if (given == Answer::Close) {
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QCoreApplication::instance()->notify(native, &close);
+        } else {
+            const int key = given == Answer::Return   ? Qt::Key_Return
+                            : given == Answer::Escape ? Qt::Key_Escape
+                                                      : Qt::Key_Space;
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(native, new QKeyEvent(type, key, Qt::NoModifier));
+        }
+    }
+
+    QTimer m_poll;
+    QElapsedTimer m_answered;
+};
+
+// Work that falls due while a kept hold-to-run press is handed over (a jog thread's report posted
+// for the free line while the line was busy, a timer) runs once the input the system holds has been
+// read, never inside that read, where every answer given to the box it opens would be kept for a
+// hand-over that waits for the box. The press reaches its button first, the box lets go of it, and
+// the box takes its own keys, clicks and window close.
+TEST(PumpWhileBusy, ABoxDueWhileAKeptHoldPressIsHandedOverTakesItsOwnInput) {
+    TestApp();
+    core::ModalHook* previous = InstallQtModalHook();
+    KeyHoldButton hold;
+    int letGo = 0;
+    QObject::connect(&hold.letGo, &QAction::triggered, [&] { ++letGo; });
+    enum class Due { PostedForTheFreeLine, Timer };
+    for (Due due : {Due::PostedForTheFreeLine, Due::Timer})
+        for (const auto& [given, expected] : kAnswers) {
+            SCOPED_TRACE(testing::Message()
+                         << "due " << static_cast<int>(due) << ", answer " << static_cast<int>(given));
+            QApplication::setActiveWindow(&hold);
+            hold.setFocus();
+            letGo = hold.presses = 0;
+            int answer = 0;
+            bool inRead = false;
+            const auto ask = [&] {
+                inRead = IsPumping();
+                answer = AskRetry();
+            };
+            BoxUser user(given);
+            QTimer timer;
+            timer.setSingleShot(true);
+            QObject::connect(&timer, &QTimer::timeout, ask);
+            QCoreApplication::postEvent(hold.windowHandle(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+            if (due == Due::PostedForTheFreeLine)
+                QMetaObject::invokeMethod(
+                    &hold, [&] { PostLater(&hold, ask); }, Qt::QueuedConnection);
+            EXPECT_TRUE(PumpWhileBusy());
+            if (due == Due::Timer)
+                timer.start(0);
+            QThread::msleep(2);
+            // The kept press is handed over first: its hand-over reads the input the system holds.
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(RunEventsUntil([&] { return answer != 0 && !HasKeptInput(); }, 5000));
+            RunEventsUntil([] { return false; }, 30);
+            EXPECT_EQ(answer, expected);
+            EXPECT_FALSE(user.forced) << "the box took none of its input";
+            EXPECT_FALSE(inRead);
+            EXPECT_EQ(hold.presses, 1);
+            EXPECT_EQ(letGo, 1) << "the box lets go of the hold";
+            Hold::LetGo(&hold.letGo);
+        }
+    SetModalHook(previous);
+}
+
+// A box that opens all the same while input is kept (from a queued call of the toolkit's own, in a
+// busy line's pump or in a read of waiting input) takes its own input while it is up; once it is
+// answered, input is kept again until the pump or the read is over.
+TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptTakesItsOwnInput) {
+    TestApp();
+    core::ModalHook* previous = InstallQtModalHook();
+    for (bool busy : {true, false})
+        for (const auto& [given, expected] : kAnswers) {
+            SCOPED_TRACE(testing::Message()
+                         << (busy ? "busy line" : "read") << ", answer " << static_cast<int>(given));
+            Form form;
+            int answer = 0;
+            bool keptAfter = false;
+            BoxUser user(given);
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    answer = AskRetry();
+                    QTest::keyClick(form.edit, Qt::Key_7);
+                    keptAfter = form.edit->text().isEmpty();
+                },
+                Qt::QueuedConnection);
+            if (busy)
+                EXPECT_TRUE(PumpWhileBusy());
+            else
+                KeepWaitingInput();
+            EXPECT_EQ(answer, expected);
+            EXPECT_FALSE(user.forced) << "the box took none of its input";
+            EXPECT_TRUE(keptAfter);
+            EXPECT_TRUE(RunEventsUntil([&] { return form.edit->text() == "7" && !HasKeptInput(); }));
+        }
+    SetModalHook(previous);
 }
 
 // The system asks to close a window (its frame's close button, Alt+F4) while the line is busy: the
