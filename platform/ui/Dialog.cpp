@@ -8,7 +8,6 @@
 #include "platform/ui/HelpRequest.h"
 #include "platform/ui/Text.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,11 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -557,18 +554,6 @@ void Dialog::accept() {
 void Dialog::reject() {
     Guard("dialog cancel", [&] { OnCancel(); });
 }
-
-namespace {
-
-// Where a letter is typed as text, whether the field is read-only or not.
-bool IsTextField(const QWidget* widget) {
-    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
-        return combo->isEditable();
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
-}
-
-} // namespace
 
 QAbstractButton* Dialog::ButtonOfLetter(const QKeyEvent& key) const {
     if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) ||

@@ -401,12 +401,16 @@ QWidget* KeyTarget(QObject* receiver) {
     return window ? window->focusWidget() : nullptr;
 }
 
-bool IsTextField(QWidget* widget) {
-    if (auto* combo = qobject_cast<QComboBox*>(widget))
+} // namespace
+
+bool IsTextField(const QWidget* widget) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->isEditable();
-    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
-           qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
+
+namespace {
 
 bool IsCellEditor(const QWidget* field) {
     for (const QWidget* w = field; w; w = w->isWindow() ? nullptr : w->parentWidget())

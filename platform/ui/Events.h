@@ -49,6 +49,8 @@ void KeepWaitingInput();
 // A grid cell's editor: Return, Enter or Escape typed into it only end the edit, so they outlive a
 // question as typing does.
 void MarkCellEditor(QWidget* editor);
+// Whether the widget types the letters given to it as text (read-only or not).
+bool IsTextField(const QWidget* widget);
 // A control that stops what the program started (Stop, Abort, a Disable, Close All), a widget or an
 // action. A click on it, its shortcut or a Space on it while the line is busy is never dropped: it
 // outlives a question the exchange asks, goes before everything else kept once a question was asked,
