@@ -28,9 +28,12 @@ const char kNew[] = "new";
 const char kRecordDraft[] = "record.new";
 // A mark in the work directory: the user was told where the kept copy lies. It holds kLeft once the
 // start found the file moved on after the save: the copy then stays for the user and never goes
-// back into the file; without it the start looks again (a copy that could not be put back yet).
+// back into the file; kWaiting while the start looks again (a copy that could not be put back yet,
+// a file that was not there). Earlier versions left it empty for every copy they kept, one found
+// written since too, beside a record without a sequence: that copy counts as left.
 const char kTold[] = "told";
 const char kLeft[] = "left";
+const char kWaiting[] = "wait";
 constexpr size_t kBlock = 256 * 1024;
 // What the record proves a cut write by: a write stopped by a kill ends on a page of the file.
 constexpr size_t kPage = 4096;
@@ -166,10 +169,27 @@ int Overwrite(int fd, const uint8_t* data, size_t size, off_t offset, const std:
 // what the next start proves as this save's again. The errno of the first failure, or 0.
 int PutBack(int fd, int oldFd, uint64_t oldSize) {
     Step();
-    int code = ForEachBlock(oldFd, [&](const uint8_t* data, size_t size, off_t offset) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    // The old bytes' last page goes in with zeros after them up to its end, where the file goes on
+    // past them: until the cut, it holds the old bytes and zeros, never old bytes and new.
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    const uint64_t padded = std::min(size, (oldSize + kPage - 1) / kPage * kPage);
+    std::vector<uint8_t> last;
+    int code = ForEachBlock(oldFd, [&](const uint8_t* data, size_t n, off_t offset) {
         Step();
-        return Overwrite(fd, data, size, offset, {});
+        const uint64_t end = static_cast<uint64_t>(offset) + n;
+        if (end == oldSize && padded > end) {
+            last.assign(data, data + n);
+            last.resize(static_cast<size_t>(padded - static_cast<uint64_t>(offset)));
+            data = last.data();
+            n = last.size();
+        }
+        return Overwrite(fd, data, n, offset, {});
     });
+    // The old bytes all in, the file not yet cut to them.
+    Step();
     if (!code && ::ftruncate(fd, static_cast<off_t>(oldSize)) != 0)
         code = errno;
     Step();
@@ -858,7 +878,10 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
             said("Quorvance stopped while it made %s, before the file was written. The file was not made.");
             return Outcome::Settled;
         }
-        return left("Quorvance stopped while it saved %s, and the file is no longer there.");
+        // Proves nothing: its folder may be on a share or a stick not mounted yet.
+        said("Quorvance stopped while it saved %s, and the file is not there now.",
+             keptIn + " The next start looks for it again.");
+        return Outcome::Waiting;
     }
     // Read only, it can still prove a file settled or someone else's.
     if (openError)
@@ -932,7 +955,9 @@ struct KeptSave {
 Outcome RecoverSave(KeptSave& save, bool mayWrite, const std::function<void(const std::string&)>& tell) {
     const std::string sysDir = FileSystem::SystemName(save.dir);
     const std::string sysRecord = JoinPath(sysDir, kSaveRecordName), sysTold = JoinPath(sysDir, kTold);
-    const bool told = Exists(sysTold), leftBefore = told && ReadSmallFile(sysTold) == kLeft;
+    const bool told = Exists(sysTold);
+    const std::string mark = told ? ReadSmallFile(sysTold) : std::string();
+    const bool leftBefore = told && (mark == kLeft || (mark.empty() && save.read && save.record.format < 3));
     std::string text;
     Outcome outcome = Outcome::Waiting;
     if (!save.read)
@@ -948,7 +973,7 @@ Outcome RecoverSave(KeptSave& save, bool mayWrite, const std::function<void(cons
         ::unlink(JoinPath(sysDir, kNew).c_str());
         if (!told || (outcome == Outcome::Left && !leftBefore)) {
             tell(text);
-            Mark(sysDir, kTold, outcome == Outcome::Left ? kLeft : "");
+            Mark(sysDir, kTold, outcome == Outcome::Left ? kLeft : kWaiting);
         }
         return outcome;
     }

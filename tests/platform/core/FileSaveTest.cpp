@@ -80,6 +80,9 @@ struct KeptRecord {
     // Writes it back with word `index` (0: "quorvance-save", 3: the device, 4: the inode) set.
     void Set(size_t index, const std::string& value) {
         words.at(index) = value;
+        Write();
+    }
+    void Write() const {
         std::string text;
         for (const std::string& word : words)
             text += (text.empty() ? "" : " ") + word;
@@ -404,13 +407,13 @@ TEST_F(KilledSaveThen, TheNextStartTouchesTheFileOnlyWhereItHoldsWhatTheCrashLef
          Then::Left},
         {"a start whose put-back was killed part way", false,
          [&](const std::string&, const std::string&) {
-             // Steps of the put-back: its start, the first block, the second.
+             // Steps of the put-back: its start, the first block, the second, its cut, its sync.
              ASSERT_EQ(SaveInChild([&] { Recover(); }, 3), kKilled);
          },
          Then::PutBack},
-        {"a start killed after its put-back's last write, before its sync", false,
+        {"a start killed after its put-back's cut, before its sync", false,
          [&](const std::string&, const std::string&) {
-             ASSERT_EQ(SaveInChild([&] { Recover(); }, 4), kKilled);
+             ASSERT_EQ(SaveInChild([&] { Recover(); }, 5), kKilled);
          },
          Then::PutBack},
         {"a start without room to put the old bytes back", false,
@@ -586,6 +589,175 @@ TEST_F(KilledSaveThen, TheNewestSaveOfAFileDecidesAndACopyLeftBehindNeverGoesBac
         EXPECT_TRUE(FileSystem::ReadAll(path) == later);
         EXPECT_TRUE(Recover().empty());
         EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
+    }
+}
+
+// A start that finds no file where the cut save wrote (its folder on a share or a stick not mounted
+// yet) learns nothing from it: the copy waits, told once, and the file is settled as usual once it is
+// back.
+TEST_F(KilledSaveThen, AFileThatIsNotThereAtAStartIsSettledOnceItIsBack) {
+    const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2),
+                               backup = Bytes(350 * 1024, 4);
+    const fs::path share = root.Path() / "share", away = root.Path() / "share.away";
+    const std::string file = (share / "MAIN.c").string(), link = (share / "other.c").string();
+    const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
+    const struct {
+        const char* name;
+        std::function<void()> back; // what came back under the name, beside what the kill left
+        bool putBack;
+    } cases[] = {
+        {"the file back as the kill left it", nullptr, true},
+        {"another file back under its name",
+         [&] {
+             fs::remove(file);
+             Put(file, backup);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root.File("data"));
+        fs::remove_all(share);
+        fs::create_directories(share);
+        Put(file, old);
+        fs::create_hard_link(file, link);
+        SaveKilledAtItsFirstChange(file, text, root.File("data"));
+
+        fs::rename(share, away);
+        std::vector<std::string> told = Recover();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(kept), std::string::npos) << told[0];
+        RemoveStaleWorkFiles();
+        EXPECT_TRUE(Recover().empty());
+        EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
+        fs::rename(away, share);
+        if (c.back)
+            c.back();
+        const std::vector<uint8_t> before = FileSystem::ReadAll(file);
+
+        told = Recover();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+        if (c.putBack) {
+            EXPECT_NE(told[0].find("put back"), std::string::npos) << told[0];
+            EXPECT_TRUE(FileSystem::ReadAll(file) == old && FileSystem::ReadAll(link) == old);
+            EXPECT_TRUE(KeptDirectories().empty());
+        } else {
+            EXPECT_NE(told[0].find(kept), std::string::npos) << told[0];
+            EXPECT_TRUE(Recover().empty());
+            EXPECT_TRUE(FileSystem::ReadAll(file) == before);
+            EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
+        }
+    }
+}
+
+// A start killed at any step of putting the old bytes back, over a file cut shorter or longer than
+// them and with old bytes that end on a page or inside one: the next start finishes it.
+TEST_F(KilledSaveThen, APutBackKilledAtAnyStepIsFinishedByTheNextStart) {
+    const std::vector<uint8_t> text = Bytes(600 * 1024, 2);
+    const std::string link = root.File("other.c");
+    const struct {
+        size_t oldSize;
+        uintmax_t cut; // the file's size when the save was killed
+    } cases[] = {
+        {300 * 1024, 256 * 1024},        // whole pages, the file cut shorter
+        {300 * 1024, 512 * 1024},        // whole pages, the file longer
+        {300 * 1024 + 1000, 256 * 1024}, // the last page part full, the file cut shorter
+        {300 * 1024 + 1000, 512 * 1024}, // the last page part full, the file longer
+        {5000, 512 * 1024},              // a page and a part, the file longer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.oldSize) + " old bytes, the file cut at " + std::to_string(c.cut));
+        const std::vector<uint8_t> old = Bytes(c.oldSize, 1);
+        int rounds = 0, overLonger = 0;
+        for (int step = 1;; ++step) {
+            ASSERT_LT(step, 100) << "the put-back never ran to its end";
+            SCOPED_TRACE("the start killed at step " + std::to_string(step));
+            fs::remove_all(root.File("data"));
+            fs::remove(path);
+            fs::remove(link);
+            Make(old);
+            ASSERT_EQ(SaveInChild([&] {
+                          SetSaveStepHook([&] {
+                              if (fs::file_size(path) == c.cut)
+                                  ::kill(::getpid(), SIGKILL);
+                          });
+                          FileSystem::WriteAll(path, text);
+                      }),
+                      kKilled);
+            const std::string outcome = SaveInChild([&] { Recover(); }, step);
+            ++rounds;
+            // Killed with the old bytes all in and the file not cut to them yet.
+            const std::vector<uint8_t> left = FileSystem::ReadAll(path);
+            overLonger += left.size() > old.size() && std::equal(old.begin(), old.end(), left.begin());
+
+            const std::vector<std::string> told = Recover();
+            EXPECT_EQ(told.size(), outcome == kKilled ? 1u : 0u);
+            EXPECT_TRUE(FileSystem::ReadAll(path) == old && FileSystem::ReadAll(link) == old);
+            EXPECT_TRUE(KeptDirectories().empty());
+            if (outcome != kKilled) {
+                EXPECT_EQ(outcome, "");
+                break;
+            }
+        }
+        EXPECT_GT(rounds, 3);
+        EXPECT_EQ(overLonger, c.cut > c.oldSize ? 1 : 0);
+    }
+}
+
+// A "told" mark left empty by an earlier version, which wrote it for a file written since as for a
+// copy that could not go back yet: the copy stays for good. A copy that could not go back yet, told
+// by this version or beside a record of this format, still goes back.
+TEST_F(KilledSaveThen, AnEmptyToldMarkOfAnEarlierVersionLeavesTheCopyForGood) {
+    const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2);
+    const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
+    const struct {
+        const char* name;
+        bool earlierRecord; // without a sequence
+        bool emptyMark;     // else told first by a start without room to put the old bytes back
+        bool putBack;
+    } cases[] = {
+        {"an earlier version's record, told with an empty mark", true, true, false},
+        {"a record of this format, told with an empty mark", false, true, true},
+        {"an earlier version's record, told by a start without room", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root.File("data"));
+        fs::remove(path);
+        fs::remove(root.File("other.c"));
+        Make(old);
+        SaveKilledAtItsFirstChange(path, text, root.File("data"));
+        const std::vector<uint8_t> cut = FileSystem::ReadAll(path);
+        if (c.earlierRecord) {
+            KeptRecord record;
+            record.words.at(1) = "2";
+            record.words.erase(record.words.begin() + 8);
+            record.Write();
+        }
+        if (c.emptyMark)
+            std::ofstream(JoinPath(JoinPath(UserDataDir(), "keep0"), "told"));
+        else
+            ASSERT_EQ(SaveInChild([&] {
+                          std::signal(SIGXFSZ, SIG_IGN);
+                          const rlimit one{1, 1};
+                          ::setrlimit(RLIMIT_FSIZE, &one);
+                          if (Recover().size() != 1)
+                              throw std::runtime_error("not told once");
+                      }),
+                      "");
+
+        const std::vector<std::string> told = Recover();
+        if (c.putBack) {
+            EXPECT_EQ(told.size(), 1u);
+            EXPECT_TRUE(FileSystem::ReadAll(path) == old);
+            EXPECT_TRUE(KeptDirectories().empty());
+        } else {
+            EXPECT_TRUE(told.empty());
+            EXPECT_TRUE(FileSystem::ReadAll(path) == cut);
+            EXPECT_TRUE(fs::exists(kept) && FileSystem::ReadAll(kept) == old);
+        }
     }
 }
 
