@@ -875,6 +875,17 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
     const int openError = fd.Get() < 0 ? errno : 0;
     if (openError == ENOENT) {
         if (!record.existed) {
+            // A file made, under a folder that is not there now (a share or a stick not mounted
+            // yet), may come back cut.
+            const size_t slash = record.sysTarget.rfind('/');
+            struct stat folder {};
+            if (record.inode != 0 && slash != std::string::npos &&
+                ::stat(record.sysTarget.substr(0, std::max<size_t>(slash, 1)).c_str(), &folder) != 0 &&
+                errno == ENOENT) {
+                said("Quorvance stopped while it made %s, and its folder is not there now. The next start "
+                     "looks for it again.");
+                return Outcome::Waiting;
+            }
             said("Quorvance stopped while it made %s, before the file was written. The file was not made.");
             return Outcome::Settled;
         }

@@ -652,6 +652,33 @@ TEST_F(KilledSaveThen, AFileThatIsNotThereAtAStartIsSettledOnceItIsBack) {
     }
 }
 
+// A new file made in place, cut by a kill, under a folder away at the next start: it is not given up
+// as never made, and once the folder is back the cut file goes.
+TEST_F(KilledSaveThen, ANewFileUnderAFolderAwayAtAStartGoesOnceTheFolderIsBack) {
+    const fs::path share = root.Path() / "share", away = root.Path() / "share.away";
+    // A name at the limit leaves no room for a temporary beside it: the file is made in place.
+    const std::string file = (share / std::string(255, 'f')).string();
+    fs::create_directories(share);
+    ASSERT_EQ(SaveInChild([&] {
+                  SetSaveStepHook([&] {
+                      if (fs::exists(file) && fs::file_size(file) == 256 * 1024)
+                          ::kill(::getpid(), SIGKILL);
+                  });
+                  Save(file, Bytes(600 * 1024, 2), false);
+              }),
+              kKilled);
+    fs::rename(share, away);
+    std::vector<std::string> told = Recover();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("looks for it again"), std::string::npos) << told[0];
+    EXPECT_TRUE(Recover().empty());
+    fs::rename(away, share);
+    told = Recover();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(KeptDirectories().empty());
+}
+
 // A start killed at any step of putting the old bytes back, over a file cut shorter or longer than
 // them and with old bytes that end on a page or inside one: the next start finishes it.
 TEST_F(KilledSaveThen, APutBackKilledAtAnyStepIsFinishedByTheNextStart) {
