@@ -391,7 +391,7 @@ TEST(QtModalHook, APlainLetterPressesTheButtonOfItsAccessKeyOnlyInAQuestion) {
             EXPECT_EQ(target, dialog->Item(c.focus));
             QTest::keyClick(target ? target : dialog.get(), c.key, c.modifiers);
             // A mnemonic's click comes after the button's short press animation.
-            QTest::qWaitFor([&] { return dialog->IsEnded(); }, 300);
+            static_cast<void>(QTest::qWaitFor([&] { return dialog->IsEnded(); }, 300));
             typed = dialog->GetItemText(kField);
             if (!dialog->IsEnded())
                 dialog->EndDialog(kStayedUp);
@@ -408,7 +408,7 @@ TEST(QtModalHook, APlainLetterPressesTheButtonOfItsAccessKeyOnlyInAQuestion) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(box));
             QWidget* target = QApplication::focusWidget();
             QTest::keyClick(target ? target : box, key);
-            QTest::qWaitFor([box] { return !box->isVisible(); }, 300);
+            static_cast<void>(QTest::qWaitFor([box] { return !box->isVisible(); }, 300));
             // Left up, it is answered the other way, so the test sees it.
             if (box->isVisible())
                 box->button(other)->click();
