@@ -571,12 +571,12 @@ QAbstractButton* Dialog::ButtonOfLetter(const QKeyEvent& key) const {
 }
 
 // Reached by the keys the focused control did not take: a text field takes its letters itself.
-void Dialog::keyPressEvent(QKeyEvent* event) {
+void Question::keyPressEvent(QKeyEvent* event) {
     if (QAbstractButton* button = ButtonOfLetter(*event)) {
         button->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    Dialog::keyPressEvent(event);
 }
 
 bool Dialog::ClickButton(int id) {

@@ -203,8 +203,10 @@ protected:
 
     void accept() override;
     void reject() override;
-    // The plain letter of a button's access key presses it, as in a message box.
-    void keyPressEvent(QKeyEvent* event) override;
+
+    // The enabled button of the button row whose access key the key types without Alt, Ctrl or
+    // Meta; null while a text field has the focus, where the letter is typing.
+    QAbstractButton* ButtonOfLetter(const QKeyEvent& key) const;
 
 private:
     struct Entry {
@@ -214,9 +216,6 @@ private:
         int group; // radio group number, -1 for other kinds
     };
     const Entry* Find(int id) const;
-    // The enabled button of the button row whose access key the key types without Alt, Ctrl or
-    // Meta; null while a text field has the focus, where the letter is typing.
-    QAbstractButton* ButtonOfLetter(const QKeyEvent& key) const;
     // The widget the layout holds for the control.
     QWidget* Outer(int id) const;
     void Build();
@@ -244,6 +243,17 @@ private:
     int m_result = 0;
     unsigned long m_helpTopic = 0;
     bool m_helpKey = false;
+};
+
+// A dialog that asks a question and offers its answers as buttons (a Yes/No prompt): the plain letter
+// of a button's access key presses it, as in a message box. Every other dialog takes Alt and the
+// letter, so a letter typed where no field has the focus never sends, moves on or closes anything.
+class Question : public Dialog {
+public:
+    using Dialog::Dialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // An answer for a scripted dialog request: fill runs first (it may set controls and press buttons

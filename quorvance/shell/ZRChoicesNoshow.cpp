@@ -12,12 +12,13 @@ using platform::ui::ControlSpec;
 
 ZRChoicesNoshow::ZRChoicesNoshow(const std::string& section, const std::string& message, unsigned long helpId,
                                  QWidget* parent)
-    : platform::ui::Dialog(IDD, "Quorvance",
-                           {ControlSpec::Static(IDC_MESSAGE, message), ControlSpec::Static(IDC_NOTE, {}),
-                            ControlSpec::Check(IDC_NOSHOW, "Don't show this message again. (Default will be "
-                                                           "\"No\" in the future)"),
-                            ControlSpec::DefaultButton(IDOK, "&Yes"), ControlSpec::Button(IDCANCEL, "&No")},
-                           parent),
+    : platform::ui::Question(
+          IDD, "Quorvance",
+          {ControlSpec::Static(IDC_MESSAGE, message), ControlSpec::Static(IDC_NOTE, {}),
+           ControlSpec::Check(IDC_NOSHOW, "Don't show this message again. (Default will be "
+                                          "\"No\" in the future)"),
+           ControlSpec::DefaultButton(IDOK, "&Yes"), ControlSpec::Button(IDCANCEL, "&No")},
+          parent),
       m_Message(message), m_Section(section), m_HelpId(helpId) {}
 
 int ZRChoicesNoshow::DoModal() {
@@ -30,7 +31,7 @@ int ZRChoicesNoshow::DoModal() {
     if (m_NoShow)
         return IDNO;
     data->m_HelpTopicOverride = m_HelpId;
-    int result = platform::ui::Dialog::DoModal() == IDOK ? IDYES : IDNO;
+    int result = platform::ui::Question::DoModal() == IDOK ? IDYES : IDNO;
     // The dialog may have used the shared key meanwhile.
     if (data->OpenUserSection(m_Section, true, true))
         data->GetUserKey().SetDwordValue("ShowMessage", m_NoShow ? 0 : 1);
@@ -39,7 +40,7 @@ int ZRChoicesNoshow::DoModal() {
 }
 
 bool ZRChoicesNoshow::OnInitDialog() {
-    platform::ui::Dialog::OnInitDialog();
+    platform::ui::Question::OnInitDialog();
     // No is a button here: Escape and the close button do not answer it.
     platform::ui::AnswerOnlyByButtons(this);
     return true;
@@ -47,7 +48,7 @@ bool ZRChoicesNoshow::OnInitDialog() {
 
 void ZRChoicesNoshow::OnCancel() {
     UpdateData(true);
-    platform::ui::Dialog::OnCancel();
+    platform::ui::Question::OnCancel();
 }
 
 void ZRChoicesNoshow::DoDataExchange(platform::ui::DataExchange& dx) {

@@ -6,7 +6,7 @@
 
 // A yes/no prompt the user can silence with a check box; the choice is kept in the settings section
 // of the prompt ("Message%d"), and a silenced prompt answers No without showing.
-class ZRChoicesNoshow : public platform::ui::Dialog {
+class ZRChoicesNoshow : public platform::ui::Question {
 public:
     enum : int { IDD = 303, IDC_MESSAGE = 1116, IDC_NOTE = 1132, IDC_NOSHOW = 1083 };
 

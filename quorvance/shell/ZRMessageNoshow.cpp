@@ -6,11 +6,11 @@ using platform::core::IDOK;
 using platform::ui::ControlSpec;
 
 ZRMessageNoshow::ZRMessageNoshow(const std::string& section, const std::string& message, QWidget* parent)
-    : platform::ui::Dialog(IDD, "Information",
-                           {ControlSpec::Static(IDC_MESSAGE, message), ControlSpec::Static(IDC_NOTE, {}),
-                            ControlSpec::Check(IDC_NOSHOW, "Don't show this message again"),
-                            ControlSpec::DefaultButton(IDOK, "OK")},
-                           parent),
+    : platform::ui::Question(IDD, "Information",
+                             {ControlSpec::Static(IDC_MESSAGE, message), ControlSpec::Static(IDC_NOTE, {}),
+                              ControlSpec::Check(IDC_NOSHOW, "Don't show this message again"),
+                              ControlSpec::DefaultButton(IDOK, "OK")},
+                             parent),
       m_Section(section), m_Message(message) {}
 
 void ZRMessageNoshow::Show() {

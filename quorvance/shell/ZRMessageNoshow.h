@@ -6,7 +6,7 @@
 
 // An information box the user can silence with a check box; the choice is kept in the settings
 // section of the message ("Message%d").
-class ZRMessageNoshow : public platform::ui::Dialog {
+class ZRMessageNoshow : public platform::ui::Question {
 public:
     enum : int { IDD = 276, IDC_MESSAGE = 1053, IDC_NOTE = 1132, IDC_NOSHOW = 1054 };
 

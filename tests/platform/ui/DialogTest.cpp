@@ -24,6 +24,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace unit_DialogTest {
 
@@ -333,15 +335,17 @@ TEST(QtModalHook, F1InAModalDialogAsksForTheDialogsOwnHelp) {
     SetHelpHandler(previousHelp);
 }
 
-// The plain letter of a button's access key answers a dialog as it answers a message box, from the
-// check box or a button that has the focus, beside a text field too; typed into the field it stays
-// typing, and with Ctrl, or a letter of no button, it presses nothing.
-TEST(QtModalHook, APlainLetterPressesTheButtonOfItsAccessKey) {
+// The plain letter of a button's access key answers a question (a Yes/No prompt) as it answers a
+// message box, from the check box or a button that has the focus, beside a text field too; typed into
+// the field it stays typing, and with Ctrl, or a letter of no button, it presses nothing. Any other
+// dialog takes Alt and the letter only: a plain letter on a button or a check box presses nothing.
+TEST(QtModalHook, APlainLetterPressesTheButtonOfItsAccessKeyOnlyInAQuestion) {
     TestApp();
     ModalHook* previous = InstallQtModalHook();
     constexpr int kField = 1012, kNoShow = 1083, kStayedUp = 99;
     const struct {
         const char* name;
+        bool question;
         bool field; // the dialog has a text field
         int focus;
         Qt::Key key;
@@ -349,13 +353,22 @@ TEST(QtModalHook, APlainLetterPressesTheButtonOfItsAccessKey) {
         int answer; // kStayedUp: no button was pressed
         const char* typed;
     } cases[] = {
-        {"N on the check box", false, kNoShow, Qt::Key_N, Qt::NoModifier, IDCANCEL, ""},
-        {"Y on the check box", false, kNoShow, Qt::Key_Y, Qt::NoModifier, IDOK, ""},
-        {"Shift+Y on the No button", false, IDCANCEL, Qt::Key_Y, Qt::ShiftModifier, IDOK, ""},
-        {"Ctrl+N on the check box", false, kNoShow, Qt::Key_N, Qt::ControlModifier, kStayedUp, ""},
-        {"a letter of no button", false, kNoShow, Qt::Key_Q, Qt::NoModifier, kStayedUp, ""},
-        {"N on the check box beside a field", true, kNoShow, Qt::Key_N, Qt::NoModifier, IDCANCEL, ""},
-        {"Y typed into the field", true, kField, Qt::Key_Y, Qt::NoModifier, kStayedUp, "y"},
+        {"N on the check box", true, false, kNoShow, Qt::Key_N, Qt::NoModifier, IDCANCEL, ""},
+        {"Y on the check box", true, false, kNoShow, Qt::Key_Y, Qt::NoModifier, IDOK, ""},
+        {"Shift+Y on the No button", true, false, IDCANCEL, Qt::Key_Y, Qt::ShiftModifier, IDOK, ""},
+        {"Alt+N on the check box", true, false, kNoShow, Qt::Key_N, Qt::AltModifier, IDCANCEL, ""},
+        {"Ctrl+N on the check box", true, false, kNoShow, Qt::Key_N, Qt::ControlModifier, kStayedUp, ""},
+        {"a letter of no button", true, false, kNoShow, Qt::Key_Q, Qt::NoModifier, kStayedUp, ""},
+        {"N on the check box beside a field", true, true, kNoShow, Qt::Key_N, Qt::NoModifier, IDCANCEL, ""},
+        {"Y typed into the field", true, true, kField, Qt::Key_Y, Qt::NoModifier, kStayedUp, "y"},
+        {"not a question: N on the check box", false, false, kNoShow, Qt::Key_N, Qt::NoModifier, kStayedUp,
+         ""},
+        {"not a question: Y on the No button", false, false, IDCANCEL, Qt::Key_Y, Qt::NoModifier, kStayedUp,
+         ""},
+        {"not a question: N on Yes beside a field", false, true, IDOK, Qt::Key_N, Qt::NoModifier, kStayedUp,
+         ""},
+        {"not a question: Alt+N on the check box", false, false, kNoShow, Qt::Key_N, Qt::AltModifier,
+         IDCANCEL, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,22 +378,42 @@ TEST(QtModalHook, APlainLetterPressesTheButtonOfItsAccessKey) {
         controls.insert(controls.end(),
                         {ControlSpec::Check(kNoShow, "Don't show this message again"),
                          ControlSpec::DefaultButton(IDOK, "&Yes"), ControlSpec::Button(IDCANCEL, "&No")});
-        Dialog dialog(303, "Quorvance", std::move(controls));
+        std::unique_ptr<Dialog> dialog =
+            c.question ? std::make_unique<Question>(303, "Quorvance", std::move(controls))
+                       : std::make_unique<Dialog>(303, "Quorvance", std::move(controls));
         std::string typed;
         WhenModal([&] {
-            dialog.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            dialog.FocusItem(c.focus);
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            dialog->FocusItem(c.focus);
             QApplication::processEvents();
             QWidget* target = QApplication::focusWidget();
-            EXPECT_EQ(target, dialog.Item(c.focus));
-            QTest::keyClick(target ? target : &dialog, c.key, c.modifiers);
-            typed = dialog.GetItemText(kField);
-            if (!dialog.IsEnded())
-                dialog.EndDialog(kStayedUp);
+            EXPECT_EQ(target, dialog->Item(c.focus));
+            QTest::keyClick(target ? target : dialog.get(), c.key, c.modifiers);
+            // A mnemonic's click comes after the button's short press animation.
+            static_cast<void>(QTest::qWaitFor([&] { return dialog->IsEnded(); }, 300));
+            typed = dialog->GetItemText(kField);
+            if (!dialog->IsEnded())
+                dialog->EndDialog(kStayedUp);
         });
-        EXPECT_EQ(dialog.DoModal(), c.answer);
+        EXPECT_EQ(dialog->DoModal(), c.answer);
         EXPECT_EQ(typed, c.typed);
+    }
+    // A message box is a question too.
+    for (const auto& [key, answer] : {std::pair{Qt::Key_N, IDNO}, std::pair{Qt::Key_Y, IDYES}}) {
+        SCOPED_TRACE(answer == IDNO ? "N in a box" : "Y in a box");
+        WhenModal([key = key, other = answer == IDNO ? QMessageBox::Yes : QMessageBox::No] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+            QWidget* target = QApplication::focusWidget();
+            QTest::keyClick(target ? target : box, key);
+            static_cast<void>(QTest::qWaitFor([box] { return !box->isVisible(); }, 300));
+            // Left up, it is answered the other way, so the test sees it.
+            if (box->isVisible())
+                box->button(other)->click();
+        });
+        EXPECT_EQ(MessageBox("Reset drive now?", "", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), answer);
     }
     SetModalHook(previous);
 }

@@ -94,8 +94,8 @@ TEST_F(NoshowPrompt, AYesNoPromptTakesNoEscapeAndNoCloseButton) {
     EXPECT_TRUE(upAfterClose);
 }
 
-// Its letters answer it without Alt, as a message box's do, and a No typed after ticking the box
-// takes the tick along.
+// A question: its letters answer it without Alt, as a message box's do, and a No typed after ticking
+// the box takes the tick along.
 TEST_F(NoshowPrompt, APlainLetterAnswersTheYesNoPrompt) {
     for (const auto& [key, tick, answer] :
          {std::tuple{Qt::Key_Y, false, IDYES}, std::tuple{Qt::Key_N, true, IDNO}}) {

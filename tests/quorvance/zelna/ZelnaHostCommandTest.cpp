@@ -10,6 +10,7 @@
 #include "wirelink/ZelnaComm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -127,6 +128,32 @@ TEST_F(ZelnaHostCommand, ThePreviewFollowsTheCommandText) {
     EXPECT_EQ(frame.substr(1, frame.size() - 3), "0A#VER:");
     EXPECT_EQ(frame.substr(frame.size() - 2, 1), dialog->GetItemText(D::IDC_COMMAND_CHECKSUM));
     EXPECT_EQ(History()->item(0)->text(), "0A#VER");
+}
+
+// A command sent by a click leaves the focus on Send: a plain letter typed next (the next command
+// begun before a click into the field) neither sends it again nor closes the terminal; Alt and the
+// letter do.
+TEST_F(ZelnaHostCommand, APlainLetterOnSendNeitherSendsNorCloses) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    Type(D::IDC_NODE, "04");
+    Type(D::IDC_COMMAND, "#VER");
+    QWidget* send = dialog->Item(D::IDC_SEND);
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_EQ(sim.RequestCount(), 1u);
+    ASSERT_EQ(QApplication::focusWidget(), send);
+    for (Qt::Key key : {Qt::Key_S, Qt::Key_O}) {
+        QTest::keyClick(send, key);
+        // Longer than a mnemonic's press animation, after which its click would come.
+        QTest::qWait(300);
+        EXPECT_EQ(sim.RequestCount(), 1u) << QKeySequence(key).toString().toStdString();
+        EXPECT_TRUE(dialog->isVisible()) << QKeySequence(key).toString().toStdString();
+    }
+    QTest::keyClick(send, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.RequestCount() == 2u; }, 1000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 1000));
 }
 
 TEST_F(ZelnaHostCommand, CommandsThatCannotBeSentSayWhy) {

@@ -31,6 +31,9 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -223,6 +226,32 @@ TEST_F(ZelnaWizardTest, NextThroughEveryPageChangesNothingInTheDrive) {
     EXPECT_EQ(Read(m_Drive->GetOperationModes()), "Follower/None");
     EXPECT_EQ(Read(CommandType()), "Step/Direction. Negative Logic");
     EXPECT_EQ(zelna.Stores(2), stores + 1) << "Finish still saves the parameters";
+}
+
+// A wizard page is no question: a plain N on a radio button just clicked leaves the page and writes
+// nothing to the drive; Alt+N is Next.
+TEST_F(ZelnaWizardTest, APlainLetterOnAPageIsNoNext) {
+    ModalScript modals;
+    Run(modals, [&](ZelnaWizard& sheet) {
+        ASSERT_EQ(Next(sheet), IDD_ZELNA_WIZARD_MODE);
+        auto* page = dynamic_cast<ZelnaWizardMode*>(sheet.GetActivePage());
+        ASSERT_NE(page, nullptr);
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        QWidget* radio = page->Item(IDC_FENWA_WIZARD_ANALOG_VELOCITY);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(5, radio->height() / 2));
+        EXPECT_EQ(QApplication::focusWidget(), radio);
+        EXPECT_EQ(page->GetMode(), IDC_FENWA_WIZARD_ANALOG_VELOCITY);
+        Sent();
+        QTest::keyClick(radio, Qt::Key_N);
+        // Longer than a mnemonic's press animation, after which its click would come.
+        QTest::qWait(300);
+        EXPECT_EQ(Page(sheet), IDD_ZELNA_WIZARD_MODE);
+        EXPECT_EQ(Sent(), std::vector<std::string>{});
+        QTest::keyClick(radio, Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Page(sheet) == IDD_ZELNA_WIZARD_VALUE; }, 1000));
+        sheet.ClickButton(IDCANCEL);
+    });
 }
 
 TEST_F(ZelnaWizardTest, AStepFollowerChoosesItsLogic) {
