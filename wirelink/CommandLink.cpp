@@ -144,17 +144,28 @@ bool CommandLink::IsFrameStatus(unsigned char c) const {
     return c == SI;
 }
 
-uint16_t CommandLink::RunFrame() {
+uint16_t CommandLink::RunFrame(short node) {
     m_text.clear();
+    // A bare ACK carries no node: where a frame is wanted it may be the late answer of an earlier
+    // exchange, so a reply that follows it within the gap is this request's. Alone, it is the answer.
+    bool ackFirst = false;
     for (;;) {
         uint16_t value = m_reader.Read();
-        if (value == TimedByteReader::TotalTimeout)
-            return Total;
-        if (value == TimedByteReader::GapTimeout)
-            return Gap;
+        if (value == TimedByteReader::TotalTimeout || value == TimedByteReader::GapTimeout) {
+            if (ackFirst) {
+                m_text.assign(1, static_cast<char>(ACK));
+                return Bad;
+            }
+            return value == TimedByteReader::TotalTimeout ? Total : Gap;
+        }
         if (value > 255)
             return value == TimedByteReader::FrameGood ? Ack : Bad;
         unsigned char c = static_cast<unsigned char>(value);
+        if (m_text.empty() && c == ACK) {
+            ackFirst = true;
+            m_reader.RestartGap();
+            continue;
+        }
         if (m_text.empty() && IsFrameStatus(c)) {
             m_text.push_back(static_cast<char>(c));
             return Bad;
@@ -167,9 +178,14 @@ uint16_t CommandLink::RunFrame() {
             return Bad;
         const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
         int length = static_cast<int>(m_text.size());
-        if (CalcChecksum(bytes, length - 2) == bytes[length - 2])
+        if (CalcChecksum(bytes, length - 2) != bytes[length - 2])
+            return Zelna() ? NakOrChecksum : Bad;
+        if (FromNode(m_text, node))
             return Ack;
-        return Zelna() ? NakOrChecksum : Bad;
+        if (bytes[0] != STX)
+            return Bad;
+        // Another drive's reply, late for its own exchange: this request reads on for its own.
+        m_text.clear();
     }
 }
 
@@ -240,9 +256,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
     int tries = 0;
     for (;;) {
         Try why;
-        uint16_t result = RunFrame();
-        if (result == Ack && !FromNode(m_text, node))
-            ThrowBadResponse();
+        uint16_t result = RunFrame(node);
         if (result == Ack) {
             bool polled = m_text.find("BSY") != std::string::npos || m_text.find("TOK") != std::string::npos;
             reply.assign(Field(m_text, polled ? 4 : 7));
@@ -288,9 +302,7 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
     int tries = 0;
     for (;;) {
         Try why;
-        uint16_t result = RunFrame();
-        if (result == Ack && !FromNode(m_text, node))
-            ThrowBadResponse();
+        uint16_t result = RunFrame(node);
         if (result == Ack) {
             std::string_view state = Field(m_text, 4);
             if (state == "BSY") {

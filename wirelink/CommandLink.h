@@ -80,7 +80,9 @@ private:
     // Reads status answers, trying again as the dialect asks, until one settles the exchange: its
     // command error, 0 for ACK. A total time-out counts as silence only where the caller says so.
     int StatusTries(short node, bool totalIsSilence);
-    uint16_t RunFrame();
+    // Reads the node's framed reply, or the status that answers instead. A well-formed frame of
+    // another node is passed over.
+    uint16_t RunFrame(short node);
     bool IsFrameStatus(unsigned char c) const;
     // Counts the try; true when another one is allowed.
     bool NextTry(short node, int& tries) const;

@@ -12,7 +12,10 @@
 #include "wirelink/SerialComm.h"
 #include "wirelink/ZelnaComm.h"
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <thread>
 
 namespace unit_CommandLinkTest {
 
@@ -264,21 +267,45 @@ TEST_P(CommandLinkTest, BadTextReplies) {
     }
 }
 
-// A well-formed reply framed by another node carries that drive's values, not the asked one's.
-TEST_P(CommandLinkTest, AReplyFramedForAnotherNodeIsABadResponse) {
+// A well-formed reply framed by another node belongs to that drive's exchange: it is passed over, and
+// the request reads on for its own reply within its time-outs.
+TEST_P(CommandLinkTest, AReplyFramedForAnotherNodeIsPassedOver) {
     MakeActive();
-    AnswerWith(CommandAnswer::Text("#MV 1234"));
     std::string reply = "old";
-    drive.Misbehave(Fault::OtherNode);
-    EXPECT_COMM_ERROR(Response(1, "MV", reply), ZRCommError::ProtocolError, "Bad response from the drive");
-    EXPECT_EQ(reply, "old");
+    AnswerWith(
+        CommandAnswer::Raw(CommandDriveSim::Frame(2, "#MV 99") + CommandDriveSim::Frame(1, "#MV 1234")));
+    size_t before = drive.RequestCount();
     EXPECT_EQ(Response(1, "MV", reply), 0);
     EXPECT_EQ(reply, "1234");
+    EXPECT_EQ(drive.RequestCount(), before + 1);
 
-    drive.SetHandler(nullptr);
-    drive.SetLongCommand("SV", 1);
-    drive.Misbehave(Fault::OtherNode, 2); // the acknowledgement is a status byte: the poll's reply
-    EXPECT_COMM_ERROR(UntilTok(1, "SV", "0042"), ZRCommError::ProtocolError, "Bad response from the drive");
+    // Nothing of its own follows: that is silence, so an active node is asked again.
+    AnswerWith(CommandAnswer::Text("#MV 5678"));
+    drive.Misbehave(Fault::OtherNode);
+    before = drive.RequestCount();
+    EXPECT_EQ(Response(1, "MV", reply), 0);
+    EXPECT_EQ(reply, "5678");
+    EXPECT_EQ(drive.RequestCount(), before + 2);
+    link()->Init(&port);
+    drive.Misbehave(Fault::OtherNode);
+    reply = "old";
+    EXPECT_COMM_ERROR(Response(1, "MV", reply), ZRCommError::NoResponse, "No response from drive");
+    EXPECT_EQ(reply, "old");
+
+    // Another drive's "TOK", behind a bare ACK, does not end this command's polls.
+    std::atomic<bool> polled{false};
+    drive.SetHandler([&polled](const CommandRequest& r) {
+        if (r.command != "SV")
+            return std::optional<CommandAnswer>(CommandAnswer::Status(sym::ACK));
+        if (polled.exchange(true))
+            return std::optional<CommandAnswer>(CommandAnswer::Text("#TOK"));
+        return std::optional<CommandAnswer>(CommandAnswer::Raw("\x06" + CommandDriveSim::Frame(2, "#TOK") +
+                                                               CommandDriveSim::Frame(1, "#BSY")));
+    });
+    MakeActive();
+    before = drive.RequestCount();
+    EXPECT_EQ(UntilTok(1, "SV", "0042"), 0);
+    EXPECT_EQ(drive.RequestCount(), before + 3);
 }
 
 TEST_P(CommandLinkTest, StatusByteWhereATextReplyWasExpected) {
@@ -300,12 +327,18 @@ TEST_P(CommandLinkTest, StatusByteWhereATextReplyWasExpected) {
         else
             EXPECT_EQ(Response(1, "MV", reply), c.error) << int(c.status);
     }
+    // A bare ACK carries no node and may be what an earlier exchange left on its way: a reply that
+    // follows it within the gap is this request's.
+    AnswerWith(CommandAnswer::Raw("\x06" + CommandDriveSim::Frame(1, "#MV 7")));
+    std::string reply;
+    EXPECT_EQ(Response(1, "MV", reply), 0);
+    EXPECT_EQ(reply, "7");
     if (zelna()) {
         drive.SetHandler({});
         MakeActive();
         AnswerWith(CommandAnswer::Text("#MV 7"));
         drive.MisbehaveStatus(sym::NAK);
-        std::string reply;
+        reply.clear();
         EXPECT_EQ(Response(1, "MV", reply), 0);
         EXPECT_EQ(reply, "7");
     }
@@ -479,6 +512,122 @@ TEST(TerminalOnASharedLine, EachCommandShowsItsOwnReply) {
         reply.clear();
         EXPECT_NO_THROW(terminal(c.secondZelna, "THIRD", reply));
         EXPECT_EQ(reply, own(c.secondZelna, "THIRD"));
+        FenwaComm::DestroyInstance();
+        ZelnaComm::DestroyInstance();
+    }
+}
+
+// A reply that comes after its request gave up or tried again reaches the line while the next
+// request, on another thread, is already out: it is never taken as that request's answer, whichever
+// drive or family sent it, and the request gets its own.
+TEST(CommandLinkOnASharedLine, ALateReplyIsNeverTakenByTheNextRequest) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    struct Exchange {
+        bool zelna;
+        short node;
+        const char* command;
+    };
+    const Exchange fenwa3{false, 3, "SET0C9"}, fenwa5{false, 5, "SET0C9"}, zelna4{true, 4, "SET201"},
+        jog3{false, 3, "JOG+"};
+    const struct {
+        const char* name;
+        Exchange first;
+        bool retried; // its node is active, so it tries again and takes the first answer
+        Exchange second;
+    } cases[] = {
+        {"a Fenwa read given up, then a Zelna read", fenwa3, false, zelna4},
+        {"a Fenwa read tried again, then a Zelna read", fenwa3, true, zelna4},
+        {"a Zelna read tried again, then a Fenwa read", zelna4, true, fenwa3},
+        {"a Fenwa read tried again, then another Fenwa node's read", fenwa3, true, fenwa5},
+        {"a jog acknowledged on its second try, then a read of that drive", jog3, true, fenwa3},
+        {"a jog given up, then a Zelna read", jog3, false, zelna4},
+    };
+    const std::map<short, std::string> values = {{3, "3E8"}, {4, "1500"}, {5, "7D0"}};
+    const auto link = [](const Exchange& e) {
+        return e.zelna ? static_cast<CommandLink*>(ZelnaComm::Instance()) : FenwaComm::Instance();
+    };
+    // The exchange's reply (or "ACK"), its command error after a space when there is one.
+    const auto run = [](const Exchange& e) {
+        std::string reply;
+        int error = 0;
+        const bool read = std::string_view(e.command).starts_with("SET");
+        if (e.zelna) {
+            auto code = ZelnaComm::NoError;
+            if (read)
+                ZelnaComm::Instance()->SendAndGetResponse(e.node, e.command, reply, code);
+            else
+                ZelnaComm::Instance()->SendAndGetAck(e.node, e.command, code);
+            error = code;
+        } else {
+            auto code = FenwaComm::NoError;
+            if (read)
+                FenwaComm::Instance()->SendAndGetResponse(e.node, e.command, reply, code);
+            else
+                FenwaComm::Instance()->SendAndGetAck(e.node, e.command, code);
+            error = code;
+        }
+        if (!read)
+            reply = "ACK";
+        return error ? reply + " " + std::to_string(error) : reply;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{3, 5},
+                                                     std::set<uint8_t>{4}};
+        line.Fenwa().SetParameter(3, 0xC9, values.at(3));
+        line.Fenwa().SetParameter(5, 0xC9, values.at(5));
+        line.Zelna().SetParameter(4, 201, values.at(4));
+        SerialComm port;
+        port.Init(line.Path(), 38400);
+        FenwaComm::Instance()->Init(&port);
+        ZelnaComm::Instance()->Init(&port);
+        // A quarter speed: the gap is 800 ms of line time, far more than the late answers take.
+        FakeClock slow(0.25);
+        link(c.second)->RefreshNode(c.second.node);
+        if (c.retried)
+            link(c.first)->RefreshNode(c.first.node);
+
+        // The first request's answer, and its second try's too, leave 250 ms late. The clock jumps
+        // past the gap while the drive takes the first request, so that request gives up (or tries
+        // again) before its answer comes.
+        std::atomic<bool> asked{false};
+        auto& firstDrive = c.first.zelna ? static_cast<CommandDriveSim&>(line.Zelna()) : line.Fenwa();
+        firstDrive.SetHandler([&](const CommandRequest&) {
+            if (!asked.exchange(true)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                slow.Advance(250);
+            }
+            return std::optional<CommandAnswer>();
+        });
+        line.SetHostile(Hostile::Late, c.retried ? 2 : 1, 1, std::chrono::milliseconds(250));
+        std::string first;
+        std::thread firstThread([&] {
+            try {
+                first = run(c.first);
+            } catch (const ZRCommError& e) {
+                first = e.GetMessage();
+            }
+        });
+        // The second request waits for the line and goes out as soon as the first gives it back.
+        ASSERT_TRUE(WaitFor([&] { return asked.load(); }));
+        std::string second;
+        EXPECT_NO_THROW(second = run(c.second));
+        firstThread.join();
+        const bool read = std::string_view(c.first.command).starts_with("SET");
+        EXPECT_EQ(first, !c.retried ? "No response from drive" : read ? values.at(c.first.node) : "ACK");
+        EXPECT_EQ(second, values.at(c.second.node));
+        // Every frame reaches the simulated Fenwa drives, whichever family it is for.
+        const auto sent = [&line](const Exchange& e) {
+            const auto requests = line.Fenwa().Requests();
+            return std::count_if(requests.begin(), requests.end(), [&e](const CommandRequest& r) {
+                return r.node == e.node && r.command == e.command;
+            });
+        };
+        EXPECT_EQ(sent(c.first), c.retried ? 2 : 1);
+        EXPECT_EQ(sent(c.second), 1) << "the second request is answered at its first try";
+        // Nothing is left over to answer a later request either.
+        line.Calm();
+        EXPECT_EQ(run(c.second), values.at(c.second.node));
         FenwaComm::DestroyInstance();
         ZelnaComm::DestroyInstance();
     }
