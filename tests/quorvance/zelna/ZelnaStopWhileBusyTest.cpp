@@ -557,7 +557,8 @@ INSTANTIATE_TEST_SUITE_P(Losses, ZelnaHeldJogLost,
 
 // What opens a box while Jog Forward is held and the drive jogs: work posted for the free line (a
 // question the line asks, such as another drive's lost link), a timer whose work reads the drive and
-// then tells something, or a read of the held drive whose answers are lost while the drive hears.
+// then tells of the line on its own, or a read of the held drive whose answers are lost while the
+// drive hears.
 enum class BoxFrom { PostedWork, Timer, FailedRead };
 struct BoxOverHold {
     const char* name;
@@ -628,7 +629,7 @@ TEST_P(ZelnaBoxOverHold, TheDriveHoldsBeforeTheBoxShows) {
     case BoxFrom::Timer:
         QTimer::singleShot(1, services, [limit] {
             limit->Refresh(true);
-            platform::core::MessageBox("A box over the hold", {}, platform::core::MB_RETRYCANCEL);
+            platform::core::UnaskedMessageBox("A box over the hold", platform::core::MB_RETRYCANCEL);
         });
         break;
     case BoxFrom::FailedRead:
