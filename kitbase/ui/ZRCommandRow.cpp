@@ -80,6 +80,11 @@ void ZRCommandRow::OnLButtonUp(unsigned long) {
         m_pOwner->DoCommand2(m_Command, 1);
 }
 
+void ZRCommandRow::StopAtOnce() {
+    if (m_pOwner && m_Kind == Kind::HoldToRun)
+        m_pOwner->DoCommand2(m_Command, kStopAtOnce);
+}
+
 int ZRCommandRow::LButtonUp(unsigned int, const QPoint&, unsigned int) {
     return 0;
 }

@@ -14,6 +14,9 @@ class ZRNodeMgr;
 class ZRCommandRow : public ZRGridRow {
 public:
     enum class Kind { Plain, Stop, HoldToRun };
+    // DoCommand2's phase when a box opens over a HoldToRun row's hold: the owner writes the
+    // command's stop to the drive at once, without waiting for an answer.
+    static constexpr unsigned int kStopAtOnce = 2;
     // The owner is not owned; a click needs one. A Stop row's command stops what its window
     // started: a click given while the line is busy is never dropped (platform::ui::MarkStopControl).
     // A HoldToRun row runs while it is held, so letting go of it is such a stop.
@@ -23,6 +26,8 @@ public:
     void OnClickedButton(unsigned long column) override;
     void OnLButtonDown(unsigned long column) override;
     void OnLButtonUp(unsigned long column) override;
+    // A box opens over the row's hold (kStopAtOnce).
+    void StopAtOnce();
     void SetRow(int row) override;
 
     virtual int LButtonUp(unsigned int flags, const QPoint& point, unsigned int hit);

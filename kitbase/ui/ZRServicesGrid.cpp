@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <iterator>
@@ -129,6 +130,16 @@ QObject* ZRServicesGrid::HoldLetGo(ZRGridRow* row) {
     return command && command->IsHoldToRun() ? command->GetStopControl(true) : nullptr;
 }
 
+bool ZRServicesGrid::BeginHold(ZRGridRow* row, int at, int key) {
+    auto* command = dynamic_cast<ZRCommandRow*>(row);
+    QObject* letGo = HoldLetGo(row);
+    // The let-go is the row's own: while it lives, so does the row.
+    return platform::ui::Hold::Begin(this, letGo, key, at, [alive = QPointer<QObject>(letGo), command] {
+        if (alive)
+            command->StopAtOnce();
+    });
+}
+
 void ZRServicesGrid::ClearPressed() {
     m_bPressed = false;
     m_PressRow = 0;
@@ -152,7 +163,7 @@ void ZRServicesGrid::mousePressEvent(QMouseEvent* event) {
             ClearPressed();
             return;
         }
-        if (QObject* letGo = HoldLetGo(target); letGo && !platform::ui::Hold::Begin(this, letGo, 0, row)) {
+        if (HoldLetGo(target) && !BeginHold(target, row, 0)) {
             // A hold in progress, or a button pressed during one: this press starts nothing.
             ClearPressed();
             return;
@@ -211,7 +222,7 @@ bool ZRServicesGrid::ProcessKeys(QWidget* sender, QKeyEvent& event) {
     if (key == Qt::Key_Space && command && command->IsHoldToRun()) {
         // Held down by the key as by the pointer, until the hold ends. The key's repeats are no
         // presses.
-        if (!event.isAutoRepeat() && platform::ui::Hold::Begin(this, HoldLetGo(command), key, row)) {
+        if (!event.isAutoRepeat() && BeginHold(command, row, key)) {
             ShowButtonHeld(row, col, true);
             command->OnLButtonDown(static_cast<unsigned long>(col));
         }

@@ -63,6 +63,8 @@ protected:
 private:
     // What lets go of the row's button when it is a hold-to-run one; null for other rows.
     static QObject* HoldLetGo(ZRGridRow* row);
+    // Starts the hold of the row's button, with its stop for a box that opens over it.
+    bool BeginHold(ZRGridRow* row, int at, int key);
     void ClearPressed();
     void FocusArrived(QWidget* old);
 

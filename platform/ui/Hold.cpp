@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace platform::ui {
 
@@ -28,9 +30,17 @@ struct Held {
     int key = 0;
     // The held row of a widget with rows; 0 for none.
     int row = 0;
+    // Writes the hold's stop to its drive at once when a box opens.
+    std::function<void()> stopAtOnce;
     bool active = false;
 };
 Held g_hold;
+// The stops of motion that runs by itself, by the object whose life they share.
+struct Runner {
+    QPointer<QObject> context;
+    std::function<void()> stop;
+};
+std::vector<Runner> g_runners;
 // Keys pressed during a hold, which start none until they are released and pressed again, with
 // the time stamp of their last event: a press with that stamp is a repeat, or the same press handed
 // to the next receiver (the window, then its widget).
@@ -155,7 +165,7 @@ bool WatchKey(QObject* receiver, const QKeyEvent& key) {
 
 } // namespace
 
-bool Hold::Begin(QWidget* widget, QObject* letGo, int key, int row) {
+bool Hold::Begin(QWidget* widget, QObject* letGo, int key, int row, std::function<void()> stopAtOnce) {
     if (g_hold.active && !g_hold.widget)
         Forget(); // destroyed without being hidden first: its let-go went with it
     if (g_hold.active || !widget || !letGo)
@@ -168,6 +178,7 @@ bool Hold::Begin(QWidget* widget, QObject* letGo, int key, int row) {
     g_hold.letGo = letGo;
     g_hold.key = key;
     g_hold.row = row;
+    g_hold.stopAtOnce = std::move(stopAtOnce);
     g_hold.active = true;
     return true;
 }
@@ -191,7 +202,29 @@ bool Hold::ReleaseWaits() {
 }
 
 void Hold::BoxOpens() {
+    // What moves is told to stop before the box shows: the user cannot reach its let-go under the
+    // box, and a let-go kept for the line waits for the box. Inside an exchange of this thread the
+    // stop would split it: the kept let-go then goes first after the box.
+    if (!IsBusyPumping()) {
+        if (g_hold.active && g_hold.widget && g_hold.stopAtOnce) {
+            const std::function<void()> stop = std::move(g_hold.stopAtOnce);
+            g_hold.stopAtOnce = nullptr;
+            stop();
+        }
+        std::erase_if(g_runners, [](const Runner& runner) { return !runner.context; });
+        const std::vector<Runner> runners = g_runners;
+        for (const Runner& runner : runners)
+            if (runner.context)
+                runner.stop();
+    }
     LetGoNow();
+}
+
+void Hold::RunsUntilStopped(QObject* context, std::function<void()> stop) {
+    std::erase_if(g_runners,
+                  [context](const Runner& runner) { return !runner.context || runner.context == context; });
+    if (context && stop)
+        g_runners.push_back({context, std::move(stop)});
 }
 
 void Hold::CurrentRow(const QWidget* widget, int row) {

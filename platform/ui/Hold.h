@@ -1,6 +1,8 @@
 // The hold of a hold-to-run control (a jog button), which runs while the user holds it down.
 #pragma once
 
+#include <functional>
+
 class QEvent;
 class QObject;
 class QWidget;
@@ -15,13 +17,18 @@ namespace platform::ui {
 // leaves the widget that took the press, the widget's current row leaves the held row, its window
 // is no longer active, it is hidden or closed, or a box opens. The let-go is pressed at once on a
 // free line and kept as the user's stop while the line is busy (docs/design-notes.md, "Kept input").
+// The user cannot reach a let-go under a box, and a kept one waits for the box: when a box opens,
+// the hold's stopAtOnce (its stop written to the drive without waiting for an answer) runs before
+// the box shows, whatever the box is about, and so does the stop of each motion that runs by itself
+// (RunsUntilStopped).
 class Hold {
 public:
     // Starts the hold of widget (the one that took the press) by key, or by the pointer (key 0), on
     // its row (0: a widget without rows). False, and nothing starts, while a hold is in progress or
     // when the key or button was pressed during one. Begin before starting what the hold runs: a
     // question that starting asks lets go of it.
-    static bool Begin(QWidget* widget, QObject* letGo, int key = 0, int row = 0);
+    static bool Begin(QWidget* widget, QObject* letGo, int key = 0, int row = 0,
+                      std::function<void()> stopAtOnce = {});
     // Lets go of letGo's hold, if it is the one held, for a reason its widget sees (the pointer
     // slid off the button).
     static void LetGo(const QObject* letGo);
@@ -37,6 +44,9 @@ public:
     // was let go of while the key stayed down. BoxOpens comes first when a box opens.
     static bool Watch(QObject* receiver, QEvent* event);
     static void BoxOpens();
+    // Motion that runs by itself until it is stopped (a jog thread's): stop runs when a box opens,
+    // before the box shows, for as long as context lives. A null stop forgets context's.
+    static void RunsUntilStopped(QObject* context, std::function<void()> stop);
     // widget's current row is now row: a hold of another of its rows ends.
     static void CurrentRow(const QWidget* widget, int row);
 };

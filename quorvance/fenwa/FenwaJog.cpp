@@ -46,6 +46,16 @@ void FenwaJog::SetState(State state) {
     }
 }
 
+void FenwaJog::HoldAtOnce() {
+    int moving = m_State.load();
+    while ((moving == Forward || moving == Reverse) && !m_State.compare_exchange_weak(moving, Hold)) {
+    }
+    const int taken = m_Taken.load();
+    // A Stop set the hold already, but the drive may not have taken it yet.
+    if (moving == Forward || moving == Reverse || taken == Forward || taken == Reverse)
+        m_Storage.WriteStop(m_Jog.text + ArgumentOf(Hold));
+}
+
 FenwaJog::Failure FenwaJog::Stop() {
     {
         std::lock_guard lock(m_WakeLock);
@@ -65,12 +75,17 @@ bool FenwaJog::Send(const Command& command, const std::string& argument) {
     // A jog the drive leaves unanswered may still move the motor: it is told to hold before the
     // user-interface thread asks about the drive.
     const bool moves = &command == &m_Jog && argument != ArgumentOf(Hold);
-    const FenwaStorage::HoldStart hold{m_Jog.text + ArgumentOf(Hold), failure.questions};
+    // A box held the jog at once: this start, set before, is not sent after the stop written then.
+    const FenwaStorage::HoldStart hold{m_Jog.text + ArgumentOf(Hold), failure.questions,
+                                       [this, &argument] { return ArgumentOf(m_State.load()) != argument; }};
     try {
         std::string reply;
         if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, command.mode,
                                      moves ? &hold : nullptr))
             return true;
+        // Held before it went out: nothing was sent, and nothing failed.
+        if (moves && quiet.GetLostCode() == 0 && hold.over())
+            return false;
         failure.lostCode = quiet.GetLostCode();
     } catch (const ZRError& error) {
         failure.message = error.GetComboMessage();
@@ -97,6 +112,9 @@ void FenwaJog::Run() {
                 break;
         }
         if (!Send(m_Jog, ArgumentOf(state))) {
+            // A jog held before it went out: the hold goes at once.
+            if (!m_Failure.failed)
+                continue;
             failed = true;
             break;
         }

@@ -13,6 +13,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/Hold.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/fenwa/FenwaAnalog.h"
@@ -353,6 +354,11 @@ void FenwaNodeMgr::OnJogFailed() {
 
 void FenwaNodeMgr::OnPanelOpened() {
     StartJog();
+    // The user cannot reach the panel's Stop under a box: a running jog holds before any box shows.
+    platform::ui::Hold::RunsUntilStopped(m_pPost.get(), [this] {
+        if (m_pJog)
+            m_pJog->HoldAtOnce();
+    });
     // A Stop kept while the line is busy holds the jog at once, so the thread sends no further jog
     // before the click is handed over.
     ZRPropertiesView* panel = GetPanelView();

@@ -31,8 +31,15 @@ bool StxCommand::ExecuteWithArgument(const std::string& argument, bool showError
 
 bool StxCommand::ExecuteHoldStart(const std::string& argument, const std::string& stopArgument,
                                   unsigned asked, bool showErrors) {
-    const StxStorage::HoldStart hold{m_Command + stopArgument, asked};
+    const StxStorage::HoldStart hold{m_Command + stopArgument, asked, {}};
     return Run(argument, showErrors, &hold);
+}
+
+bool StxCommand::WriteAtOnce(const std::string& argument) {
+    ZRDevice* device = GetDevice();
+    auto* storage =
+        device && !device->IsOffLine() ? dynamic_cast<StxStorage*>(device->GetStorage()) : nullptr;
+    return storage && storage->WriteStop(m_Command + argument);
 }
 
 unsigned StxCommand::GetQuestionCount() const {

@@ -8,6 +8,7 @@
 #include "platform/core/Text.h"
 #include "wirelink/CommandLink.h"
 #include "wirelink/SerialComm.h"
+#include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
 
 #include <bit>
@@ -16,6 +17,9 @@
 using platform::core::Format;
 
 namespace {
+
+// How long a stop written without its exchange waits for the drive's answer.
+constexpr uint32_t kStopAnswerMs = 100;
 
 // The calls of a quiet thread and the link failure its last call met.
 thread_local int t_quiet = 0;
@@ -84,9 +88,9 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             if (IsBroken())
                 return false;
             asked = m_Questions.load();
-            // A question since the press let go of the hold: its start is over, whatever Retry
-            // brought back.
-            if (hold && asked != hold->asked)
+            // A question since the press, or a box that stopped the hold at once, let go of it: its
+            // start is over, whatever Retry brought back.
+            if (hold && (asked != hold->asked || (hold->over && hold->over())))
                 return false;
             if (attempt == 1) {
                 ZREye::Instance()->Increment();
@@ -124,11 +128,22 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
     }
 }
 
-void StxStorage::WriteStop(const std::string& stop) {
+bool StxStorage::WriteStop(const std::string& stop) {
+    const auto line = HoldLine();
     try {
         m_pLink->WriteCommand(GetNode(), stop);
+        // A drive that hears it answers with one status byte, which the next exchange on the line
+        // would take for its own answer: it is taken here if it comes within a short wait.
+        SerialComm* port = m_pLink->GetCommObject();
+        WireClock& clock = WireClock::Get();
+        const uint32_t start = clock.Now();
+        unsigned char answer = 0;
+        while (!port->ReadByte(answer) && clock.Now() - start < kStopAnswerMs) {
+        }
+        return true;
     } catch (const ZRCommError&) {
-        // A port that cannot take it has failed for the start as well: the user hears of that.
+        // A port that cannot take it fails the exchanges as well: the user hears of that.
+        return false;
     }
 }
 

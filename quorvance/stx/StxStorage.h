@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -54,6 +55,9 @@ public:
     struct HoldStart {
         std::string stop;
         unsigned asked = 0;
+        // The hold ended another way (a box stopped it at once): the start goes out no more. Asked
+        // with the line held, so a start never follows the stop written then.
+        std::function<bool()> over;
     };
 
     ~StxStorage() override;
@@ -74,6 +78,10 @@ public:
     void ReportLoss(int code);
     // How many lost-link questions were asked so far; any thread may read it.
     unsigned GetQuestionCount() const { return m_Questions.load(); }
+    // Writes a hold's stop at once, as soon as the exchange in progress has ended, waiting no more
+    // than a moment for an answer the line may not give: no tries, no lost link, no question. Also
+    // to a drive taken for lost, which may still hear it. False when the port could not take it.
+    bool WriteStop(const std::string& stop);
 
     bool Create(int32_t cls, int32_t& instance) override;
     bool Delete(int32_t cls, int32_t instance) override;
@@ -166,8 +174,6 @@ private:
     // The exchange with one Retry, the line held for each try only.
     bool Send(const std::string& command, const std::string& data, std::string& reply, int mode,
               const HoldStart* hold = nullptr);
-    // Writes the stop of a hold start that failed on the line; the line is held.
-    void WriteStop(const std::string& stop);
 
     CommandLink* m_pLink;
     // Lost-link questions asked so far: an exchange sees whether one was asked while it waited.

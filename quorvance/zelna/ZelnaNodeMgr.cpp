@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
@@ -265,6 +266,14 @@ void ZelnaNodeMgr::DoCommand(unsigned int) {}
 void ZelnaNodeMgr::DoCommand2(unsigned int id, unsigned int phase) {
     if (!m_pDrive)
         return;
+    if (phase == ZRCommandRow::kStopAtOnce) {
+        // A box opens over the held jog: the drive holds before it shows. The release after it
+        // still stops the jog as usual.
+        const bool held = id == ID_FENWA_JOG_FORWARD || id == ID_FENWA_JOG_REVERSE;
+        if (held && (m_JogState == JogForward || m_JogState == JogReverse) && IsOnLine())
+            m_pDrive->GetJogCommand().WriteAtOnce("0");
+        return;
+    }
     const bool press = phase == 0;
     switch (id) {
     case ID_FENWA_JOG_FORWARD:

@@ -40,7 +40,8 @@ public:
     void Initialize() override {}
     void DoCommand(unsigned int id) override { calls.push_back("run " + std::to_string(id)); }
     void DoCommand2(unsigned int id, unsigned int extra) override {
-        calls.push_back((extra ? "up " : "down ") + std::to_string(id));
+        const char* phase = extra == ZRCommandRow::kStopAtOnce ? "stop " : extra ? "up " : "down ";
+        calls.push_back(phase + std::to_string(id));
     }
     std::vector<std::string> calls;
 };
@@ -278,6 +279,7 @@ TEST_F(ZRServicesGridInFrame, AHeldButtonIsLetGoOfOnceHoweverItsHoldEnds) {
          [&](bool) {
              EXPECT_TRUE(platform::ui::PumpWhileBusy());
              platform::ui::ModalScope box;
+             EXPECT_EQ(owner.calls.back(), "stop 1004") << "stopped at once before the box shows";
              RunEventsUntil([] { return false; }, 20ms);
              EXPECT_EQ(ups(), 0) << "kept for the line, a stop outliving the question";
          },
@@ -294,7 +296,12 @@ TEST_F(ZRServicesGridInFrame, AHeldButtonIsLetGoOfOnceHoweverItsHoldEnds) {
             if (end.keptForTheLine) {
                 EXPECT_TRUE(RunEventsUntil([&] { return ups() == 1; }, 2s));
             }
-            EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004", "up 1004"}));
+            // Only a box stops the hold at once, before its let-go.
+            const bool box = std::string(end.name).find("box") != std::string::npos;
+            const std::vector<std::string> ended =
+                box ? std::vector<std::string>{"down 1004", "stop 1004", "up 1004"}
+                    : std::vector<std::string>{"down 1004", "up 1004"};
+            EXPECT_EQ(owner.calls, ended);
             ready();
             EXPECT_FALSE(grid->IsPressed());
             EXPECT_EQ(grid->viewport()->grab(cell).toImage(), up) << "the button looks released";
@@ -303,11 +310,12 @@ TEST_F(ZRServicesGridInFrame, AHeldButtonIsLetGoOfOnceHoweverItsHoldEnds) {
                 key(grid, QEvent::KeyPress, true);
             }
             release(byKey);
-            EXPECT_EQ(owner.calls, (std::vector<std::string>{"down 1004", "up 1004"}));
+            EXPECT_EQ(owner.calls, ended);
             press(byKey);
             release(byKey);
-            EXPECT_EQ(owner.calls,
-                      (std::vector<std::string>{"down 1004", "up 1004", "down 1004", "up 1004"}));
+            std::vector<std::string> again = ended;
+            again.insert(again.end(), {"down 1004", "up 1004"});
+            EXPECT_EQ(owner.calls, again);
         }
 }
 

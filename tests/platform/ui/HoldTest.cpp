@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace unit_HoldTest {
@@ -32,17 +33,19 @@ struct HoldWindow {
     struct Button : QWidget {
         QAction letGo;
         int holds = 0;
+        // The hold's stop written at once as a box opens.
+        int stoppedAtOnce = 0;
         Button() {
             MarkStopControl(&letGo);
             setFocusPolicy(Qt::StrongFocus);
         }
         void keyPressEvent(QKeyEvent* event) override {
             if (event->key() == Qt::Key_Space && !event->isAutoRepeat() &&
-                Hold::Begin(this, &letGo, event->key()))
+                Hold::Begin(this, &letGo, event->key(), 0, [this] { ++stoppedAtOnce; }))
                 ++holds;
         }
         void mousePressEvent(QMouseEvent*) override {
-            if (Hold::Begin(this, &letGo))
+            if (Hold::Begin(this, &letGo, 0, 0, [this] { ++stoppedAtOnce; }))
                 ++holds;
         }
     };
@@ -131,6 +134,7 @@ const End kEnds[] = {
     {"a box opens on a free line",
      [](HoldWindow& w, bool) {
          ModalScope box;
+         EXPECT_EQ(w.button->stoppedAtOnce, 1) << "stopped before the box shows";
          EXPECT_EQ(w.letGo, 1) << "let go of as the box opens";
          return true;
      }},
@@ -138,8 +142,17 @@ const End kEnds[] = {
      [](HoldWindow& w, bool) {
          EXPECT_TRUE(PumpWhileBusy());
          ModalScope box;
+         EXPECT_EQ(w.button->stoppedAtOnce, 1) << "stopped before the box shows";
          RunEventsUntil([] { return false; }, 20ms);
          EXPECT_EQ(w.letGo, 0) << "kept for the line, a stop outliving the question";
+         return false;
+     }},
+    {"a box the line opens",
+     [](HoldWindow& w, bool) {
+         ModalScope box(false, true);
+         EXPECT_EQ(w.button->stoppedAtOnce, 1) << "stopped before the box shows";
+         RunEventsUntil([] { return false; }, 20ms);
+         EXPECT_EQ(w.letGo, 0) << "let go of after the box, never from inside the line's error";
          return false;
      }},
 };
@@ -154,10 +167,12 @@ TEST(Hold, EachEndLetsGoOnceAndTheNextPressHoldsAgain) {
             w.Press(byKey);
             ASSERT_EQ(w.button->holds, 1);
             ASSERT_EQ(w.letGo, 0);
+            const bool box = std::string(end.name).find("box") != std::string::npos;
             if (end.end(w, byKey))
                 EXPECT_EQ(w.letGo, 1);
             else
                 EXPECT_TRUE(RunEventsUntil([&] { return w.letGo == 1 && !HasKeptInput(); }, 2s));
+            EXPECT_EQ(w.button->stoppedAtOnce, box ? 1 : 0) << "only a box stops it at once";
             // What the user still does with the key or the button lets go of nothing more.
             w.Ready();
             if (byKey) {
@@ -173,7 +188,42 @@ TEST(Hold, EachEndLetsGoOnceAndTheNextPressHoldsAgain) {
             EXPECT_EQ(w.button->holds, 2);
             w.Release(byKey, w.button);
             EXPECT_EQ(w.letGo, 2);
+            EXPECT_EQ(w.button->stoppedAtOnce, box ? 1 : 0);
         }
+}
+
+// Motion that runs by itself is stopped at once by every box that opens, before it shows, for as
+// long as its owner lives. Inside an exchange of this thread nothing is written: a stop would split
+// the exchange, so the hold's let-go is kept and goes after it.
+TEST(Hold, ABoxStopsRunningMotionAtOnceButNeverInsideAnExchange) {
+    TestApp();
+    auto owner = std::make_unique<QObject>();
+    int stops = 0;
+    Hold::RunsUntilStopped(owner.get(), [&] { ++stops; });
+    {
+        ModalScope box;
+        EXPECT_EQ(stops, 1);
+    }
+    {
+        ModalScope menu(true);
+        EXPECT_EQ(stops, 1) << "a menu is no box";
+    }
+
+    HoldWindow w;
+    w.Ready();
+    w.Press(true);
+    ASSERT_EQ(w.button->holds, 1);
+    // A box opened by work that runs inside the busy pump.
+    QMetaObject::invokeMethod(
+        &w.window, [&] { ModalScope box; }, Qt::QueuedConnection);
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(w.button->stoppedAtOnce, 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return w.letGo == 1 && !HasKeptInput(); }, 2s));
+
+    owner.reset();
+    { ModalScope box; }
+    EXPECT_EQ(stops, 1) << "its owner is gone";
 }
 
 // A hold starts only from a press made while no hold is in progress: the other input pressed

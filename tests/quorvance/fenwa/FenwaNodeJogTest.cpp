@@ -3,12 +3,15 @@
 
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "platform/ui/Events.h"
 #include "quorvance/fenwa/FenwaCommands.h"
+#include "quorvance/fenwa/FenwaJog.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace unit_FenwaNodeJogTest {
 
@@ -166,6 +169,51 @@ TEST_F(FenwaJogPanel, AJogTheDriveDidNotAnswerIsHeldBeforeTheQuestion) {
     ModalScript removal;
     removal.ExpectMessage("Removing drive", IDOK);
     ASSERT_TRUE(RunIdleUntil([&] { return m_Root->FindDrive(2) == nullptr; }, 5s));
+}
+
+// Whatever box opens while the panel jogs, the jog holds before it shows: its JOG0 is on the wire and
+// the thread sends no JOG+ from then on, under the box or after it, until the user jogs again. The
+// box comes at any moment of the thread's period.
+TEST_F(FenwaJogPanel, ABoxHoldsTheJogBeforeItShows) {
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    JogLog log(fenwa);
+    fenwa.SetEnabled(2, true);
+    node->DoCommand(ID_FENWA_VELOCITY_PANEL);
+    ASSERT_TRUE(node->IsJogging());
+    const auto jogsSince = [&](size_t from) {
+        const std::vector<std::string> sent = log.Commands();
+        return std::count(sent.begin() + std::min(from, sent.size()), sent.end(), "JOG+");
+    };
+    for (int delay : {0, 150, 300}) {
+        SCOPED_TRACE(delay);
+        node->DoCommand(ID_FENWA_JOG_FORWARD);
+        ASSERT_TRUE(Until([&] { return fenwa.Jog(2) == "+"; }));
+        Until([] { return false; }, std::chrono::milliseconds(delay));
+        std::string jogUnderBox;
+        size_t heldAt = 0;
+        long jogsUnderBox = 0;
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::MessageBox, "A box over the jog",
+                      [&](platform::core::ModalRequest&) {
+                          platform::ui::ModalScope box;
+                          // Only the simulator's own thread stands between the write and the drive.
+                          for (int waited = 0; waited < 100 && fenwa.Jog(2) != "0"; ++waited)
+                              std::this_thread::sleep_for(10ms);
+                          jogUnderBox = fenwa.Jog(2);
+                          heldAt = log.Commands().size();
+                          std::this_thread::sleep_for(2 * FenwaJog::kPeriod);
+                          jogsUnderBox = jogsSince(heldAt);
+                          return IDOK;
+                      });
+        platform::core::MessageBox("A box over the jog");
+        EXPECT_EQ(jogUnderBox, "0") << "held before the box shows";
+        EXPECT_EQ(jogsUnderBox, 0);
+        Until([] { return false; }, 2 * FenwaJog::kPeriod);
+        EXPECT_EQ(jogsSince(heldAt), 0);
+        EXPECT_EQ(node->GetJogState(), FenwaNodeMgr::JogHold);
+    }
+    node->GetPanelFrame()->close();
 }
 
 TEST_F(FenwaJogPanel, ARefusedJogIsReportedAndThePanelJogsAgain) {

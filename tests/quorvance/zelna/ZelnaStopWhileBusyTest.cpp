@@ -28,8 +28,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -552,5 +554,114 @@ INSTANTIATE_TEST_SUITE_P(Losses, ZelnaHeldJogLost,
                          [](const ::testing::TestParamInfo<HeldJogLoss>& info) {
                              return std::string(info.param.name);
                          });
+
+// What opens a box while Jog Forward is held and the drive jogs: work posted for the free line (a
+// question the line asks, such as another drive's lost link), a timer whose work reads the drive and
+// then tells of the line on its own, or a read of the held drive whose answers are lost while the
+// drive hears.
+enum class BoxFrom { PostedWork, Timer, FailedRead };
+struct BoxOverHold {
+    const char* name;
+    BoxFrom from;
+    bool retry;
+    bool byKey;
+};
+
+class ZelnaBoxOverHold : public ZelnaStopWhileBusy, public ::testing::WithParamInterface<BoxOverHold> {};
+
+// Whatever the box is about, the drive is told to hold before it shows, and holds while it is up.
+// After Retry or Cancel no start follows, and the let-go given after the box starts nothing.
+TEST_P(ZelnaBoxOverHold, TheDriveHoldsBeforeTheBoxShows) {
+    const BoxOverHold c = GetParam();
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
+    // After Cancel of the drive's own question the panel goes with the drive.
+    const QPointer<ZRServicesGrid> services = panel.services;
+    const QPointF at = services->CellRect(panel.jog->GetRow(), 1).center();
+    const auto give = [&](bool press) {
+        if (!services)
+            return;
+        if (c.byKey) {
+            QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+            QCoreApplication::sendEvent(services, &key);
+            return;
+        }
+        QWidget* viewport = services->viewport();
+        QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at,
+                          viewport->mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &mouse);
+    };
+    ZRAttribute* limit = panel.node->GetDrive()->GetAttribute("Positive Software Limit");
+    ASSERT_NE(limit, nullptr);
+    Heard();
+    give(true);
+    ASSERT_EQ(Heard(), Strings{"JOG+"});
+    ASSERT_EQ(line.Zelna().Jog(kNode), "+");
+
+    const std::string text = c.from == BoxFrom::FailedRead ? kQuestion : "A box over the hold";
+    bool answered = false;
+    std::string jogUnderBox;
+    ModalScript script;
+    script.Expect(platform::core::ModalKind::MessageBox, text, [&](platform::core::ModalRequest& request) {
+        platform::ui::ModalScope box(false, request.unasked);
+        // Only the simulator's own thread stands between the write and the drive.
+        for (int waited = 0; waited < 100 && line.Zelna().Jog(kNode) != "0"; ++waited)
+            std::this_thread::sleep_for(10ms);
+        jogUnderBox = line.Zelna().Jog(kNode);
+        line.Calm();
+        answered = true;
+        if (!c.retry)
+            box.Cancelled();
+        return c.retry ? platform::core::IDRETRY : platform::core::IDCANCEL;
+    });
+    if (c.from == BoxFrom::FailedRead && !c.retry)
+        script
+            .ExpectMessage("Communications have been lost with node " + std::to_string(kNode),
+                           platform::core::IDOK)
+            .ExpectMessage("Removing drive", platform::core::IDOK);
+    switch (c.from) {
+    case BoxFrom::PostedWork:
+        platform::ui::PostLater(services, [] {
+            platform::core::UnaskedMessageBox("A box over the hold", platform::core::MB_RETRYCANCEL);
+        });
+        break;
+    case BoxFrom::Timer:
+        QTimer::singleShot(1, services, [limit] {
+            limit->Refresh(true);
+            platform::core::UnaskedMessageBox("A box over the hold", platform::core::MB_RETRYCANCEL);
+        });
+        break;
+    case BoxFrom::FailedRead:
+        line.SetHostile(wiresim::PtySimulator::Hostile::Silent);
+        EXPECT_EQ(limit->Refresh(true), c.retry);
+        break;
+    }
+    ASSERT_TRUE(RunEventsUntil([&] { return answered && !platform::ui::HasKeptInput(); }, 10s));
+    give(false);
+    const Strings after = Heard();
+
+    EXPECT_EQ(jogUnderBox, "0") << "told to hold before the box shows";
+    EXPECT_EQ(std::count(after.begin(), after.end(), "JOG+"), 0) << ::testing::PrintToString(after);
+    EXPECT_EQ(line.Zelna().Jog(kNode), "0");
+    if (c.from == BoxFrom::FailedRead && !c.retry) {
+        // The drive leaves, and its panel with it.
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+        return;
+    }
+    CloseAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ZelnaBoxOverHold,
+    ::testing::Values(BoxOverHold{"PostedWorkRetry", BoxFrom::PostedWork, true, true},
+                      BoxOverHold{"PostedWorkCancel", BoxFrom::PostedWork, false, false},
+                      BoxOverHold{"TimerRetry", BoxFrom::Timer, true, false},
+                      BoxOverHold{"TimerCancel", BoxFrom::Timer, false, true},
+                      BoxOverHold{"FailedReadRetry", BoxFrom::FailedRead, true, true},
+                      BoxOverHold{"FailedReadCancel", BoxFrom::FailedRead, false, false}),
+    [](const ::testing::TestParamInfo<BoxOverHold>& info) { return std::string(info.param.name); });
 
 } // namespace unit_ZelnaStopWhileBusyTest
