@@ -35,6 +35,8 @@ struct Held {
     bool active = false;
 };
 Held g_hold;
+// The number of the last hold begun.
+unsigned long g_holds = 0;
 // The stops of motion that runs by itself, by the object whose life they share.
 struct Runner {
     QPointer<QObject> context;
@@ -180,6 +182,7 @@ bool Hold::Begin(QWidget* widget, QObject* letGo, int key, int row, std::functio
     g_hold.row = row;
     g_hold.stopAtOnce = std::move(stopAtOnce);
     g_hold.active = true;
+    ++g_holds;
     return true;
 }
 
@@ -195,6 +198,10 @@ void Hold::Ended(const QObject* letGo) {
 
 bool Hold::IsHeld(const QObject* letGo) {
     return g_hold.active && letGo && g_hold.letGo == letGo;
+}
+
+unsigned long Hold::Current() {
+    return g_hold.active ? g_holds : 0;
 }
 
 bool Hold::ReleaseWaits() {

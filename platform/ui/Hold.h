@@ -35,6 +35,9 @@ public:
     // letGo was pressed by another road (a release kept while the line was busy): its hold is over.
     static void Ended(const QObject* letGo);
     static bool IsHeld(const QObject* letGo);
+    // The hold in progress, by a number no later hold takes; 0 for none. What a press starts after
+    // a read or a box goes out only while its own hold is still this one.
+    static unsigned long Current();
     // The holding key's release waits to be told from a repeat (a moment at most): it is kept
     // input, which goes before the idle work and the input that follows it.
     static bool ReleaseWaits();

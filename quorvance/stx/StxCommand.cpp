@@ -30,8 +30,8 @@ bool StxCommand::ExecuteWithArgument(const std::string& argument, bool showError
 }
 
 bool StxCommand::ExecuteHoldStart(const std::string& argument, const std::string& stopArgument,
-                                  unsigned asked, bool showErrors) {
-    const StxStorage::HoldStart hold{m_Command + stopArgument, asked, {}};
+                                  unsigned asked, std::function<bool()> over, bool showErrors) {
+    const StxStorage::HoldStart hold{m_Command + stopArgument, asked, std::move(over)};
     return Run(argument, showErrors, &hold);
 }
 

@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRCommand.h"
 #include "quorvance/stx/StxStorage.h"
 
+#include <functional>
 #include <string>
 
 // A drive command of the STX/ETX families: a command text, an optional data text and the way it is
@@ -19,9 +20,10 @@ public:
     virtual bool ExecuteWithArgument(const std::string& argument, bool showErrors);
     // The start of a hold-to-run command with the argument, let go of by this command with
     // stopArgument; asked is the storage's question count when its press began
-    // (StxStorage::HoldStart). False, sending nothing, once a question was asked since.
+    // (StxStorage::HoldStart). False, sending nothing, once a question was asked since or over
+    // answers true.
     bool ExecuteHoldStart(const std::string& argument, const std::string& stopArgument, unsigned asked,
-                          bool showErrors);
+                          std::function<bool()> over, bool showErrors);
     // Writes the command with the argument at once, without waiting for an answer: a hold's stop as
     // a box opens over it (StxStorage::WriteStop). False off line or when the port could not take it.
     bool WriteAtOnce(const std::string& argument);

@@ -6,6 +6,7 @@
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Hold.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "quorvance/online/OnlineCommands.h"
@@ -284,10 +285,12 @@ void ZelnaNodeMgr::DoCommand2(unsigned int id, unsigned int phase) {
             if (m_JogState == JogForward || m_JogState == JogReverse || IsDriveEnabled())
                 StopJog(JogHold, id == ID_FENWA_JOG_FORWARD ? "Stop of Jog Forward" : "Stop of Jog Reverse");
         } else {
-            // A question the read of the enable state asks lets go of the hold: no start after it.
+            // A box the read of the enable state opens lets go of the hold, a question about the
+            // drive among them: no start after it.
             const unsigned asked = m_pDrive->GetJogCommand().GetQuestionCount();
-            if (IsDriveEnabled())
-                StartHold(id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse, asked);
+            const unsigned long hold = platform::ui::Hold::Current();
+            if (IsDriveEnabled() && platform::ui::Hold::Current() == hold)
+                StartHold(id == ID_FENWA_JOG_FORWARD ? JogForward : JogReverse, asked, hold);
         }
         break;
     case ID_ZELNA_CONTINUOUS_JOG_FORWARD:
@@ -375,10 +378,12 @@ void ZelnaNodeMgr::SetJogState(int state) {
     JogStep();
 }
 
-void ZelnaNodeMgr::StartHold(int state, unsigned asked) {
+void ZelnaNodeMgr::StartHold(int state, unsigned asked, unsigned long hold) {
     m_JogState = state;
     if (IsOnLine())
-        m_pDrive->GetJogCommand().ExecuteHoldStart(state == JogForward ? "+" : "-", "0", asked, true);
+        m_pDrive->GetJogCommand().ExecuteHoldStart(
+            state == JogForward ? "+" : "-", "0", asked,
+            [hold] { return hold != 0 && platform::ui::Hold::Current() != hold; }, true);
 }
 
 void ZelnaNodeMgr::StopJog(int state, const char* caption) {

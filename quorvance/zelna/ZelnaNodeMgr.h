@@ -48,8 +48,9 @@ private:
     bool IsDriveEnabled() const;
     void SetJogState(int state);
     // The start of a held jog (forward or reverse), its stop JOG0; asked is the storage's question
-    // count when the press began (StxStorage::HoldStart).
-    void StartHold(int state, unsigned asked);
+    // count when the press began (StxStorage::HoldStart), hold the hold that pressed it
+    // (Hold::Current, 0 for none): the start goes out only while that hold lasts.
+    void StartHold(int state, unsigned asked, unsigned long hold);
     // A stop of the panel (the state it sets): sent, or, when the drive was lost, told by its caption.
     void StopJog(int state, const char* caption);
     // Sends the state's one command; nothing off line.

@@ -664,4 +664,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxOverHold{"FailedReadCancel", BoxFrom::FailedRead, false, false}),
     [](const ::testing::TestParamInfo<BoxOverHold>& info) { return std::string(info.param.name); });
 
+// A box that the press's own read of the drive opens, about anything, ends the hold it began: the
+// start does not follow the box.
+TEST_F(ZelnaStopWhileBusy, ABoxFromThePresssOwnReadEndsItsHoldBeforeTheStart) {
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
+    Heard();
+    // The drive refuses the read of its status, as "invalid command".
+    line.Zelna().MisbehaveStatus(wiresim::symbol::US, 1);
+    bool asked = false;
+    ModalScript script;
+    script.Expect(platform::core::ModalKind::MessageBox, "", [&](platform::core::ModalRequest&) {
+        platform::ui::ModalScope box;
+        asked = true;
+        return platform::core::IDYES;
+    });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(panel.services, &press);
+    EXPECT_TRUE(asked);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(panel.services, &release);
+    const Strings after = Heard();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "JOG+"), 0) << ::testing::PrintToString(after);
+    EXPECT_NE(line.Zelna().Jog(kNode), "+");
+    CloseAll();
+}
+
 } // namespace unit_ZelnaStopWhileBusyTest
