@@ -433,8 +433,9 @@ TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
                 }
                 if (releasedInRead)
                     EXPECT_TRUE(heard.empty()) << ::testing::PrintToString(heard);
-                else
-                    EXPECT_TRUE(heard.empty() || heard == (Strings{"JOG+", "JOG0"}))
+                else // a release that ended the hold during the press's own read leaves only the stop
+                    EXPECT_TRUE(heard.empty() || heard == (Strings{"JOG+", "JOG0"}) ||
+                                heard == Strings{"JOG0"})
                         << ::testing::PrintToString(heard);
                 EXPECT_NE(line.Zelna().Jog(kNode), "+");
             }
