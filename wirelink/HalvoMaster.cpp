@@ -202,7 +202,8 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
     }
 }
 
-void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned short& replyLength) {
+void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned short& replyLength,
+                              const Accept& accept) {
     m_messageReceived = false;
     m_reader.RestartTotal();
     Poll(node);
@@ -212,8 +213,9 @@ void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned
         switch (state) {
         case HalvoReplyParser::Good:
             SendResponse(ACK);
-            // Only the first message counts; later ones are acknowledged and dropped.
-            if (!m_messageReceived) {
+            // Only the first message that is this exchange's counts; others are acknowledged
+            // (so the slave lets go of them) and dropped.
+            if (!m_messageReceived && (!accept || accept(m_replies.Data(), m_replies.Count()))) {
                 ParseResponse(m_replies.Data(), m_replies.Count(), reply, replyLength);
                 m_messageReceived = true;
             }
@@ -254,12 +256,12 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
 }
 
 void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, unsigned short length,
-                               unsigned char* reply, unsigned short& replyLength) {
+                               unsigned char* reply, unsigned short& replyLength, const Accept& accept) {
     // The message and the polls for its reply are one exchange.
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
     try {
         SendAMessage(node, data, length);
-        GetResponse(node, reply, replyLength);
+        GetResponse(node, reply, replyLength, accept);
     } catch (const ZRCommError&) {
         if (m_port) {
             // The error that ended the exchange is the one to report, not a failed clean-up.

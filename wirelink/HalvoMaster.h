@@ -6,6 +6,7 @@
 #include "wirelink/TimedByteReader.h"
 
 #include <cstdint>
+#include <functional>
 
 class SerialComm;
 
@@ -53,9 +54,13 @@ public:
 
     // Sends one message and waits for its acknowledgement.
     void SendAMessage(unsigned char node, const unsigned char* data, unsigned short length);
-    // Also collects the node's reply; reply must hold kMaxMessage bytes.
+    // Says whether a message the node sent is this exchange's reply. A slave's message carries
+    // no address on this link, so only the layer that knows the packet's layout can tell.
+    using Accept = std::function<bool(const unsigned char* message, int count)>;
+    // Also collects the node's reply; reply must hold kMaxMessage bytes. Messages accept refuses
+    // are acknowledged and dropped, and polling goes on for the reply.
     void SendAMessage(unsigned char node, const unsigned char* data, unsigned short length,
-                      unsigned char* reply, unsigned short& replyLength);
+                      unsigned char* reply, unsigned short& replyLength, const Accept& accept = {});
     void RefreshNode(short node);
     // Probes nodes 1 to 254.
     void PollAll();
@@ -71,7 +76,8 @@ protected:
     void SendHalvoMessage();
     void SendResponse(unsigned char symbol);
     void SendAndGetAck(unsigned char node);
-    void GetResponse(unsigned char node, unsigned char* reply, unsigned short& replyLength);
+    void GetResponse(unsigned char node, unsigned char* reply, unsigned short& replyLength,
+                     const Accept& accept);
     void ParseResponse(const unsigned char* bytes, int count, unsigned char* reply,
                        unsigned short& replyLength);
     void SetNodeActive(unsigned char node) { m_active[node] = true; }

@@ -9,7 +9,9 @@ namespace {
 constexpr int kHeader = 8;
 constexpr unsigned char kCommand = 0x0F;
 constexpr unsigned char kFunction = 0x95;
+constexpr int kNodeAt = 1;
 constexpr int kStatusAt = 3;
+constexpr int kTnsAt = 4;
 constexpr int kCountAt = 6;
 constexpr int kDataAt = 7;
 
@@ -34,6 +36,15 @@ void Querin::CreateCommandPacket(unsigned char node, const unsigned char* data, 
         std::memcpy(packet + kHeader, data, length);
 }
 
+bool Querin::IsReplyTo(unsigned char node, uint16_t tns, const unsigned char* answer, int count) {
+    // A drive may still hold the reply of an exchange that timed out, and a reply may be another
+    // node's: neither is this request's. A reply too short to show its node or transaction
+    // number is taken, and judged malformed below.
+    if (count > kNodeAt && answer[kNodeAt] != node)
+        return false;
+    return count <= kTnsAt + 1 || (answer[kTnsAt] | answer[kTnsAt + 1] << 8) == tns;
+}
+
 void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned char length,
                          unsigned char* reply, unsigned short& replyLength, unsigned short& status) {
     unsigned char packet[kHeader + 255];
@@ -41,9 +52,12 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
     unsigned short answerLength = 0;
     {
         CreateCommandPacket(node, data, length, packet);
+        const uint16_t tns = m_tns;
         TransactionStep step{m_tns};
         m_master->SendAMessage(node, packet, static_cast<unsigned short>(length + kHeader), answer,
-                               answerLength);
+                               answerLength, [node, tns](const unsigned char* message, int count) {
+                                   return IsReplyTo(node, tns, message, count);
+                               });
     }
     // A reply too short to hold its status (and count or extended status) is malformed, not
     // a status read from whatever the buffer held before.

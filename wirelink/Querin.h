@@ -26,6 +26,9 @@ protected:
                              unsigned char* packet) const;
 
 private:
+    // Whether answer is the reply to this node's transaction tns.
+    static bool IsReplyTo(unsigned char node, uint16_t tns, const unsigned char* answer, int count);
+
     uint16_t m_tns = 0;
     HalvoMaster* m_master;
 };

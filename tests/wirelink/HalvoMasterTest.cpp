@@ -212,6 +212,14 @@ TEST_F(HalvoMasterTest, PollAllProbesNodesOneTo254) {
 
 class QuerinTest : public HalvoMasterTest {
 protected:
+    // The packet as the drive sends it in reply to command: with the command's transaction number
+    // where the packet is long enough to hold one.
+    static std::vector<Bytes> Echoing(Bytes packet, const Bytes& command) {
+        if (packet.size() > 5)
+            std::copy(command.begin() + 4, command.begin() + 6, packet.begin() + 4);
+        return {packet};
+    }
+
     Querin querin{HalvoMaster::Instance()};
     unsigned char reply[256];
     unsigned short replyLength = 0;
@@ -247,7 +255,8 @@ TEST_F(QuerinTest, StatusOfTheReply) {
         {{0, 5, 0x4F, 0x00, 0, 0, 9, 0x61, 0x62}, 0, {0x61, 0x62}},
     };
     for (const auto& c : cases) {
-        slave.SetHandler([packet = c.packet](uint8_t, const Bytes&) { return std::vector<Bytes>{packet}; });
+        slave.SetHandler(
+            [packet = c.packet](uint8_t, const Bytes& command) { return Echoing(packet, command); });
         const unsigned char data = 0;
         querin.Encapsulate(5, &data, 1, reply, replyLength, status);
         EXPECT_EQ(status, c.status);
@@ -258,10 +267,57 @@ TEST_F(QuerinTest, StatusOfTheReply) {
 TEST_F(QuerinTest, ReplyTooShortForItsStatusIsABadResponse) {
     MakeActive();
     for (Bytes packet : {Bytes{0, 5, 0x4F}, Bytes{0, 5, 0x4F, 0x00, 0, 0}, Bytes{0, 5, 0x4F, 0xF3}}) {
-        slave.SetHandler([packet](uint8_t, const Bytes&) { return std::vector<Bytes>{packet}; });
+        slave.SetHandler([packet](uint8_t, const Bytes& command) { return Echoing(packet, command); });
         const unsigned char data = 0;
         EXPECT_COMM_ERROR(querin.Encapsulate(5, &data, 1, reply, replyLength, status),
                           ZRCommError::ProtocolError, "Bad response from controller");
+    }
+}
+
+// A drive may answer late: the reply of an exchange that timed out waits in it for the next poll.
+// Neither that reply nor another node's is this request's; each is acknowledged and passed over,
+// and the request takes its own.
+TEST_F(QuerinTest, AReplyOfAnotherExchangeIsNeverTakenAsThisRequests) {
+    MakeActive();
+    slave.SetHandler([](uint8_t, const Bytes& command) {
+        return std::vector<Bytes>{HalvoSlaveSim::ReplyPacket(command, 0, {command[8]})};
+    });
+    const unsigned char timedOut = 0x11;
+    {
+        FakeClock fast(4);
+        slave.Misbehave(HalvoFault::SilentPoll, 3);
+        EXPECT_COMM_ERROR(querin.Encapsulate(5, &timedOut, 1, reply, replyLength, status),
+                          ZRCommError::NoResponse, "No response from controller");
+    }
+    ASSERT_TRUE(WaitFor([&] { return slave.AbortCount() == 2; }));
+    const Bytes timedOutCommand = slave.Messages().back();
+    master->RefreshNode(5);
+    ASSERT_TRUE(master->IsNodeActive(5));
+
+    const struct {
+        const char* what;
+        std::function<Bytes(const Bytes& next)> stray;
+    } cases[] = {
+        {"late reply of the timed-out exchange",
+         [&](const Bytes&) { return HalvoSlaveSim::ReplyPacket(timedOutCommand, 0, {timedOut}); }},
+        {"another node's error with this transaction number",
+         [](Bytes next) {
+             next[0] = 16;
+             return HalvoSlaveSim::ReplyPacket(next, 0xF0, {}, 0x12);
+         }},
+    };
+    unsigned char data = 0x20;
+    for (const auto& c : cases) {
+        // The next command is the last one with its transaction number one on.
+        Bytes next = slave.Messages().back();
+        ++next[4];
+        slave.Queue(5, c.stray(next));
+        const int acks = slave.AckCount();
+        ++data;
+        querin.Encapsulate(5, &data, 1, reply, replyLength, status);
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_EQ(Bytes(reply, reply + replyLength), Bytes{data}) << c.what;
+        EXPECT_EQ(slave.AckCount(), acks + 2) << c.what << ": the drive lets go of both";
     }
 }
 
