@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -153,8 +154,10 @@ struct KeptInput {
     // The window the user aimed at; null when no window was active (a shortcut's action).
     QPointer<QWidget> window;
     bool aimed = false;
-    // The menu that was open, which the system hands clicks to.
+    // The menu that was open, which the system hands clicks to, and whether one was: input kept
+    // for a menu that has closed and gone goes nowhere, as for one that has only closed.
     QPointer<QWidget> menu;
+    bool forMenu = false;
     std::unique_ptr<QEvent> event;
     // The text field a key was typed into; after a question the key only types into it.
     QPointer<QWidget> field;
@@ -177,12 +180,21 @@ struct KeptInput {
     bool choiceLost = false;
     QString stopText;
     QString choiceText;
+    // The widget under a click: the click goes to it or nowhere.
+    QPointer<QWidget> under;
     // The list or tree row under a click, the point in the view's viewport and where in the row.
     bool onView = false;
     QPointer<QAbstractItemView> view;
     QPersistentModelIndex row;
     QPoint atView;
     QPoint inRow;
+    // A click on a menu or a menu bar: whether on an item, which, the point in the menu and where
+    // in the item.
+    bool onItems = false;
+    bool onItem = false;
+    QPointer<QAction> item;
+    QPoint atItem;
+    QPoint inItem;
 };
 std::vector<KeptInput> g_kept;
 // The stop whose kept press waits for its release.
@@ -578,15 +590,46 @@ bool Presses(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Shortcut;
 }
 
-// Notes the list or tree row under a click, so the click acts on that row or not at all.
-void NoteRow(KeptInput& kept, QObject* receiver, const QMouseEvent& click) {
+// The widget a click's position is in: the receiver, or the window of a native one.
+QWidget* ClickedIn(QObject* receiver) {
     auto* widget = qobject_cast<QWidget*>(receiver);
-    QWidget* top = widget ? widget : WindowOf(receiver);
-    if (!top)
+    return widget ? widget : WindowOf(receiver);
+}
+
+// The widget under a click at a point of the receiver.
+QWidget* UnderClick(QObject* receiver, QPoint at) {
+    QWidget* in = ClickedIn(receiver);
+    QWidget* under = in ? in->childAt(at) : nullptr;
+    return under ? under : in;
+}
+
+// The item of a menu or a menu bar at a point of it, and where that item is.
+QAction* ItemAt(QWidget* items, QPoint at) {
+    if (auto* menu = qobject_cast<QMenu*>(items))
+        return menu->actionAt(at);
+    if (auto* bar = qobject_cast<QMenuBar*>(items))
+        return bar->actionAt(at);
+    return nullptr;
+}
+
+QRect ItemRect(QWidget* items, QAction* item) {
+    if (auto* menu = qobject_cast<QMenu*>(items))
+        return menu->actionGeometry(item);
+    if (auto* bar = qobject_cast<QMenuBar*>(items))
+        return bar->actionGeometry(item);
+    return {};
+}
+
+// Notes what is under a click, so the click acts on it or not at all: the widget, and the row of a
+// list or tree or the item of a menu or the menu bar.
+void NoteRow(KeptInput& kept, QObject* receiver, const QMouseEvent& click) {
+    QWidget* in = ClickedIn(receiver);
+    if (!in)
         return;
-    const QPoint global = top->mapToGlobal(click.position().toPoint());
-    QWidget* under = top->childAt(top->mapFromGlobal(global));
-    for (QWidget* w = under ? under : top; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    QWidget* under = UnderClick(receiver, click.position().toPoint());
+    kept.under = under;
+    const QPoint global = in->mapToGlobal(click.position().toPoint());
+    for (QWidget* w = under; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget());
         if (view && view->viewport() == w) {
             kept.onView = true;
@@ -598,14 +641,50 @@ void NoteRow(KeptInput& kept, QObject* receiver, const QMouseEvent& click) {
             return;
         }
     }
+    if (qobject_cast<QMenu*>(under) || qobject_cast<QMenuBar*>(under)) {
+        kept.onItems = true;
+        kept.atItem = under->mapFromGlobal(global);
+        kept.item = ItemAt(under, kept.atItem);
+        kept.onItem = kept.item;
+        if (kept.onItem)
+            kept.inItem = kept.atItem - ItemRect(under, kept.item).topLeft();
+    }
 }
 
-// The click as it is to be handed over: unchanged while the row it was aimed at is still under it,
-// moved onto that row where the rows have moved, null (dropped) when the row is gone from view or
-// a row took the place of the empty space clicked.
+// The kept click moved by an offset.
+std::unique_ptr<QEvent> Moved(const KeptInput& kept, QPoint offset) {
+    const QPointF by = offset;
+    const auto& click = static_cast<const QMouseEvent&>(*kept.event);
+    auto moved = std::make_unique<QMouseEvent>(
+        click.type(), click.position() + by, click.scenePosition() + by, click.globalPosition() + by,
+        click.button(), click.buttons(), click.modifiers(), click.pointingDevice());
+    moved->setTimestamp(click.timestamp());
+    return moved;
+}
+
+// The click as it is to be handed over: unchanged while the row or the item it was aimed at is
+// still under it, moved onto it where the rows or items have moved, null (dropped) when it is gone
+// or a row or item took the place of the empty space clicked, and when another widget is under it.
 std::unique_ptr<QEvent> AimedAtItsRow(const KeptInput& kept) {
-    if (!kept.onView)
-        return std::unique_ptr<QEvent>(kept.event->clone());
+    const auto& click = static_cast<const QMouseEvent&>(*kept.event);
+    if (!kept.onView) {
+        QWidget* items = kept.under;
+        if (!items || UnderClick(kept.receiver, click.position().toPoint()) != items)
+            return nullptr;
+        if (!kept.onItems)
+            return std::unique_ptr<QEvent>(kept.event->clone());
+        QAction* now = ItemAt(items, kept.atItem);
+        QAction* item = kept.item;
+        if (now == item && kept.onItem == (item != nullptr))
+            return std::unique_ptr<QEvent>(kept.event->clone());
+        if (!item)
+            return nullptr;
+        const QRect rect = ItemRect(items, item);
+        const QPoint at = rect.topLeft() + kept.inItem;
+        if (!rect.contains(at) || ItemAt(items, at) != item)
+            return nullptr;
+        return Moved(kept, at - kept.atItem);
+    }
     QAbstractItemView* view = kept.view;
     if (!view)
         return nullptr;
@@ -616,13 +695,7 @@ std::unique_ptr<QEvent> AimedAtItsRow(const KeptInput& kept) {
     const QPoint at = view->visualRect(kept.row).topLeft() + kept.inRow;
     if (!view->viewport()->rect().contains(at) || kept.row != view->indexAt(at))
         return nullptr;
-    const QPointF by = at - kept.atView;
-    const auto& click = static_cast<const QMouseEvent&>(*kept.event);
-    auto moved = std::make_unique<QMouseEvent>(
-        click.type(), click.position() + by, click.scenePosition() + by, click.globalPosition() + by,
-        click.button(), click.buttons(), click.modifiers(), click.pointingDevice());
-    moved->setTimestamp(click.timestamp());
-    return moved;
+    return Moved(kept, at - kept.atView);
 }
 
 // Stops that act on a view's current row, and what runs once the row is current again.
@@ -785,7 +858,7 @@ QObject* StillAimedAt(const KeptInput& kept, QWidget* menu) {
     // up. Keys typed ahead into a menu that kept input opened go to it; nothing goes to what a
     // menu the program opened covers, or to what a closed menu showed.
     const bool key = IsKey(kept.event->type());
-    if (kept.menu != menu) {
+    if (kept.menu != menu || (kept.forMenu && !kept.menu)) {
         const bool handed = menu && (menu == g_handedMenu || g_handedMenuRuns > 0);
         if (!key || !handed)
             return nullptr;
@@ -1087,6 +1160,7 @@ void KeepStop(QObject* receiver, QEvent* event, QObject* stop, QWidget* menu) {
     kept.receiver = receiver;
     kept.window = WindowOf(receiver);
     kept.menu = menu;
+    kept.forMenu = menu;
     kept.event.reset(event->clone());
     kept.stop = stop;
     kept.isStop = true;
@@ -1291,6 +1365,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         kept.window = window ? window : QApplication::activeWindow();
         kept.aimed = !kept.window.isNull();
         kept.menu = menu;
+        kept.forMenu = menu;
         kept.event.reset(event->clone());
         kept.holdsDown = !menu && HoldPressOf(receiver, event);
         if (IsKey(type) && !menu)

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -823,6 +824,123 @@ TEST(KeptInput, AStopChosenInAContextMenuIsItsAnswerAfterTheQuestion) {
         HandOverAll();
     }
     SetModalHook(previous);
+}
+
+// Keys and clicks kept while a menu is open are that menu's: once it has closed, whether it is still
+// there or gone (a context menu deletes itself), they reach nothing, not the window it covered.
+TEST(KeptInput, InputKeptForAMenuReachesNothingOnceItHasClosed) {
+    TestApp();
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "closed");
+        Form form;
+        QPointer<QMenu> menu = new QMenu(&form.window);
+        QAction* tile = menu->addAction("&Tile");
+        int tiled = 0;
+        QObject::connect(tile, &QAction::triggered, [&] { ++tiled; });
+        menu->popup(form.window.mapToGlobal(QPoint(5, 5)));
+        ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activePopupWidget() == menu; }));
+        PostKey(form.window.windowHandle(), Qt::Key_X, "x");
+        PostKey(form.window.windowHandle(), Qt::Key_Return, "\r");
+        const QPoint at = menu->actionGeometry(tile).center();
+        PostMouse(menu->windowHandle(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        PostMouse(menu->windowHandle(), QEvent::MouseButtonRelease, at);
+        EXPECT_TRUE(PumpWhileBusy());
+        menu->close();
+        if (gone)
+            delete menu;
+        HandOverAll();
+        EXPECT_EQ(form.edit->text(), "");
+        EXPECT_EQ(form.entered + form.sent + tiled, 0);
+        delete menu;
+    }
+}
+
+// A click kept for an item of a menu or of the menu bar acts on that item, moved onto it where the
+// items have moved, and on none when it has left: never on the item that took its place.
+TEST(KeptInput, AKeptClickOnAMenuItemActsOnThatItemOrNone) {
+    TestApp();
+    enum class Change { None, Moved, Gone };
+    for (bool onBar : {false, true})
+        for (Change change : {Change::None, Change::Moved, Change::Gone}) {
+            SCOPED_TRACE(testing::Message()
+                         << (onBar ? "bar" : "menu") << ", change " << static_cast<int>(change));
+            QMainWindow window;
+            QMenuBar* bar = window.menuBar();
+            bar->addMenu("&File")->addAction("&Open");
+            QMenu* insert = bar->addMenu("&Insert");
+            insert->addAction("&Table");
+            bar->addMenu("&Help")->addAction("&About");
+            window.setCentralWidget(new QWidget);
+            window.resize(400, 200);
+            ASSERT_TRUE(ShowActive(window));
+            QMenu menu;
+            QAction* forward = menu.addAction("Jog &Forward");
+            menu.addAction("Jog &Reverse");
+            std::vector<std::string> chosen;
+            QObject::connect(&menu, &QMenu::triggered,
+                             [&](QAction* item) { chosen.push_back(item->text().toStdString()); });
+            QWindow* native = window.windowHandle();
+            QAction* item = insert->menuAction();
+            QPoint at = bar->mapTo(&window, bar->actionGeometry(item).center());
+            if (!onBar) {
+                menu.popup(window.mapToGlobal(QPoint(5, 5)));
+                ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activePopupWidget() == &menu; }));
+                native = menu.windowHandle();
+                item = forward;
+                at = menu.actionGeometry(forward).center();
+            }
+            PostMouse(native, QEvent::MouseButtonPress, at, Qt::LeftButton);
+            PostMouse(native, QEvent::MouseButtonRelease, at);
+            EXPECT_TRUE(PumpWhileBusy());
+            QWidget* items = onBar ? static_cast<QWidget*>(bar) : &menu;
+            if (change == Change::Moved)
+                items->insertAction(item, new QAction("&Edit Everything", items));
+            else if (change == Change::Gone)
+                items->removeAction(item);
+            HandOverAll();
+            if (onBar)
+                EXPECT_EQ(QApplication::activePopupWidget(), change == Change::Gone ? nullptr : insert);
+            else
+                EXPECT_EQ(chosen, change == Change::Gone ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{"Jog &Forward"});
+            if (QWidget* open = QApplication::activePopupWidget())
+                open->close();
+        }
+}
+
+// A click kept for a widget reaches it or nothing: not the widget that took its place once it was
+// closed, nor one that now covers it.
+TEST(KeptInput, AKeptClickReachesTheWidgetUnderItOrNothing) {
+    TestApp();
+    enum class Change { None, Gone, Covered };
+    for (Change change : {Change::None, Change::Gone, Change::Covered}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        QWidget window;
+        QPointer<QPushButton> jog = new QPushButton("Jog", &window);
+        auto* enable = new QPushButton("Enable", &window);
+        enable->move(0, 60);
+        window.resize(200, 120);
+        ASSERT_TRUE(ShowActive(window));
+        int jogged = 0, enabled = 0, covered = 0;
+        QObject::connect(jog, &QPushButton::clicked, [&] { ++jogged; });
+        QObject::connect(enable, &QPushButton::clicked, [&] { ++enabled; });
+        const QRect place = jog->geometry();
+        PostMouse(window.windowHandle(), QEvent::MouseButtonPress, place.center(), Qt::LeftButton);
+        PostMouse(window.windowHandle(), QEvent::MouseButtonRelease, place.center());
+        EXPECT_TRUE(PumpWhileBusy());
+        if (change == Change::Gone) {
+            delete jog;
+            enable->move(place.topLeft());
+        } else if (change == Change::Covered) {
+            auto* cover = new QPushButton("Disable", &window);
+            cover->setGeometry(place);
+            cover->show();
+            QObject::connect(cover, &QPushButton::clicked, [&] { ++covered; });
+        }
+        HandOverAll();
+        EXPECT_EQ(jogged, change == Change::None ? 1 : 0);
+        EXPECT_EQ(enabled + covered, 0);
+    }
 }
 
 // A stop that acts on a list's current row acts on the row chosen when it was pressed: the one a
