@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -88,6 +89,12 @@ SerialComm::SerialComm() = default;
 
 SerialComm::~SerialComm() {
     Close();
+}
+
+SerialComm::LineLock SerialComm::Lock() {
+    if (WireClock::InHook())
+        throw std::logic_error("An exchange was started while another one waited on the line.");
+    return LineLock(m_line);
 }
 
 void SerialComm::Init(const std::string& name, int baud) {
