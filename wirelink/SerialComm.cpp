@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -92,8 +91,6 @@ SerialComm::~SerialComm() {
 }
 
 SerialComm::LineLock SerialComm::Lock() {
-    if (WireClock::InHook())
-        throw std::logic_error("An exchange was started while another one waited on the line.");
     return LineLock(m_line);
 }
 

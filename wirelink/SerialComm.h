@@ -39,9 +39,7 @@ public:
 
     // The line's lock. Every protocol and terminal on the port holds it from the first byte of an
     // exchange out to its last byte in, so exchanges of different drives, families and threads never
-    // interleave on the one medium. Recursive: an exchange may be built of smaller ones. One is
-    // never started from what the thread runs while its exchange waits (WireClock's hook): that is
-    // a fault, refused with std::logic_error before any byte.
+    // interleave on the one medium. Recursive: an exchange may be built of smaller ones.
     using LineLock = std::unique_lock<std::recursive_mutex>;
     LineLock Lock();
     // The port's lock, or none when there is no port (the exchange then fails before any byte).

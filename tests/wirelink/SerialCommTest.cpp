@@ -14,7 +14,6 @@
 #include <functional>
 #include <grp.h>
 #include <pty.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -122,42 +121,6 @@ TEST(SerialComm, WaitingForTheLineRunsTheWaitHookOncePerPulse) {
     clock.Advance(WireClock::kPulseMs);
     EXPECT_FALSE(port.ReadByte(byte));
     EXPECT_EQ(calls, 2);
-}
-
-// What the thread runs while its exchange waits (the user interface's pump) never starts another
-// exchange underneath it: the line refuses it before any byte, on every port. Another thread waits
-// for the line as before.
-TEST(SerialComm, AnExchangeStartedWhileAnotherWaitsOnTheLineIsRefused) {
-    Line line;
-    static SerialComm port;
-    port.Init(line.Path(), 38400);
-    static SerialComm other;
-    FakeClock clock(1);
-    clock.Advance(7654321);
-    static int refused = 0;
-    refused = 0;
-    WireClock::SetWaitHook([] {
-        for (SerialComm* on : {&port, &other})
-            try {
-                const SerialComm::LineLock nested = on->Lock();
-            } catch (const std::logic_error&) {
-                ++refused;
-            }
-    });
-    struct Unhook {
-        ~Unhook() {
-            WireClock::SetWaitHook(nullptr);
-            port.Close();
-        }
-    } unhook;
-    unsigned char byte;
-    {
-        const SerialComm::LineLock exchange = port.Lock();
-        EXPECT_FALSE(port.ReadByte(byte));
-    }
-    EXPECT_EQ(refused, 2);
-    // Outside the hook the line is taken as before.
-    EXPECT_TRUE(port.Lock().owns_lock());
 }
 
 TEST(SerialComm, WriteDeliversEveryByteOfALongBuffer) {
