@@ -90,6 +90,10 @@ SerialComm::~SerialComm() {
     Close();
 }
 
+SerialComm::LineLock SerialComm::Lock() {
+    return LineLock(m_line);
+}
+
 void SerialComm::Init(const std::string& name, int baud) {
     Init(name, baud, 0, 8);
 }

@@ -41,7 +41,7 @@ public:
     // exchange out to its last byte in, so exchanges of different drives, families and threads never
     // interleave on the one medium. Recursive: an exchange may be built of smaller ones.
     using LineLock = std::unique_lock<std::recursive_mutex>;
-    LineLock Lock() { return LineLock(m_line); }
+    LineLock Lock();
     // The port's lock, or none when there is no port (the exchange then fails before any byte).
     static LineLock Lock(SerialComm* port) { return port ? port->Lock() : LineLock(); }
 

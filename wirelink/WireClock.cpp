@@ -30,6 +30,7 @@ namespace {
 std::atomic<WireClock::WaitHook> g_hook{nullptr};
 // Per thread: a worker's waits must not use up the user-interface thread's pulses.
 thread_local uint32_t t_lastPulse = 0;
+thread_local int t_inHook = 0;
 } // namespace
 
 void WireClock::SetWaitHook(WaitHook hook) {
@@ -51,5 +52,13 @@ void WireClock::Waiting() {
     if (since >= 0 && since < static_cast<int32_t>(kPulseMs))
         return;
     t_lastPulse = now;
+    ++t_inHook;
+    struct Out {
+        ~Out() { --t_inHook; }
+    } out;
     hook();
+}
+
+bool WireClock::InHook() {
+    return t_inHook > 0;
 }

@@ -29,6 +29,8 @@ public:
     static WaitHook GetWaitHook();
     // Called by the link on every wait for the line.
     static void Waiting();
+    // Whether this thread is inside the hook, lent out by an exchange that waits.
+    static bool InHook();
 
 private:
     static WireClock* s_current;

@@ -58,11 +58,19 @@ QPointer<QWidget> g_handedMenu;
 int g_handedMenuRuns = 0;
 std::vector<QPointer<QWidget>> g_allowed;
 
+// Boxes open while the line is busy or waiting input is read (ModalScope).
+int g_boxesOverKeeping = 0;
+
 // While the line is busy and while the input the system holds is read, user input is kept, and
-// timers and the program's posted work wait: nothing run then may start an exchange or open a box.
-// A box that opens all the same suspends both for its life (ModalScope).
+// timers, the program's posted work, focus moves and the system's socket messages wait: nothing run
+// then may start an exchange or open a box.
 bool Keeping() {
     return g_busy || g_reading;
+}
+
+// A box that opens all the same takes its own input while it is up; the work waits on.
+bool KeepingInput() {
+    return Keeping() && g_boxesOverKeeping == 0;
 }
 
 bool IsInput(QEvent::Type type) {
@@ -982,7 +990,7 @@ bool SameRun(const KeptInput& first, const KeptInput& next) {
 void Replay() {
     if (g_kept.empty())
         return;
-    if (Keeping() || g_sending || (g_pumping && !g_pumpTakesInput)) {
+    if (KeepingInput() || g_sending || (g_pumping && !g_pumpTakesInput)) {
         ScheduleReplay(10);
         return;
     }
@@ -1244,6 +1252,12 @@ private:
 
 } // namespace
 
+namespace {
+bool HoldFocusMove(QObject* receiver, QEvent* event);
+// The focus move being handed over: the hold saw it when it came.
+const QEvent* g_handingFocus = nullptr;
+} // namespace
+
 // Notes the stop each key's press reached; a release takes its key's entry along (g_keyReleased).
 void NoteKeyDown(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -1285,7 +1299,10 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
     NoteStamp(event);
     NoteKeyHeld(event);
     // A hold-to-run control's hold ends, once, however the user can no longer end it.
-    if (Hold::Watch(receiver, event))
+    if (event != g_handingFocus && Hold::Watch(receiver, event))
+        return true;
+    // A field's commit on losing the focus may talk to a drive or ask: it waits for the line.
+    if (HoldFocusMove(receiver, event))
         return true;
     // A key that reaches a box before the user could see it was meant for the window behind it.
     bool behindBox = false;
@@ -1315,7 +1332,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
             g_keptStopPress = nullptr;
     }
-    const bool keeping = Keeping();
+    const bool keeping = KeepingInput();
     if (g_sending || (!keeping && g_kept.empty() && g_boxDepth == 0 && !behindBox))
         return false;
     const QEvent::Type type = event->type();
@@ -1439,10 +1456,11 @@ bool IsPumping() {
 
 namespace {
 // Posted work kept while the line was busy: a deferred deletion or an event of the program's own
-// types, posted again as it came.
+// types, posted again as it came; and the focus moves of the program's widgets, handed to them.
 struct HeldWork {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;
+    bool handed = false;
 };
 std::vector<HeldWork> g_held;
 
@@ -1450,8 +1468,37 @@ bool IsHeldWork(QEvent::Type type) {
     return type == QEvent::DeferredDelete || (type >= QEvent::User && type <= QEvent::MaxUser);
 }
 
-// Posts the kept work again once the line is free and the read of waiting input is over: a timer,
-// which neither runs, brings it back after them.
+bool IsFocusMove(QEvent::Type type) {
+    switch (type) {
+    case QEvent::FocusAboutToChange:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Hand(HeldWork& work) {
+    if (work.handed) {
+        const QEvent* const before = std::exchange(g_handingFocus, work.event.get());
+        QCoreApplication::sendEvent(work.receiver, work.event.get());
+        g_handingFocus = before;
+        return;
+    }
+    // Qt drops a deletion posted again to an object that still has events waiting: they go
+    // first, as they came first.
+    if (work.event->type() == QEvent::DeferredDelete)
+        QCoreApplication::sendPostedEvents(work.receiver, 0);
+    if (work.receiver)
+        QCoreApplication::postEvent(work.receiver, work.event.release());
+}
+
+// Hands the kept work back, in order, once the line is free and the read of waiting input is over:
+// a timer, which neither runs, brings it back after them. A focus move handed over may talk to a
+// drive or open a box: what follows it waits for that.
 void ReleaseHeldWork() {
     static bool scheduled = false;
     if (scheduled)
@@ -1459,34 +1506,54 @@ void ReleaseHeldWork() {
     scheduled = true;
     QTimer::singleShot(1, Replayer(), [] {
         scheduled = false;
-        if (Keeping()) {
-            ReleaseHeldWork();
-            return;
-        }
-        std::vector<HeldWork> held = std::move(g_held);
-        g_held.clear();
-        for (HeldWork& work : held) {
-            if (!work.receiver)
-                continue;
-            // Qt drops a deletion posted again to an object that still has events waiting: they
-            // go first, as they came first.
-            if (work.event->type() == QEvent::DeferredDelete)
-                QCoreApplication::sendPostedEvents(work.receiver, 0);
+        while (!g_held.empty()) {
+            if (Keeping()) {
+                ReleaseHeldWork();
+                return;
+            }
+            HeldWork work = std::move(g_held.front());
+            g_held.erase(g_held.begin());
             if (work.receiver)
-                QCoreApplication::postEvent(work.receiver, work.event.release());
+                Hand(work);
         }
     });
+}
+
+void KeepWork(QObject* receiver, QEvent* event, bool handed) {
+    HeldWork work;
+    work.receiver = receiver;
+    work.event.reset(event->clone());
+    work.handed = handed;
+    g_held.push_back(std::move(work));
+    ReleaseHeldWork();
+}
+
+// A widget losing or taking the focus, or its window the activation, while the line is busy: the
+// system moved it (another of the program's windows was clicked), no input did. Its handlers (a
+// field that takes its value when it loses the focus) run once the line is free, in order. A hold
+// let go of by it has seen it already (Hold::Watch). A window that takes input while busy takes it.
+bool HoldFocusMove(QObject* receiver, QEvent* event) {
+    if (!Keeping() || event == g_handingFocus || !IsFocusMove(event->type()) || !receiver->isWidgetType() ||
+        Allowed(receiver))
+        return false;
+    // A box that opened all the same takes its own.
+    if (QWidget* box = QApplication::activeModalWidget(); box && WindowOf(receiver) == box)
+        return false;
+    KeepWork(receiver, event, true);
+    return true;
 }
 } // namespace
 
 bool HoldPostedWork(QObject* receiver, QEvent* event) {
-    if (!Keeping() || !receiver || !IsHeldWork(event->type()))
+    if (!Keeping() || !receiver)
         return false;
-    HeldWork work;
-    work.receiver = receiver;
-    work.event.reset(event->clone());
-    g_held.push_back(std::move(work));
-    ReleaseHeldWork();
+    // The system's messages on a socket (a session manager asking the session to end) wait too:
+    // the notifier fires again once the line is free, as its socket still has them.
+    if (event->type() == QEvent::SockAct)
+        return true;
+    if (!IsHeldWork(event->type()))
+        return false;
+    KeepWork(receiver, event, false);
     return true;
 }
 
@@ -1578,10 +1645,12 @@ ModalScope::ModalScope(bool menu, bool unasked) : m_menu(menu), m_sending(g_send
     if (!menu) {
         ++g_boxDepth;
         ThroughQuestion(nullptr);
-        // A box takes its own input wherever it opens: a busy line's or a read's keeping waits
-        // until it is answered, since the exchange or the read waits for the answer.
-        m_busy = std::exchange(g_busy, false);
-        m_reading = std::exchange(g_reading, false);
+        // A box takes its own input wherever it opens, since what opened it waits for the answer.
+        // Inside a busy line's pump or a read, the rest of their keeping goes on: no work runs
+        // under the box that could start an exchange inside the one in progress.
+        m_overKeeping = Keeping();
+        if (m_overKeeping)
+            ++g_boxesOverKeeping;
     }
     // A window opened by input being handed over takes the user's input from then on.
     g_sending = false;
@@ -1593,8 +1662,8 @@ ModalScope::~ModalScope() {
         --g_handedMenuRuns;
     if (!m_menu) {
         --g_boxDepth;
-        g_busy = m_busy;
-        g_reading = m_reading;
+        if (m_overKeeping)
+            --g_boxesOverKeeping;
     }
     if (m_cancelled)
         DropAllButStops();

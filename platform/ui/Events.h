@@ -24,22 +24,26 @@ bool PumpEvents(PumpMode mode = PumpMode::All);
 bool IsPumping();
 
 // Handles the waiting events while a blocking exchange waits on the line, so windows repaint and the
-// windows that let the user stop the work (AllowInputWhileBusy) take clicks. Timers, idle and posted
-// work (HoldPostedWork) wait, and so does input to every other window, so nothing handled here can
-// start another exchange underneath the one in progress. Refused like PumpEvents inside another pump.
+// windows that let the user stop the work (AllowInputWhileBusy) take clicks. Timers, idle, posted
+// work and the system's socket messages (HoldPostedWork) wait, and so do the focus moves of the
+// program's widgets and input to every other window, so nothing handled here can start another
+// exchange underneath the one in progress or open a box inside it. Refused like PumpEvents inside
+// another pump.
 bool PumpWhileBusy();
 bool IsBusyPumping();
 // Keeps posted work that arrives while the line is busy or waiting input is read (KeepWaitingInput:
 // a deferred deletion, an event of the program's own types) and posts it again, in order, once
-// they are over; answers true when it took the event. The application asks it for every event.
-// Qt's queued calls cannot be kept: the program posts its own through PostLater.
+// they are over; answers true when it took the event. A socket's message (a session manager's
+// request) waits too: its notifier fires again once they are over. The application asks it for
+// every event. Qt's queued calls cannot be kept: the program posts its own through PostLater.
 bool HoldPostedWork(QObject* receiver, QEvent* event);
 // A window (a progress meter, a scan's box) whose input gets through while the line is busy. Its
 // handlers must only note what the user asked; questions go through PostLater.
 void AllowInputWhileBusy(QWidget* window, bool allow);
 // Keeps or drops user input that must not act while the line is busy (the rules are in
-// docs/design-notes.md, "Kept input"); answers true when it took the event. The application asks
-// it first for every event.
+// docs/design-notes.md, "Kept input"), and keeps the focus moves of the program's widgets (a field
+// that takes its value as it loses the focus) for once the line is free; answers true when it took
+// the event. The application asks it first for every event.
 bool HoldUserInput(QObject* receiver, QEvent* event);
 // Reads the input the system holds into the kept input, before a box opens over the windows it
 // was aimed at (the box's rule applies to it) or a kept press is handed over. No timer runs in it
@@ -149,7 +153,8 @@ public:
 // Marks a modal interaction for its lifetime; idle processing does not run meanwhile. A box (any
 // modal window but a pop-up menu) asks a question: input kept for a busy line does not act through
 // it, except stops and the characters typed into a text field, which then only go to that field.
-// A box takes its own input wherever it opens: a busy line's or a read's keeping waits for it.
+// A box takes its own input wherever it opens; opened inside a busy line's pump or a read, the work
+// they keep (timers aside) still waits under it.
 class ModalScope {
 public:
     // unasked: the line opens the box (ModalRequest::unasked), whatever input is being handled.
@@ -165,9 +170,8 @@ private:
     bool m_menu;
     bool m_sending;
     bool m_cancelled = false;
-    // The keeping of a busy line and of a read of waiting input that the box suspends.
-    bool m_busy = false;
-    bool m_reading = false;
+    // Opened while a busy line or a read of waiting input keeps input: it takes its own all the same.
+    bool m_overKeeping = false;
 };
 bool InModal();
 

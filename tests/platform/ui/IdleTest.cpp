@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <unistd.h>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -356,6 +359,22 @@ struct Form {
         QObject::connect(edit, &QLineEdit::returnPressed, [this] { ++entered; });
         QObject::connect(button, &QPushButton::clicked, [this] { ++applied; });
     }
+};
+
+// Runs what a field does when it loses the focus.
+class FocusOuts : public QObject {
+public:
+    FocusOuts(QWidget* field, std::function<void()> out) : m_out(std::move(out)) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut)
+            m_out();
+        return false;
+    }
+
+private:
+    std::function<void()> m_out;
 };
 
 // A key or click given while the program waits on a silent line is not lost: it reaches the window
@@ -834,6 +853,91 @@ TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptTakesItsOwnInput) {
             EXPECT_TRUE(RunEventsUntil([&] { return form.edit->text() == "7" && !HasKeptInput(); }));
         }
     SetModalHook(previous);
+}
+
+// A box that opens all the same inside a busy line's pump or a read takes its own input, but the
+// work that waits for the line (posted work, PostLater, a focus move) goes on waiting under it: it
+// would run inside the exchange that waits for the answer.
+TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptRunsNoWorkUnderIt) {
+    TestApp();
+    core::ModalHook* previous = InstallQtModalHook();
+    for (bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy line" : "read");
+        Form form;
+        QWidget other;
+        other.show();
+        int outs = 0, later = 0;
+        bool underBox = false;
+        FocusOuts watch(form.edit, [&] {
+            ++outs;
+            underBox = underBox || InModal();
+        });
+        BoxUser user(Answer::Return);
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                PostLater(&form.window, [&] {
+                    ++later;
+                    underBox = underBox || InModal();
+                });
+                other.activateWindow();
+                EXPECT_EQ(AskRetry(), core::IDRETRY);
+            },
+            Qt::QueuedConnection);
+        if (busy)
+            EXPECT_TRUE(PumpWhileBusy());
+        else
+            KeepWaitingInput();
+        EXPECT_FALSE(user.forced) << "the box took none of its input";
+        EXPECT_TRUE(RunEventsUntil([&] { return outs > 0 && later == 1; }));
+        EXPECT_FALSE(underBox);
+    }
+    SetModalHook(previous);
+}
+
+// The system moves the focus (another of the program's windows is clicked) or a session manager
+// writes to its socket while the line is busy: a field that takes its value when it loses the focus,
+// and the session's end, run once the line is free, once each. A hold on the field is let go of
+// all the same, as a stop once the line is free.
+TEST(PumpWhileBusy, AFocusMoveOrASocketMessageMeanwhileIsActedOnOnceTheLineIsFree) {
+    TestApp();
+    Form form;
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(RunEventsUntil([&] { return form.edit->hasFocus(); }));
+    int outs = 0, messages = 0;
+    bool insidePump = false;
+    FocusOuts watch(form.edit, [&] {
+        ++outs;
+        insidePump = insidePump || IsBusyPumping();
+    });
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    QSocketNotifier session(pipe[0], QSocketNotifier::Read);
+    QObject::connect(&session, &QSocketNotifier::activated, [&] {
+        char byte;
+        ASSERT_EQ(::read(pipe[0], &byte, 1), 1);
+        ++messages;
+        insidePump = insidePump || IsBusyPumping();
+    });
+    MarkStopControl(form.button);
+    ASSERT_TRUE(Hold::Begin(form.edit, form.button, 0, 0));
+
+    ASSERT_EQ(::write(pipe[1], "x", 1), 1);
+    other.activateWindow();
+    for (int round = 0; round < 20 && QApplication::activeWindow() != &other; ++round)
+        EXPECT_TRUE(PumpWhileBusy());
+    ASSERT_EQ(QApplication::activeWindow(), &other) << "the system's focus move never came";
+    EXPECT_FALSE(Hold::IsHeld(form.button));
+    EXPECT_EQ(outs + messages + form.applied, 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return outs == 1 && messages == 1 && form.applied == 1; }));
+    RunEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(outs, 1);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(form.applied, 1);
+    EXPECT_FALSE(insidePump);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
 }
 
 // The system asks to close a window (its frame's close button, Alt+F4) while the line is busy: the

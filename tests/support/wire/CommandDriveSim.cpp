@@ -166,6 +166,7 @@ void CommandDriveSim::OnFrame(const std::string& frame) {
         m_faults.pop_front();
     }
     lock.unlock();
+    RequestArrives(frame, false);
 
     const uint8_t retry = m_family == Family::Fenwa ? SI : NAK;
     if (!checksumGood) {

@@ -3,6 +3,7 @@
 #include "wirelink/AsciiControl.h"
 
 #include <algorithm>
+#include <string>
 
 namespace wiresim {
 
@@ -111,6 +112,19 @@ bool HalvoSlaveSim::TakeFault(Event event, Fault& fault) {
     return true;
 }
 
+namespace {
+// A message as a probe names it: its node and bytes in hex.
+std::string Hex(uint8_t node, const Bytes& data) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = std::to_string(node) + ":";
+    for (uint8_t b : data) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+} // namespace
+
 void HalvoSlaveSim::OnMessage(uint8_t node, const Bytes& data) {
     std::unique_lock lock(m_mutex);
     if (!m_nodes.count(node))
@@ -126,8 +140,12 @@ void HalvoSlaveSim::OnMessage(uint8_t node, const Bytes& data) {
         return;
     }
     lock.unlock();
+    // The exchange is open until the master acknowledges the last reply (or gives it up).
+    RequestArrives(Hex(node, data), true);
     Send(Bytes{DLE, ACK}.data(), 2);
     std::vector<Bytes> replies = Answer(node, data);
+    if (replies.empty())
+        ExchangeOver();
     lock.lock();
     for (auto& reply : replies)
         m_queues[node].push_back(std::move(reply));
@@ -173,6 +191,8 @@ void HalvoSlaveSim::OnAck() {
     if (!queue.empty())
         queue.pop_front();
     m_sentTo = -1;
+    if (queue.empty())
+        ExchangeOver();
 }
 
 void HalvoSlaveSim::ResetReceiver() {
@@ -203,6 +223,7 @@ void HalvoSlaveSim::OnInput(const uint8_t* bytes, size_t length) {
                 ++m_aborts;
                 m_sentTo = -1;
                 m_queues.clear();
+                ExchangeOver();
             }
             break;
         case Rx::PollStn:

@@ -96,6 +96,7 @@ void NoxelDriveSim::OnLine(const std::string& line) {
     uint8_t node = static_cast<uint8_t>(high * 16 + low);
     if (!m_nodes.count(node))
         return;
+    RequestArrives(line, false);
     std::string text = inner.substr(2);
 
     bool faulty = !m_faults.empty();

@@ -88,6 +88,38 @@ bool PtySimulator::Busy(int64_t lineUs) const {
     return due >= 0 && lineUs >= due;
 }
 
+std::vector<std::string> PtySimulator::Overlaps() const {
+    if (m_host)
+        return m_host->Overlaps();
+    Settle();
+    std::lock_guard lock(m_exchangeMutex);
+    return m_overlaps;
+}
+
+void PtySimulator::RequestArrives(const std::string& request, bool opens) {
+    if (m_host) {
+        m_host->RequestArrives(request, opens);
+        return;
+    }
+    std::lock_guard lock(m_exchangeMutex);
+    if (m_open && request != m_openRequest)
+        m_overlaps.push_back(m_openRequest + " | " + request);
+    if (opens) {
+        m_open = true;
+        m_openRequest = request;
+    }
+}
+
+void PtySimulator::ExchangeOver() {
+    if (m_host) {
+        m_host->ExchangeOver();
+        return;
+    }
+    std::lock_guard lock(m_exchangeMutex);
+    m_open = false;
+    m_openRequest.clear();
+}
+
 void PtySimulator::AddGuest(PtySimulator& guest) {
     guest.m_host = this;
     m_guests.push_back(&guest);

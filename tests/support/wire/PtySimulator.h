@@ -88,6 +88,18 @@ public:
     // answers on this line. The guest is never started itself and lives as long as this simulator.
     void AddGuest(PtySimulator& guest);
 
+    // The requests that reached a drive of this line (its guests' included) while another request's
+    // exchange was still open, as "<open request> | <request>", other than the open request itself
+    // sent again after a time-out. Empty where one exchange at a time ran.
+    std::vector<std::string> Overlaps() const;
+
+protected:
+    // A request for one of the simulator's nodes: it opens an exchange where the reply is over
+    // only once the master acknowledges it (opens), else it is answered at once.
+    void RequestArrives(const std::string& request, bool opens);
+    // The open exchange is over: its reply was taken, or the master gave it up.
+    void ExchangeOver();
+
 protected:
     PtySimulator();
 
@@ -156,6 +168,11 @@ private:
     // Line time at which the stream owes its next byte; -1 without a stream.
     std::atomic<int64_t> m_streamDueUs{-1};
     std::string m_received;
+    // The exchanges the line's drives took (on the host): the open one, and the overlaps.
+    mutable std::mutex m_exchangeMutex;
+    std::string m_openRequest;
+    bool m_open = false;
+    std::vector<std::string> m_overlaps;
     std::vector<PtySimulator*> m_guests;
     PtySimulator* m_host = nullptr;
 };
