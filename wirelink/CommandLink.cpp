@@ -344,6 +344,7 @@ void CommandLink::WriteCommand(short node, std::string_view command) {
     const SerialComm::LineLock line = m_port->Lock();
     BuildMessage(node, command);
     m_port->Write(m_frame, m_frameLength);
+    m_port->AnswerOwed();
 }
 
 void CommandLink::RefreshNode(short node) {

@@ -13,10 +13,13 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr uint32_t kPurgeSilenceMs = 500;
 constexpr uint32_t kPurgeLimitMs = 5000;
+// How long the answer to a frame written without its exchange is waited for before the next one.
+constexpr uint32_t kOwedAnswerMs = 200;
 // A write that makes no progress for this long has lost its port.
 constexpr int kWriteStallMs = 5000;
 
@@ -241,14 +244,36 @@ void SerialComm::Write(const unsigned char* data, unsigned long length) {
     }
 }
 
+void SerialComm::AnswerOwed() {
+    m_owed = true;
+    m_owedAt = WireClock::Get().Now();
+}
+
+void SerialComm::TakeOwedAnswer() {
+    if (!std::exchange(m_owed, false) || m_fd < 0)
+        return;
+    // A drive answers a command with one status byte, or says nothing when it did not hear it.
+    WireClock& clock = WireClock::Get();
+    unsigned char byte;
+    while (!ReadRaw(byte)) {
+        const int32_t waited = static_cast<int32_t>(clock.Now() - m_owedAt);
+        if (waited < 0 || waited >= static_cast<int32_t>(kOwedAnswerMs))
+            return;
+        clock.WaitReadable(m_fd, kOwedAnswerMs - static_cast<uint32_t>(waited));
+        WireClock::Waiting();
+    }
+}
+
 void SerialComm::DiscardInput() {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
+    TakeOwedAnswer();
     if (::tcflush(m_fd, TCIFLUSH) != 0)
         throw ZRCommError(ZRCommError::IoError);
 }
 
 void SerialComm::Purge(bool full) {
+    TakeOwedAnswer();
     unsigned char byte;
     if (!full && !ReadRaw(byte))
         return;

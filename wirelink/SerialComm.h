@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     void Purge(bool full);
     // Drops what the line brought and nobody read, at once: no wait for the line to fall quiet.
     void DiscardInput();
+    // A frame was just written whose answer nobody reads (a stop that must not wait): the next purge
+    // or discard first waits a moment for that answer, so that no request takes it for its own.
+    // Called with the line's lock held, as Purge and DiscardInput are.
+    void AnswerOwed();
     unsigned long GetSleepTime() const { return m_pause; }
 
     bool IsOpen() const { return m_fd >= 0; }
@@ -48,6 +53,7 @@ public:
 private:
     // One read without the pause: 1 byte, or 0 when nothing was waiting.
     int ReadRaw(unsigned char& byte);
+    void TakeOwedAnswer();
     void Configure(int baud, unsigned char parity, unsigned char byteSize);
 
     // Atomic: the jog thread writes too.
@@ -58,4 +64,7 @@ private:
     unsigned char m_buffer = 0;
     int m_lastCount = 0;
     unsigned long m_pause = 1;
+    // When the answer owed (AnswerOwed) was asked for; guarded by the line's lock.
+    bool m_owed = false;
+    uint32_t m_owedAt = 0;
 };

@@ -8,7 +8,6 @@
 #include "platform/core/Text.h"
 #include "wirelink/CommandLink.h"
 #include "wirelink/SerialComm.h"
-#include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
 
 #include <bit>
@@ -17,9 +16,6 @@
 using platform::core::Format;
 
 namespace {
-
-// How long a stop written without its exchange waits for the drive's answer.
-constexpr uint32_t kStopAnswerMs = 100;
 
 // The calls of a quiet thread and the link failure its last call met.
 thread_local int t_quiet = 0;
@@ -131,15 +127,8 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
 bool StxStorage::WriteStop(const std::string& stop) {
     const auto line = HoldLine();
     try {
+        // The drive's answer to it is taken by the next exchange's purge (SerialComm::AnswerOwed).
         m_pLink->WriteCommand(GetNode(), stop);
-        // A drive that hears it answers with one status byte, which the next exchange on the line
-        // would take for its own answer: it is taken here if it comes within a short wait.
-        SerialComm* port = m_pLink->GetCommObject();
-        WireClock& clock = WireClock::Get();
-        const uint32_t start = clock.Now();
-        unsigned char answer = 0;
-        while (!port->ReadByte(answer) && clock.Now() - start < kStopAnswerMs) {
-        }
         return true;
     } catch (const ZRCommError&) {
         // A port that cannot take it fails the exchanges as well: the user hears of that.

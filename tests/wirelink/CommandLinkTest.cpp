@@ -194,6 +194,20 @@ TEST_P(CommandLinkTest, StatusAnswers) {
     EXPECT_EQ(drive.RequestCount(), before + 2) << "noise alone ends in silence and a second try";
 }
 
+// The drive's answer to a stop written at once, without its exchange, comes after the next request
+// went out: that request takes its own answer, not the stop's.
+TEST_P(CommandLinkTest, TheAnswerToAStopWrittenAtOnceIsNotTheNextRequests) {
+    MakeActive();
+    drive.SetHandler([](const CommandRequest& request) {
+        if (request.command != "JOG0")
+            return std::optional<CommandAnswer>(CommandAnswer::Status(sym::US));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return std::optional<CommandAnswer>(CommandAnswer::Status(sym::ACK));
+    });
+    link()->WriteCommand(1, "JOG0");
+    EXPECT_EQ(Ack(1, "EN"), 3);
+}
+
 TEST_P(CommandLinkTest, RetryStatusIsTriedThreeTimesOnAnActiveNode) {
     const int exhausted = zelna() ? 6 : 5;
     EXPECT_EQ(Ack(1, "EN"), 0);
