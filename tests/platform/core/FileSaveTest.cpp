@@ -316,6 +316,16 @@ struct Road {
 
 class KilledSaveThen : public LinkedSource {
 protected:
+    // The linked source anew with the old bytes, and a save of text into it killed at its first change,
+    // its record kept in data.
+    void KillASaveOf(const std::vector<uint8_t>& old, const std::vector<uint8_t>& text,
+                     const std::string& data) {
+        fs::remove_all(data);
+        fs::remove(path);
+        fs::remove(root.File("other.c"));
+        Make(old);
+        SaveKilledAtItsFirstChange(path, text, data);
+    }
     // The bytes the cut save wrote: a program source's, or a project's as its compaction stages them.
     void Save(const std::string& file, const std::vector<uint8_t>& bytes, bool staged) {
         FileSave save(file);
@@ -514,12 +524,8 @@ TEST_F(KilledSaveThen, TheNewestSaveOfAFileDecidesAndACopyLeftBehindNeverGoesBac
     const std::string mine = root.File("data"), theirs = root.File("colleague");
     const std::string kept = JoinPath(JoinPath(UserDataDir(), "keep0"), "old");
     const auto killFirstSave = [&] {
-        fs::remove_all(mine);
         fs::remove_all(theirs);
-        fs::remove(path);
-        fs::remove(root.File("other.c"));
-        Make(old);
-        SaveKilledAtItsFirstChange(path, text, mine);
+        KillASaveOf(old, text, mine);
     };
     {
         SCOPED_TRACE("the start found another member's save, then the user's next save was cut");
@@ -751,11 +757,7 @@ TEST_F(KilledSaveThen, AnEmptyToldMarkOfAnEarlierVersionLeavesTheCopyForGood) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(root.File("data"));
-        fs::remove(path);
-        fs::remove(root.File("other.c"));
-        Make(old);
-        SaveKilledAtItsFirstChange(path, text, root.File("data"));
+        KillASaveOf(old, text, root.File("data"));
         const std::vector<uint8_t> cut = FileSystem::ReadAll(path);
         if (c.earlierRecord) {
             KeptRecord record;
@@ -803,11 +805,7 @@ TEST_F(KilledSaveThen, ARecordOfTheFirstFormatNamesItsFileAndSettlesWhatItProves
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(root.File("data"));
-        fs::remove(path);
-        fs::remove(root.File("other.c"));
-        Make(old);
-        SaveKilledAtItsFirstChange(path, text, root.File("data"));
+        KillASaveOf(old, text, root.File("data"));
         if (!c.file.empty())
             CopyIn(path, c.file);
         const std::vector<uint8_t> before = FileSystem::ReadAll(path);

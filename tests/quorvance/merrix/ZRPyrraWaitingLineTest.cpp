@@ -59,14 +59,7 @@ protected:
         ProjectFixture::SetUp();
         WriteSettings(kQuietStart);
         ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
-        ZROnLine* online = OnLineAt(line.Path());
-        ZRScanSettings& scan = online->GetScanSettings();
-        scan.scanTarvik = scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 1;
-        scan.tarvikFrom = scan.tarvikTo = kTarvik;
-        scan.fenwaFrom = scan.fenwaTo = kFenwa;
-        scan.zelnaFrom = scan.zelnaTo = kZelna;
-        scan.merrixFrom = scan.merrixTo = kMerrix;
-        RunScan(*online, 40);
+        ZROnLine* online = ScanEveryFamily(line.Path(), kTarvik, kFenwa, kZelna, kMerrix);
         ASSERT_FALSE(online->IsScanning());
         for (uint8_t node : {kTarvik, kFenwa, kZelna, kMerrix})
             ASSERT_NE(online->FindDrive(node), nullptr) << int(node);

@@ -31,14 +31,7 @@ protected:
     }
     // A drive of each family on the line, copied into a new project by the Save command.
     void CopyEveryFamily() {
-        ZROnLine* online = OnLineAt(line.Path());
-        ZRScanSettings& scan = online->GetScanSettings();
-        scan.scanTarvik = scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 1;
-        scan.tarvikFrom = scan.tarvikTo = kTarvik;
-        scan.fenwaFrom = scan.fenwaTo = kFenwa;
-        scan.zelnaFrom = scan.zelnaTo = kZelna;
-        scan.merrixFrom = scan.merrixTo = kMerrix;
-        RunScan(*online, 40);
+        ZROnLine* online = ScanEveryFamily(line.Path(), kTarvik, kFenwa, kZelna, kMerrix);
         ASSERT_EQ(online->GetChildren().size(), 4u);
         ModalScript script;
         script.ExpectMessage("All online drives will be copied to offline", IDOK)

@@ -118,6 +118,19 @@ protected:
         RunScan(*online);
         return online->FindDrive(node);
     }
+    // A scan of the port for one drive of each family, at the nodes given.
+    ZROnLine* ScanEveryFamily(const std::string& port, uint8_t tarvik, uint8_t fenwa, uint8_t zelna,
+                              uint8_t merrix) {
+        ZROnLine* online = OnLineAt(port);
+        ZRScanSettings& scan = online->GetScanSettings();
+        scan.scanTarvik = scan.scanFenwa = scan.scanZelna = scan.scanMerrix = 1;
+        scan.tarvikFrom = scan.tarvikTo = tarvik;
+        scan.fenwaFrom = scan.fenwaTo = fenwa;
+        scan.zelnaFrom = scan.zelnaTo = zelna;
+        scan.merrixFrom = scan.merrixTo = merrix;
+        RunScan(*online, 40);
+        return online;
+    }
     // The on-line drive of the node, whose link was lost, leaves the workspace with its windows as
     // the program idles: the user gives up the retry and is told of the loss and the removal
     // (`removing`). `meanwhile` runs first, under the same questions.
