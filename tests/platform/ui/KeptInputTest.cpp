@@ -1164,42 +1164,48 @@ TEST(KeptInput, AMenuBarMenuWhoseUpdateTalksToTheDriveOpensWholeOrClosesCleanly)
 // the menu cleanly, never inside the toolkit's opening of it.
 TEST(KeptInput, AFieldsCommitOnAMenusOpeningRunsOnceTheMenuIsOpen) {
     TestApp();
-    QMainWindow window;
-    QMenu* insert = window.menuBar()->addMenu("&Insert");
-    insert->addAction("&Table");
-    auto* name = new QLineEdit;
-    window.setCentralWidget(name);
-    window.resize(400, 200);
-    ASSERT_TRUE(ShowActive(window));
-    name->setFocus();
-    ASSERT_TRUE(RunEventsUntil([&] { return name->hasFocus(); }));
-    std::vector<bool> openAtCommit;
-    struct Commit : QObject {
-        std::function<void()> run;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::FocusOut)
-                run();
-            return false;
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "direct");
+        QMainWindow window;
+        QMenu* insert = window.menuBar()->addMenu("&Insert");
+        insert->addAction("&Table");
+        auto* name = new QLineEdit;
+        window.setCentralWidget(name);
+        window.resize(400, 200);
+        ASSERT_TRUE(ShowActive(window));
+        name->setFocus();
+        ASSERT_TRUE(RunEventsUntil([&] { return name->hasFocus(); }));
+        std::vector<bool> openAtCommit;
+        struct Commit : QObject {
+            std::function<void()> run;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::FocusOut)
+                    run();
+                return false;
+            }
+        } commit;
+        commit.run = [&] {
+            openAtCommit.push_back(insert->isVisible());
+            QDialog box(&window);
+            box.setModal(true);
+            ModalScope scope;
+            box.show();
+            RunEventsUntil([&] { return box.isVisible(); }, 200);
+            box.close();
+        };
+        name->installEventFilter(&commit);
+        PostKey(window.windowHandle(), Qt::Key_I, "i", Qt::AltModifier);
+        if (kept) {
+            EXPECT_TRUE(PumpWhileBusy());
         }
-    } commit;
-    commit.run = [&] {
-        openAtCommit.push_back(insert->isVisible());
-        QDialog box(&window);
-        box.setModal(true);
-        ModalScope scope;
-        box.show();
-        RunEventsUntil([&] { return box.isVisible(); }, 200);
-        box.close();
-    };
-    name->installEventFilter(&commit);
-    PostKey(window.windowHandle(), Qt::Key_I, "i", Qt::AltModifier);
-    RunEventsUntil([&] { return !openAtCommit.empty(); });
-    RunEventsUntil([] { return false; }, 50);
-    name->removeEventFilter(&commit);
-    ASSERT_FALSE(openAtCommit.empty());
-    EXPECT_TRUE(openAtCommit.front());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_FALSE(insert->isVisible());
+        RunEventsUntil([&] { return !openAtCommit.empty(); });
+        RunEventsUntil([] { return false; }, 50);
+        name->removeEventFilter(&commit);
+        ASSERT_FALSE(openAtCommit.empty());
+        EXPECT_TRUE(openAtCommit.front());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_FALSE(insert->isVisible());
+    }
 }
 
 } // namespace
