@@ -458,7 +458,7 @@ void ZRNodeMgr::RouteToNode(QMenu& menu, QAction& action) {
         platform::ui::Guard("command", [&] { NodeRouter().Execute(platform::ui::CommandId(*a)); });
     });
     // After the main window's own update of the menu.
-    QObject::connect(&menu, &QMenu::aboutToShow, &action, [a = &action] {
+    platform::ui::UpdateOnceOpen(menu, &action, [a = &action] {
         platform::ui::Guard("menu update", [&] { NodeRouter().UpdateAction(*a, true); });
     });
 }

@@ -1,11 +1,15 @@
 #include "platform/ui/Command.h"
 
 #include "platform/ui/CommandPrompt.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Text.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
+
+#include <memory>
 
 namespace platform::ui {
 
@@ -102,10 +106,26 @@ void CommandRouter::Attach(QMenu& menu) const {
         }
         AttachAction(*action);
     }
-    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, m = &menu] {
+    UpdateOnceOpen(menu, &menu, [this, m = &menu] {
         Guard("menu update", [&] {
-            for (QAction* action : m->actions())
-                UpdateAction(*action, true);
+            const QList<QAction*> actions = m->actions();
+            for (const QPointer<QAction> action : actions) {
+                // An item's update may have closed the menu (a box) or dropped the item.
+                if (!m->isVisible())
+                    break;
+                if (action)
+                    UpdateAction(*action, true);
+            }
+        });
+    });
+}
+
+void UpdateOnceOpen(QMenu& menu, QObject* context, std::function<void()> update) {
+    auto shared = std::make_shared<std::function<void()>>(std::move(update));
+    QObject::connect(&menu, &QMenu::aboutToShow, context, [m = QPointer<QMenu>(&menu), context, shared] {
+        PostLater(context, [m, shared] {
+            if (m && m->isVisible())
+                (*shared)();
         });
     });
 }

@@ -20,7 +20,7 @@ struct CommandState {
     bool checked = false;
     bool visible = true;             // false takes the item out of its menu
     std::optional<std::string> text; // a new item text, when set
-    // Asked for a menu that is opening (not for a toolbar or a shortcut's routine update): a
+    // Asked for a menu that has just opened (not for a toolbar or a shortcut's routine update): a
     // state that is costly to learn is learnt anew.
     bool opening = false;
 };
@@ -125,7 +125,8 @@ public:
     // Applies the state of the action's command id to it.
     void UpdateAction(QAction& action, bool opening = false) const;
     // Routes the menu's items (sub-menus included) through this router and updates their states each
-    // time a menu opens. Attach once; the router must outlive the menu.
+    // time a menu opens, once it is open (UpdateOnceOpen). Attach once; the router must outlive the
+    // menu.
     void Attach(QMenu& menu) const;
     // Routes one action (an item added later, a toolbar button).
     void AttachAction(QAction& action) const;
@@ -134,6 +135,11 @@ private:
     std::vector<CommandTarget*> Targets() const;
     Chain m_chain;
 };
+
+// Runs a menu's update each time it opens, as soon as the toolkit's opening of it is over and while
+// it is still open: an update may talk to a drive or open a box, and either inside the opening can
+// close the menu under the toolkit.
+void UpdateOnceOpen(QMenu& menu, QObject* context, std::function<void()> update);
 
 // The command id an action carries (0 for none).
 unsigned CommandId(const QAction& action);

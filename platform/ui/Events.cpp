@@ -1532,9 +1532,18 @@ void KeepWork(QObject* receiver, QEvent* event, bool handed) {
 // system moved it (another of the program's windows was clicked), no input did. Its handlers (a
 // field that takes its value when it loses the focus) run once the line is free, in order. A hold
 // let go of by it has seen it already (Hold::Watch). A window that takes input while busy takes it.
+// A pop-up menu the toolkit is opening takes the focus too: a field's commit may open a box, which
+// closes the menu under the opening. It runs once the opening is over, and the moves after it wait
+// their turn.
 bool HoldFocusMove(QObject* receiver, QEvent* event) {
-    if (!Keeping() || event == g_handingFocus || !IsFocusMove(event->type()) || !receiver->isWidgetType() ||
+    if (event == g_handingFocus || !IsFocusMove(event->type()) || !receiver->isWidgetType() ||
         Allowed(receiver))
+        return false;
+    const bool toPopup = event->type() == QEvent::FocusOut &&
+                         static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+    const bool movesHeld =
+        std::any_of(g_held.begin(), g_held.end(), [](const HeldWork& work) { return work.handed; });
+    if (!Keeping() && !toPopup && !movesHeld)
         return false;
     // A box that opened all the same takes its own.
     if (QWidget* box = QApplication::activeModalWidget(); box && WindowOf(receiver) == box)

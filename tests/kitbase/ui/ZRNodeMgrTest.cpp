@@ -366,7 +366,10 @@ TEST_F(ZRNodeMgrMenuTest, TheCommandsMenuRunsItsItemsOnTheNodeWhereverTheFocusIs
     QAction* enable = commands->actions()[3];
 
     // Nothing in the main window's road knows the node: the item still reaches it.
-    emit commands->aboutToShow();
+    // Its items are updated once it is open.
+    commands->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    commands->close();
     EXPECT_TRUE(own->isEnabled());
     EXPECT_FALSE(enable->isEnabled()) << "the drive is off line";
     own->trigger();

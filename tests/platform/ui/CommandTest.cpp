@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace unit_CommandTest {
@@ -145,31 +146,39 @@ TEST(Command, MenusFromTablesRouteTheirItems) {
     more->actions()[0]->trigger();
     menu.actions()[2]->trigger();
     EXPECT_EQ(Target::ran, (std::vector<std::string>{"app32780", "app32774"}));
-    emit menu.aboutToShow();
-    EXPECT_FALSE(menu.actions()[0]->isEnabled());
+    menu.popup(QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.actions()[0]->isEnabled(); }));
     EXPECT_TRUE(menu.actions()[0]->isChecked());
     EXPECT_TRUE(menu.actions()[2]->isEnabled());
+    menu.close();
 }
 
-// A state that is costly to learn is learnt anew only for a menu that opens.
+// A state that is costly to learn is learnt anew only for a menu that opens, once it is open: the
+// drive's answer may take a while, and a box may come instead.
 TEST(Command, AnOpeningMenuAsksForItsStatesAsOpening) {
     TestApp();
     struct Asked : CommandTarget {
         bool OnUpdateCommand(unsigned, CommandState& state) override {
             openings.push_back(state.opening);
+            shown.push_back(menu->isVisible());
             return true;
         }
         bool HasCommand(unsigned id) const override { return id == 7; }
-        std::vector<bool> openings;
+        std::vector<bool> openings, shown;
+        QMenu* menu = nullptr;
     } target;
     CommandRouter router([&] { return std::vector<CommandTarget*>{&target}; });
     QMenu menu;
+    target.menu = &menu;
     QAction* item = menu.addAction("Item");
     SetCommandId(*item, 7);
     router.Attach(menu);
     router.UpdateAction(*item);
-    emit menu.aboutToShow();
+    menu.popup(QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.openings.size() == 2; }));
     EXPECT_EQ(target.openings, (std::vector<bool>{false, true}));
+    EXPECT_EQ(target.shown, (std::vector<bool>{false, true}));
+    menu.close();
 }
 
 TEST(Command, SubMenusOfOneResourceKeepEachOther) {

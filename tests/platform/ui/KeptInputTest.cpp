@@ -1081,6 +1081,133 @@ TEST(DockBar, AnActivatedFloatingBarTakesTheKeys) {
     EXPECT_EQ(QApplication::activeWindow(), bar);
 }
 
+// Alt+letter opens a menu bar menu, given at once or kept while the line was busy, whose update
+// rule talks to the drive (while the user closes the menu or clicks elsewhere) or opens a box. The
+// rule runs once the menu is open, never inside the toolkit's opening of it, and the menu ends open
+// or cleanly closed.
+TEST(KeptInput, AMenuBarMenuWhoseUpdateTalksToTheDriveOpensWholeOrClosesCleanly) {
+    TestApp();
+    enum class During { Exchange, EscapeMeanwhile, ClickMeanwhile, Box };
+    for (bool kept : {false, true})
+        for (During during :
+             {During::Exchange, During::EscapeMeanwhile, During::ClickMeanwhile, During::Box}) {
+            SCOPED_TRACE(testing::Message()
+                         << (kept ? "kept" : "direct") << ", " << static_cast<int>(during));
+            QMainWindow window;
+            QMenuBar* bar = window.menuBar();
+            bar->addMenu("&File")->addAction("&Open");
+            QMenu* insert = bar->addMenu("&Insert");
+            QAction* enable = insert->addAction("&Enable Drive");
+            SetCommandId(*enable, 7);
+            insert->addAction("&Table");
+            auto* central = new QWidget;
+            window.setCentralWidget(central);
+            window.resize(400, 200);
+            struct Rule : CommandTarget {
+                std::function<void()> read;
+                std::vector<bool> openAtRead;
+                QMenu* menu = nullptr;
+                bool OnUpdateCommand(unsigned, CommandState& state) override {
+                    if (state.opening) {
+                        openAtRead.push_back(menu->isVisible() && QApplication::activePopupWidget() == menu);
+                        read();
+                    }
+                    state.checked = true;
+                    return true;
+                }
+                bool HasCommand(unsigned id) const override { return id == 7; }
+            } rule;
+            rule.menu = insert;
+            rule.read = [&] {
+                if (during == During::Box) {
+                    QDialog box(&window);
+                    box.setModal(true);
+                    ModalScope scope(false, true);
+                    box.show();
+                    RunEventsUntil([&] { return box.isVisible(); }, 200);
+                    box.close();
+                    return;
+                }
+                if (during == During::EscapeMeanwhile)
+                    PostKey(window.windowHandle(), Qt::Key_Escape, "\x1b");
+                if (during == During::ClickMeanwhile) {
+                    const QPoint at = central->mapTo(&window, central->rect().center());
+                    PostMouse(window.windowHandle(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+                    PostMouse(window.windowHandle(), QEvent::MouseButtonRelease, at);
+                }
+                EXPECT_TRUE(PumpWhileBusy());
+            };
+            CommandRouter router([&] { return std::vector<CommandTarget*>{&rule}; });
+            router.Attach(*insert);
+            ASSERT_TRUE(ShowActive(window));
+            PostKey(window.windowHandle(), Qt::Key_I, "i", Qt::AltModifier);
+            if (kept) {
+                EXPECT_TRUE(PumpWhileBusy());
+            }
+            HandOverAll();
+            RunEventsUntil([&] { return !rule.openAtRead.empty(); });
+            RunEventsUntil([] { return false; }, 50);
+            EXPECT_EQ(rule.openAtRead, std::vector<bool>{true});
+            QWidget* open = QApplication::activePopupWidget();
+            EXPECT_TRUE(open == nullptr || (open == insert && insert->isVisible()));
+            if (open) {
+                EXPECT_TRUE(enable->isChecked());
+                open->close();
+            } else {
+                EXPECT_FALSE(insert->isVisible());
+            }
+        }
+}
+
+// A field whose commit on losing the focus opens a box (a name the check refuses) loses it to a
+// menu bar menu opened by Alt+letter: the commit runs once the menu is open, and its box closes
+// the menu cleanly, never inside the toolkit's opening of it.
+TEST(KeptInput, AFieldsCommitOnAMenusOpeningRunsOnceTheMenuIsOpen) {
+    TestApp();
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "direct");
+        QMainWindow window;
+        QMenu* insert = window.menuBar()->addMenu("&Insert");
+        insert->addAction("&Table");
+        auto* name = new QLineEdit;
+        window.setCentralWidget(name);
+        window.resize(400, 200);
+        ASSERT_TRUE(ShowActive(window));
+        name->setFocus();
+        ASSERT_TRUE(RunEventsUntil([&] { return name->hasFocus(); }));
+        std::vector<bool> openAtCommit;
+        struct Commit : QObject {
+            std::function<void()> run;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::FocusOut)
+                    run();
+                return false;
+            }
+        } commit;
+        commit.run = [&] {
+            openAtCommit.push_back(insert->isVisible());
+            QDialog box(&window);
+            box.setModal(true);
+            ModalScope scope;
+            box.show();
+            RunEventsUntil([&] { return box.isVisible(); }, 200);
+            box.close();
+        };
+        name->installEventFilter(&commit);
+        PostKey(window.windowHandle(), Qt::Key_I, "i", Qt::AltModifier);
+        if (kept) {
+            EXPECT_TRUE(PumpWhileBusy());
+        }
+        RunEventsUntil([&] { return !openAtCommit.empty(); });
+        RunEventsUntil([] { return false; }, 50);
+        name->removeEventFilter(&commit);
+        ASSERT_FALSE(openAtCommit.empty());
+        EXPECT_TRUE(openAtCommit.front());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_FALSE(insert->isVisible());
+    }
+}
+
 } // namespace
 
 } // namespace unit_KeptInputTest

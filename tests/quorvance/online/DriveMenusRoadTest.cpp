@@ -197,7 +197,10 @@ TEST_F(DriveMenusRoad, TheCommandsMenuReachesTheSelectedDrive) {
         if (top->text() == QStringLiteral("&Commands"))
             commands = top->menu();
     ASSERT_NE(commands, nullptr);
-    emit commands->aboutToShow();
+    // Its items are updated once it is open.
+    commands->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    commands->close();
     ASSERT_NE(MenuAction(ID_PROPERTIES), nullptr);
     EXPECT_TRUE(MenuAction(ID_PROPERTIES)->isEnabled());
     MenuAction(ID_PROPERTIES)->trigger();
