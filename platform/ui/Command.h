@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 
 namespace platform::ui {
 
