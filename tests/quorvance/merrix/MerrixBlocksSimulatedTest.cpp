@@ -10,6 +10,7 @@
 #include "quorvance/merrix/ZRDigInBankMerrix.h"
 #include "quorvance/merrix/ZRDigInMerrix.h"
 #include "quorvance/merrix/ZRDigOutBankMerrix.h"
+#include "quorvance/merrix/ZREncoderMerrix.h"
 #include "quorvance/merrix/ZRDigOutMerrix.h"
 #include "quorvance/merrix/ZREncoderOutputMerrix.h"
 #include "quorvance/merrix/ZREncodersMerrix.h"
