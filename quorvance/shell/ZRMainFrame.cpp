@@ -11,6 +11,7 @@
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Dialog.h"
@@ -47,6 +48,8 @@
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
+
+#include <utility>
 
 using platform::ui::MenuItem;
 using namespace platform::ui::ids;
@@ -351,9 +354,11 @@ int ZRMainFrame::OnCreate() {
 #ifndef QT_NO_SESSIONMANAGER
     // The session ends: the same steps as closing the frame.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!platform::ui::GuardResult("end session", false, [this] { return OnClose(); }))
+        if (!EndSession())
             manager.cancel();
     });
+    // The session manager's word that the session ends comes as a Quit to the application.
+    qApp->installEventFilter(this);
 #endif
     return 0;
 }
@@ -627,7 +632,14 @@ void ZRMainFrame::SaveToolbarState() {
 // ---- Closing
 
 bool ZRMainFrame::CanClose() {
+    // A close of the user's own asks anew, whatever was answered for a session's end.
+    m_bSessionEndAgreed = false;
     return OnClose();
+}
+
+bool ZRMainFrame::EndSession() {
+    m_bSessionEndAgreed = platform::ui::GuardResult("end session", false, [this] { return OnClose(); });
+    return m_bSessionEndAgreed;
 }
 
 bool ZRMainFrame::OnClose() {
@@ -797,5 +809,13 @@ QColor ZRMainFrame::TabColour(platform::ui::ChildFrame* frame) {
 bool ZRMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pMotionBar && event->type() == QEvent::Close)
         OnMotionBarShown(false);
+    // The user has answered for the session's end: its Quit closes without asking again. A session
+    // whose end was called off leaves no Quit, and a later close asks as usual.
+    if (watched == qApp && event->type() == QEvent::Quit && std::exchange(m_bSessionEndAgreed, false)) {
+        hide();
+        if (platform::ui::Application* app = platform::ui::Application::Instance())
+            app->MainWindowClosed();
+        return true;
+    }
     return MainWindow::eventFilter(watched, event);
 }

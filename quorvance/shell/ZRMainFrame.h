@@ -42,6 +42,9 @@ public:
     // The closing steps: the project's windows, the save question, the bar layout and the window
     // placement. False keeps the frame open.
     bool OnClose();
+    // The session manager asks the session to end: the close's questions, asked once. False: the
+    // user keeps the session.
+    bool EndSession();
 
     // The layout of the bars under "Toolbar03" in the user settings; the motion library bar starts
     // hidden whatever it says.
@@ -108,6 +111,8 @@ private:
     bool m_bMotionHiddenByUser = false;
     ZREyeView* m_pEye = nullptr;
     bool m_bWorkbookMode = true;
+    // The user agreed to the session's end; its Quit is still to come.
+    bool m_bSessionEndAgreed = false;
     // The document area makes a new tab bar each time it turns to tabs.
     QPointer<QTabBar> m_pStyledTabs;
     std::unique_ptr<TabStyle> m_pTabStyle;

@@ -352,6 +352,35 @@ TEST_F(ZRMainFrameTest, AFailedSaveAfterYesKeepsTheFrameAndTheChanges) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
+// The session manager ends the session: the close's questions are asked once, and its Quit then
+// closes the frame without asking again. After an end that was called off, the next close asks.
+TEST_F(ZRMainFrameTest, TheSessionsEndAsksOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true));
+    App().GetProjectStorage()->SetModified(true);
+    for (int i = 0; i < 2; ++i) {
+        ModalScript script;
+        script.ExpectMessage("Save changes to Unsaved?", IDNO);
+        EXPECT_TRUE(Frame()->EndSession());
+    }
+    {
+        ModalScript script;
+        script.ExpectMessage("Save changes to Unsaved?", IDCANCEL);
+        EXPECT_FALSE(Frame()->close());
+    }
+    {
+        ModalScript script;
+        script.ExpectMessage("Save changes to Unsaved?", IDNO);
+        EXPECT_TRUE(Frame()->EndSession());
+    }
+    {
+        ModalScript script;
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+    EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_NE(ReadSettings().find("[Toolbar03]"), std::string::npos);
+}
+
 TEST_F(ZRMainFrameTest, ClosesWithoutAskingUnlessTheProjectWindowsRefuse) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(true));
     App().GetProjectStorage()->SetModified(true);
