@@ -136,8 +136,10 @@ private:
     bool LookUp(const std::string& path, FindRecord& record, const char* prefix);
     bool FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
                      Effect effect = Effect::Changes);
-    // Closes and removes a file whose write failed, quietly.
+    // Closes and removes a file whose write failed; tells the user when the drive keeps it.
     void DropPartialFile(uint32_t handle, const std::string& path);
+    // A partial file the drive still holds because it could not be removed.
+    static void TellPartialFileLeft(const std::string& path);
     bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
                            Effect effect = Effect::Changes);
     bool CreateDirectory(const std::string& path);

@@ -4,6 +4,8 @@
 
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRProgress.h"
+#include "platform/core/Modal.h"
+#include "platform/core/Text.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraReply.h"
 
@@ -284,13 +286,22 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
 }
 
 void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
+    bool removed = false;
     try {
         Bytes result;
         FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s");
-        RemoveFile(path);
+        removed = RemoveFile(path);
     } catch (const ZRError&) {
         // The write's own error is the one to report.
     }
+    if (!removed)
+        TellPartialFileLeft(path);
+}
+
+void PyrraStorage::TellPartialFileLeft(const std::string& path) {
+    // The drive could not be told to drop it (its cable out): the user must know what it keeps.
+    platform::core::UnaskedMessageBox(platform::core::Format(
+        "Write File:  %s was left part-written in the drive. Delete it once the drive is back.", path.c_str()));
 }
 
 bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
@@ -334,10 +345,13 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
         return false;
     if (cancelled) {
         // The drive keeps no part of a file as if it were the file (a truncated program would run).
+        bool removed = false;
         try {
-            RemoveFile(path);
+            removed = RemoveFile(path);
         } catch (const ZRError&) {
         }
+        if (!removed)
+            TellPartialFileLeft(path);
         return false;
     }
     return true;
