@@ -301,7 +301,8 @@ void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
 void PyrraStorage::TellPartialFileLeft(const std::string& path) {
     // The drive could not be told to drop it (its cable out): the user must know what it keeps.
     platform::core::UnaskedMessageBox(platform::core::Format(
-        "Write File:  %s was left part-written in the drive. Delete it once the drive is back.", path.c_str()));
+        "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
+        path.c_str()));
 }
 
 bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {

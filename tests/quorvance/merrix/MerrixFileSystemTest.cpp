@@ -382,9 +382,10 @@ TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
         modals.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL);
         modals.ExpectMessage("Communications have been lost with node 5", IDOK);
         // The part the drive took cannot be removed: the user is told.
-        modals.ExpectMessage("Write File:  Programs.dir/A.out was left part-written in the drive. Delete it once "
-                             "the drive is back.",
-                             IDOK);
+        modals.ExpectMessage(
+            "Write File:  Programs.dir/A.out was left part-written in the drive. Delete it once "
+            "the drive is back.",
+            IDOK);
         EXPECT_FALSE(storage->WriteFile("Programs.dir/A.out", Numbered(1000)));
     }
     EXPECT_TRUE(storage->IsBroken());
