@@ -253,10 +253,15 @@ bool LeastLateness(long long& least) {
     return true;
 }
 
+// The system's stamp of an input event; 0 for one that carries none (a shortcut is no QInputEvent).
+quint64 StampOf(const QEvent& event) {
+    return event.isInputEvent() ? static_cast<const QInputEvent&>(event).timestamp() : 0;
+}
+
 void NoteStamp(const QEvent* event) {
     if (g_inputTime != InputTime::Stamped || !IsInput(event->type()))
         return;
-    const quint64 stamp = static_cast<const QInputEvent*>(event)->timestamp();
+    const quint64 stamp = StampOf(*event);
     if (stamp == 0)
         return;
     const long long now = Now();
@@ -277,7 +282,7 @@ void NoteStamp(const QEvent* event) {
 // lateness, or the moment it is handled when it has none.
 long long GivenAt(const QEvent& event) {
     const long long now = Now();
-    const quint64 stamp = static_cast<const QInputEvent&>(event).timestamp();
+    const quint64 stamp = StampOf(event);
     long long least = 0;
     if (g_inputTime != InputTime::Stamped || stamp == 0 || !LeastLateness(least))
         return now;

@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -464,6 +465,9 @@ TEST(KeptInput, AQuestionIsSeenFromItsExposureUntilTheKeyWasGiven) {
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         move.setTimestamp(stampAt(now));
         QCoreApplication::sendEvent(form.window.windowHandle(), &move);
+        // A shortcut is input that carries no stamp (no QInputEvent): it moves no clock.
+        QShortcutEvent shortcut(QKeySequence(Qt::Key_F5), 0);
+        QCoreApplication::sendEvent(&form.window, &shortcut);
         WhileBoxIsUp(
             [&](QMessageBox& box) {
                 const long long exposed = 10000 + c.mapped;
