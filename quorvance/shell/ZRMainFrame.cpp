@@ -49,6 +49,7 @@
 #include <QSessionManager>
 #endif
 
+#include <functional>
 #include <utility>
 
 using platform::ui::MenuItem;
@@ -334,6 +335,21 @@ ZRMainFrame::~ZRMainFrame() {
 
 // ---- Creation
 
+namespace {
+// Hands the application's Quit (a session manager's word that the session ends) to the frame.
+class SessionQuitWatch : public QObject {
+public:
+    SessionQuitWatch(QObject* parent, std::function<bool()> onQuit)
+        : QObject(parent), m_onQuit(std::move(onQuit)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == qApp && event->type() == QEvent::Quit && m_onQuit();
+    }
+
+private:
+    std::function<bool()> m_onQuit;
+};
+} // namespace
+
 int ZRMainFrame::OnCreate() {
     CreateMenus();
     CreateToolBars();
@@ -358,7 +374,7 @@ int ZRMainFrame::OnCreate() {
             manager.cancel();
     });
     // The session manager's word that the session ends comes as a Quit to the application.
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(new SessionQuitWatch(this, [this] { return QuitAsAgreed(); }));
 #endif
     return 0;
 }
@@ -642,6 +658,17 @@ bool ZRMainFrame::EndSession() {
     return m_bSessionEndAgreed;
 }
 
+bool ZRMainFrame::QuitAsAgreed() {
+    // The user has answered for the session's end: its Quit closes without asking again. A session
+    // whose end was called off leaves no Quit, and a later close asks as usual.
+    if (!std::exchange(m_bSessionEndAgreed, false))
+        return false;
+    hide();
+    if (platform::ui::Application* app = platform::ui::Application::Instance())
+        app->MainWindowClosed();
+    return true;
+}
+
 bool ZRMainFrame::OnClose() {
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     if (app && app->IsDatabaseOpen()) {
@@ -809,13 +836,5 @@ QColor ZRMainFrame::TabColour(platform::ui::ChildFrame* frame) {
 bool ZRMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pMotionBar && event->type() == QEvent::Close)
         OnMotionBarShown(false);
-    // The user has answered for the session's end: its Quit closes without asking again. A session
-    // whose end was called off leaves no Quit, and a later close asks as usual.
-    if (watched == qApp && event->type() == QEvent::Quit && std::exchange(m_bSessionEndAgreed, false)) {
-        hide();
-        if (platform::ui::Application* app = platform::ui::Application::Instance())
-            app->MainWindowClosed();
-        return true;
-    }
     return MainWindow::eventFilter(watched, event);
 }

@@ -101,6 +101,9 @@ private:
     bool CreateMotionBar();
     // Marks the actions of the commands that stop motion (platform::ui::MarkStopControl).
     void MarkStopCommands();
+    // The application's Quit after the user agreed to the session's end: the frame closes without
+    // asking again. False when no end was agreed.
+    bool QuitAsAgreed();
     // The document area's tab bar gets the tab colours.
     void StyleTabs();
     // Help on the item of an open menu (F1 while the menu is tracked).
