@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -22,22 +23,28 @@ using namespace std::chrono_literals;
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
 
-// The drive commands of the jog (JOG0, JOG+, JOG-, SVROF) the drive at node 2 received, timed.
+// The drive commands of the jog (JOG0, JOG+, JOG-, SVROF) the drive at node 2 received, timed. The
+// simulator's thread may still be inside the handler as the log goes: the record outlives both.
 class JogLog {
 public:
-    explicit JogLog(wiresim::FenwaDriveSim& sim) {
-        sim.SetHandler([this](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
-            if (r.node == 2 && (r.command.rfind("JOG", 0) == 0 || r.command == "SVROF")) {
-                std::lock_guard lock(m_lock);
-                m_sent.push_back({r.command, Clock::now()});
-            }
-            return std::nullopt;
-        });
+    explicit JogLog(wiresim::FenwaDriveSim& sim) : m_sim(sim) {
+        sim.SetHandler(
+            [record = m_record](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
+                if (r.node == 2 && (r.command.rfind("JOG", 0) == 0 || r.command == "SVROF")) {
+                    std::lock_guard lock(record->lock);
+                    record->sent.push_back({r.command, Clock::now()});
+                }
+                return std::nullopt;
+            });
     }
+    ~JogLog() { m_sim.SetHandler({}); }
+    JogLog(const JogLog&) = delete;
+    JogLog& operator=(const JogLog&) = delete;
+
     std::vector<std::string> Commands() const {
-        std::lock_guard lock(m_lock);
+        std::lock_guard lock(m_record->lock);
         std::vector<std::string> texts;
-        for (const auto& sent : m_sent)
+        for (const auto& sent : m_record->sent)
             texts.push_back(sent.first);
         return texts;
     }
@@ -47,16 +54,21 @@ public:
     }
     // The gaps between the jog commands sent while jogging.
     std::vector<Clock::duration> Gaps() const {
-        std::lock_guard lock(m_lock);
+        std::lock_guard lock(m_record->lock);
+        const auto& sent = m_record->sent;
         std::vector<Clock::duration> gaps;
-        for (size_t i = 1; i < m_sent.size(); ++i)
-            gaps.push_back(m_sent[i].second - m_sent[i - 1].second);
+        for (size_t i = 1; i < sent.size(); ++i)
+            gaps.push_back(sent[i].second - sent[i - 1].second);
         return gaps;
     }
 
 private:
-    mutable std::mutex m_lock;
-    std::vector<std::pair<std::string, Clock::time_point>> m_sent;
+    struct Record {
+        std::mutex lock;
+        std::vector<std::pair<std::string, Clock::time_point>> sent;
+    };
+    wiresim::FenwaDriveSim& m_sim;
+    std::shared_ptr<Record> m_record = std::make_shared<Record>();
 };
 
 class FenwaJogPanel : public FenwaScan {
