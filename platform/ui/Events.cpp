@@ -1501,6 +1501,19 @@ void Hand(HeldWork& work) {
         QCoreApplication::postEvent(work.receiver, work.event.release());
 }
 
+// A field that lost the focus and has it no more: the moves of its focus still held after that one
+// (back in, out again while the line was busy) end where it is, and would run its commit again.
+void DropBounces(const HeldWork& handed) {
+    auto* widget = qobject_cast<QWidget*>(handed.receiver.data());
+    if (!handed.handed || !widget || handed.event->type() != QEvent::FocusOut || widget->hasFocus())
+        return;
+    std::erase_if(g_held, [widget](const HeldWork& work) {
+        const QEvent::Type type = work.event->type();
+        return work.handed && work.receiver == widget &&
+               (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::FocusAboutToChange);
+    });
+}
+
 // Hands the kept work back, in order, once the line is free and the read of waiting input is over:
 // a timer, which neither runs, brings it back after them. A focus move handed over may talk to a
 // drive or open a box: what follows it waits for that.
@@ -1520,6 +1533,7 @@ void ReleaseHeldWork() {
             g_held.erase(g_held.begin());
             if (work.receiver)
                 Hand(work);
+            DropBounces(work);
         }
     });
 }

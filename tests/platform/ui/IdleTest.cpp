@@ -30,10 +30,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <unistd.h>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -364,7 +364,9 @@ struct Form {
 // Runs what a field does when it loses the focus.
 class FocusOuts : public QObject {
 public:
-    FocusOuts(QWidget* field, std::function<void()> out) : m_out(std::move(out)) { field->installEventFilter(this); }
+    FocusOuts(QWidget* field, std::function<void()> out) : m_out(std::move(out)) {
+        field->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -938,6 +940,30 @@ TEST(PumpWhileBusy, AFocusMoveOrASocketMessageMeanwhileIsActedOnOnceTheLineIsFre
     EXPECT_FALSE(insidePump);
     ::close(pipe[0]);
     ::close(pipe[1]);
+}
+
+// The focus leaves a field, comes back and leaves again while the line is busy: the field has lost
+// it once, so its commit (a refusal, say) runs once.
+TEST(PumpWhileBusy, AFocusThatBouncesMeanwhileCommitsTheFieldOnce) {
+    TestApp();
+    Form form;
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(RunEventsUntil([&] { return form.edit->hasFocus(); }));
+    int outs = 0;
+    FocusOuts watch(form.edit, [&] { ++outs; });
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        for (int round = 0; round < 20 && QApplication::activeWindow() != window; ++round)
+            PumpWhileBusy();
+        return QApplication::activeWindow() == window;
+    };
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(form.edit->window()));
+    ASSERT_TRUE(activate(&other));
+    EXPECT_EQ(outs, 0);
+    RunEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(outs, 1);
 }
 
 // The system asks to close a window (its frame's close button, Alt+F4) while the line is busy: the
