@@ -138,6 +138,8 @@ private:
                      Effect effect = Effect::Changes);
     // Closes and removes a file whose write failed; tells the user when the drive keeps it.
     void DropPartialFile(uint32_t handle, const std::string& path);
+    // Removes a closed file whose write was given up; tells the user when the drive keeps it.
+    void RemovePartialFile(const std::string& path);
     // A partial file the drive still holds because it could not be removed.
     static void TellPartialFileLeft(const std::string& path);
     bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,

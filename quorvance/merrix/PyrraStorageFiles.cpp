@@ -286,13 +286,23 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
 }
 
 void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
-    bool removed = false;
     try {
         Bytes result;
         FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s");
+    } catch (const ZRError&) {
+        // The write's own error is the one to report; a drive that did not hear the close keeps it.
+        TellPartialFileLeft(path);
+        return;
+    }
+    RemovePartialFile(path);
+}
+
+void PyrraStorage::RemovePartialFile(const std::string& path) {
+    bool removed = false;
+    try {
         removed = RemoveFile(path);
     } catch (const ZRError&) {
-        // The write's own error is the one to report.
+        // The write's own error, or its cancel, is the one to report.
     }
     if (!removed)
         TellPartialFileLeft(path);
@@ -346,13 +356,7 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
         return false;
     if (cancelled) {
         // The drive keeps no part of a file as if it were the file (a truncated program would run).
-        bool removed = false;
-        try {
-            removed = RemoveFile(path);
-        } catch (const ZRError&) {
-        }
-        if (!removed)
-            TellPartialFileLeft(path);
+        RemovePartialFile(path);
         return false;
     }
     return true;
