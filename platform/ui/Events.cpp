@@ -109,6 +109,12 @@ QWidget* WindowOf(QObject* receiver) {
     return nullptr;
 }
 
+// A pop-up that is no menu (a completion list, a combo box's list). No box holds it back, and it
+// passes the keys it is handed to the field it serves, also those that reach it as it closes.
+bool IsListPopup(const QWidget* window) {
+    return window && window->windowType() == Qt::Popup && !qobject_cast<const QMenu*>(window);
+}
+
 bool Allowed(QObject* receiver) {
     QWidget* window = WindowOf(receiver);
     return window && std::any_of(g_allowed.begin(), g_allowed.end(),
@@ -871,7 +877,9 @@ QObject* StillAimedAt(const KeptInput& kept, QWidget* menu) {
     // up. Keys typed ahead into a menu that kept input opened go to it; nothing goes to what a
     // menu the program opened covers, or to what a closed menu showed.
     const bool key = IsKey(kept.event->type());
-    if (kept.menu != menu || (kept.forMenu && !kept.menu)) {
+    // Keys typed into a completion list belong to its field, also once the list has closed.
+    const bool listClosed = key && !menu && IsListPopup(kept.menu);
+    if ((kept.menu != menu || (kept.forMenu && !kept.menu)) && !listClosed) {
         const bool handed = menu && (menu == g_handedMenu || g_handedMenuRuns > 0);
         if (!key || !handed)
             return nullptr;
@@ -1352,6 +1360,10 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         window && window->windowType() == Qt::Popup)
         return false;
     QWidget* const menu = QApplication::activePopupWidget();
+    // A key the system still hands a completion list as it closes was typed into its field.
+    if (QWidget* active = QApplication::activeWindow();
+        keeping && !menu && active && IsKey(type) && IsListPopup(WindowOf(receiver)))
+        receiver = active->focusWidget() ? active->focusWidget() : active;
     if (keeping) {
         if (Allowed(receiver))
             return false;
@@ -1363,7 +1375,7 @@ bool HoldUserInput(QObject* receiver, QEvent* event) {
         // A box or menu takes its own input, and so does a pop-up that is no menu (a completion
         // list, a combo box's list) as the system routes it. A key that still reaches a window the
         // box blocks waits for the box, as kept typing does.
-        if (menu && !qobject_cast<QMenu*>(menu) && WindowOf(receiver) == menu)
+        if (IsListPopup(WindowOf(receiver)))
             return false;
         if (!behindBox && !(IsKey(type) && BlockedByBox(receiver)))
             return false;

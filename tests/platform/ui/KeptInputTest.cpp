@@ -587,6 +587,25 @@ TEST(KeptInput, APopUpThatIsNoMenuTakesItsKeysInABox) {
     for (char letter : {'x', 'y'})
         QTest::keyClick(native, letter);
     EXPECT_EQ(name->text(), "/tmpxy");
+    // The system still hands keys typed as the list closes to the list's window: they reach the
+    // field, with the line free and while it is busy.
+    QWindow* list = completer->popup()->windowHandle();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, 'z');
+    EXPECT_EQ(name->text(), "/tmpxyz");
+    PostKey(list, Qt::Key_W, "w");
+    EXPECT_TRUE(PumpWhileBusy());
+    HandOverAll();
+    EXPECT_EQ(name->text(), "/tmpxyzw");
+    // Keys kept while the list is up go on to the field when the first of them has closed it.
+    name->clear();
+    QTest::keyClick(native, Qt::Key_Slash);
+    ASSERT_TRUE(RunEventsUntil([&] { return completer->popup()->isVisible(); }));
+    PostKey(native, Qt::Key_Q, "q");
+    PostKey(native, Qt::Key_R, "r");
+    EXPECT_TRUE(PumpWhileBusy());
+    HandOverAll();
+    EXPECT_EQ(name->text(), "/qr");
 
     kind->setFocus();
     kind->showPopup();
