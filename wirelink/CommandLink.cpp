@@ -9,6 +9,7 @@
 #include "platform/core/HexDigit.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace ascii;
@@ -36,6 +37,15 @@ bool FromNode(const std::string& frame, short node) {
     return frame.size() > 2 && HexDigitValue(frame[1]) == stn >> 4 && HexDigitValue(frame[2]) == (stn & 0x0F);
 }
 
+// Whether a frame of the command's node answers the command: a reply names only the first three
+// letters of its command, after '#'. A poll's BSY or TOK answers whatever was asked.
+bool IsReplyTo(const std::string& frame, std::string_view command) {
+    if (frame.find("BSY") != std::string::npos || frame.find("TOK") != std::string::npos)
+        return true;
+    const size_t n = std::min<size_t>(3, command.size());
+    return frame.size() > 4 + n && frame[3] == '#' && frame.compare(4, n, command.data(), n) == 0;
+}
+
 // The text between start and the first ':', or nothing when the colon comes first or is missing.
 std::string_view Field(const std::string& frame, size_t start) {
     size_t colon = frame.find(':');
@@ -61,6 +71,33 @@ unsigned char CommandLink::CalcChecksum(const unsigned char* frame, int length) 
 
 unsigned char CommandLink::ToAsciiVal(unsigned char value) {
     return "0123456789ABCDEF"[value & 0x0F];
+}
+
+size_t CommandLink::CountAnswers(const std::string& bytes) {
+    size_t answers = 0;
+    bool inFrame = false;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == STX)
+            inFrame = true;
+        else if (inFrame && c == ETX)
+            inFrame = false, ++answers;
+        else if (!inFrame && (c == ACK || c == NAK || c == CAN || c == GS || c == RS || c == US || c == SI))
+            ++answers;
+    }
+    return answers;
+}
+
+CommandLink::OwedTries::OwedTries(CommandLink& link) : m_link(link) {
+    m_link.m_writes = 0;
+    m_link.m_taken = 0;
+}
+
+CommandLink::OwedTries::~OwedTries() {
+    // A drive that never answered is not there, or lost: nothing of it is waited for, so a scan over
+    // empty nodes costs no more than its silences.
+    if (m_link.m_port && m_link.m_taken > 0 && m_link.m_writes > m_link.m_taken)
+        m_link.m_port->AnswerOwed(&CountAnswers, m_link.m_writes - m_link.m_taken);
 }
 
 void CommandLink::CheckNode(short node) const {
@@ -96,6 +133,7 @@ void CommandLink::WriteMessage(bool restartTotal) {
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     m_port->Purge(false);
     m_port->Write(m_frame, m_frameLength);
+    ++m_writes;
     m_reader.RestartGap();
     if (restartTotal)
         m_reader.RestartTotal();
@@ -104,33 +142,42 @@ void CommandLink::WriteMessage(bool restartTotal) {
 uint16_t CommandLink::RunStatus() {
     for (;;) {
         uint16_t value = m_reader.Read();
+        uint16_t result = 0;
         switch (value) {
         case TimedByteReader::TotalTimeout:
             return Total;
         case TimedByteReader::GapTimeout:
             return Gap;
         case ACK:
-            return Ack;
+            result = Ack;
+            break;
         case GS:
-            return Gs;
+            result = Gs;
+            break;
         case RS:
-            return Rs;
+            result = Rs;
+            break;
         case US:
-            return Us;
+            result = Us;
+            break;
         case SI:
             if (!Zelna())
-                return SiOrCan;
+                result = SiOrCan;
             break;
         case CAN:
             if (Zelna())
-                return SiOrCan;
+                result = SiOrCan;
             break;
         case NAK:
             if (Zelna())
-                return NakOrChecksum;
+                result = NakOrChecksum;
             break;
         default:
             break;
+        }
+        if (result) {
+            ++m_taken;
+            return result;
         }
         // Noise is skipped and does not restart the gap timer.
     }
@@ -144,7 +191,7 @@ bool CommandLink::IsFrameStatus(unsigned char c) const {
     return c == SI;
 }
 
-uint16_t CommandLink::RunFrame(short node) {
+uint16_t CommandLink::RunFrame(short node, std::string_view letters) {
     m_text.clear();
     // A bare ACK carries no node: where a frame is wanted it may be the late answer of an earlier
     // exchange, so a reply that follows it within the gap is this request's. Alone, it is the answer.
@@ -153,6 +200,7 @@ uint16_t CommandLink::RunFrame(short node) {
         uint16_t value = m_reader.Read();
         if (value == TimedByteReader::TotalTimeout || value == TimedByteReader::GapTimeout) {
             if (ackFirst) {
+                ++m_taken;
                 m_text.assign(1, static_cast<char>(ACK));
                 return Bad;
             }
@@ -167,24 +215,32 @@ uint16_t CommandLink::RunFrame(short node) {
             continue;
         }
         if (m_text.empty() && IsFrameStatus(c)) {
+            ++m_taken;
             m_text.push_back(static_cast<char>(c));
             return Bad;
         }
+        // Bytes before a frame's start (another protocol's late end of transmission, noise) are no
+        // part of it; like noise between status bytes they do not restart the gap timer.
+        if (c == STX)
+            m_text.clear();
+        else if (m_text.empty())
+            continue;
         m_text.push_back(static_cast<char>(c));
         m_reader.RestartGap();
         if (c != ETX)
             continue;
+        ++m_taken;
         if (m_text.size() < kMinFrame)
             return Bad;
         const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
         int length = static_cast<int>(m_text.size());
         if (CalcChecksum(bytes, length - 2) != bytes[length - 2])
             return Zelna() ? NakOrChecksum : Bad;
-        if (FromNode(m_text, node))
+        if (FromNode(m_text, node) && (letters.empty() || IsReplyTo(m_text, letters)))
             return Ack;
-        if (bytes[0] != STX)
-            return Bad;
-        // Another drive's reply, late for its own exchange: this request reads on for its own.
+        // Another drive's reply, or this drive's to an earlier request, late for its own exchange:
+        // this request reads on for its own.
+        --m_taken;
         m_text.clear();
     }
 }
@@ -242,6 +298,7 @@ int CommandLink::StatusTries(short node, bool totalIsSilence) {
 
 int CommandLink::AckExchange(short node, std::string_view command) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
+    const OwedTries owed(*this);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
@@ -250,13 +307,14 @@ int CommandLink::AckExchange(short node, std::string_view command) {
 
 int CommandLink::ResponseExchange(short node, std::string_view command, std::string& reply) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
+    const OwedTries owed(*this);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
     int tries = 0;
     for (;;) {
         Try why;
-        uint16_t result = RunFrame(node);
+        uint16_t result = RunFrame(node, command);
         if (result == Ack) {
             bool polled = m_text.find("BSY") != std::string::npos || m_text.find("TOK") != std::string::npos;
             reply.assign(Field(m_text, polled ? 4 : 7));
@@ -290,6 +348,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
 
 int CommandLink::UntilTokExchange(short node, std::string_view command, std::string_view data) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
+    const OwedTries owed(*this);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command, data);
     WriteMessage(true);
@@ -344,13 +403,14 @@ void CommandLink::WriteCommand(short node, std::string_view command) {
     const SerialComm::LineLock line = m_port->Lock();
     BuildMessage(node, command);
     m_port->Write(m_frame, m_frameLength);
-    m_port->AnswerOwed();
+    m_port->AnswerOwed(&CountAnswers);
 }
 
 void CommandLink::RefreshNode(short node) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     const SerialComm::LineLock line = m_port->Lock();
+    const OwedTries owed(*this);
     short stn = static_cast<short>(node & 0xFF);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(stn, "LIV");

@@ -26,6 +26,9 @@ public:
     // The checksum digit of frame[1..length).
     static unsigned char CalcChecksum(const unsigned char* frame, int length);
     static unsigned char ToAsciiVal(unsigned char value);
+    // Whole answers in bytes from the line: a status byte outside a frame is one, a frame from STX
+    // to ETX another; anything else is noise.
+    static size_t CountAnswers(const std::string& bytes);
 
     // Probes the node with "LIV"; a silent node becomes inactive without an error.
     void RefreshNode(short node);
@@ -81,11 +84,24 @@ private:
     // command error, 0 for ACK. A total time-out counts as silence only where the caller says so.
     int StatusTries(short node, bool totalIsSilence);
     // Reads the node's framed reply, or the status that answers instead. A well-formed frame of
-    // another node is passed over.
-    uint16_t RunFrame(short node);
+    // another node is passed over, and so is one of this node whose command letters are not
+    // `letters` (unless it is a poll's BSY or TOK); empty letters take any. What comes before a
+    // frame's STX that is no status byte is no part of it.
+    uint16_t RunFrame(short node, std::string_view letters = {});
     bool IsFrameStatus(unsigned char c) const;
     // Counts the try; true when another one is allowed.
     bool NextTry(short node, int& tries) const;
+    // Within one exchange: the tries written and the answers taken. Where a drive answered at all,
+    // every try more than the answers it gave may still be answered late, after the exchange: the
+    // line is told it is owed those answers, so the next request never takes one for its own.
+    class OwedTries {
+    public:
+        explicit OwedTries(CommandLink& link);
+        ~OwedTries();
+
+    private:
+        CommandLink& m_link;
+    };
     // After the last try: silence marks the node inactive and raises; a retried status gives the
     // dialect's exhausted-retries error.
     int OutOfTries(short node, Try why);
@@ -99,4 +115,6 @@ private:
     unsigned char m_frame[kMaxCommand + 7];
     unsigned short m_frameLength = 0;
     std::string m_text;
+    int m_writes = 0;
+    int m_taken = 0;
 };

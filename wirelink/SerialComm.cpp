@@ -18,8 +18,6 @@
 namespace {
 constexpr uint32_t kPurgeSilenceMs = 500;
 constexpr uint32_t kPurgeLimitMs = 5000;
-// How long the answer to a frame written without its exchange is waited for before the next one.
-constexpr uint32_t kOwedAnswerMs = 200;
 // A write that makes no progress for this long has lost its port.
 constexpr int kWriteStallMs = 5000;
 
@@ -187,6 +185,7 @@ void SerialComm::Close() {
     ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;
+    m_owed = 0;
     errno = err;
 }
 
@@ -244,18 +243,30 @@ void SerialComm::Write(const unsigned char* data, unsigned long length) {
     }
 }
 
-void SerialComm::AnswerOwed() {
-    m_owed = true;
+void SerialComm::AnswerOwed(AnswerCount count, int answers) {
+    if (answers <= 0 || !count)
+        return;
+    m_owed += answers;
     m_owedAt = WireClock::Get().Now();
+    m_owedCount = count;
 }
 
 void SerialComm::TakeOwedAnswer() {
-    if (!std::exchange(m_owed, false) || m_fd < 0)
+    const int owed = std::exchange(m_owed, 0);
+    if (owed == 0 || m_fd < 0)
         return;
-    // A drive answers a command with one status byte, or says nothing when it did not hear it.
+    // Dropped as they come; the wait ends as soon as the last owed answer is in, so a drive that
+    // answers at once costs nothing, and only one that stays silent costs the whole bound.
     WireClock& clock = WireClock::Get();
+    std::string came;
     unsigned char byte;
-    while (!ReadRaw(byte)) {
+    for (;;) {
+        if (ReadRaw(byte)) {
+            came.push_back(static_cast<char>(byte));
+            if (m_owedCount(came) >= static_cast<size_t>(owed))
+                return;
+            continue;
+        }
         const int32_t waited = static_cast<int32_t>(clock.Now() - m_owedAt);
         if (waited < 0 || waited >= static_cast<int32_t>(kOwedAnswerMs))
             return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -31,10 +32,15 @@ public:
     void Purge(bool full);
     // Drops what the line brought and nobody read, at once: no wait for the line to fall quiet.
     void DiscardInput();
-    // A frame was just written whose answer nobody reads (a stop that must not wait): the next purge
-    // or discard first waits a moment for that answer, so that no request takes it for its own.
+    // Whole answers of the drives in bytes, for the protocol that is owed them.
+    using AnswerCount = size_t (*)(const std::string& bytes);
+    // Drives still owe the line answers that nobody will read: a frame written without its exchange
+    // (a stop that must not wait), or tries of an exchange that took one late answer for all. The
+    // next purge or discard first waits them out and drops them, so that no request takes another's
+    // answer for its own: until count finds them all in what came, or kOwedAnswerMs after this call.
     // Called with the line's lock held, as Purge and DiscardInput are.
-    void AnswerOwed();
+    void AnswerOwed(AnswerCount count, int answers = 1);
+    static constexpr uint32_t kOwedAnswerMs = 500;
     unsigned long GetSleepTime() const { return m_pause; }
 
     bool IsOpen() const { return m_fd >= 0; }
@@ -64,7 +70,8 @@ private:
     unsigned char m_buffer = 0;
     int m_lastCount = 0;
     unsigned long m_pause = 1;
-    // When the answer owed (AnswerOwed) was asked for; guarded by the line's lock.
-    bool m_owed = false;
+    // The answers owed (AnswerOwed), since when, and how to count them; guarded by the line's lock.
+    int m_owed = 0;
     uint32_t m_owedAt = 0;
+    AnswerCount m_owedCount = nullptr;
 };

@@ -322,6 +322,135 @@ TEST_P(CommandLinkTest, AReplyFramedForAnotherNodeIsPassedOver) {
     EXPECT_EQ(drive.RequestCount(), before + 3);
 }
 
+// A drive busy for a moment answers a request past the gap: the link tries again and takes that late
+// answer, while the answer to its second try is still on its way. The next request to the drive, read
+// or write, gets its own answer, never that one: a read's value is the value asked for, and a refused
+// write is refused.
+TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    // Two parameters whose replies carry the same command letters, and a write with a range.
+    drive.SetHandler([](const CommandRequest& r) {
+        if (r.command == "SET0C9")
+            return std::optional<CommandAnswer>(CommandAnswer::Text("#SET3E8"));
+        if (r.command == "SET0CA")
+            return std::optional<CommandAnswer>(CommandAnswer::Text("#SET7D0"));
+        if (r.command.starts_with("CHP0C9"))
+            return std::optional<CommandAnswer>(CommandAnswer::Status(
+                std::stoi(r.command.substr(6), nullptr, 16) <= 0x100 ? sym::ACK : sym::RS));
+        return std::optional<CommandAnswer>();
+    });
+    const int refused = 2;
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        const char* firstResult;
+        const char* secondResult;
+    } pairs[] = {
+        {"read then read", "SET0C9", "SET0CA", "3E8", "7D0"},
+        {"write then refused write", "CHP0C9050", "CHP0C9FFF", "0", "2"},
+        {"read then refused write", "SET0C9", "CHP0C9FFF", "3E8", "2"},
+        {"write then read", "CHP0C9050", "SET0CA", "0", "7D0"},
+    };
+    const auto run = [&](const char* command) {
+        std::string reply;
+        if (std::string_view(command).starts_with("SET")) {
+            const int error = Response(1, command, reply);
+            return error ? std::to_string(error) : reply;
+        }
+        return std::to_string(Ack(1, command));
+    };
+    ASSERT_EQ(refused, zelna() ? int(ZelnaComm::OutOfRange) : int(FenwaComm::OutOfRange));
+    for (int late : {1, 2}) {
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(std::string(pair.name) + (late == 1 ? ", one answer late" : ", both answers late"));
+            MakeActive();
+            const size_t before = drive.RequestCount();
+            drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(250));
+            EXPECT_EQ(run(pair.first), pair.firstResult);
+            EXPECT_EQ(run(pair.second), pair.secondResult);
+            EXPECT_EQ(drive.RequestCount(), before + 3) << "the first request tried twice, the second once";
+            drive.Calm();
+            EXPECT_EQ(run(pair.second), pair.secondResult) << "nothing is left over for a later request";
+        }
+    }
+}
+
+// Waiting for an owed answer costs only the wait for it: a drive that answers at once costs
+// nothing, and one that never answers costs the bound once, not every request after it.
+TEST_P(CommandLinkTest, AnOwedAnswerIsWaitedForWithinItsBound) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    AnswerWith(CommandAnswer::Text("#SET3E8"));
+    WireClock& clock = WireClock::Get();
+    // The first try's answer is lost, the second's taken: the first's is owed, but never comes.
+    drive.SetHostile(Hostile::Silent, 1);
+    std::string reply;
+    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    uint32_t start = clock.Now();
+    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    const int32_t owedWait = Elapsed(start, clock.Now());
+    EXPECT_GE(owedWait, static_cast<int32_t>(SerialComm::kOwedAnswerMs) - 5);
+    EXPECT_LT(owedWait, static_cast<int32_t>(SerialComm::kOwedAnswerMs) + 150);
+    start = clock.Now();
+    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    EXPECT_LT(Elapsed(start, clock.Now()), 100) << "the debt was settled once";
+}
+
+// A reply of this drive to another command (an earlier request's, late) is no answer to this one:
+// it is dropped and the request reads on for its own. So are bytes before a frame's STX that are no
+// status byte, such as another protocol's late end of transmission.
+TEST_P(CommandLinkTest, OnlyTheRequestsOwnFrameIsItsReply) {
+    const std::string dleEot = "\x10\x04";
+    const struct {
+        const char* name;
+        std::string answer;
+    } cases[] = {
+        {"another command's reply first",
+         CommandDriveSim::Frame(1, "#SET3E8") + CommandDriveSim::Frame(1, "#STS 0")},
+        {"an end of transmission first", dleEot + CommandDriveSim::Frame(1, "#STS 0")},
+        {"noise, then a stray ETX first", "\x7F\x03" + CommandDriveSim::Frame(1, "#STS 0")},
+        {"a torn frame first", "\x02"
+                               "01#SE" +
+                                   CommandDriveSim::Frame(1, "#STS 0")},
+    };
+    MakeActive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerWith(CommandAnswer::Raw(c.answer));
+        const size_t before = drive.RequestCount();
+        std::string reply = "old";
+        EXPECT_EQ(Response(1, "STS", reply), 0);
+        EXPECT_EQ(reply, " 0");
+        EXPECT_EQ(drive.RequestCount(), before + 1) << "taken at the first try";
+    }
+    // Only another command's reply: that is silence, so the request is tried again, and lost.
+    AnswerWith(CommandAnswer::Raw(CommandDriveSim::Frame(1, "#SET3E8")));
+    std::string reply = "old";
+    EXPECT_COMM_ERROR(Response(1, "STS", reply), ZRCommError::NoResponse, "No response from drive");
+    EXPECT_EQ(reply, "old");
+}
+
+TEST(CommandLinkHelpers, CountsWholeAnswers) {
+    const std::string frame = CommandDriveSim::Frame(1, "#SET3E8");
+    const struct {
+        std::string bytes;
+        size_t answers;
+    } cases[] = {
+        {"", 0},
+        {"\x06", 1},
+        {"\x06\x15\x18\x1D\x1E\x1F\x0F", 7},
+        {frame, 1},
+        {frame.substr(0, 5), 0},
+        {"\x10\x04" + frame + "\x06", 2},
+        {"\x02"
+         "01#SET\x06",
+         0}, // a status byte's value inside a frame is text
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandLink::CountAnswers(c.bytes), c.answers) << ::testing::PrintToString(c.bytes);
+}
+
 TEST_P(CommandLinkTest, StatusByteWhereATextReplyWasExpected) {
     struct Case {
         uint8_t status;
