@@ -936,9 +936,11 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
                 return Outcome::Waiting;
             }
             // A folder's changed device or mount only says that the file may be elsewhere; a file that
-            // is there is proven by its bytes alone.
+            // is there is proven by its bytes alone. A mount's root that is one again is back, whatever
+            // device number its file system came back under.
             if (folder.kind != kFolderUnknown && record.folder.kind != kFolderUnknown &&
-                (folder.kind != record.folder.kind || folder.device != record.folder.device)) {
+                (folder.kind != record.folder.kind ||
+                 (folder.kind == kFolderPlain && folder.device != record.folder.device))) {
                 said("Quorvance stopped while it made %s, and the disk or share its folder was on is not "
                      "there now. The next start looks for it again.");
                 return Outcome::Waiting;
