@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform::core {
@@ -238,13 +239,48 @@ private:
     std::vector<uint64_t> m_hashes;
 };
 
+// How a folder stands, which a record keeps for the folder of a new file: at the root of a mount (a
+// stick, a share), the file goes with its file system, while the folder it was mounted on stays,
+// empty, until it is back.
+constexpr int kFolderUnknown = 0, kFolderPlain = 1, kFolderMountRoot = 2;
+struct FolderState {
+    int kind = kFolderUnknown;
+    uint64_t device = 0;
+};
+
+// The folder that a file the system names lies in.
+std::string FolderOf(const std::string& sysPath) {
+    const std::string folder = std::filesystem::path(sysPath).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// How the folder stands now; the errno of a failure, or 0.
+int ReadFolder(const std::string& sysDir, FolderState& state) {
+    struct statx st {};
+    if (::statx(AT_FDCWD, sysDir.c_str(), 0, STATX_TYPE, &st) != 0)
+        return errno;
+    const uint64_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    bool root = (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    if (!(st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)) {
+        // A kernel that does not say: the root of a mount lies on another device than its parent.
+        struct stat parent {};
+        if (::stat(JoinPath(sysDir, "..").c_str(), &parent) != 0)
+            return errno;
+        root = static_cast<uint64_t>(parent.st_dev) != device;
+    }
+    state.kind = root ? kFolderMountRoot : kFolderPlain;
+    state.device = device;
+    return 0;
+}
+
 // What the next start needs to prove what the target holds and to finish or undo an in-place save:
 // written whole before the target is touched, removed once the target holds the new bytes on disk
 // or the old ones again.
 struct SaveRecord {
     // Records of earlier versions are read too, by a start after an update: 1 names no device and
-    // proves only the new bytes whole (`newHash`); 1 and 2 hold no sequence.
-    int format = 3;
+    // proves only the new bytes whole (`newHash`); 1 and 2 hold no sequence; 1 to 3 say nothing of
+    // the folder.
+    int format = 4;
     bool existed = false;
     // The file the save wrote into; 0 for a new file not made yet.
     uint64_t device = 0;
@@ -255,16 +291,18 @@ struct SaveRecord {
     uint64_t newHash = 0;
     // Orders the records of one file in this user's data directory: a save's is above every other.
     uint64_t sequence = 0;
+    // The folder a new file was made in, as the save found it (kFolderUnknown: not recorded).
+    FolderState folder;
     std::vector<uint64_t> newPages;
     std::string sysTarget;
 
     std::string Text() const {
-        std::string text =
-            Format("quorvance-save 3 %d %llu %llu %llu %llu %llu %llu %zu %zu\n", existed ? 1 : 0,
-                   static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode),
-                   static_cast<unsigned long long>(oldSize), static_cast<unsigned long long>(oldHash),
-                   static_cast<unsigned long long>(newSize), static_cast<unsigned long long>(sequence),
-                   newPages.size(), sysTarget.size());
+        std::string text = Format(
+            "quorvance-save 4 %d %llu %llu %llu %llu %llu %llu %d %llu %zu %zu\n", existed ? 1 : 0,
+            static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode),
+            static_cast<unsigned long long>(oldSize), static_cast<unsigned long long>(oldHash),
+            static_cast<unsigned long long>(newSize), static_cast<unsigned long long>(sequence), folder.kind,
+            static_cast<unsigned long long>(folder.device), newPages.size(), sysTarget.size());
         for (uint64_t page : newPages)
             text += Format("%016llx", static_cast<unsigned long long>(page));
         // The name last and counted: a file name may hold any byte but '/' and NUL.
@@ -276,8 +314,8 @@ struct SaveRecord {
         if (line == std::string::npos)
             return false;
         const std::string head = text.substr(0, line);
-        int flag = 0, used = -1;
-        unsigned long long dev = 0, ino = 0, oldN = 0, oldH = 0, newN = 0, newH = 0, seq = 0;
+        int flag = 0, used = -1, kind = kFolderUnknown;
+        unsigned long long dev = 0, ino = 0, oldN = 0, oldH = 0, newN = 0, newH = 0, seq = 0, folderDev = 0;
         size_t pages = 0, length = 0;
         bool read = false;
         if (head.compare(0, 17, "quorvance-save 1 ") == 0) {
@@ -288,10 +326,17 @@ struct SaveRecord {
             read = std::sscanf(head.c_str(), "quorvance-save 2 %d %llu %llu %llu %llu %llu %zu %zu%n", &flag,
                                &dev, &ino, &oldN, &oldH, &newN, &pages, &length, &used) == 8;
             format = 2;
-        } else {
+        } else if (head.compare(0, 17, "quorvance-save 3 ") == 0) {
             read = std::sscanf(head.c_str(), "quorvance-save 3 %d %llu %llu %llu %llu %llu %llu %zu %zu%n",
                                &flag, &dev, &ino, &oldN, &oldH, &newN, &seq, &pages, &length, &used) == 9;
             format = 3;
+        } else {
+            read = std::sscanf(head.c_str(),
+                               "quorvance-save 4 %d %llu %llu %llu %llu %llu %llu %d %llu %zu %zu%n", &flag,
+                               &dev, &ino, &oldN, &oldH, &newN, &seq, &kind, &folderDev, &pages, &length,
+                               &used) == 11 &&
+                   kind >= kFolderUnknown && kind <= kFolderMountRoot;
+            format = 4;
         }
         // Format 1 has the name right after its line, the others after a line of page hashes.
         const size_t body = line + 1, name = format == 1 ? body : body + pages * 16 + 1;
@@ -315,6 +360,8 @@ struct SaveRecord {
         newSize = newN;
         newHash = newH;
         sequence = seq;
+        folder.kind = kind;
+        folder.device = folderDev;
         sysTarget = text.substr(name);
         return true;
     }
@@ -615,7 +662,10 @@ void FileSave::WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
         };
     };
     if (!m_existed) {
-        // Recorded before the file is made: the next start removes what a crash left part-written.
+        // Recorded before the file is made: the next start removes what a crash left part-written,
+        // once it finds the file's folder as it was (its file system mounted again; unknown where
+        // the folder cannot be read).
+        ReadFolder(FolderOf(m_sysTarget), record.folder);
         WriteRecord(record.Text());
         HeldFd fd(::open(m_sysTarget.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode));
         struct stat made {};
@@ -875,15 +925,24 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
     const int openError = fd.Get() < 0 ? errno : 0;
     if (openError == ENOENT) {
         if (!record.existed) {
-            // A file made, under a folder that is not there now (a share or a stick not mounted
-            // yet), may come back cut.
-            const size_t slash = record.sysTarget.rfind('/');
-            struct stat folder {};
-            if (record.inode != 0 && slash != std::string::npos &&
-                ::stat(record.sysTarget.substr(0, std::max<size_t>(slash, 1)).c_str(), &folder) != 0 &&
-                errno == ENOENT) {
+            // A file made under a folder that is not there now (a share or a stick not mounted yet),
+            // or at the root of a mount whose file system is away (the folder there now is the one it
+            // was mounted on), may come back cut. Made at all only once the record names its inode.
+            FolderState folder;
+            const int folderError = record.inode != 0 ? ReadFolder(FolderOf(record.sysTarget), folder) : 0;
+            if (folderError == ENOENT) {
                 said("Quorvance stopped while it made %s, and its folder is not there now. The next start "
                      "looks for it again.");
+                return Outcome::Waiting;
+            }
+            // A folder's changed device or mount only says that the file may be elsewhere; a file that
+            // is there is proven by its bytes alone. A mount's root that is one again is back, whatever
+            // device number its file system came back under.
+            if (folder.kind != kFolderUnknown && record.folder.kind != kFolderUnknown &&
+                (folder.kind != record.folder.kind ||
+                 (folder.kind == kFolderPlain && folder.device != record.folder.device))) {
+                said("Quorvance stopped while it made %s, and the disk or share its folder was on is not "
+                     "there now. The next start looks for it again.");
                 return Outcome::Waiting;
             }
             said("Quorvance stopped while it made %s, before the file was written. The file was not made.");

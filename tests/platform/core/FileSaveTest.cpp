@@ -685,6 +685,103 @@ TEST_F(KilledSaveThen, ANewFileUnderAFolderAwayAtAStartGoesOnceTheFolderIsBack) 
     EXPECT_TRUE(KeptDirectories().empty());
 }
 
+// A file saved in place at the root of a mount (a stick, a share), cut by a kill, and the next start
+// run with its file system away: the folder is there, but empty, as the mount left it. A new file is
+// not given up as never made: the start waits for it, told once, and settles it once it is back. Tests
+// cannot mount, so the record says what the folder was at the save while the start finds it a plain
+// folder of its parent's file system, as an unmount leaves it.
+TEST_F(KilledSaveThen, AFileAtTheRootOfAMountAwayAtAStartWaitsForItsFileSystem) {
+    const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2);
+    const fs::path share = root.Path() / "share", away = root.Path() / "share.away";
+    // A name at the limit leaves no room for a temporary beside it: the file is saved in place.
+    const std::string file = (share / std::string(255, 'f')).string();
+    // Words of the record: 1 its format, 3 the file's device, 9 how its folder stood, 10 its device.
+    const auto folderWas = [](const char* kind, int deviceStep) {
+        return [=](KeptRecord& record) {
+            if (kind)
+                record.words.at(9) = kind;
+            record.words.at(10) = std::to_string(std::stoull(record.words.at(10)) + deviceStep);
+            record.words.at(3) = std::to_string(std::stoull(record.words.at(3)) + deviceStep);
+        };
+    };
+    const struct {
+        const char* name;
+        bool newFile;
+        std::function<void(KeptRecord&)> saved; // the record as the save wrote it on a mount
+        bool goesAway;                          // the file system is away at the first start
+        const char* first;                      // what the first start says
+        bool waits;
+    } cases[] = {
+        {"a new file, its folder the root of a mount", true, folderWas("2", 0), true, "looks for it again",
+         true},
+        {"a new file, its folder on another disk", true, folderWas(nullptr, 1), true, "looks for it again",
+         true},
+        {"a file that existed, its folder the root of a mount", false, nullptr, true, "looks for it again",
+         true},
+        {"a new file gone from its folder, which is as it was", true, nullptr, true, "was not made", false},
+        {"a new file, in a record of an earlier version, which says nothing of the folder", true,
+         [](KeptRecord& record) {
+             record.words.at(1) = "3";
+             record.words.erase(record.words.begin() + 9, record.words.begin() + 11);
+         },
+         true, "was not made", false},
+        {"a new file, its disk back under another device number", true, folderWas(nullptr, 1), false,
+         "was not made", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root.File("data"));
+        fs::remove_all(share);
+        fs::remove_all(away);
+        fs::create_directories(share);
+        if (c.newFile)
+            ASSERT_EQ(SaveInChild([&] {
+                          SetSaveStepHook([&] {
+                              if (fs::exists(file) && fs::file_size(file) == 256 * 1024)
+                                  ::kill(::getpid(), SIGKILL);
+                          });
+                          Save(file, text, false);
+                      }),
+                      kKilled);
+        else {
+            Put(file, old);
+            SaveKilledAtItsFirstChange(file, text, root.File("data"));
+        }
+        if (c.saved) {
+            KeptRecord record;
+            c.saved(record);
+            record.Write();
+        }
+        if (c.goesAway) {
+            fs::rename(share, away);
+            fs::create_directory(share);
+        }
+
+        std::vector<std::string> told = Recover();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(c.first), std::string::npos) << told[0];
+        if (!c.waits) {
+            EXPECT_TRUE(KeptDirectories().empty());
+            continue;
+        }
+        RemoveStaleWorkFiles();
+        EXPECT_TRUE(Recover().empty());
+        ASSERT_FALSE(KeptDirectories().empty());
+        // Mounted again as at the save.
+        fs::remove(share);
+        fs::rename(away, share);
+        told = Recover();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+        if (c.newFile)
+            EXPECT_FALSE(fs::exists(file));
+        else
+            EXPECT_TRUE(FileSystem::ReadAll(file) == old);
+        EXPECT_TRUE(KeptDirectories().empty());
+    }
+}
+
 // A start killed at any step of putting the old bytes back, over a file cut shorter or longer than
 // them and with old bytes that end on a page or inside one: the next start finishes it.
 TEST_F(KilledSaveThen, APutBackKilledAtAnyStepIsFinishedByTheNextStart) {
@@ -762,7 +859,8 @@ TEST_F(KilledSaveThen, AnEmptyToldMarkOfAnEarlierVersionLeavesTheCopyForGood) {
         if (c.earlierRecord) {
             KeptRecord record;
             record.words.at(1) = "2";
-            record.words.erase(record.words.begin() + 8);
+            // Without the sequence and the folder.
+            record.words.erase(record.words.begin() + 8, record.words.begin() + 11);
             record.Write();
         }
         if (c.emptyMark)
