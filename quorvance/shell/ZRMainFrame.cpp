@@ -336,17 +336,39 @@ ZRMainFrame::~ZRMainFrame() {
 // ---- Creation
 
 namespace {
-// Hands the application's Quit (a session manager's word that the session ends) to the frame.
+// The user acting on the program: a key or button pressed, the wheel turned, text or a drop given.
+// Releases are left out: the key that answered a question is let go after it.
+bool IsUserAct(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Hands the application's Quit (a session manager's word that the session ends) to the frame, and
+// tells it when the user acts on the program.
 class SessionQuitWatch : public QObject {
 public:
-    SessionQuitWatch(QObject* parent, std::function<bool()> onQuit)
-        : QObject(parent), m_onQuit(std::move(onQuit)) {}
+    SessionQuitWatch(QObject* parent, std::function<bool()> onQuit, std::function<void()> onUserAct)
+        : QObject(parent), m_onQuit(std::move(onQuit)), m_onUserAct(std::move(onUserAct)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (IsUserAct(event->type()))
+            m_onUserAct();
         return watched == qApp && event->type() == QEvent::Quit && m_onQuit();
     }
 
 private:
     std::function<bool()> m_onQuit;
+    std::function<void()> m_onUserAct;
 };
 } // namespace
 
@@ -373,8 +395,11 @@ int ZRMainFrame::OnCreate() {
         if (!EndSession())
             manager.cancel();
     });
-    // The session manager's word that the session ends comes as a Quit to the application.
-    qApp->installEventFilter(new SessionQuitWatch(this, [this] { return QuitAsAgreed(); }));
+    // The session manager's word that the session ends comes as a Quit to the application. Qt tells
+    // nothing of an end called off or of a mere checkpoint: the user working on after the answers
+    // is what ends them, so a later Quit asks about what changed since.
+    qApp->installEventFilter(new SessionQuitWatch(
+        this, [this] { return QuitAsAgreed(); }, [this] { m_bSessionEndAgreed = false; }));
 #endif
     return 0;
 }
@@ -659,8 +684,8 @@ bool ZRMainFrame::EndSession() {
 }
 
 bool ZRMainFrame::QuitAsAgreed() {
-    // The user has answered for the session's end: its Quit closes without asking again. A session
-    // whose end was called off leaves no Quit, and a later close asks as usual.
+    // The user has answered for the session's end and done nothing on the program since: its Quit
+    // closes without asking again. Otherwise the Quit closes the frame as usual, asking.
     if (!std::exchange(m_bSessionEndAgreed, false))
         return false;
     hide();

@@ -101,8 +101,8 @@ private:
     bool CreateMotionBar();
     // Marks the actions of the commands that stop motion (platform::ui::MarkStopControl).
     void MarkStopCommands();
-    // The application's Quit after the user agreed to the session's end: the frame closes without
-    // asking again. False when no end was agreed.
+    // The application's Quit after the user agreed to the session's end and did nothing on the
+    // program since: the frame closes without asking again. False when no end stands agreed.
     bool QuitAsAgreed();
     // The document area's tab bar gets the tab colours.
     void StyleTabs();
@@ -114,7 +114,8 @@ private:
     bool m_bMotionHiddenByUser = false;
     ZREyeView* m_pEye = nullptr;
     bool m_bWorkbookMode = true;
-    // The user agreed to the session's end; its Quit is still to come.
+    // The user agreed to the session's end and has not acted on the program since; its Quit is
+    // still to come. An end called off or a checkpoint also leaves it, until the user acts.
     bool m_bSessionEndAgreed = false;
     // The document area makes a new tab bar each time it turns to tabs.
     QPointer<QTabBar> m_pStyledTabs;

@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -380,6 +382,72 @@ TEST_F(ZRMainFrameTest, TheSessionsEndAsksOnce) {
     EXPECT_FALSE(Frame()->isVisible());
     EXPECT_NE(ReadSettings().find("[Toolbar03]"), std::string::npos);
 }
+
+// What happens between the session's end the user agreed to and the session manager's Quit. The
+// program is never told when the end is called off or was only a checkpoint; the user working on
+// the program meanwhile is what it sees.
+struct SessionEndCase {
+    const char* name;
+    // The project holds changes at the end (its question is answered No).
+    bool modifiedAtEnd;
+    // What the user gives the program meanwhile, QEvent::None for nothing.
+    QEvent::Type act;
+    // The project is changed meanwhile.
+    bool modifiedSince;
+    bool asksAtQuit;
+};
+void PrintTo(const SessionEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A key on the frame, or a click on its document area.
+void UserActs(ZRMainFrame& frame, QEvent::Type act) {
+    if (act == QEvent::KeyPress || act == QEvent::KeyRelease) {
+        QKeyEvent key(act, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &key);
+    } else if (act == QEvent::MouseButtonPress) {
+        QWidget* area = frame.centralWidget();
+        const QPointF at(5, 5);
+        QMouseEvent press(act, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+    }
+}
+
+class SessionEndTest : public FrameFixture, public testing::WithParamInterface<SessionEndCase> {};
+
+TEST_P(SessionEndTest, TheAgreementHoldsOnlyForWhatTheUserAnswered) {
+    const SessionEndCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true));
+    App().GetProjectStorage()->SetModified(c.modifiedAtEnd);
+    {
+        ModalScript script;
+        if (c.modifiedAtEnd)
+            script.ExpectMessage("Save changes to Unsaved?", IDNO);
+        ASSERT_TRUE(Frame()->EndSession());
+    }
+    UserActs(*Frame(), c.act);
+    if (c.modifiedSince)
+        App().GetProjectStorage()->SetModified(true);
+    {
+        // Cancel on the question keeps the session.
+        ModalScript script;
+        if (c.asksAtQuit)
+            script.ExpectMessage("Save changes to Unsaved?", IDCANCEL);
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+    EXPECT_EQ(Frame()->isVisible(), c.asksAtQuit);
+    EXPECT_TRUE(App().GetProjectStorage()->IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Between, SessionEndTest,
+    testing::Values(SessionEndCase{"ItsOwnQuit", true, QEvent::None, false, false},
+                    // The key that answered the question is let go after it.
+                    SessionEndCase{"TheAnswersKeyLetGo", true, QEvent::KeyRelease, false, false},
+                    SessionEndCase{"CalledOffThenTyped", true, QEvent::KeyPress, true, true},
+                    SessionEndCase{"CheckpointThenClicked", false, QEvent::MouseButtonPress, true, true}),
+    [](const testing::TestParamInfo<SessionEndCase>& info) { return info.param.name; });
 
 TEST_F(ZRMainFrameTest, ClosesWithoutAskingUnlessTheProjectWindowsRefuse) {
     ASSERT_NO_FATAL_FAILURE(StartFrame(true));
