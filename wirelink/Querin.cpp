@@ -3,6 +3,7 @@
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/ZRCommError.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,15 @@ constexpr int kStatusAt = 3;
 constexpr int kTnsAt = 4;
 constexpr int kCountAt = 6;
 constexpr int kDataAt = 7;
+// Unanswered requests remembered per node.
+constexpr size_t kRemembered = 8;
+
+// Refusals the master raises before any byte of the message goes out.
+bool NothingSent(const ZRCommError& error) {
+    const ZRCommError::CommError code = error.GetError();
+    return code == ZRCommError::NodeInactive || code == ZRCommError::NotInitialized ||
+           code == ZRCommError::ProtocolError;
+}
 
 // Raises the transaction number when the exchange ends, whichever way it ends.
 struct TransactionStep {
@@ -36,13 +46,28 @@ void Querin::CreateCommandPacket(unsigned char node, const unsigned char* data, 
         std::memcpy(packet + kHeader, data, length);
 }
 
-bool Querin::IsReplyTo(unsigned char node, uint16_t tns, const unsigned char* answer, int count) {
-    // A drive may still hold the reply of an exchange that timed out, and a reply may be another
-    // node's: neither is this request's. A reply too short to show its node or transaction
-    // number is taken, and judged malformed below.
-    if (count > kNodeAt && answer[kNodeAt] != node)
+bool Querin::IsLateReply(unsigned char node, uint16_t tns, const unsigned char* answer, int count) {
+    // A drive may send the reply of an exchange that timed out ahead of this one's. A reply too
+    // short to show a node and number is taken, and judged malformed below.
+    if (count <= kTnsAt + 1 || answer[kNodeAt] != node)
         return false;
-    return count <= kTnsAt + 1 || (answer[kTnsAt] | answer[kTnsAt + 1] << 8) == tns;
+    const auto number = static_cast<uint16_t>(answer[kTnsAt] | answer[kTnsAt + 1] << 8);
+    const auto earlier = m_unanswered.find(node);
+    if (number == tns || earlier == m_unanswered.end())
+        return false;
+    std::deque<uint16_t>& numbers = earlier->second;
+    const auto found = std::find(numbers.begin(), numbers.end(), number);
+    if (found == numbers.end())
+        return false;
+    numbers.erase(found);
+    return true;
+}
+
+void Querin::Unanswered(unsigned char node, uint16_t tns) {
+    std::deque<uint16_t>& numbers = m_unanswered[node];
+    numbers.push_back(tns);
+    if (numbers.size() > kRemembered)
+        numbers.pop_front();
 }
 
 void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned char length,
@@ -54,10 +79,18 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
         CreateCommandPacket(node, data, length, packet);
         const uint16_t tns = m_tns;
         TransactionStep step{m_tns};
-        m_master->SendAMessage(node, packet, static_cast<unsigned short>(length + kHeader), answer,
-                               answerLength, [node, tns](const unsigned char* message, int count) {
-                                   return IsReplyTo(node, tns, message, count);
-                               });
+        try {
+            m_master->SendAMessage(node, packet, static_cast<unsigned short>(length + kHeader), answer,
+                                   answerLength, [this, node, tns](const unsigned char* message, int count) {
+                                       return !IsLateReply(node, tns, message, count);
+                                   });
+        } catch (const ZRCommError& error) {
+            if (!NothingSent(error))
+                Unanswered(node, tns);
+            throw;
+        }
+        // A drive answers in order: no reply of an earlier request comes after this one.
+        m_unanswered.erase(node);
     }
     // A reply too short to hold its status (and count or extended status) is malformed, not
     // a status read from whatever the buffer held before.
@@ -85,6 +118,15 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
 void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned char length) {
     unsigned char packet[kHeader + 255];
     CreateCommandPacket(node, data, length, packet);
+    const uint16_t tns = m_tns;
     TransactionStep step{m_tns};
-    m_master->SendAMessage(node, packet, static_cast<unsigned short>(length + kHeader));
+    try {
+        m_master->SendAMessage(node, packet, static_cast<unsigned short>(length + kHeader));
+    } catch (const ZRCommError& error) {
+        if (!NothingSent(error))
+            Unanswered(node, tns);
+        throw;
+    }
+    // Nothing waits for the reply the drive may send.
+    Unanswered(node, tns);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 
 class HalvoMaster;
 
@@ -26,9 +28,18 @@ protected:
                              unsigned char* packet) const;
 
 private:
-    // Whether answer is the reply to this node's transaction tns.
-    static bool IsReplyTo(unsigned char node, uint16_t tns, const unsigned char* answer, int count);
+    // Whether answer is plainly the late reply of an earlier request to node, not of request tns;
+    // its number is forgotten then, as a reply comes once.
+    bool IsLateReply(unsigned char node, uint16_t tns, const unsigned char* answer, int count);
+    // Request tns to node went out and its reply was not taken: the drive may still send it.
+    void Unanswered(unsigned char node, uint16_t tns);
 
     uint16_t m_tns = 0;
+    // An earlier request of a drive: one of the last few sent to its node since a reply of that
+    // node was last taken, whose own reply was not taken (its exchange failed once the message
+    // could have gone out, or wanted no reply). Only a reply that names the node and one of these
+    // numbers is dropped: the drives' replies promise status, count and data alone, so any other
+    // bytes there are taken.
+    std::map<unsigned char, std::deque<uint16_t>> m_unanswered;
     HalvoMaster* m_master;
 };

@@ -140,8 +140,10 @@ private:
     void DropPartialFile(uint32_t handle, const std::string& path);
     // Removes a closed file whose write was given up; tells the user when the drive keeps it.
     void RemovePartialFile(const std::string& path);
-    // A partial file the drive still holds because it could not be removed.
-    static void TellPartialFileLeft(const std::string& path);
+    // A partial file the drive still holds: the drive could not be reached, or it refused the step
+    // named ("close", "delete") for the reason given.
+    static void TellPartialFileLeft(const std::string& path, const char* refused = nullptr,
+                                    const std::string& reason = {});
     bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
                            Effect effect = Effect::Changes);
     bool CreateDirectory(const std::string& path);

@@ -288,31 +288,41 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
 void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
     try {
         Bytes result;
-        FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s");
-    } catch (const ZRError&) {
-        // The write's own error is the one to report; a drive that did not hear the close keeps it.
-        TellPartialFileLeft(path);
+        FileRequest(merrix::fileservice::kClose, Handle(handle), result, nullptr);
+    } catch (const ZRError& refusal) {
+        // The write's own error is the one to report; a file the drive would not close stays.
+        TellPartialFileLeft(path, "close", refusal.GetMessage());
         return;
     }
     RemovePartialFile(path);
 }
 
 void PyrraStorage::RemovePartialFile(const std::string& path) {
-    bool removed = false;
     try {
-        removed = RemoveFile(path);
-    } catch (const ZRError&) {
+        Bytes result;
+        if (FileSystemRequest(merrix::fsservice::kDeleteFile, PathData(path), result, nullptr))
+            return;
+    } catch (const ZRError& refusal) {
         // The write's own error, or its cancel, is the one to report.
+        TellPartialFileLeft(path, "delete", refusal.GetMessage());
+        return;
     }
-    if (!removed)
-        TellPartialFileLeft(path);
+    TellPartialFileLeft(path);
 }
 
-void PyrraStorage::TellPartialFileLeft(const std::string& path) {
-    // The drive could not be told to drop it (its cable out): the user must know what it keeps.
-    platform::core::UnaskedMessageBox(platform::core::Format(
-        "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
-        path.c_str()));
+void PyrraStorage::TellPartialFileLeft(const std::string& path, const char* refused,
+                                       const std::string& reason) {
+    // The user must know what the drive keeps: a truncated program would run.
+    if (!refused) {
+        platform::core::UnaskedMessageBox(platform::core::Format(
+            "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
+            path.c_str()));
+        return;
+    }
+    platform::core::UnaskedMessageBox(
+        platform::core::Format("Write File:  %s was left part-written in the drive: the drive refused to %s "
+                               "it (%s). Delete it from the drive.",
+                               path.c_str(), refused, reason.c_str()));
 }
 
 bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {

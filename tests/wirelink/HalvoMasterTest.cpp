@@ -274,51 +274,91 @@ TEST_F(QuerinTest, ReplyTooShortForItsStatusIsABadResponse) {
     }
 }
 
-// A drive may answer late: the reply of an exchange that timed out waits in it for the next poll.
-// Neither that reply nor another node's is this request's; each is acknowledged and passed over,
-// and the request takes its own.
-TEST_F(QuerinTest, AReplyOfAnotherExchangeIsNeverTakenAsThisRequests) {
+// A drive may answer late: the reply of an exchange that timed out waits in it for the next poll,
+// ahead of the next request's own. Such a reply, naming the node and the earlier request's number,
+// is acknowledged and passed over. The drives' replies promise only status, count and data, so a
+// reply with any other bytes where an echo would go is the request's, and is taken at once.
+TEST_F(QuerinTest, OnlyAReplyCarryingAnEarlierRequestsNumberIsPassedOver) {
+    MakeActive();
+    const auto own = [](uint8_t, const Bytes& command) {
+        return std::vector<Bytes>{HalvoSlaveSim::ReplyPacket(command, 0, {command[8]})};
+    };
+    slave.SetHandler(own);
+    unsigned char data = 0x10;
+    querin.Encapsulate(5, &data, 1, reply, replyLength, status);
+    ASSERT_EQ(slave.Messages().back()[4], 0) << "number 0 was answered";
+
+    // A reply with data 0x77 and these bytes where a drive that echoes puts its node and number.
+    const auto marked = [](int node, int number) {
+        Bytes packet = HalvoSlaveSim::ReplyPacket({}, 0, {0x77});
+        packet[1] = static_cast<uint8_t>(node);
+        packet[4] = static_cast<uint8_t>(number & 0xFF);
+        packet[5] = static_cast<uint8_t>(number >> 8);
+        return packet;
+    };
+    const auto numberOf = [](const Bytes& command) { return command[4] | command[5] << 8; };
+    using First = std::function<Bytes(const Bytes& earlier, const Bytes& command)>;
+    const struct {
+        const char* what;
+        First first; // the drive's first message, ahead of the request's own reply
+        bool taken;
+    } cases[] = {
+        {"zeros where the node and number go", [&](const Bytes&, const Bytes&) { return marked(0, 0); },
+         true},
+        {"the node and the number of a request answered before",
+         [&](const Bytes&, const Bytes&) { return marked(5, 0); }, true},
+        {"the node and a number never sent", [&](const Bytes&, const Bytes&) { return marked(5, 0x1234); },
+         true},
+        {"filler bytes", [&](const Bytes&, const Bytes&) { return marked(0xFF, 0xFFFF); }, true},
+        {"another node with this request's number",
+         [&](const Bytes&, const Bytes& command) { return marked(16, numberOf(command)); }, true},
+        {"another node with the earlier request's number",
+         [&](const Bytes& earlier, const Bytes&) { return marked(16, numberOf(earlier)); }, true},
+        {"the earlier request's late reply",
+         [&](const Bytes& earlier, const Bytes&) { return marked(5, numberOf(earlier)); }, false},
+    };
+    for (const auto& c : cases) {
+        // A request whose polls go unanswered until the master gives up; the probe finds the
+        // node again, and the drive has dropped what it held on the master's abort.
+        const int aborts = slave.AbortCount();
+        {
+            FakeClock fast(4);
+            slave.Misbehave(HalvoFault::SilentPoll, 3);
+            const unsigned char timedOut = 0x11;
+            EXPECT_COMM_ERROR(querin.Encapsulate(5, &timedOut, 1, reply, replyLength, status),
+                              ZRCommError::NoResponse, "No response from controller");
+        }
+        ASSERT_TRUE(WaitFor([&] { return slave.AbortCount() == aborts + 1; }));
+        const Bytes earlier = slave.Messages().back();
+        master->RefreshNode(5);
+        ASSERT_TRUE(master->IsNodeActive(5));
+
+        slave.SetHandler([&](uint8_t node, const Bytes& command) {
+            std::vector<Bytes> replies = own(node, command);
+            replies.insert(replies.begin(), c.first(earlier, command));
+            return replies;
+        });
+        const int acks = slave.AckCount();
+        ++data;
+        querin.Encapsulate(5, &data, 1, reply, replyLength, status);
+        slave.SetHandler(own);
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_EQ(Bytes(reply, reply + replyLength), c.taken ? Bytes{0x77} : Bytes{data}) << c.what;
+        EXPECT_EQ(slave.AckCount(), acks + 2) << c.what << ": the drive lets go of both";
+    }
+}
+
+// A request sent without waiting leaves its reply in the drive; the next request passes over it.
+TEST_F(QuerinTest, TheReplyToARequestThatWaitedForNoneIsPassedOver) {
     MakeActive();
     slave.SetHandler([](uint8_t, const Bytes& command) {
         return std::vector<Bytes>{HalvoSlaveSim::ReplyPacket(command, 0, {command[8]})};
     });
-    const unsigned char timedOut = 0x11;
-    {
-        FakeClock fast(4);
-        slave.Misbehave(HalvoFault::SilentPoll, 3);
-        EXPECT_COMM_ERROR(querin.Encapsulate(5, &timedOut, 1, reply, replyLength, status),
-                          ZRCommError::NoResponse, "No response from controller");
-    }
-    ASSERT_TRUE(WaitFor([&] { return slave.AbortCount() == 2; }));
-    const Bytes timedOutCommand = slave.Messages().back();
-    master->RefreshNode(5);
-    ASSERT_TRUE(master->IsNodeActive(5));
-
-    const struct {
-        const char* what;
-        std::function<Bytes(const Bytes& next)> stray;
-    } cases[] = {
-        {"late reply of the timed-out exchange",
-         [&](const Bytes&) { return HalvoSlaveSim::ReplyPacket(timedOutCommand, 0, {timedOut}); }},
-        {"another node's error with this transaction number",
-         [](Bytes next) {
-             next[0] = 16;
-             return HalvoSlaveSim::ReplyPacket(next, 0xF0, {}, 0x12);
-         }},
-    };
-    unsigned char data = 0x20;
-    for (const auto& c : cases) {
-        // The next command is the last one with its transaction number one on.
-        Bytes next = slave.Messages().back();
-        ++next[4];
-        slave.Queue(5, c.stray(next));
-        const int acks = slave.AckCount();
-        ++data;
-        querin.Encapsulate(5, &data, 1, reply, replyLength, status);
-        EXPECT_EQ(status, 0) << c.what;
-        EXPECT_EQ(Bytes(reply, reply + replyLength), Bytes{data}) << c.what;
-        EXPECT_EQ(slave.AckCount(), acks + 2) << c.what << ": the drive lets go of both";
-    }
+    const unsigned char command = 0x31, next = 0x32;
+    querin.Encapsulate(5, &command, 1);
+    querin.Encapsulate(5, &next, 1, reply, replyLength, status);
+    EXPECT_EQ(Bytes(reply, reply + replyLength), Bytes{next});
+    EXPECT_EQ(slave.AckCount(), 2);
 }
 
 TEST_F(QuerinTest, TransactionNumberMovesOnAfterAFailure) {

@@ -393,6 +393,54 @@ TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
     EXPECT_EQ(sim.File(kNode, "Programs.dir/A.out")->size(), 460u) << "what the drive took";
 }
 
+// A write given up while the drive is there: the part it took is closed and deleted. When the drive
+// refuses either, the message says which it refused and why, not that the drive is gone.
+TEST_F(MerrixFileSystemTest, APartWrittenFileTheDriveKeepsIsNamedWithItsRefusal) {
+    sim.AddDirectory(kNode, "Programs.dir");
+    const struct {
+        bool cancel;         // else the drive refuses the second chunk
+        int pass;            // requests served before the refusal
+        const char* refused; // the step refused, or none
+        int32_t code;
+        const char* reason;
+        size_t left; // bytes the drive keeps
+    } cases[] = {
+        {false, 0, nullptr, 0, "", 0},
+        {false, 2, "close", MerrixDriveSim::kInvalidHandle, "Invalid handle", 230},
+        {false, 3, "delete", MerrixDriveSim::kInvalidAccess, "Invalid access", 230},
+        {true, 0, nullptr, 0, "", 0},
+        {true, 4, "delete", MerrixDriveSim::kFileSystemError, "File system error", 460},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = "Programs.dir/P" + std::to_string(++n) + ".out";
+        SCOPED_TRACE(path);
+        {
+            ModalScript modals;
+            if (c.refused) {
+                modals.ExpectMessage("Write File:  " + path +
+                                         " was left part-written in the drive: the drive refused to " +
+                                         c.refused + " it (" + c.reason + "). Delete it from the drive.",
+                                     IDOK);
+                sim.Pass(c.pass);
+                sim.Fail(c.code);
+            }
+            if (c.cancel) {
+                CancelAfter cancel(3);
+                EXPECT_FALSE(storage->WriteFile(path, Numbered(1000)));
+            } else {
+                sim.RefuseChunkAfter(1, MerrixDriveSim::kFileSystemError);
+                EXPECT_EQ(ErrorOf([&] { storage->WriteFile(path, Numbered(1000)); }).GetMessage(),
+                          "Write File:  File system error");
+                sim.RefuseChunkAfter(-1, MerrixDriveSim::kFileSystemError);
+            }
+        }
+        const std::optional<Bytes> left = sim.File(kNode, path);
+        EXPECT_EQ(left ? left->size() : 0u, c.left);
+        EXPECT_FALSE(storage->IsBroken());
+    }
+}
+
 } // namespace
 
 } // namespace unit_MerrixFileSystemTest

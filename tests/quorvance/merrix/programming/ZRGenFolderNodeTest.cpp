@@ -19,10 +19,12 @@
 #include "quorvance/merrix/programming/ZRProgram.h"
 #include "quorvance/online/OnlineIds.h"
 #include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/MerrixSimPlay.h"
 #include "tests/support/wire/MixedLineSim.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +47,17 @@ constexpr uint8_t kMerrixNode = 2;
 Bytes BytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
+
+// A drive that refuses to delete any file.
+class RefusesDeletes : public wiresim::MerrixSimPlay {
+public:
+    std::optional<Bytes> Take(uint8_t, wiresim::MerrixSimValues&, const Bytes& request) override {
+        if (request.size() > 1 && request[0] == static_cast<uint8_t>(merrix::kFileSystemClass) &&
+            request[1] == merrix::fsservice::kDeleteFile)
+            return wiresim::MerrixSimFailure(wiresim::MerrixDriveSim::kInvalidAccess);
+        return std::nullopt;
+    }
+};
 
 class FilesFolder : public ProjectFixture {
 protected:
@@ -267,6 +280,27 @@ TEST_F(FilesFolder, AddNewLoadsADiskFileAndExportWritesOneOut) {
         FileNode("ONE.TXT")->OnCommand(ID_EXPORT_GENERIC_FILE);
     }
     EXPECT_EQ(platform::core::FileSystem::ReadAll(exported), BytesOf("changed on the drive"));
+}
+
+// A file Add New could not finish stays in a drive that refuses to delete it: the user is told so,
+// with the drive's reason, before the write's own error.
+TEST_F(FilesFolder, AddNewNamesThePartOfAFileTheDriveRefusedToDelete) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    merrix.AddPlay<RefusesDeletes>();
+    const std::string two = WorkFile("two.bin");
+    platform::core::FileSystem::WriteAll(two, Bytes(500, 7));
+    merrix.RefuseChunkAfter(1, wiresim::MerrixDriveSim::kFileSystemError);
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::OpenFile, two)
+            .ExpectMessage("Write File:  " + kDir +
+                               "/two.bin was left part-written in the drive: the drive refused to delete it "
+                               "(Invalid access). Delete it from the drive.",
+                           IDOK)
+            .ExpectMessage("File system error", IDOK);
+        m_Folder->OnCommand(ID_ADD_NEW_FILE);
+    }
+    EXPECT_EQ(DriveFiles().at("two.bin").size(), 230u) << "the part the drive took";
 }
 
 TEST_F(FilesFolder, CutAsksAndLeavesTheFileOnTheClipboardOnly) {
