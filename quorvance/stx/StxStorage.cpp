@@ -105,8 +105,9 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                     WriteStop(hold->stop);
             }
         }
-        // The line is free here: the other thread may go on while the user reads.
-        if (t_quiet) {
+        // The line is free here: the other thread may go on while the user reads. A malformed reply
+        // is no lost link, on a quiet thread too: it is raised below as a refusal is, asking nothing.
+        if (t_quiet && code != ZRCommError::ProtocolError) {
             t_lostCode = code;
             return false;
         }
@@ -148,10 +149,11 @@ bool StxStorage::AskRetry(int& code) {
     try {
         m_pLink->RefreshNode(GetNode());
     } catch (const ZRCommError& e) {
-        // The probe's own failure is what the user is told, unless it only says the probe was
-        // malformed: the drive is gone either way.
-        if (e.GetError() != ZRCommError::ProtocolError)
-            code = e.GetError();
+        // The probe's own failure is what the user is told. An answer that was no answer to it
+        // says that the line talks: a malformed message is reported, and the drive is not lost.
+        code = e.GetError();
+        if (code == ZRCommError::ProtocolError)
+            SetBroken(false);
         return false;
     }
     if (!m_pLink->IsNodeActive(GetNode()))

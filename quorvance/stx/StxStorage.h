@@ -16,12 +16,15 @@ class CommandLink;
 // by its node alone. A family storage gives its command texts, number texts, reply parsing and the
 // exchange with its protocol object (which maps the drive's refusals).
 //
-// Drive refusals are thrown as ZRError. A lost link is asked about once per call (Retry probes the
-// node and repeats the exchange once); when it stays lost the storage is broken for good, tells its
-// observers (reason 0) and answers false to everything from then on. An exchange that waited while
-// another call of the same thread asked about the drive (a pick in a drop-down list can get through
-// while the line is busy) lost its answer to the same loss: it is not asked about again, but repeated
-// once when the user's Retry brought the drive back, and ends quietly when the loss was reported.
+// Drive refusals are thrown as ZRError, and so is a reply the link could not read ("An improperly
+// formatted message..."): that is no lost drive. A lost link is asked about once per call (Retry
+// probes the node and repeats the exchange once); when it stays lost the storage is broken for
+// good, tells its observers (reason 0) and answers false to everything from then on. A probe
+// answered by something that is no answer to it leaves the storage as it was and raises the
+// malformed reply. An exchange that waited while another call of the same thread asked about the
+// drive (a pick in a drop-down list can get through while the line is busy) lost its answer to the
+// same loss: it is not asked about again, but repeated once when the user's Retry brought the
+// drive back, and ends quietly when the loss was reported.
 //
 // Two threads may use it: the user-interface thread and a jog thread. Each try of an exchange
 // holds the line's lock (SerialComm::Lock), which every protocol on the port takes, so it also
@@ -35,7 +38,8 @@ public:
 
     // While one lives on a thread, that thread's calls ask nothing, show nothing and leave the
     // progress model alone: a lost link only answers false and leaves its code here, for the
-    // user-interface thread to report with ReportLoss.
+    // user-interface thread to report with ReportLoss. A malformed reply is no lost link: it is
+    // raised as the drive's refusals are.
     class QuietThread {
     public:
         QuietThread();

@@ -424,6 +424,84 @@ TEST(KeptInput, AClickOnAStopBehindABoxBeforeItCouldBeSeenIsAStop) {
     SetModalHook(previous);
 }
 
+// A question the line opened ("...access this parameter in the future?") takes Alt and its button's
+// letter as it takes the letter alone, once it could be seen: with Alt gone down before that, with
+// the line busy under it as the key came (kept, then handed to the box), and after the same keys
+// given too early, which are not the box's and answer nothing.
+TEST(KeptInput, AQuestionTakesAltAndTheLetterOfItsButtonAsItTakesTheLetter) {
+    TestApp();
+    ModalHook* previous = InstallQtModalHook();
+    long long now = 0;
+    SetInputClock([&now] { return now; }, InputTime::Handled);
+    const auto press = [](QWindow* native, int key, Qt::KeyboardModifiers modifiers, bool down) {
+        QTest::simulateEvent(native, down, key, modifiers, key == Qt::Key_Y ? "y" : "", false);
+    };
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool altEarly; // Alt went down before the box could be seen
+        bool yEarly;   // the same keys were given before, too early
+        bool busy;     // the line is busy under the box as the key comes
+        bool answers;
+    } cases[] = {
+        {"Y", Qt::NoModifier, false, false, false, true},
+        {"Alt+Y", Qt::AltModifier, false, false, false, true},
+        {"Alt down too early, then Y", Qt::AltModifier, true, false, false, true},
+        {"Alt+Y too early, then again", Qt::AltModifier, true, true, false, true},
+        {"Y too early, then again", Qt::NoModifier, false, true, false, true},
+        {"Alt+Y while the line is busy", Qt::AltModifier, false, false, true, true},
+        {"Y while the line is busy", Qt::NoModifier, false, false, true, true},
+        {"Alt+Y too early only", Qt::AltModifier, true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        now = 1000;
+        WhileBoxIsUp(
+            [&](QMessageBox& box) {
+                QWindow* native = box.windowHandle();
+                const bool alt = c.modifiers & Qt::AltModifier;
+                const auto keyY = [&] {
+                    press(native, Qt::Key_Y, c.modifiers, true);
+                    press(native, Qt::Key_Y, c.modifiers, false);
+                };
+                now += kBoxSeenAfterMs / 5;
+                if (alt && c.altEarly)
+                    press(native, Qt::Key_Alt, Qt::NoModifier, true);
+                if (c.yEarly)
+                    keyY();
+                now += kBoxSeenAfterMs;
+                if (alt && !c.altEarly)
+                    press(native, Qt::Key_Alt, Qt::NoModifier, true);
+                if (!c.answers) {
+                    // Nothing more is given.
+                } else if (c.busy) {
+                    // Given while an exchange under the box waits on the line.
+                    QMetaObject::invokeMethod(qApp, keyY, Qt::QueuedConnection);
+                    EXPECT_TRUE(PumpWhileBusy());
+                } else {
+                    keyY();
+                }
+                if (alt)
+                    press(native, Qt::Key_Alt, c.modifiers, false);
+                // A button's access key clicks it after its short press animation.
+                RunEventsUntil([&box] { return !box.isVisible(); }, 500);
+            },
+            QMessageBox::No);
+        // Asked from an idle round after a read: the line opened it, not the user.
+        EXPECT_TRUE(PumpWhileBusy());
+        const int answer = MessageBox("Velocity Command: An improperly formatted message was sent to the "
+                                      "drive. \nNotify technical support.\nDo you want to access this "
+                                      "parameter in the future?",
+                                      "", MB_YESNO);
+        HandOverAll();
+        EXPECT_EQ(answer, c.answers ? IDYES : IDNO);
+        EXPECT_EQ(form.sent + form.entered + form.shortcuts + form.rejected, 0);
+    }
+    SeeBoxesAtOnce();
+    SetModalHook(previous);
+}
+
 // The half second a question must be on the screen before a key answers it runs from its first
 // exposure, which the window manager gives once it maps the box, not from its show, to the moment
 // the key was given by its own time stamp (on the system's clock, which earlier input ties to

@@ -10,6 +10,8 @@
 #include "tests/support/model/ReasonRecorder.h"
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace unit_StxStorageTest {
@@ -210,6 +212,42 @@ TYPED_TEST(StxStorageTest, AQuietThreadLeavesTheLossForTheUserInterfaceThreadToR
             EXPECT_EQ(u, W::kValue) << c.what;
         }
     }
+}
+
+// A reply the link cannot read is no lost link, on a quiet thread too: it is raised there as the
+// drive's refusals are, leaves no loss for the user-interface thread to report, and the storage
+// goes on.
+TYPED_TEST(StxStorageTest, AQuietThreadsUnreadableReplyIsRaisedNotLeftAsALoss) {
+    using W = Word<TypeParam>;
+    auto& storage = this->storage;
+    ReasonRecorder reasons(*storage);
+    // A frame cut short, once.
+    auto spoil = std::make_shared<std::atomic<bool>>(true);
+    this->sim.SetHandler([spoil](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
+        if (r.command == W::kRead && spoil->exchange(false))
+            return wiresim::CommandAnswer::Raw(std::string("\x02") + "01#SE:0\x03");
+        return std::nullopt;
+    });
+    std::string error;
+    int code = -1;
+    std::thread jog([&] {
+        StxStorage::QuietThread quiet;
+        uint32_t u = 0;
+        try {
+            storage->ReadUlong(0, 0, W::kId, u, 4);
+        } catch (const ZRError& e) {
+            error = e.GetMessage();
+        }
+        code = quiet.GetLostCode();
+    });
+    jog.join();
+    EXPECT_EQ(error, "An improperly formatted message was sent to the drive. \nNotify technical support.");
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(storage->IsBroken());
+    EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), 0);
+    uint32_t u = 0;
+    EXPECT_TRUE(storage->ReadUlong(0, 0, W::kId, u, 4));
+    EXPECT_EQ(u, W::kValue);
 }
 
 } // namespace
