@@ -34,8 +34,9 @@ bool IsBusyPumping();
 // Keeps posted work that arrives while the line is busy or waiting input is read (KeepWaitingInput:
 // a deferred deletion, an event of the program's own types) and posts it again, in order, once
 // they are over; answers true when it took the event. A socket's message (a session manager's
-// request) waits too: its notifier fires again once they are over. The application asks it for
-// every event. Qt's queued calls cannot be kept: the program posts its own through PostLater.
+// request) waits too: its notifier is quiet meanwhile and fires again once they are over. The
+// application asks it for every event. Qt's queued calls cannot be kept: the program posts its own
+// through PostLater.
 bool HoldPostedWork(QObject* receiver, QEvent* event);
 // A window (a progress meter, a scan's box) whose input gets through while the line is busy. Its
 // handlers must only note what the user asked; questions go through PostLater.

@@ -9,6 +9,7 @@
 #include "platform/ui/IdlePacer.h"
 #include "platform/ui/QtModalHook.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -995,6 +996,64 @@ TEST(PumpWhileBusy, NoBoxOpensInsideAnExchangeWhereAHoldsStopCouldNotGoFirst) {
     Hold::LetGo(form.button);
     EXPECT_TRUE(RunEventsUntil([&] { return form.applied == 1; })) << "let go of once the line is free";
     Hold::RunsUntilStopped(&motion, nullptr);
+    SetModalHook(previous);
+}
+
+// A socket's message (a session manager's) waits while input is kept, its notifier quiet: no loop
+// turns for it meanwhile, neither a box that opens in a read of waiting input nor the exchange's
+// wait, where no box opens. The message is acted on once, once the read or the exchange is over.
+TEST(PumpWhileBusy, ASocketMessageThatWaitsKeepsNoLoopTurning) {
+    TestApp();
+    core::ModalHook* previous = InstallQtModalHook();
+    // Long enough for a loop that turns for the message to turn many times on any machine.
+    constexpr int kBoxUpMs = 200;
+    for (bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy line" : "read");
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        QSocketNotifier session(pipe[0], QSocketNotifier::Read);
+        int messages = 0;
+        QObject::connect(&session, &QSocketNotifier::activated, [&] {
+            char byte;
+            ASSERT_EQ(::read(pipe[0], &byte, 1), 1);
+            ++messages;
+        });
+        ASSERT_EQ(::write(pipe[1], "x", 1), 1);
+        int turns = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++turns; });
+        const int unexpected = core::UnexpectedModal::Count();
+        bool boxShown = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                QTimer::singleShot(kBoxUpMs, [&] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        boxShown = true;
+                        box->button(QMessageBox::Ok)->click();
+                    }
+                });
+                try {
+                    core::MessageBox("The drive's program has ended.");
+                } catch (const core::UnexpectedModal&) {
+                }
+            },
+            Qt::QueuedConnection);
+        if (busy)
+            EXPECT_TRUE(PumpWhileBusy());
+        else
+            KeepWaitingInput();
+        QObject::disconnect(counting);
+        EXPECT_EQ(boxShown, !busy);
+        EXPECT_LT(turns, 100);
+        EXPECT_EQ(messages, 0);
+        core::UnexpectedModal::Acknowledge(core::UnexpectedModal::Count() - unexpected);
+        EXPECT_TRUE(RunEventsUntil([&] { return messages == 1; }));
+        RunEventsUntil([] { return false; }, 30);
+        EXPECT_EQ(messages, 1);
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+    }
     SetModalHook(previous);
 }
 
