@@ -38,6 +38,10 @@ StrictHook g_strict;
 ModalHook* g_hook = &g_strict;
 } // namespace
 
+void RefuseModal(const ModalRequest& request, const std::string& why) {
+    Refuse(request, why);
+}
+
 int UnexpectedModal::Count() { return g_unexpected.load(); }
 void UnexpectedModal::Acknowledge(int n) { g_unexpected -= n; }
 

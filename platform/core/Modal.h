@@ -70,6 +70,9 @@ public:
     static void Acknowledge(int n);
 };
 
+// Refuses a modal that may not open where it is asked for: counted, and thrown as UnexpectedModal.
+[[noreturn]] void RefuseModal(const ModalRequest& request, const std::string& why);
+
 // Installs a hook (not owned) and answers the previous one. Null restores the default,
 // which raises UnexpectedModal for every request.
 ModalHook* SetModalHook(ModalHook* hook);

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
@@ -1267,6 +1268,7 @@ private:
 
 namespace {
 bool HoldFocusMove(QObject* receiver, QEvent* event);
+void WakeQuietNotifiers();
 // The focus move being handed over: the hold saw it when it came.
 const QEvent* g_handingFocus = nullptr;
 } // namespace
@@ -1425,6 +1427,7 @@ void KeepWaitingInput() {
         ~Reset() {
             g_pumping = false;
             g_reading = false;
+            WakeQuietNotifiers();
         }
     } reset;
     // No timer runs, and the program's posted work waits (HoldPostedWork, PostLater) as while the
@@ -1480,6 +1483,16 @@ struct HeldWork {
     bool handed = false;
 };
 std::vector<HeldWork> g_held;
+// Socket notifiers whose message waits: quiet meanwhile, or every turn of a loop (a box's) would
+// be woken again by a message it may not hand on.
+std::vector<QPointer<QSocketNotifier>> g_quietNotifiers;
+
+// Once the line is free and the read is over, a message still in its socket fires again.
+void WakeQuietNotifiers() {
+    for (const QPointer<QSocketNotifier>& notifier : std::exchange(g_quietNotifiers, {}))
+        if (notifier)
+            notifier->setEnabled(true);
+}
 
 bool IsHeldWork(QEvent::Type type) {
     return type == QEvent::DeferredDelete || (type >= QEvent::User && type <= QEvent::MaxUser);
@@ -1589,8 +1602,13 @@ bool HoldPostedWork(QObject* receiver, QEvent* event) {
         return false;
     // The system's messages on a socket (a session manager asking the session to end) wait too:
     // the notifier fires again once the line is free, as its socket still has them.
-    if (event->type() == QEvent::SockAct)
+    if (event->type() == QEvent::SockAct) {
+        if (auto* notifier = qobject_cast<QSocketNotifier*>(receiver); notifier && notifier->isEnabled()) {
+            notifier->setEnabled(false);
+            g_quietNotifiers.emplace_back(notifier);
+        }
         return true;
+    }
     if (!IsHeldWork(event->type()))
         return false;
     KeepWork(receiver, event, false);
@@ -1618,6 +1636,7 @@ bool PumpWhileBusy() {
             g_pumping = false;
             g_busy = false;
             g_sending = sending;
+            WakeQuietNotifiers();
         }
     } reset{sending};
     // User input is taken now, so the system cannot hold it back for a modal window to discard: it

@@ -27,15 +27,16 @@ bool IsPumping();
 // windows that let the user stop the work (AllowInputWhileBusy) take clicks. Timers, idle, posted
 // work and the system's socket messages (HoldPostedWork) wait, and so do the focus moves of the
 // program's widgets and input to every other window, so nothing handled here can start another
-// exchange underneath the one in progress or open a box inside it. Refused like PumpEvents inside
-// another pump.
+// exchange underneath the one in progress or open a box inside it; a box asked for here all the
+// same is refused (QtModalHook). Refused like PumpEvents inside another pump.
 bool PumpWhileBusy();
 bool IsBusyPumping();
 // Keeps posted work that arrives while the line is busy or waiting input is read (KeepWaitingInput:
 // a deferred deletion, an event of the program's own types) and posts it again, in order, once
 // they are over; answers true when it took the event. A socket's message (a session manager's
-// request) waits too: its notifier fires again once they are over. The application asks it for
-// every event. Qt's queued calls cannot be kept: the program posts its own through PostLater.
+// request) waits too: its notifier is quiet meanwhile and fires again once they are over. The
+// application asks it for every event. Qt's queued calls cannot be kept: the program posts its own
+// through PostLater.
 bool HoldPostedWork(QObject* receiver, QEvent* event);
 // A window (a progress meter, a scan's box) whose input gets through while the line is busy. Its
 // handlers must only note what the user asked; questions go through PostLater.
@@ -153,8 +154,8 @@ public:
 // Marks a modal interaction for its lifetime; idle processing does not run meanwhile. A box (any
 // modal window but a pop-up menu) asks a question: input kept for a busy line does not act through
 // it, except stops and the characters typed into a text field, which then only go to that field.
-// A box takes its own input wherever it opens; opened inside a busy line's pump or a read, the work
-// they keep (timers aside) still waits under it.
+// A box takes its own input wherever it opens; opened inside a read, the work the read keeps
+// (timers aside) still waits under it. None opens inside a busy line's pump (QtModalHook).
 class ModalScope {
 public:
     // unasked: the line opens the box (ModalRequest::unasked), whatever input is being handled.

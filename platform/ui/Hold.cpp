@@ -211,7 +211,8 @@ bool Hold::ReleaseWaits() {
 void Hold::BoxOpens() {
     // What moves is told to stop before the box shows: the user cannot reach its let-go under the
     // box, and a let-go kept for the line waits for the box. Inside an exchange of this thread the
-    // stop would split it: the kept let-go then goes first after the box.
+    // stop would split it, and no box opens there (QtModalHook): a scope opened there all the same
+    // writes nothing, and the kept let-go goes first after the exchange.
     if (!IsBusyPumping()) {
         if (g_hold.active && g_hold.widget && g_hold.stopAtOnce) {
             const std::function<void()> stop = std::move(g_hold.stopAtOnce);

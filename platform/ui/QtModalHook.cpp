@@ -267,6 +267,10 @@ int Show(ModalRequest& request) {
 } // namespace
 
 int QtModalHook::Run(ModalRequest& request) {
+    // Inside an exchange's wait no modal window opens: a box shows only once what moves has been
+    // told to stop, which waits for the exchange, and a modal loop would run timers inside it.
+    if (IsBusyPumping())
+        RefuseModal(request, "asked for while an exchange waits on the line");
     // A menu takes the keys typed ahead of it: they were aimed at it.
     const bool menu = request.kind == ModalKind::PopupMenu;
     ModalScope modal(menu, request.unasked);

@@ -9,9 +9,11 @@
 #include "platform/ui/IdlePacer.h"
 #include "platform/ui/QtModalHook.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -824,23 +826,33 @@ TEST(PumpWhileBusy, ABoxDueWhileAKeptHoldPressIsHandedOverTakesItsOwnInput) {
 }
 
 // A box that opens all the same while input is kept (from a queued call of the toolkit's own, in a
-// busy line's pump or in a read of waiting input) takes its own input while it is up; once it is
-// answered, input is kept again until the pump or the read is over.
+// read of waiting input) takes its own input while it is up; once it is answered, input is kept
+// again until the read is over. In a busy line's pump no box opens: the question is refused, and
+// input is kept as before.
 TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptTakesItsOwnInput) {
     TestApp();
     core::ModalHook* previous = InstallQtModalHook();
+    constexpr int kRefused = -1;
     for (bool busy : {true, false})
         for (const auto& [given, expected] : kAnswers) {
+            // No box to answer in the pump.
+            if (busy && given != kAnswers[0].first)
+                continue;
             SCOPED_TRACE(testing::Message()
                          << (busy ? "busy line" : "read") << ", answer " << static_cast<int>(given));
             Form form;
             int answer = 0;
             bool keptAfter = false;
             BoxUser user(given);
+            const int unexpected = core::UnexpectedModal::Count();
             QMetaObject::invokeMethod(
                 qApp,
                 [&] {
-                    answer = AskRetry();
+                    try {
+                        answer = AskRetry();
+                    } catch (const core::UnexpectedModal&) {
+                        answer = kRefused;
+                    }
                     QTest::keyClick(form.edit, Qt::Key_7);
                     keptAfter = form.edit->text().isEmpty();
                 },
@@ -849,7 +861,8 @@ TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptTakesItsOwnInput) {
                 EXPECT_TRUE(PumpWhileBusy());
             else
                 KeepWaitingInput();
-            EXPECT_EQ(answer, expected);
+            EXPECT_EQ(answer, busy ? kRefused : expected);
+            core::UnexpectedModal::Acknowledge(core::UnexpectedModal::Count() - unexpected);
             EXPECT_FALSE(user.forced) << "the box took none of its input";
             EXPECT_TRUE(keptAfter);
             EXPECT_TRUE(RunEventsUntil([&] { return form.edit->text() == "7" && !HasKeptInput(); }));
@@ -857,9 +870,9 @@ TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptTakesItsOwnInput) {
     SetModalHook(previous);
 }
 
-// A box that opens all the same inside a busy line's pump or a read takes its own input, but the
-// work that waits for the line (posted work, PostLater, a focus move) goes on waiting under it: it
-// would run inside the exchange that waits for the answer.
+// A box that opens all the same inside a read takes its own input, but the work that waits for the
+// line (posted work, PostLater, a focus move) goes on waiting under it, until the read is over.
+// Inside a busy line's pump no box opens, and that work waits for the line all the same.
 TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptRunsNoWorkUnderIt) {
     TestApp();
     core::ModalHook* previous = InstallQtModalHook();
@@ -883,16 +896,163 @@ TEST(PumpWhileBusy, ABoxOpenedWhileInputIsKeptRunsNoWorkUnderIt) {
                     underBox = underBox || InModal();
                 });
                 other.activateWindow();
-                EXPECT_EQ(AskRetry(), core::IDRETRY);
+                if (busy)
+                    EXPECT_THROW(AskRetry(), core::UnexpectedModal);
+                else
+                    EXPECT_EQ(AskRetry(), core::IDRETRY);
+            },
+            Qt::QueuedConnection);
+        const int unexpected = core::UnexpectedModal::Count();
+        if (busy)
+            EXPECT_TRUE(PumpWhileBusy());
+        else
+            KeepWaitingInput();
+        core::UnexpectedModal::Acknowledge(core::UnexpectedModal::Count() - unexpected);
+        EXPECT_FALSE(user.forced) << "the box took none of its input";
+        EXPECT_TRUE(RunEventsUntil([&] { return outs > 0 && later == 1; }));
+        EXPECT_FALSE(underBox);
+    }
+    SetModalHook(previous);
+}
+
+// Notes every box that shows: whether an exchange waited on the line under it, and the stops
+// written before it showed.
+class BoxesShown : public QObject {
+public:
+    struct Shown {
+        bool insideExchange;
+        int stopsBefore;
+    };
+    explicit BoxesShown(std::function<int()> stops) : m_stops(std::move(stops)) {
+        qApp->installEventFilter(this);
+    }
+    ~BoxesShown() override { qApp->removeEventFilter(this); }
+    std::vector<Shown> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && box && box->isModal())
+            shown.push_back({IsBusyPumping(), m_stops()});
+        return false;
+    }
+
+private:
+    std::function<int()> m_stops;
+};
+
+// A box shows only once what moves has been told to stop, and its stop can only go on the line
+// once the exchange in progress has ended: work that runs inside an exchange's wait (a queued call
+// of the toolkit's own) gets no box there. Its question is refused; nothing is written inside the
+// exchange, the hold goes on until the user lets go, and a timer due meanwhile (a program node's
+// tick, which talks to the drive) runs once the line is free, not under a box inside the exchange.
+TEST(PumpWhileBusy, NoBoxOpensInsideAnExchangeWhereAHoldsStopCouldNotGoFirst) {
+    TestApp();
+    core::ModalHook* previous = InstallQtModalHook();
+    Form form;
+    ASSERT_TRUE(RunEventsUntil([&] { return form.edit->hasFocus(); }));
+    MarkStopControl(form.button);
+    int stoppedAtOnce = 0, motionStopped = 0;
+    ASSERT_TRUE(Hold::Begin(form.edit, form.button, 0, 0, [&] { ++stoppedAtOnce; }));
+    QObject motion;
+    Hold::RunsUntilStopped(&motion, [&] { ++motionStopped; });
+    BoxesShown boxes([&] { return stoppedAtOnce + motionStopped; });
+    // Answers a box that shows all the same, so a fault fails the test instead of hanging it.
+    BoxUser user(Answer::Return);
+    int ticks = 0;
+    bool tickedInsideExchange = false;
+    QTimer tick;
+    tick.setSingleShot(true);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        tickedInsideExchange = tickedInsideExchange || IsBusyPumping();
+    });
+    const int unexpected = core::UnexpectedModal::Count();
+    bool refused = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            tick.start(0);
+            try {
+                AskRetry();
+            } catch (const core::UnexpectedModal&) {
+                refused = true;
+            }
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(PumpWhileBusy());
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(core::UnexpectedModal::Count() - unexpected, refused ? 1 : 0);
+    core::UnexpectedModal::Acknowledge(core::UnexpectedModal::Count() - unexpected);
+    for (const BoxesShown::Shown& shown : boxes.shown) {
+        EXPECT_FALSE(shown.insideExchange) << "a box inside the exchange";
+        EXPECT_EQ(shown.stopsBefore, 2) << "a box before the stops";
+    }
+    EXPECT_EQ(stoppedAtOnce + motionStopped, 0) << "written inside the exchange";
+    EXPECT_TRUE(Hold::IsHeld(form.button)) << "no box took the user's release away";
+    EXPECT_TRUE(RunEventsUntil([&] { return ticks == 1; }));
+    EXPECT_FALSE(tickedInsideExchange);
+    EXPECT_EQ(form.applied, 0);
+    Hold::LetGo(form.button);
+    EXPECT_TRUE(RunEventsUntil([&] { return form.applied == 1; })) << "let go of once the line is free";
+    Hold::RunsUntilStopped(&motion, nullptr);
+    SetModalHook(previous);
+}
+
+// A socket's message (a session manager's) waits while input is kept, its notifier quiet: no loop
+// turns for it meanwhile, neither a box that opens in a read of waiting input nor the exchange's
+// wait, where no box opens. The message is acted on once, once the read or the exchange is over.
+TEST(PumpWhileBusy, ASocketMessageThatWaitsKeepsNoLoopTurning) {
+    TestApp();
+    core::ModalHook* previous = InstallQtModalHook();
+    // Long enough for a loop that turns for the message to turn many times on any machine.
+    constexpr int kBoxUpMs = 200;
+    for (bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy line" : "read");
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        QSocketNotifier session(pipe[0], QSocketNotifier::Read);
+        int messages = 0;
+        QObject::connect(&session, &QSocketNotifier::activated, [&] {
+            char byte;
+            ASSERT_EQ(::read(pipe[0], &byte, 1), 1);
+            ++messages;
+        });
+        ASSERT_EQ(::write(pipe[1], "x", 1), 1);
+        int turns = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++turns; });
+        const int unexpected = core::UnexpectedModal::Count();
+        bool boxShown = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                QTimer::singleShot(kBoxUpMs, [&] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        boxShown = true;
+                        box->button(QMessageBox::Ok)->click();
+                    }
+                });
+                try {
+                    core::MessageBox("The drive's program has ended.");
+                } catch (const core::UnexpectedModal&) {
+                }
             },
             Qt::QueuedConnection);
         if (busy)
             EXPECT_TRUE(PumpWhileBusy());
         else
             KeepWaitingInput();
-        EXPECT_FALSE(user.forced) << "the box took none of its input";
-        EXPECT_TRUE(RunEventsUntil([&] { return outs > 0 && later == 1; }));
-        EXPECT_FALSE(underBox);
+        QObject::disconnect(counting);
+        EXPECT_EQ(boxShown, !busy);
+        EXPECT_LT(turns, 100);
+        EXPECT_EQ(messages, 0);
+        core::UnexpectedModal::Acknowledge(core::UnexpectedModal::Count() - unexpected);
+        EXPECT_TRUE(RunEventsUntil([&] { return messages == 1; }));
+        RunEventsUntil([] { return false; }, 30);
+        EXPECT_EQ(messages, 1);
+        ::close(pipe[0]);
+        ::close(pipe[1]);
     }
     SetModalHook(previous);
 }
