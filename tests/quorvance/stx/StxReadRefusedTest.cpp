@@ -43,10 +43,8 @@ template <> struct Line<FenwaTraits> {
     static std::set<uint8_t> Fenwa() { return {kNode}; }
     static std::set<uint8_t> Zelna() { return {}; }
     static CommandDriveSim& Sim(wiresim::MixedLineSim& line) { return line.Fenwa(); }
-    // Another drive's late end of transmission before the reply: the checksum no longer adds up.
-    static std::string Spoilt() {
-        return std::string("\x10\x04") + CommandDriveSim::Frame(kNode, "#SET01F4");
-    }
+    // A reply whose checksum does not add up, which Fenwa never asks for again.
+    static std::string Spoilt() { return CommandDriveSim::Frame(kNode, "#SET01F4", false); }
 };
 template <> struct Line<ZelnaTraits> {
     static constexpr uint8_t kNode = 4;
