@@ -81,6 +81,9 @@ void CountWait(int64_t beginUs, int64_t lengthUs, bool input) {
 }
 
 bool PtySimulator::Busy(int64_t lineUs) const {
+    // Waiting on the line for its answer to be due, the drive takes up nothing else.
+    if (const int64_t due = m_answerDueUs; due >= 0)
+        return lineUs >= due;
     // Input first: the thread marks itself working before it takes any.
     if (Readable(m_master) || m_working)
         return true;
@@ -136,6 +139,19 @@ void PtySimulator::Settle() const {
     const int64_t until = NowUs() + 5'000'000;
     while (Busy(LineTimeUs()) && NowUs() < until)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+bool PtySimulator::WaitOnLine(int64_t us) {
+    const int64_t due = LineTimeUs() + us;
+    // As the thread goes idle in Run: the time counts from now, and only once it is idle.
+    m_idleSinceUs = NowUs();
+    m_answerDueUs = due;
+    m_working = false;
+    while (!m_stop && LineTimeUs() < due)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    m_working = true;
+    m_answerDueUs = -1;
+    return !m_stop;
 }
 
 void PtySimulator::Landed() const {
@@ -296,6 +312,7 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
         return;
     }
     std::string spoilt;
+    int64_t waitedUs = m_turnaroundUs;
     {
         std::lock_guard lock(m_hostileMutex);
         const bool due = m_hostileLeft != 0 && m_answers++ % m_hostileEvery == 0;
@@ -318,9 +335,14 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
             case Hostile::Late:
                 LinePause(m_lateUs, m_stop);
                 break;
+            case Hostile::LateWhileWaited:
+                waitedUs += m_lateUs;
+                break;
             }
         }
     }
+    if (waitedUs > 0 && !WaitOnLine(waitedUs))
+        return;
     if (const int64_t perByte = m_lineByteUs; perByte > 0)
         LineSpan(perByte * static_cast<int64_t>(length), m_stop);
     const int64_t delay = m_byteDelayUs;

@@ -54,13 +54,22 @@ public:
         Corrupt,   // one byte in its middle changes, so its checksum no longer adds up
         HalfFrame, // only its first half arrives
         Late,      // it leaves after the late pause (SetHostile's late)
+        // As Late, but the pause passes as the turnaround does, only while the code under test waits
+        // on the line: however long the machine keeps that code from looking, it never finds the
+        // answer there before it has waited the pause out.
+        LateWhileWaited,
     };
     // Every `every`-th answer from now on is treated so, `times` times (-1: until Calm). Answers
     // are counted per simulator, guests' included.
     void SetHostile(Hostile how, int times = -1, int every = 1,
                     std::chrono::microseconds late = std::chrono::microseconds(0));
-    // Undoes every line fault: the hostile line, the slow talker and the stream. A line speed is
-    // no fault and stays.
+    // A drive's turnaround: it answers a request once this much line time has passed since it took
+    // the request up. The time passes only while the code under test waits on the line (the drive is
+    // idle meanwhile), so whatever that code does before it waits again comes first, however fast the
+    // machine runs the drive. Needs the tests' line clock. 0, the default, answers at once.
+    void SetTurnaround(std::chrono::microseconds turnaround) { m_turnaroundUs = turnaround.count(); }
+    // Undoes every line fault: the hostile line, the slow talker and the stream. A line speed and a
+    // turnaround are no faults and stay.
     void Calm();
     // Answers the hostile line has spoilt so far.
     int HostileCount() const { return m_hostileDone; }
@@ -137,6 +146,8 @@ private:
     // byte of its stream.
     bool Busy(int64_t lineUs) const;
     void Settle() const;
+    // Lets `us` of line time pass while the drive counts as idle; false when it is stopped meanwhile.
+    bool WaitOnLine(int64_t us);
     // Waits until what was written has reached the far side, so it is there for the code under
     // test to read before this simulator counts as idle.
     void Landed() const;
@@ -149,6 +160,9 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int64_t> m_byteDelayUs{0};
     std::atomic<int64_t> m_lineByteUs{0};
+    std::atomic<int64_t> m_turnaroundUs{0};
+    // Line time at which the answer the drive waits to send is due; -1 when it waits for none.
+    std::atomic<int64_t> m_answerDueUs{-1};
     // The hostile line: its treatment, answers left to spoil, period, pause and counts.
     std::mutex m_hostileMutex;
     Hostile m_hostile = Hostile::Silent;
