@@ -131,7 +131,11 @@ void CommandLink::BuildMessage(short node, std::string_view command, std::string
 void CommandLink::WriteMessage(bool restartTotal) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
-    m_port->Purge(false);
+    // An answer to an earlier try that came just after the wait for it ended is dropped here, and
+    // so owed no longer.
+    const size_t dropped = m_port->Purge(false, &CountAnswers);
+    if (m_writes > m_taken)
+        m_taken += static_cast<int>(std::min<size_t>(dropped, static_cast<size_t>(m_writes - m_taken)));
     m_port->Write(m_frame, m_frameLength);
     ++m_writes;
     m_reader.RestartGap();

@@ -283,11 +283,15 @@ void SerialComm::DiscardInput() {
         throw ZRCommError(ZRCommError::IoError);
 }
 
-void SerialComm::Purge(bool full) {
+size_t SerialComm::Purge(bool full, AnswerCount count) {
     TakeOwedAnswer();
     unsigned char byte;
-    if (!full && !ReadRaw(byte))
-        return;
+    std::string dropped;
+    if (!full) {
+        if (!ReadRaw(byte))
+            return 0;
+        dropped.push_back(static_cast<char>(byte));
+    }
     WireClock& clock = WireClock::Get();
     const uint32_t start = clock.Now();
     uint32_t last = start;
@@ -297,11 +301,13 @@ void SerialComm::Purge(bool full) {
         if (static_cast<int32_t>(now - start) > static_cast<int32_t>(kPurgeLimitMs))
             throw ZRCommError(ZRCommError::PurgeTimeout, "Purge time limit exceeded.");
         if (got) {
+            if (count)
+                dropped.push_back(static_cast<char>(byte));
             last = now;
             continue;
         }
         if (static_cast<int32_t>(now - last) > static_cast<int32_t>(kPurgeSilenceMs))
-            return;
+            return count ? count(dropped) : 0;
         clock.WaitReadable(m_fd, m_pause);
         WireClock::Waiting();
     }

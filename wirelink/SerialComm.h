@@ -27,13 +27,14 @@ public:
     // True and the byte when one was waiting; false after a pause of up to GetSleepTime() ms.
     bool ReadByte(unsigned char& byte);
     void Write(const unsigned char* data, unsigned long length);
-    // full == false: returns at once unless something is waiting. A purge ends after 500 ms of
-    // silence and raises ZRCommError 6 when the line keeps talking for 5 s.
-    void Purge(bool full);
-    // Drops what the line brought and nobody read, at once: no wait for the line to fall quiet.
-    void DiscardInput();
     // Whole answers of the drives in bytes, for the protocol that is owed them.
     using AnswerCount = size_t (*)(const std::string& bytes);
+    // full == false: returns at once unless something is waiting. A purge ends after 500 ms of
+    // silence and raises ZRCommError 6 when the line keeps talking for 5 s. Returns the whole answers
+    // count finds in what it dropped (none without count).
+    size_t Purge(bool full, AnswerCount count = nullptr);
+    // Drops what the line brought and nobody read, at once: no wait for the line to fall quiet.
+    void DiscardInput();
     // Drives still owe the line answers that nobody will read: a frame written without its exchange
     // (a stop that must not wait), or tries of an exchange that took one late answer for all. The
     // next purge or discard first waits them out and drops them, so that no request takes another's

@@ -15,6 +15,12 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
 #include <thread>
 
 namespace unit_CommandLinkTest {
@@ -395,6 +401,78 @@ TEST_P(CommandLinkTest, AnOwedAnswerIsWaitedForWithinItsBound) {
     start = clock.Now();
     EXPECT_EQ(Response(1, "SET0C9", reply), 0);
     EXPECT_LT(Elapsed(start, clock.Now()), 100) << "the debt was settled once";
+}
+
+// A drive played by the line's clock itself, so that an answer arrives at an exact moment of the
+// exchange: the answer to request number `late` just after the link stopped waiting for it, so that
+// the purge before the retry drops it; every other at once. Request n takes answers[n - 1], the
+// last answer when there are fewer.
+class AnswerAfterTheGap final : public WireClock {
+public:
+    AnswerAfterTheGap(std::vector<std::string> answers, int late) : m_answers(std::move(answers)), m_late(late) {
+        if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        m_path = ::ttyname(m_slave);
+        WireClock::Install(this);
+    }
+    ~AnswerAfterTheGap() override {
+        WireClock::Install(m_previous);
+        ::close(m_slave);
+        ::close(m_master);
+    }
+    const std::string& Path() const { return m_path; }
+    int Requests() const { return m_requests; }
+
+    uint32_t Now() override { return m_now; }
+    // A reader's yield between two looks at the line brings nothing: its wait for input does.
+    void Sleep(uint32_t ms) override { m_now += ms; }
+    void WaitReadable(int, uint32_t ms) override { Wait(ms); }
+
+private:
+    static constexpr uint32_t kGapMs = 200;
+
+    void Wait(uint32_t ms) {
+        char byte;
+        while (::read(m_master, &byte, 1) == 1) {
+            if (byte == '\x03')
+                ++m_requests, m_requestAt = m_now, m_answered = false;
+        }
+        if (m_requests > 0 && !m_answered && (m_requests != m_late || m_now - m_requestAt > kGapMs)) {
+            m_answered = true;
+            const std::string& answer = m_answers[std::min<size_t>(m_requests, m_answers.size()) - 1];
+            (void)!::write(m_master, answer.data(), answer.size());
+            pollfd p{m_slave, POLLIN, 0};
+            ::poll(&p, 1, 1000);
+        }
+        m_now += ms;
+    }
+
+    WireClock* const m_previous = &WireClock::Get();
+    const std::vector<std::string> m_answers;
+    const int m_late;
+    std::string m_path;
+    int m_master = -1, m_slave = -1;
+    uint32_t m_now = 0, m_requestAt = 0;
+    int m_requests = 0;
+    bool m_answered = true;
+};
+
+TEST_P(CommandLinkTest, AnAnswerThePurgeBeforeARetryDropsIsOwedNoLonger) {
+    // The node's refresh, then the read whose first answer comes late.
+    AnswerAfterTheGap line({"\x06", CommandDriveSim::Frame(1, "#SET3E8")}, 2);
+    SerialComm late;
+    late.Init(line.Path(), 38400);
+    link()->Init(&late);
+    MakeActive();
+    std::string reply;
+    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    EXPECT_EQ(reply, "3E8");
+    EXPECT_EQ(line.Requests(), 3) << "the read was tried again";
+    const uint32_t start = line.Now();
+    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    EXPECT_LT(Elapsed(start, line.Now()), 100) << "waited for an answer that had come";
+    link()->Init(&port);
 }
 
 // A reply of this drive to another command (an earlier request's, late) is no answer to this one:
