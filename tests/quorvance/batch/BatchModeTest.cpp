@@ -17,6 +17,7 @@
 #include "support/model/SRecordWriter.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MerrixDriveSim.h"
+#include "tests/support/wire/SharedLineTime.h"
 #include "tests/support/wire/TarvikBootPlay.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 
@@ -82,6 +83,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(name));
+        for (const auto& [name, value] : m_LineTime.Environment())
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(QString::fromStdString(Work().string()));
         QStringList list;
@@ -113,6 +116,9 @@ protected:
         return Write(name, Bytes(text.begin(), text.end()));
     }
     static std::string Port(const wiresim::PtySimulator& sim) { return "-COM=" + sim.Path(); }
+
+    // The program counts the simulators' line time, as the tests in this process do.
+    wiresim::SharedLineTime m_LineTime{QV_LINE_CLOCK_LIBRARY};
 };
 
 // The class services of the drive that asked it to keep its power-up values.

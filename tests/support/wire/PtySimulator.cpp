@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <stdlib.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -116,6 +117,29 @@ void CountWait(int64_t beginUs, int64_t lengthUs, bool input) {
         line.counted += end - from;
         line.countedUntil = end;
     }
+}
+
+void CountProgramWait(int64_t fromUs, int64_t toUs, const std::vector<uint64_t>& reading) {
+    LineTime& line = Line();
+    std::lock_guard lock(line.mutex);
+    int64_t from = std::max(fromUs, line.countedUntil);
+    for (const PtySimulator* sim : line.running) {
+        if (sim->Busy(line.counted) || sim->Unread(reading))
+            return;
+        from = std::max(from, sim->m_idleSinceUs.load());
+    }
+    if (toUs > from) {
+        line.counted += toUs - from;
+        line.countedUntil = toUs;
+    }
+}
+
+bool PtySimulator::Unread(const std::vector<uint64_t>& devices) const {
+    struct stat line {};
+    if (devices.empty() || ::fstat(m_slave, &line) != 0 ||
+        std::find(devices.begin(), devices.end(), static_cast<uint64_t>(line.st_rdev)) == devices.end())
+        return false;
+    return Readable(m_slave);
 }
 
 bool PtySimulator::Busy(int64_t lineUs) const {
