@@ -25,9 +25,12 @@
 #include <QProcessEnvironment>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace unit_BatchModeTest {
 
@@ -178,6 +181,24 @@ TEST_F(BatchModes, DriverAndFileGoIntoTheMerrixDriveAndAgainOverTheirNamesakes) 
         EXPECT_EQ(sim.File(kMerrixNode, added.begin()->first), Bytes(text.begin(), text.end()));
         EXPECT_NE(added.begin()->first.find("RECIPE.TXT"), std::string::npos);
     }
+}
+
+// The program counts the line time of the test's simulators, as the tests in this process do: a drive
+// that the machine runs late, here held on the simulator's thread far past the link's wait for a
+// reply, answers it all the same.
+TEST_F(BatchModes, ADriveTheMachineRunsLateIsNotSilentToTheProgram) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    std::atomic<bool> late{true};
+    sim.SetService(merrix::kDriveType, merrix::drive::svc::kSavePowerUpValues,
+                   [&late](uint8_t, uint8_t, const Bytes&) {
+                       if (late.exchange(false))
+                           std::this_thread::sleep_for(std::chrono::seconds(1));
+                       return MerrixDriveSim::ServiceResult{};
+                   });
+    Write("DRIVER.EXE", Pattern(700, 1));
+    const Outcome run = Run({"/Driver", Port(sim), "DRIVER.EXE"});
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(PowerUpSaves(sim), 1u);
 }
 
 TEST_F(BatchModes, ALoadCutMidWayLeavesNothingUnderTheNameAndTheNextRunLoadsItWhole) {
