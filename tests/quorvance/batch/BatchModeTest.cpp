@@ -17,6 +17,7 @@
 #include "support/model/SRecordWriter.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MerrixDriveSim.h"
+#include "tests/support/wire/SharedLineTime.h"
 #include "tests/support/wire/TarvikBootPlay.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 
@@ -24,9 +25,12 @@
 #include <QProcessEnvironment>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace unit_BatchModeTest {
 
@@ -82,6 +86,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(name));
+        for (const auto& [name, value] : m_LineTime.Environment())
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(QString::fromStdString(Work().string()));
         QStringList list;
@@ -113,6 +119,9 @@ protected:
         return Write(name, Bytes(text.begin(), text.end()));
     }
     static std::string Port(const wiresim::PtySimulator& sim) { return "-COM=" + sim.Path(); }
+
+    // The program counts the simulators' line time, as the tests in this process do.
+    wiresim::SharedLineTime m_LineTime{QV_LINE_CLOCK_LIBRARY};
 };
 
 // The class services of the drive that asked it to keep its power-up values.
@@ -172,6 +181,24 @@ TEST_F(BatchModes, DriverAndFileGoIntoTheMerrixDriveAndAgainOverTheirNamesakes) 
         EXPECT_EQ(sim.File(kMerrixNode, added.begin()->first), Bytes(text.begin(), text.end()));
         EXPECT_NE(added.begin()->first.find("RECIPE.TXT"), std::string::npos);
     }
+}
+
+// The program counts the line time of the test's simulators, as the tests in this process do: a drive
+// that the machine runs late, here held on the simulator's thread far past the link's wait for a
+// reply, answers it all the same.
+TEST_F(BatchModes, ADriveTheMachineRunsLateIsNotSilentToTheProgram) {
+    Started<MerrixDriveSim> sim{std::set<uint8_t>{kMerrixNode}};
+    std::atomic<bool> late{true};
+    sim.SetService(merrix::kDriveType, merrix::drive::svc::kSavePowerUpValues,
+                   [&late](uint8_t, uint8_t, const Bytes&) {
+                       if (late.exchange(false))
+                           std::this_thread::sleep_for(std::chrono::seconds(1));
+                       return MerrixDriveSim::ServiceResult{};
+                   });
+    Write("DRIVER.EXE", Pattern(700, 1));
+    const Outcome run = Run({"/Driver", Port(sim), "DRIVER.EXE"});
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(PowerUpSaves(sim), 1u);
 }
 
 TEST_F(BatchModes, ALoadCutMidWayLeavesNothingUnderTheNameAndTheNextRunLoadsItWhole) {

@@ -107,6 +107,8 @@ TEST_F(FenwaJogPanel, JogsEvery450MsAndClosingSendsJog0ThenServoOffAndEndsTheThr
     node->DoCommand(ID_FENWA_VELOCITY_PANEL);
     EXPECT_EQ(node->GetPanelFrame(), frame);
 
+    // The jog thread paces itself by the system's clock, and this measures its period on that clock:
+    // the bound on the median assumes the machine runs the thread about on time.
     const std::vector<Clock::duration> gaps = log.Gaps();
     ASSERT_GE(gaps.size(), 6u);
     for (Clock::duration gap : gaps)

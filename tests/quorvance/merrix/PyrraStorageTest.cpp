@@ -12,9 +12,13 @@
 #include "wirelink/FenwaComm.h"
 #include "wirelink/NoxelComm.h"
 
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <climits>
+#include <optional>
 #include <random>
+#include <thread>
 
 namespace unit_PyrraStorageTest {
 
@@ -668,6 +672,31 @@ TEST(PyrraMixedLine, MerrixDrivesShareTheLineWithTheOtherFamilies) {
     FenwaComm::DestroyInstance();
     NoxelComm::DestroyInstance();
     HalvoMaster::DestroyInstance();
+}
+
+// A test that installs no clock of its own waits on line time while its simulators run: a drive that
+// the machine runs late, here held on the simulator's thread past the link's wait for the first byte
+// of a reply, is answered, not taken for silent and asked again.
+TEST(SimulatedLine, ADriveTheMachineRunsLateIsNotSilentToATestWithoutAClock) {
+    wiresim::Started<wiresim::MixedLineSim> line(std::set<uint8_t>{}, std::set<uint8_t>{2});
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    FenwaComm::Instance()->Init(&port);
+    FenwaStorage fenwa(FenwaComm::Instance(), 2);
+    const wiresim::FenwaMonitor& monitor = wiresim::FenwaMonitors().front();
+    std::atomic<bool> late{true};
+    line.Fenwa().SetHandler([&late](const wiresim::CommandRequest&) -> std::optional<wiresim::CommandAnswer> {
+        if (late.exchange(false))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        return std::nullopt;
+    });
+    std::string text;
+    EXPECT_TRUE(
+        fenwa.ReadString(0, 0, fenwa::Id(fenwa::cls::kMonitor, static_cast<uint16_t>(monitor.number)), text));
+    EXPECT_EQ(text, monitor.initial);
+    EXPECT_EQ(line.Fenwa().Requests().size(), 1u) << "asked again";
+    line.Fenwa().SetHandler(nullptr);
+    FenwaComm::DestroyInstance();
 }
 
 } // namespace

@@ -99,9 +99,12 @@ protected:
     // line the system moves the focus to the help window, or other work comes.
     void ExchangeWhile(std::function<void()> meanwhile) {
         OnFirstWait wait(std::move(meanwhile));
-        // The first wait pumps: it is a pulse after the last.
+        // The first wait pumps: it is a pulse after the last. The drive answers a moment after the
+        // request, in line time, or a machine that ran it first would leave the exchange no wait.
         fast.Advance(WireClock::kPulseMs);
+        line.SetTurnaround(std::chrono::microseconds(1000 / 20));
         m_Drive->Find("Digital I/O Type")->Refresh(true);
+        line.SetTurnaround(std::chrono::microseconds(0));
         EXPECT_TRUE(wait.Ran());
     }
 

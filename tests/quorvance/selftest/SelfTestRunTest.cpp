@@ -9,6 +9,7 @@
 #include "quorvance/tarvik/TarvikIds.h"
 #include "support/toolchain/StandInInstall.h"
 #include "tests/support/wire/MixedLineSim.h"
+#include "tests/support/wire/SharedLineTime.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -128,6 +129,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QString::fromLatin1(ZRTestAutoRun::kVariable), QString::fromStdString(list));
+        for (const auto& [name, value] : m_LineTime.Environment())
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(QString::fromStdString(Work().string()));
         program.start(QStringLiteral(QV_QUORVANCE_BINARY),
@@ -147,6 +150,8 @@ protected:
 
     Started<MixedLineSim> m_Line{std::set<uint8_t>{1}, std::set<uint8_t>{2}, std::set<uint8_t>{},
                                  std::set<uint8_t>{3}};
+    // The program counts the simulators' line time, as the tests in this process do.
+    wiresim::SharedLineTime m_LineTime{QV_LINE_CLOCK_LIBRARY};
 };
 
 } // namespace

@@ -614,6 +614,7 @@ void MerrixDriveSim::PullCableAfterWrites(int writes) {
 }
 
 void MerrixDriveSim::PullCable() {
+    std::lock_guard lock(m_mutex);
     Pull();
 }
 

@@ -1,5 +1,8 @@
 #include "tests/support/wire/PtySimulator.h"
 
+#include "tests/support/wire/FakeClock.h"
+#include "wirelink/WireClock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,6 +11,7 @@
 #include <stdexcept>
 #include <stdlib.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -44,6 +48,41 @@ LineTime& Line() {
     static LineTime line;
     return line;
 }
+
+// The clock of the code under test while a simulator runs and the test installed none: line time at
+// the real pace, so that a simulator the machine runs late never looks like a silent drive.
+struct DefaultClock {
+    std::mutex mutex;
+    int simulators = 0;
+    // Made once and never destroyed: a test clock installed over it may put it back at any time.
+    FakeClock* clock = nullptr;
+};
+
+DefaultClock& Default() {
+    static DefaultClock clock;
+    return clock;
+}
+
+// The system's clock, taken before any test could install its own.
+WireClock* const g_systemClock = &WireClock::Get();
+
+void SimulatorStarts() {
+    DefaultClock& d = Default();
+    std::lock_guard lock(d.mutex);
+    if (d.simulators++ > 0 || &WireClock::Get() != g_systemClock)
+        return;
+    if (d.clock)
+        WireClock::Install(d.clock);
+    else
+        d.clock = new FakeClock(1);
+}
+
+void SimulatorStops() {
+    DefaultClock& d = Default();
+    std::lock_guard lock(d.mutex);
+    if (--d.simulators == 0 && d.clock && &WireClock::Get() == d.clock)
+        WireClock::Install(nullptr);
+}
 } // namespace
 
 int64_t RealUs() {
@@ -78,6 +117,29 @@ void CountWait(int64_t beginUs, int64_t lengthUs, bool input) {
         line.counted += end - from;
         line.countedUntil = end;
     }
+}
+
+void CountProgramWait(int64_t fromUs, int64_t toUs, const std::vector<uint64_t>& reading) {
+    LineTime& line = Line();
+    std::lock_guard lock(line.mutex);
+    int64_t from = std::max(fromUs, line.countedUntil);
+    for (const PtySimulator* sim : line.running) {
+        if (sim->Busy(line.counted) || sim->Unread(reading))
+            return;
+        from = std::max(from, sim->m_idleSinceUs.load());
+    }
+    if (toUs > from) {
+        line.counted += toUs - from;
+        line.countedUntil = toUs;
+    }
+}
+
+bool PtySimulator::Unread(const std::vector<uint64_t>& devices) const {
+    struct stat line {};
+    if (devices.empty() || ::fstat(m_slave, &line) != 0 ||
+        std::find(devices.begin(), devices.end(), static_cast<uint64_t>(line.st_rdev)) == devices.end())
+        return false;
+    return Readable(m_slave);
 }
 
 bool PtySimulator::Busy(int64_t lineUs) const {
@@ -217,6 +279,7 @@ void PtySimulator::Start() {
         Line().running.push_back(this);
     }
     m_running = true;
+    SimulatorStarts();
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -228,8 +291,11 @@ void PtySimulator::Stop() {
     (void)!::write(m_wake, &one, sizeof one);
     m_thread.join();
     m_running = false;
-    std::lock_guard lock(Line().mutex);
-    std::erase(Line().running, this);
+    {
+        std::lock_guard lock(Line().mutex);
+        std::erase(Line().running, this);
+    }
+    SimulatorStops();
 }
 
 void PtySimulator::StartStream(uint8_t byte, std::chrono::microseconds interval) {

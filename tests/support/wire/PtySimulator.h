@@ -27,6 +27,11 @@ int64_t RealUs();
 // A test clock reports each of its waits: begun at beginUs, asked to last lengthUs, ended early by
 // input or not. Only the part that was line time counts.
 void CountWait(int64_t beginUs, int64_t lengthUs, bool input);
+// A program the test started as a process of its own waited on its line clock from fromUs to toUs
+// (SharedLineTime), for input on the lines of the devices reading (none: it slept). Counts as
+// CountWait does; a line with input the program has not yet taken counts none, as the program is
+// late there, not the line.
+void CountProgramWait(int64_t fromUs, int64_t toUs, const std::vector<uint64_t>& reading);
 
 class PtySimulator {
 public:
@@ -139,12 +144,15 @@ protected:
 
 private:
     friend void CountWait(int64_t, int64_t, bool);
+    friend void CountProgramWait(int64_t, int64_t, const std::vector<uint64_t>&);
 
     void Run();
     bool WaitWritable();
     // Has input not yet taken (bytes still on their way included), is working on some, or owes a
     // byte of its stream.
     bool Busy(int64_t lineUs) const;
+    // Has input on the far side that a program reading the line of one of the devices has not taken.
+    bool Unread(const std::vector<uint64_t>& devices) const;
     void Settle() const;
     // Lets `us` of line time pass while the drive counts as idle; false when it is stopped meanwhile.
     bool WaitOnLine(int64_t us);

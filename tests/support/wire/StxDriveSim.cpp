@@ -235,6 +235,16 @@ int StxDriveSim::FaultClears(uint8_t node) const {
     return DriveOf(node).faultClears;
 }
 
+void StxDriveSim::PullCable() {
+    std::lock_guard lock(m_mutex);
+    m_pulled = true;
+}
+
+void StxDriveSim::PlugCable() {
+    std::lock_guard lock(m_mutex);
+    m_pulled = false;
+}
+
 CommandAnswer StxDriveSim::Answer(const CommandRequest& request) {
     if (m_pulled)
         return CommandAnswer::Silent();

@@ -88,9 +88,10 @@ public:
     static constexpr int kScopeSamplesPerBlock = 20;
     // The node says nothing at all while silent.
     void SetSilent(uint8_t node, bool silent);
-    // Every node goes silent until the cable is back.
-    void PullCable() { m_pulled = true; }
-    void PlugCable() { m_pulled = false; }
+    // Every node goes silent until the cable is back. Either takes effect after what was written
+    // before it was taken, however late the simulator runs.
+    void PullCable();
+    void PlugCable();
 
 protected:
     struct StxDrive {
