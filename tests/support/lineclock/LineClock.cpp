@@ -1,7 +1,7 @@
 // Loaded into a program that a test starts on a simulated line (LD_PRELOAD): the program's line clock
 // counts the line time the test keeps in shared memory (SharedLineTime) instead of wall time.
 #include "tests/support/wire/LineTimeSegment.h"
-#include "wirelink/WireClock.h"
+#include "tests/support/wire/WaitingClock.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -21,18 +21,11 @@ int64_t RealUs() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-class SharedLineClock final : public WireClock {
+class SharedLineClock final : public WaitingClock {
 public:
     explicit SharedLineClock(LineTimeSegment& segment) : m_segment(segment) {}
 
     uint32_t Now() override { return static_cast<uint32_t>(m_segment.lineUs / 1000); }
-    void Sleep(uint32_t ms) override {
-        if (ms == 0)
-            std::this_thread::yield();
-        else
-            Wait(-1, ms);
-    }
-    void WaitReadable(int fd, uint32_t ms) override { Wait(fd, ms); }
 
 private:
     // A free waiter, taken for this wait; the program's threads rarely wait more than two at once.
@@ -47,9 +40,8 @@ private:
         }
     }
 
-    // Waits until ms of line time have passed or fd has input, in short slices, as the test moves
-    // the line time on.
-    void Wait(int fd, uint32_t ms) {
+    // In short slices, as the test moves the line time on.
+    void Wait(int fd, uint32_t ms) override {
         LineTimeSegment::Waiter& waiter = Take();
         struct stat line {};
         waiter.device = fd >= 0 && ::fstat(fd, &line) == 0 ? static_cast<uint64_t>(line.st_rdev) : 0;

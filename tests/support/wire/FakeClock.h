@@ -8,7 +8,7 @@
 #pragma once
 
 #include "tests/support/wire/PtySimulator.h"
-#include "wirelink/WireClock.h"
+#include "tests/support/wire/WaitingClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +16,7 @@
 #include <poll.h>
 #include <thread>
 
-class FakeClock : public WireClock {
+class FakeClock : public WaitingClock {
 public:
     explicit FakeClock(double scale = 1)
         : m_scale(scale), m_start(wiresim::LineTimeUs()), m_previous(&WireClock::Get()) {
@@ -26,13 +26,6 @@ public:
     ~FakeClock() override { WireClock::Install(m_previous); }
 
     uint32_t Now() override { return m_offset + static_cast<uint32_t>(ScaledUs() / 1000); }
-    void Sleep(uint32_t ms) override {
-        if (ms == 0)
-            std::this_thread::yield();
-        else
-            Wait(-1, ms);
-    }
-    void WaitReadable(int fd, uint32_t ms) override { Wait(fd, ms); }
 
     // Moves the clock on at once (from any thread).
     void Advance(uint32_t ms) { m_offset += ms; }
@@ -41,9 +34,8 @@ private:
     // Microseconds of this clock since it started, leaving out the jumps.
     double ScaledUs() const { return static_cast<double>(wiresim::LineTimeUs() - m_start) * m_scale; }
 
-    // Waits until ms of this clock have passed or fd has input. The wait goes in short slices, as
-    // the clock may stand still or jump meanwhile.
-    void Wait(int fd, uint32_t ms) {
+    // The wait goes in short slices, as the clock may stand still or jump meanwhile.
+    void Wait(int fd, uint32_t ms) override {
         constexpr double kSliceUs = 2000;
         const uint32_t offset = m_offset;
         const double begin = ScaledUs();
