@@ -145,6 +145,13 @@ protected:
         }
         std::ifstream log(DataDir() / "Test.log");
         outcome.log.assign(std::istreambuf_iterator<char>(log), {});
+        // A program that failed shows why: its own words, a sanitizer's report or the signal.
+        if (outcome.code != 0) {
+            outcome.log += "\n--- the program's error output";
+            if (program.exitStatus() == QProcess::CrashExit)
+                outcome.log += " (it crashed)";
+            outcome.log += ":\n" + program.readAllStandardError().right(8000).toStdString();
+        }
         return outcome;
     }
 
