@@ -23,6 +23,7 @@
 #include "platform/db/TableDef.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -415,6 +416,7 @@ void DBStorage::OpenTmpDB() {
         throw;
     }
     m_bModified = false;
+    m_Stamp = NextStamp(); // another project's content
 }
 
 void DBStorage::SaveDB() {
@@ -470,12 +472,31 @@ void DBStorage::RemoveDB() {
 
 // ---- changes
 
+uint64_t DBStorage::NextStamp() {
+    // Stamps are never reused in a process, by this project or another.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void DBStorage::SetModified(bool modified) {
+    if (modified)
+        Changed();
+    else
+        m_bModified = false;
+}
+
+void DBStorage::Changed() {
+    m_bModified = true;
+    m_Stamp = NextStamp();
+}
+
 DBStorage::Change::Change(DBStorage* storage) {
     if (!storage || !storage->IsOpen() || storage->m_pDatabase->InTransaction())
         return;
     Engine([&] { storage->m_pDatabase->BeginTransaction(); });
     m_pStorage = storage;
     m_bWasModified = storage->m_bModified;
+    m_WasStamp = storage->m_Stamp;
 }
 
 DBStorage::Change::~Change() {
@@ -502,6 +523,7 @@ bool DBStorage::Change::RollBack() {
     // Kept values may come from rows that are gone now.
     storage->ForgetKept();
     storage->m_bModified = m_bWasModified;
+    storage->m_Stamp = m_WasStamp;
     return true;
 }
 
@@ -594,7 +616,7 @@ bool DBStorage::Create(int32_t cls, int32_t& instance) {
             throw;
         }
     });
-    m_bModified = true;
+    Changed();
     return true;
 }
 
@@ -612,7 +634,7 @@ bool DBStorage::Delete(int32_t cls, int32_t instance) {
             m_pDatabase->Execute(std::string("DELETE FROM ") + table + " WHERE Object = ?", {id});
         t.Commit();
     });
-    m_bModified = true;
+    Changed();
     return true;
 }
 
@@ -804,7 +826,7 @@ void DBStorage::WriteValue(RS* recordset, ValueTable table, int32_t cls, int32_t
     else
         stored = int64_t{value};
     Remember(id, table, attribute, rs.GetLastAddedId(), std::move(stored));
-    m_bModified = true;
+    Changed();
 }
 
 bool DBStorage::ReadLong(int32_t cls, int32_t instance, int32_t attribute, int32_t& value, int) {
@@ -906,7 +928,7 @@ bool DBStorage::AddChild(int32_t cls, int32_t instance, int32_t childId) {
     // Links are rows of the Integers table too.
     m_Stored.erase(parent);
     m_pLastRead = nullptr;
-    m_bModified = true;
+    Changed();
     return true;
 }
 
@@ -922,7 +944,7 @@ bool DBStorage::RemoveChild(int32_t cls, int32_t instance, int32_t childId) {
     });
     m_Stored.erase(parent);
     m_pLastRead = nullptr;
-    m_bModified = true;
+    Changed();
     return true;
 }
 
@@ -1044,7 +1066,7 @@ bool DBStorage::WriteFile(const std::string& path, const Bytes& contents) {
             throw;
         }
     });
-    m_bModified = true;
+    Changed();
     return true;
 }
 
@@ -1054,7 +1076,7 @@ bool DBStorage::RemoveFile(const std::string& path) {
     if (!FindFile(path))
         throw ZRError(0, kNoData);
     Engine([&] { m_pFiles->Delete(); });
-    m_bModified = true;
+    Changed();
     if (!FileSystem::IsDirectory(mapped))
         FileSystem::TryRemove(mapped);
     return true;
@@ -1097,7 +1119,7 @@ bool DBStorage::Rename(const std::string& oldPath, const std::string& newPath) {
     // The working directory is scratch: a failure there leaves the stored files right.
     if (FileSystem::Exists(oldMapped))
         FileSystem::TryRename(oldMapped, newMapped);
-    m_bModified = true;
+    Changed();
     return true;
 }
 

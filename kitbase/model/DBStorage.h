@@ -104,7 +104,11 @@ public:
     std::string GetFileName() const { return m_FileName; }
     std::string GetTmpName() const { return m_TmpName; }
     bool IsModified() const { return m_bModified; }
-    void SetModified(bool modified) { m_bModified = modified; }
+    // True marks a change of the content; false only says it is saved.
+    void SetModified(bool modified);
+    // The project's content as it is now: every change takes a stamp no project in this process had
+    // before, so a stamp kept earlier tells whether this project changed since, or is another one.
+    uint64_t ContentStamp() const { return m_Stamp; }
 
     // The object id of the row of (class, instance); false, with id untouched, when there is none.
     bool FindInstance(int32_t cls, int32_t instance, int32_t& id);
@@ -146,6 +150,7 @@ public:
     private:
         DBStorage* m_pStorage = nullptr; // only while this change owns the transaction
         bool m_bWasModified = false;
+        uint64_t m_WasStamp = 0;
     };
 
     // Maps a store path onto the working directory below the base directory. A path that
@@ -229,7 +234,11 @@ private:
     uint64_t m_LastReadKey = 0;
     std::string m_TmpName;
     std::string m_FileName;
+    static uint64_t NextStamp();
+    void Changed();
+
     bool m_bModified = false;
+    uint64_t m_Stamp = NextStamp();
     // Whether the rows of an object could be read last time they were asked for, and, when not,
     // whether the user was told since the last read that went through.
     enum class Rows { Readable, Unreadable, UnreadableTold };

@@ -1,5 +1,6 @@
 #include "quorvance/shell/ZRMainFrame.h"
 
+#include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRObject.h"
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -399,7 +400,7 @@ int ZRMainFrame::OnCreate() {
     // nothing of an end called off or of a mere checkpoint: the user working on after the answers
     // is what ends them, so a later Quit asks about what changed since.
     qApp->installEventFilter(new SessionQuitWatch(
-        this, [this] { return QuitAsAgreed(); }, [this] { m_bSessionEndAgreed = false; }));
+        this, [this] { return QuitAsAgreed(); }, [this] { m_SessionEndAgreedAt.reset(); }));
 #endif
     return 0;
 }
@@ -674,19 +675,29 @@ void ZRMainFrame::SaveToolbarState() {
 
 bool ZRMainFrame::CanClose() {
     // A close of the user's own asks anew, whatever was answered for a session's end.
-    m_bSessionEndAgreed = false;
+    m_SessionEndAgreedAt.reset();
     return OnClose();
 }
 
 bool ZRMainFrame::EndSession() {
-    m_bSessionEndAgreed = platform::ui::GuardResult("end session", false, [this] { return OnClose(); });
-    return m_bSessionEndAgreed;
+    m_SessionEndAgreedAt.reset();
+    if (!platform::ui::GuardResult("end session", false, [this] { return OnClose(); }))
+        return false;
+    m_SessionEndAgreedAt = ProjectStamp();
+    return true;
+}
+
+uint64_t ZRMainFrame::ProjectStamp() {
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    DBStorage* storage = app && app->IsDatabaseOpen() ? app->GetProjectStorage() : nullptr;
+    return storage ? storage->ContentStamp() : 0;
 }
 
 bool ZRMainFrame::QuitAsAgreed() {
-    // The user has answered for the session's end and done nothing on the program since: its Quit
-    // closes without asking again. Otherwise the Quit closes the frame as usual, asking.
-    if (!std::exchange(m_bSessionEndAgreed, false))
+    // The user has answered for the session's end, done nothing on the program since, and the project
+    // is as it was then: its Quit closes without asking again. Otherwise the Quit closes the frame
+    // as usual, asking about what changed.
+    if (std::exchange(m_SessionEndAgreedAt, std::nullopt) != ProjectStamp())
         return false;
     hide();
     if (platform::ui::Application* app = platform::ui::Application::Instance())

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,8 @@ private:
     // The application's Quit after the user agreed to the session's end and did nothing on the
     // program since: the frame closes without asking again. False when no end stands agreed.
     bool QuitAsAgreed();
+    // The open project's ContentStamp; 0 when none is open.
+    static uint64_t ProjectStamp();
     // The document area's tab bar gets the tab colours.
     void StyleTabs();
     // Help on the item of an open menu (F1 while the menu is tracked).
@@ -114,9 +118,10 @@ private:
     bool m_bMotionHiddenByUser = false;
     ZREyeView* m_pEye = nullptr;
     bool m_bWorkbookMode = true;
-    // The user agreed to the session's end and has not acted on the program since; its Quit is
-    // still to come. An end called off or a checkpoint also leaves it, until the user acts.
-    bool m_bSessionEndAgreed = false;
+    // The project as it stood when the user agreed to the session's end (ProjectStamp), until the
+    // user acts on the program again; its Quit is still to come. An end called off or a checkpoint
+    // also leaves it: what the user works on after, or the project changing, ends it.
+    std::optional<uint64_t> m_SessionEndAgreedAt;
     // The document area makes a new tab bar each time it turns to tabs.
     QPointer<QTabBar> m_pStyledTabs;
     std::unique_ptr<TabStyle> m_pTabStyle;

@@ -446,7 +446,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // The key that answered the question is let go after it.
                     SessionEndCase{"TheAnswersKeyLetGo", true, QEvent::KeyRelease, false, false},
                     SessionEndCase{"CalledOffThenTyped", true, QEvent::KeyPress, true, true},
-                    SessionEndCase{"CheckpointThenClicked", false, QEvent::MouseButtonPress, true, true}),
+                    SessionEndCase{"CheckpointThenClicked", false, QEvent::MouseButtonPress, true, true},
+                    // A change the user gave no input for (a drive's data, a program's work).
+                    SessionEndCase{"CalledOffThenChangedUnasked", true, QEvent::None, true, true},
+                    SessionEndCase{"CheckpointThenChangedUnasked", false, QEvent::None, true, true}),
     [](const testing::TestParamInfo<SessionEndCase>& info) { return info.param.name; });
 
 TEST_F(ZRMainFrameTest, ClosesWithoutAskingUnlessTheProjectWindowsRefuse) {
