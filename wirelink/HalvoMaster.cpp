@@ -154,15 +154,59 @@ void HalvoMaster::Poll(unsigned char node) {
     if (node == DLE)
         frame[n++] = DLE;
     frame[n++] = static_cast<unsigned char>(0 - node);
+    SettleOwed();
     m_port->Purge(false);
     m_port->Write(frame, static_cast<unsigned long>(n));
+    Wrote();
     m_reader.RestartGap();
 }
 
 void HalvoMaster::SendHalvoMessage() {
+    SettleOwed();
     m_port->Purge(false);
     m_port->Write(m_frame, m_frameLength);
+    Wrote();
     m_reader.RestartGap();
+}
+
+size_t HalvoMaster::CountAnswers(const std::string& bytes) {
+    size_t answers = 0;
+    bool afterDle = false, inMessage = false, checkNext = false;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (checkNext) {
+            checkNext = inMessage = false;
+            ++answers;
+        } else if (afterDle) {
+            afterDle = false;
+            if (inMessage)
+                checkNext = c == ETX; // DLE DLE is a data byte
+            else if (c == STX)
+                inMessage = true;
+            else
+                ++answers;
+        } else if (c == DLE) {
+            afterDle = true;
+        }
+    }
+    return answers;
+}
+
+void HalvoMaster::SettleOwed() {
+    if (m_port && m_taken > 0 && m_writes > m_taken) {
+        m_port->AnswerOwed(&CountAnswers, m_writes - m_taken);
+        m_taken = m_writes;
+    }
+}
+
+HalvoMaster::Account::Account(HalvoMaster& master) : m_master(master) {
+    m_master.m_writes = 0;
+    m_master.m_taken = 0;
+}
+
+HalvoMaster::Account::~Account() {
+    // What the exchange's last writes are still owed is waited out by the next one on the line.
+    m_master.SettleOwed();
 }
 
 void HalvoMaster::SendResponse(unsigned char symbol) {
@@ -187,6 +231,8 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
     int tries = 0;
     for (;;) {
         HalvoSymbolParser::State state = m_symbols.Run(ACK);
+        if (state == HalvoSymbolParser::Received || state == HalvoSymbolParser::Other)
+            Took();
         switch (state) {
         case HalvoSymbolParser::Received:
             return;
@@ -210,6 +256,8 @@ void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned
     int tries = 0;
     for (;;) {
         HalvoReplyParser::State state = m_replies.Run();
+        if (state != HalvoReplyParser::TotalTimeout && state != HalvoReplyParser::GapTimeout)
+            Took();
         switch (state) {
         case HalvoReplyParser::Good:
             SendResponse(ACK);
@@ -242,6 +290,12 @@ void HalvoMaster::ParseResponse(const unsigned char* bytes, int count, unsigned 
 }
 
 void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, unsigned short length) {
+    const SerialComm::LineLock line = SerialComm::Lock(m_port);
+    const Account account(*this);
+    Send(node, data, length);
+}
+
+void HalvoMaster::Send(unsigned char node, const unsigned char* data, unsigned short length) {
     if (node == 255)
         ThrowInvalidNode(node);
     if (length > kMaxSent)
@@ -259,8 +313,9 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
                                unsigned char* reply, unsigned short& replyLength, const Accept& accept) {
     // The message and the polls for its reply are one exchange.
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
+    const Account account(*this);
     try {
-        SendAMessage(node, data, length);
+        Send(node, data, length);
         GetResponse(node, reply, replyLength, accept);
     } catch (const ZRCommError&) {
         if (m_port) {
@@ -275,13 +330,17 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
 }
 
 void HalvoMaster::Probe(unsigned char node) {
+    const Account account(*this);
     m_pollNode = node;
     m_pollRetries = 0;
     SendResponse(ABORT);
     Poll(node);
     m_reader.RestartTotal();
     for (;;) {
-        switch (m_symbols.Run(EOT)) {
+        const HalvoSymbolParser::State state = m_symbols.Run(EOT);
+        if (state == HalvoSymbolParser::Received || state == HalvoSymbolParser::Other)
+            Took();
+        switch (state) {
         case HalvoSymbolParser::Received:
             SetNodeActive(node);
             return;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class SerialComm;
 
@@ -64,6 +65,8 @@ public:
     void RefreshNode(short node);
     // Probes nodes 1 to 254.
     void PollAll();
+    // Whole answers of a slave in bytes: DLE and a symbol, or a message to its block check.
+    static size_t CountAnswers(const std::string& bytes);
 
 protected:
     HalvoMaster();
@@ -87,10 +90,28 @@ protected:
 
 private:
     void CheckPort() const;
+    // SendAMessage within an exchange's account.
+    void Send(unsigned char node, const unsigned char* data, unsigned short length);
     // Gives up on the node after the total time-out or the last gap time-out it may have.
     void CountTimeout(unsigned char node, bool total, int& tries);
     // One probe: poll until DLE EOT, as RefreshNode and PollAll do.
     void Probe(unsigned char node);
+    // Every poll and message asks the slave one answer. Where a slave answers after the gap, the
+    // answer read after it is the late one and the next write's is still coming: once the slave
+    // has answered at all, the line is told it is owed what the writes are still owed, so the next
+    // write waits it out and the answers keep to their polls.
+    void Wrote() { ++m_writes; }
+    void Took() { ++m_taken; }
+    void SettleOwed();
+    // The exchange's count, from its first write to its last read.
+    class Account {
+    public:
+        explicit Account(HalvoMaster& master);
+        ~Account();
+
+    private:
+        HalvoMaster& m_master;
+    };
 
     SerialComm* m_port = nullptr;
     TimedByteReader m_reader;
@@ -103,4 +124,6 @@ private:
     bool m_messageReceived = false;
     unsigned char m_pollNode = 0;
     int m_pollRetries = 0;
+    int m_writes = 0;
+    int m_taken = 0;
 };

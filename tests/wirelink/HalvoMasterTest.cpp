@@ -5,6 +5,7 @@
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/Querin.h"
 #include "wirelink/SerialComm.h"
+#include "wirelink/WireClock.h"
 
 #include <atomic>
 #include <optional>
@@ -172,6 +173,46 @@ TEST_F(HalvoMasterTest, AReplyLeftByAFailedExchangeDoesNotAnswerLaterPolls) {
     ASSERT_TRUE(master->IsNodeActive(5));
     EXPECT_EQ(Send({0x02}), (Bytes{0x55, 0x02}));
     EXPECT_EQ(slave.AckCount(), 1);
+}
+
+// A slave busy for a moment answers past the 300 ms gap: the master writes again while that answer
+// is still coming, and the slave answers the second write a moment after the first. The exchange
+// takes the late answer and waits out the one still owed, so no later read takes an answer that was
+// another write's: each message goes out once and each exchange gets its own reply.
+TEST_F(HalvoMasterTest, AnAnswerPastTheGapLeavesNothingForTheNextWrites) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    constexpr double kScale = 20;
+    FakeClock fast(kScale);
+    const auto lineMs = [&](int ms) {
+        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
+    };
+    slave.SetTurnaround(lineMs(2));
+    std::atomic<bool> replyLate{false};
+    slave.SetHandler([&](uint8_t, const Bytes& data) {
+        if (replyLate.exchange(false))
+            slave.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(350));
+        return std::vector<Bytes>{Bytes{0x55, data[0]}};
+    });
+    for (bool reply : {false, true}) {
+        SCOPED_TRACE(reply ? "the reply late" : "the acknowledgement late");
+        const size_t before = slave.Messages().size();
+        const int spoilt = slave.HostileCount();
+        if (reply)
+            replyLate = true;
+        else
+            slave.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(350));
+        const uint32_t start = WireClock::Get().Now();
+        EXPECT_EQ(Send({0x01}), (Bytes{0x55, 0x01}));
+        // The owed answer is waited for only until it is in, not for the wait's whole bound.
+        EXPECT_LT(static_cast<int32_t>(WireClock::Get().Now() - start), 300 + 350);
+        for (uint8_t next : {0x02, 0x03, 0x04})
+            EXPECT_EQ(Send({next}), (Bytes{0x55, next}));
+        EXPECT_TRUE(master->IsNodeActive(5));
+        // A late acknowledgement has the message sent again: the master cannot tell it from a lost one.
+        EXPECT_EQ(slave.Messages().size() - before, reply ? 4u : 5u);
+        EXPECT_EQ(slave.HostileCount(), spoilt + 1);
+    }
 }
 
 TEST_F(HalvoMasterTest, RefusalsUntilTheTotalTimeOut) {

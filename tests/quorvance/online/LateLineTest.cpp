@@ -103,13 +103,14 @@ DriveValues Copied(const DriveValues& all) {
 }
 
 // Every 13th answer 250 ms late, or every 3rd 210 ms late: past a Fenwa or Zelna drive's gap, within
-// a Tarvik or Merrix drive's.
+// a Tarvik or Merrix drive's. Every 7th 350 ms late: past a Merrix drive's too.
 struct Lateness {
     const char* name;
     int every;
     int ms;
 };
-const Lateness kLateness[] = {{"Every13th250ms", 13, 250}, {"Every3rd210ms", 3, 210}};
+const Lateness kLateness[] = {
+    {"Every13th250ms", 13, 250}, {"Every3rd210ms", 3, 210}, {"Every7th350ms", 7, 350}};
 
 void PrintTo(const Lateness& late, std::ostream* out) {
     *out << late.name;
