@@ -38,6 +38,13 @@ public:
         if (node >= 0 && node <= 255)
             SetNodeInactive(node);
     }
+    // The node answered these very bytes just now, sent by the other family's link: it is active as
+    // its own probe would have left it, so a try of it that goes unanswered is tried again, and an
+    // answer that comes late is owed, not taken by the next request.
+    void NoteHeard(short node) {
+        if (node >= 0 && node <= 255)
+            SetNodeActive(node);
+    }
     // The host terminal's exchange: the raw reply, framing included.
     void DumbTerminalMsg(short node, std::string_view text, std::string& reply);
     // Writes the command's frame at once and reads nothing: a stop for a drive that may not answer,

@@ -287,6 +287,9 @@ HeardCode s_Heard;
 // is a Zelna drive; a Fenwa drive refuses it.
 bool KeepsProductCode(int node) {
     s_Heard = {};
+    // The drive answered the group's probe a moment ago: asked as a drive that is there, so that an
+    // answer past the gap is waited for, never left for the next request to take.
+    ZelnaComm::Instance()->NoteHeard(static_cast<short>(node));
     try {
         std::string reply;
         auto error = ZelnaComm::NoError;

@@ -14,14 +14,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 #include <vector>
-#include <thread>
 
 namespace unit_CommandLinkTest {
 
@@ -409,7 +409,8 @@ TEST_P(CommandLinkTest, AnOwedAnswerIsWaitedForWithinItsBound) {
 // last answer when there are fewer.
 class AnswerAfterTheGap final : public WireClock {
 public:
-    AnswerAfterTheGap(std::vector<std::string> answers, int late) : m_answers(std::move(answers)), m_late(late) {
+    AnswerAfterTheGap(std::vector<std::string> answers, int late)
+        : m_answers(std::move(answers)), m_late(late) {
         if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0)
             throw std::runtime_error("openpty failed");
         ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
@@ -852,6 +853,41 @@ TEST(CommandLinkOnASharedLine, ALateReplyIsNeverTakenByTheNextRequest) {
         FenwaComm::DestroyInstance();
         ZelnaComm::DestroyInstance();
     }
+}
+
+// A Fenwa drive answers the "LIV" both dialects send, and is then asked in the Zelna dialect what it
+// does not know. The Zelna link takes the node as the Fenwa probe left it: its refusal, past the gap,
+// is waited for, and the Fenwa read after it takes its own reply, not that refusal.
+TEST(CommandLinkOnASharedLine, ANodeTheOtherDialectHeardOwesItsLateAnswer) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{3}};
+    line.Fenwa().SetParameter(3, 0xC9, "3E8");
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    FenwaComm::Instance()->Init(&port);
+    ZelnaComm::Instance()->Init(&port);
+    constexpr double kScale = 20;
+    FakeClock fast(kScale);
+    const auto lineMs = [&](int ms) {
+        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
+    };
+    line.SetTurnaround(lineMs(2));
+    FenwaComm::Instance()->RefreshNode(3);
+    ASSERT_TRUE(FenwaComm::Instance()->IsNodeActive(3));
+    ZelnaComm::Instance()->NoteHeard(3);
+
+    line.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(250));
+    std::string reply;
+    auto zelnaError = ZelnaComm::NoError;
+    EXPECT_NO_THROW(ZelnaComm::Instance()->SendAndGetResponse(3, "SET702", reply, zelnaError));
+    EXPECT_EQ(zelnaError, ZelnaComm::InvalidCommand);
+    auto fenwaError = FenwaComm::NoError;
+    FenwaComm::Instance()->SendAndGetResponse(3, "SET0C9", reply, fenwaError);
+    EXPECT_EQ(fenwaError, FenwaComm::NoError);
+    EXPECT_EQ(reply, "3E8");
+    EXPECT_EQ(line.HostileCount(), 1);
+    FenwaComm::DestroyInstance();
+    ZelnaComm::DestroyInstance();
 }
 
 TEST(ZelnaComm, RawDataGoesOutUnframed) {

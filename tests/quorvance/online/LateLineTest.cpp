@@ -2,11 +2,14 @@
 // now and then answer past the 200 ms a Fenwa or Zelna drive may stay silent: a try is sent again
 // while its late answer is still coming. The project stores what a calm line stores, and the user is
 // asked nothing more.
+#include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/shell/ProjectFixture.h"
+#include "quorvance/zelna/ZelnaStorage.h"
 
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <set>
@@ -186,6 +189,37 @@ TEST_P(LateLineCopy, StoresWhatACalmLineStores) {
         ASSERT_EQ(late.count(name), 1u);
         EXPECT_TRUE(SameValues(values, late.at(name)));
     }
+}
+
+// A Fenwa drive the probe both dialects share found is then asked in the Zelna dialect what it does
+// not know, and its refusal comes past the gap. That refusal is waited for as any answer a drive
+// still owes: the Fenwa version read after it takes its own reply, and the drive is listed as what
+// it is, with no box.
+class LateLineScan : public ProjectFixture {};
+
+TEST_F(LateLineScan, AFenwaDrivesLateRefusalOfTheZelnaQuestionIsNotTakenForItsVersion) {
+    WriteSettings(kQuietStart);
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{}, std::set<uint8_t>{kFenwa}};
+    FakeClock fast{kScale};
+    line.SetTurnaround(LineTime(2));
+    std::atomic<int> questions{0};
+    line.Fenwa().SetHandler([&](const wiresim::CommandRequest& request) {
+        if (request.command == ZelnaStorage::ProductCodeRequest() && questions++ == 0)
+            line.SetHostile(Hostile::LateWhileWaited, 1, 1, LineTime(250));
+        return std::optional<wiresim::CommandAnswer>();
+    });
+    User user;
+    ZROnLine* online = OnLineAt(line.Path());
+    ZRScanSettings& scan = online->GetScanSettings();
+    scan.scanTarvik = scan.scanMerrix = 0;
+    scan.fenwaFrom = scan.fenwaTo = scan.zelnaFrom = scan.zelnaTo = kFenwa;
+    RunScan(*online, 40);
+    EXPECT_EQ(line.HostileCount(), 1);
+    EXPECT_EQ(user.shown, std::vector<std::string>{});
+    ZRObject* drive = online->FindDrive(kFenwa);
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->GetClass(), fenwa::kDriveType) << drive->GetName().GetValue();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LateLineCopy, testing::ValuesIn(kLateness),
