@@ -423,6 +423,13 @@ void CommandLink::RefreshNode(short node) {
     for (;;) {
         uint16_t result = RunStatus();
         if (result == Ack) {
+            if (!IsNodeActive(stn) && m_port->ProbeAnswered(&CountAnswers, stn)) {
+                // The answer may be the earlier probe's: only the node's own answer to this try
+                // finds it. The one taken is no answer of this exchange's.
+                m_writes = m_taken = 0;
+                WriteMessage(true);
+                continue;
+            }
             SetNodeActive(stn);
             return;
         }
@@ -430,6 +437,7 @@ void CommandLink::RefreshNode(short node) {
             ThrowBadResponse();
         if (!NextTry(stn, tries)) {
             SetNodeInactive(stn);
+            m_port->ProbeUnanswered(&CountAnswers, stn);
             return;
         }
         WriteMessage(true);

@@ -342,17 +342,28 @@ void HalvoMaster::Probe(unsigned char node) {
             Took();
         switch (state) {
         case HalvoSymbolParser::Received:
+            if (!IsNodeActive(node) && m_port->ProbeAnswered(&CountAnswers, node)) {
+                // The answer may be the earlier probe's: only the node's own answer to this poll
+                // finds it. The one taken is no answer of this exchange's.
+                m_writes = m_taken = 0;
+                Poll(node);
+                continue;
+            }
             SetNodeActive(node);
             return;
         case HalvoSymbolParser::TotalTimeout:
             SetNodeInactive(node);
+            m_port->ProbeUnanswered(&CountAnswers, node);
             return;
         case HalvoSymbolParser::GapTimeout:
             ++m_pollRetries;
-            if (!IsNodeActive(node))
+            if (!IsNodeActive(node)) {
+                m_port->ProbeUnanswered(&CountAnswers, node);
                 return;
+            }
             if (m_pollRetries >= kHalvoTries) {
                 SetNodeInactive(node);
+                m_port->ProbeUnanswered(&CountAnswers, node);
                 return;
             }
             break;

@@ -3,6 +3,7 @@
 #include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -186,6 +187,7 @@ void SerialComm::Close() {
     ::close(m_fd);
     m_fd = -1;
     m_owed = 0;
+    m_unanswered.clear();
     errno = err;
 }
 
@@ -249,6 +251,35 @@ void SerialComm::AnswerOwed(AnswerCount count, int answers) {
     m_owed += answers;
     m_owedAt = WireClock::Get().Now();
     m_owedCount = count;
+}
+
+void SerialComm::ProbeUnanswered(AnswerCount count, int node) {
+    const Unanswered probe{count, node, WireClock::Get().Now()};
+    for (Unanswered& earlier : m_unanswered)
+        if (earlier.count == count) {
+            earlier = probe;
+            return;
+        }
+    m_unanswered.push_back(probe);
+}
+
+bool SerialComm::ProbeAnswered(AnswerCount count, int node) {
+    const int32_t now = static_cast<int32_t>(WireClock::Get().Now());
+    const auto late = [&](const Unanswered& probe) {
+        const int32_t since = now - static_cast<int32_t>(probe.at);
+        return probe.count == count && probe.node != node && since >= 0 &&
+               since < static_cast<int32_t>(kOwedAnswerMs);
+    };
+    const auto earlier = std::find_if(m_unanswered.begin(), m_unanswered.end(), late);
+    if (earlier != m_unanswered.end()) {
+        // Asked once: the node's answer to the next try settles it.
+        m_unanswered.erase(earlier);
+        return true;
+    }
+    // One drive a node: the node's silence to a probe of another form was no late answer's.
+    std::erase_if(m_unanswered,
+                  [&](const Unanswered& probe) { return probe.node == node || probe.count == count; });
+    return false;
 }
 
 void SerialComm::TakeOwedAnswer() {

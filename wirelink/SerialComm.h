@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class SerialComm {
 public:
@@ -42,6 +43,15 @@ public:
     // Called with the line's lock held, as Purge and DiscardInput are.
     void AnswerOwed(AnswerCount count, int answers = 1);
     static constexpr uint32_t kOwedAnswerMs = 500;
+    // A probe of a node not known active went unanswered: its answer may still come, unasked for,
+    // within kOwedAnswerMs. Nothing waits for it, so a scan over empty nodes costs only its silences.
+    void ProbeUnanswered(AnswerCount count, int node);
+    // A probe of a node not known active took an answer of count's form. Such an answer names no
+    // node: true when it may be the late one of an unanswered probe of another node, so the node is
+    // asked once more at once; that answer comes no second time, and a drive that is there answers
+    // again, so a calm line pays one short exchange. False when the answer is the node's: a drive is
+    // there, so no probe of the node in another form is owed anything.
+    bool ProbeAnswered(AnswerCount count, int node);
     unsigned long GetSleepTime() const { return m_pause; }
 
     bool IsOpen() const { return m_fd >= 0; }
@@ -75,4 +85,11 @@ private:
     int m_owed = 0;
     uint32_t m_owedAt = 0;
     AnswerCount m_owedCount = nullptr;
+    // The last unanswered probe of each form of answer (ProbeUnanswered): its node and when it ended.
+    struct Unanswered {
+        AnswerCount count;
+        int node;
+        uint32_t at;
+    };
+    std::vector<Unanswered> m_unanswered;
 };

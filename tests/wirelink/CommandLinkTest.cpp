@@ -616,6 +616,34 @@ TEST_P(CommandLinkTest, RefreshNode) {
     EXPECT_COMM_ERROR(link()->RefreshNode(1), ZRCommError::ProtocolError, "Bad response from the drive");
 }
 
+// A status byte names no node, and a probe of a node not yet found tries once. A drive's answer
+// that comes after its probe gave up, while the probes of the nodes after it run, makes no drive of
+// the node whose probe hears it: that probe asks once more at once, and the late answer comes no
+// second time. A drive that answers its probe at once is found, whatever went unanswered before.
+TEST_P(CommandLinkTest, ALateAnswerToAProbeFindsNoDriveAtTheNodesProbedAfter) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    constexpr double kScale = 20;
+    FakeClock fast(kScale);
+    const auto lineMs = [&](int ms) {
+        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
+    };
+    drive.SetTurnaround(lineMs(2));
+    drive.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(350));
+    link()->RefreshNode(1);
+    EXPECT_FALSE(link()->IsNodeActive(1)) << "one probe for a node not yet found";
+    for (short node = 2; node < 10; ++node) {
+        link()->RefreshNode(node);
+        EXPECT_FALSE(link()->IsNodeActive(node)) << "node " << node;
+    }
+    EXPECT_EQ(drive.HostileCount(), 1) << "the late answer came while the nodes after were probed";
+    const size_t asked = drive.RequestCount();
+    link()->RefreshNode(10);
+    EXPECT_TRUE(link()->IsNodeActive(10));
+    EXPECT_EQ(drive.RequestCount() - asked, 2u) << "asked again: node 9's probe may still have been answered";
+    link()->RefreshNode(1);
+    EXPECT_TRUE(link()->IsNodeActive(1));
+}
+
 TEST_P(CommandLinkTest, TerminalSingleByteAnswers) {
     struct Case {
         uint8_t status;

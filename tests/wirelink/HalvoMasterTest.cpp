@@ -215,6 +215,37 @@ TEST_F(HalvoMasterTest, AnAnswerPastTheGapLeavesNothingForTheNextWrites) {
     }
 }
 
+// A poll's answer names no node, and a probe of a node not yet found waits only its 20 ms gap. A
+// drive's answer that comes long after its probe gave up, while the probes of the nodes after it run,
+// makes no drive of the node whose probe hears it: that probe asks once more at once, and the late
+// answer comes no second time. A drive that answers its probe at once is found, whatever went
+// unanswered before.
+TEST_F(HalvoMasterTest, ALateAnswerToAProbeFindsNoDriveAtTheNodesProbedAfter) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    constexpr double kScale = 20;
+    FakeClock fast(kScale);
+    const auto lineMs = [&](int ms) {
+        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
+    };
+    slave.SetTurnaround(lineMs(2));
+    slave.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(350));
+    master->RefreshNode(5);
+    EXPECT_FALSE(master->IsNodeActive(5)) << "one probe for a node not yet found";
+    // Eighteen gaps of 20 ms: the late answer comes while one of them is waited out.
+    for (int node = 6; node < 24; ++node) {
+        if (node == 16)
+            continue;
+        master->RefreshNode(static_cast<short>(node));
+        EXPECT_FALSE(master->IsNodeActive(node)) << "node " << node;
+    }
+    const int polls = slave.PollCount();
+    master->RefreshNode(16);
+    EXPECT_TRUE(master->IsNodeActive(16));
+    EXPECT_EQ(slave.PollCount() - polls, 2) << "asked again: node 23's probe may still have been answered";
+    master->RefreshNode(5);
+    EXPECT_TRUE(master->IsNodeActive(5));
+}
+
 TEST_F(HalvoMasterTest, RefusalsUntilTheTotalTimeOut) {
     MakeActive();
     slave.Misbehave(HalvoFault::Refuse, 1000);
@@ -242,7 +273,9 @@ TEST_F(HalvoMasterTest, PollAllProbesNodesOneTo254) {
     master->Init(&other);
     FakeClock slower(0.25);
     master->PollAll();
-    EXPECT_EQ(line.PollCount(), 254);
+    // One poll a node, and one more for 8 and 101: their answer, which names no node, might have been
+    // the late one of the silent node just before.
+    EXPECT_EQ(line.PollCount(), 254 + 2);
     EXPECT_FALSE(master->IsNodeActive(0));
     EXPECT_FALSE(master->IsNodeActive(255));
     EXPECT_FALSE(master->IsNodeActive(7));

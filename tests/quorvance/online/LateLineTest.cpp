@@ -222,6 +222,40 @@ TEST_F(LateLineScan, AFenwaDrivesLateRefusalOfTheZelnaQuestionIsNotTakenForItsVe
     EXPECT_EQ(drive->GetClass(), fenwa::kDriveType) << drive->GetName().GetValue();
 }
 
+// A scan on a line whose drives answer late now and then lists no drive that is not there, and no
+// placeholder for a drive it found. A drive whose one probe was answered late may be missed: a node
+// not yet found gets one try.
+class LateLineRescan : public ProjectFixture, public testing::WithParamInterface<Lateness> {};
+
+TEST_P(LateLineRescan, ListsNoDriveACalmLineDoesNot) {
+    WriteSettings(kQuietStart);
+    ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{kTarvik}, std::set<uint8_t>{kFenwa},
+                                                 std::set<uint8_t>{kZelna}, std::set<uint8_t>{kMerrix}};
+    FakeClock fast{kScale};
+    line.SetTurnaround(LineTime(2));
+    User user;
+    LateAnswers(line, GetParam().every, GetParam().ms);
+    ZROnLine* online = OnLineAt(line.Path());
+    // Which answers come late shifts with each scan: Rescan three times.
+    for (int scan = 1; scan <= 3; ++scan) {
+        SCOPED_TRACE("scan " + std::to_string(scan));
+        RunScan(*online, 4000);
+        EXPECT_FALSE(online->IsScanning());
+        for (ZRObject* drive : online->GetChildren()) {
+            const int node = ZROnLine::NodeOf(drive);
+            EXPECT_TRUE(node >= kTarvik && node <= kMerrix) << KeyOf(*drive) << " at node " << node;
+            EXPECT_FALSE(ZROnLine::IsPlaceholder(drive->GetClass())) << KeyOf(*drive) << " at node " << node;
+        }
+    }
+    line.Calm();
+    EXPECT_GT(line.HostileCount(), 0);
+    EXPECT_EQ(user.shown, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LateLineRescan, testing::ValuesIn(kLateness),
+                         [](const testing::TestParamInfo<Lateness>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Lines, LateLineCopy, testing::ValuesIn(kLateness),
                          [](const testing::TestParamInfo<Lateness>& info) { return info.param.name; });
 
