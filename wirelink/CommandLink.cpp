@@ -88,18 +88,6 @@ size_t CommandLink::CountAnswers(const std::string& bytes) {
     return answers;
 }
 
-CommandLink::OwedTries::OwedTries(CommandLink& link) : m_link(link) {
-    m_link.m_writes = 0;
-    m_link.m_taken = 0;
-}
-
-CommandLink::OwedTries::~OwedTries() {
-    // A drive that never answered is not there, or lost: nothing of it is waited for, so a scan over
-    // empty nodes costs no more than its silences.
-    if (m_link.m_port && m_link.m_taken > 0 && m_link.m_writes > m_link.m_taken)
-        m_link.m_port->AnswerOwed(&CountAnswers, m_link.m_writes - m_link.m_taken);
-}
-
 void CommandLink::CheckNode(short node) const {
     if (node < 1 || node > 255)
         throw ZRCommError(ZRCommError::ProtocolError,
@@ -131,13 +119,9 @@ void CommandLink::BuildMessage(short node, std::string_view command, std::string
 void CommandLink::WriteMessage(bool restartTotal) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
-    // An answer to an earlier try that came just after the wait for it ended is dropped here, and
-    // so owed no longer.
-    const size_t dropped = m_port->Purge(false, &CountAnswers);
-    if (m_writes > m_taken)
-        m_taken += static_cast<int>(std::min<size_t>(dropped, static_cast<size_t>(m_writes - m_taken)));
+    m_owed.Purge(*m_port);
     m_port->Write(m_frame, m_frameLength);
-    ++m_writes;
+    m_owed.Wrote();
     m_reader.RestartGap();
     if (restartTotal)
         m_reader.RestartTotal();
@@ -180,7 +164,7 @@ uint16_t CommandLink::RunStatus() {
             break;
         }
         if (result) {
-            ++m_taken;
+            m_owed.Took();
             return result;
         }
         // Noise is skipped and does not restart the gap timer.
@@ -204,7 +188,7 @@ uint16_t CommandLink::RunFrame(short node, std::string_view letters) {
         uint16_t value = m_reader.Read();
         if (value == TimedByteReader::TotalTimeout || value == TimedByteReader::GapTimeout) {
             if (ackFirst) {
-                ++m_taken;
+                m_owed.Took();
                 m_text.assign(1, static_cast<char>(ACK));
                 return Bad;
             }
@@ -219,7 +203,7 @@ uint16_t CommandLink::RunFrame(short node, std::string_view letters) {
             continue;
         }
         if (m_text.empty() && IsFrameStatus(c)) {
-            ++m_taken;
+            m_owed.Took();
             m_text.push_back(static_cast<char>(c));
             return Bad;
         }
@@ -233,7 +217,7 @@ uint16_t CommandLink::RunFrame(short node, std::string_view letters) {
         m_reader.RestartGap();
         if (c != ETX)
             continue;
-        ++m_taken;
+        m_owed.Took();
         if (m_text.size() < kMinFrame)
             return Bad;
         const auto* bytes = reinterpret_cast<const unsigned char*>(m_text.data());
@@ -244,7 +228,7 @@ uint16_t CommandLink::RunFrame(short node, std::string_view letters) {
             return Ack;
         // Another drive's reply, or this drive's to an earlier request, late for its own exchange:
         // this request reads on for its own.
-        --m_taken;
+        m_owed.Untake();
         m_text.clear();
     }
 }
@@ -302,7 +286,7 @@ int CommandLink::StatusTries(short node, bool totalIsSilence) {
 
 int CommandLink::AckExchange(short node, std::string_view command) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const OwedTries owed(*this);
+    const OwedAnswers::Exchange owed(m_owed, m_port);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
@@ -311,7 +295,7 @@ int CommandLink::AckExchange(short node, std::string_view command) {
 
 int CommandLink::ResponseExchange(short node, std::string_view command, std::string& reply) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const OwedTries owed(*this);
+    const OwedAnswers::Exchange owed(m_owed, m_port);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
@@ -352,7 +336,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
 
 int CommandLink::UntilTokExchange(short node, std::string_view command, std::string_view data) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const OwedTries owed(*this);
+    const OwedAnswers::Exchange owed(m_owed, m_port);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command, data);
     WriteMessage(true);
@@ -414,7 +398,7 @@ void CommandLink::RefreshNode(short node) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     const SerialComm::LineLock line = m_port->Lock();
-    const OwedTries owed(*this);
+    const OwedAnswers::Exchange owed(m_owed, m_port);
     short stn = static_cast<short>(node & 0xFF);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(stn, "LIV");
@@ -426,7 +410,7 @@ void CommandLink::RefreshNode(short node) {
             if (!IsNodeActive(stn) && m_port->ProbeAnswered(&CountAnswers, stn)) {
                 // The answer may be the earlier probe's: only the node's own answer to this try
                 // finds it. The one taken is no answer of this exchange's.
-                m_writes = m_taken = 0;
+                m_owed.Reset();
                 WriteMessage(true);
                 continue;
             }

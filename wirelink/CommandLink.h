@@ -3,6 +3,7 @@
 // time-outs. FenwaComm and ZelnaComm pick their dialect and name their command errors.
 #pragma once
 
+#include "wirelink/OwedAnswers.h"
 #include "wirelink/TimedByteReader.h"
 
 #include <cstdint>
@@ -98,17 +99,6 @@ private:
     bool IsFrameStatus(unsigned char c) const;
     // Counts the try; true when another one is allowed.
     bool NextTry(short node, int& tries) const;
-    // Within one exchange: the tries written and the answers taken. Where a drive answered at all,
-    // every try more than the answers it gave may still be answered late, after the exchange: the
-    // line is told it is owed those answers, so the next request never takes one for its own.
-    class OwedTries {
-    public:
-        explicit OwedTries(CommandLink& link);
-        ~OwedTries();
-
-    private:
-        CommandLink& m_link;
-    };
     // After the last try: silence marks the node inactive and raises; a retried status gives the
     // dialect's exhausted-retries error.
     int OutOfTries(short node, Try why);
@@ -122,6 +112,5 @@ private:
     unsigned char m_frame[kMaxCommand + 7];
     unsigned short m_frameLength = 0;
     std::string m_text;
-    int m_writes = 0;
-    int m_taken = 0;
+    OwedAnswers m_owed{&CountAnswers};
 };

@@ -154,18 +154,18 @@ void HalvoMaster::Poll(unsigned char node) {
     if (node == DLE)
         frame[n++] = DLE;
     frame[n++] = static_cast<unsigned char>(0 - node);
-    SettleOwed();
+    m_owed.Settle(m_port);
     m_port->Purge(false);
     m_port->Write(frame, static_cast<unsigned long>(n));
-    Wrote();
+    m_owed.Wrote();
     m_reader.RestartGap();
 }
 
 void HalvoMaster::SendHalvoMessage() {
-    SettleOwed();
+    m_owed.Settle(m_port);
     m_port->Purge(false);
     m_port->Write(m_frame, m_frameLength);
-    Wrote();
+    m_owed.Wrote();
     m_reader.RestartGap();
 }
 
@@ -192,23 +192,6 @@ size_t HalvoMaster::CountAnswers(const std::string& bytes) {
     return answers;
 }
 
-void HalvoMaster::SettleOwed() {
-    if (m_port && m_taken > 0 && m_writes > m_taken) {
-        m_port->AnswerOwed(&CountAnswers, m_writes - m_taken);
-        m_taken = m_writes;
-    }
-}
-
-HalvoMaster::Account::Account(HalvoMaster& master) : m_master(master) {
-    m_master.m_writes = 0;
-    m_master.m_taken = 0;
-}
-
-HalvoMaster::Account::~Account() {
-    // What the exchange's last writes are still owed is waited out by the next one on the line.
-    m_master.SettleOwed();
-}
-
 void HalvoMaster::SendResponse(unsigned char symbol) {
     const unsigned char frame[2] = {DLE, symbol};
     m_port->Write(frame, sizeof frame);
@@ -232,7 +215,7 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
     for (;;) {
         HalvoSymbolParser::State state = m_symbols.Run(ACK);
         if (state == HalvoSymbolParser::Received || state == HalvoSymbolParser::Other)
-            Took();
+            m_owed.Took();
         switch (state) {
         case HalvoSymbolParser::Received:
             return;
@@ -257,7 +240,7 @@ void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned
     for (;;) {
         HalvoReplyParser::State state = m_replies.Run();
         if (state != HalvoReplyParser::TotalTimeout && state != HalvoReplyParser::GapTimeout)
-            Took();
+            m_owed.Took();
         switch (state) {
         case HalvoReplyParser::Good:
             SendResponse(ACK);
@@ -291,7 +274,7 @@ void HalvoMaster::ParseResponse(const unsigned char* bytes, int count, unsigned 
 
 void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, unsigned short length) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const Account account(*this);
+    const OwedAnswers::Exchange account(m_owed, m_port);
     Send(node, data, length);
 }
 
@@ -313,7 +296,7 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
                                unsigned char* reply, unsigned short& replyLength, const Accept& accept) {
     // The message and the polls for its reply are one exchange.
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const Account account(*this);
+    const OwedAnswers::Exchange account(m_owed, m_port);
     try {
         Send(node, data, length);
         GetResponse(node, reply, replyLength, accept);
@@ -330,7 +313,7 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
 }
 
 void HalvoMaster::Probe(unsigned char node) {
-    const Account account(*this);
+    const OwedAnswers::Exchange account(m_owed, m_port);
     m_pollNode = node;
     m_pollRetries = 0;
     SendResponse(ABORT);
@@ -339,13 +322,13 @@ void HalvoMaster::Probe(unsigned char node) {
     for (;;) {
         const HalvoSymbolParser::State state = m_symbols.Run(EOT);
         if (state == HalvoSymbolParser::Received || state == HalvoSymbolParser::Other)
-            Took();
+            m_owed.Took();
         switch (state) {
         case HalvoSymbolParser::Received:
             if (!IsNodeActive(node) && m_port->ProbeAnswered(&CountAnswers, node)) {
                 // The answer may be the earlier probe's: only the node's own answer to this poll
                 // finds it. The one taken is no answer of this exchange's.
-                m_writes = m_taken = 0;
+                m_owed.Reset();
                 Poll(node);
                 continue;
             }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "wirelink/LinkSingleton.h"
+#include "wirelink/OwedAnswers.h"
 #include "wirelink/TimedByteReader.h"
 
 #include <cstdint>
@@ -96,22 +97,6 @@ private:
     void CountTimeout(unsigned char node, bool total, int& tries);
     // One probe: poll until DLE EOT, as RefreshNode and PollAll do.
     void Probe(unsigned char node);
-    // Every poll and message asks the slave one answer. Where a slave answers after the gap, the
-    // answer read after it is the late one and the next write's is still coming: once the slave
-    // has answered at all, the line is told it is owed what the writes are still owed, so the next
-    // write waits it out and the answers keep to their polls.
-    void Wrote() { ++m_writes; }
-    void Took() { ++m_taken; }
-    void SettleOwed();
-    // The exchange's count, from its first write to its last read.
-    class Account {
-    public:
-        explicit Account(HalvoMaster& master);
-        ~Account();
-
-    private:
-        HalvoMaster& m_master;
-    };
 
     SerialComm* m_port = nullptr;
     TimedByteReader m_reader;
@@ -124,6 +109,9 @@ private:
     bool m_messageReceived = false;
     unsigned char m_pollNode = 0;
     int m_pollRetries = 0;
-    int m_writes = 0;
-    int m_taken = 0;
+    // Every poll and message asks the slave one answer. Where a slave answers after the gap, the
+    // answer read after it is the late one and the next write's is still coming: once the slave
+    // has answered at all, what the writes are still owed is settled before each write as well as
+    // at the exchange's end, so the next write waits it out and the answers keep to their polls.
+    OwedAnswers m_owed{&CountAnswers};
 };
