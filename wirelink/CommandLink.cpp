@@ -408,8 +408,10 @@ void CommandLink::RefreshNode(short node) {
         uint16_t result = RunStatus();
         if (result == Ack) {
             if (!IsNodeActive(stn) && m_port->ProbeAnswered(&CountAnswers, stn)) {
-                // The answer may be the earlier probe's: only the node's own answer to this try
-                // finds it. The one taken is no answer of this exchange's.
+                // The answer may be the earlier probe's: only the node's own answer to the next
+                // tries finds it, and they are a found drive's, so one late answer loses it no more
+                // than it loses a drive found before. The one taken is no answer of this exchange's.
+                SetNodeActive(stn);
                 m_owed.Reset();
                 WriteMessage(true);
                 continue;

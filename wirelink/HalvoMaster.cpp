@@ -326,8 +326,10 @@ void HalvoMaster::Probe(unsigned char node) {
         switch (state) {
         case HalvoSymbolParser::Received:
             if (!IsNodeActive(node) && m_port->ProbeAnswered(&CountAnswers, node)) {
-                // The answer may be the earlier probe's: only the node's own answer to this poll
-                // finds it. The one taken is no answer of this exchange's.
+                // The answer may be the earlier probe's: only the node's own answer to the next
+                // polls finds it, and they are a found drive's, so one late answer loses it no more
+                // than it loses a drive found before. The one taken is no answer of this exchange's.
+                SetNodeActive(node);
                 m_owed.Reset();
                 Poll(node);
                 continue;

@@ -644,6 +644,24 @@ TEST_P(CommandLinkTest, ALateAnswerToAProbeFindsNoDriveAtTheNodesProbedAfter) {
     EXPECT_TRUE(link()->IsNodeActive(1));
 }
 
+// The node asked once more is a drive that answered: its late answer to that ask is waited for on
+// its next try, as a found drive's is, so the drive is found.
+TEST_P(CommandLinkTest, ADriveAskedAgainAfterAnotherNodesLateAnswerIsFoundThoughItAnswersLate) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    constexpr double kScale = 20;
+    FakeClock fast(kScale);
+    const auto lineMs = [&](int ms) {
+        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
+    };
+    drive.SetTurnaround(lineMs(2));
+    drive.SetHostile(Hostile::LateWhileWaited, 2, 1, lineMs(250));
+    link()->RefreshNode(1);
+    EXPECT_FALSE(link()->IsNodeActive(1));
+    link()->RefreshNode(10);
+    EXPECT_EQ(drive.HostileCount(), 2) << "node 1's answer came while node 10 was probed, and node 10's late";
+    EXPECT_TRUE(link()->IsNodeActive(10));
+}
+
 TEST_P(CommandLinkTest, TerminalSingleByteAnswers) {
     struct Case {
         uint8_t status;
