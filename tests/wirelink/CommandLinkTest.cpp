@@ -622,13 +622,9 @@ TEST_P(CommandLinkTest, RefreshNode) {
 // second time. A drive that answers its probe at once is found, whatever went unanswered before.
 TEST_P(CommandLinkTest, ALateAnswerToAProbeFindsNoDriveAtTheNodesProbedAfter) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    constexpr double kScale = 20;
-    FakeClock fast(kScale);
-    const auto lineMs = [&](int ms) {
-        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
-    };
-    drive.SetTurnaround(lineMs(2));
-    drive.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(350));
+    FakeClock fast(20);
+    drive.SetTurnaround(fast.LineTime(2));
+    drive.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(350));
     link()->RefreshNode(1);
     EXPECT_FALSE(link()->IsNodeActive(1)) << "one probe for a node not yet found";
     for (short node = 2; node < 10; ++node) {
@@ -648,13 +644,9 @@ TEST_P(CommandLinkTest, ALateAnswerToAProbeFindsNoDriveAtTheNodesProbedAfter) {
 // its next try, as a found drive's is, so the drive is found.
 TEST_P(CommandLinkTest, ADriveAskedAgainAfterAnotherNodesLateAnswerIsFoundThoughItAnswersLate) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    constexpr double kScale = 20;
-    FakeClock fast(kScale);
-    const auto lineMs = [&](int ms) {
-        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
-    };
-    drive.SetTurnaround(lineMs(2));
-    drive.SetHostile(Hostile::LateWhileWaited, 2, 1, lineMs(250));
+    FakeClock fast(20);
+    drive.SetTurnaround(fast.LineTime(2));
+    drive.SetHostile(Hostile::LateWhileWaited, 2, 1, fast.LineTime(250));
     link()->RefreshNode(1);
     EXPECT_FALSE(link()->IsNodeActive(1));
     link()->RefreshNode(10);
@@ -912,17 +904,13 @@ TEST(CommandLinkOnASharedLine, ANodeTheOtherDialectHeardOwesItsLateAnswer) {
     port.Init(line.Path(), 38400);
     FenwaComm::Instance()->Init(&port);
     ZelnaComm::Instance()->Init(&port);
-    constexpr double kScale = 20;
-    FakeClock fast(kScale);
-    const auto lineMs = [&](int ms) {
-        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
-    };
-    line.SetTurnaround(lineMs(2));
+    FakeClock fast(20);
+    line.SetTurnaround(fast.LineTime(2));
     FenwaComm::Instance()->RefreshNode(3);
     ASSERT_TRUE(FenwaComm::Instance()->IsNodeActive(3));
     ZelnaComm::Instance()->NoteHeard(3);
 
-    line.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(250));
+    line.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(250));
     std::string reply;
     auto zelnaError = ZelnaComm::NoError;
     EXPECT_NO_THROW(ZelnaComm::Instance()->SendAndGetResponse(3, "SET702", reply, zelnaError));

@@ -182,16 +182,12 @@ TEST_F(HalvoMasterTest, AReplyLeftByAFailedExchangeDoesNotAnswerLaterPolls) {
 TEST_F(HalvoMasterTest, AnAnswerPastTheGapLeavesNothingForTheNextWrites) {
     using Hostile = wiresim::PtySimulator::Hostile;
     MakeActive();
-    constexpr double kScale = 20;
-    FakeClock fast(kScale);
-    const auto lineMs = [&](int ms) {
-        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
-    };
-    slave.SetTurnaround(lineMs(2));
+    FakeClock fast(20);
+    slave.SetTurnaround(fast.LineTime(2));
     std::atomic<bool> replyLate{false};
     slave.SetHandler([&](uint8_t, const Bytes& data) {
         if (replyLate.exchange(false))
-            slave.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(350));
+            slave.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(350));
         return std::vector<Bytes>{Bytes{0x55, data[0]}};
     });
     for (bool reply : {false, true}) {
@@ -201,7 +197,7 @@ TEST_F(HalvoMasterTest, AnAnswerPastTheGapLeavesNothingForTheNextWrites) {
         if (reply)
             replyLate = true;
         else
-            slave.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(350));
+            slave.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(350));
         const uint32_t start = WireClock::Get().Now();
         EXPECT_EQ(Send({0x01}), (Bytes{0x55, 0x01}));
         // The owed answer is waited for only until it is in, not for the wait's whole bound.
@@ -222,13 +218,9 @@ TEST_F(HalvoMasterTest, AnAnswerPastTheGapLeavesNothingForTheNextWrites) {
 // unanswered before.
 TEST_F(HalvoMasterTest, ALateAnswerToAProbeFindsNoDriveAtTheNodesProbedAfter) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    constexpr double kScale = 20;
-    FakeClock fast(kScale);
-    const auto lineMs = [&](int ms) {
-        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / kScale));
-    };
-    slave.SetTurnaround(lineMs(2));
-    slave.SetHostile(Hostile::LateWhileWaited, 1, 1, lineMs(350));
+    FakeClock fast(20);
+    slave.SetTurnaround(fast.LineTime(2));
+    slave.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(350));
     master->RefreshNode(5);
     EXPECT_FALSE(master->IsNodeActive(5)) << "one probe for a node not yet found";
     // Eighteen gaps of 20 ms: the late answer comes while one of them is waited out.

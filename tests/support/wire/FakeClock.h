@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <poll.h>
 #include <thread>
@@ -29,6 +30,12 @@ public:
 
     // Moves the clock on at once (from any thread).
     void Advance(uint32_t ms) { m_offset += ms; }
+
+    // The simulators' line time that this clock counts as ms: a drive's turnaround or lateness
+    // given in the link's milliseconds. Needs a scale above 0.
+    std::chrono::microseconds LineTime(double ms) const {
+        return std::chrono::microseconds(static_cast<int64_t>(ms * 1000 / m_scale));
+    }
 
 private:
     // Microseconds of this clock since it started, leaving out the jumps.
