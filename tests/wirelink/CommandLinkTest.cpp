@@ -646,7 +646,8 @@ TEST_P(CommandLinkTest, ADriveAskedAgainAfterAnotherNodesLateAnswerIsFoundThough
     using Hostile = wiresim::PtySimulator::Hostile;
     FakeClock fast(20);
     drive.SetTurnaround(fast.LineTime(2));
-    drive.SetHostile(Hostile::LateWhileWaited, 2, 1, fast.LineTime(250));
+    // Node 1's answer comes 100 ms into node 10's 200 ms gap, and node 10's 100 ms into its second try's.
+    drive.SetHostile(Hostile::LateWhileWaited, 2, 1, fast.LineTime(300));
     link()->RefreshNode(1);
     EXPECT_FALSE(link()->IsNodeActive(1));
     link()->RefreshNode(10);

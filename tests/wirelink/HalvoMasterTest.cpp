@@ -215,25 +215,25 @@ TEST_F(HalvoMasterTest, AnAnswerPastTheGapLeavesNothingForTheNextWrites) {
 // drive's answer that comes long after its probe gave up, while the probes of the nodes after it run,
 // makes no drive of the node whose probe hears it: that probe asks once more at once, and the late
 // answer comes no second time. A drive that answers its probe at once is found, whatever went
-// unanswered before.
+// unanswered before, and is asked twice only where the probe just before went unanswered.
 TEST_F(HalvoMasterTest, ALateAnswerToAProbeFindsNoDriveAtTheNodesProbedAfter) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    FakeClock fast(20);
-    slave.SetTurnaround(fast.LineTime(2));
-    slave.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(350));
+    // Slower than real: a gap of 20 ms is no time for a busy machine to hand the slave its poll.
+    FakeClock slower(0.25);
+    slave.SetTurnaround(slower.LineTime(2));
+    slave.SetHostile(Hostile::LateWhileWaited, 1, 1, slower.LineTime(100));
     master->RefreshNode(5);
     EXPECT_FALSE(master->IsNodeActive(5)) << "one probe for a node not yet found";
-    // Eighteen gaps of 20 ms: the late answer comes while one of them is waited out.
-    for (int node = 6; node < 24; ++node) {
-        if (node == 16)
-            continue;
+    // Fifteen gaps of 20 ms: the late answer comes while one of them is waited out, whichever.
+    for (int node = 20; node < 35; ++node) {
         master->RefreshNode(static_cast<short>(node));
         EXPECT_FALSE(master->IsNodeActive(node)) << "node " << node;
     }
+    EXPECT_EQ(slave.HostileCount(), 1);
     const int polls = slave.PollCount();
     master->RefreshNode(16);
     EXPECT_TRUE(master->IsNodeActive(16));
-    EXPECT_EQ(slave.PollCount() - polls, 2) << "asked again: node 23's probe may still have been answered";
+    EXPECT_EQ(slave.PollCount() - polls, 2) << "asked again: node 34's probe may still have been answered";
     master->RefreshNode(5);
     EXPECT_TRUE(master->IsNodeActive(5));
 }
