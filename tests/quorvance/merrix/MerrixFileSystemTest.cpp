@@ -374,6 +374,19 @@ TEST_F(MerrixFileSystemTest, HostileChunksAndHandles) {
     }
 }
 
+// A drive that acknowledges past the link's 300 ms gap gets the message again. A file chunk is
+// written once all the same, so the file holds what was sent and not a chunk twice.
+TEST_F(MerrixFileSystemTest, AChunkSentAgainForALateAcknowledgementIsWrittenOnce) {
+    sim.AddDirectory(kNode, "Programs.dir");
+    sim.SetHostile(wiresim::PtySimulator::Hostile::LateWhileWaited, -1, 3, fast.LineTime(350));
+    const Bytes data = Numbered(2000);
+    EXPECT_TRUE(storage->WriteFile("Programs.dir/A.out", data));
+    sim.Calm();
+    EXPECT_GT(sim.RepeatCount(), 0) << "no message was sent again";
+    EXPECT_EQ(sim.File(kNode, "Programs.dir/A.out"), data);
+    EXPECT_EQ(sim.OpenHandles(kNode), 0);
+}
+
 TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
     sim.AddDirectory(kNode, "Programs.dir");
     sim.PullCableAfterChunks(2);

@@ -54,6 +54,11 @@ int HalvoSlaveSim::AbortCount() const {
     return m_aborts;
 }
 
+int HalvoSlaveSim::RepeatCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_repeats;
+}
+
 int HalvoSlaveSim::AckCount() const {
     std::lock_guard lock(m_mutex);
     return m_acks;
@@ -139,6 +144,17 @@ void HalvoSlaveSim::OnMessage(uint8_t node, const Bytes& data) {
             Send("zz");
         return;
     }
+    // The master sends a message again when the acknowledgement it waited for came late: the same
+    // bytes before any poll of the node. It is acknowledged again and not carried out twice (a file
+    // chunk would be written twice); the transaction number makes every new message differ.
+    const auto last = m_carriedOut.find(node);
+    if (last != m_carriedOut.end() && last->second == data) {
+        ++m_repeats;
+        lock.unlock();
+        Send(Bytes{DLE, ACK}.data(), 2);
+        return;
+    }
+    m_carriedOut[node] = data;
     lock.unlock();
     // The exchange is open until the master acknowledges the last reply (or gives it up).
     RequestArrives(Hex(node, data), true);
@@ -156,6 +172,7 @@ void HalvoSlaveSim::OnPoll(uint8_t node) {
     ++m_polls;
     if (!m_nodes.count(node))
         return;
+    m_carriedOut.erase(node);
     Fault fault;
     bool faulty = TakeFault(Event::Poll, fault);
     if (faulty && (fault == Fault::Silent || fault == Fault::SilentPoll))
@@ -223,6 +240,7 @@ void HalvoSlaveSim::OnInput(const uint8_t* bytes, size_t length) {
                 ++m_aborts;
                 m_sentTo = -1;
                 m_queues.clear();
+                m_carriedOut.clear();
                 ExchangeOver();
             }
             break;

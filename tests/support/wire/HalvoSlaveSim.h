@@ -1,7 +1,8 @@
 // A Merrix-type slave on the half-duplex link: acknowledges the master's messages with DLE ACK,
 // answers polls with its queued messages (DLE STX data DLE ETX BCC, DLE doubled) or DLE EOT. The
 // master's abort (DLE 0x0F) drops the queued messages, so a reply left over from an exchange the
-// master gave up never answers a later poll.
+// master gave up never answers a later poll. A message sent again before any poll (its acknowledgement
+// came late) is acknowledged and not carried out twice.
 #pragma once
 
 #include "tests/support/wire/PtySimulator.h"
@@ -44,6 +45,8 @@ public:
     int AbortCount() const;
     // Acknowledgements the master sent for this slave's messages.
     int AckCount() const;
+    // Messages the master sent again that were acknowledged and not carried out twice.
+    int RepeatCount() const;
 
     // The bytes of a message frame as a slave sends it.
     static Bytes Frame(const Bytes& data, bool goodBcc = true);
@@ -72,6 +75,9 @@ private:
     int m_polls = 0;
     int m_aborts = 0;
     int m_acks = 0;
+    int m_repeats = 0;
+    // The last message carried out for each node, until the node is polled or the master aborts.
+    std::map<uint8_t, Bytes> m_carriedOut;
     int m_sentTo = -1; // node whose message waits for the master's ACK
 
     // Receiver of the master's frames.
