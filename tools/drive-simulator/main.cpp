@@ -33,6 +33,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -463,6 +464,9 @@ int main(int argc, char** argv) {
     // Before any simulator thread starts, so they all inherit the mask.
     const sigset_t ending = EndingSignals();
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    // The drives' pauses go in short sleeps, and each sleep's slack adds up: an answer asked to be
+    // 250 ms late came about 300 ms late, past a Merrix drive's gap.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     const std::string protocol = argv[1];
     std::set<uint8_t> nodes, fenwaNodes, zelnaNodes, merrixNodes;
     std::set<uint8_t>* into = &nodes;

@@ -340,6 +340,19 @@ void PtySimulator::Calm() {
 }
 
 namespace {
+// A pause of the drive that is line time, counted as it passes so waiting clocks move meanwhile.
+void LinePause(int64_t us, const std::atomic<bool>& stop) {
+    constexpr int64_t kSliceUs = 500;
+    while (us > 0 && !stop) {
+        const int64_t slice = std::min(us, kSliceUs);
+        std::this_thread::sleep_for(std::chrono::microseconds(slice));
+        {
+            std::lock_guard lock(Line().mutex);
+            Line().counted += slice;
+        }
+        us -= slice;
+    }
+}
 // Line time that passes with the clock: a slice the machine made late shortens the next, so the
 // whole lasts its length, not its length plus the machine's delays.
 void LineSpan(int64_t us, const std::atomic<bool>& stop) {
@@ -386,7 +399,7 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
                 length /= 2;
                 break;
             case Hostile::Late:
-                LineSpan(m_lateUs, m_stop);
+                LinePause(m_lateUs, m_stop);
                 break;
             case Hostile::LateWhileWaited:
                 waitedUs += m_lateUs;
