@@ -37,13 +37,21 @@ bool FromNode(const std::string& frame, short node) {
     return frame.size() > 2 && HexDigitValue(frame[1]) == stn >> 4 && HexDigitValue(frame[2]) == (stn & 0x0F);
 }
 
-// Whether a frame of the command's node answers the command: a reply names only the first three
-// letters of its command, after '#'. A poll's BSY or TOK answers whatever was asked.
-bool IsReplyTo(const std::string& frame, std::string_view command) {
-    if (frame.find("BSY") != std::string::npos || frame.find("TOK") != std::string::npos)
-        return true;
-    const size_t n = std::min<size_t>(3, command.size());
-    return frame.size() > 4 + n && frame[3] == '#' && frame.compare(4, n, command.data(), n) == 0;
+// The text between start and the first ':', or nothing when the colon comes first or is missing.
+std::string_view Field(const std::string& frame, size_t start);
+
+// A poll's answer: BSY or TOK is the frame's whole word, after '#' up to ':'. A value may hold
+// those letters anywhere and is still the value.
+bool IsPollState(const std::string& frame) {
+    const std::string_view word = Field(frame, 4);
+    return word == "BSY" || word == "TOK";
+}
+
+// The three letters a reply carries after '#', where a drive that echoes its command puts them.
+std::string_view ReplyLetters(const std::string& frame) {
+    if (frame.size() < 8 || frame[3] != '#')
+        return {};
+    return std::string_view(frame).substr(4, 3);
 }
 
 // The text between start and the first ':', or nothing when the colon comes first or is missing.
@@ -73,33 +81,36 @@ unsigned char CommandLink::ToAsciiVal(unsigned char value) {
     return "0123456789ABCDEF"[value & 0x0F];
 }
 
-size_t CommandLink::CountAnswers(const std::string& bytes) {
-    size_t answers = 0;
-    bool inFrame = false;
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == STX)
-            inFrame = true;
-        else if (inFrame && c == ETX)
-            inFrame = false, ++answers;
-        else if (!inFrame && (c == ACK || c == NAK || c == CAN || c == GS || c == RS || c == US || c == SI))
-            ++answers;
+bool CommandLink::AnswerStep(uint8_t& inFrame, unsigned char c) {
+    if (c == STX) {
+        inFrame = 1;
+        return false;
     }
-    return answers;
+    if (inFrame) {
+        if (c != ETX)
+            return false;
+        inFrame = 0;
+        return true;
+    }
+    return c == ACK || c == NAK || c == CAN || c == GS || c == RS || c == US || c == SI;
 }
 
-void CommandLink::CheckNode(short node) const {
+size_t CommandLink::CountAnswers(const std::string& bytes) {
+    return SerialComm::CountAnswers(&AnswerStep, bytes);
+}
+
+void CommandLink::CheckNode(short node) {
     if (node < 1 || node > 255)
         throw ZRCommError(ZRCommError::ProtocolError,
                           platform::core::Format("%d is not a valid node number", node));
 }
 
-void CommandLink::BuildMessage(short node, std::string_view command, std::string_view data) {
-    m_frameLength = 0;
+unsigned short CommandLink::Frame(unsigned char* frame, short node, std::string_view command,
+                                  std::string_view data) {
     if (command.size() + data.size() > kMaxCommand)
         throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
     CheckNode(node);
-    unsigned char* out = m_frame;
+    unsigned char* out = frame;
     *out++ = STX;
     *out++ = ToAsciiVal(static_cast<unsigned char>(node >> 4));
     *out++ = ToAsciiVal(static_cast<unsigned char>(node));
@@ -110,10 +121,15 @@ void CommandLink::BuildMessage(short node, std::string_view command, std::string
         std::memcpy(out, data.data(), data.size());
     out += data.size();
     *out++ = ':';
-    *out = CalcChecksum(m_frame, static_cast<int>(out - m_frame));
+    *out = CalcChecksum(frame, static_cast<int>(out - frame));
     ++out;
     *out++ = ETX;
-    m_frameLength = static_cast<unsigned short>(out - m_frame);
+    return static_cast<unsigned short>(out - frame);
+}
+
+void CommandLink::BuildMessage(short node, std::string_view command, std::string_view data) {
+    m_frameLength = 0;
+    m_frameLength = Frame(m_frame, node, command, data);
 }
 
 void CommandLink::WriteMessage(bool restartTotal) {
@@ -224,13 +240,45 @@ uint16_t CommandLink::RunFrame(short node, std::string_view letters) {
         int length = static_cast<int>(m_text.size());
         if (CalcChecksum(bytes, length - 2) != bytes[length - 2])
             return Zelna() ? NakOrChecksum : Bad;
-        if (FromNode(m_text, node) && (letters.empty() || IsReplyTo(m_text, letters)))
+        if (FromNode(m_text, node) && !IsOwedElsewhere(node, m_text, letters))
             return Ack;
-        // Another drive's reply, or this drive's to an earlier request, late for its own exchange:
-        // this request reads on for its own.
+        // Another drive's reply, or this drive's to an earlier request still owed, late for its own
+        // exchange: this request reads on for its own.
         m_owed.Untake();
         m_text.clear();
     }
+}
+
+bool CommandLink::IsOwedElsewhere(short node, const std::string& frame, std::string_view letters) {
+    const uint32_t now = WireClock::Get().Now();
+    std::erase_if(m_owedReplies,
+                  [now](const OwedReply& owed) { return static_cast<int32_t>(owed.until - now) <= 0; });
+    if (letters.empty() || IsPollState(frame))
+        return false;
+    const std::string_view carried = ReplyLetters(frame);
+    const std::string_view own = letters.substr(0, std::min<size_t>(3, letters.size()));
+    if (carried.empty() || carried == own)
+        return false;
+    const auto owed = std::find_if(m_owedReplies.begin(), m_owedReplies.end(), [&](const OwedReply& reply) {
+        return reply.node == node && reply.letters == carried;
+    });
+    if (owed == m_owedReplies.end())
+        return false;
+    // That request's answer came: it is owed no longer.
+    m_owedReplies.erase(owed);
+    return true;
+}
+
+CommandLink::Exchange::Exchange(CommandLink& link, short node, std::string_view command)
+    : m_link(link), m_node(node), m_letters(command.substr(0, std::min<size_t>(3, command.size()))),
+      m_found(link.IsNodeActive(node)) {
+    m_link.m_owed.Reset();
+}
+
+CommandLink::Exchange::~Exchange() {
+    if (m_link.m_owed.SettleEnd(m_link.m_port, m_found) > 0 && m_letters.size() == 3)
+        m_link.m_owedReplies.push_back(
+            {m_node, m_letters, m_link.m_owed.LastWrite() + SerialComm::kOwedAnswerMs});
 }
 
 bool CommandLink::NextTry(short node, int& tries) const {
@@ -286,16 +334,33 @@ int CommandLink::StatusTries(short node, bool totalIsSilence) {
 
 int CommandLink::AckExchange(short node, std::string_view command) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const OwedAnswers::Exchange owed(m_owed, m_port);
+    const Exchange owed(*this, node, command);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
     return StatusTries(node, false);
 }
 
+int CommandLink::StopExchange(short node, std::string_view command) {
+    if (!m_port)
+        throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
+    const SerialComm::LineLock line = m_port->Lock();
+    const Exchange owed(*this, node, command);
+    m_reader.Setup(m_port, kTotal, kGap);
+    BuildMessage(node, command);
+    m_port->Write(m_frame, m_frameLength);
+    m_owed.Wrote();
+    // Should an answer owed never come, its count takes this stop's own answer: the stop is then
+    // tried again, which does no harm.
+    m_port->TakeOwedAnswers();
+    m_reader.RestartGap();
+    m_reader.RestartTotal();
+    return StatusTries(node, false);
+}
+
 int CommandLink::ResponseExchange(short node, std::string_view command, std::string& reply) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const OwedAnswers::Exchange owed(m_owed, m_port);
+    const Exchange owed(*this, node, command);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
@@ -304,8 +369,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
         Try why;
         uint16_t result = RunFrame(node, command);
         if (result == Ack) {
-            bool polled = m_text.find("BSY") != std::string::npos || m_text.find("TOK") != std::string::npos;
-            reply.assign(Field(m_text, polled ? 4 : 7));
+            reply.assign(Field(m_text, IsPollState(m_text) ? 4 : 7));
             return 0;
         }
         if (result == Gap) {
@@ -336,7 +400,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
 
 int CommandLink::UntilTokExchange(short node, std::string_view command, std::string_view data) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const OwedAnswers::Exchange owed(m_owed, m_port);
+    const Exchange owed(*this, node, command);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command, data);
     WriteMessage(true);
@@ -388,18 +452,21 @@ void CommandLink::RawExchange(short node, std::string_view text) {
 void CommandLink::WriteCommand(short node, std::string_view command) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
-    const SerialComm::LineLock line = m_port->Lock();
-    BuildMessage(node, command);
-    m_port->Write(m_frame, m_frameLength);
-    m_port->AnswerOwed(&CountAnswers);
+    // Its own frame: another thread's exchange may hold the line and its frame for a retry.
+    unsigned char frame[kMaxCommand + 7];
+    const unsigned short length = Frame(frame, node, command);
+    m_port->WriteAtOnce(frame, length, &AnswerStep);
 }
 
-void CommandLink::RefreshNode(short node) {
+void CommandLink::RefreshNode(short node, bool found) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     const SerialComm::LineLock line = m_port->Lock();
-    const OwedAnswers::Exchange owed(m_owed, m_port);
     short stn = static_cast<short>(node & 0xFF);
+    if (found)
+        SetNodeActive(stn);
+    const bool known = IsNodeActive(stn);
+    const Exchange owed(*this, stn, {});
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(stn, "LIV");
     WriteMessage(true);
@@ -407,7 +474,7 @@ void CommandLink::RefreshNode(short node) {
     for (;;) {
         uint16_t result = RunStatus();
         if (result == Ack) {
-            if (!IsNodeActive(stn) && m_port->ProbeAnswered(&CountAnswers, stn)) {
+            if (!IsNodeActive(stn) && m_port->ProbeAnswered(&AnswerStep, stn)) {
                 // The answer may be the earlier probe's: only the node's own answer to the next
                 // tries finds it, and they are a found drive's, so one late answer loses it no more
                 // than it loses a drive found before. The one taken is no answer of this exchange's.
@@ -422,8 +489,9 @@ void CommandLink::RefreshNode(short node) {
         if (result != Gap)
             ThrowBadResponse();
         if (!NextTry(stn, tries)) {
+            if (!known)
+                m_port->ProbeUnanswered(&AnswerStep, stn);
             SetNodeInactive(stn);
-            m_port->ProbeUnanswered(&CountAnswers, stn);
             return;
         }
         WriteMessage(true);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SerialComm;
 
@@ -28,11 +29,14 @@ public:
     static unsigned char CalcChecksum(const unsigned char* frame, int length);
     static unsigned char ToAsciiVal(unsigned char value);
     // Whole answers in bytes from the line: a status byte outside a frame is one, a frame from STX
-    // to ETX another; anything else is noise.
+    // to ETX another; anything else is noise. AnswerStep counts them as the bytes come.
     static size_t CountAnswers(const std::string& bytes);
+    static bool AnswerStep(uint8_t& state, unsigned char byte);
 
-    // Probes the node with "LIV"; a silent node becomes inactive without an error.
-    void RefreshNode(short node);
+    // Probes the node with "LIV"; a silent node becomes inactive without an error. found: the drive
+    // was found before (a Retry after a lost link), so it has a found drive's tries and one late
+    // answer does not lose it.
+    void RefreshNode(short node, bool found = false);
     // The node stayed silent to these very bytes just now, sent by the other family's link: it
     // becomes inactive as its own probe would have left it, without a second wait.
     void NoteSilent(short node) {
@@ -49,8 +53,8 @@ public:
     // The host terminal's exchange: the raw reply, framing included.
     void DumbTerminalMsg(short node, std::string_view text, std::string& reply);
     // Writes the command's frame at once and reads nothing: a stop for a drive that may not answer,
-    // which must not wait for a quiet line nor for an answer. What the drive answers is purged by
-    // the next exchange.
+    // which must not wait for a quiet line nor for an answer, nor for another thread's exchange
+    // waiting out what is owed. What the drive answers is waited out by the next exchange.
     void WriteCommand(short node, std::string_view command);
 
 protected:
@@ -62,11 +66,17 @@ protected:
 
     // The exchanges return the command error, 0 when the drive reported none.
     int AckExchange(short node, std::string_view command);
+    // A stop's exchange: written before the answers still owed to earlier requests are read, so it
+    // waits for none of them; they and its own answer are read after it.
+    int StopExchange(short node, std::string_view command);
     int ResponseExchange(short node, std::string_view command, std::string& reply);
     int UntilTokExchange(short node, std::string_view command, std::string_view data);
     void RawExchange(short node, std::string_view text);
 
     void BuildMessage(short node, std::string_view command, std::string_view data = {});
+    // The command's frame into out (kMaxCommand + 7 bytes); its length.
+    static unsigned short Frame(unsigned char* out, short node, std::string_view command,
+                                std::string_view data = {});
     void WriteMessage(bool restartTotal);
     void SetNodeActive(short node) { m_active[static_cast<uint8_t>(node)] = true; }
     void SetNodeInactive(short node) { m_active[static_cast<uint8_t>(node)] = false; }
@@ -92,18 +102,42 @@ private:
     // command error, 0 for ACK. A total time-out counts as silence only where the caller says so.
     int StatusTries(short node, bool totalIsSilence);
     // Reads the node's framed reply, or the status that answers instead. A well-formed frame of
-    // another node is passed over, and so is one of this node whose command letters are not
-    // `letters` (unless it is a poll's BSY or TOK); empty letters take any. What comes before a
-    // frame's STX that is no status byte is no part of it.
+    // another node is passed over, and so is one of this node that carries the command letters of
+    // an earlier request to it whose answer is still owed, other than `letters` (never a poll's BSY
+    // or TOK); any other well-formed frame of the node is the reply. What comes before a frame's
+    // STX that is no status byte is no part of it.
     uint16_t RunFrame(short node, std::string_view letters = {});
+    bool IsOwedElsewhere(short node, const std::string& frame, std::string_view letters);
     bool IsFrameStatus(unsigned char c) const;
     // Counts the try; true when another one is allowed.
     bool NextTry(short node, int& tries) const;
     // After the last try: silence marks the node inactive and raises; a retried status gives the
     // dialect's exhausted-retries error.
     int OutOfTries(short node, Try why);
-    void CheckNode(short node) const;
+    static void CheckNode(short node);
     bool Zelna() const { return m_dialect == Dialect::Zelna; }
+
+    // One exchange's account of its answers (OwedAnswers): what it leaves owed at its end is
+    // waited out by the next exchange, and its command letters are remembered with it, so a reply
+    // that comes later still is known for that request's.
+    class Exchange {
+    public:
+        Exchange(CommandLink& link, short node, std::string_view command);
+        ~Exchange();
+        Exchange(const Exchange&) = delete;
+        Exchange& operator=(const Exchange&) = delete;
+
+    private:
+        CommandLink& m_link;
+        short m_node;
+        std::string m_letters;
+        bool m_found;
+    };
+    struct OwedReply {
+        short node;
+        std::string letters;
+        uint32_t until;
+    };
 
     Dialect m_dialect;
     SerialComm* m_port = nullptr;
@@ -112,5 +146,6 @@ private:
     unsigned char m_frame[kMaxCommand + 7];
     unsigned short m_frameLength = 0;
     std::string m_text;
-    OwedAnswers m_owed{&CountAnswers};
+    OwedAnswers m_owed{&AnswerStep};
+    std::vector<OwedReply> m_owedReplies;
 };

@@ -7,6 +7,11 @@ void FenwaComm::SendAndGetAck(short node, std::string_view command, CommandError
         error = static_cast<CommandError>(code);
 }
 
+void FenwaComm::SendStopAndGetAck(short node, std::string_view command, CommandError& error) {
+    if (int code = StopExchange(node, command))
+        error = static_cast<CommandError>(code);
+}
+
 void FenwaComm::SendAndGetResponse(short node, std::string_view command, std::string& reply,
                                    CommandError& error) {
     if (int code = ResponseExchange(node, command, reply))

@@ -20,6 +20,8 @@ public:
 
     // A command answered by a status byte.
     void SendAndGetAck(short node, std::string_view command, CommandError& error);
+    // A stop: written at once, before what earlier requests are still owed is read.
+    void SendStopAndGetAck(short node, std::string_view command, CommandError& error);
     // A command answered by a text reply.
     void SendAndGetResponse(short node, std::string_view command, std::string& reply, CommandError& error);
     // A long-running command: acknowledged, then polled until the drive reports it done.

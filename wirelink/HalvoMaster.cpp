@@ -155,7 +155,7 @@ void HalvoMaster::Poll(unsigned char node) {
         frame[n++] = DLE;
     frame[n++] = static_cast<unsigned char>(0 - node);
     m_owed.Settle(m_port);
-    m_port->Purge(false);
+    m_owed.Purge(*m_port);
     m_port->Write(frame, static_cast<unsigned long>(n));
     m_owed.Wrote();
     m_reader.RestartGap();
@@ -163,33 +163,38 @@ void HalvoMaster::Poll(unsigned char node) {
 
 void HalvoMaster::SendHalvoMessage() {
     m_owed.Settle(m_port);
-    m_port->Purge(false);
+    m_owed.Purge(*m_port);
     m_port->Write(m_frame, m_frameLength);
     m_owed.Wrote();
     m_reader.RestartGap();
 }
 
-size_t HalvoMaster::CountAnswers(const std::string& bytes) {
-    size_t answers = 0;
-    bool afterDle = false, inMessage = false, checkNext = false;
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (checkNext) {
-            checkNext = inMessage = false;
-            ++answers;
-        } else if (afterDle) {
-            afterDle = false;
-            if (inMessage)
-                checkNext = c == ETX; // DLE DLE is a data byte
-            else if (c == STX)
-                inMessage = true;
-            else
-                ++answers;
-        } else if (c == DLE) {
-            afterDle = true;
-        }
+bool HalvoMaster::AnswerStep(uint8_t& state, unsigned char c) {
+    enum : uint8_t { AfterDle = 1, InMessage = 2, CheckNext = 4 };
+    if (state & CheckNext) {
+        state = 0;
+        return true;
     }
-    return answers;
+    if (state & AfterDle) {
+        state &= static_cast<uint8_t>(~AfterDle);
+        if (state & InMessage) {
+            if (c == ETX) // DLE DLE is a data byte
+                state = CheckNext;
+            return false;
+        }
+        if (c == STX) {
+            state = InMessage;
+            return false;
+        }
+        return true;
+    }
+    if (c == DLE)
+        state |= AfterDle;
+    return false;
+}
+
+size_t HalvoMaster::CountAnswers(const std::string& bytes) {
+    return SerialComm::CountAnswers(&AnswerStep, bytes);
 }
 
 void HalvoMaster::SendResponse(unsigned char symbol) {
@@ -274,7 +279,7 @@ void HalvoMaster::ParseResponse(const unsigned char* bytes, int count, unsigned 
 
 void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, unsigned short length) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const OwedAnswers::Exchange account(m_owed, m_port);
+    const OwedAnswers::Exchange account(m_owed, m_port, IsNodeActive(node));
     Send(node, data, length);
 }
 
@@ -296,7 +301,7 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
                                unsigned char* reply, unsigned short& replyLength, const Accept& accept) {
     // The message and the polls for its reply are one exchange.
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
-    const OwedAnswers::Exchange account(m_owed, m_port);
+    const OwedAnswers::Exchange account(m_owed, m_port, IsNodeActive(node));
     try {
         Send(node, data, length);
         GetResponse(node, reply, replyLength, accept);
@@ -313,7 +318,8 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
 }
 
 void HalvoMaster::Probe(unsigned char node) {
-    const OwedAnswers::Exchange account(m_owed, m_port);
+    const bool known = IsNodeActive(node);
+    const OwedAnswers::Exchange account(m_owed, m_port, known);
     m_pollNode = node;
     m_pollRetries = 0;
     SendResponse(ABORT);
@@ -325,7 +331,7 @@ void HalvoMaster::Probe(unsigned char node) {
             m_owed.Took();
         switch (state) {
         case HalvoSymbolParser::Received:
-            if (!IsNodeActive(node) && m_port->ProbeAnswered(&CountAnswers, node)) {
+            if (!IsNodeActive(node) && m_port->ProbeAnswered(&AnswerStep, node)) {
                 // The answer may be the earlier probe's: only the node's own answer to the next
                 // polls finds it, and they are a found drive's, so one late answer loses it no more
                 // than it loses a drive found before. The one taken is no answer of this exchange's.
@@ -338,17 +344,16 @@ void HalvoMaster::Probe(unsigned char node) {
             return;
         case HalvoSymbolParser::TotalTimeout:
             SetNodeInactive(node);
-            m_port->ProbeUnanswered(&CountAnswers, node);
+            if (!known)
+                m_port->ProbeUnanswered(&AnswerStep, node);
             return;
         case HalvoSymbolParser::GapTimeout:
             ++m_pollRetries;
-            if (!IsNodeActive(node)) {
-                m_port->ProbeUnanswered(&CountAnswers, node);
-                return;
-            }
-            if (m_pollRetries >= kHalvoTries) {
+            if (!IsNodeActive(node) || m_pollRetries >= kHalvoTries) {
                 SetNodeInactive(node);
-                m_port->ProbeUnanswered(&CountAnswers, node);
+                // A found drive's silent polls are owed by the exchange's account.
+                if (!known)
+                    m_port->ProbeUnanswered(&AnswerStep, node);
                 return;
             }
             break;
@@ -359,12 +364,14 @@ void HalvoMaster::Probe(unsigned char node) {
     }
 }
 
-void HalvoMaster::RefreshNode(short node) {
+void HalvoMaster::RefreshNode(short node, bool found) {
     unsigned char stn = static_cast<unsigned char>(node & 0xFF);
     if (stn == 255)
         ThrowInvalidNode(stn);
     CheckPort();
     const SerialComm::LineLock line = m_port->Lock();
+    if (found)
+        SetNodeActive(stn);
     m_reader.Setup(m_port, kRefreshTotal, kProbeGap);
     Probe(stn);
 }

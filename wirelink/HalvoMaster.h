@@ -63,11 +63,13 @@ public:
     // are acknowledged and dropped, and polling goes on for the reply.
     void SendAMessage(unsigned char node, const unsigned char* data, unsigned short length,
                       unsigned char* reply, unsigned short& replyLength, const Accept& accept = {});
-    void RefreshNode(short node);
+    // found: the drive was found before (a Retry after a lost link), so it has a found drive's polls.
+    void RefreshNode(short node, bool found = false);
     // Probes nodes 1 to 254.
     void PollAll();
     // Whole answers of a slave in bytes: DLE and a symbol, or a message to its block check.
     static size_t CountAnswers(const std::string& bytes);
+    static bool AnswerStep(uint8_t& state, unsigned char byte);
 
 protected:
     HalvoMaster();
@@ -113,5 +115,5 @@ private:
     // answer read after it is the late one and the next write's is still coming: once the slave
     // has answered at all, what the writes are still owed is settled before each write as well as
     // at the exchange's end, so the next write waits it out and the answers keep to their polls.
-    OwedAnswers m_owed{&CountAnswers};
+    OwedAnswers m_owed{&AnswerStep};
 };

@@ -178,11 +178,13 @@ void NoxelComm::ParseResponse(const unsigned char* bytes, int count, unsigned ch
     replyLength = static_cast<unsigned short>(count);
 }
 
-void NoxelComm::RefreshNode(unsigned char node) {
+void NoxelComm::RefreshNode(unsigned char node, bool found) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     // The node's flag changes under the line's lock, as every exchange's does.
     const SerialComm::LineLock line = m_port->Lock();
+    if (found)
+        SetNodeActive(node);
     static const unsigned char probe[] = {'0', '0', '1', '0'};
     unsigned char reply[NoxelReplyParser::kMaxLine];
     unsigned short replyLength = 0;

@@ -50,8 +50,9 @@ public:
     // One try, no echo check; reply must hold 257 bytes.
     void DumbTerminalMsg(unsigned char node, const unsigned char* text, unsigned short length,
                          unsigned char* reply, unsigned short& replyLength, unsigned long timeout);
-    // Probes the node; a silent or refusing node just becomes inactive.
-    void RefreshNode(unsigned char node);
+    // Probes the node; a silent or refusing node just becomes inactive. found: the drive was found
+    // before (a Retry after a lost link), so it has a found drive's tries.
+    void RefreshNode(unsigned char node, bool found = false);
 
 protected:
     NoxelComm();

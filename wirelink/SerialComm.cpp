@@ -21,6 +21,8 @@ constexpr uint32_t kPurgeSilenceMs = 500;
 constexpr uint32_t kPurgeLimitMs = 5000;
 // A write that makes no progress for this long has lost its port.
 constexpr int kWriteStallMs = 5000;
+// How often a wait for owed answers looks for a stop another thread hands over.
+constexpr uint32_t kHandOverLookMs = 5;
 
 bool SpeedOf(int baud, speed_t& speed) {
     static const struct {
@@ -186,8 +188,9 @@ void SerialComm::Close() {
     ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;
-    m_owed = 0;
+    m_owed.clear();
     m_unanswered.clear();
+    m_late = false;
     errno = err;
 }
 
@@ -221,6 +224,11 @@ bool SerialComm::ReadByte(unsigned char& byte) {
 std::atomic<unsigned long> SerialComm::s_writes{0};
 
 void SerialComm::Write(const unsigned char* data, unsigned long length) {
+    const LineLock line = Lock();
+    WriteLocked(data, length);
+}
+
+void SerialComm::WriteLocked(const unsigned char* data, unsigned long length) {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
     s_writes.fetch_add(1, std::memory_order_relaxed);
@@ -245,29 +253,117 @@ void SerialComm::Write(const unsigned char* data, unsigned long length) {
     }
 }
 
-void SerialComm::AnswerOwed(AnswerCount count, int answers) {
-    if (answers <= 0 || !count)
-        return;
-    m_owed += answers;
-    m_owedAt = WireClock::Get().Now();
-    m_owedCount = count;
+void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step) {
+    uint64_t number = 0;
+    {
+        const std::lock_guard hand(m_handOverLock);
+        number = ++m_handOverNumber;
+        m_handOver.push_back({std::vector<unsigned char>(data, data + length), step, number});
+    }
+    const auto written = [&] {
+        if (m_handOverWritten < number)
+            return false;
+        if (number >= m_handOverFailedFrom)
+            ThrowErrno(ZRCommError::IoError, m_fd < 0 ? EBADF : EIO);
+        return true;
+    };
+    for (;;) {
+        if (m_line.try_lock()) {
+            const LineLock line(m_line, std::adopt_lock);
+            WriteHandedOver();
+        }
+        std::unique_lock hand(m_handOverLock);
+        if (written())
+            return;
+        // The exchange that holds the line writes it at its next look at the handed-over frames.
+        m_handedOver.wait_for(hand, std::chrono::milliseconds(1));
+        if (written())
+            return;
+    }
 }
 
-void SerialComm::ProbeUnanswered(AnswerCount count, int node) {
-    const Unanswered probe{count, node, WireClock::Get().Now()};
+void SerialComm::WriteHandedOver() {
+    std::vector<HandedOver> frames;
+    {
+        const std::lock_guard hand(m_handOverLock);
+        if (m_handOver.empty())
+            return;
+        frames.swap(m_handOver);
+    }
+    uint64_t failedFrom = UINT64_MAX;
+    for (const HandedOver& frame : frames) {
+        if (failedFrom == UINT64_MAX) {
+            try {
+                WriteLocked(frame.frame.data(), frame.frame.size());
+                Owe(frame.step, 1, WireClock::Get().Now(), false);
+                continue;
+            } catch (const ZRCommError&) {
+            }
+        }
+        failedFrom = std::min(failedFrom, frame.number);
+    }
+    {
+        const std::lock_guard hand(m_handOverLock);
+        m_handOverWritten = std::max(m_handOverWritten, frames.back().number);
+        m_handOverFailedFrom = std::min(m_handOverFailedFrom, failedFrom);
+    }
+    m_handedOver.notify_all();
+}
+
+size_t SerialComm::CountAnswers(AnswerStep step, const std::string& bytes) {
+    uint8_t state = 0;
+    size_t answers = 0;
+    for (char c : bytes)
+        answers += step(state, static_cast<unsigned char>(c)) ? 1 : 0;
+    return answers;
+}
+
+void SerialComm::AnswerOwed(AnswerStep step, int answers, uint32_t since) {
+    Owe(step, answers, since, true);
+}
+
+void SerialComm::Owe(AnswerStep step, int answers, uint32_t since, bool tries) {
+    if (answers <= 0 || !step)
+        return;
+    const uint32_t until = since + kOwedAnswerMs;
+    for (Owed& owed : m_owed)
+        if (owed.step == step) {
+            owed.answers += answers;
+            owed.tries = owed.tries || tries;
+            if (static_cast<int32_t>(until - owed.until) > 0)
+                owed.until = until;
+            return;
+        }
+    m_owed.push_back({step, answers, until, tries});
+}
+
+void SerialComm::HeardLate() {
+    m_late = true;
+    m_lateAt = WireClock::Get().Now();
+}
+
+bool SerialComm::AnswersLate() {
+    if (m_late &&
+        static_cast<int32_t>(WireClock::Get().Now() - m_lateAt) > static_cast<int32_t>(kLateMemoryMs))
+        m_late = false;
+    return m_late;
+}
+
+void SerialComm::ProbeUnanswered(AnswerStep step, int node) {
+    const Unanswered probe{step, node, WireClock::Get().Now()};
     for (Unanswered& earlier : m_unanswered)
-        if (earlier.count == count) {
+        if (earlier.step == step) {
             earlier = probe;
             return;
         }
     m_unanswered.push_back(probe);
 }
 
-bool SerialComm::ProbeAnswered(AnswerCount count, int node) {
+bool SerialComm::ProbeAnswered(AnswerStep step, int node) {
     const int32_t now = static_cast<int32_t>(WireClock::Get().Now());
     const auto late = [&](const Unanswered& probe) {
         const int32_t since = now - static_cast<int32_t>(probe.at);
-        return probe.count == count && probe.node != node && since >= 0 &&
+        return probe.step == step && probe.node != node && since >= 0 &&
                since < static_cast<int32_t>(kOwedAnswerMs);
     };
     const auto earlier = std::find_if(m_unanswered.begin(), m_unanswered.end(), late);
@@ -278,50 +374,89 @@ bool SerialComm::ProbeAnswered(AnswerCount count, int node) {
     }
     // One drive a node: the node's silence to a probe of another form was no late answer's.
     std::erase_if(m_unanswered,
-                  [&](const Unanswered& probe) { return probe.node == node || probe.count == count; });
+                  [&](const Unanswered& probe) { return probe.node == node || probe.step == step; });
     return false;
 }
 
-void SerialComm::TakeOwedAnswer() {
-    const int owed = std::exchange(m_owed, 0);
-    if (owed == 0 || m_fd < 0)
+void SerialComm::TakeOwedAnswers() {
+    WriteHandedOver();
+    if (m_fd < 0) {
+        m_owed.clear();
         return;
-    // Dropped as they come; the wait ends as soon as the last owed answer is in, so a drive that
-    // answers at once costs nothing, and only one that stays silent costs the whole bound.
+    }
+    // Dropped as they come, each protocol's answers counted by its own step as the bytes come; the
+    // wait ends as soon as the last owed answer is in, so a drive that answers at once costs nothing,
+    // and only one that stays silent costs the whole bound. A line that keeps talking is held no
+    // longer than the bound either: what comes after it is the purge's.
+    struct Counting {
+        Owed owed;
+        uint8_t state = 0;
+    };
+    std::vector<Counting> counting;
     WireClock& clock = WireClock::Get();
-    std::string came;
     unsigned char byte;
     for (;;) {
+        // A stop handed over meanwhile is owed its answer too, before this thread's request goes.
+        for (const Owed& owed : m_owed) {
+            const auto same = std::find_if(counting.begin(), counting.end(),
+                                           [&](const Counting& c) { return c.owed.step == owed.step; });
+            if (same == counting.end()) {
+                counting.push_back({owed});
+                continue;
+            }
+            same->owed.answers += owed.answers;
+            same->owed.tries = same->owed.tries || owed.tries;
+            if (static_cast<int32_t>(owed.until - same->owed.until) > 0)
+                same->owed.until = owed.until;
+        }
+        m_owed.clear();
+        const uint32_t now = clock.Now();
+        std::erase_if(counting, [&](const Counting& c) {
+            return c.owed.answers <= 0 || static_cast<int32_t>(c.owed.until - now) <= 0;
+        });
+        if (counting.empty())
+            return;
         if (ReadRaw(byte)) {
-            came.push_back(static_cast<char>(byte));
-            if (m_owedCount(came) >= static_cast<size_t>(owed))
-                return;
+            for (Counting& c : counting)
+                if (c.owed.step(c.state, byte)) {
+                    --c.owed.answers;
+                    // A try's answer after its wait ended: the line answers late.
+                    if (c.owed.tries)
+                        HeardLate();
+                }
             continue;
         }
-        const int32_t waited = static_cast<int32_t>(clock.Now() - m_owedAt);
-        if (waited < 0 || waited >= static_cast<int32_t>(kOwedAnswerMs))
-            return;
-        clock.WaitReadable(m_fd, kOwedAnswerMs - static_cast<uint32_t>(waited));
+        uint32_t wait = kOwedAnswerMs;
+        for (const Counting& c : counting)
+            wait = std::min(wait, c.owed.until - now);
+        // A stop another thread hands over goes out while this one waits.
+        clock.WaitReadable(m_fd, std::min<uint32_t>(wait, kHandOverLookMs));
         WireClock::Waiting();
+        WriteHandedOver();
     }
 }
 
 void SerialComm::DiscardInput() {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
-    TakeOwedAnswer();
+    TakeOwedAnswers();
     if (::tcflush(m_fd, TCIFLUSH) != 0)
         throw ZRCommError(ZRCommError::IoError);
 }
 
-size_t SerialComm::Purge(bool full, AnswerCount count) {
-    TakeOwedAnswer();
+size_t SerialComm::Purge(bool full, AnswerStep step) {
+    TakeOwedAnswers();
     unsigned char byte;
-    std::string dropped;
+    uint8_t state = 0;
+    size_t answers = 0;
+    const auto drop = [&](unsigned char c) {
+        if (step && step(state, c))
+            ++answers;
+    };
     if (!full) {
         if (!ReadRaw(byte))
             return 0;
-        dropped.push_back(static_cast<char>(byte));
+        drop(byte);
     }
     WireClock& clock = WireClock::Get();
     const uint32_t start = clock.Now();
@@ -332,13 +467,16 @@ size_t SerialComm::Purge(bool full, AnswerCount count) {
         if (static_cast<int32_t>(now - start) > static_cast<int32_t>(kPurgeLimitMs))
             throw ZRCommError(ZRCommError::PurgeTimeout, "Purge time limit exceeded.");
         if (got) {
-            if (count)
-                dropped.push_back(static_cast<char>(byte));
+            drop(byte);
             last = now;
             continue;
         }
-        if (static_cast<int32_t>(now - last) > static_cast<int32_t>(kPurgeSilenceMs))
-            return count ? count(dropped) : 0;
+        if (static_cast<int32_t>(now - last) > static_cast<int32_t>(kPurgeSilenceMs)) {
+            // An answer nobody was owed any more came: the line answers late.
+            if (answers > 0 && !full)
+                HeardLate();
+            return answers;
+        }
         clock.WaitReadable(m_fd, m_pause);
         WireClock::Waiting();
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -28,30 +29,48 @@ public:
     // True and the byte when one was waiting; false after a pause of up to GetSleepTime() ms.
     bool ReadByte(unsigned char& byte);
     void Write(const unsigned char* data, unsigned long length);
-    // Whole answers of the drives in bytes, for the protocol that is owed them.
-    using AnswerCount = size_t (*)(const std::string& bytes);
+    // One step through a protocol's answers: feeds one byte from the line and says whether it ended a
+    // whole answer (a status byte, a frame's last byte). state starts at 0 and is the step's own.
+    using AnswerStep = bool (*)(uint8_t& state, unsigned char byte);
+    // Whole answers of step's protocol in bytes.
+    static size_t CountAnswers(AnswerStep step, const std::string& bytes);
     // full == false: returns at once unless something is waiting. A purge ends after 500 ms of
     // silence and raises ZRCommError 6 when the line keeps talking for 5 s. Returns the whole answers
-    // count finds in what it dropped (none without count).
-    size_t Purge(bool full, AnswerCount count = nullptr);
+    // step finds in what it dropped (none without step). What came unasked after the owed answers
+    // were waited out is an answer later than its bound: the line has answered late.
+    size_t Purge(bool full, AnswerStep step = nullptr);
     // Drops what the line brought and nobody read, at once: no wait for the line to fall quiet.
     void DiscardInput();
     // Drives still owe the line answers that nobody will read: a frame written without its exchange
-    // (a stop that must not wait), or tries of an exchange that took one late answer for all. The
-    // next purge or discard first waits them out and drops them, so that no request takes another's
-    // answer for its own: until count finds them all in what came, or kOwedAnswerMs after this call.
-    // Called with the line's lock held, as Purge and DiscardInput are.
-    void AnswerOwed(AnswerCount count, int answers = 1);
-    static constexpr uint32_t kOwedAnswerMs = 500;
+    // (a stop that must not wait), or tries of an exchange that took fewer answers than it wrote.
+    // The next purge or discard first waits them out and drops them, so that no request takes
+    // another's answer for its own: until step finds them all in what came, or kOwedAnswerMs after
+    // `since`, the last of the tries they answer. Called with the line's lock held.
+    void AnswerOwed(AnswerStep step, int answers, uint32_t since);
+    static constexpr uint32_t kOwedAnswerMs = 1000;
+    // Waits out and drops the answers owed so far, as the next purge would. A stop written before
+    // it reads what is owed, so it never waits for another request's answer to go out.
+    void TakeOwedAnswers();
+    // Writes a frame that must not wait (a stop) at once, its answer owed: with the line free, now;
+    // while another thread's exchange waits out what is owed, by that wait; otherwise as soon as
+    // that exchange gives the line back. Raises as Write does.
+    void WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step);
+    // An answer came after its wait had ended. For a while after, a try that took no answer may
+    // still be answered, a probe's too: it is owed like any other, so a line that answers late
+    // throughout never gives a request another's answer. A line that never did pays nothing.
+    void HeardLate();
+    bool AnswersLate();
+    static constexpr uint32_t kLateMemoryMs = 60000;
     // A probe of a node not known active went unanswered: its answer may still come, unasked for,
-    // within kOwedAnswerMs. Nothing waits for it, so a scan over empty nodes costs only its silences.
-    void ProbeUnanswered(AnswerCount count, int node);
-    // A probe of a node not known active took an answer of count's form. Such an answer names no
+    // within kOwedAnswerMs. Only on a line that answers late is it owed (OwedAnswers); elsewhere
+    // nothing waits for it, so a scan over empty nodes costs only its silences.
+    void ProbeUnanswered(AnswerStep step, int node);
+    // A probe of a node not known active took an answer of step's form. Such an answer names no
     // node: true when it may be the late one of an unanswered probe of another node, so the node is
     // asked once more at once; that answer comes no second time, and a drive that is there answers
     // again, so a calm line pays one short exchange. False when the answer is the node's: a drive is
     // there, so no probe of the node in another form is owed anything.
-    bool ProbeAnswered(AnswerCount count, int node);
+    bool ProbeAnswered(AnswerStep step, int node);
     unsigned long GetSleepTime() const { return m_pause; }
 
     bool IsOpen() const { return m_fd >= 0; }
@@ -70,7 +89,11 @@ public:
 private:
     // One read without the pause: 1 byte, or 0 when nothing was waiting.
     int ReadRaw(unsigned char& byte);
-    void TakeOwedAnswer();
+    void WriteLocked(const unsigned char* data, unsigned long length);
+    // Writes the frames other threads handed over to WriteAtOnce; with the line's lock held.
+    void WriteHandedOver();
+    // tries: the answers are owed for tries whose wait ended, so their coming says the line is late.
+    void Owe(AnswerStep step, int answers, uint32_t since, bool tries);
     void Configure(int baud, unsigned char parity, unsigned char byteSize);
 
     // Atomic: the jog thread writes too.
@@ -81,15 +104,35 @@ private:
     unsigned char m_buffer = 0;
     int m_lastCount = 0;
     unsigned long m_pause = 1;
-    // The answers owed (AnswerOwed), since when, and how to count them; guarded by the line's lock.
-    int m_owed = 0;
-    uint32_t m_owedAt = 0;
-    AnswerCount m_owedCount = nullptr;
+    // The answers owed (AnswerOwed), a record for each protocol; guarded by the line's lock.
+    struct Owed {
+        AnswerStep step;
+        int answers;
+        uint32_t until;
+        bool tries;
+    };
+    std::vector<Owed> m_owed;
+    // When the line last answered late (HeardLate); guarded by the line's lock.
+    bool m_late = false;
+    uint32_t m_lateAt = 0;
     // The last unanswered probe of each form of answer (ProbeUnanswered): its node and when it ended.
     struct Unanswered {
-        AnswerCount count;
+        AnswerStep step;
         int node;
         uint32_t at;
     };
     std::vector<Unanswered> m_unanswered;
+    // Frames WriteAtOnce handed over to the thread that holds the line, and how many were written.
+    struct HandedOver {
+        std::vector<unsigned char> frame;
+        AnswerStep step;
+        uint64_t number;
+    };
+    std::mutex m_handOverLock;
+    std::condition_variable m_handedOver;
+    std::vector<HandedOver> m_handOver;
+    uint64_t m_handOverNumber = 0;
+    uint64_t m_handOverWritten = 0;
+    // The first frame handed over that the port could not take; all after it failed too.
+    uint64_t m_handOverFailedFrom = UINT64_MAX;
 };

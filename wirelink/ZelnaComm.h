@@ -20,6 +20,8 @@ public:
     ~ZelnaComm() override;
 
     void SendAndGetAck(short node, std::string_view command, CommandError& error);
+    // A stop: written at once, before what earlier requests are still owed is read.
+    void SendStopAndGetAck(short node, std::string_view command, CommandError& error);
     void SendAndGetResponse(short node, std::string_view command, std::string& reply, CommandError& error);
     void SendUntilTOK(short node, std::string_view command, std::string_view data, CommandError& error);
     // Writes the text alone, unframed; nothing is read.

@@ -80,7 +80,9 @@ bool FenwaJog::Send(const Command& command, const std::string& argument) {
                                        [this, &argument] { return ArgumentOf(m_State.load()) != argument; }};
     try {
         std::string reply;
-        if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, command.mode,
+        // A hold and the servo off stop the motor: they wait for no answer still owed.
+        const int mode = !moves && command.mode == FenwaStorage::Ack ? FenwaStorage::Stop : command.mode;
+        if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, mode,
                                      moves ? &hold : nullptr))
             return true;
         // Held before it went out: nothing was sent, and nothing failed.

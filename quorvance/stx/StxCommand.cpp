@@ -29,6 +29,10 @@ bool StxCommand::ExecuteWithArgument(const std::string& argument, bool showError
     return Run(argument, showErrors);
 }
 
+bool StxCommand::ExecuteStop(const std::string& argument, bool showErrors) {
+    return Run(argument, showErrors, nullptr, true);
+}
+
 bool StxCommand::ExecuteHoldStart(const std::string& argument, const std::string& stopArgument,
                                   unsigned asked, std::function<bool()> over, bool showErrors) {
     const StxStorage::HoldStart hold{m_Command + stopArgument, asked, std::move(over)};
@@ -49,7 +53,8 @@ unsigned StxCommand::GetQuestionCount() const {
     return storage ? storage->GetQuestionCount() : 0;
 }
 
-bool StxCommand::Run(const std::string& argument, bool showErrors, const StxStorage::HoldStart* hold) {
+bool StxCommand::Run(const std::string& argument, bool showErrors, const StxStorage::HoldStart* hold,
+                     bool stop) {
     SetLastResult(0, {});
     ZRDevice* device = GetDevice();
     if (!device)
@@ -70,7 +75,8 @@ bool StxCommand::Run(const std::string& argument, bool showErrors, const StxStor
         return false;
     std::string reply;
     try {
-        if (!storage->ExecuteCommand(m_Command, m_Data, argument, &reply, m_SendMode, hold))
+        const int mode = stop && m_SendMode == StxStorage::Ack ? StxStorage::Stop : m_SendMode;
+        if (!storage->ExecuteCommand(m_Command, m_Data, argument, &reply, mode, hold))
             return false;
     } catch (const ZRError& error) {
         SetLastResult(error.GetError(), error.GetComboMessage());

@@ -18,6 +18,9 @@ public:
     using ZRCommand::Execute;
     // With every mode but UntilTok the argument goes after the command text ("JOG" with "+" is JOG+).
     virtual bool ExecuteWithArgument(const std::string& argument, bool showErrors);
+    // The same for a command that stops motion: an Ack command goes to the line at once, waiting
+    // for no answer still owed to an earlier request (StxStorage::Stop).
+    bool ExecuteStop(const std::string& argument, bool showErrors);
     // The start of a hold-to-run command with the argument, let go of by this command with
     // stopArgument; asked is the storage's question count when its press began
     // (StxStorage::HoldStart). False, sending nothing, once a question was asked since or over
@@ -40,7 +43,8 @@ protected:
     explicit StxCommand(ZRDevice*& device);
 
 private:
-    bool Run(const std::string& argument, bool showErrors, const StxStorage::HoldStart* hold = nullptr);
+    bool Run(const std::string& argument, bool showErrors, const StxStorage::HoldStart* hold = nullptr,
+             bool stop = false);
 
     std::string m_Command;
     std::string m_Data;

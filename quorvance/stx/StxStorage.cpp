@@ -94,7 +94,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 if (!t_quiet)
                     ZRProgress::Instance()->Increment(1.0);
             }
-            if (mode < Ack || mode > LastMode())
+            if (mode != Stop && (mode < Ack || mode > LastMode()))
                 return true;
             try {
                 Exchange(command, data, reply, mode);
@@ -147,7 +147,8 @@ bool StxStorage::AskRetry(int& code) {
     // The probe and the node's flag it leaves are read as one.
     const auto line = HoldLine();
     try {
-        m_pLink->RefreshNode(GetNode());
+        // The drive was found: a late answer to the probe does not lose it.
+        m_pLink->RefreshNode(GetNode(), true);
     } catch (const ZRCommError& e) {
         // The probe's own failure is what the user is told. An answer that was no answer to it
         // says that the line talks: a malformed message is reported, and the drive is not lost.

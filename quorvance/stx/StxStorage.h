@@ -34,7 +34,9 @@ class CommandLink;
 class StxStorage : public ZROnLineStorage {
 public:
     // The ways one exchange is made; Raw (unframed text, no reply) only where the family has it.
-    enum SendMode { Ack = 0, UntilTok = 1, Response = 2, Raw = 3 };
+    // Stop is an Ack exchange of a command that stops motion: it goes to the line at once, before
+    // the answers still owed to earlier requests are read, and every family has it.
+    enum SendMode { Ack = 0, UntilTok = 1, Response = 2, Raw = 3, Stop = 4 };
 
     // While one lives on a thread, that thread's calls ask nothing, show nothing and leave the
     // progress model alone: a lost link only answers false and leaves its code here, for the
@@ -135,6 +137,9 @@ protected:
         switch (mode) {
         case Ack:
             comm.SendAndGetAck(node, command, error);
+            break;
+        case Stop:
+            comm.SendStopAndGetAck(node, command, error);
             break;
         case UntilTok:
             comm.SendUntilTOK(node, command, data, error);

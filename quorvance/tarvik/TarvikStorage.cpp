@@ -315,7 +315,8 @@ bool TarvikStorage::RetryLostComm(int& code) {
     if (!AskLinkRetry())
         return false;
     try {
-        m_pComm->RefreshNode(GetNode());
+        // The drive was found: one late answer to the probe does not lose it.
+        m_pComm->RefreshNode(GetNode(), true);
     } catch (const ZRCommError& e) {
         code = e.GetError();
         return false;

@@ -400,10 +400,10 @@ void ZelnaNodeMgr::JogStep() {
         return;
     switch (m_JogState) {
     case JogDisabled:
-        m_pDrive->GetServoOffCommand().Execute(true);
+        m_pDrive->GetServoOffCommand().ExecuteStop("", true);
         break;
     case JogHold:
-        m_pDrive->GetJogCommand().ExecuteWithArgument("0", true);
+        m_pDrive->GetJogCommand().ExecuteStop("0", true);
         break;
     case JogForward:
         m_pDrive->GetJogCommand().ExecuteWithArgument("+", true);

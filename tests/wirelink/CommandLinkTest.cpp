@@ -64,6 +64,16 @@ protected:
         FenwaComm::Instance()->SendAndGetAck(node, command, e);
         return e;
     }
+    int Stop(short node, std::string_view command) {
+        if (zelna()) {
+            auto e = ZelnaComm::NoError;
+            ZelnaComm::Instance()->SendStopAndGetAck(node, command, e);
+            return e;
+        }
+        auto e = FenwaComm::NoError;
+        FenwaComm::Instance()->SendStopAndGetAck(node, command, e);
+        return e;
+    }
     int Response(short node, std::string_view command, std::string& reply) {
         if (zelna()) {
             auto e = ZelnaComm::NoError;
@@ -214,6 +224,55 @@ TEST_P(CommandLinkTest, TheAnswerToAStopWrittenAtOnceIsNotTheNextRequests) {
     EXPECT_EQ(Ack(1, "EN"), 3);
 }
 
+// A stop goes to the line at once: it waits for no answer still owed to an earlier request (the
+// owed answers and its own are read after it), and a stop written at once is not held up by another
+// thread's exchange waiting out what is owed.
+TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    drive.SetHandler(
+        [](const CommandRequest&) { return std::optional<CommandAnswer>(CommandAnswer::Status(sym::ACK)); });
+    WireClock& clock = WireClock::Get();
+    // The drive hears and does not answer.
+    drive.SetHostile(Hostile::Silent);
+    link()->WriteCommand(1, "JOG0");
+    size_t before = drive.RequestCount();
+    uint32_t start = clock.Now();
+    std::thread stop([&] { EXPECT_THROW(Stop(1, "JOG0"), ZRCommError); });
+    EXPECT_TRUE(WaitFor([&] { return drive.RequestCount() > before; }));
+    EXPECT_LT(Elapsed(start, clock.Now()), 100) << "the stop exchange waited for the owed answer";
+    stop.join();
+
+    link()->WriteCommand(1, "JOG0");
+    before = drive.RequestCount();
+    std::atomic<bool> reading{false};
+    std::thread read([&] {
+        std::string reply;
+        reading = true;
+        EXPECT_THROW(Response(1, "SET0C9", reply), ZRCommError);
+    });
+    ASSERT_TRUE(WaitFor([&] { return reading.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    start = clock.Now();
+    link()->WriteCommand(1, "JOG0");
+    EXPECT_LT(Elapsed(start, clock.Now()), 100) << "held behind the read's wait for what is owed";
+    EXPECT_TRUE(WaitFor([&] { return drive.RequestCount() > before; }));
+    const auto requests = drive.Requests();
+    EXPECT_EQ(requests.at(before).command, "JOG0") << "the stop goes before the read";
+    read.join();
+
+    // A stop to a drive that answers: its own answer is read after the owed ones.
+    drive.Calm();
+    MakeActive();
+    drive.SetHostile(Hostile::LateWhileWaited, 1, 1, lineTime.LineTime(150));
+    link()->WriteCommand(1, "JOG0");
+    EXPECT_EQ(Stop(1, "JOG0"), 0);
+    std::string reply;
+    AnswerWith(CommandAnswer::Text("#SET3E8"));
+    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    EXPECT_EQ(reply, "3E8");
+}
+
 TEST_P(CommandLinkTest, RetryStatusIsTriedThreeTimesOnAnActiveNode) {
     const int exhausted = zelna() ? 6 : 5;
     EXPECT_EQ(Ack(1, "EN"), 0);
@@ -254,7 +313,9 @@ TEST_P(CommandLinkTest, TextReplies) {
     const struct {
         std::string text, reply;
     } cases[] = {
-        {"#MV 1234", "1234"}, {"#MV 12:34", "12"}, {"#MVX", ""}, {"#BSY", "BSY"}, {"#XXTOK 5", "XXTOK 5"},
+        {"#MV 1234", "1234"}, {"#MV 12:34", "12"},      {"#MVX", ""},
+        {"#BSY", "BSY"},      {"#TOK", "TOK"},          {"#SETTOKYO", "TOKYO"},
+        {"#SETBSY1", "BSY1"}, {"#SETMm/TOK", "Mm/TOK"}, {"#XXTOK 5", "OK 5"},
     };
     for (const auto& c : cases) {
         AnswerWith(CommandAnswer::Text(c.text));
@@ -382,6 +443,76 @@ TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
     }
 }
 
+// A line whose answers come late throughout: whether the exchange took one of them or none, what it
+// left unanswered is owed, for answers up to a second after their try, and the next request takes
+// its own answer or none, never an earlier request's value or refusal.
+TEST_P(CommandLinkTest, OnALineLateThroughoutNoRequestTakesAnothersAnswer) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    std::atomic<int> asked{0};
+    std::chrono::microseconds secondLate{0};
+    drive.SetHandler([&](const CommandRequest& r) {
+        // The answer to the retry comes later still than the first one.
+        if (r.command != "LIV" && ++asked == 2 && secondLate.count() > 0)
+            drive.SetHostile(Hostile::Late, 1, 1, secondLate);
+        if (r.command == "SET0C9")
+            return std::optional<CommandAnswer>(CommandAnswer::Text("#SET3E8"));
+        if (r.command == "SET0CA")
+            return std::optional<CommandAnswer>(CommandAnswer::Text("#SET7D0"));
+        if (r.command.starts_with("CHP0C9"))
+            return std::optional<CommandAnswer>(CommandAnswer::Status(
+                std::stoi(r.command.substr(6), nullptr, 16) <= 0x100 ? sym::ACK : sym::RS));
+        return std::optional<CommandAnswer>();
+    });
+    // The reply, the command error, or "lost".
+    const auto run = [&](const char* command) {
+        try {
+            std::string reply;
+            if (std::string_view(command).starts_with("SET")) {
+                const int error = Response(1, command, reply);
+                return error ? std::to_string(error) : reply;
+            }
+            return std::to_string(Ack(1, command));
+        } catch (const ZRCommError& e) {
+            EXPECT_EQ(e.GetError(), ZRCommError::NoResponse);
+            return std::string("lost");
+        }
+    };
+
+    // Every answer later than the three tries of a found drive: the read is lost, and the next
+    // one finds its own value or nothing.
+    MakeActive();
+    drive.SetHostile(Hostile::Late, -1, 1, lineTime.LineTime(650));
+    EXPECT_EQ(run("SET0C9"), "lost");
+    const std::string next = run("SET0CA");
+    EXPECT_TRUE(next == "lost" || next == "7D0") << next;
+    drive.Calm();
+    MakeActive();
+    EXPECT_EQ(run("SET0CA"), "7D0");
+    EXPECT_EQ(run("SET0C9"), "3E8");
+
+    // The first answer comes past the gap and the retry's 600 ms after the retry.
+    const struct {
+        const char* first;
+        const char* second;
+        const char* firstResult;
+        const char* secondResult;
+    } pairs[] = {
+        {"SET0C9", "SET0CA", "3E8", "7D0"},
+        {"CHP0C9050", "CHP0C9FFF", "0", "2"},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.first);
+        MakeActive();
+        asked = 0;
+        secondLate = lineTime.LineTime(600);
+        drive.SetHostile(Hostile::Late, 1, 1, lineTime.LineTime(250));
+        EXPECT_EQ(run(pair.first), pair.firstResult);
+        EXPECT_EQ(run(pair.second), pair.secondResult);
+        secondLate = {};
+        drive.Calm();
+    }
+}
+
 // Waiting for an owed answer costs only the wait for it: a drive that answers at once costs
 // nothing, and one that never answers costs the bound once, not every request after it.
 TEST_P(CommandLinkTest, AnOwedAnswerIsWaitedForWithinItsBound) {
@@ -396,7 +527,8 @@ TEST_P(CommandLinkTest, AnOwedAnswerIsWaitedForWithinItsBound) {
     uint32_t start = clock.Now();
     EXPECT_EQ(Response(1, "SET0C9", reply), 0);
     const int32_t owedWait = Elapsed(start, clock.Now());
-    EXPECT_GE(owedWait, static_cast<int32_t>(SerialComm::kOwedAnswerMs) - 5);
+    // The bound counts from the try the answer is owed for, which went out a turnaround before.
+    EXPECT_GE(owedWait, static_cast<int32_t>(SerialComm::kOwedAnswerMs) - 60);
     EXPECT_LT(owedWait, static_cast<int32_t>(SerialComm::kOwedAnswerMs) + 150);
     start = clock.Now();
     EXPECT_EQ(Response(1, "SET0C9", reply), 0);
@@ -476,22 +608,24 @@ TEST_P(CommandLinkTest, AnAnswerThePurgeBeforeARetryDropsIsOwedNoLonger) {
     link()->Init(&port);
 }
 
-// A reply of this drive to another command (an earlier request's, late) is no answer to this one:
-// it is dropped and the request reads on for its own. So are bytes before a frame's STX that are no
-// status byte, such as another protocol's late end of transmission.
-TEST_P(CommandLinkTest, OnlyTheRequestsOwnFrameIsItsReply) {
+// The drive's reply names no command: any well-formed frame of the node is the reply, whatever
+// letters it carries. Bytes before a frame's STX that are no status byte are no part of it, such as
+// another protocol's late end of transmission.
+TEST_P(CommandLinkTest, TheNodesFrameIsItsReply) {
     const std::string dleEot = "\x10\x04";
     const struct {
         const char* name;
         std::string answer;
+        const char* reply;
     } cases[] = {
-        {"another command's reply first",
-         CommandDriveSim::Frame(1, "#SET3E8") + CommandDriveSim::Frame(1, "#STS 0")},
-        {"an end of transmission first", dleEot + CommandDriveSim::Frame(1, "#STS 0")},
-        {"noise, then a stray ETX first", "\x7F\x03" + CommandDriveSim::Frame(1, "#STS 0")},
-        {"a torn frame first", "\x02"
-                               "01#SE" +
-                                   CommandDriveSim::Frame(1, "#STS 0")},
+        {"other letters", CommandDriveSim::Frame(1, "#XET123"), "123"},
+        {"an end of transmission first", dleEot + CommandDriveSim::Frame(1, "#STS 0"), " 0"},
+        {"noise, then a stray ETX first", "\x7F\x03" + CommandDriveSim::Frame(1, "#STS 0"), " 0"},
+        {"a torn frame first",
+         "\x02"
+         "01#SE" +
+             CommandDriveSim::Frame(1, "#STS 0"),
+         " 0"},
     };
     MakeActive();
     for (const auto& c : cases) {
@@ -500,14 +634,9 @@ TEST_P(CommandLinkTest, OnlyTheRequestsOwnFrameIsItsReply) {
         const size_t before = drive.RequestCount();
         std::string reply = "old";
         EXPECT_EQ(Response(1, "STS", reply), 0);
-        EXPECT_EQ(reply, " 0");
+        EXPECT_EQ(reply, c.reply);
         EXPECT_EQ(drive.RequestCount(), before + 1) << "taken at the first try";
     }
-    // Only another command's reply: that is silence, so the request is tried again, and lost.
-    AnswerWith(CommandAnswer::Raw(CommandDriveSim::Frame(1, "#SET3E8")));
-    std::string reply = "old";
-    EXPECT_COMM_ERROR(Response(1, "STS", reply), ZRCommError::NoResponse, "No response from drive");
-    EXPECT_EQ(reply, "old");
 }
 
 TEST(CommandLinkHelpers, CountsWholeAnswers) {

@@ -211,6 +211,36 @@ TEST_F(HalvoMasterTest, AnAnswerPastTheGapLeavesNothingForTheNextWrites) {
     }
 }
 
+// Every answer of a found slave comes past the gap: each exchange gets its own reply or fails, and
+// never takes one that was another message's, whether it took an answer of its own or none.
+TEST_F(HalvoMasterTest, OnALineLateThroughoutEachExchangeGetsItsOwnReplyOrNone) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    FakeClock fast(20);
+    slave.SetTurnaround(fast.LineTime(2));
+    slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
+    for (int late : {350, 700}) {
+        SCOPED_TRACE(late);
+        slave.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(late));
+        for (uint8_t next : {0x01, 0x02, 0x03}) {
+            if (!master->IsNodeActive(5))
+                master->RefreshNode(5, true);
+            try {
+                EXPECT_EQ(Send({next}), (Bytes{0x55, next}));
+            } catch (const ZRCommError& e) {
+                // Lost, or not found again by the polls before it.
+                EXPECT_TRUE(e.GetError() == ZRCommError::NoResponse ||
+                            e.GetError() == ZRCommError::NodeInactive)
+                    << e.GetMessage();
+            }
+        }
+        slave.Calm();
+        master->RefreshNode(5, true);
+        ASSERT_TRUE(master->IsNodeActive(5));
+        EXPECT_EQ(Send({0x04}), (Bytes{0x55, 0x04}));
+    }
+}
+
 // A poll's answer names no node, and a probe of a node not yet found waits only its 20 ms gap. A
 // drive's answer that comes long after its probe gave up, while the probes of the nodes after it run,
 // makes no drive of the node whose probe hears it: that probe asks once more at once, and the late

@@ -331,6 +331,25 @@ TEST(SerialComm, PurgeGivesUpOnALineThatNeverGoesQuiet) {
     line.StopStream();
 }
 
+// A drive still owes an answer and the line keeps talking without ever giving it: the wait for it
+// ends at its bound all the same.
+TEST(SerialComm, AnOwedAnswerIsWaitedForNoLongerThanItsBoundOnALineThatKeepsTalking) {
+    Line line;
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    line.StartStream('~', std::chrono::milliseconds(1));
+    ASSERT_TRUE(WaitFor([&] { return line.BytesSent() > 0; }));
+    FakeClock clock(4);
+    const SerialComm::AnswerStep statusByte = [](uint8_t&, unsigned char c) { return c == 0x06; };
+    port.AnswerOwed(statusByte, 1, clock.Now());
+    uint32_t start = clock.Now();
+    port.TakeOwedAnswers();
+    int32_t took = Elapsed(start, clock.Now());
+    EXPECT_GE(took, static_cast<int32_t>(SerialComm::kOwedAnswerMs) - 5);
+    EXPECT_LT(took, static_cast<int32_t>(SerialComm::kOwedAnswerMs) + 300);
+    line.StopStream();
+}
+
 // Discarding drops what waits and returns at once, on a line that keeps talking too.
 TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
     Line line;
