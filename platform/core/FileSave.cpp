@@ -3,6 +3,7 @@
 #include "platform/core/Directories.h"
 #include "platform/core/ExtendedAttributes.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/FolderMount.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/core/WorkFiles.h"
@@ -14,8 +15,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform::core {
@@ -239,38 +240,61 @@ private:
     std::vector<uint64_t> m_hashes;
 };
 
-// How a folder stands, which a record keeps for the folder of a new file: at the root of a mount (a
-// stick, a share), the file goes with its file system, while the folder it was mounted on stays,
-// empty, until it is back.
-constexpr int kFolderUnknown = 0, kFolderPlain = 1, kFolderMountRoot = 2;
-struct FolderState {
-    int kind = kFolderUnknown;
-    uint64_t device = 0;
-};
-
 // The folder that a file the system names lies in.
 std::string FolderOf(const std::string& sysPath) {
     const std::string folder = std::filesystem::path(sysPath).parent_path().string();
     return folder.empty() ? "." : folder;
 }
 
-// How the folder stands now; the errno of a failure, or 0.
-int ReadFolder(const std::string& sysDir, FolderState& state) {
-    struct statx st {};
-    if (::statx(AT_FDCWD, sysDir.c_str(), 0, STATX_TYPE, &st) != 0)
-        return errno;
-    const uint64_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
-    bool root = (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    if (!(st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)) {
-        // A kernel that does not say: the root of a mount lies on another device than its parent.
-        struct stat parent {};
-        if (::stat(JoinPath(sysDir, "..").c_str(), &parent) != 0)
-            return errno;
-        root = static_cast<uint64_t>(parent.st_dev) != device;
+// Whether a folder now lies where the record found it: at the same place of the same file system,
+// known by what names it (FolderMount::serial) rather than by its device number, which a remount
+// changes (a stick in another port, a share mounted again). Where nothing else names it, or where the
+// record or the mount table does not say (a record of the previous version keeps only the device and
+// whether the folder was a mount's root, which another stick or a lower mount there may be as well),
+// the device number must be the same too. A record that says nothing of the folder proves nothing.
+bool SameFileSystem(const FolderMount& was, const FolderMount& now) {
+    if (was.Named() && now.Named())
+        return was.type == now.type && was.serial == now.serial && was.path == now.path &&
+               (!was.serial.empty() || was.device == now.device);
+    if (was.kind == FolderMount::kUnknown || now.kind == FolderMount::kUnknown)
+        return true;
+    return was.kind == now.kind && was.device == now.device;
+}
+
+// A text as one word of a record's first line: a byte that is not printable, a space or a backslash
+// as an octal escape, "-" for none.
+std::string Word(const std::string& text) {
+    if (text.empty())
+        return "-";
+    if (text == "-")
+        return "\\055";
+    std::string word;
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte > '~' || byte == '\\')
+            word += Format("\\%03o", byte);
+        else
+            word += c;
     }
-    state.kind = root ? kFolderMountRoot : kFolderPlain;
-    state.device = device;
-    return 0;
+    return word;
+}
+
+bool FromWord(const std::string& word, std::string& text) {
+    text.clear();
+    if (word == "-")
+        return true;
+    const auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '\\') {
+            text += word[i];
+            continue;
+        }
+        if (i + 3 >= word.size() || !octal(word[i + 1]) || !octal(word[i + 2]) || !octal(word[i + 3]))
+            return false;
+        text += static_cast<char>((word[i + 1] - '0') * 64 + (word[i + 2] - '0') * 8 + (word[i + 3] - '0'));
+        i += 3;
+    }
+    return true;
 }
 
 // What the next start needs to prove what the target holds and to finish or undo an in-place save:
@@ -279,8 +303,8 @@ int ReadFolder(const std::string& sysDir, FolderState& state) {
 struct SaveRecord {
     // Records of earlier versions are read too, by a start after an update: 1 names no device and
     // proves only the new bytes whole (`newHash`); 1 and 2 hold no sequence; 1 to 3 say nothing of
-    // the folder.
-    int format = 4;
+    // the folder; 4 only how a new file's folder stood in the mount table, not on which file system.
+    int format = 5;
     bool existed = false;
     // The file the save wrote into; 0 for a new file not made yet.
     uint64_t device = 0;
@@ -291,18 +315,19 @@ struct SaveRecord {
     uint64_t newHash = 0;
     // Orders the records of one file in this user's data directory: a save's is above every other.
     uint64_t sequence = 0;
-    // The folder a new file was made in, as the save found it (kFolderUnknown: not recorded).
-    FolderState folder;
+    // The folder of the file, as the save found it (kind kUnknown: not recorded).
+    FolderMount folder;
     std::vector<uint64_t> newPages;
     std::string sysTarget;
 
     std::string Text() const {
         std::string text = Format(
-            "quorvance-save 4 %d %llu %llu %llu %llu %llu %llu %d %llu %zu %zu\n", existed ? 1 : 0,
+            "quorvance-save 5 %d %llu %llu %llu %llu %llu %llu %d %llu %s %s %s %zu %zu\n", existed ? 1 : 0,
             static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode),
             static_cast<unsigned long long>(oldSize), static_cast<unsigned long long>(oldHash),
             static_cast<unsigned long long>(newSize), static_cast<unsigned long long>(sequence), folder.kind,
-            static_cast<unsigned long long>(folder.device), newPages.size(), sysTarget.size());
+            static_cast<unsigned long long>(folder.device), Word(folder.type).c_str(),
+            Word(folder.serial).c_str(), Word(folder.path).c_str(), newPages.size(), sysTarget.size());
         for (uint64_t page : newPages)
             text += Format("%016llx", static_cast<unsigned long long>(page));
         // The name last and counted: a file name may hold any byte but '/' and NUL.
@@ -314,7 +339,7 @@ struct SaveRecord {
         if (line == std::string::npos)
             return false;
         const std::string head = text.substr(0, line);
-        int flag = 0, used = -1, kind = kFolderUnknown;
+        int flag = 0, used = -1, kind = FolderMount::kUnknown;
         unsigned long long dev = 0, ino = 0, oldN = 0, oldH = 0, newN = 0, newH = 0, seq = 0, folderDev = 0;
         size_t pages = 0, length = 0;
         bool read = false;
@@ -330,19 +355,31 @@ struct SaveRecord {
             read = std::sscanf(head.c_str(), "quorvance-save 3 %d %llu %llu %llu %llu %llu %llu %zu %zu%n",
                                &flag, &dev, &ino, &oldN, &oldH, &newN, &seq, &pages, &length, &used) == 9;
             format = 3;
-        } else {
+        } else if (head.compare(0, 17, "quorvance-save 4 ") == 0) {
             read = std::sscanf(head.c_str(),
                                "quorvance-save 4 %d %llu %llu %llu %llu %llu %llu %d %llu %zu %zu%n", &flag,
                                &dev, &ino, &oldN, &oldH, &newN, &seq, &kind, &folderDev, &pages, &length,
-                               &used) == 11 &&
-                   kind >= kFolderUnknown && kind <= kFolderMountRoot;
+                               &used) == 11;
             format = 4;
+        } else {
+            // The folder's file system in three words before the counts.
+            int words = -1;
+            read =
+                std::sscanf(head.c_str(), "quorvance-save 5 %d %llu %llu %llu %llu %llu %llu %d %llu %n",
+                            &flag, &dev, &ino, &oldN, &oldH, &newN, &seq, &kind, &folderDev, &words) == 9 &&
+                words > 0;
+            std::istringstream rest(read ? head.substr(static_cast<size_t>(words)) : std::string());
+            std::string type, serial, path, more;
+            if (read && rest >> type >> serial >> path >> pages >> length && !(rest >> more) &&
+                FromWord(type, folder.type) && FromWord(serial, folder.serial) && FromWord(path, folder.path))
+                used = static_cast<int>(line);
+            format = 5;
         }
         // Format 1 has the name right after its line, the others after a line of page hashes.
         const size_t body = line + 1, name = format == 1 ? body : body + pages * 16 + 1;
-        if (!read || used != static_cast<int>(line) || length == 0 ||
-            (format > 1 && pages != (newN + kPage - 1) / kPage) || text.size() != name + length ||
-            (format > 1 && text[name - 1] != '\n'))
+        if (!read || used != static_cast<int>(line) || length == 0 || kind < FolderMount::kUnknown ||
+            kind > FolderMount::kMountRoot || (format > 1 && pages != (newN + kPage - 1) / kPage) ||
+            text.size() != name + length || (format > 1 && text[name - 1] != '\n'))
             return false;
         newPages.resize(pages);
         for (size_t i = 0; i < pages; ++i) {
@@ -650,6 +687,9 @@ void FileSave::WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
     record.newSize = newSize;
     record.newPages = std::move(newPages);
     record.sysTarget = m_sysTarget;
+    // Where the file lies, so that the next start knows its disk, stick or share from another one
+    // mounted at the same place (nothing known where the folder cannot be read).
+    ReadFolderMount(FolderOf(m_sysTarget), record.folder);
     // The new bytes go over the file from its start, and once the first block is in, the file is cut
     // to it: the file is never empty on the way, nor without a page of this save's, and no later
     // save's cut can pass for this one's.
@@ -663,9 +703,7 @@ void FileSave::WriteInPlace(uint64_t newSize, std::vector<uint64_t> newPages,
     };
     if (!m_existed) {
         // Recorded before the file is made: the next start removes what a crash left part-written,
-        // once it finds the file's folder as it was (its file system mounted again; unknown where
-        // the folder cannot be read).
-        ReadFolder(FolderOf(m_sysTarget), record.folder);
+        // once it finds the file's folder as it was (its file system mounted again).
         WriteRecord(record.Text());
         HeldFd fd(::open(m_sysTarget.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode));
         struct stat made {};
@@ -921,30 +959,35 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
     };
     const char writtenSince[] =
         "Quorvance stopped while it saved %s, and the file has been written since: it was left as it is.";
+    // The file's disk, stick or share is not mounted where it was: the file may come back with it.
+    const auto away = [&] {
+        if (record.existed)
+            said("Quorvance stopped while it saved %s, and the disk or share it was on is not there now.",
+                 keptIn + " The next start looks for it again.");
+        else
+            said("Quorvance stopped while it made %s, and the disk or share its folder was on is not there "
+                 "now. The next start looks for it again.");
+        return Outcome::Waiting;
+    };
+    FolderMount folder;
     HeldFd fd(::open(record.sysTarget.c_str(), O_RDWR | O_CLOEXEC));
     const int openError = fd.Get() < 0 ? errno : 0;
     if (openError == ENOENT) {
         if (!record.existed) {
             // A file made under a folder that is not there now (a share or a stick not mounted yet),
-            // or at the root of a mount whose file system is away (the folder there now is the one it
-            // was mounted on), may come back cut. Made at all only once the record names its inode.
-            FolderState folder;
-            const int folderError = record.inode != 0 ? ReadFolder(FolderOf(record.sysTarget), folder) : 0;
+            // or on a file system that is away (the folder there now is the one it was mounted on, or
+            // another file system's mounted there), may come back cut. Made at all only once the
+            // record names its inode or its file system.
+            const int folderError = record.inode != 0 || record.folder.Named()
+                                        ? ReadFolderMount(FolderOf(record.sysTarget), folder)
+                                        : 0;
             if (folderError == ENOENT) {
                 said("Quorvance stopped while it made %s, and its folder is not there now. The next start "
                      "looks for it again.");
                 return Outcome::Waiting;
             }
-            // A folder's changed device or mount only says that the file may be elsewhere; a file that
-            // is there is proven by its bytes alone. A mount's root that is one again is back, whatever
-            // device number its file system came back under.
-            if (folder.kind != kFolderUnknown && record.folder.kind != kFolderUnknown &&
-                (folder.kind != record.folder.kind ||
-                 (folder.kind == kFolderPlain && folder.device != record.folder.device))) {
-                said("Quorvance stopped while it made %s, and the disk or share its folder was on is not "
-                     "there now. The next start looks for it again.");
-                return Outcome::Waiting;
-            }
+            if (!folderError && !SameFileSystem(record.folder, folder))
+                return away();
             said("Quorvance stopped while it made %s, before the file was written. The file was not made.");
             return Outcome::Settled;
         }
@@ -953,6 +996,11 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
              keptIn + " The next start looks for it again.");
         return Outcome::Waiting;
     }
+    // A file under that name on another file system than the save's is not its file and proves
+    // nothing of it: the save's may come back with its own.
+    if (record.folder.Named() && ReadFolderMount(FolderOf(record.sysTarget), folder) == 0 &&
+        !SameFileSystem(record.folder, folder))
+        return away();
     // Read only, it can still prove a file settled or someone else's.
     if (openError)
         fd.Reset(::open(record.sysTarget.c_str(), O_RDONLY | O_CLOEXEC));

@@ -100,9 +100,11 @@ private:
 // bytes where they were written whole, else gets its old ones back. A file written since, another
 // file under the name, or one with nothing in it to prove whose it is (empty, or zeros) is left as it
 // is and its old bytes stay in their "keep%d" directory for good; a copy that cannot be put back now,
-// or whose file is not there (its folder or its disk not mounted yet), stays too, and is tried again
-// at every start. The newest save of a file goes first: until its copy is settled the older ones
-// wait, and once it found the file moved on they never write either.
+// or whose file is not there (its folder or its disk not mounted yet), or whose disk is not where it
+// was (another file system mounted in its place, known by what names the file system rather than by
+// its device number), stays too, and is tried again at every start. The newest save of a file goes
+// first: until its copy is settled the older ones wait, and once it found the file moved on they never
+// write either.
 // `tell` gets one text per file, naming it and where a kept copy lies; a copy that stays is told
 // of once, and once more when it comes to stay for good. Never raises.
 void RecoverInterruptedSaves(const std::function<void(const std::string& text)>& tell);

@@ -4,6 +4,7 @@
 #include "platform/core/FileSave.h"
 #include "platform/core/Directories.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/FolderMount.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/WorkFiles.h"
 
@@ -23,6 +24,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace unit_FileSaveTest {
@@ -685,48 +687,93 @@ TEST_F(KilledSaveThen, ANewFileUnderAFolderAwayAtAStartGoesOnceTheFolderIsBack) 
     EXPECT_TRUE(KeptDirectories().empty());
 }
 
-// A file saved in place at the root of a mount (a stick, a share), cut by a kill, and the next start
-// run with its file system away: the folder is there, but empty, as the mount left it. A new file is
-// not given up as never made: the start waits for it, told once, and settles it once it is back. Tests
-// cannot mount, so the record says what the folder was at the save while the start finds it a plain
-// folder of its parent's file system, as an unmount leaves it.
-TEST_F(KilledSaveThen, AFileAtTheRootOfAMountAwayAtAStartWaitsForItsFileSystem) {
-    const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2);
+// A file saved in place on a disk, a stick or a share, cut by a kill, and the next start run with
+// another file system where it was: the folder the stick was mounted on, empty as the mount left it,
+// another stick at the same mount point, or the root of a lower mount. The start waits for it, told
+// once, and touches nothing there; once its file system is back, under whatever device number, the
+// file is settled as usual. Tests cannot mount: the mount hook says what the folder is, at the save
+// and at each start; without it the folder is a plain one of the test's file system.
+TEST_F(KilledSaveThen, AFileWhoseFileSystemIsNotWhereItWasWaitsForItsFileSystem) {
+    const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2),
+                               another = Bytes(350 * 1024, 4);
     const fs::path share = root.Path() / "share", away = root.Path() / "share.away";
     // A name at the limit leaves no room for a temporary beside it: the file is saved in place.
     const std::string file = (share / std::string(255, 'f')).string();
-    // Words of the record: 1 its format, 3 the file's device, 9 how its folder stood, 10 its device.
-    const auto folderWas = [](const char* kind, int deviceStep) {
-        return [=](KeptRecord& record) {
-            if (kind)
-                record.words.at(9) = kind;
-            record.words.at(10) = std::to_string(std::stoull(record.words.at(10)) + deviceStep);
-            record.words.at(3) = std::to_string(std::stoull(record.words.at(3)) + deviceStep);
-        };
+    struct Mounted {
+        int kind;
+        uint64_t device;
+        const char* type;
+        const char* serial;
+        const char* path;
+    };
+    const uint64_t port1 = makedev(8, 17), port2 = makedev(8, 33);
+    const Mounted stick{FolderMount::kMountRoot, port1, "vfat", "uuid:1A2B-3C4D", "/"},
+        stickInAnotherPort{FolderMount::kMountRoot, port2, "vfat", "uuid:1A2B-3C4D", "/"},
+        otherStick{FolderMount::kMountRoot, port1, "vfat", "uuid:5E6F-7A8B", "/"},
+        // The mount point bound from a folder of the system's disk, the stick mounted over it.
+        lowerMount{FolderMount::kMountRoot, makedev(254, 0), "ext4", "fsid:5a4f0c1e9d2b7368", "/srv/stick"},
+        disk{FolderMount::kPlain, port1, "ext4", "uuid:0b7c5f2e-6d1a-4c3b-9e8f-2a4d6c8e0f13", "/share"},
+        diskInAnotherPort{FolderMount::kPlain, port2, "ext4", "uuid:0b7c5f2e-6d1a-4c3b-9e8f-2a4d6c8e0f13",
+                          "/share"};
+    const Mounted* mounted = nullptr;
+    SetFolderMountHook([&](const std::string& sysDir, FolderMount& folder) {
+        if (!mounted || sysDir != share.string())
+            return;
+        folder.kind = mounted->kind;
+        folder.device = mounted->device;
+        folder.type = mounted->type;
+        folder.serial = mounted->serial;
+        folder.path = mounted->path;
+    });
+    struct Unhook {
+        ~Unhook() { SetFolderMountHook(nullptr); }
+    } unhook;
+    // Words of the record: 1 its format, 11 to 13 the folder's file system.
+    const auto previousVersion = [](KeptRecord& record) {
+        record.words.at(1) = "4";
+        record.words.erase(record.words.begin() + 11, record.words.begin() + 14);
     };
     const struct {
         const char* name;
         bool newFile;
-        std::function<void(KeptRecord&)> saved; // the record as the save wrote it on a mount
-        bool goesAway;                          // the file system is away at the first start
-        const char* first;                      // what the first start says
+        const Mounted* saved;                  // what the folder was at the save
+        std::function<void(KeptRecord&)> aged; // the record as an earlier version wrote it
+        bool goesAway;                         // at the first start an empty folder stands in its place,
+        bool othersFile;                       // ...or one holding another file under its name
+        const Mounted* first;                  // what the folder is then
+        const char* said;                      // what the first start says
         bool waits;
+        const Mounted* back; // what the folder is once it is back
     } cases[] = {
-        {"a new file, its folder the root of a mount", true, folderWas("2", 0), true, "looks for it again",
-         true},
-        {"a new file, its folder on another disk", true, folderWas(nullptr, 1), true, "looks for it again",
-         true},
-        {"a file that existed, its folder the root of a mount", false, nullptr, true, "looks for it again",
-         true},
-        {"a new file gone from its folder, which is as it was", true, nullptr, true, "was not made", false},
-        {"a new file, in a record of an earlier version, which says nothing of the folder", true,
+        {"a new file at a stick's root, the stick away", true, &stick, nullptr, true, false, nullptr,
+         "looks for it again", true, &stick},
+        {"a new file at a stick's root, another stick at its mount point", true, &stick, nullptr, true, false,
+         &otherStick, "looks for it again", true, &stickInAnotherPort},
+        {"a new file at a stick's root, another stick with a file of its name", true, &stick, nullptr, true,
+         true, &otherStick, "looks for it again", true, &stick},
+        {"a new file at a stick's root, the mount point the root of a lower mount", true, &stick, nullptr,
+         true, false, &lowerMount, "looks for it again", true, &stick},
+        {"a new file at a stick's root, in a record of the previous version, the mount point the root of a "
+         "lower mount",
+         true, &stick, previousVersion, true, false, &lowerMount, "looks for it again", true, &stick},
+        {"a file that existed at a stick's root, another stick with a file of its name", false, &stick,
+         nullptr, true, true, &otherStick, "looks for it again", true, &stickInAnotherPort},
+        {"a file that existed, its folder away", false, nullptr, nullptr, true, false, nullptr,
+         "looks for it again", true, nullptr},
+        {"a new file on a disk, its folder on another disk", true, &disk, nullptr, true, false, nullptr,
+         "looks for it again", true, &disk},
+        {"a new file gone from its folder, which is as it was", true, nullptr, nullptr, true, false, nullptr,
+         "was not made", false, nullptr},
+        {"a new file gone from its folder, its disk back under another device number", true, &disk, nullptr,
+         true, false, &diskInAnotherPort, "was not made", false, nullptr},
+        {"a new file, its disk back under another device number", true, &disk, nullptr, false, false,
+         &diskInAnotherPort, "was not made", false, nullptr},
+        {"a new file, in a record of an earlier version, which says nothing of the folder", true, nullptr,
          [](KeptRecord& record) {
              record.words.at(1) = "3";
-             record.words.erase(record.words.begin() + 9, record.words.begin() + 11);
+             record.words.erase(record.words.begin() + 9, record.words.begin() + 14);
          },
-         true, "was not made", false},
-        {"a new file, its disk back under another device number", true, folderWas(nullptr, 1), false,
-         "was not made", false},
+         true, false, nullptr, "was not made", false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -734,6 +781,7 @@ TEST_F(KilledSaveThen, AFileAtTheRootOfAMountAwayAtAStartWaitsForItsFileSystem) 
         fs::remove_all(share);
         fs::remove_all(away);
         fs::create_directories(share);
+        mounted = c.saved;
         if (c.newFile)
             ASSERT_EQ(SaveInChild([&] {
                           SetSaveStepHook([&] {
@@ -747,30 +795,39 @@ TEST_F(KilledSaveThen, AFileAtTheRootOfAMountAwayAtAStartWaitsForItsFileSystem) 
             Put(file, old);
             SaveKilledAtItsFirstChange(file, text, root.File("data"));
         }
-        if (c.saved) {
+        if (c.aged) {
             KeptRecord record;
-            c.saved(record);
+            c.aged(record);
             record.Write();
         }
         if (c.goesAway) {
             fs::rename(share, away);
             fs::create_directory(share);
+            if (c.othersFile)
+                Put(file, another);
         }
+        const bool present = fs::exists(file);
+        const std::vector<uint8_t> there = present ? FileSystem::ReadAll(file) : std::vector<uint8_t>();
+        mounted = c.first;
 
         std::vector<std::string> told = Recover();
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
-        EXPECT_NE(told[0].find(c.first), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(c.said), std::string::npos) << told[0];
         if (!c.waits) {
             EXPECT_TRUE(KeptDirectories().empty());
+            EXPECT_FALSE(fs::exists(file));
             continue;
         }
         RemoveStaleWorkFiles();
         EXPECT_TRUE(Recover().empty());
         ASSERT_FALSE(KeptDirectories().empty());
+        EXPECT_EQ(fs::exists(file), present);
+        EXPECT_TRUE((present ? FileSystem::ReadAll(file) : std::vector<uint8_t>()) == there);
         // Mounted again as at the save.
-        fs::remove(share);
+        fs::remove_all(share);
         fs::rename(away, share);
+        mounted = c.back;
         told = Recover();
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
@@ -779,6 +836,7 @@ TEST_F(KilledSaveThen, AFileAtTheRootOfAMountAwayAtAStartWaitsForItsFileSystem) 
         else
             EXPECT_TRUE(FileSystem::ReadAll(file) == old);
         EXPECT_TRUE(KeptDirectories().empty());
+        EXPECT_TRUE(Recover().empty());
     }
 }
 
@@ -860,7 +918,7 @@ TEST_F(KilledSaveThen, AnEmptyToldMarkOfAnEarlierVersionLeavesTheCopyForGood) {
             KeptRecord record;
             record.words.at(1) = "2";
             // Without the sequence and the folder.
-            record.words.erase(record.words.begin() + 8, record.words.begin() + 11);
+            record.words.erase(record.words.begin() + 8, record.words.begin() + 14);
             record.Write();
         }
         if (c.emptyMark)
