@@ -79,6 +79,7 @@ std::string FillTitle(const std::string& format, ZRStringAttribute* attribute) {
 
 ZRMonitorRowFactory* ZRNodeMgr::s_pRowFactory = nullptr;
 short ZRNodeMgr::s_Indent = 0;
+bool ZRNodeMgr::s_AskToSave = true;
 platform::core::FileSystem* ZRNodeMgr::pFS = &s_FileSystem;
 
 ZRNodeMgr::ZRNodeMgr(ZRTreeItem* item, ZRObject* object, ZRWorkspaceView* view)
@@ -215,6 +216,13 @@ bool ZRNodeMgr::DoSave() {
 void ZRNodeMgr::Reset() {
     for (ZRNodeMgr* child : ChildManagers())
         child->Reset();
+}
+
+bool ZRNodeMgr::SaveModifiedWindows() {
+    for (ZRNodeMgr* child : ChildManagers())
+        if (!child->SaveModifiedWindows())
+            return false;
+    return true;
 }
 
 bool ZRNodeMgr::EditName(std::string& name) {

@@ -113,6 +113,9 @@ public:
     virtual bool Overwrite(ZRObject* source);
     virtual bool Paste();
     virtual void Reset();
+    // Asks to save what the windows of the node and its subtree hold, in tree order, as closing them
+    // would, but closes and stops nothing; false at the first the user keeps (Cancel, a failed save).
+    virtual bool SaveModifiedWindows();
 
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
 
@@ -120,6 +123,9 @@ public:
     void SetModel(ZRObject* object) { m_pModel = object; }
 
     static void SetFactory(ZRMonitorRowFactory* factory) { s_pRowFactory = factory; }
+    // While false, closing windows asks nothing about what they hold unsaved: it goes with its objects,
+    // or the user has answered for it already (ZRNoSaveQuestion).
+    static bool s_AskToSave;
 
     // Opens the node's property sheet, or brings the open one to the front.
     void ShowProperties();

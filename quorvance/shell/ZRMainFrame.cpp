@@ -7,6 +7,7 @@
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/KitbasePrompts.h"
 #include "kitbase/ui/ZREyeView.h"
+#include "kitbase/ui/ZRNoSaveQuestion.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "kitbase/ui/ZRProgressMeter.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
@@ -51,6 +52,7 @@
 #endif
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 using platform::ui::MenuItem;
@@ -391,14 +393,17 @@ int ZRMainFrame::OnCreate() {
     StyleTabs();
 
 #ifndef QT_NO_SESSIONMANAGER
-    // The session ends: the same steps as closing the frame.
+    // The session manager asks for the program's data before the session ends and at a mere
+    // checkpoint alike, and Qt does not say which: the manager's shutdown flag stays inside the
+    // platform plugin, and interaction may be allowed in both. So the close's questions are asked
+    // here and nothing closes; the Quit that only an end sends closes.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!EndSession())
+        if (!CommitSession())
             manager.cancel();
     });
     // The session manager's word that the session ends comes as a Quit to the application. Qt tells
-    // nothing of an end called off or of a mere checkpoint: the user working on after the answers
-    // is what ends them, so a later Quit asks about what changed since.
+    // nothing of an end called off or of a checkpoint being over: the user working on after the
+    // answers is what ends them, so a later Quit asks about what changed since.
     qApp->installEventFilter(new SessionQuitWatch(
         this, [this] { return QuitAsAgreed(); }, [this] { m_SessionEndAgreedAt.reset(); }));
 #endif
@@ -679,12 +684,26 @@ bool ZRMainFrame::CanClose() {
     return OnClose();
 }
 
-bool ZRMainFrame::EndSession() {
+bool ZRMainFrame::CommitSession() {
     m_SessionEndAgreedAt.reset();
-    if (!platform::ui::GuardResult("end session", false, [this] { return OnClose(); }))
+    if (!platform::ui::GuardResult("session data", false, [this] { return AskToSaveAll(); }))
         return false;
     m_SessionEndAgreedAt = ProjectStamp();
     return true;
+}
+
+bool ZRMainFrame::AskToSaveAll() {
+    ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+    if (!app)
+        return true;
+    if (app->IsDatabaseOpen()) {
+        if (ZRNodeMgr* root = app->GetOffLineNodeMgr(); root && !root->SaveModifiedWindows())
+            return false;
+        if (!app->SaveModifiedProject())
+            return false;
+    }
+    ZRNodeMgr* onLineRoot = app->GetOnLineNodeMgr();
+    return !onLineRoot || onLineRoot->SaveModifiedWindows();
 }
 
 uint64_t ZRMainFrame::ProjectStamp() {
@@ -695,9 +714,12 @@ uint64_t ZRMainFrame::ProjectStamp() {
 
 bool ZRMainFrame::QuitAsAgreed() {
     // The user has answered for the session's end, done nothing on the program since, and the project
-    // is as it was then: its Quit closes without asking again. Otherwise the Quit closes the frame
-    // as usual, asking about what changed.
+    // is as it was then: its Quit closes without asking to save again, the windows stopping what they
+    // started as at any close. Otherwise, or when a window keeps the program after all, the Quit
+    // closes the frame as usual, asking about what changed.
     if (std::exchange(m_SessionEndAgreedAt, std::nullopt) != ProjectStamp())
+        return false;
+    if (!platform::ui::GuardResult("end session", false, [this] { return CloseSteps(false); }))
         return false;
     hide();
     if (platform::ui::Application* app = platform::ui::Application::Instance())
@@ -706,13 +728,20 @@ bool ZRMainFrame::QuitAsAgreed() {
 }
 
 bool ZRMainFrame::OnClose() {
+    return CloseSteps(true);
+}
+
+bool ZRMainFrame::CloseSteps(bool askToSave) {
+    std::optional<ZRNoSaveQuestion> answered;
+    if (!askToSave)
+        answered.emplace();
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     if (app && app->IsDatabaseOpen()) {
         ZRNodeMgr* root = app->GetOffLineNodeMgr();
         if (root && !root->DoCloseWindows())
             return false;
         // A Yes whose save failed or was cancelled keeps the frame: the changes exist nowhere else.
-        if (!app->SaveModifiedProject())
+        if (askToSave && !app->SaveModifiedProject())
             return false;
     }
     // The program goes: the on-line drives' windows close now, while the frame still shows, and

@@ -44,9 +44,11 @@ public:
     // The closing steps: the project's windows, the save question, the bar layout and the window
     // placement. False keeps the frame open.
     bool OnClose();
-    // The session manager asks the session to end: the close's questions, asked once. False: the
-    // user keeps the session.
-    bool EndSession();
+    // The session manager asks for the program's data, before the session ends or at a checkpoint:
+    // the close's questions about unsaved edits and the project, with nothing closed or stopped; a
+    // later Quit of the session manager's closes without asking them again (QuitAsAgreed). False:
+    // the user keeps the session.
+    bool CommitSession();
 
     // The layout of the bars under "Toolbar03" in the user settings; the motion library bar starts
     // hidden whatever it says.
@@ -104,8 +106,13 @@ private:
     // Marks the actions of the commands that stop motion (platform::ui::MarkStopControl).
     void MarkStopCommands();
     // The application's Quit after the user agreed to the session's end and did nothing on the
-    // program since: the frame closes without asking again. False when no end stands agreed.
+    // program since: the frame closes without asking to save again. False when no end stands agreed
+    // or a window keeps the program.
     bool QuitAsAgreed();
+    // CommitSession's questions: each window's about its unsaved edits, then the project's.
+    bool AskToSaveAll();
+    // OnClose's steps; without askToSave the user has answered already, and nothing asks to save.
+    bool CloseSteps(bool askToSave);
     // The open project's ContentStamp; 0 when none is open.
     static uint64_t ProjectStamp();
     // The document area's tab bar gets the tab colours.
@@ -118,9 +125,9 @@ private:
     bool m_bMotionHiddenByUser = false;
     ZREyeView* m_pEye = nullptr;
     bool m_bWorkbookMode = true;
-    // The project as it stood when the user agreed to the session's end (ProjectStamp), until the
-    // user acts on the program again; its Quit is still to come. An end called off or a checkpoint
-    // also leaves it: what the user works on after, or the project changing, ends it.
+    // The project as it stood when the user answered for the session's data (ProjectStamp), until
+    // the user acts on the program again; its Quit is still to come. An end called off or a
+    // checkpoint also leaves it: what the user works on after, or the project changing, ends it.
     std::optional<uint64_t> m_SessionEndAgreedAt;
     // The document area makes a new tab bar each time it turns to tabs.
     QPointer<QTabBar> m_pStyledTabs;

@@ -59,6 +59,10 @@ bool AskYes(const std::string& text) {
     return ZRMsgBox().Show(text, platform::core::MB_YESNO) == IDYES;
 }
 
+std::string SaveQuestion(ZRCamFile& file) {
+    return Format("Do you want to save your changes to cam table: %s?", file.GetName().GetValue().c_str());
+}
+
 bool AskOk(const std::string& text) {
     return ZRMsgBox().Show(text, platform::core::MB_OKCANCEL) == IDOK;
 }
@@ -184,11 +188,19 @@ bool ZRCamFileNodeMgr::CanClose(CSizableChildFrame* frame) {
     return m_bSettled;
 }
 
+bool ZRCamFileNodeMgr::SaveModifiedWindows() {
+    // No leaves the edits in the editor, which stays open.
+    if (!m_pFrame.isNull() && m_pFile && m_pFile->IsModified() && AskYes(SaveQuestion(*m_pFile)) &&
+        !SaveTable())
+        return false;
+    return ZRNodeMgr::SaveModifiedWindows();
+}
+
 bool ZRCamFileNodeMgr::SettleEdits(bool forced) {
     if (!m_pFile || !m_pFile->IsModified())
         return true;
-    const std::string name = m_pFile->GetName().GetValue();
-    if (!AskYes(Format("Do you want to save your changes to cam table: %s?", name.c_str()))) {
+    // Not asked (answered already, for a session's end): dropped as after No.
+    if (!s_AskToSave || !AskYes(SaveQuestion(*m_pFile))) {
         m_pFile->Refresh();
         return true;
     }
@@ -198,7 +210,8 @@ bool ZRCamFileNodeMgr::SettleEdits(bool forced) {
     std::string problem;
     if (m_pFile->Save(problem))
         return true;
-    ZRMsgBox().Show(problem + Format("\nYour changes to cam table %s were not saved.", name.c_str()));
+    ZRMsgBox().Show(problem + Format("\nYour changes to cam table %s were not saved.",
+                                     m_pFile->GetName().GetValue().c_str()));
     return false;
 }
 

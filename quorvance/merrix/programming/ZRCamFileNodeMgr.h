@@ -29,6 +29,8 @@ public:
     // The user's close of the editor asks about its edits; a Yes whose save failed keeps it open.
     bool CanClose(CSizableChildFrame* frame) override;
     bool IsWindowOpen() override;
+    // The editor's question about unsaved edits, the editor left open.
+    bool SaveModifiedWindows() override;
     // A label without the "cam" extension gets ".cam".
     bool EditName(std::string& name) override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
@@ -54,9 +56,10 @@ private:
     // Builds the contents from the table and stores them; false when the table could not be written
     // or the storage did not take it.
     bool SaveTable();
-    // Asks whether to save the editor's unsaved edits: Yes saves them, No drops them. False only when
-    // a Yes could not save: the edits stay, and the editor with them unless the close is forced (the
-    // node or the editor going whatever the answer), whose failed save says the edits are not saved.
+    // Asks whether to save the editor's unsaved edits: Yes saves them, No (or no question, while
+    // s_AskToSave is false) drops them. False only when a Yes could not save: the edits stay, and the
+    // editor with them unless the close is forced (the node or the editor going whatever the answer),
+    // whose failed save says the edits are not saved.
     bool SettleEdits(bool forced);
     // A table the reader refused is copied byte for byte; the user hears once why it is not shown.
     void TellRefusal();

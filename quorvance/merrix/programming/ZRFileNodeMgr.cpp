@@ -4,6 +4,7 @@
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRNoSaveQuestion.h"
 #include "kitbase/ui/ZRStringEntry.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
@@ -28,8 +29,6 @@
 using namespace merrix;
 using namespace platform::ui::ids;
 using platform::core::IDOK;
-
-bool ZRFileNodeMgr::s_AskToSave = true;
 
 namespace {
 
@@ -154,6 +153,13 @@ bool ZRFileNodeMgr::IsWindowOpen() {
 bool ZRFileNodeMgr::DoSave() {
     ZREditFrame* editor = GetEditor();
     return !editor || editor->GetDocument()->DoFileSave();
+}
+
+bool ZRFileNodeMgr::SaveModifiedWindows() {
+    ZREditFrame* editor = GetEditor();
+    if (editor && !editor->GetDocument()->SaveModified())
+        return false;
+    return ZRNodeMgr::SaveModifiedWindows();
 }
 
 bool ZRFileNodeMgr::EditName(std::string& name) {

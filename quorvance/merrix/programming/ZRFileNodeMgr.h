@@ -26,6 +26,8 @@ public:
     bool CloseWindows() override;
     bool IsWindowOpen() override;
     bool DoSave() override;
+    // The editor's question about unsaved edits, the editor left open.
+    bool SaveModifiedWindows() override;
     // A source file's name gets ".c", a header's ".h" unless it has it; other files refuse.
     bool EditName(std::string& name) override;
     void OnUpdate(platform::core::Subject* subject, platform::core::Message* message) override;
@@ -45,22 +47,10 @@ public:
     void UpdateEditorTitle();
     ZREditFrame* GetEditor() const;
 
-    // While false, closing the node's windows does not ask (a delete is under way).
-    static bool s_AskToSave;
-
 protected:
     const platform::ui::CommandTable* Commands() const override;
     void DefaultAction() override;
 
 private:
     ZRFile* m_pFile;
-};
-
-// While it lives, closing file nodes' windows asks nothing (their files are being deleted).
-class ZRNoSaveQuestion {
-public:
-    ZRNoSaveQuestion() { ZRFileNodeMgr::s_AskToSave = false; }
-    ~ZRNoSaveQuestion() { ZRFileNodeMgr::s_AskToSave = true; }
-    ZRNoSaveQuestion(const ZRNoSaveQuestion&) = delete;
-    ZRNoSaveQuestion& operator=(const ZRNoSaveQuestion&) = delete;
 };

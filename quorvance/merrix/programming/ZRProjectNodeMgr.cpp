@@ -7,6 +7,7 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/KitbaseIds.h"
+#include "kitbase/ui/ZRNoSaveQuestion.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"

@@ -362,7 +362,7 @@ TEST_F(ZRMainFrameTest, TheSessionsEndAsksOnce) {
     for (int i = 0; i < 2; ++i) {
         ModalScript script;
         script.ExpectMessage("Save changes to Unsaved?", IDNO);
-        EXPECT_TRUE(Frame()->EndSession());
+        EXPECT_TRUE(Frame()->CommitSession());
     }
     {
         ModalScript script;
@@ -372,7 +372,7 @@ TEST_F(ZRMainFrameTest, TheSessionsEndAsksOnce) {
     {
         ModalScript script;
         script.ExpectMessage("Save changes to Unsaved?", IDNO);
-        EXPECT_TRUE(Frame()->EndSession());
+        EXPECT_TRUE(Frame()->CommitSession());
     }
     {
         ModalScript script;
@@ -423,7 +423,7 @@ TEST_P(SessionEndTest, TheAgreementHoldsOnlyForWhatTheUserAnswered) {
         ModalScript script;
         if (c.modifiedAtEnd)
             script.ExpectMessage("Save changes to Unsaved?", IDNO);
-        ASSERT_TRUE(Frame()->EndSession());
+        ASSERT_TRUE(Frame()->CommitSession());
     }
     UserActs(*Frame(), c.act);
     if (c.modifiedSince)
@@ -446,6 +446,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The key that answered the question is let go after it.
                     SessionEndCase{"TheAnswersKeyLetGo", true, QEvent::KeyRelease, false, false},
                     SessionEndCase{"CalledOffThenTyped", true, QEvent::KeyPress, true, true},
+                    // Worked on, the project left as it was: what the stamp cannot see.
+                    SessionEndCase{"CalledOffThenTypedNothingChanged", true, QEvent::KeyPress, false, true},
                     SessionEndCase{"CheckpointThenClicked", false, QEvent::MouseButtonPress, true, true},
                     // A change the user gave no input for (a drive's data, a program's work).
                     SessionEndCase{"CalledOffThenChangedUnasked", true, QEvent::None, true, true},

@@ -1,9 +1,11 @@
-// Windows of a Tarvik drive closed every way but their own Close: Window > Close All, and the drive
-// leaving the workspace. Each way stops what the window started, and nothing of a closed window is
-// left for a later window or for the drive's end to reach.
+// Windows of a Tarvik drive closed every way but their own Close: Window > Close All, the drive
+// leaving the workspace, and the session's end (whose questions close nothing). Each way stops what
+// the window started, and nothing of a closed window is left for a later window or for the drive's
+// end to reach.
 #include "TarvikLineFixture.h"
 #include "tests/support/family/DriveScan.h"
 
+#include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRIndexSelection.h"
@@ -33,6 +35,7 @@ namespace unit_DriveWindowsCloseTest {
 
 namespace {
 
+using platform::core::IDNO;
 using platform::core::IDOK;
 using platform::core::IDYES;
 using wiresim::Started;
@@ -225,6 +228,50 @@ TEST_F(DriveWindowsClose, ARescanAndLeavingTheProgramDisableTheDriveOfAnEnabledP
     EXPECT_EQ(line.Value(kNode, param::kEnableState), 0u);
     EXPECT_EQ(line.Value(kNode, kHostControlMode), 0u);
     EXPECT_TRUE(Frame()->ChildFrames().empty());
+}
+
+// The session manager's questions come before a log-out and at a mere checkpoint alike: they close
+// nothing, so the drive's windows stay and what they run goes on. Only the Quit of a session's end
+// closes them, as leaving the program does, without asking again.
+TEST_F(DriveWindowsClose, TheSessionsQuestionsCloseNothingAndItsQuitDisablesTheDrive) {
+    Started<TarvikDriveSim> line(std::set<uint8_t>{kNode});
+    ZRDriveNodeMgr* node = ScanDrive(line);
+    ASSERT_NE(node, nullptr);
+    line.SetValue(kNode, param::kInputFunctionStates, 0, kEnableInput);
+    App().NewDatabase();
+    App().GetProjectStorage()->SetModified(true);
+    node->ShowProperties();
+    ASSERT_NE(node->GetPropsView(), nullptr);
+    node->DoCommand(ID_VELOCITY_PANEL);
+    ASSERT_TRUE(Open(*node, ZRDriveNodeMgr::kModeVelocityPanel));
+    node->DoCommand(ID_PANEL_ENABLE_DRIVE);
+    ASSERT_EQ(line.Value(kNode, param::kEnableState), 1u);
+    const size_t windows = Frame()->ChildFrames().size();
+    {
+        ModalScript script;
+        script.ExpectMessage("Save changes to Unsaved?", IDNO);
+        ASSERT_TRUE(Frame()->CommitSession());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frame()->ChildFrames().size(), windows);
+    EXPECT_NE(node->GetPropsView(), nullptr);
+    EXPECT_TRUE(Open(*node, ZRDriveNodeMgr::kModeVelocityPanel));
+    EXPECT_EQ(line.Value(kNode, param::kEnableState), 1u);
+    EXPECT_EQ(line.Value(kNode, kHostControlMode), 1u);
+    EXPECT_TRUE(App().IsDatabaseOpen());
+    EXPECT_TRUE(App().GetProjectStorage()->IsModified());
+    EXPECT_TRUE(Frame()->isVisible());
+
+    {
+        ModalScript script;
+        script.ExpectMessage(kDisabledNotice, IDOK);
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+    EXPECT_EQ(line.Value(kNode, param::kEnableState), 0u);
+    EXPECT_EQ(line.Value(kNode, kHostControlMode), 0u);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+    EXPECT_FALSE(Frame()->isVisible());
 }
 
 } // namespace unit_DriveWindowsCloseTest

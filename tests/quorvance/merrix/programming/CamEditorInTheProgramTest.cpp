@@ -449,6 +449,8 @@ TEST_F(CamEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
              Frame()->winId();
              return Frame()->windowHandle()->close();
          }},
+        // It closes nothing, but the user keeps the session.
+        {"the session manager's questions", [&] { return Frame()->CommitSession(); }},
     };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
@@ -476,6 +478,35 @@ TEST_F(CamEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoad) {
     EXPECT_FALSE(node->IsWindowOpen());
     EXPECT_FALSE(file->IsModified());
     EXPECT_EQ(file->GetPosition(1), 0.0);
+}
+
+// The session manager's questions, before a log-out or at a mere checkpoint: No keeps the editor
+// open with its edits; the Quit of the session's end then closes it without asking again, and the
+// edits go unsaved.
+TEST_F(CamEditorInTheProgram, TheSessionsQuestionsLeaveTheEditorOpenAndItsQuitAsksNoMore) {
+    ASSERT_NO_FATAL_FAILURE(StartFrame(true, true));
+    EditedTable edited;
+    ASSERT_NO_FATAL_FAILURE(OpenEditedTable(edited));
+    ZRCamFileNodeMgr* node = edited.node;
+    ZRCamFile* file = node->GetCamFile();
+    {
+        ModalScript script;
+        script.ExpectMessage("Do you want to save your changes to cam table: Table.cam?", IDNO);
+        script.ExpectMessage("Save changes to Unsaved?", IDNO);
+        ASSERT_TRUE(Frame()->CommitSession());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(node->IsWindowOpen());
+    EXPECT_TRUE(file->IsModified());
+    EXPECT_EQ(edited.view->GetTableView()->Value(2, ZRCamTableView::kPositionCol), "555");
+    {
+        ModalScript script;
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+    EXPECT_FALSE(node->IsWindowOpen());
+    EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_EQ(Stored(*file), edited.saved);
 }
 
 // Deleting the off-line drive forces its windows closed: the editor of a table that cannot be

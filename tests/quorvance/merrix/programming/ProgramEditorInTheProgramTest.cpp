@@ -278,6 +278,8 @@ TEST_F(ProgramEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoa
          }},
         {"closing the project", [&] { return App().CloseDatabase(); }},
         {"leaving the program", [&] { return Frame()->close(); }},
+        // It closes nothing, but the user keeps the session.
+        {"the session manager's questions", [&] { return Frame()->CommitSession(); }},
     };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
@@ -304,6 +306,47 @@ TEST_F(ProgramEditorInTheProgram, AFailedSaveKeepsTheEditorAndItsEditsOnEveryRoa
     }
     EXPECT_EQ(fileNode->GetEditor(), nullptr);
     EXPECT_EQ(source->GetContents(), stored);
+}
+
+// The session manager's questions, before a log-out or at a mere checkpoint: the editor stays open,
+// saved after Yes, its edits kept after No; the Quit of the session's end then closes it without
+// asking again, the edits answered No not saved.
+TEST_F(ProgramEditorInTheProgram, TheSessionsQuestionsLeaveTheEditorOpenAndItsQuitAsksNoMore) {
+    InsertedSource inserted;
+    ZREditFrame* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenInsertedSource(inserted, editor));
+    ZRFile* source = inserted.source;
+    const auto contents = [&] {
+        return std::string(source->GetContents().begin(), source->GetContents().end());
+    };
+    for (int answer : {platform::core::IDYES, platform::core::IDNO}) {
+        SCOPED_TRACE(answer);
+        editor->GetView()->setCursorPosition(0, 0);
+        editor->GetView()->InsertAtCaret(answer == platform::core::IDYES ? "/* saved */\n" : "/* kept */\n");
+        const std::string edited = editor->GetView()->Text();
+        const std::string before = contents();
+        {
+            ModalScript script;
+            script.ExpectMessage("Save changes to Unsaved/Project/Source.c?", answer);
+            script.ExpectMessage("Save changes to Unsaved?", platform::core::IDNO);
+            ASSERT_TRUE(Frame()->CommitSession());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(inserted.node->GetEditor(), editor);
+        EXPECT_EQ(editor->GetView()->Text(), edited);
+        EXPECT_EQ(editor->GetDocument()->IsModified(), answer == platform::core::IDNO);
+        EXPECT_EQ(contents(), answer == platform::core::IDYES ? edited : before);
+    }
+    const std::string saved = contents();
+    {
+        ModalScript script;
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(inserted.node->GetEditor(), nullptr);
+    EXPECT_FALSE(Frame()->isVisible());
+    EXPECT_EQ(contents(), saved);
 }
 
 // A failed build's message in the Output window opens the source in the editor at its line.
