@@ -53,46 +53,28 @@ protected:
     CommandLink* link() {
         return zelna() ? static_cast<CommandLink*>(ZelnaComm::Instance()) : FenwaComm::Instance();
     }
-    // The exchanges with the command error as a plain number (0 for none).
-    int Ack(short node, std::string_view command) {
+    // The exchange on the family's link, with the command error as a plain number (0 for none).
+    template <typename Exchange> int OnLink(Exchange exchange) {
         if (zelna()) {
             auto e = ZelnaComm::NoError;
-            ZelnaComm::Instance()->SendAndGetAck(node, command, e);
+            exchange(*ZelnaComm::Instance(), e);
             return e;
         }
         auto e = FenwaComm::NoError;
-        FenwaComm::Instance()->SendAndGetAck(node, command, e);
+        exchange(*FenwaComm::Instance(), e);
         return e;
+    }
+    int Ack(short node, std::string_view command) {
+        return OnLink([&](auto& link, auto& e) { link.SendAndGetAck(node, command, e); });
     }
     int Stop(short node, std::string_view command) {
-        if (zelna()) {
-            auto e = ZelnaComm::NoError;
-            ZelnaComm::Instance()->SendStopAndGetAck(node, command, e);
-            return e;
-        }
-        auto e = FenwaComm::NoError;
-        FenwaComm::Instance()->SendStopAndGetAck(node, command, e);
-        return e;
+        return OnLink([&](auto& link, auto& e) { link.SendStopAndGetAck(node, command, e); });
     }
     int Response(short node, std::string_view command, std::string& reply) {
-        if (zelna()) {
-            auto e = ZelnaComm::NoError;
-            ZelnaComm::Instance()->SendAndGetResponse(node, command, reply, e);
-            return e;
-        }
-        auto e = FenwaComm::NoError;
-        FenwaComm::Instance()->SendAndGetResponse(node, command, reply, e);
-        return e;
+        return OnLink([&](auto& link, auto& e) { link.SendAndGetResponse(node, command, reply, e); });
     }
     int UntilTok(short node, std::string_view command, std::string_view data) {
-        if (zelna()) {
-            auto e = ZelnaComm::NoError;
-            ZelnaComm::Instance()->SendUntilTOK(node, command, data, e);
-            return e;
-        }
-        auto e = FenwaComm::NoError;
-        FenwaComm::Instance()->SendUntilTOK(node, command, data, e);
-        return e;
+        return OnLink([&](auto& link, auto& e) { link.SendUntilTOK(node, command, data, e); });
     }
     void MakeActive() {
         link()->RefreshNode(1);
