@@ -165,7 +165,8 @@ private:
     // Removes a closed file whose write was given up; tells the user when the drive keeps it.
     void RemovePartialFile(const std::string& path);
     // A partial file the drive still holds: the drive could not be reached, or it refused the step
-    // named ("close", "delete") for the reason given.
+    // named ("close", "delete") for the reason given. A load's side file is taken away by the next
+    // load into its folder, which the notice says instead of asking the user to.
     static void TellPartialFileLeft(const std::string& path, const char* refused = nullptr,
                                     const std::string& reason = {});
     bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,

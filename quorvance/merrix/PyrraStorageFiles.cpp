@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRProgress.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "quorvance/merrix/MerrixFileLoad.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraReply.h"
 
@@ -412,8 +413,13 @@ void PyrraStorage::TellPartialFileLeft(const std::string& path, const char* refu
                                        const std::string& reason) {
     // The user must know what the drive keeps: a truncated program would run.
     if (!refused) {
+        const size_t slash = path.rfind('/');
+        const bool side = path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
+                                       MerrixFileLoad::kSideName) == 0;
         platform::core::UnaskedMessageBox(platform::core::Format(
-            "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
+            side ? "Write File:  %s was left part-written in the drive. The next load into its folder "
+                   "removes it."
+                 : "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
             path.c_str()));
         return;
     }

@@ -443,7 +443,8 @@ TEST_F(MerrixFileSystemTest, AChunkSentAgainForALateAcknowledgementIsWrittenOnce
     EXPECT_EQ(sim.OpenHandles(kNode), 0);
 }
 
-// The part the drive took cannot be removed: the user is told.
+// The part the drive took cannot be removed: the user is told, and asked to delete it unless it is
+// a load's side file, which the next load into its folder takes away.
 TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
     sim.AddDirectory(kNode, "Programs.dir");
     const struct {
@@ -451,6 +452,7 @@ TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
         const char* told;
     } cases[] = {
         {"Programs.dir/A.out", "Delete it once the drive is back."},
+        {"Programs.dir/~LOADING.TMP", "The next load into its folder removes it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
