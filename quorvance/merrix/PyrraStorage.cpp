@@ -108,15 +108,26 @@ std::string PyrraStorage::GetErrorText(int32_t code) {
 }
 
 bool PyrraStorage::Transact(const Bytes& request, Bytes& reply) {
+    Tries tries;
+    Fate fate = Send(request, reply, tries);
+    while (fate == Fate::Unsure)
+        fate = Send(request, reply, tries);
+    return fate == Fate::Answered;
+}
+
+PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries& tries) {
     if (IsBroken())
-        return false;
+        return Fate::Lost;
     // Refused before anything is built for the link: the data count is one byte.
     if (request.size() > kMaxRequest)
         throw ZRError(0, kMalformed);
-    ZREye::Instance()->Increment();
-    ZRProgress::Instance()->Increment(1.0);
-    int invalid = 0;
-    for (int send = 1; send <= kSends; ++send) {
+    // A request is one step, however often it is sent.
+    if (tries.sends == 0) {
+        ZREye::Instance()->Increment();
+        ZRProgress::Instance()->Increment(1.0);
+    }
+    while (tries.sends < kSends) {
+        const int send = ++tries.sends;
         unsigned char buffer[HalvoMaster::kMaxMessage];
         unsigned short length = 0;
         unsigned short status = 0;
@@ -127,18 +138,18 @@ bool PyrraStorage::Transact(const Bytes& request, Bytes& reply) {
             const int code = e.GetError();
             const bool retryable = code == ZRCommError::NodeInactive || code == ZRCommError::NoResponse;
             if (retryable && send < kSends && AskRetry())
-                continue;
+                return Fate::Unsure;
             OnCommError(code);
-            return false;
+            return Fate::Lost;
         }
         if (length > 0 && (buffer[0] == kSuccess || buffer[0] == kFailure)) {
             reply.assign(buffer, buffer + length);
-            return true;
+            return Fate::Answered;
         }
-        if (++invalid == kSends)
+        if (++tries.invalid == kSends)
             throw ZRError(0, kInvalidReplies);
     }
-    return false;
+    return Fate::Lost;
 }
 
 bool PyrraStorage::AskRetry() {
@@ -172,13 +183,17 @@ bool PyrraStorage::Request(const Bytes& request, Bytes& result, const char* pref
     Bytes reply;
     if (!Transact(request, reply))
         return false;
+    TakeResult(reply, result, prefix);
+    return true;
+}
+
+void PyrraStorage::TakeResult(const Bytes& reply, Bytes& result, const char* prefix) {
     PyrraReply in(reply);
     if (in.Byte() == kFailure) {
         const std::string text = GetErrorText(in.Long());
         throw ZRError(0, prefix ? platform::core::Format(prefix, text.c_str()) : text);
     }
     result.assign(reply.begin() + 1, reply.end());
-    return true;
 }
 
 bool PyrraStorage::GetAttribute(int32_t cls, int32_t instance, int32_t attribute, Bytes& result) {

@@ -105,7 +105,8 @@ public:
     static std::string ToDrivePath(const std::string& path);
 
     // One request out, its valid reply (status byte first) back; false when the link is lost or the
-    // storage is broken. Three invalid replies raise ZRError.
+    // storage is broken. Three invalid replies raise ZRError. After the user's Retry the request is
+    // sent again as it is.
     bool Transact(const Bytes& request, Bytes& reply);
     // The user's chance when the drive stopped answering; true when the drive is back.
     bool AskRetry();
@@ -119,9 +120,21 @@ private:
     // change of the file system) ends what the read pass kept; one that only reads (an attribute, a
     // lookup, a listing, a file read, the free space) leaves it.
     enum class Effect { Changes, Reads };
+    // How one sending of a request fared: answered, lost for good, or unsure: the user chose Retry
+    // and the drive is back, but it may have carried the request out before its answer was lost.
+    enum class Fate { Answered, Lost, Unsure };
+    // The sends of one request so far; a request sent again after a Retry goes on counting.
+    struct Tries {
+        int sends = 0;
+        int invalid = 0;
+    };
+    // Transact up to the user's Retry: Unsure then, and the caller decides whether to send again.
+    Fate Send(const Bytes& request, Bytes& reply, Tries& tries);
     // A request [class, service, instance, data...] whose reply status is success; the result
     // (reply less its status byte) goes to result. A failure reply raises prefix + the drive's text.
     bool Request(const Bytes& request, Bytes& result, const char* prefix, Effect effect = Effect::Changes);
+    // The result of a valid reply; a failure reply raises prefix + the drive's text.
+    static void TakeResult(const Bytes& reply, Bytes& result, const char* prefix);
     bool GetAttribute(int32_t cls, int32_t instance, int32_t attribute, Bytes& result);
     bool SetAttribute(int32_t cls, int32_t instance, int32_t attribute, const Bytes& value);
     // A find-first record; false when the link was lost.
@@ -134,14 +147,26 @@ private:
     // the progress, the read, the count for the clipboard) costs one lookup. False when the link was
     // lost.
     bool LookUp(const std::string& path, FindRecord& record, const char* prefix);
-    bool FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
-                     Effect effect = Effect::Changes);
+    // A request [class, service, 0, data...] sent through Send: Unsure hands it back to the caller,
+    // who finds out what the drive did. A failure reply raises prefix + the drive's text.
+    Fate RequestOnce(int32_t cls, uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
+                     Tries& tries, Effect effect = Effect::Changes);
+    // Opens the file for reading ("r") or afresh for writing ("w"); false when the link is lost.
+    // retried tells of a Retry on the way.
+    bool OpenFile(const std::string& path, const char* mode, uint32_t& handle, bool& retried);
+    // Closes a file handle; false when the link is lost. A close sent again after a Retry that the
+    // drive refuses was carried out the first time: the handle is closed all the same.
+    bool CloseFile(uint32_t handle, const char* prefix, Effect effect, bool& retried);
+    // What the drive holds of a file: its size, none when there is no such file. Lost when the link
+    // is lost.
+    Fate HeldSize(const std::string& path, std::optional<uint32_t>& size);
     // Closes and removes a file whose write failed; tells the user when the drive keeps it.
     void DropPartialFile(uint32_t handle, const std::string& path);
     // Removes a closed file whose write was given up; tells the user when the drive keeps it.
     void RemovePartialFile(const std::string& path);
     // A partial file the drive still holds: the drive could not be reached, or it refused the step
-    // named ("close", "delete") for the reason given.
+    // named ("close", "delete") for the reason given. A load's side file is taken away by the next
+    // load into its folder, which the notice says instead of asking the user to.
     static void TellPartialFileLeft(const std::string& path, const char* refused = nullptr,
                                     const std::string& reason = {});
     bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,

@@ -6,11 +6,13 @@
 #include "kitbase/model/ZRProgress.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "quorvance/merrix/MerrixFileLoad.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraReply.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,10 @@ bool Cancelled() {
     return ZRProgress::Instance()->IsCancelled();
 }
 
+// Starts of one file's write: a drive found holding other than was sent gets the file afresh once.
+constexpr int kStarts = 2;
+constexpr const char* kNotKept = "Write File:  The drive did not keep the file as it was sent.";
+
 } // namespace
 
 struct PyrraStorage::FindRecord {
@@ -61,13 +67,6 @@ struct PyrraStorage::FindRecord {
 
 std::string PyrraStorage::ToDrivePath(const std::string& path) {
     return "/" + path;
-}
-
-bool PyrraStorage::FileRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
-                               Effect effect) {
-    Bytes request{static_cast<uint8_t>(merrix::kFileType), service, 0};
-    request.insert(request.end(), data.begin(), data.end());
-    return Request(request, result, prefix, effect);
 }
 
 bool PyrraStorage::FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
@@ -234,6 +233,77 @@ bool PyrraStorage::Format() {
     return FileSystemRequest(merrix::fsservice::kFormat, {}, result, "Format:  %s");
 }
 
+PyrraStorage::Fate PyrraStorage::RequestOnce(int32_t cls, uint8_t service, const Bytes& data, Bytes& result,
+                                             const char* prefix, Tries& tries, Effect effect) {
+    if (effect == Effect::Changes)
+        DropPassCopies();
+    Bytes request{static_cast<uint8_t>(cls), service, 0};
+    request.insert(request.end(), data.begin(), data.end());
+    Bytes reply;
+    const Fate fate = Send(request, reply, tries);
+    if (fate == Fate::Answered)
+        TakeResult(reply, result, prefix);
+    return fate;
+}
+
+bool PyrraStorage::OpenFile(const std::string& path, const char* mode, uint32_t& handle, bool& retried) {
+    Bytes data = PathData(path);
+    PyrraReply::PutText(data, mode);
+    // Reading leaves the file as it was: what the pass found out about it still holds.
+    const Effect effect = mode[0] == 'r' ? Effect::Reads : Effect::Changes;
+    Tries tries;
+    Bytes result;
+    // Opened again after a Retry, the file starts afresh all the same. A handle whose answer was
+    // lost cannot be named to close it; nothing goes through it.
+    const auto open = [&] {
+        return RequestOnce(merrix::kFileType, merrix::fileservice::kOpen, data, result, "Open File:  %s",
+                           tries, effect);
+    };
+    Fate fate = open();
+    while (fate == Fate::Unsure) {
+        retried = true;
+        fate = open();
+    }
+    if (fate != Fate::Answered)
+        return false;
+    handle = static_cast<uint32_t>(PyrraReply(result).Long());
+    return true;
+}
+
+bool PyrraStorage::CloseFile(uint32_t handle, const char* prefix, Effect effect, bool& retried) {
+    Tries tries;
+    bool again = false;
+    Bytes result;
+    for (;;) {
+        Fate fate = Fate::Lost;
+        try {
+            fate = RequestOnce(merrix::kFileType, merrix::fileservice::kClose, Handle(handle), result, prefix,
+                               tries, effect);
+        } catch (const ZRError&) {
+            // The first close went through and only its answer was lost: the drive knows the
+            // handle no more. Whether the file is whole is for its size to say.
+            if (again)
+                return true;
+            throw;
+        }
+        if (fate != Fate::Unsure)
+            return fate == Fate::Answered;
+        retried = again = true;
+    }
+}
+
+PyrraStorage::Fate PyrraStorage::HeldSize(const std::string& path, std::optional<uint32_t>& size) {
+    // Looked up afresh: the write changed the file since any lookup a pass kept.
+    DropPassCopies();
+    FindRecord found;
+    if (!LookUp(path, found, "Get File Size:  %s"))
+        return Fate::Lost;
+    size.reset();
+    if (!found.name.empty() && found.handle != 0 && !found.IsDirectory())
+        size = found.size;
+    return Fate::Answered;
+}
+
 bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
     if (IsBroken())
         return false;
@@ -246,22 +316,33 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
     }
     if (Cancelled())
         return false;
-    Bytes data = PathData(path);
-    PyrraReply::PutText(data, "r");
-    Bytes result;
-    // Reading leaves the file as it was: what the pass found out about it still holds.
-    if (!FileRequest(merrix::fileservice::kOpen, data, result, "Open File:  %s", Effect::Reads))
+    bool retried = false;
+    uint32_t handle = 0;
+    if (!OpenFile(path, "r", handle, retried))
         return false;
-    const uint32_t handle = static_cast<uint32_t>(PyrraReply(result).Long());
 
     Bytes read;
     read.reserve(kChunk);
     bool cancelled = false;
+    Tries tries;
+    Bytes result;
     for (;;) {
         Bytes ask = Handle(handle);
         ask.push_back(static_cast<uint8_t>(kChunk));
-        if (!FileRequest(merrix::fileservice::kRead, ask, result, "Read File:  %s", Effect::Reads))
+        const Fate fate = RequestOnce(merrix::kFileType, merrix::fileservice::kRead, ask, result,
+                                      "Read File:  %s", tries, Effect::Reads);
+        if (fate == Fate::Lost)
             return false;
+        if (fate == Fate::Unsure) {
+            // The drive may have moved on past the chunk whose answer was lost, and there is no
+            // going back on a handle: the file is read again from its start.
+            if (!CloseFile(handle, "Close File:  %s", Effect::Reads, retried) ||
+                !OpenFile(path, "r", handle, retried))
+                return false;
+            read.clear();
+            continue;
+        }
+        tries = Tries{};
         PyrraReply in(result);
         const size_t count = in.Byte();
         if (count > kChunk || count > in.Left())
@@ -276,7 +357,7 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
             break;
         }
     }
-    if (!FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s", Effect::Reads))
+    if (!CloseFile(handle, "Close File:  %s", Effect::Reads, retried))
         return false;
     // Part of a file is not the file.
     if (cancelled)
@@ -287,8 +368,8 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
 
 void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
     try {
-        Bytes result;
-        FileRequest(merrix::fileservice::kClose, Handle(handle), result, nullptr);
+        bool retried = false;
+        CloseFile(handle, nullptr, Effect::Changes, retried);
     } catch (const ZRError& refusal) {
         // The write's own error is the one to report; a file the drive would not close stays.
         TellPartialFileLeft(path, "close", refusal.GetMessage());
@@ -298,11 +379,29 @@ void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
 }
 
 void PyrraStorage::RemovePartialFile(const std::string& path) {
+    Tries tries;
+    bool again = false;
     try {
         Bytes result;
-        if (FileSystemRequest(merrix::fsservice::kDeleteFile, PathData(path), result, nullptr))
+        const auto remove = [&] {
+            return RequestOnce(merrix::kFileSystemClass, merrix::fsservice::kDeleteFile, PathData(path),
+                               result, nullptr, tries);
+        };
+        Fate fate = remove();
+        while (fate == Fate::Unsure) {
+            again = true;
+            fate = remove();
+        }
+        if (fate == Fate::Answered)
             return;
     } catch (const ZRError& refusal) {
+        // A delete sent again after a Retry is refused when the first one went through.
+        std::optional<uint32_t> held;
+        try {
+            if (again && HeldSize(path, held) == Fate::Answered && !held)
+                return;
+        } catch (const ZRError&) {
+        }
         // The write's own error, or its cancel, is the one to report.
         TellPartialFileLeft(path, "delete", refusal.GetMessage());
         return;
@@ -314,8 +413,13 @@ void PyrraStorage::TellPartialFileLeft(const std::string& path, const char* refu
                                        const std::string& reason) {
     // The user must know what the drive keeps: a truncated program would run.
     if (!refused) {
+        const size_t slash = path.rfind('/');
+        const bool side = path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
+                                       MerrixFileLoad::kSideName) == 0;
         platform::core::UnaskedMessageBox(platform::core::Format(
-            "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
+            side ? "Write File:  %s was left part-written in the drive. The next load into its folder "
+                   "removes it."
+                 : "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
             path.c_str()));
         return;
     }
@@ -331,43 +435,100 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
     CheckPath(path, kMaxPath, "Write File:  File name too long");
     if (Cancelled())
         return false;
-    Bytes data = PathData(path);
-    PyrraReply::PutText(data, "w");
-    Bytes result;
-    if (!FileRequest(merrix::fileservice::kOpen, data, result, "Open File:  %s"))
-        return false;
-    const uint32_t handle = static_cast<uint32_t>(PyrraReply(result).Long());
-
-    bool cancelled = false;
-    size_t sent = 0;
-    do {
-        const size_t count = std::min(kChunk, contents.size() - sent);
-        Bytes chunk = Handle(handle);
-        chunk.push_back(static_cast<uint8_t>(count));
-        chunk.insert(chunk.end(), contents.begin() + static_cast<std::ptrdiff_t>(sent),
-                     contents.begin() + static_cast<std::ptrdiff_t>(sent + count));
-        // A refused chunk leaves no truncated file behind (a truncated program would run).
-        bool written = false;
-        try {
-            written = FileRequest(merrix::fileservice::kWrite, chunk, result, "Write File:  %s");
-        } catch (const ZRError&) {
-            DropPartialFile(handle, path);
-            throw;
-        }
-        if (!written) {
-            DropPartialFile(handle, path);
+    // A request whose answer went with a lost link may have been carried out: after the user's
+    // Retry nothing is sent again on trust (a chunk would be written twice). What the drive holds of
+    // the file says where the write goes on, and whether the file is whole at the end.
+    bool retried = false;
+    for (int start = 1;; ++start) {
+        uint32_t handle = 0;
+        if (!OpenFile(path, "w", handle, retried))
             return false;
+        size_t sent = 0; // bytes the drive holds
+        bool cancelled = false;
+        bool afresh = false; // the drive holds more than was sent
+        Tries tries;         // of the chunk at sent
+        Bytes result;
+        do {
+            const size_t count = std::min(kChunk, contents.size() - sent);
+            Bytes chunk = Handle(handle);
+            chunk.push_back(static_cast<uint8_t>(count));
+            chunk.insert(chunk.end(), contents.begin() + static_cast<std::ptrdiff_t>(sent),
+                         contents.begin() + static_cast<std::ptrdiff_t>(sent + count));
+            std::optional<uint32_t> held;
+            Fate fate = Fate::Lost;
+            try {
+                fate = RequestOnce(merrix::kFileType, merrix::fileservice::kWrite, chunk, result,
+                                   "Write File:  %s", tries);
+                if (fate == Fate::Unsure) {
+                    retried = true;
+                    if (HeldSize(path, held) == Fate::Lost)
+                        fate = Fate::Lost;
+                }
+            } catch (const ZRError&) {
+                // A refused chunk leaves no truncated file behind (a truncated program would run).
+                DropPartialFile(handle, path);
+                throw;
+            }
+            if (fate == Fate::Lost) {
+                DropPartialFile(handle, path);
+                return false;
+            }
+            if (fate == Fate::Unsure) {
+                if (!held || *held > sent + count) {
+                    afresh = true;
+                    break;
+                }
+                if (*held < sent + count) {
+                    // Goes on from what the drive holds.
+                    sent = *held;
+                    continue;
+                }
+            }
+            sent += count;
+            tries = Tries{};
+            if (sent < contents.size() && Cancelled())
+                cancelled = true;
+        } while (sent < contents.size() && !cancelled);
+
+        if (afresh) {
+            try {
+                if (!CloseFile(handle, "Close File:  %s", Effect::Changes, retried)) {
+                    RemovePartialFile(path);
+                    return false;
+                }
+            } catch (const ZRError&) {
+                // Opened again, the file starts afresh all the same.
+            }
+        } else {
+            if (!CloseFile(handle, "Close File:  %s", Effect::Changes, retried))
+                return false;
+            if (cancelled) {
+                // The drive keeps no part of a file as if it were the file (a truncated program would run).
+                RemovePartialFile(path);
+                return false;
+            }
+            if (!retried)
+                return true;
+            std::optional<uint32_t> held;
+            Fate fate = Fate::Lost;
+            try {
+                fate = HeldSize(path, held);
+            } catch (const ZRError&) {
+                RemovePartialFile(path);
+                throw;
+            }
+            if (fate == Fate::Lost) {
+                // Whether the file is whole cannot be known.
+                RemovePartialFile(path);
+                return false;
+            }
+            if (held && *held == contents.size())
+                return true;
         }
-        sent += count;
-        if (sent < contents.size() && Cancelled())
-            cancelled = true;
-    } while (sent < contents.size() && !cancelled);
-    if (!FileRequest(merrix::fileservice::kClose, Handle(handle), result, "Close File:  %s"))
-        return false;
-    if (cancelled) {
-        // The drive keeps no part of a file as if it were the file (a truncated program would run).
-        RemovePartialFile(path);
-        return false;
+        // The drive holds other than the file: written afresh, once.
+        if (start == kStarts) {
+            RemovePartialFile(path);
+            throw ZRError(0, kNotKept);
+        }
     }
-    return true;
 }

@@ -353,6 +353,8 @@ const char kMerrixHelp[] =
     "  merrix-fail CODE [TIMES]                        refuse the next requests with a drive error code\n"
     "  merrix-pull [CHUNKS] | merrix-plug              pull the cable (after CHUNKS more file chunks),\n"
     "                                                  put it back\n"
+    "  merrix-lose [CHUNKS]                            the drive writes the file chunk after CHUNKS more,\n"
+    "                                                  then the cable is pulled before its answer\n"
     "  merrix-boot NODE [BOOTVERSION]                  only the boot code runs (boot version 8: series 2)\n"
     "  merrix-run NODE                                 the main firmware runs again\n"
     "  merrix-firmware NODE VERSION                    the main firmware's version (0x010A00 is 1.10)\n"
@@ -422,6 +424,9 @@ bool RunMerrixCommand(wiresim::MerrixDriveSim& sim, const std::string& line) {
             sim.PullCable();
         else
             sim.PullCableAfterChunks(static_cast<int>(n[0]));
+    } else if (command == "lose" && args.size() <= 1 && numbers == args.size()) {
+        sim.PullCableBeforeReplyTo(static_cast<uint8_t>(merrix::kFileType), merrix::fileservice::kWrite,
+                                   args.empty() ? 0 : static_cast<int>(n[0]));
     } else if (command == "plug" && args.empty()) {
         sim.PlugCable();
     } else if (command == "boot" && (args.size() == 1 || args.size() == 2) && numbers == args.size()) {

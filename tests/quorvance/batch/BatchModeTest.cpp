@@ -224,7 +224,12 @@ TEST_F(BatchModes, ALoadCutMidWayLeavesNothingUnderTheNameAndTheNextRunLoadsItWh
         sim.PullCableAfterChunks(3);
         Outcome run = Run({c.mode, Port(sim), c.name});
         EXPECT_EQ(run.code, 1);
-        EXPECT_NE(run.log, "");
+        // The side file left behind is the next run's to remove, not the user's.
+        EXPECT_NE(
+            run.log.find("~LOADING.TMP was left part-written in the drive. The next load into its folder "
+                         "removes it."),
+            std::string::npos)
+            << run.log;
         sim.PlugCable();
         // The old file stands whole, or nothing at all.
         EXPECT_EQ(sim.File(kMerrixNode, c.path), c.before ? std::optional<Bytes>(*c.before) : std::nullopt);

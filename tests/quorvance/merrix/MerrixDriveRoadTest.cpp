@@ -639,16 +639,25 @@ TEST_F(MerrixDrivers, ARefusedAddLeavesNothingAndACutLinkGoesOnAfterRetry) {
         EXPECT_TRUE(Programs().empty());
         ExpectNoSideFile();
     }
-    {
-        merrix.PullCableAfterChunks(3);
+    // The cable goes before the drive took the fourth chunk, or after it wrote it and before its
+    // answer came back: after Retry the drive holds each chunk once.
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the chunk taken" : "the chunk not taken");
+        if (taken)
+            merrix.PullCableBeforeReplyTo(static_cast<uint8_t>(merrix::kFileType),
+                                          merrix::fileservice::kWrite, 3);
+        else
+            merrix.PullCableAfterChunks(3);
         const auto inside = [&](ModalScript& script) {
-            script.ExpectFile(platform::core::ModalKind::OpenFile, path)
-                .Expect(platform::core::ModalKind::MessageBox,
-                        "Communications have been lost with the drive, Retry?",
-                        [&](platform::core::ModalRequest&) {
-                            merrix.PlugCable();
-                            return platform::core::IDRETRY;
-                        });
+            script.ExpectFile(platform::core::ModalKind::OpenFile, path);
+            if (taken)
+                script.ExpectMessage("Overwrite existing file?", IDYES);
+            script.Expect(platform::core::ModalKind::MessageBox,
+                          "Communications have been lost with the drive, Retry?",
+                          [&](platform::core::ModalRequest&) {
+                              merrix.PlugCable();
+                              return platform::core::IDRETRY;
+                          });
         };
         EXPECT_EQ(Play(inside, add), Strings{"DRV.EXE"});
         EXPECT_EQ(merrix.File(kMerrixNode, kPath), bytes);

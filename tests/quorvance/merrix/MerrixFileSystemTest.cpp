@@ -4,8 +4,11 @@
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraReply.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/wire/MerrixSimPlay.h"
 
+#include <atomic>
 #include <numeric>
+#include <optional>
 
 namespace unit_MerrixFileSystemTest {
 
@@ -15,6 +18,9 @@ using namespace pyrratest;
 using namespace merrix;
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
+using platform::core::IDRETRY;
+
+constexpr const char* kLostQuestion = "Communications have been lost with the drive, Retry?";
 
 constexpr uint8_t kFile = static_cast<uint8_t>(kFileType);
 constexpr uint8_t kFs = static_cast<uint8_t>(kFileSystemClass);
@@ -42,8 +48,58 @@ private:
     int m_Steps;
 };
 
+// A drive whose directory shows a file's size only once the file is closed (while one is open for
+// writing, a find of it answers 0), or that always answers 0.
+class SizeOnClose : public wiresim::MerrixSimPlay {
+public:
+    enum Mode { kTrue, kWhileOpen, kAlways };
+    std::optional<Bytes> Take(uint8_t, wiresim::MerrixSimValues& drive, const Bytes& request) override {
+        constexpr uint32_t kFind = 0x7777;
+        if (request.size() < 3)
+            return std::nullopt;
+        if (request[0] == kFile && request[1] == fileservice::kOpen)
+            m_Open = true;
+        if (request[0] == kFile && request[1] == fileservice::kClose)
+            m_Open = false;
+        if (request[0] != kFs || mode == kTrue || (mode == kWhileOpen && !m_Open))
+            return std::nullopt;
+        if (request[1] == fsservice::kFindClose && request.size() == 7 &&
+            PyrraReply(Bytes(request.begin() + 3, request.end())).Long() == int32_t{kFind})
+            return wiresim::MerrixSimSuccess();
+        if (request[1] != fsservice::kFindFirst)
+            return std::nullopt;
+        const std::string path(reinterpret_cast<const char*>(request.data()) + 4);
+        if (!drive.File(path))
+            return std::nullopt;
+        Bytes record = Text(path.substr(path.rfind('/') + 1));
+        record.push_back(0); // a file
+        PyrraReply::PutLong(record, 0);
+        PyrraReply::PutLong(record, kFind);
+        return wiresim::MerrixSimSuccess(record);
+    }
+    std::atomic<Mode> mode{kTrue};
+
+private:
+    bool m_Open = false;
+};
+
 class MerrixFileSystemTest : public PyrraLine {
 protected:
+    // Answers the question about the lost link with Retry, the cable back in.
+    void RetryWithTheCableBack(ModalScript& modals) {
+        modals.Expect(platform::core::ModalKind::MessageBox, kLostQuestion,
+                      [this](platform::core::ModalRequest&) {
+                          sim.PlugCable();
+                          return IDRETRY;
+                      });
+    }
+    // The write requests of the chunks sent since the last call.
+    size_t ChunksSent() {
+        size_t chunks = 0;
+        for (const Bytes& r : Sent())
+            chunks += r[0] == kFile && r[1] == fileservice::kWrite;
+        return chunks;
+    }
     // The services of the requests sent since the last call, as (class, service, data size).
     std::vector<std::tuple<uint8_t, uint8_t, size_t>> Services() {
         std::vector<std::tuple<uint8_t, uint8_t, size_t>> out;
@@ -387,23 +443,146 @@ TEST_F(MerrixFileSystemTest, AChunkSentAgainForALateAcknowledgementIsWrittenOnce
     EXPECT_EQ(sim.OpenHandles(kNode), 0);
 }
 
+// The part the drive took cannot be removed: the user is told, and asked to delete it unless it is
+// a load's side file, which the next load into its folder takes away.
 TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
     sim.AddDirectory(kNode, "Programs.dir");
-    sim.PullCableAfterChunks(2);
+    const struct {
+        const char* path;
+        const char* told;
+    } cases[] = {
+        {"Programs.dir/A.out", "Delete it once the drive is back."},
+        {"Programs.dir/~LOADING.TMP", "The next load into its folder removes it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        sim.PlugCable();
+        storage = std::make_unique<PyrraStorage>(querin.get(), kNode);
+        HalvoMaster::Instance()->RefreshNode(kNode);
+        sim.PullCableAfterChunks(2);
+        {
+            ModalScript modals;
+            modals.ExpectMessage(kLostQuestion, IDCANCEL);
+            modals.ExpectMessage("Communications have been lost with node 5", IDOK);
+            modals.ExpectMessage(std::string("Write File:  ") + c.path +
+                                     " was left part-written in the drive. " + c.told,
+                                 IDOK);
+            EXPECT_FALSE(storage->WriteFile(c.path, Numbered(1000)));
+        }
+        EXPECT_TRUE(storage->IsBroken());
+        sim.PlugCable();
+        EXPECT_EQ(sim.File(kNode, c.path)->size(), 460u) << "what the drive took";
+    }
+}
+
+// The cable goes after the drive carried out a request of a write and before its answer came back;
+// Retry with the cable back. The drive holds the file's bytes once each: after the Retry the write
+// asks the drive how much it holds and goes on from there, never sending a chunk again on trust.
+TEST_F(MerrixFileSystemTest, AWriteRetriedAfterALostAnswerHoldsEachByteOnce) {
+    sim.AddDirectory(kNode, "Programs.dir");
+    const Bytes data = Numbered(2000); // nine chunks, the last of 160 bytes
+    const struct {
+        const char* what;
+        uint8_t service;
+        int skip;        // of that service's requests before the one whose answer is lost
+        bool taken;      // the drive carried it out (else the cable went before it took it)
+        size_t chunks;   // chunk requests sent
+        int handlesLeft; // the lost open's handle cannot be named to close it
+    } cases[] = {
+        {"the open", fileservice::kOpen, 0, true, 9, 1},
+        {"the first chunk", fileservice::kWrite, 0, true, 9, 0},
+        {"a middle chunk", fileservice::kWrite, 4, true, 9, 0},
+        {"the last chunk", fileservice::kWrite, 8, true, 9, 0},
+        {"the close", fileservice::kClose, 0, true, 9, 0},
+        {"a middle chunk the drive never took", fileservice::kWrite, 4, false, 10, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = "Programs.dir/P" + std::to_string(++n) + ".out";
+        const int handlesBefore = sim.OpenHandles(kNode);
+        if (c.taken)
+            sim.PullCableBeforeReplyTo(kFile, c.service, c.skip);
+        else
+            sim.PullCableAfterChunks(c.skip);
+        Sent();
+        {
+            ModalScript modals;
+            RetryWithTheCableBack(modals);
+            EXPECT_TRUE(storage->WriteFile(path, data));
+        }
+        EXPECT_EQ(sim.File(kNode, path), data);
+        EXPECT_EQ(ChunksSent(), c.chunks);
+        EXPECT_EQ(sim.OpenHandles(kNode) - handlesBefore, c.handlesLeft);
+        EXPECT_FALSE(storage->IsBroken());
+    }
+
+    // A write given up (a cancel) whose delete's answer is lost: the delete sent again after the Retry
+    // finds the file gone, which is no refusal to tell of.
+    sim.PullCableBeforeReplyTo(kFs, fsservice::kDeleteFile);
     {
         ModalScript modals;
-        modals.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL);
-        modals.ExpectMessage("Communications have been lost with node 5", IDOK);
-        // The part the drive took cannot be removed: the user is told.
-        modals.ExpectMessage(
-            "Write File:  Programs.dir/A.out was left part-written in the drive. Delete it once "
-            "the drive is back.",
-            IDOK);
-        EXPECT_FALSE(storage->WriteFile("Programs.dir/A.out", Numbered(1000)));
+        RetryWithTheCableBack(modals);
+        CancelAfter cancel(3);
+        EXPECT_FALSE(storage->WriteFile("Programs.dir/Q.out", data));
     }
-    EXPECT_TRUE(storage->IsBroken());
-    sim.PlugCable();
-    EXPECT_EQ(sim.File(kNode, "Programs.dir/A.out")->size(), 460u) << "what the drive took";
+    EXPECT_FALSE(sim.File(kNode, "Programs.dir/Q.out"));
+    EXPECT_FALSE(storage->IsBroken());
+}
+
+// A drive whose find of a file open for writing does not tell what it holds: the write cannot go on
+// from a size it can trust. The size of the closed file decides: the file is written afresh once,
+// and a drive that still does not hold it whole has the write fail with the file taken away.
+TEST_F(MerrixFileSystemTest, AWriteRetriedOnADriveThatHidesTheSizeEndsWholeOrFails) {
+    sim.AddDirectory(kNode, "Programs.dir");
+    SizeOnClose& sizes = sim.AddPlay<SizeOnClose>();
+    const Bytes data = Numbered(2000);
+    sizes.mode = SizeOnClose::kWhileOpen;
+    sim.PullCableBeforeReplyTo(kFile, fileservice::kWrite, 4);
+    {
+        ModalScript modals;
+        RetryWithTheCableBack(modals);
+        EXPECT_TRUE(storage->WriteFile("Programs.dir/A.out", data));
+    }
+    EXPECT_EQ(sim.File(kNode, "Programs.dir/A.out"), data);
+
+    sizes.mode = SizeOnClose::kAlways;
+    sim.PullCableBeforeReplyTo(kFile, fileservice::kWrite, 4);
+    {
+        ModalScript modals;
+        RetryWithTheCableBack(modals);
+        EXPECT_EQ(ErrorOf([&] { storage->WriteFile("Programs.dir/B.out", data); }).GetMessage(),
+                  "Write File:  The drive did not keep the file as it was sent.");
+    }
+    EXPECT_FALSE(sim.File(kNode, "Programs.dir/B.out"));
+    EXPECT_FALSE(storage->IsBroken());
+    EXPECT_EQ(sim.OpenHandles(kNode), 0);
+}
+
+// A read chunk whose answer is lost may have moved the drive on: after the Retry the file is read
+// again from its start, and a close sent again that the drive refuses was the first one's.
+TEST_F(MerrixFileSystemTest, AReadRetriedAfterALostAnswerIsTheWholeFile) {
+    const Bytes data = Numbered(2000);
+    sim.PutFile(kNode, "A.bin", data);
+    const struct {
+        const char* what;
+        uint8_t service;
+        int skip;
+    } cases[] = {{"the first chunk", fileservice::kRead, 0},
+                 {"a middle chunk", fileservice::kRead, 4},
+                 {"the close", fileservice::kClose, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.PullCableBeforeReplyTo(kFile, c.service, c.skip);
+        Bytes back;
+        {
+            ModalScript modals;
+            RetryWithTheCableBack(modals);
+            EXPECT_TRUE(storage->ReadFile("A.bin", back));
+        }
+        EXPECT_EQ(back, data);
+        EXPECT_EQ(sim.OpenHandles(kNode), 0);
+    }
 }
 
 // A write given up while the drive is there: the part it took is closed and deleted. When the drive

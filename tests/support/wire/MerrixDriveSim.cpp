@@ -628,9 +628,15 @@ void MerrixDriveSim::PullCableBeforeReply() {
     m_pullBeforeReply = true;
 }
 
+void MerrixDriveSim::PullCableBeforeReplyTo(uint8_t cls, uint8_t service, int skip) {
+    std::lock_guard lock(m_mutex);
+    m_lostReply = LostReply{cls, service, skip};
+}
+
 void MerrixDriveSim::PlugCable() {
     std::lock_guard lock(m_mutex);
     m_chunksLeft = -1;
+    m_lostReply.left = -1;
     m_writesLeft = -1;
     m_pullBeforeReply = false;
     m_pulled = false;
@@ -715,7 +721,9 @@ std::vector<Bytes> MerrixDriveSim::Answer(uint8_t node, const Bytes& packet) {
     } else {
         reply = Serve(DriveAt(node), node, request);
     }
-    if (m_pullBeforeReply) {
+    const bool lost = m_lostReply.left >= 0 && request.size() >= 2 && request[0] == m_lostReply.cls &&
+                      request[1] == m_lostReply.service && m_lostReply.left-- == 0;
+    if (m_pullBeforeReply || lost) {
         // The reply waits in the queue for a poll that cannot reach the drive.
         m_pullBeforeReply = false;
         Pull();

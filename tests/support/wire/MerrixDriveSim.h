@@ -174,6 +174,9 @@ public:
     void PullCableBeforeReply();
     // Pulls the cable when a file transfer asks for its chunk after this many more.
     void PullCableAfterChunks(int chunks);
+    // Carries out the request of the class service after this many more of them, then pulls the
+    // cable before its reply is polled: the drive acted, and its answer is lost with the cable.
+    void PullCableBeforeReplyTo(uint8_t cls, uint8_t service, int skip = 0);
     // Refuses, with this code, the file transfer's chunk after this many more.
     void RefuseChunkAfter(int chunks, int32_t code);
 
@@ -280,6 +283,12 @@ private:
     int m_refuseChunksLeft = -1;
     int32_t m_refuseCode = kFileSystemError;
     int m_writesLeft = -1;
+    // The request whose reply the cable takes: its class service, and how many more go before it.
+    struct LostReply {
+        uint8_t cls = 0;
+        uint8_t service = 0;
+        int left = -1;
+    } m_lostReply;
 };
 
 } // namespace wiresim

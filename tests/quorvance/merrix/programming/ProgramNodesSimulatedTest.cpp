@@ -89,10 +89,10 @@ protected:
     }
 
     // A built program held on the clipboard, as Copy on a project's program leaves it.
-    static void HoldProgram(const Bytes& executable) {
+    static void HoldProgram(const Bytes& executable, const std::string& name = "P.exe") {
         auto program = std::make_unique<ZRProgram>();
         program->Init();
-        program->GetName().SetValue("P.exe");
+        program->GetName().SetValue(name);
         program->GetContents() = executable;
         ZRClipboard::Instance()->SetObject(std::move(program));
     }
@@ -341,6 +341,40 @@ TEST_F(ProgramNodes, ADriveThatGoesSilentMidDownloadLeavesNoProgramReportedAsSto
     EXPECT_TRUE(folder->GetChildren().empty());
     EXPECT_TRUE(view.Children(node->GetNode()).empty());
     EXPECT_EQ(SavedPowerUps(), 0);
+}
+
+// The cable pulled after the drive wrote a chunk of a pasted program and before its answer came
+// back, plugged back while the question is up, and Retry: the drive holds the executable it runs at
+// power-up once, not with a chunk twice.
+TEST_F(ProgramNodes, APasteRetriedAfterALostAnswerDownloadsEveryChunkOnce) {
+    Bytes executable(700); // four chunks
+    for (size_t i = 0; i < executable.size(); ++i)
+        executable[i] = static_cast<uint8_t>(i * 7);
+    const struct {
+        const char* name;
+        int skip; // chunks written before the one whose answer is lost
+    } cases[] = {{"FIRST.exe", 0}, {"MIDDLE.exe", 1}, {"LAST.exe", 3}};
+    size_t programs = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoldProgram(executable, c.name);
+        sim.PullCableBeforeReplyTo(static_cast<uint8_t>(kFileType), fileservice::kWrite, c.skip);
+        {
+            ModalScript script;
+            script.Expect(platform::core::ModalKind::MessageBox,
+                          "Communications have been lost with the drive, Retry?",
+                          [this](platform::core::ModalRequest&) {
+                              sim.PlugCable();
+                              return platform::core::IDRETRY;
+                          });
+            node->OnPaste();
+        }
+        EXPECT_EQ(sim.File(kNode, std::string("Programs.dir/") + c.name), executable);
+        EXPECT_EQ(folder->GetChildren().size(), ++programs);
+        EXPECT_EQ(view.Children(node->GetNode()).size(), programs);
+    }
+    EXPECT_EQ(sim.Instances(kNode, kProgramType).size(), programs);
+    EXPECT_EQ(SavedPowerUps(), 3);
 }
 
 TEST_F(ProgramNodes, DeletingAProgramTakesItOffTheDriveAndSavesThePowerUpValues) {

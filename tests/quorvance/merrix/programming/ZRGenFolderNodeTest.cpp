@@ -303,6 +303,40 @@ TEST_F(FilesFolder, AddNewNamesThePartOfAFileTheDriveRefusedToDelete) {
     EXPECT_EQ(DriveFiles().at("two.bin").size(), 230u) << "the part the drive took";
 }
 
+// Add New, the cable pulled after the drive wrote a chunk and before its answer came back, plugged
+// back while the question is up, and Retry: the file is listed and the drive holds its bytes once each.
+TEST_F(FilesFolder, AddNewRetriedAfterALostAnswerStoresEveryChunkOnce) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    Bytes bytes(2000); // nine chunks
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    const struct {
+        const char* name;
+        int skip; // chunks written before the one whose answer is lost
+    } cases[] = {{"first.bin", 0}, {"middle.bin", 4}, {"last.bin", 8}};
+    Strings listed{"ONE.TXT"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WorkFile(c.name);
+        platform::core::FileSystem::WriteAll(path, bytes);
+        merrix.PullCableBeforeReplyTo(static_cast<uint8_t>(merrix::kFileType), merrix::fileservice::kWrite,
+                                      c.skip);
+        {
+            ModalScript script;
+            script.ExpectFile(ModalKind::OpenFile, path)
+                .Expect(ModalKind::MessageBox, "Communications have been lost with the drive, Retry?",
+                        [this](platform::core::ModalRequest&) {
+                            merrix.PlugCable();
+                            return platform::core::IDRETRY;
+                        });
+            m_Folder->OnCommand(ID_ADD_NEW_FILE);
+        }
+        listed.push_back(c.name);
+        EXPECT_EQ(Items(), listed);
+        EXPECT_EQ(merrix.File(kMerrixNode, kDir + "/" + c.name), bytes);
+    }
+}
+
 TEST_F(FilesFolder, CutAsksAndLeavesTheFileOnTheClipboardOnly) {
     ASSERT_NO_FATAL_FAILURE(Scan());
     const std::string question =
