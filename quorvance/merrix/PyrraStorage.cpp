@@ -158,7 +158,8 @@ bool PyrraStorage::AskRetry() {
         return false;
     HalvoMaster* master = HalvoMaster::Instance();
     try {
-        master->RefreshNode(GetNode());
+        // The drive was found: one late answer to the probe does not lose it.
+        master->RefreshNode(GetNode(), true);
     } catch (const ZRCommError&) {
         return false;
     }
