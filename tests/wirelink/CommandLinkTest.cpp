@@ -37,6 +37,18 @@ std::string Framed(const std::string& inner) {
     return std::string(1, '\x02') + inner + CommandDriveSim::Checksum(inner) + '\x03';
 }
 
+// A drive with two parameters whose replies carry the same command letters, and a write with a range.
+std::optional<CommandAnswer> TwoParametersAndAWrite(const CommandRequest& r) {
+    if (r.command == "SET0C9")
+        return CommandAnswer::Text("#SET3E8");
+    if (r.command == "SET0CA")
+        return CommandAnswer::Text("#SET7D0");
+    if (r.command.starts_with("CHP0C9"))
+        return CommandAnswer::Status(std::stoi(r.command.substr(6), nullptr, 16) <= 0x100 ? sym::ACK
+                                                                                          : sym::RS);
+    return std::nullopt;
+}
+
 // One fixture for both families; `zelna` picks the protocol and the simulated drive.
 class CommandLinkTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -377,17 +389,7 @@ TEST_P(CommandLinkTest, AReplyFramedForAnotherNodeIsPassedOver) {
 // write is refused.
 TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    // Two parameters whose replies carry the same command letters, and a write with a range.
-    drive.SetHandler([](const CommandRequest& r) {
-        if (r.command == "SET0C9")
-            return std::optional<CommandAnswer>(CommandAnswer::Text("#SET3E8"));
-        if (r.command == "SET0CA")
-            return std::optional<CommandAnswer>(CommandAnswer::Text("#SET7D0"));
-        if (r.command.starts_with("CHP0C9"))
-            return std::optional<CommandAnswer>(CommandAnswer::Status(
-                std::stoi(r.command.substr(6), nullptr, 16) <= 0x100 ? sym::ACK : sym::RS));
-        return std::optional<CommandAnswer>();
-    });
+    drive.SetHandler(TwoParametersAndAWrite);
     const int refused = 2;
     const struct {
         const char* name;
@@ -436,14 +438,7 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutNoRequestTakesAnothersAnswer) {
         // The answer to the retry comes later still than the first one.
         if (r.command != "LIV" && ++asked == 2 && secondLate.count() > 0)
             drive.SetHostile(Hostile::Late, 1, 1, secondLate);
-        if (r.command == "SET0C9")
-            return std::optional<CommandAnswer>(CommandAnswer::Text("#SET3E8"));
-        if (r.command == "SET0CA")
-            return std::optional<CommandAnswer>(CommandAnswer::Text("#SET7D0"));
-        if (r.command.starts_with("CHP0C9"))
-            return std::optional<CommandAnswer>(CommandAnswer::Status(
-                std::stoi(r.command.substr(6), nullptr, 16) <= 0x100 ? sym::ACK : sym::RS));
-        return std::optional<CommandAnswer>();
+        return TwoParametersAndAWrite(r);
     });
     // The reply, the command error, or "lost".
     const auto run = [&](const char* command) {
