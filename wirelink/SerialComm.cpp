@@ -263,7 +263,7 @@ void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, An
     const auto written = [&] {
         if (m_handOverWritten < number)
             return false;
-        if (number >= m_handOverFailedFrom)
+        if (std::erase(m_handOverFailed, number) > 0)
             ThrowErrno(ZRCommError::IoError, m_fd < 0 ? EBADF : EIO);
         return true;
     };
@@ -290,9 +290,10 @@ void SerialComm::WriteHandedOver() {
             return;
         frames.swap(m_handOver);
     }
-    uint64_t failedFrom = UINT64_MAX;
+    // After the first frame the port refuses, the rest fail with it.
+    std::vector<uint64_t> failed;
     for (const HandedOver& frame : frames) {
-        if (failedFrom == UINT64_MAX) {
+        if (failed.empty()) {
             try {
                 WriteLocked(frame.frame.data(), frame.frame.size());
                 Owe(frame.step, 1, WireClock::Get().Now(), false);
@@ -300,12 +301,12 @@ void SerialComm::WriteHandedOver() {
             } catch (const ZRCommError&) {
             }
         }
-        failedFrom = std::min(failedFrom, frame.number);
+        failed.push_back(frame.number);
     }
     {
         const std::lock_guard hand(m_handOverLock);
         m_handOverWritten = std::max(m_handOverWritten, frames.back().number);
-        m_handOverFailedFrom = std::min(m_handOverFailedFrom, failedFrom);
+        m_handOverFailed.insert(m_handOverFailed.end(), failed.begin(), failed.end());
     }
     m_handedOver.notify_all();
 }

@@ -133,6 +133,6 @@ private:
     std::vector<HandedOver> m_handOver;
     uint64_t m_handOverNumber = 0;
     uint64_t m_handOverWritten = 0;
-    // The first frame handed over that the port could not take; all after it failed too.
-    uint64_t m_handOverFailedFrom = UINT64_MAX;
+    // The frames handed over that the port could not take, until their writers have heard so.
+    std::vector<uint64_t> m_handOverFailed;
 };

@@ -350,6 +350,18 @@ TEST(SerialComm, AnOwedAnswerIsWaitedForNoLongerThanItsBoundOnALineThatKeepsTalk
     line.StopStream();
 }
 
+// A frame written at once on a closed port fails; once the port is open again, the next goes out.
+TEST(SerialComm, AFrameWrittenAtOnceFailsOnlyWhileThePortCannotTakeIt) {
+    Line line;
+    SerialComm port;
+    const SerialComm::AnswerStep statusByte = [](uint8_t&, unsigned char c) { return c == 0x06; };
+    const unsigned char stop[] = {'s'};
+    EXPECT_THROW(port.WriteAtOnce(stop, 1, statusByte), ZRCommError);
+    port.Init(line.Path(), 38400);
+    EXPECT_NO_THROW(port.WriteAtOnce(stop, 1, statusByte));
+    EXPECT_NO_THROW(port.WriteAtOnce(stop, 1, statusByte));
+}
+
 // Discarding drops what waits and returns at once, on a line that keeps talking too.
 TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
     Line line;
