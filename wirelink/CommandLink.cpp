@@ -137,10 +137,26 @@ void CommandLink::WriteMessage(bool restartTotal) {
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     m_owed.Purge(*m_port);
     m_port->Write(m_frame, m_frameLength);
+    m_atOnceSeen = m_port->WrittenAtOnce();
     m_owed.Wrote();
     m_reader.RestartGap();
     if (restartTotal)
         m_reader.RestartTotal();
+}
+
+bool CommandLink::Crossed() const {
+    return m_port && m_port->WrittenAtOnce() != m_atOnceSeen;
+}
+
+bool CommandLink::AskedAgain() {
+    if (!Crossed())
+        return false;
+    if (++m_askedAgain > SerialComm::kMaxAskedAgain)
+        ThrowBadResponse();
+    // The answer read is counted as taken; the stop's stays owed, so the purge before the next
+    // write waits for whichever of the two has not come yet.
+    WriteMessage(true);
+    return true;
 }
 
 uint16_t CommandLink::RunStatus() {
@@ -240,8 +256,12 @@ uint16_t CommandLink::RunFrame(short node, std::string_view letters) {
         int length = static_cast<int>(m_text.size());
         if (CalcChecksum(bytes, length - 2) != bytes[length - 2])
             return Zelna() ? NakOrChecksum : Bad;
-        if (FromNode(m_text, node) && !IsOwedElsewhere(node, m_text, letters))
+        if (FromNode(m_text, node) && !IsOwedElsewhere(node, m_text, letters)) {
+            // The bare acknowledgement before the reply was the stop's that went out meanwhile.
+            if (ackFirst && Crossed())
+                m_port->TookOwed(&AnswerStep);
             return Ack;
+        }
         // Another drive's reply, or this drive's to an earlier request still owed, late for its own
         // exchange: this request reads on for its own.
         m_owed.Untake();
@@ -273,6 +293,7 @@ CommandLink::Exchange::Exchange(CommandLink& link, short node, std::string_view 
     : m_link(link), m_node(node), m_letters(command.substr(0, std::min<size_t>(3, command.size()))),
       m_found(link.IsNodeActive(node)) {
     m_link.m_owed.Reset();
+    m_link.m_askedAgain = 0;
 }
 
 CommandLink::Exchange::~Exchange() {
@@ -298,7 +319,10 @@ int CommandLink::StatusTries(short node, bool totalIsSilence) {
     int tries = 0;
     for (;;) {
         Try why;
-        switch (RunStatus()) {
+        const uint16_t status = RunStatus();
+        if (status != Total && status != Gap && AskedAgain())
+            continue;
+        switch (status) {
         case Ack:
             return 0;
         case Gs:
@@ -344,17 +368,25 @@ int CommandLink::AckExchange(short node, std::string_view command) {
 int CommandLink::StopExchange(short node, std::string_view command) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
-    const SerialComm::LineLock line = m_port->Lock();
+    SerialComm::LineLock line = m_port->TryLock();
+    if (!line.owns_lock() || m_port->Owes(&AnswerStep)) {
+        // Another thread's exchange holds the line, or answers are owed that could stand in for
+        // the stop's: the stop goes out now all the same, and its answer is asked for once the
+        // line is this exchange's and nothing is owed.
+        unsigned char frame[kMaxCommand + 7];
+        const unsigned short length = Frame(frame, node, command);
+        m_port->WriteAtOnce(frame, length, &AnswerStep);
+        if (!line.owns_lock())
+            line = m_port->Lock();
+        m_port->TakeOwedAnswers();
+    }
+    // A drive taken for lost may hear the stop: it has a found drive's tries.
+    CheckNode(node);
+    SetNodeActive(node);
     const Exchange owed(*this, node, command);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
-    m_port->Write(m_frame, m_frameLength);
-    m_owed.Wrote();
-    // Should an answer owed never come, its count takes this stop's own answer: the stop is then
-    // tried again, which does no harm.
-    m_port->TakeOwedAnswers();
-    m_reader.RestartGap();
-    m_reader.RestartTotal();
+    WriteMessage(true);
     return StatusTries(node, false);
 }
 
@@ -368,6 +400,8 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
     for (;;) {
         Try why;
         uint16_t result = RunFrame(node, command);
+        if (result == Bad && m_text.size() == 1 && AskedAgain())
+            continue;
         if (result == Ack) {
             reply.assign(Field(m_text, IsPollState(m_text) ? 4 : 7));
             return 0;
@@ -414,6 +448,8 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
     for (;;) {
         Try why;
         uint16_t result = RunFrame(node);
+        if (result == Bad && m_text.size() == 1 && AskedAgain())
+            continue;
         if (result == Ack) {
             std::string_view state = Field(m_text, 4);
             if (state == "BSY") {
@@ -473,6 +509,8 @@ void CommandLink::RefreshNode(short node, bool found) {
     int tries = 0;
     for (;;) {
         uint16_t result = RunStatus();
+        if (result != Gap && result != Total && AskedAgain())
+            continue;
         if (result == Ack) {
             if (!IsNodeActive(stn) && m_port->ProbeAnswered(&AnswerStep, stn)) {
                 // The answer may be the earlier probe's: only the node's own answer to the next

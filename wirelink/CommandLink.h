@@ -53,8 +53,8 @@ public:
     // The host terminal's exchange: the raw reply, framing included.
     void DumbTerminalMsg(short node, std::string_view text, std::string& reply);
     // Writes the command's frame at once and reads nothing: a stop for a drive that may not answer,
-    // which must not wait for a quiet line nor for an answer, nor for another thread's exchange
-    // waiting out what is owed. What the drive answers is waited out by the next exchange.
+    // which must not wait for a quiet line nor for an answer, nor for the exchange in progress
+    // (SerialComm::WriteAtOnce). What the drive answers is waited out by the next exchange.
     void WriteCommand(short node, std::string_view command);
 
 protected:
@@ -66,8 +66,11 @@ protected:
 
     // The exchanges return the command error, 0 when the drive reported none.
     int AckExchange(short node, std::string_view command);
-    // A stop's exchange: written before the answers still owed to earlier requests are read, so it
-    // waits for none of them; they and its own answer are read after it.
+    // A stop's exchange. On a line that owes nothing and that no other thread holds it is an Ack
+    // exchange. Otherwise the stop goes out at once (SerialComm::WriteAtOnce), between the frames
+    // of whatever exchange is in progress and before the answers still owed are read; once those
+    // and its own have come, it is asked again for an answer that can only be its own. Either way
+    // it has a found drive's tries.
     int StopExchange(short node, std::string_view command);
     int ResponseExchange(short node, std::string_view command, std::string& reply);
     int UntilTokExchange(short node, std::string_view command, std::string_view data);
@@ -109,6 +112,11 @@ private:
     uint16_t RunFrame(short node, std::string_view letters = {});
     bool IsOwedElsewhere(short node, const std::string& frame, std::string_view letters);
     bool IsFrameStatus(unsigned char c) const;
+    // A frame went out at once (a stop) since this try was written, so an answer that names no
+    // request may be the stop's: the request is asked again, its try not counted. False when none
+    // went out, or when stops kept crossing the exchange (then the answer cannot be trusted).
+    bool AskedAgain();
+    bool Crossed() const;
     // Counts the try; true when another one is allowed.
     bool NextTry(short node, int& tries) const;
     // After the last try: silence marks the node inactive and raises; a retried status gives the
@@ -148,4 +156,7 @@ private:
     std::string m_text;
     OwedAnswers m_owed{&AnswerStep};
     std::vector<OwedReply> m_owedReplies;
+    // Frames written at once when this exchange last wrote, and how often it asked again for them.
+    uint64_t m_atOnceSeen = 0;
+    int m_askedAgain = 0;
 };

@@ -117,32 +117,57 @@ void HalvoMaster::CheckPort() const {
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
 }
 
-void HalvoMaster::StuffAndBuildChecksum(unsigned short& position) {
-    unsigned char c = m_frame[position++];
-    m_sum = static_cast<unsigned char>(m_sum + c);
+namespace {
+// Puts out[position] into the sum and doubles a DLE.
+void Stuff(unsigned char* out, unsigned short& position, unsigned char& sum) {
+    const unsigned char c = out[position++];
+    sum = static_cast<unsigned char>(sum + c);
     if (c == DLE)
-        m_frame[position++] = DLE;
+        out[position++] = DLE;
+}
+} // namespace
+
+void HalvoMaster::StuffAndBuildChecksum(unsigned short& position) {
+    Stuff(m_frame, position, m_sum);
+}
+
+unsigned short HalvoMaster::Frame(unsigned char* out, unsigned char node, const unsigned char* data,
+                                  unsigned short length) {
+    if (length > kMaxMessage)
+        throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
+    unsigned char sum = 0;
+    unsigned short pos = 0;
+    out[pos++] = DLE;
+    out[pos++] = SOH;
+    out[pos] = node;
+    Stuff(out, pos, sum);
+    out[pos++] = DLE;
+    out[pos++] = STX;
+    for (unsigned short i = 0; i < length; ++i) {
+        out[pos] = data[i];
+        Stuff(out, pos, sum);
+    }
+    out[pos++] = DLE;
+    out[pos++] = ETX;
+    out[pos++] = static_cast<unsigned char>(0 - sum);
+    return pos;
 }
 
 void HalvoMaster::BuildMessage(unsigned char node, const unsigned char* data, unsigned short length) {
     m_sum = 0;
-    if (length > kMaxMessage)
+    m_frameLength = Frame(m_frame, node, data, length);
+}
+
+void HalvoMaster::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length) {
+    if (node == 255)
+        ThrowInvalidNode(node);
+    if (length > kMaxSent)
         throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
-    unsigned short pos = 0;
-    m_frame[pos++] = DLE;
-    m_frame[pos++] = SOH;
-    m_frame[pos] = node;
-    StuffAndBuildChecksum(pos);
-    m_frame[pos++] = DLE;
-    m_frame[pos++] = STX;
-    for (unsigned short i = 0; i < length; ++i) {
-        m_frame[pos] = data[i];
-        StuffAndBuildChecksum(pos);
-    }
-    m_frame[pos++] = DLE;
-    m_frame[pos++] = ETX;
-    m_frame[pos++] = static_cast<unsigned char>(0 - m_sum);
-    m_frameLength = pos;
+    CheckPort();
+    // Its own frame: the exchange in progress holds its own for a retry.
+    unsigned char frame[(kMaxMessage + 1) * 2 + 7];
+    const unsigned short frameLength = Frame(frame, node, data, length);
+    m_port->WriteAtOnce(frame, frameLength, &AnswerStep);
 }
 
 void HalvoMaster::Poll(unsigned char node) {
@@ -165,6 +190,7 @@ void HalvoMaster::SendHalvoMessage() {
     m_owed.Settle(m_port);
     m_owed.Purge(*m_port);
     m_port->Write(m_frame, m_frameLength);
+    m_atOnceSeen = m_port->WrittenAtOnce();
     m_owed.Wrote();
     m_reader.RestartGap();
 }
@@ -214,6 +240,7 @@ void HalvoMaster::CountTimeout(unsigned char node, bool total, int& tries) {
 }
 
 void HalvoMaster::SendAndGetAck(unsigned char node) {
+    m_askedAgain = 0;
     SendHalvoMessage();
     m_reader.RestartTotal();
     int tries = 0;
@@ -223,7 +250,13 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
             m_owed.Took();
         switch (state) {
         case HalvoSymbolParser::Received:
-            return;
+            // A message went out at once since (a stop): this acknowledgement may be its, so the
+            // message goes again, and the slave carries out a repeated message once.
+            if (m_port->WrittenAtOnce() == m_atOnceSeen)
+                return;
+            if (++m_askedAgain > SerialComm::kMaxAskedAgain)
+                throw ZRCommError(ZRCommError::NoResponse, kBadControllerResponse);
+            break;
         case HalvoSymbolParser::TotalTimeout:
         case HalvoSymbolParser::GapTimeout:
             CountTimeout(node, state == HalvoSymbolParser::TotalTimeout, tries);

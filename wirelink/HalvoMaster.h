@@ -67,6 +67,10 @@ public:
     void RefreshNode(short node, bool found = false);
     // Probes nodes 1 to 254.
     void PollAll();
+    // Writes a message (a stop) at once, from any thread, between the frames of the exchange in
+    // progress (SerialComm::WriteAtOnce), and waits for no acknowledgement: the next exchange waits
+    // it out, and polls drop the reply the slave may hold for it. A node taken for lost may hear it.
+    void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length);
     // Whole answers of a slave in bytes: DLE and a symbol, or a message to its block check.
     static size_t CountAnswers(const std::string& bytes);
     static bool AnswerStep(uint8_t& state, unsigned char byte);
@@ -92,6 +96,9 @@ protected:
     friend class LinkSingleton<HalvoMaster>;
 
 private:
+    // A message's frame into out ((kMaxMessage + 1) * 2 + 7 bytes); its length.
+    static unsigned short Frame(unsigned char* out, unsigned char node, const unsigned char* data,
+                                unsigned short length);
     void CheckPort() const;
     // SendAMessage within an exchange's account.
     void Send(unsigned char node, const unsigned char* data, unsigned short length);
@@ -116,4 +123,8 @@ private:
     // has answered at all, what the writes are still owed is settled before each write as well as
     // at the exchange's end, so the next write waits it out and the answers keep to their polls.
     OwedAnswers m_owed{&AnswerStep};
+    // Frames written at once when the last message went out, and how often the acknowledgement
+    // was asked for again because one went out meanwhile.
+    uint64_t m_atOnceSeen = 0;
+    int m_askedAgain = 0;
 };

@@ -79,11 +79,11 @@ int NoxelComm::ToHexVal(char c) {
     return platform::core::HexDigitValue(c);
 }
 
-void NoxelComm::BuildMessage(unsigned char node, const unsigned char* text, unsigned short length) {
-    m_frameLength = 0;
+unsigned short NoxelComm::Frame(unsigned char* frame, unsigned char node, const unsigned char* text,
+                                unsigned short length) {
     if (length > kMaxText)
         throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
-    unsigned char* out = m_frame;
+    unsigned char* out = frame;
     *out++ = kStart;
     *out++ = ToAsciiVal(node >> 4);
     *out++ = ToAsciiVal(node & 0x0F);
@@ -91,19 +91,48 @@ void NoxelComm::BuildMessage(unsigned char node, const unsigned char* text, unsi
         unsigned char c = text[i];
         *out++ = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
     }
-    unsigned char sum = CalcChecksum(m_frame, static_cast<int>(out - m_frame));
+    unsigned char sum = CalcChecksum(frame, static_cast<int>(out - frame));
     *out++ = ToAsciiVal(sum >> 4);
     *out++ = ToAsciiVal(sum & 0x0F);
     *out++ = kEnd;
-    m_frameLength = static_cast<unsigned short>(out - m_frame);
     *out = 0;
+    return static_cast<unsigned short>(out - frame);
+}
+
+void NoxelComm::BuildMessage(unsigned char node, const unsigned char* text, unsigned short length) {
+    m_frameLength = 0;
+    m_frameLength = Frame(m_frame, node, text, length);
+}
+
+bool NoxelComm::AnswerStep(uint8_t&, unsigned char byte) {
+    return byte == kEnd;
+}
+
+void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length) {
+    if (!m_port)
+        throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
+    if (length == 0 || length > kMaxText)
+        throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
+    // Its own frame: the exchange in progress holds its own for a retry.
+    unsigned char frame[kMaxText + 7];
+    const unsigned short frameLength = Frame(frame, node, text, length);
+    m_port->WriteAtOnce(frame, frameLength, &AnswerStep);
 }
 
 void NoxelComm::WriteMessage() {
     m_port->Purge(false);
     m_port->Write(m_frame, m_frameLength);
+    m_atOnceSeen = m_port->WrittenAtOnce();
     m_reader.RestartGap();
     m_reader.RestartTotal();
+}
+
+bool NoxelComm::EchoesRequest(const unsigned char* bytes, int count) const {
+    if (count < kFraming || ToHexVal(static_cast<char>(bytes[3])) < 0)
+        return false;
+    const unsigned char first = bytes[3] >= '8' ? static_cast<unsigned char>(bytes[3] - 8) : bytes[3];
+    return std::memcmp(bytes, m_frame, 3) == 0 && first == m_frame[3] &&
+           std::memcmp(bytes + 4, m_frame + 4, kEchoLength - 4) == 0;
 }
 
 void NoxelComm::SetTimeouts(unsigned long timeout) {
@@ -130,6 +159,14 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
     WriteMessage();
     uint16_t result = m_parser.Run();
     int tries = 0;
+    // A request written at once meanwhile (a stop) is answered by a line of its own: one that
+    // echoes that request, not this one, is its and is passed over.
+    for (int passed = 0; result == NoxelReplyParser::Good && m_port->WrittenAtOnce() != m_atOnceSeen &&
+                         passed < SerialComm::kMaxAskedAgain && !EchoesRequest(m_parser.Bytes(), m_parser.Count());
+         ++passed) {
+        m_port->TookOwed(&AnswerStep);
+        result = m_parser.Run();
+    }
     while (result != NoxelReplyParser::Good) {
         ++tries;
         if (IsNodeActive(node))

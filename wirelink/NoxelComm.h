@@ -50,6 +50,12 @@ public:
     // One try, no echo check; reply must hold 257 bytes.
     void DumbTerminalMsg(unsigned char node, const unsigned char* text, unsigned short length,
                          unsigned char* reply, unsigned short& replyLength, unsigned long timeout);
+    // Writes a request (a stop) at once, from any thread, between the frames of the exchange in
+    // progress (SerialComm::WriteAtOnce), and waits for no reply: the next exchange waits it out.
+    // A node taken for lost may hear it.
+    void WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length);
+    // Whole replies in bytes from the line: a line ends with its carriage return.
+    static bool AnswerStep(uint8_t& state, unsigned char byte);
     // Probes the node; a silent or refusing node just becomes inactive. found: the drive was found
     // before (a Retry after a lost link), so it has a found drive's tries.
     void RefreshNode(unsigned char node, bool found = false);
@@ -71,7 +77,12 @@ protected:
     friend class LinkSingleton<NoxelComm>;
 
 private:
+    // The request's frame into out (kMaxText + 7 bytes); its length.
+    static unsigned short Frame(unsigned char* out, unsigned char node, const unsigned char* text,
+                                unsigned short length);
     void SetTimeouts(unsigned long timeout);
+    // Whether a reply line echoes the request in m_frame (a refusal adds 8 to its first character).
+    bool EchoesRequest(const unsigned char* bytes, int count) const;
 
     SerialComm* m_port = nullptr;
     TimedByteReader m_reader;
@@ -81,4 +92,6 @@ private:
     unsigned short m_frameLength = 0;
     const int m_triesActive = 3;
     const int m_triesInactive = 1;
+    // Frames written at once when the request last went out.
+    uint64_t m_atOnceSeen = 0;
 };

@@ -98,6 +98,10 @@ SerialComm::LineLock SerialComm::Lock() {
     return LineLock(m_line);
 }
 
+SerialComm::LineLock SerialComm::TryLock() {
+    return LineLock(m_line, std::try_to_lock);
+}
+
 void SerialComm::Init(const std::string& name, int baud) {
     Init(name, baud, 0, 8);
 }
@@ -216,6 +220,10 @@ int SerialComm::ReadRaw(unsigned char& byte) {
 bool SerialComm::ReadByte(unsigned char& byte) {
     if (ReadRaw(byte))
         return true;
+    // The line is quiet: a stop another thread handed over goes out now, between this exchange's
+    // frames, not behind it.
+    if (m_handOverWaiting.load(std::memory_order_acquire))
+        WriteHandedOver();
     WireClock::Get().WaitReadable(m_fd, m_pause);
     WireClock::Waiting();
     return false;
@@ -259,6 +267,7 @@ void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, An
         const std::lock_guard hand(m_handOverLock);
         number = ++m_handOverNumber;
         m_handOver.push_back({std::vector<unsigned char>(data, data + length), step, number});
+        m_handOverWaiting.store(true, std::memory_order_release);
     }
     const auto written = [&] {
         if (m_handOverWritten < number)
@@ -289,6 +298,7 @@ void SerialComm::WriteHandedOver() {
         if (m_handOver.empty())
             return;
         frames.swap(m_handOver);
+        m_handOverWaiting.store(false, std::memory_order_release);
     }
     // After the first frame the port refuses, the rest fail with it.
     std::vector<uint64_t> failed;
@@ -297,6 +307,7 @@ void SerialComm::WriteHandedOver() {
             try {
                 WriteLocked(frame.frame.data(), frame.frame.size());
                 Owe(frame.step, 1, WireClock::Get().Now(), false);
+                m_writtenAtOnce.fetch_add(1, std::memory_order_acq_rel);
                 continue;
             } catch (const ZRCommError&) {
             }
@@ -336,6 +347,23 @@ void SerialComm::Owe(AnswerStep step, int answers, uint32_t since, bool tries) {
             return;
         }
     m_owed.push_back({step, answers, until, tries});
+}
+
+bool SerialComm::Owes(AnswerStep step) {
+    if (m_handOverWaiting.load(std::memory_order_acquire))
+        return true;
+    const uint32_t now = WireClock::Get().Now();
+    return std::any_of(m_owed.begin(), m_owed.end(), [&](const Owed& owed) {
+        return owed.step == step && owed.answers > 0 && static_cast<int32_t>(owed.until - now) > 0;
+    });
+}
+
+void SerialComm::TookOwed(AnswerStep step) {
+    for (Owed& owed : m_owed)
+        if (owed.step == step && owed.answers > 0) {
+            --owed.answers;
+            return;
+        }
 }
 
 void SerialComm::HeardLate() {
@@ -477,6 +505,12 @@ size_t SerialComm::Purge(bool full, AnswerStep step) {
             if (answers > 0 && !full)
                 HeardLate();
             return answers;
+        }
+        if (m_handOverWaiting.load(std::memory_order_acquire)) {
+            // A stop goes out now; its answer is owed and counted as it comes, not dropped here.
+            TakeOwedAnswers();
+            last = clock.Now();
+            continue;
         }
         clock.WaitReadable(m_fd, m_pause);
         WireClock::Waiting();

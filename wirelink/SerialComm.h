@@ -26,7 +26,8 @@ public:
     void Init(const std::string& name, int baud);
     void Close();
 
-    // True and the byte when one was waiting; false after a pause of up to GetSleepTime() ms.
+    // True and the byte when one was waiting; false after a pause of up to GetSleepTime() ms. With
+    // the line's lock held: a frame handed over to WriteAtOnce goes out while the line is quiet.
     bool ReadByte(unsigned char& byte);
     void Write(const unsigned char* data, unsigned long length);
     // One step through a protocol's answers: feeds one byte from the line and says whether it ended a
@@ -51,10 +52,22 @@ public:
     // Waits out and drops the answers owed so far, as the next purge would. A stop written before
     // it reads what is owed, so it never waits for another request's answer to go out.
     void TakeOwedAnswers();
-    // Writes a frame that must not wait (a stop) at once, its answer owed: with the line free, now;
-    // while another thread's exchange waits out what is owed, by that wait; otherwise as soon as
-    // that exchange gives the line back. Raises as Write does.
+    // Writes a frame that must not wait (a stop) at once, its answer owed, from any thread: with the
+    // line free or held by the caller, now; while another thread holds it, by that thread at its
+    // next look at the line (ReadByte, a purge, a wait for owed answers), so between the frames of
+    // the exchange in progress and never behind an exchange begun after it. Raises as Write does.
     void WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step);
+    // How many frames went out at once so far. An exchange notes it as it writes: where it has
+    // grown by the time an answer comes that names no request (a bare acknowledgement), the answer
+    // may be the stop's, and the exchange asks again.
+    uint64_t WrittenAtOnce() const { return m_writtenAtOnce.load(std::memory_order_acquire); }
+    // Stops crossing one exchange more often than this leave its answers untrustworthy.
+    static constexpr int kMaxAskedAgain = 8;
+    // Whether answers of step's form are owed now, or a frame waits to go out at once: an answer
+    // that comes next may then be another request's. With the line's lock held.
+    bool Owes(AnswerStep step);
+    // An exchange read one of the answers owed in step's form (a stop's, before its own reply).
+    void TookOwed(AnswerStep step);
     // An answer came after its wait had ended. For a while after, a try that took no answer may
     // still be answered, a probe's too: it is owed like any other, so a line that answers late
     // throughout never gives a request another's answer. A line that never did pays nothing.
@@ -83,6 +96,8 @@ public:
     // interleave on the one medium. Recursive: an exchange may be built of smaller ones.
     using LineLock = std::unique_lock<std::recursive_mutex>;
     LineLock Lock();
+    // The line's lock when it is free or already this thread's; else a lock that owns nothing.
+    LineLock TryLock();
     // The port's lock, or none when there is no port (the exchange then fails before any byte).
     static LineLock Lock(SerialComm* port) { return port ? port->Lock() : LineLock(); }
 
@@ -132,6 +147,9 @@ private:
     std::condition_variable m_handedOver;
     std::vector<HandedOver> m_handOver;
     uint64_t m_handOverNumber = 0;
+    // Frames wait in m_handOver: a cheap look for every read of the thread that holds the line.
+    std::atomic<bool> m_handOverWaiting{false};
+    std::atomic<uint64_t> m_writtenAtOnce{0};
     uint64_t m_handOverWritten = 0;
     // The frames handed over that the port could not take, until their writers have heard so.
     std::vector<uint64_t> m_handOverFailed;

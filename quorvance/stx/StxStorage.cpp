@@ -79,10 +79,15 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
         int code = 0;
         unsigned asked = 0;
         {
-            // The drive cannot be marked lost between this check and the exchange.
-            const auto line = HoldLine();
-            if (IsBroken())
+            // The drive cannot be marked lost between this check and the exchange. A stop takes the
+            // line only once its frame is out (StopExchange), never waiting behind another exchange.
+            const auto line = mode == Stop ? std::unique_lock<std::recursive_mutex>() : HoldLine();
+            if (IsBroken()) {
+                // A drive given up may still hear: a stop needs no answer to reach it.
+                if (mode == Stop)
+                    WriteStop(command);
                 return false;
+            }
             asked = m_Questions.load();
             // A question since the press, or a box that stopped the hold at once, let go of it: its
             // start is over, whatever Retry brought back.
@@ -126,7 +131,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
 }
 
 bool StxStorage::WriteStop(const std::string& stop) {
-    const auto line = HoldLine();
+    // Not behind the exchange in progress: the line writes it between that exchange's frames.
     try {
         // The drive's answer to it is taken by the next exchange's purge (SerialComm::AnswerOwed).
         m_pLink->WriteCommand(GetNode(), stop);

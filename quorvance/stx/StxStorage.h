@@ -84,8 +84,8 @@ public:
     void ReportLoss(int code);
     // How many lost-link questions were asked so far; any thread may read it.
     unsigned GetQuestionCount() const { return m_Questions.load(); }
-    // Writes a hold's stop at once, as soon as the exchange in progress has ended, waiting no more
-    // than a moment for an answer the line may not give: no tries, no lost link, no question. Also
+    // Writes a hold's stop at once, from any thread, between the frames of the exchange in progress
+    // (SerialComm::WriteAtOnce), and waits for no answer: no tries, no lost link, no question. Also
     // to a drive taken for lost, which may still hear it. False when the port could not take it.
     bool WriteStop(const std::string& stop);
 

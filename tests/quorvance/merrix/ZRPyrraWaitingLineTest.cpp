@@ -167,7 +167,9 @@ TEST_F(BusyLineRoads, AFieldsRefusalOpensWithTheLineFreeAndTheJogThreadReachesIt
     EXPECT_FALSE(lineHeld);
     EXPECT_GE(jogsUnderBox, 2) << "the jog thread could not reach the line while the box was up";
     EXPECT_FALSE(jog.Stop().failed);
-    EXPECT_EQ(line.Overlaps(), std::vector<std::string>{});
+    // A stop goes out between the frames of the exchange in progress; no other request does.
+    for (const std::string& overlap : line.Overlaps())
+        EXPECT_NE(overlap.find("#JOG0:"), std::string::npos) << overlap;
 }
 
 // The session manager asks the session to end while an exchange waits: it is answered once the line
