@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace ascii;
 using namespace linktext;
@@ -24,6 +25,10 @@ constexpr int kCommandTries = 3;
 constexpr size_t kMinFrame = 10;
 
 const char kCommandBadResponse[] = "Bad response from the drive";
+
+// The innermost TriesWhile of the thread.
+thread_local CommandLink::TriesWhile* t_tries = nullptr;
+thread_local const std::function<bool()>* t_triesOver = nullptr;
 
 [[noreturn]] void ThrowBadResponse() {
     throw ZRCommError(ZRCommError::ProtocolError, kCommandBadResponse);
@@ -132,9 +137,21 @@ void CommandLink::BuildMessage(short node, std::string_view command, std::string
     m_frameLength = Frame(m_frame, node, command, data);
 }
 
+CommandLink::TriesWhile::TriesWhile(std::function<bool()> over) : m_over(std::move(over)), m_outer(t_tries) {
+    t_tries = this;
+    t_triesOver = &m_over;
+}
+
+CommandLink::TriesWhile::~TriesWhile() {
+    t_tries = m_outer;
+    t_triesOver = m_outer ? &m_outer->m_over : nullptr;
+}
+
 void CommandLink::WriteMessage(bool restartTotal) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
+    if (t_triesOver && *t_triesOver && (*t_triesOver)())
+        throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
     m_owed.Purge(*m_port);
     m_port->Write(m_frame, m_frameLength);
     m_atOnceSeen = m_port->WrittenAtOnce();

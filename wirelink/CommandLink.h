@@ -7,6 +7,7 @@
 #include "wirelink/TimedByteReader.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,22 @@ public:
     // which must not wait for a quiet line nor for an answer, nor for the exchange in progress
     // (SerialComm::WriteAtOnce). What the drive answers is waited out by the next exchange.
     void WriteCommand(short node, std::string_view command);
+
+    // While one lives on a thread, that thread's exchanges write their request no more once over
+    // says so (asked with the line held): a start whose hold ended is not tried again after its
+    // stop. The exchange then raises NoResponse; the answers its tries are owed are waited out by
+    // the next exchange.
+    class TriesWhile {
+    public:
+        explicit TriesWhile(std::function<bool()> over);
+        ~TriesWhile();
+        TriesWhile(const TriesWhile&) = delete;
+        TriesWhile& operator=(const TriesWhile&) = delete;
+
+    private:
+        std::function<bool()> m_over;
+        TriesWhile* m_outer;
+    };
 
 protected:
     enum class Dialect { Fenwa, Zelna };

@@ -15,7 +15,16 @@ public:
     ZRDevice() = default;
     ~ZRDevice() override = default;
 
+    // The exchange that disables the drive; a refusal or a lost drive is told.
     virtual void Disable() = 0;
+    // Writes the drive's disable at once, whatever holds the line, without waiting for its answer;
+    // what the drive runs by itself holds first. Disable follows it. Nothing off line.
+    virtual void DisableAtOnce() {}
+    // The user disables this drive: at once, then told.
+    void DisableNow() {
+        DisableAtOnce();
+        Disable();
+    }
     // Makes an on-line drive keep its current values for the next power-up; nothing off line.
     virtual void SavePowerUpValues() = 0;
     virtual bool IsEnabled() = 0;

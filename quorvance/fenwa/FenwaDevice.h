@@ -7,4 +7,7 @@ class FenwaDevice : public StxDevice {
 public:
     FenwaDevice();
     ~FenwaDevice() override;
+
+    // The drive's jogs hold first, so none follows the servo off, then "SVROF" at once.
+    void DisableAtOnce() override;
 };

@@ -35,6 +35,7 @@ void FenwaJog::Start() {
     m_State = Hold;
     m_Taken = kNoneTaken;
     m_Thread = std::thread(&FenwaJog::Run, this);
+    m_Storage.AddJog(this);
 }
 
 void FenwaJog::SetState(State state) {
@@ -62,8 +63,10 @@ FenwaJog::Failure FenwaJog::Stop() {
         m_State = Stopped;
     }
     m_Wake.notify_all();
-    if (m_Thread.joinable())
+    if (m_Thread.joinable()) {
         m_Thread.join();
+        m_Storage.RemoveJog(this);
+    }
     Failure failure = std::move(m_Failure);
     m_Failure = {};
     return failure;

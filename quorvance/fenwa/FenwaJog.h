@@ -45,8 +45,9 @@ public:
     void Start();
     // Hold, Forward or Reverse while the thread jogs; taken at its next cycle.
     void SetState(State state);
-    // A box opens: a running jog holds, and its JOG0 is written at once (after the exchange in
-    // progress, unanswered). The thread sends no jog that was set before.
+    // A stop of the user's (the panel's Stop, a servo off) or a box: a running jog holds, and its
+    // JOG0 is written at once (between the frames of the exchange in progress, its answer owed).
+    // The thread sends no jog that was set before, and none until SetState asks for one again.
     void HoldAtOnce();
     State GetState() const { return static_cast<State>(m_State.load()); }
     // The state the drive took last: Hold, Forward or Reverse by the jog it took, Stopped once it took

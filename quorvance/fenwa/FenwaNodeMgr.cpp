@@ -229,6 +229,9 @@ void FenwaNodeMgr::DoCommand(unsigned int id) {
             StopJog(false);
             m_Jogged.Ended();
         } else {
+            // The hold goes on the line at once, whatever the thread's cycle or the line is doing.
+            if (m_pJog)
+                m_pJog->HoldAtOnce();
             SetJogState(JogHold);
         }
         break;
@@ -359,8 +362,8 @@ void FenwaNodeMgr::OnPanelOpened() {
         if (m_pJog)
             m_pJog->HoldAtOnce();
     });
-    // A Stop kept while the line is busy holds the jog at once, so the thread sends no further jog
-    // before the click is handed over.
+    // A Stop kept while the line is busy holds the jog at once, its hold written then, so the
+    // thread sends no further jog before the click is handed over.
     ZRPropertiesView* panel = GetPanelView();
     if (!panel || !panel->m_pServicesGrid)
         return;
@@ -368,7 +371,7 @@ void FenwaNodeMgr::OnPanelOpened() {
         if (auto* command = dynamic_cast<ZRCommandRow*>(row.get()); command && command->GetStopControl())
             platform::ui::MarkStopControl(command->GetStopControl(), [this] {
                 if (m_pJog)
-                    m_pJog->SetState(FenwaJog::Hold);
+                    m_pJog->HoldAtOnce();
             });
 }
 

@@ -3,8 +3,10 @@
 #include "kitbase/model/ZRError.h"
 #include "platform/core/Text.h"
 #include "quorvance/fenwa/FenwaIds.h"
+#include "quorvance/fenwa/FenwaJog.h"
 #include "wirelink/FenwaComm.h"
 
+#include <algorithm>
 #include <bit>
 
 using platform::core::Format;
@@ -33,6 +35,20 @@ ZRError FenwaStorageCommandError(int error) {
 FenwaStorage::FenwaStorage(FenwaComm* comm, uint8_t node) : StxStorage(comm, node), m_pComm(comm) {}
 
 FenwaStorage::~FenwaStorage() = default;
+
+void FenwaStorage::AddJog(FenwaJog* jog) {
+    if (std::find(m_Jogs.begin(), m_Jogs.end(), jog) == m_Jogs.end())
+        m_Jogs.push_back(jog);
+}
+
+void FenwaStorage::RemoveJog(FenwaJog* jog) {
+    std::erase(m_Jogs, jog);
+}
+
+void FenwaStorage::HoldJogsAtOnce() {
+    for (FenwaJog* jog : m_Jogs)
+        jog->HoldAtOnce();
+}
 
 void FenwaStorage::Exchange(const std::string& command, const std::string& data, std::string& reply,
                             int mode) {

@@ -2,7 +2,10 @@
 
 #include "quorvance/stx/StxStorage.h"
 
+#include <vector>
+
 class FenwaComm;
+class FenwaJog;
 
 // The storage of one Fenwa drive on line, over the Fenwa command protocol: parameter numbers in
 // upper-case hexadecimal (FenwaIds.h), hexadecimal values, and the refusals of FenwaComm.
@@ -12,6 +15,13 @@ public:
     ~FenwaStorage() override;
 
     FenwaComm* GetComm() const { return m_pComm; }
+
+    // The jog threads running on this drive (FenwaJog registers itself while it runs); a servo off
+    // holds them at once, and they start no jog until the user asks for one again. The
+    // user-interface thread's.
+    void AddJog(FenwaJog* jog);
+    void RemoveJog(FenwaJog* jog);
+    void HoldJogsAtOnce();
 
 protected:
     void Exchange(const std::string& command, const std::string& data, std::string& reply, int mode) override;
@@ -27,4 +37,5 @@ protected:
 
 private:
     FenwaComm* m_pComm;
+    std::vector<FenwaJog*> m_Jogs;
 };

@@ -254,6 +254,11 @@ void ZROnLine::RemoveQueuedDrives() {
 
 void ZROnLine::DisableAllDrives() {
     const ObjectList children = GetChildren();
+    // Every drive is told at once, before the exchanges that tell a refusal or a lost drive, which
+    // go one drive after another.
+    for (ZRObject* drive : children)
+        if (ZRDevice* device = drive->GetDevice())
+            device->DisableAtOnce();
     for (ZRObject* drive : children)
         if (ZRDevice* device = drive->GetDevice())
             device->Disable();

@@ -9,6 +9,11 @@ void StxDevice::Disable() {
         m_pDrive->GetServoOffCommand().Execute(true);
 }
 
+void StxDevice::DisableAtOnce() {
+    if (m_pDrive && !IsOffLine())
+        m_pDrive->GetServoOffCommand().WriteAtOnce("");
+}
+
 void StxDevice::SavePowerUpValues() {
     if (m_pDrive)
         m_pDrive->SaveParameters();
@@ -22,7 +27,7 @@ void StxDevice::ToggleEnabled() {
     if (!m_pDrive)
         return;
     if (IsEnabled())
-        Disable();
+        DisableNow();
     else if (IsOffLine())
         platform::core::MessageBox("The Drive is Offline.");
     else

@@ -13,6 +13,8 @@ public:
 
     // "SVROF", errors shown.
     void Disable() override;
+    // "SVROF" written at once.
+    void DisableAtOnce() override;
     void SavePowerUpValues() override;
     // The drive's enabled flag, read afresh.
     bool IsEnabled() override;

@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <optional>
 
 using platform::core::Format;
 
@@ -102,6 +103,10 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             if (mode != Stop && (mode < Ack || mode > LastMode()))
                 return true;
             try {
+                // A start's tries end with its hold: none follows the stop written then.
+                std::optional<CommandLink::TriesWhile> tries;
+                if (hold && hold->over)
+                    tries.emplace(hold->over);
                 Exchange(command, data, reply, mode);
                 return true;
             } catch (const ZRCommError& e) {
@@ -109,6 +114,9 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 if (hold)
                     WriteStop(hold->stop);
             }
+            // Held while it was tried: nothing failed, and nobody is asked.
+            if (hold && hold->over && hold->over())
+                return false;
         }
         // The line is free here: the other thread may go on while the user reads. A malformed reply
         // is no lost link, on a quiet thread too: it is raised below as a refusal is, asking nothing.

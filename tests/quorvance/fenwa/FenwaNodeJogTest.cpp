@@ -1,15 +1,22 @@
 // The Fenwa drive node's velocity control panel and its jog thread on a simulated drive.
 #include "FenwaScan.h"
 
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Events.h"
 #include "quorvance/fenwa/FenwaCommands.h"
 #include "quorvance/fenwa/FenwaJog.h"
+#include "quorvance/fenwa/FenwaDrive.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
+#include "quorvance/online/ZROnLine.h"
+#include "tests/support/family/BusyLine.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,6 +40,7 @@ public:
                 if (r.node == 2 && (r.command.rfind("JOG", 0) == 0 || r.command == "SVROF")) {
                     std::lock_guard lock(record->lock);
                     record->sent.push_back({r.command, Clock::now()});
+                    record->lineAt.push_back(WireClock::Get().Now());
                 }
                 return std::nullopt;
             });
@@ -48,24 +56,41 @@ public:
             texts.push_back(sent.first);
         return texts;
     }
-    size_t Count(const std::string& command) const {
+    size_t Count(const std::string& command, size_t from = 0) const {
         const std::vector<std::string> texts = Commands();
-        return size_t(std::count(texts.begin(), texts.end(), command));
+        return size_t(std::count(texts.begin() + long(std::min(from, texts.size())), texts.end(), command));
     }
-    // The gaps between the jog commands sent while jogging.
-    std::vector<Clock::duration> Gaps() const {
+    // When the first command from `from` on came: the system's clock and the link's.
+    std::optional<std::pair<Clock::time_point, uint32_t>> First(const std::string& command, size_t from) const {
         std::lock_guard lock(m_record->lock);
-        const auto& sent = m_record->sent;
+        for (size_t i = from; i < m_record->sent.size(); ++i)
+            if (m_record->sent[i].first == command)
+                return std::pair{m_record->sent[i].second, m_record->lineAt[i]};
+        return std::nullopt;
+    }
+    // The gaps between the jog commands sent while jogging, leaving out the one at `skip` (a stop
+    // written at once, outside the thread's period).
+    std::vector<Clock::duration> Gaps(size_t skip = SIZE_MAX) const {
+        std::lock_guard lock(m_record->lock);
+        auto sent = m_record->sent;
+        if (skip < sent.size())
+            sent.erase(sent.begin() + long(skip));
         std::vector<Clock::duration> gaps;
         for (size_t i = 1; i < sent.size(); ++i)
             gaps.push_back(sent[i].second - sent[i - 1].second);
         return gaps;
+    }
+    size_t Index(const std::string& command, size_t from) const {
+        const std::vector<std::string> texts = Commands();
+        return size_t(std::find(texts.begin() + long(std::min(from, texts.size())), texts.end(), command) -
+                      texts.begin());
     }
 
 private:
     struct Record {
         std::mutex lock;
         std::vector<std::pair<std::string, Clock::time_point>> sent;
+        std::vector<uint32_t> lineAt;
     };
     wiresim::FenwaDriveSim& m_sim;
     std::shared_ptr<Record> m_record = std::make_shared<Record>();
@@ -101,15 +126,17 @@ TEST_F(FenwaJogPanel, JogsEvery450MsAndClosingSendsJog0ThenServoOffAndEndsTheThr
     ASSERT_TRUE(Until([&] { return log.Count("JOG+") >= 2; }));
     node->DoCommand(ID_FENWA_JOG_REVERSE);
     ASSERT_TRUE(Until([&] { return log.Count("JOG-") >= 2; }));
+    const size_t stopped = log.Commands().size();
     node->DoCommand(ID_FENWA_STOP_JOG);
-    ASSERT_TRUE(Until([&] { return log.Commands().back() == "JOG0"; }));
+    // The hold is written at once; the thread's own follows a period after its last jog.
+    ASSERT_TRUE(Until([&] { return log.Count("JOG0", stopped) >= 2; }));
     // A second open brings the same panel up: still one thread.
     node->DoCommand(ID_FENWA_VELOCITY_PANEL);
     EXPECT_EQ(node->GetPanelFrame(), frame);
 
     // The jog thread paces itself by the system's clock, and this measures its period on that clock:
     // the bound on the median assumes the machine runs the thread about on time.
-    const std::vector<Clock::duration> gaps = log.Gaps();
+    const std::vector<Clock::duration> gaps = log.Gaps(log.Index("JOG0", stopped));
     ASSERT_GE(gaps.size(), 6u);
     for (Clock::duration gap : gaps)
         EXPECT_GE(gap, 440ms);
@@ -277,6 +304,69 @@ TEST_F(FenwaJogPanel, ARefusedJogIsReportedAndThePanelJogsAgain) {
     // A row pressed with the panel closed starts nothing.
     node->DoCommand(ID_FENWA_JOG_FORWARD);
     EXPECT_FALSE(node->IsJogging());
+}
+
+// A stop of the user's while the drive jogs forward, right after a JOG+ reached it: on a calm line
+// and on one whose answers come late, so the jog's tries hold the line. Its frame is on the line at
+// once (the panel's Stop its JOG0, Disable All its JOG0 and SVROF), no JOG+ goes after it, and the
+// jog holds until the user jogs again: an Enable after the servo off moves nothing.
+TEST_F(FenwaJogPanel, AStopOfTheUsersIsOnTheLineAtOnceAndNoJogFollowsIt) {
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    // Line time in the link's milliseconds from here on.
+    FakeClock lineTime;
+    JogLog log(fenwa);
+    fenwa.SetEnabled(2, true);
+    node->DoCommand(ID_FENWA_VELOCITY_PANEL);
+    ASSERT_NE(node->GetPanelView(), nullptr);
+    ZRServicesGrid* services = node->GetPanelView()->m_pServicesGrid;
+    ASSERT_NE(services, nullptr);
+    platform::ui::ChildFrame::FrameOf(node->GetPanelView())->resize(900, 900);
+    struct Case {
+        const char* stop;
+        int lateMs;
+        const char* frame; // the stop's frame on the line
+    };
+    for (const Case& c : {Case{"Stop", 0, "JOG0"}, Case{"Stop", 300, "JOG0"}, Case{"Disable All", 0, "SVROF"},
+                          Case{"Disable All", 300, "SVROF"}}) {
+        SCOPED_TRACE(std::string(c.stop) + ", late " + std::to_string(c.lateMs));
+        line.Calm();
+        fenwa.SetEnabled(2, true);
+        node->DoCommand(ID_FENWA_JOG_FORWARD);
+        ASSERT_TRUE(Until([&] { return fenwa.Jog(2) == "+"; }));
+        if (c.lateMs)
+            line.SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, lineTime.LineTime(c.lateMs));
+        const size_t before = log.Commands().size();
+        ASSERT_TRUE(Until([&] { return log.Count("JOG+", before) >= 1; }));
+        const size_t clicked = log.Commands().size();
+        const auto realAt = Clock::now();
+        const uint32_t lineAt = lineTime.Now();
+        if (std::string(c.stop) == "Stop") {
+            PostRowClick(*services, "Stop");
+            ASSERT_TRUE(Until([&] { return log.Count(c.frame, clicked) >= 1; }));
+        } else {
+            m_Root->DisableAllDrives();
+        }
+        const auto first = log.First(c.frame, clicked);
+        ASSERT_TRUE(first);
+        EXPECT_LE(first->second - lineAt, 100u) << "line ms";
+        EXPECT_LT(first->first - realAt, 250ms);
+        Until([] { return false; }, 2 * FenwaJog::kPeriod);
+        EXPECT_EQ(log.Count("JOG+", clicked), 0u);
+        EXPECT_EQ(fenwa.Jog(2), "0");
+        EXPECT_EQ(node->GetJogState(), FenwaNodeMgr::JogHold);
+        if (std::string(c.stop) == "Stop")
+            continue;
+        EXPECT_FALSE(fenwa.Enabled(2));
+        line.Calm();
+        node->GetDrive()->GetDevice()->ToggleEnabled();
+        ASSERT_TRUE(fenwa.Enabled(2));
+        Until([] { return false; }, 2 * FenwaJog::kPeriod);
+        EXPECT_EQ(fenwa.Jog(2), "0") << "the Enable resumed no jog";
+        EXPECT_EQ(log.Count("JOG+", clicked), 0u);
+    }
+    line.Calm();
+    node->GetPanelFrame()->close();
 }
 
 TEST_F(FenwaJogPanel, RemovingTheDriveWhileJoggingStopsTheThreadFirst) {
