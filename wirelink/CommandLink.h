@@ -69,6 +69,8 @@ protected:
     // A stop's exchange: written before the answers still owed to earlier requests are read, so it
     // waits for none of them; they and its own answer are read after it.
     int StopExchange(short node, std::string_view command);
+    // A reply that is a poll's BSY, the whole word, gives the dialect's data-not-ready error; BSY
+    // as a value (behind the command letters) is the value.
     int ResponseExchange(short node, std::string_view command, std::string& reply);
     int UntilTokExchange(short node, std::string_view command, std::string_view data);
     void RawExchange(short node, std::string_view text);
@@ -115,6 +117,8 @@ private:
     // dialect's exhausted-retries error.
     int OutOfTries(short node, Try why);
     static void CheckNode(short node);
+    // The dialect's error for a read the drive has no value for yet (an ACK or a poll's BSY).
+    int UnexpectedAck() const { return Zelna() ? 5 : 4; }
     bool Zelna() const { return m_dialect == Dialect::Zelna; }
 
     // One exchange's account of its answers (OwedAnswers): what it leaves owed at its end is
