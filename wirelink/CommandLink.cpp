@@ -314,9 +314,11 @@ CommandLink::Exchange::Exchange(CommandLink& link, short node, std::string_view 
 }
 
 CommandLink::Exchange::~Exchange() {
-    if (m_link.m_owed.SettleEnd(m_link.m_port, m_found) > 0 && m_letters.size() == 3)
+    // Each owed answer may come up to the bound after the one before it.
+    if (const int owed = m_link.m_owed.SettleEnd(m_link.m_port, m_found); owed > 0 && m_letters.size() == 3)
         m_link.m_owedReplies.push_back(
-            {m_node, m_letters, m_link.m_owed.LastWrite() + SerialComm::kOwedAnswerMs});
+            {m_node, m_letters,
+             m_link.m_owed.OwedSince() + static_cast<uint32_t>(owed) * SerialComm::kOwedAnswerMs});
 }
 
 bool CommandLink::NextTry(short node, int& tries) const {
@@ -420,7 +422,11 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
         if (result == Bad && m_text.size() == 1 && AskedAgain())
             continue;
         if (result == Ack) {
-            reply.assign(Field(m_text, IsPollState(m_text) ? 4 : 7));
+            const bool poll = IsPollState(m_text);
+            // A poll's BSY: the drive has no value yet. A value "BSY" comes behind command letters.
+            if (poll && Field(m_text, 4) == "BSY")
+                return UnexpectedAck();
+            reply.assign(Field(m_text, poll ? 4 : 7));
             return 0;
         }
         if (result == Gap) {
@@ -430,7 +436,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
         } else if (m_text.size() == 1) {
             unsigned char c = static_cast<unsigned char>(m_text[0]);
             if (c == ACK)
-                return Zelna() ? 5 : 4;
+                return UnexpectedAck();
             if (c == US)
                 return 3;
             if (c == GS)
@@ -458,7 +464,9 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
     if (int error = StatusTries(node, true))
         return error;
 
-    // The drive works on the command: ask with the command alone until it reports done.
+    // The drive works on the command: ask with the command alone until it reports done. An
+    // acknowledgement the command's retry is still owed comes first, and is no poll's answer.
+    m_owed.Settle(m_port);
     BuildMessage(node, command);
     WriteMessage(true);
     int tries = 0;

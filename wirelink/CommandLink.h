@@ -89,6 +89,8 @@ protected:
     // and its own have come, it is asked again for an answer that can only be its own. Either way
     // it has a found drive's tries.
     int StopExchange(short node, std::string_view command);
+    // A reply that is a poll's BSY, the whole word, gives the dialect's data-not-ready error; BSY
+    // as a value (behind the command letters) is the value.
     int ResponseExchange(short node, std::string_view command, std::string& reply);
     int UntilTokExchange(short node, std::string_view command, std::string_view data);
     void RawExchange(short node, std::string_view text);
@@ -140,6 +142,8 @@ private:
     // dialect's exhausted-retries error.
     int OutOfTries(short node, Try why);
     static void CheckNode(short node);
+    // The dialect's error for a read the drive has no value for yet (an ACK or a poll's BSY).
+    int UnexpectedAck() const { return Zelna() ? 5 : 4; }
     bool Zelna() const { return m_dialect == Dialect::Zelna; }
 
     // One exchange's account of its answers (OwedAnswers): what it leaves owed at its end is

@@ -4,9 +4,26 @@
 
 #include <algorithm>
 
+void OwedAnswers::Reset() {
+    m_writes = m_taken = 0;
+    m_answered = false;
+    m_lastWrite = m_lastTaken = WireClock::Get().Now();
+}
+
 void OwedAnswers::Wrote() {
     ++m_writes;
+    m_answered = false;
     m_lastWrite = WireClock::Get().Now();
+}
+
+void OwedAnswers::Took() {
+    ++m_taken;
+    m_answered = true;
+    m_lastTaken = WireClock::Get().Now();
+}
+
+uint32_t OwedAnswers::OwedSince() const {
+    return static_cast<int32_t>(m_lastTaken - m_lastWrite) > 0 ? m_lastTaken : m_lastWrite;
 }
 
 void OwedAnswers::Purge(SerialComm& port) {
@@ -16,19 +33,16 @@ void OwedAnswers::Purge(SerialComm& port) {
 }
 
 void OwedAnswers::Settle(SerialComm* port) {
-    if (port && m_taken > 0 && m_writes > m_taken) {
-        // A try went unanswered in its time and the drive answered after all: it answers late.
-        port->HeardLate();
-        port->AnswerOwed(m_step, m_writes - m_taken, m_lastWrite);
+    if (port && m_answered && m_writes > m_taken) {
+        port->AnswerOwed(m_step, m_writes - m_taken, OwedSince());
         m_taken = m_writes;
     }
 }
 
 int OwedAnswers::SettleEnd(SerialComm* port, bool found) {
     const int owed = m_writes - m_taken;
-    Settle(port);
-    if (port && m_taken == 0 && m_writes > 0 && (found || port->AnswersLate())) {
-        port->AnswerOwed(m_step, m_writes, m_lastWrite);
+    if (port && owed > 0 && (m_taken > 0 || found || port->AnswersLate())) {
+        port->AnswerOwed(m_step, owed, OwedSince());
         m_taken = m_writes;
     }
     return m_taken == m_writes ? owed : 0;

@@ -13,23 +13,28 @@ public:
     // step finds the link's whole answers in bytes from the line.
     explicit OwedAnswers(SerialComm::AnswerStep step) : m_step(step) {}
 
-    void Reset() { m_writes = m_taken = 0; }
+    void Reset();
     void Wrote();
-    void Took() { ++m_taken; }
+    void Took();
     // A read counted an answer that proved to be no answer to this exchange.
     void Untake() { --m_taken; }
     // Purges the line before a write. An answer to an earlier try that came just after the wait
     // for it ended is dropped here, and so owed no longer.
     void Purge(SerialComm& port);
-    // Within an exchange, before its next write: once the drive has answered at all, what the
-    // writes so far are still owed is told to the port; it is owed no longer here.
+    // Within an exchange, before its next write: once the drive has answered the last write or a try
+    // before it, what the writes so far are still owed is told to the port; it is owed no longer here.
+    // A write that went unanswered since is tried again, and the retry takes its late answer. The
+    // answer taken may be the last try's own, so this says nothing of a late line: only an owed
+    // answer that comes does.
     void Settle(SerialComm* port);
     // At the exchange's end, also what a drive that took none of the tries is owed: a found drive
     // may answer them late, and so may any drive on a line that has answered late. Elsewhere a drive
     // that never answered is not there: nothing of it is waited for, so a scan over empty nodes
     // costs no more than its silences. Returns how many answers it left owed.
     int SettleEnd(SerialComm* port, bool found);
-    uint32_t LastWrite() const { return m_lastWrite; }
+    // Where the bound of what is owed starts: the later of the last write and the last answer
+    // taken. A drive takes one request at a time, so it answers the tries after that answer.
+    uint32_t OwedSince() const;
 
     // One exchange on port: the counts start at nothing, and what its writes are still owed at its
     // end is waited out by the next exchange on the line. found: the drive is known to be there.
@@ -52,4 +57,7 @@ private:
     int m_writes = 0;
     int m_taken = 0;
     uint32_t m_lastWrite = 0;
+    uint32_t m_lastTaken = 0;
+    // An answer was taken since the last write.
+    bool m_answered = false;
 };

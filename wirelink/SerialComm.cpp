@@ -449,6 +449,11 @@ void SerialComm::TakeOwedAnswers() {
             for (Counting& c : counting)
                 if (c.owed.step(c.state, byte)) {
                     --c.owed.answers;
+                    // A drive takes one request at a time: the next answer it owes may come up to
+                    // the bound after this one.
+                    const uint32_t next = clock.Now() + kOwedAnswerMs;
+                    if (static_cast<int32_t>(next - c.owed.until) > 0)
+                        c.owed.until = next;
                     // A try's answer after its wait ended: the line answers late.
                     if (c.owed.tries)
                         HeardLate();

@@ -46,7 +46,9 @@ public:
     // (a stop that must not wait), or tries of an exchange that took fewer answers than it wrote.
     // The next purge or discard first waits them out and drops them, so that no request takes
     // another's answer for its own: until step finds them all in what came, or kOwedAnswerMs after
-    // `since`, the last of the tries they answer. Called with the line's lock held.
+    // the later of `since` (the last of the tries they answer, or the drive's last answer) and the
+    // last of them that came, as a drive answers one request after another. Called with the line's
+    // lock held.
     void AnswerOwed(AnswerStep step, int answers, uint32_t since);
     static constexpr uint32_t kOwedAnswerMs = 1000;
     // Waits out and drops the answers owed so far, as the next purge would. A stop written before

@@ -129,8 +129,9 @@ protected:
     // ZRError, link failures as ZRCommError.
     virtual void Exchange(const std::string& command, const std::string& data, std::string& reply,
                           int mode) = 0;
-    // The exchange of the three modes both protocols have; a drive that has no value yet answers
-    // "BSY", which is no value to parse. The protocol's refusal comes back in error.
+    // The exchange of the three modes both protocols have. The protocol's refusal comes back in
+    // error, a drive that has no value yet (a poll's BSY) among them; a reply is the drive's value
+    // whatever its letters.
     template <class Comm>
     static void SendWith(Comm& comm, short node, const std::string& command, const std::string& data,
                          std::string& reply, int mode, typename Comm::CommandError& error) {
@@ -146,8 +147,6 @@ protected:
             break;
         case Response:
             comm.SendAndGetResponse(node, command, reply, error);
-            if (error == Comm::NoError && reply == "BSY")
-                error = Comm::UnexpectedAck;
             break;
         default:
             break;

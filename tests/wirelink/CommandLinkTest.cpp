@@ -308,7 +308,7 @@ TEST_P(CommandLinkTest, TextReplies) {
         std::string text, reply;
     } cases[] = {
         {"#MV 1234", "1234"}, {"#MV 12:34", "12"},      {"#MVX", ""},
-        {"#BSY", "BSY"},      {"#TOK", "TOK"},          {"#SETTOKYO", "TOKYO"},
+        {"#SETBSY", "BSY"},   {"#TOK", "TOK"},          {"#SETTOKYO", "TOKYO"},
         {"#SETBSY1", "BSY1"}, {"#SETMm/TOK", "Mm/TOK"}, {"#XXTOK 5", "OK 5"},
     };
     for (const auto& c : cases) {
@@ -317,6 +317,12 @@ TEST_P(CommandLinkTest, TextReplies) {
         EXPECT_EQ(Response(1, "MV", reply), 0) << c.text;
         EXPECT_EQ(reply, c.reply) << c.text;
     }
+    // A poll's BSY, the whole word: the drive has no value yet, as a bare ACK says.
+    AnswerWith(CommandAnswer::Text("#BSY"));
+    reply = "old";
+    EXPECT_EQ(Response(1, "MV", reply),
+              zelna() ? int(ZelnaComm::UnexpectedAck) : int(FenwaComm::UnexpectedAck));
+    EXPECT_EQ(reply, "old");
 }
 
 TEST_P(CommandLinkTest, BadTextReplies) {
@@ -488,6 +494,125 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutNoRequestTakesAnothersAnswer) {
         secondLate = {};
         drive.Calm();
     }
+}
+
+// A drive takes one request at a time and answers each a pause after it took it up, so the answers
+// a request's tries are still owed come one pause after another, long after the last try. Each is
+// waited for up to a second after the answer before it: every read gets its own value, and a drive
+// whose answers come after its three tries is lost, never given another read's value.
+TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValue) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    drive.SetHandler(TwoParametersAndAWrite);
+    FakeClock fast(20);
+    drive.SetTurnaround(fast.LineTime(2));
+    const struct {
+        int late;
+        int lost; // of the four reads
+    } cases[] = {{500, 0}, {700, 4}, {900, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.late);
+        MakeActive();
+        drive.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(c.late));
+        int lost = 0;
+        for (const std::string command : {"SET0C9", "SET0CA", "SET0C9", "SET0CA"}) {
+            // A Retry asks a drive lost with a found drive's tries.
+            if (!link()->IsNodeActive(1))
+                link()->RefreshNode(1, true);
+            std::string reply = "none";
+            try {
+                EXPECT_EQ(Response(1, command, reply), 0) << command;
+                EXPECT_EQ(reply, command == "SET0C9" ? "3E8" : "7D0") << command;
+            } catch (const ZRCommError& e) {
+                EXPECT_EQ(e.GetError(), ZRCommError::NoResponse);
+                EXPECT_EQ(reply, "none");
+                ++lost;
+            }
+        }
+        EXPECT_EQ(lost, c.lost);
+        drive.Calm();
+    }
+    MakeActive();
+    std::string reply;
+    EXPECT_EQ(Response(1, "SET0CA", reply), 0);
+    EXPECT_EQ(reply, "7D0");
+}
+
+// A store on a line late throughout is acknowledged only after its retry went out: the
+// acknowledgement that retry is owed comes before any poll's answer and is no poll's answer, so the
+// store the drive took is told done, and nothing is left for the request after it.
+TEST_P(CommandLinkTest, AStoreOnALateLineIsToldDone) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    drive.SetLongCommand("STR", 1);
+    MakeActive();
+    FakeClock fast(20);
+    drive.SetTurnaround(fast.LineTime(2));
+    drive.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(250));
+    EXPECT_EQ(UntilTok(1, "STR", "00D00000003"), 0);
+    const auto requests = drive.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const CommandRequest& r) { return r.command == "STR00D00000003"; }),
+              2)
+        << "the store was tried again";
+    drive.Calm();
+    EXPECT_EQ(Ack(1, "EN"), 0);
+}
+
+// One lost answer makes no late line: the exchange that lost it and took its retry's answer leaves
+// that one answer owed, waited for once, and the probes of empty nodes after it cost their
+// silences alone, as on a line that never lost one.
+TEST_P(CommandLinkTest, OneLostAnswerMakesNoLateLine) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    drive.SetHandler(TwoParametersAndAWrite);
+    MakeActive();
+    FakeClock fast(20);
+    drive.SetTurnaround(fast.LineTime(2));
+    drive.SetHostile(Hostile::Silent, 1);
+    std::string reply;
+    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    EXPECT_EQ(reply, "3E8");
+    const uint32_t start = fast.Now();
+    for (short node = 2; node < 10; ++node) {
+        link()->RefreshNode(node);
+        EXPECT_FALSE(link()->IsNodeActive(node));
+    }
+    // The owed second once, then eight gaps of 200 ms.
+    EXPECT_LT(Elapsed(start, fast.Now()), static_cast<int32_t>(SerialComm::kOwedAnswerMs) + 8 * 200 + 400);
+    EXPECT_FALSE(port.AnswersLate());
+}
+
+// Of the two answers a read's retries are still owed, the first is lost and the second comes after
+// the wait for them ended, while the next read of the drive waits for its own: that reply carries the
+// letters of the earlier read, whose answers may come up to a second after one another, and is
+// passed over.
+TEST_P(CommandLinkTest, ALateReplyOfAnEarlierReadStillOwedIsPassedOver) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    FakeClock fast(20);
+    drive.SetTurnaround(fast.LineTime(2));
+    std::atomic<int> asked{0};
+    drive.SetHandler([&](const CommandRequest& r) {
+        if (r.command != "STS")
+            return TwoParametersAndAWrite(r);
+        // The first try answered in the third try's gap, the second's lost, the third's 1.1 s late.
+        switch (++asked) {
+        case 1:
+            drive.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(500));
+            break;
+        case 2:
+            drive.SetHostile(Hostile::Silent, 1);
+            break;
+        default:
+            drive.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(1100));
+            break;
+        }
+        return std::optional<CommandAnswer>(CommandAnswer::Text("#STS 0"));
+    });
+    MakeActive();
+    std::string reply;
+    EXPECT_EQ(Response(1, "STS", reply), 0);
+    EXPECT_EQ(reply, " 0");
+    EXPECT_EQ(Response(1, "SET0CA", reply), 0);
+    EXPECT_EQ(reply, "7D0");
+    EXPECT_EQ(drive.HostileCount(), 3);
 }
 
 // Waiting for an owed answer costs only the wait for it: a drive that answers at once costs

@@ -167,6 +167,8 @@ TEST_F(HalvoMasterTest, AReplyLeftByAFailedExchangeDoesNotAnswerLaterPolls) {
         FakeClock fast(4);
         slave.Misbehave(HalvoFault::SilentPoll, 3);
         EXPECT_COMM_ERROR(Send({0x01}), ZRCommError::NoResponse, "No response from controller");
+        // The unanswered polls are owed: their second is waited out on this clock, not the slow one.
+        port.TakeOwedAnswers();
     }
     ASSERT_FALSE(master->IsNodeActive(5));
     master->RefreshNode(5);
@@ -219,9 +221,16 @@ TEST_F(HalvoMasterTest, OnALineLateThroughoutEachExchangeGetsItsOwnReplyOrNone) 
     FakeClock fast(20);
     slave.SetTurnaround(fast.LineTime(2));
     slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
-    for (int late : {350, 700}) {
-        SCOPED_TRACE(late);
-        slave.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(late));
+    // Past a message's three tries 300 ms apart, and past the 20 ms polls of a Retry's probe, the
+    // slave is lost: at 700 ms any exchange may be.
+    const struct {
+        int late;
+        int lost; // at most, of the three exchanges
+    } cases[] = {{350, 0}, {700, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.late);
+        slave.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(c.late));
+        int lost = 0;
         for (uint8_t next : {0x01, 0x02, 0x03}) {
             if (!master->IsNodeActive(5))
                 master->RefreshNode(5, true);
@@ -232,8 +241,10 @@ TEST_F(HalvoMasterTest, OnALineLateThroughoutEachExchangeGetsItsOwnReplyOrNone) 
                 EXPECT_TRUE(e.GetError() == ZRCommError::NoResponse ||
                             e.GetError() == ZRCommError::NodeInactive)
                     << e.GetMessage();
+                ++lost;
             }
         }
+        EXPECT_LE(lost, c.lost);
         slave.Calm();
         master->RefreshNode(5, true);
         ASSERT_TRUE(master->IsNodeActive(5));
@@ -423,6 +434,7 @@ TEST_F(QuerinTest, OnlyAReplyCarryingAnEarlierRequestsNumberIsPassedOver) {
             const unsigned char timedOut = 0x11;
             EXPECT_COMM_ERROR(querin.Encapsulate(5, &timedOut, 1, reply, replyLength, status),
                               ZRCommError::NoResponse, "No response from controller");
+            port.TakeOwedAnswers();
         }
         ASSERT_TRUE(WaitFor([&] { return slave.AbortCount() == aborts + 1; }));
         const Bytes earlier = slave.Messages().back();

@@ -358,8 +358,10 @@ TEST(SerialComm, AFrameWrittenAtOnceFailsOnlyWhileThePortCannotTakeIt) {
     const unsigned char stop[] = {'s'};
     EXPECT_THROW(port.WriteAtOnce(stop, 1, statusByte), ZRCommError);
     port.Init(line.Path(), 38400);
+    const unsigned char next[] = {'t'};
     EXPECT_NO_THROW(port.WriteAtOnce(stop, 1, statusByte));
-    EXPECT_NO_THROW(port.WriteAtOnce(stop, 1, statusByte));
+    EXPECT_NO_THROW(port.WriteAtOnce(next, 1, statusByte));
+    EXPECT_EQ(line.Received(), "st") << "each frame reached the line once, the failed one never";
 }
 
 // Discarding drops what waits and returns at once, on a line that keeps talking too.

@@ -132,10 +132,14 @@ TEST_F(FenwaStorageTest, RepliesAreParsedByTheirLength) {
                   "Drive returned bad data")
             << bad;
     }
-    AnswerWith("Any text: kept");
-    std::string s;
-    ASSERT_TRUE(storage->ReadString(0, 0, kPositionLabel, s));
-    EXPECT_EQ(s, "Any text");
+    // A text is the drive's whatever its letters: a label "BSY" behind the command letters is no
+    // poll's BSY.
+    for (const char* text : {"Any text: kept", "BSY"}) {
+        AnswerWith(text);
+        std::string s;
+        ASSERT_TRUE(storage->ReadString(0, 0, kPositionLabel, s)) << text;
+        EXPECT_EQ(s, std::string_view(text).substr(0, std::string_view(text).find(':'))) << text;
+    }
 }
 
 TEST_F(FenwaStorageTest, CallerErrorsAreRefusedBeforeAnythingIsSent) {
