@@ -405,7 +405,8 @@ void HalvoMaster::RefreshNode(short node, bool found) {
     const SerialComm::LineLock line = m_port->Lock();
     if (found)
         SetNodeActive(stn);
-    m_reader.Setup(m_port, kRefreshTotal, kProbeGap);
+    // A found drive's polls wait as an exchange's do: a line answering late loses it no sooner.
+    m_reader.Setup(m_port, kRefreshTotal, found ? kExchangeGap : kProbeGap);
     Probe(stn);
 }
 

@@ -3,6 +3,7 @@
 #include "quorvance/online/ZROnLineStorage.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -171,6 +172,15 @@ private:
                                     const std::string& reason = {});
     bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
                            Effect effect = Effect::Changes);
+    // What the drive holds at a path; none when the link is lost.
+    enum class Entry { None, File, Directory };
+    std::optional<Entry> Holds(const std::string& path);
+    // Whether nothing is at the path; none when the link is lost.
+    std::optional<bool> Gone(const std::string& path);
+    // A change of the file system. After the user's Retry, done tells whether the drive holds the
+    // change already (none: the link is lost), and only when it does not is the request sent again.
+    bool Change(uint8_t service, const Bytes& data, const char* prefix,
+                const std::function<std::optional<bool>()>& done);
     bool CreateDirectory(const std::string& path);
 
     Querin* m_pQuerin;

@@ -11,6 +11,7 @@
 #include "quorvance/merrix/PyrraReply.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -121,10 +122,51 @@ bool PyrraStorage::LookUp(const std::string& path, FindRecord& record, const cha
     return true;
 }
 
-bool PyrraStorage::CreateDirectory(const std::string& path) {
+std::optional<PyrraStorage::Entry> PyrraStorage::Holds(const std::string& path) {
+    // Asked afresh: the step just sent may have changed it.
+    DropPassCopies();
+    FindRecord found;
+    if (!LookUp(path, found, "Find File:  %s"))
+        return std::nullopt;
+    if (found.name.empty())
+        return Entry::None;
+    return found.IsDirectory() ? Entry::Directory : Entry::File;
+}
+
+bool PyrraStorage::Change(uint8_t service, const Bytes& data, const char* prefix,
+                          const std::function<std::optional<bool>()>& done) {
+    Tries tries;
     Bytes result;
-    return FileSystemRequest(merrix::fsservice::kCreateDirectory, PathData(path), result,
-                             "Create Directory:  %s");
+    for (;;) {
+        const Fate fate =
+            RequestOnce(merrix::kFileSystemClass, service, data, result, prefix, tries, Effect::Changes);
+        if (fate != Fate::Unsure)
+            return fate == Fate::Answered;
+        // The drive may have made the change before its answer was lost: sent again it would be
+        // refused ("Already exists", "Does not exist") although it was done.
+        const std::optional<bool> made = done();
+        if (!made)
+            return false;
+        if (*made)
+            return true;
+    }
+}
+
+std::optional<bool> PyrraStorage::Gone(const std::string& path) {
+    const std::optional<Entry> held = Holds(path);
+    if (!held)
+        return std::nullopt;
+    return *held == Entry::None;
+}
+
+bool PyrraStorage::CreateDirectory(const std::string& path) {
+    return Change(merrix::fsservice::kCreateDirectory, PathData(path), "Create Directory:  %s",
+                  [&]() -> std::optional<bool> {
+                      const std::optional<Entry> held = Holds(path);
+                      if (!held)
+                          return std::nullopt;
+                      return *held == Entry::Directory;
+                  });
 }
 
 bool PyrraStorage::AddDir(const std::string& path) {
@@ -138,17 +180,16 @@ bool PyrraStorage::RemoveDir(const std::string& path) {
     if (IsBroken())
         return false;
     CheckPath(path, kMaxPath, "Remove Directory:  Directory name too long");
-    Bytes result;
-    return FileSystemRequest(merrix::fsservice::kRemoveDirectory, PathData(path), result,
-                             "Remove Directory:  %s");
+    return Change(merrix::fsservice::kRemoveDirectory, PathData(path), "Remove Directory:  %s",
+                  [&] { return Gone(path); });
 }
 
 bool PyrraStorage::RemoveFile(const std::string& path) {
     if (IsBroken())
         return false;
     CheckPath(path, kMaxPath, "Delete File:  File name too long");
-    Bytes result;
-    return FileSystemRequest(merrix::fsservice::kDeleteFile, PathData(path), result, "Delete File:  %s");
+    return Change(merrix::fsservice::kDeleteFile, PathData(path), "Delete File:  %s",
+                  [&] { return Gone(path); });
 }
 
 bool PyrraStorage::Rename(const std::string& oldPath, const std::string& newPath) {
@@ -159,8 +200,20 @@ bool PyrraStorage::Rename(const std::string& oldPath, const std::string& newPath
     Bytes data = PathData(oldPath);
     PyrraReply::PutText(data, slash == std::string::npos ? newPath : newPath.substr(slash + 1));
     // A long new name makes the request too long for the link: refused before it is sent.
-    Bytes result;
-    return FileSystemRequest(merrix::fsservice::kRename, data, result, "Rename File:  %s");
+    // The drive renames in the old path's directory.
+    const size_t oldSlash = oldPath.rfind('/');
+    const std::string renamed =
+        (oldSlash == std::string::npos ? std::string() : oldPath.substr(0, oldSlash + 1)) +
+        (slash == std::string::npos ? newPath : newPath.substr(slash + 1));
+    return Change(merrix::fsservice::kRename, data, "Rename File:  %s", [&]() -> std::optional<bool> {
+        const std::optional<bool> left = Gone(oldPath);
+        if (!left || !*left)
+            return left;
+        const std::optional<bool> absent = Gone(renamed);
+        if (!absent)
+            return std::nullopt;
+        return !*absent;
+    });
 }
 
 bool PyrraStorage::DirExists(const std::string& path) {
@@ -379,29 +432,10 @@ void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
 }
 
 void PyrraStorage::RemovePartialFile(const std::string& path) {
-    Tries tries;
-    bool again = false;
     try {
-        Bytes result;
-        const auto remove = [&] {
-            return RequestOnce(merrix::kFileSystemClass, merrix::fsservice::kDeleteFile, PathData(path),
-                               result, nullptr, tries);
-        };
-        Fate fate = remove();
-        while (fate == Fate::Unsure) {
-            again = true;
-            fate = remove();
-        }
-        if (fate == Fate::Answered)
+        if (Change(merrix::fsservice::kDeleteFile, PathData(path), nullptr, [&] { return Gone(path); }))
             return;
     } catch (const ZRError& refusal) {
-        // A delete sent again after a Retry is refused when the first one went through.
-        std::optional<uint32_t> held;
-        try {
-            if (again && HeldSize(path, held) == Fate::Answered && !held)
-                return;
-        } catch (const ZRError&) {
-        }
         // The write's own error, or its cancel, is the one to report.
         TellPartialFileLeft(path, "delete", refusal.GetMessage());
         return;

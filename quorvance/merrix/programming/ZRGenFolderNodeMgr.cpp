@@ -317,16 +317,30 @@ bool ZRGenFolderNodeMgr::ReplaceContents(ZRFile& old, const std::vector<uint8_t>
                 GenFolderNodeMgrRemoveQuietly(*storage, fresh);
                 return false;
             }
-            if (!storage->Rename(path, kept)) {
-                storage->RemoveFile(fresh);
-                return false;
+            // Whatever stops the swap puts the old file back under its name and leaves no
+            // temporary behind.
+            bool moved = false;
+            const auto undo = [&] {
+                try {
+                    if (moved)
+                        storage->Rename(kept, path);
+                } catch (const ZRError&) {
+                }
+                GenFolderNodeMgrRemoveQuietly(*storage, fresh);
+            };
+            try {
+                moved = storage->Rename(path, kept);
+                if (!moved || !storage->Rename(fresh, path)) {
+                    undo();
+                    return false;
+                }
+            } catch (const ZRError&) {
+                undo();
+                throw;
             }
-            if (!storage->Rename(fresh, path)) {
-                storage->Rename(kept, path);
-                storage->RemoveFile(fresh);
-                return false;
-            }
+            old.GetContents() = bytes;
             storage->RemoveFile(kept);
+            return true;
         }
     } catch (const ZRError& error) {
         GenFolderNodeMgrBox(error.GetComboMessage());

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -663,6 +664,46 @@ TEST_F(MerrixDrivers, ARefusedAddLeavesNothingAndACutLinkGoesOnAfterRetry) {
         EXPECT_EQ(merrix.File(kMerrixNode, kPath), bytes);
         EXPECT_EQ(Programs().size(), 1u);
         ExpectNoSideFile();
+    }
+}
+
+// A replace whose delete of the old driver, or whose rename of the new one into its place, the drive
+// carried out before the link went, then Retry: the new driver is in the drive under its name, listed
+// once, and nothing else is left in the folder.
+TEST_F(MerrixDrivers, AReplaceRetriedAfterALostAnswerEndsWithTheNewDriver) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string path = Driver(Pattern(1000, 1));
+    const auto add = [](platform::ui::Dialog& d) { d.ClickButton(ZRDrivers::IDC_ADD); };
+    Play([&](ModalScript& script) { script.ExpectFile(platform::core::ModalKind::OpenFile, path); }, add);
+    const struct {
+        const char* what;
+        uint8_t service;
+    } cases[] = {{"the old driver's delete", merrix::fsservice::kDeleteFile},
+                 {"the rename into its place", merrix::fsservice::kRename}};
+    uint8_t seed = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes bytes = Pattern(1000, ++seed);
+        Driver(bytes);
+        merrix.PullCableBeforeReplyTo(static_cast<uint8_t>(merrix::kFileSystemClass), c.service);
+        const auto inside = [&](ModalScript& script) {
+            script.ExpectFile(platform::core::ModalKind::OpenFile, path)
+                .ExpectMessage("Overwrite existing file?", IDYES)
+                .Expect(platform::core::ModalKind::MessageBox,
+                        "Communications have been lost with the drive, Retry?",
+                        [&](platform::core::ModalRequest&) {
+                            merrix.PlugCable();
+                            return platform::core::IDRETRY;
+                        });
+        };
+        EXPECT_EQ(Play(inside, add), Strings{"DRV.EXE"});
+        std::map<std::string, long> drivers;
+        for (const auto& [entry, size] : merrix.Entries(kMerrixNode))
+            if (entry.rfind("Drivers.dir/", 0) == 0)
+                drivers[entry] = size;
+        EXPECT_EQ(drivers, (std::map<std::string, long>{{kPath, 1000}}));
+        EXPECT_EQ(merrix.File(kMerrixNode, kPath), bytes);
+        EXPECT_EQ(Programs().size(), 1u);
     }
 }
 

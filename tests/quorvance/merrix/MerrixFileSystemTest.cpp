@@ -7,6 +7,8 @@
 #include "tests/support/wire/MerrixSimPlay.h"
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <numeric>
 #include <optional>
 
@@ -582,6 +584,75 @@ TEST_F(MerrixFileSystemTest, AReadRetriedAfterALostAnswerIsTheWholeFile) {
         }
         EXPECT_EQ(back, data);
         EXPECT_EQ(sim.OpenHandles(kNode), 0);
+    }
+}
+
+// A change of the file system whose request the drive carried out (or never took) before the link went,
+// then Retry with the cable back: the step is done once and told done, never refused for its own work.
+// One the drive would refuse still is.
+TEST_F(MerrixFileSystemTest, AFileSystemStepRetriedAfterALostLinkIsDoneOnce) {
+    using Entries = std::map<std::string, long>;
+    const struct {
+        const char* what;
+        uint8_t service;
+        std::function<bool(PyrraStorage&)> step;
+        Entries after;
+        const char* refusal; // the drive refuses the step itself
+    } cases[] = {
+        {"rename a file",
+         fsservice::kRename,
+         [](PyrraStorage& s) { return s.Rename("D/A.bin", "D/B.bin"); },
+         {{"D", -1}, {"D/B.bin", 3}, {"D/C.bin", 3}, {"F", -1}},
+         nullptr},
+        {"rename a directory",
+         fsservice::kRename,
+         [](PyrraStorage& s) { return s.Rename("D", "E"); },
+         {{"E", -1}, {"E/A.bin", 3}, {"E/C.bin", 3}, {"F", -1}},
+         nullptr},
+        {"delete a file",
+         fsservice::kDeleteFile,
+         [](PyrraStorage& s) { return s.RemoveFile("D/A.bin"); },
+         {{"D", -1}, {"D/C.bin", 3}, {"F", -1}},
+         nullptr},
+        {"create a directory",
+         fsservice::kCreateDirectory,
+         [](PyrraStorage& s) { return s.AddDir("D/N"); },
+         {{"D", -1}, {"D/A.bin", 3}, {"D/C.bin", 3}, {"D/N", -1}, {"F", -1}},
+         nullptr},
+        {"remove a directory",
+         fsservice::kRemoveDirectory,
+         [](PyrraStorage& s) { return s.RemoveDir("F"); },
+         {{"D", -1}, {"D/A.bin", 3}, {"D/C.bin", 3}},
+         nullptr},
+        {"rename onto a name taken",
+         fsservice::kRename,
+         [](PyrraStorage& s) { return s.Rename("D/A.bin", "D/C.bin"); },
+         {{"D", -1}, {"D/A.bin", 3}, {"D/C.bin", 3}, {"F", -1}},
+         "Rename File:  Already exists"},
+    };
+    for (const bool taken : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (taken ? ", the drive acted" : ", the drive never took it"));
+            ASSERT_TRUE(storage->Format());
+            for (const char* dir : {"D", "F"})
+                sim.AddDirectory(kNode, dir);
+            for (const char* file : {"D/A.bin", "D/C.bin"})
+                sim.PutFile(kNode, file, {1, 2, 3});
+            if (taken)
+                sim.PullCableBeforeReplyTo(kFs, c.service);
+            else
+                sim.PullCable();
+            {
+                ModalScript modals;
+                RetryWithTheCableBack(modals);
+                if (c.refusal)
+                    EXPECT_EQ(ErrorOf([&] { c.step(*storage); }).GetMessage(), c.refusal);
+                else
+                    EXPECT_TRUE(c.step(*storage));
+            }
+            EXPECT_EQ(sim.Entries(kNode), c.after);
+            EXPECT_FALSE(storage->IsBroken());
+        }
     }
 }
 

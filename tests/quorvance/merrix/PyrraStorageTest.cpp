@@ -366,6 +366,30 @@ TEST_F(PyrraStorageTest, RetryWithTheDriveBackSendsTheRequestAgain) {
     EXPECT_EQ(reasons.Count(ZRUpdate::ValueChanged), 0);
 }
 
+// The drive comes back on a line that answers every poll late: Retry finds it, as a found drive's polls
+// wait for a late answer, and the request goes through.
+TEST_F(PyrraStorageTest, RetryFindsTheDriveBackOnALateLine) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    sim.SetTurnaround(fast.LineTime(2));
+    for (const int late : {75, 100}) {
+        SCOPED_TRACE(late);
+        sim.SetLong(kNode, kDrive, 1, kFirmware, static_cast<uint32_t>(late));
+        sim.PullCable();
+        ModalScript modals;
+        modals.Expect(platform::core::ModalKind::MessageBox, kLostQuestion,
+                      [&](platform::core::ModalRequest&) {
+                          sim.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(late));
+                          sim.PlugCable();
+                          return IDRETRY;
+                      });
+        int32_t l = 0;
+        EXPECT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
+        EXPECT_EQ(l, late);
+        EXPECT_FALSE(storage->IsBroken());
+        sim.Calm();
+    }
+}
+
 // The cable goes after the drive took a request and before its reply was polled: the reply waits
 // in the drive. Right after the plug, Retry finds the drive and takes the answer to the request sent
 // again, not the one left over; after Cancel, a probe of the node finds it.

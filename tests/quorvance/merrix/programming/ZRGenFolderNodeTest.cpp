@@ -22,6 +22,7 @@
 #include "tests/support/wire/MerrixSimPlay.h"
 #include "tests/support/wire/MixedLineSim.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -334,6 +335,72 @@ TEST_F(FilesFolder, AddNewRetriedAfterALostAnswerStoresEveryChunkOnce) {
         listed.push_back(c.name);
         EXPECT_EQ(Items(), listed);
         EXPECT_EQ(merrix.File(kMerrixNode, kDir + "/" + c.name), bytes);
+    }
+}
+
+// A step of the folder whose answer the drive's cable took after the drive carried it out, plugged back
+// while the question is up, and Retry: the step is done, the drive holds exactly the files the node
+// lists, and no temporary of a replace is left.
+TEST_F(FilesFolder, AStepRetriedAfterALostAnswerLeavesTheDriveAsListed) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string one = WorkFile("ONE.TXT");
+    const auto addNew = [&](const std::string& text) {
+        return [this, one, text](ModalScript& script) {
+            platform::core::FileSystem::WriteAll(one, BytesOf(text));
+            script.ExpectFile(ModalKind::OpenFile, one).ExpectMessage("Overwrite existing file?", IDYES);
+            return [this] { m_Folder->OnCommand(ID_ADD_NEW_FILE); };
+        };
+    };
+    const auto fs = static_cast<uint8_t>(merrix::kFileSystemClass);
+    const struct {
+        const char* what;
+        uint8_t service;
+        int skip;
+        std::function<std::function<void()>(ModalScript&)> step;
+        std::map<std::string, std::string> after;
+    } cases[] = {
+        {"a replace's first rename", merrix::fsservice::kRename, 0, addNew("v1"), {{"ONE.TXT", "v1"}}},
+        {"a replace's second rename", merrix::fsservice::kRename, 1, addNew("v2"), {{"ONE.TXT", "v2"}}},
+        {"a replace's delete of the old file",
+         merrix::fsservice::kDeleteFile,
+         0,
+         addNew("v3"),
+         {{"ONE.TXT", "v3"}}},
+        {"a rename",
+         merrix::fsservice::kRename,
+         0,
+         [this](ModalScript&) {
+             return [this] { FileNode("ONE.TXT")->GetModel()->GetName().SetValue("TWO.TXT"); };
+         },
+         {{"TWO.TXT", "v3"}}},
+        {"a delete",
+         merrix::fsservice::kDeleteFile,
+         0,
+         [this](ModalScript& script) {
+             script.ExpectMessage("Warning: This will permanently delete this file. Continue?", IDOK);
+             return [this] { FileNode("TWO.TXT")->OnCommand(ID_EDIT_CLEAR); };
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            ModalScript script;
+            const std::function<void()> run = c.step(script);
+            script.Expect(ModalKind::MessageBox, "Communications have been lost with the drive, Retry?",
+                          [this](platform::core::ModalRequest&) {
+                              merrix.PlugCable();
+                              return platform::core::IDRETRY;
+                          });
+            merrix.PullCableBeforeReplyTo(fs, c.service, c.skip);
+            run();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(DriveFiles(), c.after);
+        Strings names;
+        for (const auto& [name, text] : c.after)
+            names.push_back(name);
+        EXPECT_EQ(Items(), names);
     }
 }
 
