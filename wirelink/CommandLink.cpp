@@ -388,6 +388,9 @@ int CommandLink::StopExchange(short node, std::string_view command) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     SerialComm::LineLock line = m_port->TryLock();
+    // Answers that came already are owed no longer: a calm line's stop goes out once.
+    if (line.owns_lock())
+        m_port->TakeOwedAnswers(false);
     if (!line.owns_lock() || m_port->Owes(&AnswerStep)) {
         // Another thread's exchange holds the line, or answers are owed that could stand in for
         // the stop's: the stop goes out now all the same, and its answer is asked for once the

@@ -358,6 +358,11 @@ bool SerialComm::Owes(AnswerStep step) {
     });
 }
 
+bool SerialComm::WouldWait(AnswerStep step) {
+    const LineLock line = TryLock();
+    return !line.owns_lock() || WireClock::InHook() || Owes(step) || AnswersLate();
+}
+
 void SerialComm::TookOwed(AnswerStep step) {
     for (Owed& owed : m_owed)
         if (owed.step == step && owed.answers > 0) {
@@ -407,7 +412,7 @@ bool SerialComm::ProbeAnswered(AnswerStep step, int node) {
     return false;
 }
 
-void SerialComm::TakeOwedAnswers() {
+void SerialComm::TakeOwedAnswers(bool wait) {
     WriteHandedOver();
     if (m_fd < 0) {
         m_owed.clear();
@@ -460,11 +465,17 @@ void SerialComm::TakeOwedAnswers() {
                 }
             continue;
         }
-        uint32_t wait = kOwedAnswerMs;
+        if (!wait) {
+            // What has not come yet stays owed.
+            for (const Counting& c : counting)
+                m_owed.push_back(c.owed);
+            return;
+        }
+        uint32_t longest = kOwedAnswerMs;
         for (const Counting& c : counting)
-            wait = std::min(wait, c.owed.until - now);
+            longest = std::min(longest, c.owed.until - now);
         // A stop another thread hands over goes out while this one waits.
-        clock.WaitReadable(m_fd, std::min<uint32_t>(wait, kHandOverLookMs));
+        clock.WaitReadable(m_fd, std::min<uint32_t>(longest, kHandOverLookMs));
         WireClock::Waiting();
         WriteHandedOver();
     }

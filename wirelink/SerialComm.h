@@ -52,8 +52,9 @@ public:
     void AnswerOwed(AnswerStep step, int answers, uint32_t since);
     static constexpr uint32_t kOwedAnswerMs = 1000;
     // Waits out and drops the answers owed so far, as the next purge would. A stop written before
-    // it reads what is owed, so it never waits for another request's answer to go out.
-    void TakeOwedAnswers();
+    // it reads what is owed, so it never waits for another request's answer to go out. wait ==
+    // false: only what has come already is dropped and counted; the rest stays owed.
+    void TakeOwedAnswers(bool wait = true);
     // Writes a frame that must not wait (a stop) at once, its answer owed, from any thread: with the
     // line free or held by the caller, now; while another thread holds it, by that thread at its
     // next look at the line (ReadByte, a purge, a wait for owed answers), so between the frames of
@@ -68,6 +69,10 @@ public:
     // Whether answers of step's form are owed now, or a frame waits to go out at once: an answer
     // that comes next may then be another request's. With the line's lock held.
     bool Owes(AnswerStep step);
+    // Whether a request of step's form made now would wait before it goes out: another thread
+    // holds the line, this thread is inside its own exchange's wait, answers are owed, or the line
+    // has answered late. Only then does a stop need writing at once ahead of its exchange.
+    bool WouldWait(AnswerStep step);
     // An exchange read one of the answers owed in step's form (a stop's, before its own reply).
     void TookOwed(AnswerStep step);
     // An answer came after its wait had ended. For a while after, a try that took no answer may

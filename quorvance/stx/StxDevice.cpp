@@ -1,5 +1,7 @@
 #include "quorvance/stx/StxDevice.h"
 
+#include "quorvance/stx/StxStorage.h"
+
 #include "platform/core/Modal.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxDeviceDrive.h"
@@ -10,7 +12,11 @@ void StxDevice::Disable() {
 }
 
 void StxDevice::DisableAtOnce() {
-    if (m_pDrive && !IsOffLine())
+    if (!m_pDrive || IsOffLine())
+        return;
+    // On a free, calm line the exchange that follows goes at once: the frame goes out once.
+    const auto* storage = dynamic_cast<const StxStorage*>(GetStorage());
+    if (storage && storage->StopWouldWait())
         m_pDrive->GetServoOffCommand().WriteAtOnce("");
 }
 

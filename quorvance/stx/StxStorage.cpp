@@ -150,6 +150,11 @@ bool StxStorage::WriteStop(const std::string& stop) {
     }
 }
 
+bool StxStorage::StopWouldWait() const {
+    SerialComm* port = m_pLink->GetCommObject();
+    return port && port->WouldWait(&CommandLink::AnswerStep);
+}
+
 bool StxStorage::AskRetry(int& code) {
     if (code != ZRCommError::NodeInactive && code != ZRCommError::NoResponse)
         return false;

@@ -88,6 +88,9 @@ public:
     // (SerialComm::WriteAtOnce), and waits for no answer: no tries, no lost link, no question. Also
     // to a drive taken for lost, which may still hear it. False when the port could not take it.
     bool WriteStop(const std::string& stop);
+    // Whether this drive's stop exchange made now would wait for the line (SerialComm::WouldWait):
+    // only then is its frame written at once ahead of it, so a calm line carries it once.
+    bool StopWouldWait() const;
 
     bool Create(int32_t cls, int32_t& instance) override;
     bool Delete(int32_t cls, int32_t instance) override;

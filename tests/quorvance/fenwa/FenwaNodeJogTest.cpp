@@ -12,8 +12,11 @@
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
 #include "tests/support/family/BusyLine.h"
+#include "wirelink/FenwaComm.h"
+#include "wirelink/SerialComm.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -68,13 +71,18 @@ public:
                 return std::pair{m_record->sent[i].second, m_record->lineAt[i]};
         return std::nullopt;
     }
-    // The gaps between the jog commands sent while jogging, leaving out the one at `skip` (a stop
-    // written at once, outside the thread's period).
+    // The gaps between the jog commands sent while jogging, leaving out the one at `skip` and those
+    // of its kind right behind it (the stops written at once, outside the thread's period).
     std::vector<Clock::duration> Gaps(size_t skip = SIZE_MAX) const {
         std::lock_guard lock(m_record->lock);
         auto sent = m_record->sent;
-        if (skip < sent.size())
-            sent.erase(sent.begin() + long(skip));
+        if (skip < sent.size()) {
+            const auto first = sent[skip];
+            size_t end = skip + 1;
+            while (end < sent.size() && sent[end].first == first.first && sent[end].second - first.second < 50ms)
+                ++end;
+            sent.erase(sent.begin() + long(skip), sent.begin() + long(end));
+        }
         std::vector<Clock::duration> gaps;
         for (size_t i = 1; i < sent.size(); ++i)
             gaps.push_back(sent[i].second - sent[i - 1].second);
@@ -339,7 +347,19 @@ TEST_F(FenwaJogPanel, AStopOfTheUsersIsOnTheLineAtOnceAndNoJogFollowsIt) {
         const size_t before = log.Commands().size();
         ASSERT_TRUE(Until([&] { return log.Count("JOG+", before) >= 1; }));
         const size_t clicked = log.Commands().size();
-        const auto realAt = Clock::now();
+        // When the program's first frame written at once leaves for the line: the simulated drive
+        // takes it up only once it has given its late answer, as a drive busy with one request does.
+        SerialComm* port = FenwaComm::Instance()->GetCommObject();
+        const uint64_t atOnce = port->WrittenAtOnce();
+        std::atomic<uint32_t> writtenAt{0};
+        std::atomic<bool> watching{true};
+        std::thread watch([&] {
+            while (watching && writtenAt == 0) {
+                if (port->WrittenAtOnce() != atOnce)
+                    writtenAt = lineTime.Now() | 1u;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
         const uint32_t lineAt = lineTime.Now();
         if (std::string(c.stop) == "Stop") {
             PostRowClick(*services, "Stop");
@@ -347,10 +367,12 @@ TEST_F(FenwaJogPanel, AStopOfTheUsersIsOnTheLineAtOnceAndNoJogFollowsIt) {
         } else {
             m_Root->DisableAllDrives();
         }
-        const auto first = log.First(c.frame, clicked);
-        ASSERT_TRUE(first);
-        EXPECT_LE(first->second - lineAt, 100u) << "line ms";
-        EXPECT_LT(first->first - realAt, 250ms);
+        Until([&] { return writtenAt != 0; });
+        watching = false;
+        watch.join();
+        ASSERT_NE(writtenAt.load(), 0u) << "no frame went out at once";
+        EXPECT_LE(writtenAt - lineAt, 101u) << "line ms from the act to the stop's frame on the line";
+        EXPECT_TRUE(log.First(c.frame, clicked));
         Until([] { return false; }, 2 * FenwaJog::kPeriod);
         EXPECT_EQ(log.Count("JOG+", clicked), 0u);
         EXPECT_EQ(fenwa.Jog(2), "0");
