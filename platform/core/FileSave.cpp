@@ -28,14 +28,18 @@ const char kOld[] = "old";
 // The staged new bytes of a writer that makes its own file (FileSave::StagedPath).
 const char kNew[] = "new";
 const char kRecordDraft[] = "record.new";
-// A mark in the work directory: the user was told where the kept copy lies. It holds kLeft once the
-// start found the file moved on after the save: the copy then stays for the user and never goes
-// back into the file; kWaiting while the start looks again (a copy that could not be put back yet,
-// a file that was not there). Earlier versions left it empty for every copy they kept, one found
-// written since too, beside a record without a sequence: that copy counts as left.
+// A mark in the work directory: the user was told where the kept copy lies, and why it stays. It holds
+// kLeft once the start found the file moved on after the save: the copy then stays for the user and
+// never goes back into the file. While the start looks again it holds kAway where the file or its
+// disk was not there, kCannot where the file was there but its copy could not go back (no room, no
+// permission, a disk mounted read-only): a change from one to the other is told too. Earlier
+// versions wrote kAway for both, so a copy they told of that cannot go back now is told of once more;
+// they left the mark empty for every copy they kept, one found written since too, beside a record
+// without a sequence: that copy counts as left.
 const char kTold[] = "told";
 const char kLeft[] = "left";
-const char kWaiting[] = "wait";
+const char kAway[] = "wait";
+const char kCannot[] = "cannot";
 constexpr size_t kBlock = 256 * 1024;
 // What the record proves a cut write by: a write stopped by a kill ends on a page of the file.
 constexpr size_t kPage = 4096;
@@ -931,6 +935,7 @@ int OpenKeptCopy(const std::string& oldPath, const SaveRecord& record, int& reas
 // What became of a kept copy at a start.
 enum class Outcome {
     Settled, // the file is whole again: the copy goes
+    Away,    // the file or its disk is not there: looked for again at the next start
     Waiting, // it could not be put back now: tried again at the next start
     Left,    // the file moved on after the save: the copy stays for the user and never goes back
 };
@@ -946,11 +951,16 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
     const auto said = [&](const char* what, const std::string& more = {}) {
         text = Format(what, shown.c_str()) + more;
     };
-    // For lack of room or permission: the kept copy stays and the next start tries again.
+    // For lack of room or permission, or on a disk mounted read-only: the kept copy stays and the
+    // next start tries again.
     const auto notNow = [&](int code) {
-        said("Quorvance stopped while it saved %s, and cannot mend the file now: ",
-             ErrnoText(code) + "." +
-                 (record.existed ? keptIn + " The next start tries again." : std::string()));
+        const std::string why = (code == EROFS ? "its disk is read-only" : ErrnoText(code)) + ".";
+        if (record.existed)
+            said("Quorvance stopped while it saved %s, and cannot mend the file now: ",
+                 why + keptIn + " The next start tries again.");
+        else
+            said("Quorvance stopped while it made %s, and cannot remove what it wrote of it now: ",
+                 why + " The new file may be cut short; nothing older was lost. The next start tries again.");
         return Outcome::Waiting;
     };
     const auto left = [&](const char* what) {
@@ -967,11 +977,11 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
         else
             said("Quorvance stopped while it made %s, and the disk or share its folder was on is not there "
                  "now. The next start looks for it again.");
-        return Outcome::Waiting;
+        return Outcome::Away;
     };
     FolderMount folder;
     HeldFd fd(::open(record.sysTarget.c_str(), O_RDWR | O_CLOEXEC));
-    const int openError = fd.Get() < 0 ? errno : 0;
+    int openError = fd.Get() < 0 ? errno : 0;
     if (openError == ENOENT) {
         if (!record.existed) {
             // A file made under a folder that is not there now (a share or a stick not mounted yet),
@@ -984,7 +994,7 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
             if (folderError == ENOENT) {
                 said("Quorvance stopped while it made %s, and its folder is not there now. The next start "
                      "looks for it again.");
-                return Outcome::Waiting;
+                return Outcome::Away;
             }
             if (!folderError && !SameFileSystem(record.folder, folder))
                 return away();
@@ -994,13 +1004,16 @@ Outcome Settle(const SaveRecord& record, const std::string& dir, bool mayWrite, 
         // Proves nothing: its folder may be on a share or a stick not mounted yet.
         said("Quorvance stopped while it saved %s, and the file is not there now.",
              keptIn + " The next start looks for it again.");
-        return Outcome::Waiting;
+        return Outcome::Away;
     }
     // A file under that name on another file system than the save's is not its file and proves
     // nothing of it: the save's may come back with its own.
     if (record.folder.Named() && ReadFolderMount(FolderOf(record.sysTarget), folder) == 0 &&
         !SameFileSystem(record.folder, folder))
         return away();
+    // A write fault a test set meets the mend as it meets a save: a disk that takes no writes.
+    if (!openError)
+        openError = FileSystem::WriteFault(record.sysTarget);
     // Read only, it can still prove a file settled or someone else's.
     if (openError)
         fd.Reset(::open(record.sysTarget.c_str(), O_RDONLY | O_CLOEXEC));
@@ -1087,11 +1100,13 @@ Outcome RecoverSave(KeptSave& save, bool mayWrite, const std::function<void(cons
     else
         outcome = Settle(save.record, save.dir, mayWrite, text);
     if (outcome != Outcome::Settled) {
-        // Kept: told once where, and once more if it comes to stay for good; only the old bytes stay.
+        // Kept: told once where, once more where it stays for another reason, and once it comes to
+        // stay for good; only the old bytes stay.
         ::unlink(JoinPath(sysDir, kNew).c_str());
-        if (!told || (outcome == Outcome::Left && !leftBefore)) {
+        const char* why = outcome == Outcome::Left ? kLeft : outcome == Outcome::Away ? kAway : kCannot;
+        if (!told || (!leftBefore && mark != why)) {
             tell(text);
-            Mark(sysDir, kTold, outcome == Outcome::Left ? kLeft : kWaiting);
+            Mark(sysDir, kTold, why);
         }
         return outcome;
     }
@@ -1145,8 +1160,9 @@ void RecoverInterruptedSaves(const std::function<void(const std::string&)>& tell
         bool held = false, movedOn = false;
         for (size_t newer = 0; newer < i; ++newer)
             if (save.read && saves[newer].read && SameFile(saves[newer].record, save.record)) {
-                held = held || saves[newer].outcome == Outcome::Waiting;
-                movedOn = movedOn || saves[newer].outcome == Outcome::Left;
+                const Outcome found = saves[newer].outcome;
+                held = held || found == Outcome::Waiting || found == Outcome::Away;
+                movedOn = movedOn || found == Outcome::Left;
             }
         if (held)
             continue;

@@ -106,7 +106,8 @@ private:
 // first: until its copy is settled the older ones wait, and once it found the file moved on they never
 // write either.
 // `tell` gets one text per file, naming it and where a kept copy lies; a copy that stays is told
-// of once, and once more when it comes to stay for good. Never raises.
+// of once, once more when it stays for another reason (its disk back but read-only, or away again),
+// and once more when it comes to stay for good. Never raises.
 void RecoverInterruptedSaves(const std::function<void(const std::string& text)>& tell);
 
 // Tests only: called at each step of a save written in place (a block read or written, a record

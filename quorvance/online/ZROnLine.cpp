@@ -264,23 +264,47 @@ void ZROnLine::DisableAllDrives() {
             device->Disable();
 }
 
+namespace {
+// A drive of a family with a software enable, which the drive reports active.
+bool IsSoftwareEnabled(ZRObject& drive) {
+    const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(drive.GetClass());
+    if (!family || !family->softEnable || ZROnLine::IsPlaceholder(drive.GetClass()))
+        return false;
+    auto* enabled = FindAttributeByName<ZRBoolAttribute>(drive, "Enabled");
+    auto* soft = FindAttributeByName<ZRBoolAttribute>(drive, "Soft Enabled");
+    return enabled && soft && enabled->GetValue() && soft->GetValue();
+}
+} // namespace
+
 void ZROnLine::DisableSoftwareEnabledDrives() {
-    const ObjectList children = GetChildren();
-    for (ZRObject* drive : children) {
-        const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(drive->GetClass());
-        if (!family || !family->softEnable || IsPlaceholder(drive->GetClass()))
-            continue;
-        auto* enabled = FindAttributeByName<ZRBoolAttribute>(*drive, "Enabled");
-        auto* soft = FindAttributeByName<ZRBoolAttribute>(*drive, "Soft Enabled");
-        if (!enabled || !soft || !enabled->GetValue() || !soft->GetValue())
+    DisableSoftwareEnabledDrives(AskToDisableSoftwareEnabledDrives());
+}
+
+std::vector<int> ZROnLine::AskToDisableSoftwareEnabledDrives() {
+    // By node, looked up at each question: a question pumps events, which may take a drive away.
+    std::vector<int> asked, nodes;
+    for (ZRObject* drive : GetChildren())
+        asked.push_back(NodeOf(drive));
+    for (int node : asked) {
+        ZRObject* drive = FindDrive(node);
+        if (!drive || !IsSoftwareEnabled(*drive))
             continue;
         using namespace platform::core;
         if (MessageBox("The drive software enable is active. Do you want to disable the drive?", {},
-                       MB_YESNO | MB_DEFBUTTON2) != IDYES)
+                       MB_YESNO | MB_DEFBUTTON2) == IDYES)
+            nodes.push_back(node);
+    }
+    return nodes;
+}
+
+void ZROnLine::DisableSoftwareEnabledDrives(const std::vector<int>& nodes) {
+    for (int node : nodes) {
+        ZRObject* drive = FindDrive(node);
+        if (!drive || !IsSoftwareEnabled(*drive))
             continue;
         if (ZRDevice* device = drive->GetDevice()) {
             device->Disable();
-            Sleep(100);
+            platform::core::Sleep(100);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Querin;
 class SerialComm;
@@ -119,7 +120,14 @@ public:
     ZRScanSettings& GetScanSettings() { return m_Scan; }
 
     void DisableAllDrives();
+    // Asks of each drive whose software enable is active whether to disable it, and disables those
+    // the user says Yes for.
     void DisableSoftwareEnabledDrives();
+    // The question alone: the nodes of the drives the user wants disabled...
+    std::vector<int> AskToDisableSoftwareEnabledDrives();
+    // ...and the answer acted on later: the drives of those nodes still here with their software
+    // enable active are disabled.
+    void DisableSoftwareEnabledDrives(const std::vector<int>& nodes);
 
     // Where the link settings and start switches come from; the application's by default.
     void SetLinkSettingsSource(LinkSettingsSource source) { m_LinkSettings = std::move(source); }

@@ -405,7 +405,7 @@ int ZRMainFrame::OnCreate() {
     // nothing of an end called off or of a checkpoint being over: the user working on after the
     // answers is what ends them, so a later Quit asks about what changed since.
     qApp->installEventFilter(new SessionQuitWatch(
-        this, [this] { return QuitAsAgreed(); }, [this] { m_SessionEndAgreedAt.reset(); }));
+        this, [this] { return QuitAsAgreed(); }, [this] { m_SessionEndAgreed.reset(); }));
 #endif
     return 0;
 }
@@ -680,15 +680,25 @@ void ZRMainFrame::SaveToolbarState() {
 
 bool ZRMainFrame::CanClose() {
     // A close of the user's own asks anew, whatever was answered for a session's end.
-    m_SessionEndAgreedAt.reset();
+    m_SessionEndAgreed.reset();
     return OnClose();
 }
 
 bool ZRMainFrame::CommitSession() {
-    m_SessionEndAgreedAt.reset();
-    if (!platform::ui::GuardResult("session data", false, [this] { return AskToSaveAll(); }))
+    m_SessionEndAgreed.reset();
+    SessionEnd answers;
+    if (!platform::ui::GuardResult("session data", false, [&] {
+            if (!AskToSaveAll())
+                return false;
+            // Asked now, acted on only by the Quit: a checkpoint disables nothing.
+            ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+            if (ZROnLine* onLine = app ? app->GetOnLine() : nullptr)
+                answers.disable = onLine->AskToDisableSoftwareEnabledDrives();
+            return true;
+        }))
         return false;
-    m_SessionEndAgreedAt = ProjectStamp();
+    answers.stamp = ProjectStamp();
+    m_SessionEndAgreed = std::move(answers);
     return true;
 }
 
@@ -714,12 +724,13 @@ uint64_t ZRMainFrame::ProjectStamp() {
 
 bool ZRMainFrame::QuitAsAgreed() {
     // The user has answered for the session's end, done nothing on the program since, and the project
-    // is as it was then: its Quit closes without asking to save again, the windows stopping what they
-    // started as at any close. Otherwise, or when a window keeps the program after all, the Quit
-    // closes the frame as usual, asking about what changed.
-    if (std::exchange(m_SessionEndAgreedAt, std::nullopt) != ProjectStamp())
+    // is as it was then: its Quit closes without asking again and acts on the answers given, the
+    // windows stopping what they started as at any close. Otherwise, or when a window keeps the
+    // program after all, the Quit closes the frame as usual, asking about what changed.
+    const std::optional<SessionEnd> answered = std::exchange(m_SessionEndAgreed, std::nullopt);
+    if (!answered || answered->stamp != ProjectStamp())
         return false;
-    if (!platform::ui::GuardResult("end session", false, [this] { return CloseSteps(false); }))
+    if (!platform::ui::GuardResult("end session", false, [&] { return CloseSteps(&*answered); }))
         return false;
     hide();
     if (platform::ui::Application* app = platform::ui::Application::Instance())
@@ -728,13 +739,14 @@ bool ZRMainFrame::QuitAsAgreed() {
 }
 
 bool ZRMainFrame::OnClose() {
-    return CloseSteps(true);
+    return CloseSteps(nullptr);
 }
 
-bool ZRMainFrame::CloseSteps(bool askToSave) {
-    std::optional<ZRNoSaveQuestion> answered;
-    if (!askToSave)
-        answered.emplace();
+bool ZRMainFrame::CloseSteps(const SessionEnd* answered) {
+    const bool askToSave = !answered;
+    std::optional<ZRNoSaveQuestion> noQuestion;
+    if (answered)
+        noQuestion.emplace();
     ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
     if (app && app->IsDatabaseOpen()) {
         ZRNodeMgr* root = app->GetOffLineNodeMgr();
@@ -750,9 +762,12 @@ bool ZRMainFrame::CloseSteps(bool askToSave) {
     if (ZRNodeMgr* onLineRoot = app ? app->GetOnLineNodeMgr() : nullptr;
         onLineRoot && !onLineRoot->DoCloseWindows())
         return false;
-    if (app)
-        if (ZROnLine* onLine = app->GetOnLine())
+    if (ZROnLine* onLine = app ? app->GetOnLine() : nullptr) {
+        if (answered)
+            onLine->DisableSoftwareEnabledDrives(answered->disable);
+        else
             onLine->DisableSoftwareEnabledDrives();
+    }
     SaveToolbarState();
     if (app)
         app->SaveWindowPlacement();

@@ -45,9 +45,10 @@ public:
     // placement. False keeps the frame open.
     bool OnClose();
     // The session manager asks for the program's data, before the session ends or at a checkpoint:
-    // the close's questions about unsaved edits and the project, with nothing closed or stopped; a
-    // later Quit of the session manager's closes without asking them again (QuitAsAgreed). False:
-    // the user keeps the session.
+    // the close's questions about unsaved edits, the project and the drives whose software enable is
+    // active, with nothing closed, stopped or disabled; a later Quit of the session manager's closes
+    // without asking them again and acts on the answers (QuitAsAgreed). False: the user keeps the
+    // session.
     bool CommitSession();
 
     // The layout of the bars under "Toolbar03" in the user settings; the motion library bar starts
@@ -111,8 +112,15 @@ private:
     bool QuitAsAgreed();
     // CommitSession's questions: each window's about its unsaved edits, then the project's.
     bool AskToSaveAll();
-    // OnClose's steps; without askToSave the user has answered already, and nothing asks to save.
-    bool CloseSteps(bool askToSave);
+    // What the user answered for the session's end.
+    struct SessionEnd {
+        // The project as it stood then (ProjectStamp).
+        uint64_t stamp = 0;
+        // The nodes of the software-enabled drives the user wants disabled.
+        std::vector<int> disable;
+    };
+    // OnClose's steps; with `answered` the user has answered already, and nothing asks.
+    bool CloseSteps(const SessionEnd* answered);
     // The open project's ContentStamp; 0 when none is open.
     static uint64_t ProjectStamp();
     // The document area's tab bar gets the tab colours.
@@ -125,10 +133,10 @@ private:
     bool m_bMotionHiddenByUser = false;
     ZREyeView* m_pEye = nullptr;
     bool m_bWorkbookMode = true;
-    // The project as it stood when the user answered for the session's data (ProjectStamp), until
-    // the user acts on the program again; its Quit is still to come. An end called off or a
-    // checkpoint also leaves it: what the user works on after, or the project changing, ends it.
-    std::optional<uint64_t> m_SessionEndAgreedAt;
+    // The answers for the session's data, until the user acts on the program again; its Quit is
+    // still to come. An end called off or a checkpoint also leaves them: what the user works on
+    // after, or the project changing, ends them.
+    std::optional<SessionEnd> m_SessionEndAgreed;
     // The document area makes a new tab bar each time it turns to tabs.
     QPointer<QTabBar> m_pStyledTabs;
     std::unique_ptr<TabStyle> m_pTabStyle;

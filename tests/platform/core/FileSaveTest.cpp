@@ -691,8 +691,10 @@ TEST_F(KilledSaveThen, ANewFileUnderAFolderAwayAtAStartGoesOnceTheFolderIsBack) 
 // another file system where it was: the folder the stick was mounted on, empty as the mount left it,
 // another stick at the same mount point, or the root of a lower mount. The start waits for it, told
 // once, and touches nothing there; once its file system is back, under whatever device number, the
-// file is settled as usual. Tests cannot mount: the mount hook says what the folder is, at the save
-// and at each start; without it the folder is a plain one of the test's file system.
+// file is settled as usual. A file system back but read-only is told of once more, in words that fit
+// the file, and the file is settled once it takes writes. Tests cannot mount: the mount hook says what
+// the folder is, at the save and at each start; without it the folder is a plain one of the test's
+// file system. A write fault stands for a file system mounted read-only.
 TEST_F(KilledSaveThen, AFileWhoseFileSystemIsNotWhereItWasWaitsForItsFileSystem) {
     const std::vector<uint8_t> old = Bytes(300 * 1024, 1), text = Bytes(600 * 1024, 2),
                                another = Bytes(350 * 1024, 4);
@@ -726,8 +728,12 @@ TEST_F(KilledSaveThen, AFileWhoseFileSystemIsNotWhereItWasWaitsForItsFileSystem)
         folder.path = mounted->path;
     });
     struct Unhook {
-        ~Unhook() { SetFolderMountHook(nullptr); }
+        ~Unhook() {
+            SetFolderMountHook(nullptr);
+            FileSystem::SetWriteFault({}, 0);
+        }
     } unhook;
+    const auto readOnly = [&](bool on) { FileSystem::SetWriteFault(share.string(), on ? EROFS : 0); };
     // Words of the record: 1 its format, 11 to 13 the folder's file system.
     const auto previousVersion = [](KeptRecord& record) {
         record.words.at(1) = "4";
@@ -744,6 +750,8 @@ TEST_F(KilledSaveThen, AFileWhoseFileSystemIsNotWhereItWasWaitsForItsFileSystem)
         const char* said;                      // what the first start says
         bool waits;
         const Mounted* back; // what the folder is once it is back
+        // The first start that finds the file's file system finds it read-only: the next one writable.
+        bool readOnly = false;
     } cases[] = {
         {"a new file at a stick's root, the stick away", true, &stick, nullptr, true, false, nullptr,
          "looks for it again", true, &stick},
@@ -774,6 +782,14 @@ TEST_F(KilledSaveThen, AFileWhoseFileSystemIsNotWhereItWasWaitsForItsFileSystem)
              record.words.erase(record.words.begin() + 9, record.words.begin() + 14);
          },
          true, false, nullptr, "was not made", false, nullptr},
+        {"a file that existed at a stick's root, the stick away, then back read-only", false, &stick, nullptr,
+         true, false, nullptr, "looks for it again", true, &stick, true},
+        {"a new file at a stick's root, the stick away, then back read-only", true, &stick, nullptr, true,
+         false, nullptr, "looks for it again", true, &stickInAnotherPort, true},
+        {"a file that existed at a stick's root, read-only at the first start", false, &stick, nullptr, false,
+         false, &stick, "its disk is read-only", true, &stick, true},
+        {"a new file at a stick's root, read-only at the first start", true, &stick, nullptr, false, false,
+         &stick, "The new file may be cut short; nothing older was lost", true, &stick, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -800,6 +816,8 @@ TEST_F(KilledSaveThen, AFileWhoseFileSystemIsNotWhereItWasWaitsForItsFileSystem)
             c.aged(record);
             record.Write();
         }
+        const std::vector<uint8_t> cut =
+            fs::exists(file) ? FileSystem::ReadAll(file) : std::vector<uint8_t>();
         if (c.goesAway) {
             fs::rename(share, away);
             fs::create_directory(share);
@@ -809,6 +827,7 @@ TEST_F(KilledSaveThen, AFileWhoseFileSystemIsNotWhereItWasWaitsForItsFileSystem)
         const bool present = fs::exists(file);
         const std::vector<uint8_t> there = present ? FileSystem::ReadAll(file) : std::vector<uint8_t>();
         mounted = c.first;
+        readOnly(c.readOnly && !c.goesAway);
 
         std::vector<std::string> told = Recover();
         ASSERT_EQ(told.size(), 1u);
@@ -824,10 +843,26 @@ TEST_F(KilledSaveThen, AFileWhoseFileSystemIsNotWhereItWasWaitsForItsFileSystem)
         ASSERT_FALSE(KeptDirectories().empty());
         EXPECT_EQ(fs::exists(file), present);
         EXPECT_TRUE((present ? FileSystem::ReadAll(file) : std::vector<uint8_t>()) == there);
-        // Mounted again as at the save.
-        fs::remove_all(share);
-        fs::rename(away, share);
+        if (c.goesAway) {
+            // Mounted again as at the save.
+            fs::remove_all(share);
+            fs::rename(away, share);
+        }
         mounted = c.back;
+        if (c.readOnly && c.goesAway) {
+            readOnly(true);
+            told = Recover();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(file), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("its disk is read-only"), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find(c.newFile ? "may be cut short; nothing older was lost"
+                                             : JoinPath(JoinPath(UserDataDir(), "keep0"), "old")),
+                      std::string::npos)
+                << told[0];
+            EXPECT_TRUE(Recover().empty());
+            EXPECT_TRUE(FileSystem::ReadAll(file) == cut);
+        }
+        readOnly(false);
         told = Recover();
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(file), std::string::npos) << told[0];

@@ -90,4 +90,48 @@ TEST_F(ZelnaExit, EndsWithScopePanelAndHelpOpenOnABusyLine) {
     EXPECT_GT(line.Zelna().Stores(kNode), stores);
 }
 
+// A log-out: the session manager asks for the program's data, with the save question and whether to
+// disable the software-enabled drive, once; its Quit then asks nothing and acts on the answer. A
+// checkpoint is the same data request with no Quit after it: its answer disables nothing.
+struct SessionEndCase {
+    const char* name;
+    int answer;
+    bool quits;
+};
+void PrintTo(const SessionEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZelnaSessionEnd : public ZelnaLineFixture, public testing::WithParamInterface<SessionEndCase> {};
+
+TEST_P(ZelnaSessionEnd, AsksWhetherToDisableTheDriveOnceAndTheQuitActsOnTheAnswer) {
+    const SessionEndCase& c = GetParam();
+    ASSERT_NE(ScanZelna(), nullptr);
+    line.Zelna().SetEnabled(kNode, true);
+    ASSERT_TRUE(App().GetOnLine()->FindDrive(kNode)->GetDevice()->IsEnabled());
+    App().NewDatabase();
+    App().GetProjectStorage()->SetModified(true);
+    {
+        ModalScript script;
+        script.ExpectMessage("Save changes to Unsaved?", platform::core::IDNO)
+            .ExpectMessage("The drive software enable is active. Do you want to disable the drive?",
+                           c.answer);
+        ASSERT_TRUE(Frame()->CommitSession());
+    }
+    EXPECT_TRUE(line.Zelna().Enabled(kNode));
+    if (c.quits) {
+        ModalScript script;
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+    EXPECT_EQ(Frame()->isVisible(), !c.quits);
+    EXPECT_EQ(line.Zelna().Enabled(kNode), !(c.quits && c.answer == platform::core::IDYES));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ZelnaSessionEnd,
+                         testing::Values(SessionEndCase{"LogOutYes", platform::core::IDYES, true},
+                                         SessionEndCase{"LogOutNo", platform::core::IDNO, true},
+                                         SessionEndCase{"CheckpointYes", platform::core::IDYES, false}),
+                         [](const testing::TestParamInfo<SessionEndCase>& info) { return info.param.name; });
+
 } // namespace unit_ZelnaExitTest
