@@ -30,44 +30,22 @@ struct ExportRoad {
 };
 
 const std::vector<ExportRoad>& ExportRoads() {
+    using merrix::kFileType;
     using merrix::fileservice::kRead;
+    // clang-format off
     static const std::vector<ExportRoad> roads = {
         {{"Files: Export", "Files.dir/BIG.BIN", merrix::kGenericFolderFileType, {}},
-         false,
-         ID_EXPORT_GENERIC_FILE,
-         "",
-         merrix::kFileType,
-         kRead,
-         2},
+         false, ID_EXPORT_GENERIC_FILE, "", kFileType, kRead, 2},
         {{"Cam: Export", "Cam.dir/TABLE.cam", merrix::kCamFileType, {}},
-         false,
-         ID_EXPORT_CAM_FILE,
-         ".cam",
-         merrix::kFileType,
-         kRead,
-         0},
+         false, ID_EXPORT_CAM_FILE, ".cam", kFileType, kRead, 0},
         {{"Drive: Export, a file's read", "Files.dir/BIG.BIN", merrix::kGenericFolderFileType, {}},
-         true,
-         ID_EXPORT,
-         ".uxf",
-         merrix::kFileType,
-         kRead,
-         2},
+         true, ID_EXPORT, ".uxf", kFileType, kRead, 2},
         {{"Drive: Export, a program's read", "Programs.dir/MAIN.exe", merrix::kProgramType, {}},
-         true,
-         ID_EXPORT,
-         ".uxf",
-         merrix::kFileType,
-         kRead,
-         2},
+         true, ID_EXPORT, ".uxf", kFileType, kRead, 2},
         {{"Drive: Export, a value's read", "Files.dir/BIG.BIN", merrix::kGenericFolderFileType, {}},
-         true,
-         ID_EXPORT,
-         ".uxf",
-         merrix::kMotorType,
-         PyrraStorage::kGetAttribute,
-         3},
+         true, ID_EXPORT, ".uxf", merrix::kMotorType, PyrraStorage::kGetAttribute, 3},
     };
+    // clang-format on
     return roads;
 }
 
