@@ -2,13 +2,14 @@
 
 #include "kitbase/model/ZRProgress.h"
 #include "platform/core/Modal.h"
+#include "platform/core/Text.h"
 
 namespace {
 // The outermost run of the user-interface thread; copies run on that thread only.
 ZRCopyRun* g_pRun = nullptr;
 } // namespace
 
-ZRCopyRun::ZRCopyRun() {
+ZRCopyRun::ZRCopyRun(const char* operation) : m_Operation(operation) {
     if (g_pRun)
         m_pOuter = g_pRun;
     else
@@ -33,18 +34,19 @@ bool ZRCopyRun::AskRetry(const std::string& reason) {
         return m_pOuter->AskRetry(reason);
     if (m_bFailed)
         return false;
-    if (platform::core::MessageBox(reason + "\nThe copy is incomplete. Retry?", {},
-                                   platform::core::MB_RETRYCANCEL) == platform::core::IDRETRY)
+    if (platform::core::MessageBox(
+            platform::core::Format("%s\nThe %s is incomplete. Retry?", reason.c_str(), m_Operation), {},
+            platform::core::MB_RETRYCANCEL) == platform::core::IDRETRY)
         return true;
-    Fail();
+    Fail(reason);
     return false;
 }
 
 void ZRCopyRun::LinkLost() {
     if (m_pOuter)
         m_pOuter->LinkLost();
-    else
-        Fail();
+    else if (!m_bFailed)
+        Fail("Communications have been lost with the drive.");
 }
 
 void ZRCopyRun::Refused(const ZRError& reason) {
@@ -55,7 +57,7 @@ void ZRCopyRun::Refused(const ZRError& reason) {
     if (m_bFailed)
         return;
     m_Refusal = reason;
-    Fail();
+    Fail(reason.GetComboMessage());
 }
 
 const ZRError* ZRCopyRun::GetRefusal() const {
@@ -68,8 +70,13 @@ bool ZRCopyRun::HasFailed() const {
     return m_pOuter ? m_pOuter->HasFailed() : m_bFailed;
 }
 
-void ZRCopyRun::Fail() {
+std::string ZRCopyRun::GetFailure() const {
+    return m_pOuter ? m_pOuter->GetFailure() : m_Failure;
+}
+
+void ZRCopyRun::Fail(const std::string& why) {
     m_bFailed = true;
+    m_Failure = why;
     // Every copy step polls the cancel flag, and the copy's owner drops what was made.
     ZRProgress::Instance()->SetCancelled(true);
 }

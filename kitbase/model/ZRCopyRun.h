@@ -9,10 +9,12 @@
 // for the user. While a run is in force the attributes hand their failed reads to it instead of
 // asking about each parameter: the first failure asks once whether to read again, and Cancel ends
 // the copy through the progress model's cancel flag, so every copy step stops and the caller drops
-// the incomplete copy. A run made while another is in force joins it.
+// the incomplete copy. A run made while another is in force joins it. An export is such a run too:
+// its file is written only from a run that did not fail.
 class ZRCopyRun {
 public:
-    ZRCopyRun();
+    // `operation` names the run in its question ("copy", "export").
+    explicit ZRCopyRun(const char* operation = "copy");
     ~ZRCopyRun();
     ZRCopyRun(const ZRCopyRun&) = delete;
     ZRCopyRun& operator=(const ZRCopyRun&) = delete;
@@ -34,11 +36,16 @@ public:
     bool HasFailed() const;
     // The reason of the first refused read, or null.
     const ZRError* GetRefusal() const;
+    // Why the run failed, for its owner's one message: the refusal, the value not read again, or the
+    // lost link. Empty while it has not.
+    std::string GetFailure() const;
 
 private:
-    void Fail();
+    void Fail(const std::string& why);
 
     ZRCopyRun* m_pOuter = nullptr;
+    const char* m_Operation;
     bool m_bFailed = false;
     std::optional<ZRError> m_Refusal;
+    std::string m_Failure;
 };

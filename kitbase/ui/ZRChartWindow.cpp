@@ -10,8 +10,9 @@
 #include "kitbase/ui/ZRScopeChartView.h"
 #include "kitbase/ui/ZRSwatchButton.h"
 #include "kitbase/ui/ZRViewControls.h"
-#include "platform/core/FileStream.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Modal.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandIds.h"
@@ -26,6 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <vector>
 
 using namespace platform::ui::ids;
 
@@ -39,9 +43,7 @@ constexpr unsigned kSaveFlags = 0x8006; // overwrite prompt, hide read-only, no 
 bool WriteColumns(const std::string& path, const std::vector<std::string>& titles,
                   const std::vector<std::vector<float>>& columns, int lines, double dt) {
     // Text with Windows line ends, as the file always had.
-    std::ofstream out = platform::core::OpenOutputFile(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    std::ostringstream out;
     out << "Time (ms)";
     for (const std::string& title : titles)
         out << '\t' << title;
@@ -53,8 +55,14 @@ bool WriteColumns(const std::string& path, const std::vector<std::string>& title
             out << platform::core::Format("\t%g", static_cast<double>(column[static_cast<size_t>(i)]));
         out << "\r\n";
     }
-    out.close();
-    return static_cast<bool>(out);
+    // Saved whole or not at all: a failed save keeps the data saved before.
+    const std::string text = out.str();
+    try {
+        platform::core::FileSystem::WriteAll(path, std::vector<uint8_t>(text.begin(), text.end()));
+    } catch (const platform::core::SystemError&) {
+        return false;
+    }
+    return true;
 }
 
 // The splitter may have had its own first layout at a child's default size, with the panes then

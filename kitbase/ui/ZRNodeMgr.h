@@ -168,6 +168,11 @@ public:
 
     // Writes the node's object to the path, or to a file the user picks when path is null.
     void Export(const char* path);
+    // One export of what `read` reads from the drive into the file `target`: every value and file is
+    // read under one run, and only bytes read whole are written, through FileSave. A read given up
+    // or failed, or a write that fails, leaves the file as it was and says so in one box. True when
+    // the file was written.
+    bool ExportFile(const std::string& target, const std::function<std::vector<uint8_t>()>& read);
     // Reads an exchange file into a new child of the node's object.
     void Import(const char* path);
     // What came of CopyObject: the copy is in place; the user chose to keep the namesake it would

@@ -16,7 +16,9 @@
 #include "kitbase/model/ZRUpdate.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/FileStream.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Modal.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/ui/AppWindow.h"
 #include "platform/ui/CommonDialogs.h"
@@ -26,6 +28,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -129,30 +133,49 @@ void ZRNodeMgr::Export(const char* path) {
             return;
         target = dialog.GetPathName();
     }
-    platform::ui::WaitCursor wait;
-    const std::string failed = Format("Export failed - Unable to write %s", target.c_str());
-    std::ofstream out = platform::core::OpenOutputFile(target, std::ios::trunc);
-    if (!out) {
-        wait.Restore();
-        Box(failed);
-        return;
-    }
-    try {
+    ExportFile(target, [object] {
+        std::ostringstream out;
         out << "ExportFileVersion:" << kExportVersion << '\n';
         out << "BeginObject:" << object->GetClass() << '\n';
         object->Export(out);
         out << "EndObject:\n";
-        out.close();
-    } catch (const ZRError& error) {
+        const std::string text = out.str();
+        return std::vector<uint8_t>(text.begin(), text.end());
+    });
+}
+
+bool ZRNodeMgr::ExportFile(const std::string& target, const std::function<std::vector<uint8_t>()>& read) {
+    platform::ui::WaitCursor wait;
+    const auto fail = [&](const std::string& why) {
         wait.Restore();
-        Box(error.GetComboMessage());
-        return;
+        Box(Format("Export failed - Unable to write %s\n%s", target.c_str(), why.c_str()));
+        return false;
+    };
+    std::vector<uint8_t> bytes;
+    {
+        ZRCopyRun run("export");
+        std::optional<std::string> failure;
+        try {
+            bytes = read();
+        } catch (const ZRError& error) {
+            failure = error.GetComboMessage();
+        }
+        if (run.HasFailed()) {
+            if (!failure)
+                failure = run.GetFailure();
+            // The run stopped its reads through the cancel flag, which must not outlive it.
+            if (ZRCopyRun::Current() == &run)
+                ZRProgress::Instance()->SetCancelled(false);
+        }
+        if (failure)
+            return fail(*failure);
     }
-    // The user must not believe a file was written when it was not.
-    if (out.fail()) {
-        wait.Restore();
-        Box(failed);
+    try {
+        platform::core::FileSystem::WriteAll(target, bytes);
+    } catch (const platform::core::SystemError& error) {
+        return fail(error.what());
     }
+    return true;
 }
 
 void ZRNodeMgr::Import(const char* path) {

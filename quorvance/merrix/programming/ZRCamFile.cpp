@@ -457,26 +457,12 @@ void ZRCamFile::Export(std::ostream& out) {
     ZRObject::Export(out);
     out << "BeginCam:\n";
     // What is stored goes out, not the edits of the table.
+    // An export in progress fails without the bytes that could not be read.
     if (ZRDevice* device = GetDevice(); device && device->GetStorage()) {
-        ZRStorage* storage = device->GetStorage();
-        std::string path = GetPath();
-        Bytes& contents = GetContents();
-        contents.clear();
-        // One lookup serves the check and the read.
-        ZRStorage::ReadPass pass;
-        try {
-            path = StoredPath(*storage);
-            if (storage->FileExists(path)) {
-                Bytes bytes;
-                if (storage->ReadFile(path, bytes))
-                    contents = std::move(bytes);
-            }
-        } catch (const ZRError& error) {
-            CamFileShow(Format("Error trying to read the cam file %s.\n%s", path.c_str(),
-                               error.GetMessage().c_str()));
-            out << "EndCam:\n";
-            return;
-        }
+        Bytes stored;
+        if (ReadInto(stored, "cam file") != ReadOutcome::Read)
+            stored.clear();
+        GetContents() = std::move(stored);
     }
     const Bytes& contents = GetContents();
     for (size_t at = 0; at < contents.size(); at += kExportLineBytes) {

@@ -10,7 +10,6 @@
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "platform/core/Modal.h"
-#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommonDialogs.h"
@@ -37,9 +36,6 @@ using platform::core::IDOK;
 using platform::core::IDYES;
 
 namespace {
-
-// The platform's error texts are shown up to this length.
-constexpr size_t kCamFileNodeMgrMaxErrorText = 256;
 
 void CamFileNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
@@ -287,12 +283,10 @@ void ZRCamFileNodeMgr::ExportTo(const char* given) {
     if (m_pFile->IsModified() && AskYes("Save changes to cam before exporting?") && !SaveTable())
         return;
     // What goes to the disk is what the drive holds.
-    m_pFile->Refresh();
-    try {
-        m_pFile->WriteToDisk(path);
-    } catch (const platform::core::SystemError& error) {
-        ZRMsgBox().Show(std::string(error.what()).substr(0, kCamFileNodeMgrMaxErrorText));
-    }
+    ExportFile(path, [this] {
+        m_pFile->Refresh();
+        return m_pFile->GetContents();
+    });
 }
 
 bool ZRCamFileNodeMgr::CanLoadInMemory() const {

@@ -136,14 +136,26 @@ ZRFile::ReadOutcome ZRFile::ReadIntoOrThrow(Bytes& into) {
     return ReadOutcome::Read;
 }
 
-ZRFile::ReadOutcome ZRFile::ReadInto(Bytes& into) {
+ZRFile::ReadOutcome ZRFile::ReadInto(Bytes& into, const char* kind) {
+    // A copy or an export in progress fails as a whole rather than take bytes it could not read; its
+    // owner tells why once.
+    ZRCopyRun* run = ZRCopyRun::Current();
+    if (ZRCopyRun::Stopped())
+        return ReadOutcome::Failed;
+    ReadOutcome outcome = ReadOutcome::Failed;
     try {
-        return ReadIntoOrThrow(into);
+        outcome = ReadIntoOrThrow(into);
     } catch (const ZRError& error) {
-        FileShow(
-            Format("Error trying to read the file %s.\n%s", GetPath().c_str(), error.GetMessage().c_str()));
+        if (run)
+            run->Refused(error);
+        else
+            FileShow(Format("Error trying to read the %s %s.\n%s", kind, GetPath().c_str(),
+                            error.GetMessage().c_str()));
         return ReadOutcome::Failed;
     }
+    if (outcome == ReadOutcome::Failed && run)
+        run->LinkLost();
+    return outcome;
 }
 
 std::string ZRFile::StoredPath(ZRStorage& storage, const std::string& path) {
@@ -306,20 +318,9 @@ void ZRFile::Copy(ZRObject* source, bool withChildren) {
     m_Contents.clear();
     // The stored file is read into the copy, not into the source, whose bytes (and what its user
     // edits) stay as they are. Without a stored file the source's bytes are the file.
-    // A copy in progress fails rather than store the bytes of a file it could not read whole; its
-    // owner tells a refusal once, for the whole copy.
-    ZRCopyRun* run = ZRCopyRun::Current();
-    ReadOutcome outcome = ReadOutcome::Failed;
-    try {
-        outcome = run ? file->ReadIntoOrThrow(m_Contents) : file->ReadInto(m_Contents);
-    } catch (const ZRError& error) {
-        run->Refused(error);
+    const ReadOutcome outcome = file->ReadInto(m_Contents);
+    if (outcome == ReadOutcome::Failed && ZRCopyRun::Current())
         return;
-    }
-    if (outcome == ReadOutcome::Failed && run) {
-        run->LinkLost();
-        return;
-    }
     if (outcome != ReadOutcome::Read)
         m_Contents = file->m_Contents;
 }

@@ -62,7 +62,8 @@ public:
 
     Bytes& GetContents() { return m_Contents; }
     // The stored file's bytes, read aside: the object, and what the user edits in it, stay as they
-    // are. False when there is no stored file or it could not be read whole (a refusal is shown).
+    // are. False when there is no stored file or it could not be read whole (a refusal is shown, or
+    // fails the run in progress).
     bool ReadStored(Bytes& bytes);
     // The caller has put the contents whole into the storage under the file's path: the next store
     // writes them no more (a large file takes minutes on the line).
@@ -86,6 +87,14 @@ protected:
     std::string StoredPath(ZRStorage& storage, const std::string& path);
     // The path an older project kept the file of `path` under; none by default.
     virtual std::string FormerPath(const std::string& path);
+    // Read: the bytes are the stored file's. Kept: there is no stored file (or no storage), so the
+    // bytes stand. Failed: a refusal or a read that stopped part way; bytes untouched.
+    enum class ReadOutcome { Read, Kept, Failed };
+    // As ReadIntoOrThrow, showing a refusal (naming the file as a `kind`); under a copy or export run
+    // a refusal or a read stopped part way fails the run instead, and a failed run reads nothing.
+    ReadOutcome ReadInto(Bytes& bytes, const char* kind = "file");
+    // Hands a refusal on as ZRError.
+    ReadOutcome ReadIntoOrThrow(Bytes& bytes);
 
 private:
     void StopObservingName();
@@ -94,16 +103,10 @@ private:
     bool ReadByAnother(ZRStorage& storage, const std::string& stored);
     // Moves the stored file to `newPath`; from a former path another file still reads, it copies.
     void RenameStored(ZRStorage& storage, const std::string& oldPath, const std::string& newPath);
-    // Read: the bytes are the stored file's. Kept: there is no stored file (or no storage), so the
-    // bytes stand. Failed: a refusal (shown) or a read that stopped part way; bytes untouched.
-    enum class ReadOutcome { Read, Kept, Failed };
     // Written: the storage has the contents. Refused: it threw. Unreached: there is no storage, or it
     // took nothing (a lost link, a write stopped part way). Unless written, `problem` says so.
     enum class WriteOutcome { Written, Refused, Unreached };
     WriteOutcome WriteInto(std::string& problem);
-    ReadOutcome ReadInto(Bytes& bytes);
-    // As ReadInto, handing a refusal on as ZRError instead of showing it.
-    ReadOutcome ReadIntoOrThrow(Bytes& bytes);
     ReadOutcome ReadContents() { return ReadInto(m_Contents); }
     // How the exchange-file lines of an older version hold the bytes: as text.
     bool ImportText(std::istream& in);

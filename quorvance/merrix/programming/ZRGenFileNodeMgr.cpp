@@ -1,11 +1,9 @@
 #include "quorvance/merrix/programming/ZRGenFileNodeMgr.h"
 
-#include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRMsgBox.h"
 #include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Modal.h"
-#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/CommonDialogs.h"
@@ -19,9 +17,6 @@ using namespace platform::ui::ids;
 using platform::core::IDOK;
 
 namespace {
-
-// The platform's error texts are shown up to this length.
-constexpr size_t kGenFileNodeMgrMaxErrorText = 256;
 
 void GenFileNodeMgrRegisterMenu() {
     using platform::ui::MenuItem;
@@ -76,14 +71,10 @@ void ZRGenFileNodeMgr::OnExport() {
                                     "All Files (*.*)|*.*||");
     if (dialog.DoModal() != IDOK)
         return;
-    try {
+    ExportFile(dialog.GetPathName(), [this] {
         m_pFile->Refresh();
-        m_pFile->WriteToDisk(dialog.GetPathName());
-    } catch (const platform::core::SystemError& error) {
-        platform::core::MessageBox(std::string(error.what()).substr(0, kGenFileNodeMgrMaxErrorText));
-    } catch (const ZRError& error) {
-        platform::core::MessageBox(error.GetComboMessage());
-    }
+        return m_pFile->GetContents();
+    });
 }
 
 const platform::ui::CommandTable* ZRGenFileNodeMgr::Commands() const {

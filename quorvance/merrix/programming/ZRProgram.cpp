@@ -232,23 +232,12 @@ void ZRProgram::OnUpdate(platform::core::Subject* subject, platform::core::Messa
 void ZRProgram::Export(std::ostream& out) {
     ZRObject::Export(out);
     out << "BeginExe:\n";
+    // What is stored goes out, read whole or not at all: an export in progress fails without it.
+    Bytes stored;
+    if (ReadInto(stored, "program") != ReadOutcome::Read)
+        stored.clear();
     Bytes& contents = GetContents();
-    contents.clear();
-    if (ZRStorage* storage = ProgramStorageOf(this)) {
-        const std::string path = GetPath();
-        // One lookup serves the check and the read.
-        ZRStorage::ReadPass pass;
-        try {
-            if (storage->FileExists(path))
-                storage->ReadFile(path, contents);
-        } catch (const ZRError& error) {
-            ProgramShow(
-                Format("Error trying to read the program %s.\n%s", path.c_str(), error.GetMessage().c_str()));
-            contents.clear();
-            out << "EndExe:\n";
-            return;
-        }
-    }
+    contents = std::move(stored);
     for (size_t at = 0; at < contents.size(); at += kExportLineBytes) {
         const size_t end = std::min(contents.size(), at + kExportLineBytes);
         for (size_t i = at; i < end; ++i)

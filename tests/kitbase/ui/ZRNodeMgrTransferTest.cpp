@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ namespace {
 using platform::core::FileSystem;
 using platform::core::IDCANCEL;
 using platform::core::IDOK;
+using platform::core::IDRETRY;
 
 const char* const kReplaceA = "Child A already exists, Replace it?";
 
@@ -196,6 +198,59 @@ TEST_F(ZRNodeMgrTransferTest, ExportThatCannotBeWrittenIsReported) {
         ModalScript script;
         script.ExpectMessage("Export failed - Unable to write " + path, IDOK);
         Node("Root?A").Export(path.c_str());
+    }
+}
+
+// An export from a drive reads every value first: one it could not read (given up after the
+// question, or lost with the link) fails the whole export, which leaves the file as it was.
+TEST(ZRNodeMgrExport, AValueNotReadLeavesTheFileAsItWasAndSaysSo) {
+    TestApp();
+    FakeStorage storage;
+    TestDevice drive{&storage, false};
+    TestTree tree(nullptr, &drive);
+    TestObject* a = tree.AddChild("A");
+    a->Long(0).SetValue(11);
+    a->Long(1).SetValue(22);
+    a->Text().SetValue("alpha");
+    a->StatusValue().SetValue(3);
+    TempDir dir;
+    const std::string sound = dir.File("sound.uxf");
+    tree.Node("Root?A")->Export(sound.c_str());
+    const std::string path = dir.File("a.uxf");
+    const std::string failed = "Export failed - Unable to write " + path + "\n";
+    const char* const question = "The export is incomplete. Retry?";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int answer; // to the question, 0: none is asked
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"given up", [&] { storage.FailNext(ZRError(0, "Timeout"), "ReadLong"); }, IDCANCEL,
+         "Long 0: Timeout"},
+        {"lost with the link",
+         [&] {
+             storage.RefuseNext("ReadLong");
+             storage.SetBroken(true);
+         },
+         0, "Communications have been lost with the drive."},
+        {"read again", [&] { storage.FailNext(ZRError(0, "Timeout"), "ReadLong"); }, IDRETRY, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, "old contents\n");
+        c.spoil();
+        {
+            ModalScript script;
+            if (c.answer)
+                script.ExpectMessage(question, c.answer);
+            if (!c.why.empty())
+                script.ExpectMessage(failed + c.why, IDOK);
+            tree.Node("Root?A")->Export(path.c_str());
+        }
+        storage.SetBroken(false);
+        EXPECT_EQ(ReadFile(path), c.why.empty() ? ReadFile(sound) : "old contents\n");
+        EXPECT_FALSE(ZRProgress::Instance()->IsCancelled());
     }
 }
 

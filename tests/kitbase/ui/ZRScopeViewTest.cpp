@@ -27,6 +27,7 @@
 #include "kitbase/ui/ZRScopeView.h"
 #include "kitbase/ui/ZRStaticHeader.h"
 #include "kitbase/ui/ZRSwatchButton.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CellControl.h"
 #include "platform/ui/CommandIds.h"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -400,6 +402,25 @@ TEST_F(ZRScopeViewTest, SaveBeforeAnyPlotWritesEveryPointTheScopeHas) {
     script.ExpectFile(ModalKind::SaveFile, dir.File("no/such/dir/x.txt"));
     script.ExpectMessage("Unable to write", IDOK);
     view->OnSaveData();
+}
+
+// A save that fails (a full disk) leaves the data saved before whole, and says so.
+TEST_F(ZRScopeViewTest, ASaveThatFailsKeepsTheFileSavedBefore) {
+    Capture({1});
+    view->SetObject(&scope);
+    TempDir dir;
+    const std::string path = dir.File("data.txt");
+    const std::string before(100000, 'd');
+    std::ofstream(path) << before;
+    platform::core::FileSystem::SetWriteFault(dir.Path().string(), ENOSPC);
+    {
+        ModalScript script;
+        script.ExpectFile(ModalKind::SaveFile, path);
+        script.ExpectMessage("Unable to write " + path, IDOK);
+        view->OnSaveData();
+    }
+    platform::core::FileSystem::SetWriteFault({}, 0);
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 // ---- the services pane
