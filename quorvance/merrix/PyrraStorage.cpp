@@ -117,8 +117,9 @@ void PyrraStorage::MotionEnded(int32_t cls, int32_t instance, int32_t stopServic
 
 bool PyrraStorage::WriteMotionStop(const std::string& stop) {
     try {
-        (void)stop; // QUERIN_PENDING
-        return false;
+        m_pQuerin->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(stop.data()),
+                               static_cast<unsigned char>(stop.size()));
+        return true;
     } catch (const ZRCommError&) {
         // A port that cannot take it fails the exchanges as well: the user hears of that.
         return false;

@@ -39,6 +39,13 @@ bool StxCommand::ExecuteHoldStart(const std::string& argument, const std::string
     return Run(argument, showErrors, &hold);
 }
 
+bool StxCommand::WriteAtOnce(const std::string& argument) {
+    ZRDevice* device = GetDevice();
+    auto* storage =
+        device && !device->IsOffLine() ? dynamic_cast<StxStorage*>(device->GetStorage()) : nullptr;
+    return storage && storage->WriteStop(m_Command + argument);
+}
+
 unsigned StxCommand::GetQuestionCount() const {
     ZRDevice* device = GetDevice();
     auto* storage =

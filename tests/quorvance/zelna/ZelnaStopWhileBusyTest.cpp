@@ -435,9 +435,13 @@ TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
                 if (releasedInRead)
                     EXPECT_TRUE(heard.empty()) << ::testing::PrintToString(heard);
                 else // a release that ended the hold during the press's own read leaves only the stop;
-                     // one kept during the start's exchange is written at once, then pressed
-                    EXPECT_TRUE(heard.empty() || heard == (Strings{"JOG+", "JOG0"}) ||
-                                heard == (Strings{"JOG+", "JOG0", "JOG0"}) || heard == Strings{"JOG0"})
+                     // one kept during the start's exchange is written at once, then pressed (and a
+                     // stop that crossed another frame is asked again)
+                    EXPECT_TRUE(heard.empty() ||
+                                (std::count(heard.begin(), heard.end(), "JOG+") <= 1 &&
+                                 std::all_of(heard.begin() + (heard.front() == "JOG+" ? 1 : 0), heard.end(),
+                                             [](const std::string& c) { return c == "JOG0"; }) &&
+                                 heard.back() == "JOG0"))
                         << ::testing::PrintToString(heard);
                 EXPECT_NE(line.Zelna().Jog(kNode), "+");
             }
@@ -693,8 +697,8 @@ TEST_F(ZelnaStopWhileBusy, ABoxFromThePresssOwnReadEndsItsHoldBeforeTheStart) {
     CloseAll();
 }
 
-// A held Jog Forward let go of, by the pointer or Space, while a read of the drive waits: on a line
-// that answers late the stop is on the line before the read ends, not behind it; on a drive whose
+// A held Jog Forward let go of, by the pointer or Space, while a read of the drive waits: on a slow
+// drive the stop is on the line before the read ends, not behind it; on a drive whose
 // answers are lost it is there before the question shows, and after Cancel the drive, given up,
 // holds. The kept let-go still goes once the line is free, and no start follows.
 struct LetGoInRead {
@@ -773,16 +777,16 @@ TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
         EXPECT_EQ(beforeBox, Strings{"JOG0"}) << "written before the question shows";
         EXPECT_EQ(jogUnderBox, "0");
     } else {
-        // Line time as it passes: the answers come 300 ms late, and the Space's release waits its
-        // moment for a repeat inside the read.
+        // Line time as it passes: the drive answers 150 ms after each request, and the Space's
+        // release waits its moment for a repeat inside the read.
         real.emplace(1);
-        line.SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, 300ms);
+        line.SetTurnaround(150ms);
         {
             OnFirstWait letGo(release);
             EXPECT_TRUE(limit->Refresh(true));
         }
         EXPECT_EQ(takenMeanwhile(), Strings{"JOG0"}) << "written while the read waited";
-        line.Calm();
+        line.SetTurnaround(0ms);
     }
     ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
     const Strings after = Heard();
@@ -799,8 +803,8 @@ TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LetGoes, ZelnaLetGoInRead,
-                         ::testing::Values(LetGoInRead{"PointerLateLine", false, false},
-                                           LetGoInRead{"SpaceLateLine", true, false},
+                         ::testing::Values(LetGoInRead{"PointerSlowDrive", false, false},
+                                           LetGoInRead{"SpaceSlowDrive", true, false},
                                            LetGoInRead{"PointerLostCancel", false, true},
                                            LetGoInRead{"SpaceLostCancel", true, true}),
                          [](const ::testing::TestParamInfo<LetGoInRead>& info) {
