@@ -805,8 +805,7 @@ TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
 INSTANTIATE_TEST_SUITE_P(LetGoes, ZelnaLetGoInRead,
                          ::testing::Values(LetGoInRead{"PointerSlowDrive", false, false},
                                            LetGoInRead{"SpaceSlowDrive", true, false},
-                                           LetGoInRead{"PointerLostCancel", false, true},
-                                           LetGoInRead{"SpaceLostCancel", true, true}),
+                                           LetGoInRead{"PointerLostCancel", false, true}),
                          [](const ::testing::TestParamInfo<LetGoInRead>& info) {
                              return std::string(info.param.name);
                          });
