@@ -25,21 +25,16 @@ bool NothingSent(const ZRCommError& error) {
            code == ZRCommError::ProtocolError;
 }
 
-// Raises the transaction number when the exchange ends, whichever way it ends.
-struct TransactionStep {
-    uint16_t& tns;
-    ~TransactionStep() { ++tns; }
-};
 } // namespace
 
-void Querin::CreateCommandPacket(unsigned char node, const unsigned char* data, unsigned char length,
+void Querin::CreateCommandPacket(unsigned char node, const unsigned char* data, unsigned char length, uint16_t tns,
                                  unsigned char* packet) const {
     packet[0] = node;
     packet[1] = 0;
     packet[2] = kCommand;
     packet[3] = 0;
-    packet[4] = static_cast<unsigned char>(m_tns & 0xFF);
-    packet[5] = static_cast<unsigned char>(m_tns >> 8);
+    packet[4] = static_cast<unsigned char>(tns & 0xFF);
+    packet[5] = static_cast<unsigned char>(tns >> 8);
     packet[6] = kFunction;
     packet[7] = length;
     if (length)
@@ -76,9 +71,9 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
     unsigned char answer[HalvoMaster::kMaxMessage];
     unsigned short answerLength = 0;
     {
-        CreateCommandPacket(node, data, length, packet);
-        const uint16_t tns = m_tns;
-        TransactionStep step{m_tns};
+        // Taken as the exchange begins: a stop written at once meanwhile takes the next.
+        const uint16_t tns = m_tns++;
+        CreateCommandPacket(node, data, length, tns, packet);
         try {
             m_master->SendAMessage(node, packet, static_cast<unsigned short>(length + kHeader), answer,
                                    answerLength, [this, node, tns](const unsigned char* message, int count) {
@@ -89,8 +84,14 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
                 Unanswered(node, tns);
             throw;
         }
-        // A drive answers in order: no reply of an earlier request comes after this one.
-        m_unanswered.erase(node);
+        // A drive answers in order: no reply of an earlier request comes after this one. A stop
+        // written at once during the exchange went after it, and its reply may still come.
+        if (const auto earlier = m_unanswered.find(node); earlier != m_unanswered.end()) {
+            std::erase_if(earlier->second,
+                          [tns](uint16_t number) { return static_cast<int16_t>(number - tns) < 0; });
+            if (earlier->second.empty())
+                m_unanswered.erase(earlier);
+        }
     }
     // A reply too short to hold its status (and count or extended status) is malformed, not
     // a status read from whatever the buffer held before.
@@ -117,9 +118,8 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
 
 void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned char length) {
     unsigned char packet[kHeader + 255];
-    CreateCommandPacket(node, data, length, packet);
-    const uint16_t tns = m_tns;
-    TransactionStep step{m_tns};
+    const uint16_t tns = m_tns++;
+    CreateCommandPacket(node, data, length, tns, packet);
     try {
         m_master->SendAMessage(node, packet, static_cast<unsigned short>(length + kHeader));
     } catch (const ZRCommError& error) {
@@ -129,4 +129,13 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
     }
     // Nothing waits for the reply the drive may send.
     Unanswered(node, tns);
+}
+
+void Querin::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned char length) {
+    unsigned char packet[kHeader + 255];
+    const uint16_t tns = m_tns++;
+    CreateCommandPacket(node, data, length, tns, packet);
+    // Nothing waits for its reply.
+    Unanswered(node, tns);
+    m_master->WriteAtOnce(node, packet, static_cast<unsigned short>(length + kHeader));
 }

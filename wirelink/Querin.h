@@ -18,13 +18,17 @@ public:
     void Encapsulate(unsigned char node, const unsigned char* data, unsigned char length,
                      unsigned char* reply, unsigned short& replyLength, unsigned short& status);
     void Encapsulate(unsigned char node, const unsigned char* data, unsigned char length);
+    // Writes a command (a stop) at once, also between the frames of an exchange in progress
+    // (HalvoMaster::WriteAtOnce), under a number of its own; its reply is one the next exchanges
+    // drop as an earlier request's.
+    void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned char length);
 
 protected:
     Querin(const Querin&) = default;
     Querin& operator=(const Querin&) = default;
 
-    // Writes the packet header and data into packet, which holds length + 8 bytes.
-    void CreateCommandPacket(unsigned char node, const unsigned char* data, unsigned char length,
+    // Writes the packet header, numbered tns, and data into packet, which holds length + 8 bytes.
+    void CreateCommandPacket(unsigned char node, const unsigned char* data, unsigned char length, uint16_t tns,
                              unsigned char* packet) const;
 
 private:

@@ -86,6 +86,10 @@ public:
     virtual bool WriteString(int32_t cls, int32_t instance, int32_t attribute, const std::string& value) = 0;
     virtual bool WriteUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t value, int size) = 0;
 
+    // Writes at once, needing no answer, the stop of motion the drive may be running (a start
+    // went out and no stop was taken since); false when there is none or it could not be written.
+    virtual bool StopMotionAtOnce() { return false; }
+
     bool IsBroken() const { return m_bBroken; }
     void SetBroken(bool broken) { m_bBroken = broken; }
     // What a read of an off-line value that threw error means: no value is stored (the attribute

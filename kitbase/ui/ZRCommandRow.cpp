@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRObject.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/ui/ZRNodeMgr.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/ui/CellStyle.h"
@@ -18,7 +19,12 @@ ZRCommandRow::ZRCommandRow(std::string caption, unsigned int command, ZRNodeMgr*
     if (kind == Kind::Plain)
         return;
     m_pStop = std::make_unique<QAction>();
-    platform::ui::MarkStopControl(m_pStop.get());
+    // Kept while the line is busy, a Stop goes on the line at once all the same; its press, which
+    // the drive answers, follows once the line is free. A hold's let-go does so through its hold.
+    if (kind == Kind::HoldToRun)
+        platform::ui::MarkStopControl(m_pStop.get());
+    else
+        platform::ui::MarkStopControl(m_pStop.get(), [this] { StopMotionAtOnce(); });
     if (kind == Kind::HoldToRun) {
         QObject::connect(m_pStop.get(), &QAction::triggered, [this] {
             // However it was let go of, the hold is over before the drive is told, and the grid's
@@ -83,6 +89,13 @@ void ZRCommandRow::OnLButtonUp(unsigned long) {
 void ZRCommandRow::StopAtOnce() {
     if (m_pOwner && m_Kind == Kind::HoldToRun)
         m_pOwner->DoCommand2(m_Command, kStopAtOnce);
+}
+
+void ZRCommandRow::StopMotionAtOnce() {
+    ZRObject* model = m_pOwner ? m_pOwner->GetModel() : nullptr;
+    ZRDevice* device = model ? model->GetDevice() : nullptr;
+    if (device && !device->IsOffLine() && device->GetStorage())
+        device->GetStorage()->StopMotionAtOnce();
 }
 
 int ZRCommandRow::LButtonUp(unsigned int, const QPoint&, unsigned int) {

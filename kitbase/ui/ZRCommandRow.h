@@ -14,8 +14,9 @@ class ZRNodeMgr;
 class ZRCommandRow : public ZRGridRow {
 public:
     enum class Kind { Plain, Stop, HoldToRun };
-    // DoCommand2's phase when a box opens over a HoldToRun row's hold: the owner writes the
-    // command's stop to the drive at once, without waiting for an answer.
+    // DoCommand2's phase when a box opens over a HoldToRun row's hold, or its let-go is kept while
+    // the line is busy: the owner writes the command's stop to the drive at once, without waiting
+    // for an answer.
     static constexpr unsigned int kStopAtOnce = 2;
     // The owner is not owned; a click needs one. A Stop row's command stops what its window
     // started: a click given while the line is busy is never dropped (platform::ui::MarkStopControl).
@@ -26,7 +27,7 @@ public:
     void OnClickedButton(unsigned long column) override;
     void OnLButtonDown(unsigned long column) override;
     void OnLButtonUp(unsigned long column) override;
-    // A box opens over the row's hold (kStopAtOnce).
+    // A box opens over the row's hold, or its let-go is kept while the line is busy (kStopAtOnce).
     void StopAtOnce();
     void SetRow(int row) override;
 
@@ -45,6 +46,9 @@ public:
     bool IsHoldToRun() const { return m_Kind == Kind::HoldToRun; }
 
 private:
+    // A Stop row's press is kept while the line is busy: the drive, if it may be moving, is written
+    // its stop at once (ZRStorage::StopMotionAtOnce).
+    void StopMotionAtOnce();
     // Off line, a command the owner's update rule disables is greyed and does nothing: an off-line
     // drive has nothing to run it on. On line the rules are not asked, as they may read the drive.
     bool IsRefused();

@@ -1642,6 +1642,7 @@ bool PumpWhileBusy() {
     // User input is taken now, so the system cannot hold it back for a modal window to discard: it
     // is kept for its window (HoldUserInput), or goes to a window that takes it while busy.
     QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    Hold::Pumped();
     return true;
 }
 
@@ -1734,12 +1735,12 @@ void MarkCellEditor(QWidget* editor) {
         editor->setProperty(kCellEditorProperty, true);
 }
 
-void PressStopFor(QObject* stop, const QEvent& as) {
+bool PressStopFor(QObject* stop, const QEvent& as) {
     if (!stop)
-        return;
+        return false;
     if (!Keeping() && !InsideExchange()) {
         Press(stop);
-        return;
+        return false;
     }
     KeptInput kept;
     kept.stop = stop;
@@ -1748,6 +1749,7 @@ void PressStopFor(QObject* stop, const QEvent& as) {
     g_kept.push_back(std::move(kept));
     ScheduleReplay(0);
     TellStopKept(stop);
+    return true;
 }
 
 void MarkStopControl(QObject* control, std::function<void()> kept) {

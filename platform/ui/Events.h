@@ -68,8 +68,8 @@ bool IsStopControl(const QObject* object);
 // at once on a free line; kept as the user's press of it while the line is busy, or when an
 // exchange has waited on the line since the outermost event now handled began (HandlingScope;
 // with none, since the thread last waited for events): a question asked from inside the exchange,
-// a lost link. as: the input it stands for.
-void PressStopFor(QObject* stop, const QEvent& as);
+// a lost link. as: the input it stands for. True when it was kept.
+bool PressStopFor(QObject* stop, const QEvent& as);
 // The item of the menu (or of its sub-menus) that a kept stop was chosen on, taken from what is
 // kept, or null. A menu the program waits on for its answer (a context menu) is closed by the
 // question; the stop chosen in it is then its answer, with the items still there to say which.

@@ -3,6 +3,7 @@
 #include "platform/ui/Events.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -37,6 +38,8 @@ struct Held {
 Held g_hold;
 // The number of the last hold begun.
 unsigned long g_holds = 0;
+// The stop of everything else that may move, run last when a box opens.
+std::function<void()> g_stopsBeforeBox;
 // The stops of motion that runs by itself, by the object whose life they share.
 struct Runner {
     QPointer<QObject> context;
@@ -78,15 +81,22 @@ void LetGoNow() {
     if (!g_hold.active)
         return;
     const QPointer<QObject> letGo = g_hold.letGo;
+    const QPointer<QWidget> widget = g_hold.widget;
     const int key = g_hold.key;
+    const std::function<void()> stopAtOnce = std::move(g_hold.stopAtOnce);
     Forget();
     if (!letGo)
         return;
+    bool kept = false;
     if (key)
-        PressStopFor(letGo, QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+        kept = PressStopFor(letGo, QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
     else
-        PressStopFor(letGo, QMouseEvent(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
-                                        Qt::NoButton, Qt::NoModifier));
+        kept = PressStopFor(letGo, QMouseEvent(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                                               Qt::NoButton, Qt::NoModifier));
+    // Kept behind the exchange in progress, the let-go's stop goes on the line at once all the same,
+    // between that exchange's frames; the kept press still stops as usual once the line is free.
+    if (kept && stopAtOnce && widget && letGo)
+        stopAtOnce();
 }
 
 // The key is up: it ends its hold, or what is left of one.
@@ -101,6 +111,9 @@ void LetKeyUp() {
     if (std::unique_ptr<QKeyEvent> up = std::move(g_keyUp))
         KeyUp(up->key());
 }
+
+// How long the holding key's release has waited for a repeat's press.
+QElapsedTimer g_keyUpWaits;
 
 // A key pressed during a hold is spent until it is released: its repeats, which the system does
 // not always mark, are no new press.
@@ -161,6 +174,7 @@ bool WatchKey(QObject* receiver, const QKeyEvent& key) {
         return true;
     }
     g_keyUp.reset(static_cast<QKeyEvent*>(key.clone()));
+    g_keyUpWaits.start();
     QTimer::singleShot(kRepeatPairMs, Timers(), [] { LetKeyUp(); });
     return true;
 }
@@ -210,22 +224,33 @@ bool Hold::ReleaseWaits() {
 
 void Hold::BoxOpens() {
     // What moves is told to stop before the box shows: the user cannot reach its let-go under the
-    // box, and a let-go kept for the line waits for the box. Inside an exchange of this thread the
-    // stop would split it, and no box opens there (QtModalHook): a scope opened there all the same
-    // writes nothing, and the kept let-go goes first after the exchange.
-    if (!IsBusyPumping()) {
-        if (g_hold.active && g_hold.widget && g_hold.stopAtOnce) {
-            const std::function<void()> stop = std::move(g_hold.stopAtOnce);
-            g_hold.stopAtOnce = nullptr;
-            stop();
-        }
-        std::erase_if(g_runners, [](const Runner& runner) { return !runner.context; });
-        const std::vector<Runner> runners = g_runners;
-        for (const Runner& runner : runners)
-            if (runner.context)
-                runner.stop();
+    // box, and a let-go kept for the line waits for the box. A stop written at once goes between
+    // the frames of an exchange in progress, this thread's own too.
+    if (g_hold.active && g_hold.widget && g_hold.stopAtOnce) {
+        const std::function<void()> stop = std::move(g_hold.stopAtOnce);
+        g_hold.stopAtOnce = nullptr;
+        stop();
+    }
+    std::erase_if(g_runners, [](const Runner& runner) { return !runner.context; });
+    const std::vector<Runner> runners = g_runners;
+    for (const Runner& runner : runners)
+        if (runner.context)
+            runner.stop();
+    if (g_stopsBeforeBox) {
+        const std::function<void()> stop = g_stopsBeforeBox;
+        stop();
     }
     LetGoNow();
+}
+
+void Hold::StopsBeforeBox(std::function<void()> stop) {
+    g_stopsBeforeBox = std::move(stop);
+}
+
+void Hold::Pumped() {
+    // Timers wait while the line is busy: a release no repeat's press followed in time is one.
+    if (g_keyUp && g_keyUpWaits.isValid() && g_keyUpWaits.elapsed() >= kRepeatPairMs)
+        LetKeyUp();
 }
 
 void Hold::RunsUntilStopped(QObject* context, std::function<void()> stop) {

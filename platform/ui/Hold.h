@@ -16,7 +16,8 @@ namespace platform::ui {
 // holding key is released wherever that arrives, the pointer's button is released, the focus
 // leaves the widget that took the press, the widget's current row leaves the held row, its window
 // is no longer active, it is hidden or closed, or a box opens. The let-go is pressed at once on a
-// free line and kept as the user's stop while the line is busy (docs/design-notes.md, "Kept input").
+// free line and kept as the user's stop while the line is busy (docs/design-notes.md, "Kept input");
+// kept, the hold's stopAtOnce writes its stop at once all the same.
 // The user cannot reach a let-go under a box, and a kept one waits for the box: when a box opens,
 // the hold's stopAtOnce (its stop written to the drive without waiting for an answer) runs before
 // the box shows, whatever the box is about, and so does the stop of each motion that runs by itself
@@ -47,6 +48,12 @@ public:
     // was let go of while the key stayed down. BoxOpens comes first when a box opens.
     static bool Watch(QObject* receiver, QEvent* event);
     static void BoxOpens();
+    // The busy pump handled what waited (PumpWhileBusy), where no timer runs: the holding key's
+    // release lets go once no repeat's press followed it within kRepeatPairMs.
+    static void Pumped();
+    // The stop of everything else that may be moving (every drive whose last start no stop
+    // followed): runs when a box opens, after the hold's and the runners' stops, before it shows.
+    static void StopsBeforeBox(std::function<void()> stop);
     // Motion that runs by itself until it is stopped (a jog thread's): stop runs when a box opens,
     // before the box shows, for as long as context lives. A null stop forgets context's.
     static void RunsUntilStopped(QObject* context, std::function<void()> stop);

@@ -4,7 +4,9 @@
 #include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/model/ZRDevice.h"
 #include "quorvance/merrix/MerrixBlock.h"
+#include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/shell/ZRNodeKit.h"
 
@@ -65,6 +67,12 @@ void MerrixMotionBlockNodeMgr::DefaultAction() {
     ShowProperties();
 }
 
+PyrraStorage* MerrixMotionBlockNodeMgr::Storage() const {
+    MerrixBlock* block = Block();
+    ZRDevice* device = block ? block->GetDevice() : nullptr;
+    return device && !device->IsOffLine() ? dynamic_cast<PyrraStorage*>(device->GetStorage()) : nullptr;
+}
+
 void MerrixMotionBlockNodeMgr::OnUpdateOnLine(platform::ui::CommandState& state) {
     state.enabled = nodekit::IsOnLine(Block());
 }
@@ -75,15 +83,23 @@ void MerrixMotionBlockNodeMgr::DoCommand(unsigned int id) {
             continue;
         MerrixBlock* block = Block();
         ZRCommand* first = block ? block->FindCommand(command.service) : nullptr;
+        // The drive's storage owns whether it may be moving, so a box or its loss stops it.
+        PyrraStorage* storage = Storage();
+        const uint64_t moves = storage ? storage->GetMoves() : 0;
+        if (storage && first && command.effect == MotionEffect::Starts && !storage->IsBroken())
+            storage->MotionStarts(block->GetClass(), block->GetInstance(), m_Setup.stopService);
         bool done = first && first->Execute(true);
         if (done && command.then) {
             ZRCommand* second = block->FindCommand(command.then);
             done = second && second->Execute(true);
         }
-        if (done && command.effect == MotionEffect::Starts)
+        if (done && command.effect == MotionEffect::Starts) {
             m_Motion.Started();
-        else if (done && command.effect == MotionEffect::Ends)
+        } else if (done && command.effect == MotionEffect::Ends) {
             m_Motion.Ended();
+            if (storage)
+                storage->MotionEnded(block->GetClass(), block->GetInstance(), m_Setup.stopService, moves);
+        }
         // The motor may still run: the user must know. The node's own stop is then not tried again.
         else if (!done && command.effect == MotionEffect::Ends &&
                  ZRStartedMotion::ReportNotSent(block, command.caption))
@@ -98,7 +114,10 @@ void MerrixMotionBlockNodeMgr::StopStarted() {
     for (const MotionCommand& command : m_Setup.commands)
         if (command.service == m_Setup.stopService && command.caption)
             caption = command.caption;
-    m_Motion.Stop(block, block ? block->FindCommand(m_Setup.stopService) : nullptr, caption);
+    PyrraStorage* storage = Storage();
+    const uint64_t moves = storage ? storage->GetMoves() : 0;
+    if (m_Motion.Stop(block, block ? block->FindCommand(m_Setup.stopService) : nullptr, caption) && storage)
+        storage->MotionEnded(block->GetClass(), block->GetInstance(), m_Setup.stopService, moves);
 }
 
 bool MerrixMotionBlockNodeMgr::CanClose(CSizableChildFrame* frame) {

@@ -10,6 +10,7 @@
 #include <span>
 
 class MerrixBlock;
+class PyrraStorage;
 
 namespace merrix {
 
@@ -74,6 +75,8 @@ protected:
 private:
     // The block while it lives.
     MerrixBlock* Block() const { return GetModel() ? m_pBlock : nullptr; }
+    // The on-line drive's storage, which owns whether the drive may be moving; null off line.
+    PyrraStorage* Storage() const;
     void OnUpdateOnLine(platform::ui::CommandState& state);
     // Stops what the node started, once; nothing is sent to a drive that is not on line.
     void StopStarted();

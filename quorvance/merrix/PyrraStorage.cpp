@@ -99,6 +99,33 @@ PyrraStorage::PyrraStorage(Querin* querin, uint8_t node) : ZROnLineStorage(node)
 
 PyrraStorage::~PyrraStorage() = default;
 
+namespace {
+// A service request without data, as InvokeService sends it.
+std::string ServiceRequest(int32_t cls, int32_t instance, int32_t service) {
+    return {static_cast<char>(Low(cls)), static_cast<char>(Low(service)), static_cast<char>(Low(instance))};
+}
+} // namespace
+
+void PyrraStorage::MotionStarts(int32_t cls, int32_t instance, int32_t stopService) {
+    MayMove(ServiceRequest(cls, instance, stopService));
+}
+
+void PyrraStorage::MotionEnded(int32_t cls, int32_t instance, int32_t stopService, uint64_t moves) {
+    const std::string stop = ServiceRequest(cls, instance, stopService);
+    MotionStopped(moves, &stop);
+}
+
+bool PyrraStorage::WriteMotionStop(const std::string& stop) {
+    try {
+        m_pQuerin->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(stop.data()),
+                               static_cast<unsigned char>(stop.size()));
+        return true;
+    } catch (const ZRCommError&) {
+        // A port that cannot take it fails the exchanges as well: the user hears of that.
+        return false;
+    }
+}
+
 std::string PyrraStorage::GetErrorText(int32_t code) {
     // The magnitude picks the text; int32 minimum has none and is unrecognised too.
     const int64_t magnitude = std::llabs(static_cast<int64_t>(code));

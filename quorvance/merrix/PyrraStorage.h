@@ -116,6 +116,16 @@ public:
 
     Querin* GetQuerin() const { return m_pQuerin; }
 
+    // The object's service that moves the motor goes out now: until the drive takes a stop, its
+    // stop service is owed it (ZROnLineStorage::MayMove).
+    void MotionStarts(int32_t cls, int32_t instance, int32_t stopService);
+    // The drive took the object's stop service, or another service that ends its motion; moves is
+    // GetMoves() from before that service went out.
+    void MotionEnded(int32_t cls, int32_t instance, int32_t stopService, uint64_t moves);
+
+protected:
+    bool WriteMotionStop(const std::string& stop) override;
+
 private:
     // What a request may do to the drive's answers: one that may change them (a write, a service, a
     // change of the file system) ends what the read pass kept; one that only reads (an attribute, a

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Hold.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/shell/ZRFamilyRegistry.h"
@@ -44,6 +45,8 @@ ZROnLineStorage* OnLineStorageOf(ZRObject* drive) {
 ZROnLine::ZROnLine() {
     // The name and base attributes only: opening the link waits for the first scan.
     ZRObject::Init();
+    // The user cannot reach a Stop under a box: every drive that may be moving is stopped first.
+    platform::ui::Hold::StopsBeforeBox([] { ZROnLineStorage::StopAllMotionAtOnce(); });
 }
 
 ZROnLine::~ZROnLine() {

@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "wirelink/ZRCommError.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -164,4 +165,64 @@ void ZROnLineStorage::KeepForPass(const std::string& request, const std::string&
 void ZROnLineStorage::DropPassCopies() {
     const std::lock_guard<std::mutex> lock(m_PassMutex);
     m_PassCopies.clear();
+}
+
+std::mutex ZROnLineStorage::s_AllMutex;
+std::vector<ZROnLineStorage*> ZROnLineStorage::s_All;
+
+ZROnLineStorage::ZROnLineStorage(uint8_t node) : m_Node(node) {
+    const std::lock_guard all(s_AllMutex);
+    s_All.push_back(this);
+}
+
+ZROnLineStorage::~ZROnLineStorage() {
+    const std::lock_guard all(s_AllMutex);
+    std::erase(s_All, this);
+}
+
+bool ZROnLineStorage::StopMotionAtOnce() {
+    std::map<std::string, uint64_t> stops;
+    {
+        const std::lock_guard motion(m_MotionMutex);
+        stops = m_MotionStops;
+    }
+    bool written = false;
+    for (const auto& [stop, moves] : stops)
+        if (WriteMotionStop(stop)) {
+            MotionStopped(moves, &stop);
+            written = true;
+        }
+    return written;
+}
+
+void ZROnLineStorage::StopAllMotionAtOnce() {
+    std::vector<ZROnLineStorage*> all;
+    {
+        const std::lock_guard lock(s_AllMutex);
+        all = s_All;
+    }
+    // Storages come and go on the user-interface thread only, as this runs.
+    for (ZROnLineStorage* storage : all)
+        storage->StopMotionAtOnce();
+}
+
+void ZROnLineStorage::MayMove(const std::string& stop) {
+    const std::lock_guard motion(m_MotionMutex);
+    m_MotionStops[stop] = ++m_Moves;
+}
+
+void ZROnLineStorage::MotionStopped(uint64_t moves, const std::string* stop) {
+    const std::lock_guard motion(m_MotionMutex);
+    std::erase_if(m_MotionStops, [&](const auto& entry) {
+        return entry.second <= moves && (!stop || entry.first == *stop);
+    });
+}
+
+uint64_t ZROnLineStorage::GetMoves() const {
+    const std::lock_guard motion(m_MotionMutex);
+    return m_Moves;
+}
+
+bool ZROnLineStorage::WriteMotionStop(const std::string&) {
+    return false;
 }

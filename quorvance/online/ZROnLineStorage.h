@@ -6,15 +6,31 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The storage of a drive on the serial link: a family storage that knows the drive's node number.
 // The on-line root keys its drives by it and finds the drive of a storage that lost its link.
 class ZROnLineStorage : public ZRStorage {
 public:
-    explicit ZROnLineStorage(uint8_t node) : m_Node(node) {}
-    ~ZROnLineStorage() override = default;
+    explicit ZROnLineStorage(uint8_t node);
+    ~ZROnLineStorage() override;
 
     uint8_t GetNode() const { return m_Node; }
+
+    // The drive may be moving: a start went out and no stop was taken since. Writes the stop at
+    // once, needing no answer, between the frames of the exchange in progress: also to a drive
+    // taken for lost or given up, which may still hear. False when none is owed or the port could
+    // not take it (it stays owed then).
+    bool StopMotionAtOnce() override;
+    // Every drive's on the line (a box is about to show, whatever it is about).
+    static void StopAllMotionAtOnce();
+    // A start goes out now, or just went: until a stop is taken the drive may be moving, and stop
+    // is what stops it (the family's own form, WriteMotionStop). Any thread.
+    void MayMove(const std::string& stop);
+    // The drive took a stop (or it was written at once): what started up to the start numbered
+    // moves (GetMoves before the stop) moves no more; only what stop stops, when given.
+    void MotionStopped(uint64_t moves, const std::string* stop = nullptr);
+    uint64_t GetMoves() const;
 
     // The drive's firmware version, read once per read pass: identifying or attaching a drive asks
     // for it from every block. Outside a pass, and after a failed read, it is read again.
@@ -24,6 +40,9 @@ public:
     static std::string GetFaultText(int number);
 
 protected:
+    // Writes stop at once (MayMove's); false when the port could not take it.
+    virtual bool WriteMotionStop(const std::string& stop);
+
     // Replies kept for the current read pass (ZRStorage::ReadPass), by request text. Any thread
     // may drop them: a write on the jog thread ends what the user-interface thread kept.
     bool PassCopy(const std::string& request, std::string& reply);
@@ -44,4 +63,12 @@ private:
     std::mutex m_PassMutex;
     // By pass, the latest few: the panes of a window walk their rows side by side.
     std::map<uint64_t, std::map<std::string, std::string>> m_PassCopies;
+    // One owner of whether the drive may be moving: the stops it is owed, each with the number of
+    // its last start, so a stop taken clears only what went out before it.
+    mutable std::mutex m_MotionMutex;
+    std::map<std::string, uint64_t> m_MotionStops;
+    uint64_t m_Moves = 0;
+    // The storages of the drives on the line, for StopAllMotionAtOnce.
+    static std::mutex s_AllMutex;
+    static std::vector<ZROnLineStorage*> s_All;
 };

@@ -21,15 +21,16 @@ ZRObject* DriveOf(ZRObject* object) {
 
 } // namespace
 
-void ZRStartedMotion::Stop(ZRObject* object, ZRCommand* stop, const char* caption) {
+bool ZRStartedMotion::Stop(ZRObject* object, ZRCommand* stop, const char* caption) {
     if (!m_bStarted)
-        return;
+        return false;
     m_bStarted = false;
     if (!object || !stop || !nodekit::IsOnLine(object))
-        return;
+        return false;
     if (!IsLost(object) && stop->Execute(true))
-        return;
+        return true;
     ReportNotSent(object, caption);
+    return false;
 }
 
 bool ZRStartedMotion::EndLost(ZRObject* object, const char* caption) {
@@ -47,6 +48,9 @@ bool ZRStartedMotion::IsLost(ZRObject* object) {
 bool ZRStartedMotion::ReportNotSent(ZRObject* object, const char* caption) {
     if (!IsLost(object))
         return false;
+    // A drive given up may still hear: one that may be moving is written its stop, needing no
+    // answer. The user cannot know it took it.
+    object->GetDevice()->GetStorage()->StopMotionAtOnce();
     const std::string line = platform::core::Format("%s: %s was not sent, the drive was lost.",
                                                     DriveOf(object)->GetName().GetValue().c_str(), caption);
     if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance())

@@ -14,7 +14,8 @@ public:
     bool IsStarted() const { return m_bStarted; }
     // Runs the stop on the object while motion is started and its drive on line; forgets it in any case.
     // caption names the stop in the Output window's line when the drive was lost.
-    void Stop(ZRObject* object, ZRCommand* stop, const char* caption = "Stop");
+    // True when the drive took the stop.
+    bool Stop(ZRObject* object, ZRCommand* stop, const char* caption = "Stop");
     // For a node whose stop is not one command: forgets the motion and, when it was started and the
     // object's drive was lost, tells the user (ReportNotSent) and answers true. Otherwise the caller
     // sends its stop.
@@ -23,7 +24,8 @@ public:
     // Whether the object's drive lost its link for good: nothing more is sent to it.
     static bool IsLost(ZRObject* object);
     // When the object's drive was lost, writes "<drive>: <caption> was not sent, the drive was lost."
-    // in the Output window and answers true; otherwise does nothing.
+    // in the Output window and answers true, after writing the stop of motion the drive may still run
+    // (ZRStorage::StopMotionAtOnce); otherwise does nothing.
     static bool ReportNotSent(ZRObject* object, const char* caption);
 
 private:

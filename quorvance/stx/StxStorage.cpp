@@ -102,12 +102,18 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             }
             if (mode != Stop && (mode < Ack || mode > LastMode()))
                 return true;
+            // Checked above under the line's lock: a stop written after it follows this start.
+            if (hold)
+                MayMove(hold->stop);
+            const uint64_t moves = GetMoves();
             try {
                 // A start's tries end with its hold: none follows the stop written then.
                 std::optional<CommandLink::TriesWhile> tries;
                 if (hold && hold->over)
                     tries.emplace(hold->over);
                 Exchange(command, data, reply, mode);
+                if (mode == Stop)
+                    MotionStopped(moves);
                 return true;
             } catch (const ZRCommError& e) {
                 code = e.GetError();
@@ -142,7 +148,9 @@ bool StxStorage::WriteStop(const std::string& stop) {
     // Not behind the exchange in progress: the line writes it between that exchange's frames.
     try {
         // The drive's answer to it is taken by the next exchange's purge (SerialComm::AnswerOwed).
+        const uint64_t moves = GetMoves();
         m_pLink->WriteCommand(GetNode(), stop);
+        MotionStopped(moves);
         return true;
     } catch (const ZRCommError&) {
         // A port that cannot take it fails the exchanges as well: the user hears of that.
@@ -153,6 +161,10 @@ bool StxStorage::WriteStop(const std::string& stop) {
 bool StxStorage::StopWouldWait() const {
     SerialComm* port = m_pLink->GetCommObject();
     return port && port->WouldWait(&CommandLink::AnswerStep);
+}
+
+bool StxStorage::WriteMotionStop(const std::string& stop) {
+    return WriteStop(stop);
 }
 
 bool StxStorage::AskRetry(int& code) {

@@ -117,6 +117,8 @@ public:
     static unsigned NumberOf(int32_t attribute) { return static_cast<uint32_t>(attribute) & 0xFFFF; }
 
 protected:
+    bool WriteMotionStop(const std::string& stop) override;
+
     // What a read asks for: a number (long or unsigned), the bits of a float, or the reply text.
     enum class ReadKind { Number, Float, Text };
     // A write's exchange.

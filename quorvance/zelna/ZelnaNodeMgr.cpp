@@ -2,6 +2,7 @@
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRLongAttribute.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
@@ -268,11 +269,11 @@ void ZelnaNodeMgr::DoCommand2(unsigned int id, unsigned int phase) {
     if (!m_pDrive)
         return;
     if (phase == ZRCommandRow::kStopAtOnce) {
-        // A box opens over the held jog: the drive holds before it shows. The release after it
-        // still stops the jog as usual.
-        const bool held = id == ID_FENWA_JOG_FORWARD || id == ID_FENWA_JOG_REVERSE;
-        if (held && (m_JogState == JogForward || m_JogState == JogReverse) && IsOnLine())
-            m_pDrive->GetJogCommand().WriteAtOnce("0");
+        // A box opens over the held jog, or its let-go waits for the line: the drive holds at once
+        // if a jog went out. The let-go itself still stops the jog as usual.
+        ZRDevice* device = m_pDrive->GetDevice();
+        if (device && !device->IsOffLine() && device->GetStorage())
+            device->GetStorage()->StopMotionAtOnce();
         return;
     }
     const bool press = phase == 0;

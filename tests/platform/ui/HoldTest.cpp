@@ -193,9 +193,9 @@ TEST(Hold, EachEndLetsGoOnceAndTheNextPressHoldsAgain) {
 }
 
 // Motion that runs by itself is stopped at once by every box that opens, before it shows, for as
-// long as its owner lives. Inside an exchange of this thread nothing is written: a stop would split
-// the exchange, so the hold's let-go is kept and goes after it.
-TEST(Hold, ABoxStopsRunningMotionAtOnceButNeverInsideAnExchange) {
+// long as its owner lives. Inside an exchange of this thread too: the line writes a stop between
+// that exchange's frames, and the hold's let-go is kept and pressed after it.
+TEST(Hold, ABoxStopsRunningMotionAtOnceAlsoInsideAnExchange) {
     TestApp();
     auto owner = std::make_unique<QObject>();
     int stops = 0;
@@ -217,13 +217,14 @@ TEST(Hold, ABoxStopsRunningMotionAtOnceButNeverInsideAnExchange) {
     QMetaObject::invokeMethod(
         &w.window, [&] { ModalScope box; }, Qt::QueuedConnection);
     EXPECT_TRUE(PumpWhileBusy());
-    EXPECT_EQ(stops, 1);
-    EXPECT_EQ(w.button->stoppedAtOnce, 0);
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(w.button->stoppedAtOnce, 1);
+    EXPECT_EQ(w.letGo, 0) << "kept for the line";
     EXPECT_TRUE(RunEventsUntil([&] { return w.letGo == 1 && !HasKeptInput(); }, 2s));
 
     owner.reset();
     { ModalScope box; }
-    EXPECT_EQ(stops, 1) << "its owner is gone";
+    EXPECT_EQ(stops, 2) << "its owner is gone";
 }
 
 // A hold starts only from a press made while no hold is in progress: the other input pressed

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace unit_MerrixStopWhileBusyTest {
@@ -158,6 +159,53 @@ TEST_F(MerrixStopWhileBusy, AStopClickedWhileTheDriveIsLostGoesFirstAfterRetryAn
             CloseAll();
             Taken();
         }
+    }
+}
+
+// A jogging drive that still hears but whose answers are lost (a late line): its Jog window's Stop,
+// clicked on a free line or while a read waits, reaches it before the lost-link question shows, so
+// it holds while the question is up; after Cancel, given up and removed, it does not jog.
+TEST_F(MerrixStopWhileBusy, AJoggingDriveWhoseAnswersAreLostHoldsUnderTheQuestionAndAfterCancel) {
+    ASSERT_TRUE(FindNodes());
+    ASSERT_NO_FATAL_FAILURE(Enter(*jog, jog::kProgramVelocity, "500"));
+    for (const bool duringRead : {false, true}) {
+        SCOPED_TRACE(duringRead ? "clicked while a read waits" : "clicked on a free line");
+        ASSERT_NO_FATAL_FAILURE(Press(*jog, "Jog Forward"));
+        ASSERT_TRUE(Play().Jogging(kNode));
+        ZRServicesGrid* services = jog->GetPropsView()->m_pServicesGrid;
+        ASSERT_NE(services, nullptr);
+        bool joggingUnderBox = true;
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::MessageBox, "Communications have been lost with the drive, Retry?",
+                      [&](platform::core::ModalRequest& request) {
+                          platform::ui::ModalScope box(false, request.unasked);
+                          // Only the simulator's own thread stands between the write and the drive.
+                          for (int waited = 0; waited < 100 && Play().Jogging(kNode); ++waited)
+                              std::this_thread::sleep_for(10ms);
+                          joggingUnderBox = Play().Jogging(kNode);
+                          line.Calm();
+                          box.Cancelled();
+                          return platform::core::IDCANCEL;
+                      });
+        script.ExpectMessage("Communications have been lost with node " + std::to_string(kNode), platform::core::IDOK)
+            .ExpectMessage("Removing drive", platform::core::IDOK);
+        line.SetHostile(wiresim::PtySimulator::Hostile::Silent);
+        if (duringRead) {
+            OnFirstWait click([&] { PostRowClick(*services, "Stop"); });
+            Read(*jog, jog::kCurrentPosition);
+            EXPECT_TRUE(click.Ran());
+        } else {
+            CommandRow(*jog, "Stop")->OnClickedButton(1);
+        }
+        ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+        EXPECT_FALSE(joggingUnderBox) << "told to stop before the question shows";
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+        EXPECT_FALSE(Play().Jogging(kNode)) << "the drive given up runs on";
+        EXPECT_EQ(script.Remaining(), 0u);
+        App().GetOnLine()->Refresh();
+        ASSERT_TRUE(FindNodesAgain());
     }
 }
 

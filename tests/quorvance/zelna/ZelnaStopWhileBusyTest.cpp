@@ -36,6 +36,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -433,9 +434,14 @@ TEST_F(ZelnaStopWhileBusy, ATapOfJogForwardOnASlowLineLeavesTheDriveHolding) {
                 }
                 if (releasedInRead)
                     EXPECT_TRUE(heard.empty()) << ::testing::PrintToString(heard);
-                else // a release that ended the hold during the press's own read leaves only the stop
-                    EXPECT_TRUE(heard.empty() || heard == (Strings{"JOG+", "JOG0"}) ||
-                                heard == Strings{"JOG0"})
+                else // a release that ended the hold during the press's own read leaves only the stop;
+                     // one kept during the start's exchange is written at once, then pressed (and a
+                     // stop that crossed another frame is asked again)
+                    EXPECT_TRUE(heard.empty() ||
+                                (std::count(heard.begin(), heard.end(), "JOG+") <= 1 &&
+                                 std::all_of(heard.begin() + (heard.front() == "JOG+" ? 1 : 0), heard.end(),
+                                             [](const std::string& c) { return c == "JOG0"; }) &&
+                                 heard.back() == "JOG0"))
                         << ::testing::PrintToString(heard);
                 EXPECT_NE(line.Zelna().Jog(kNode), "+");
             }
@@ -690,5 +696,118 @@ TEST_F(ZelnaStopWhileBusy, ABoxFromThePresssOwnReadEndsItsHoldBeforeTheStart) {
     EXPECT_NE(line.Zelna().Jog(kNode), "+");
     CloseAll();
 }
+
+// A held Jog Forward let go of, by the pointer or Space, while a read of the drive waits: on a slow
+// drive the stop is on the line before the read ends, not behind it; on a drive whose
+// answers are lost it is there before the question shows, and after Cancel the drive, given up,
+// holds. The kept let-go still goes once the line is free, and no start follows.
+struct LetGoInRead {
+    const char* name;
+    bool byKey;
+    bool lost;
+};
+
+class ZelnaLetGoInRead : public ZelnaStopWhileBusy, public ::testing::WithParamInterface<LetGoInRead> {};
+
+TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
+    const LetGoInRead c = GetParam();
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
+    const QPointer<ZRServicesGrid> services = panel.services;
+    QWindow* native = services->window()->windowHandle();
+    ASSERT_NE(native, nullptr);
+    const QPointF at = services->CellRect(panel.jog->GetRow(), 1).center();
+    ZRAttribute* limit = panel.node->GetDrive()->GetAttribute("Positive Software Limit");
+    ASSERT_NE(limit, nullptr);
+    Heard();
+    if (c.byKey) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        press.setTimestamp(1000);
+        QCoreApplication::sendEvent(services, &press);
+    } else {
+        QWidget* viewport = services->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+    }
+    ASSERT_EQ(Heard(), Strings{"JOG+"});
+    // As the system gives it, to the window: the hold takes it from the pump of the read's wait.
+    const auto release = [&] {
+        if (c.byKey) {
+            auto* key = new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+            key->setTimestamp(2000);
+            QCoreApplication::postEvent(native, key);
+            return;
+        }
+        QWidget* viewport = services->viewport();
+        QCoreApplication::postEvent(viewport, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                              viewport->mapToGlobal(at), Qt::LeftButton,
+                                                              Qt::NoButton, Qt::NoModifier));
+    };
+    // What the drive took while nothing is handed over: no events run.
+    const auto takenMeanwhile = [&] {
+        Strings taken;
+        for (int waited = 0; waited < 50 && taken.empty(); ++waited) {
+            std::this_thread::sleep_for(10ms);
+            taken = Motion();
+        }
+        return taken;
+    };
+
+    Strings beforeBox;
+    std::string jogUnderBox;
+    std::optional<FakeClock> real;
+    ModalScript script;
+    if (c.lost) {
+        script.Expect(platform::core::ModalKind::MessageBox, kQuestion, [&](platform::core::ModalRequest& r) {
+            platform::ui::ModalScope box(false, r.unasked);
+            beforeBox = takenMeanwhile();
+            jogUnderBox = line.Zelna().Jog(kNode);
+            line.Calm();
+            box.Cancelled();
+            return platform::core::IDCANCEL;
+        });
+        script
+            .ExpectMessage("Communications have been lost with node " + std::to_string(kNode),
+                           platform::core::IDOK)
+            .ExpectMessage("Removing drive", platform::core::IDOK);
+        line.SetHostile(wiresim::PtySimulator::Hostile::Silent);
+        OnFirstWait letGo(release);
+        EXPECT_FALSE(limit->Refresh(true));
+        EXPECT_EQ(beforeBox, Strings{"JOG0"}) << "written before the question shows";
+        EXPECT_EQ(jogUnderBox, "0");
+    } else {
+        // Line time as it passes: the drive answers 150 ms after each request, and the Space's
+        // release waits its moment for a repeat inside the read.
+        real.emplace(1);
+        line.SetTurnaround(150ms);
+        {
+            OnFirstWait letGo(release);
+            EXPECT_TRUE(limit->Refresh(true));
+        }
+        EXPECT_EQ(takenMeanwhile(), Strings{"JOG0"}) << "written while the read waited";
+        line.SetTurnaround(0ms);
+    }
+    ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+    const Strings after = Heard();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "JOG+"), 0) << ::testing::PrintToString(after);
+    EXPECT_EQ(line.Zelna().Jog(kNode), "0");
+    if (c.lost) {
+        for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+            ZRIdleController::Instance()->DoIdle();
+        EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+        EXPECT_EQ(line.Zelna().Jog(kNode), "0") << "the drive given up holds";
+        return;
+    }
+    CloseAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGoes, ZelnaLetGoInRead,
+                         ::testing::Values(LetGoInRead{"PointerSlowDrive", false, false},
+                                           LetGoInRead{"SpaceSlowDrive", true, false},
+                                           LetGoInRead{"PointerLostCancel", false, true}),
+                         [](const ::testing::TestParamInfo<LetGoInRead>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace unit_ZelnaStopWhileBusyTest
