@@ -152,6 +152,9 @@ void CommandLink::WriteMessage(bool restartTotal) {
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     if (t_triesOver && *t_triesOver && (*t_triesOver)())
         throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
+    // A stop went out since the last try: the answers of both may still come in either order.
+    if (Crossed())
+        m_owed.SettleAll(m_port);
     m_owed.Purge(*m_port);
     m_port->Write(m_frame, m_frameLength);
     m_atOnceSeen = m_port->WrittenAtOnce();

@@ -39,6 +39,13 @@ void OwedAnswers::Settle(SerialComm* port) {
     }
 }
 
+void OwedAnswers::SettleAll(SerialComm* port) {
+    if (port && m_writes > m_taken) {
+        port->AnswerOwed(m_step, m_writes - m_taken, OwedSince());
+        m_taken = m_writes;
+    }
+}
+
 int OwedAnswers::SettleEnd(SerialComm* port, bool found) {
     const int owed = m_writes - m_taken;
     if (port && owed > 0 && (m_taken > 0 || found || port->AnswersLate())) {

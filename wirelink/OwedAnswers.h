@@ -27,6 +27,10 @@ public:
     // answer taken may be the last try's own, so this says nothing of a late line: only an owed
     // answer that comes does.
     void Settle(SerialComm* port);
+    // Before the next write of an exchange that a stop written at once crossed: every try still
+    // unanswered is owed to the port, answered or not, so the purge waits for their answers and the
+    // stop's together, whichever comes first, and the next try's answer is its own.
+    void SettleAll(SerialComm* port);
     // At the exchange's end, also what a drive that took none of the tries is owed: a found drive
     // may answer them late, and so may any drive on a line that has answered late. Elsewhere a drive
     // that never answered is not there: nothing of it is waited for, so a scan over empty nodes

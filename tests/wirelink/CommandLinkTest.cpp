@@ -267,6 +267,139 @@ TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
     EXPECT_EQ(reply, "3E8");
 }
 
+// The stop goes out between the frames of the exchange in progress, whichever thread holds the
+// line; that exchange never takes the stop's bare acknowledgement for its own answer, and asks again.
+TEST_P(CommandLinkTest, AStopGoesBetweenTheFramesOfTheExchangeInProgress) {
+    MakeActive();
+    link()->RefreshNode(10);
+    ASSERT_TRUE(link()->IsNodeActive(10));
+    // Node 10 refuses to enable (the drive is in the wrong state) and loses its first answer; the
+    // stop to node 1 is acknowledged at once.
+    std::atomic<int> enables{0};
+    drive.SetHandler([&](const CommandRequest& r) -> std::optional<CommandAnswer> {
+        if (r.command == "EN")
+            return ++enables == 1 ? CommandAnswer::Silent() : CommandAnswer::Status(sym::GS);
+        return CommandAnswer::Status(sym::ACK);
+    });
+    WireClock& clock = WireClock::Get();
+    for (const bool sameThread : {false, true}) {
+        SCOPED_TRACE(sameThread ? "the stop given in the exchange's own wait" : "from another thread");
+        enables = 0;
+        const size_t before = drive.RequestCount();
+        std::atomic<uint32_t> given{0};
+        std::atomic<bool> reading{false};
+        int error = -1;
+        if (sameThread) {
+            // As the user-interface thread's event pump does while its own exchange waits.
+            static CommandLink* s_link;
+            static std::atomic<uint32_t>* s_given;
+            static int s_calls;
+            s_link = link();
+            s_given = &given;
+            s_calls = 0;
+            const WireClock::WaitHook previous = WireClock::GetWaitHook();
+            WireClock::SetWaitHook([] {
+                if (++s_calls != 3)
+                    return;
+                *s_given = WireClock::Get().Now();
+                s_link->WriteCommand(1, "JOG0");
+            });
+            error = Ack(10, "EN");
+            WireClock::SetWaitHook(previous);
+        } else {
+            std::thread enable([&] {
+                reading = true;
+                error = Ack(10, "EN");
+            });
+            ASSERT_TRUE(WaitFor([&] { return reading.load(); }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            given = clock.Now();
+            link()->WriteCommand(1, "JOG0");
+            enable.join();
+        }
+        EXPECT_EQ(error, 1) << "the stop's acknowledgement was taken for the enable's answer";
+        const auto requests = drive.Requests();
+        ASSERT_GE(requests.size(), before + 3);
+        EXPECT_EQ(requests.at(before).command, "EN");
+        EXPECT_EQ(requests.at(before + 1).command, "JOG0") << "the stop waited for the exchange's next try";
+        EXPECT_EQ(requests.back().command, "EN");
+        ASSERT_NE(given.load(), 0u);
+    }
+}
+
+// A stop's own answer is its own: after a read that the drive left unanswered, the stop that the
+// drive acknowledges at once is done, with a found drive's tries, not taken for lost.
+TEST_P(CommandLinkTest, AStopTheDriveAcknowledgedIsDoneAfterUnansweredTries) {
+    MakeActive();
+    drive.SetHandler(TwoParametersAndAWrite);
+    drive.Misbehave(Fault::Silent, 3);
+    std::string reply;
+    EXPECT_COMM_ERROR(Response(1, "SET0C9", reply), ZRCommError::NoResponse, "No response from drive");
+    EXPECT_FALSE(link()->IsNodeActive(1));
+    const size_t before = drive.RequestCount();
+    const uint32_t start = WireClock::Get().Now();
+    EXPECT_EQ(Stop(1, "JOG0"), 0);
+    EXPECT_TRUE(link()->IsNodeActive(1));
+    EXPECT_EQ(drive.Requests().at(before).command, "JOG0");
+    EXPECT_LT(Elapsed(start, WireClock::Get().Now()), 1500);
+    // The next request takes its own reply.
+    EXPECT_EQ(Response(1, "SET0CA", reply), 0);
+    EXPECT_EQ(reply, "7D0");
+}
+
+// A read crossed by a stop takes its own framed reply, and the stop's acknowledgement that came
+// first costs the next request no wait.
+TEST_P(CommandLinkTest, AReadCrossedByAStopKeepsItsReplyAndTheNextRequestWaitsForNothing) {
+    MakeActive();
+    std::atomic<int> reads{0};
+    drive.SetHandler([&](const CommandRequest& r) -> std::optional<CommandAnswer> {
+        if (r.command == "SET0C9")
+            return ++reads == 1 ? CommandAnswer::Silent() : CommandAnswer::Text("#SET3E8");
+        return TwoParametersAndAWrite(r).value_or(CommandAnswer::Status(sym::ACK));
+    });
+    std::string reply;
+    std::atomic<bool> reading{false};
+    int error = -1;
+    std::thread read([&] {
+        reading = true;
+        error = Response(1, "SET0C9", reply);
+    });
+    ASSERT_TRUE(WaitFor([&] { return reading.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    link()->WriteCommand(1, "JOG0");
+    read.join();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(reply, "3E8");
+    const uint32_t start = WireClock::Get().Now();
+    EXPECT_EQ(Response(1, "SET0CA", reply), 0);
+    EXPECT_EQ(reply, "7D0");
+    EXPECT_LT(Elapsed(start, WireClock::Get().Now()), 500) << "waited for an answer that had come";
+}
+
+// On a line that answers every request late, past the gap, a stop written during a read's first try:
+// the read's retry takes neither the first try's late reply nor the stop's acknowledgement.
+TEST_P(CommandLinkTest, AReadCrossedByAStopOnALateLineTakesItsOwnReply) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    drive.SetHandler(TwoParametersAndAWrite);
+    drive.SetHostile(Hostile::LateWhileWaited, -1, 1, lineTime.LineTime(300));
+    std::string reply;
+    std::atomic<bool> reading{false};
+    int error = -1;
+    std::thread read([&] {
+        reading = true;
+        error = Response(1, "SET0CA", reply);
+    });
+    ASSERT_TRUE(WaitFor([&] { return reading.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    link()->WriteCommand(1, "JOG0");
+    read.join();
+    EXPECT_EQ(error, 0) << "the stop's acknowledgement was taken for the read's answer";
+    EXPECT_EQ(reply, "7D0");
+    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    EXPECT_EQ(reply, "3E8");
+}
+
 TEST_P(CommandLinkTest, RetryStatusIsTriedThreeTimesOnAnActiveNode) {
     const int exhausted = zelna() ? 6 : 5;
     EXPECT_EQ(Ack(1, "EN"), 0);
