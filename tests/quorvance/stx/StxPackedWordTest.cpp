@@ -77,10 +77,19 @@ protected:
         EXPECT_NE(a, nullptr) << name;
         return *a;
     }
-    // The page reads its rows in one pass, as its grid does.
-    void OpenPage(ZRAttribute& row) {
-        ZRStorage::ReadPass pass;
-        row.Refresh(false);
+    // The case's row once its page has read its rows in one pass, as its grid does, the drive
+    // holding the case's word; then something else changes the word.
+    ZRAttribute& OpenPage(const PackedCase& c, std::string& shown) {
+        this->sim.SetParameter(1, c.word, c.held);
+        ZRAttribute& row = Row(c.row);
+        {
+            ZRStorage::ReadPass pass;
+            row.Refresh(false);
+        }
+        shown = row.GetAsString();
+        this->sim.SetParameter(1, c.word, c.behind);
+        this->Sent();
+        return row;
     }
     // Requests to the word since the last call.
     std::vector<std::string> WordRequests(int word) {
@@ -98,13 +107,9 @@ TYPED_TEST_SUITE(PackedWord, StxFamilies, FamilyNames);
 TYPED_TEST(PackedWord, ARowShowsTheDrivesWordAndAChangeKeepsTheOtherFieldsAsTheDriveHoldsThem) {
     for (const PackedCase& c : TestFixture::W::Cases()) {
         SCOPED_TRACE(c.row);
-        this->sim.SetParameter(1, c.word, c.held);
-        ZRAttribute& row = this->Row(c.row);
-        this->OpenPage(row);
-        EXPECT_EQ(row.GetAsString(), c.shown);
-
-        this->sim.SetParameter(1, c.word, c.behind);
-        this->Sent();
+        std::string shown;
+        ZRAttribute& row = this->OpenPage(c, shown);
+        EXPECT_EQ(shown, c.shown);
         EXPECT_TRUE(row.SetAsString(c.chosen));
         EXPECT_EQ(this->sim.Parameter(1, c.word), c.written);
         EXPECT_EQ(row.GetAsString(), c.chosen);
@@ -117,11 +122,8 @@ TYPED_TEST(PackedWord, ARowShowsTheDrivesWordAndAChangeKeepsTheOtherFieldsAsTheD
 TYPED_TEST(PackedWord, AWordThatCannotBeReadIsNotWritten) {
     for (const PackedCase& c : TestFixture::W::Cases()) {
         SCOPED_TRACE(c.row);
-        this->sim.SetParameter(1, c.word, c.held);
-        ZRAttribute& row = this->Row(c.row);
-        this->OpenPage(row);
-
-        this->sim.SetParameter(1, c.word, c.behind);
+        std::string shown;
+        ZRAttribute& row = this->OpenPage(c, shown);
         const std::string read = TestFixture::W::Read(c.word);
         this->sim.SetHandler(
             [read](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
