@@ -4,6 +4,7 @@
 
 #include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRCopyRun.h"
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRUpdate.h"
@@ -28,6 +29,16 @@ inline bool SignedLimits(int dataSize, double& lo, double& hi) {
     default:
         return false;
     }
+}
+
+// Before a write of part of a word (a field, some flags): on line the word is read, so that the rest
+// goes back as the drive holds it now. False when it had to be read and could not be (the failure
+// told as any read's); then nothing may be written. Off line the project's word is the one to keep.
+inline bool ReadWholeWord(ZRAttribute& word) {
+    ZRDevice* device = word.GetDevice();
+    if (word.GetAttribute() == -1 || !word.IsWriteValid() || !device || device->IsOffLine())
+        return true;
+    return word.IsReadValid() && word.Refresh(false);
 }
 
 template <class T, class Read>

@@ -67,12 +67,19 @@ bool ZRBoolAttribute::Refresh(bool force) {
 bool ZRBoolAttribute::WriteStored(ZRStorage& storage, bool value) {
     if (m_BitPosition < 0)
         return storage.WriteLong(GetClassId(), GetInstance(), GetAttribute(), value ? 1 : 0, m_DataSize);
-    // Only our bit changes: the others belong to other parameters.
+    // Only our bit changes: the others belong to other parameters and go back as the drive holds
+    // them now. On line a word that cannot be read is not written (the storage's error is told);
+    // a project that lacks the word starts it from nothing.
     int32_t word = 0;
     try {
-        if (!storage.ReadLong(GetClassId(), GetInstance(), GetAttribute(), word, m_DataSize))
+        if (!storage.ReadLong(GetClassId(), GetInstance(), GetAttribute(), word, m_DataSize)) {
+            if (!IsOffLine())
+                return false;
             word = 0;
+        }
     } catch (const ZRError&) {
+        if (!IsOffLine())
+            throw;
         word = 0;
     }
     return storage.WriteLong(GetClassId(), GetInstance(), GetAttribute(), WithBit(word, m_BitPosition, value),

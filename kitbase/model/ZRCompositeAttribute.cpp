@@ -1,5 +1,7 @@
 #include "kitbase/model/ZRCompositeAttribute.h"
 
+#include "kitbase/model/ZRAttributeProtocol.h"
+
 ZRCompositeAttribute::ZRCompositeAttribute(ZRDevice*& device) : ZRStringAttribute(device, 0, Verbatim, ' ') {}
 
 ZRCompositeAttribute::~ZRCompositeAttribute() {
@@ -13,6 +15,8 @@ std::string ZRCompositeAttribute::GetFieldAsString(short start, short length) {
 }
 
 bool ZRCompositeAttribute::SetFieldAsString(const std::string& text, short start, short length) {
+    if (!ReadWholeWord(*this))
+        return false;
     // A field must lie inside the text, and the new characters must fill it.
     if (start < 0 || length < 0 ||
         static_cast<size_t>(start) + static_cast<size_t>(length) > m_Value.size() ||

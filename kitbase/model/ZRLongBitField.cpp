@@ -163,3 +163,11 @@ bool ZRLongBitField::SetValue(int32_t value) {
         return storage.WriteLong(GetClassId(), GetInstance(), GetAttribute(), v, m_DataSize);
     });
 }
+
+bool ZRLongBitField::ChangeFlags(int32_t mask, int32_t wanted) {
+    if (!ReadWholeWord(*this))
+        return false;
+    const auto m = static_cast<uint32_t>(mask);
+    return SetValue(
+        static_cast<int32_t>((static_cast<uint32_t>(m_Value) & ~m) | (static_cast<uint32_t>(wanted) & m)));
+}

@@ -34,6 +34,9 @@ public:
 
     int32_t GetValue() const { return m_Value; }
     bool SetValue(int32_t value);
+    // The flags of the mask take their state from wanted; on line the others go back as the drive
+    // holds them now, and a word that cannot be read is not written.
+    bool ChangeFlags(int32_t mask, int32_t wanted);
 
     // The drive's integer to the check list's selection and back, as decimal texts.
     std::string DecodeCheckListBox(const std::string& valueText) const;

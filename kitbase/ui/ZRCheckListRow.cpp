@@ -5,6 +5,7 @@
 #include "platform/ui/Grid.h"
 
 #include <bit>
+#include <cstdlib>
 
 namespace CellControlId = platform::ui::CellControlId;
 
@@ -76,8 +77,16 @@ void ZRCheckListRow::OnModifyCell(int column) {
     if (column != 2 || !field)
         return;
     std::string encoded = field->EncodeCheckListBox(GetCellValue(2));
-    if (Validate(encoded))
-        GuardWrite([&] { field->SetAsString(encoded); });
+    if (Validate(encoded)) {
+        // Only the items the user ticked or cleared change: the other flags go back as the drive
+        // holds them, items or not.
+        const auto flags = [](const std::string& text) {
+            return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+        };
+        const int32_t wanted = flags(encoded);
+        const int32_t shown = flags(field->EncodeCheckListBox(CellText()));
+        GuardWrite([&] { field->ChangeFlags(shown ^ wanted, wanted); });
+    }
     // The summary line follows the new value, written or not.
     SetChoiceList();
 }

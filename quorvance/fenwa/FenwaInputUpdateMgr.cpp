@@ -42,6 +42,8 @@ std::string FenwaInputUpdateMgr::FunctionName(size_t p) const {
 }
 
 void FenwaInputUpdateMgr::MemberChanged(int n) {
+    if (!ReadParameters(n))
+        return;
     std::string work;
     {
         platform::core::FlagScope raised(m_bUpdating);

@@ -33,7 +33,9 @@ bool ZRDigOutBankMerrix::TurnAll(bool on) {
     auto* word =
         dynamic_cast<ZRValAttribute*>(block::FindAttribute(GetParent(), merrix::drive::kDigitalOutputState));
     if (word && word->IsSupported()) {
-        word->Refresh(false);
+        // The other bits go back as the drive holds them; unread, nothing is written.
+        if (!word->Refresh(false))
+            return false;
         auto bits = static_cast<uint32_t>(static_cast<int32_t>(word->GetValue()));
         bits = on ? bits | kAllOutputs : bits & ~kAllOutputs;
         return word->SetValue(static_cast<int32_t>(bits));

@@ -35,6 +35,11 @@ protected:
     size_t ParameterCount() const { return m_Strings.size(); }
     // Writes the current text back into the parameters, four characters each.
     void WriteParameters();
+    // Before member n's change is composed: on line the parameters are read, so that the other
+    // functions go back as the drive holds them now, and every member follows them but member n,
+    // which keeps the user's choice. False when a read failed: member n shows the assignment as it
+    // was, and nothing may be written.
+    bool ReadParameters(int n);
 
     // Parameter k (0-based) was read or written by someone else.
     virtual void ParameterChanged(size_t k) = 0;

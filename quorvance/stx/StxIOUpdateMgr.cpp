@@ -50,6 +50,8 @@ ZRIndexSelection* StxIOUpdateMgr::Selection(size_t index) const {
 }
 
 void StxIOUpdateMgr::MemberChanged(int n) {
+    if (!ReadParameters(n))
+        return;
     const int count = static_cast<int>(MemberCount());
     const char c = stx::AssignmentChar(n);
     {

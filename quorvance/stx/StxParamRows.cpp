@@ -16,6 +16,7 @@
 #include "kitbase/model/ZRValRangeValidation.h"
 #include "quorvance/stx/StxBlockSetup.h"
 #include "quorvance/stx/StxDrive.h"
+#include "quorvance/stx/StxIds.h"
 
 #include <cstring>
 
@@ -179,9 +180,14 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
             break;
         }
         }
-        // Placed last: the field writes the attribute's initial value into its composite.
-        if (field)
+        // Placed last: the field writes the attribute's initial value into its composite. A field
+        // shows the word as the drive holds it: refreshing the field reads its composite.
+        if (field) {
+            ZRCompositeAttribute* holder = field->GetComposite();
             a.SetField(std::move(field));
+            if (holder->GetAttribute() != attr::kNone)
+                a.AddRefreshAttribute(holder);
+        }
         if (p.flags & kHidden)
             a.SetHidden(true);
         if (p.flags & kReadOnly)

@@ -107,11 +107,6 @@ ZelnaFollower::~ZelnaFollower() = default;
 
 void ZelnaFollower::Init() {
     ZelnaTableBlock::Init();
-    // Refreshing a selection reads the composite that holds it.
-    for (const DriveParam& row : kZelnaFollowerRows)
-        if (row.composite)
-            if (ZRAttribute* selection = GetAttribute(row.name); selection && selection->GetField())
-                selection->AddRefreshAttribute(selection->GetField()->GetComposite());
     for (int n = 1; n <= 2; ++n) {
         ZRStringAttribute* ratio = GetGearRatio(n);
         ZRAttribute* master = GetMasterCounts(n);

@@ -81,6 +81,43 @@ TEST(ZRBoolAttribute, OneBitOfTheStoredInteger) {
     EXPECT_EQ(owner.Long(kId), 0x0009);
 }
 
+// A bit goes back with the others as the storage holds them now. On line a word that cannot be
+// read is not written: an error is told, a lost link has told the user already. A project that
+// lacks the word starts it from nothing.
+TEST(ZRBoolAttribute, ABitWhoseWordCannotBeReadOnLineWritesNothing) {
+    struct Case {
+        const char* name;
+        bool offLine;
+        bool lost; // the read answers false on a storage that lost its drive, else it throws
+        const char* box;
+        int32_t stored;
+    } cases[] = {
+        {"on line, read error", false, false, "Flag: No reply", 0x00F0},
+        {"on line, link lost", false, true, nullptr, 0x00F0},
+        {"off line, word missing", true, false, nullptr, 0x0008},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributeOwner owner(c.offLine);
+        ZRBoolAttribute a(owner.object.GetDevice(), 2, 3);
+        owner.Bind(a, kId, "Flag");
+        owner.Long(kId) = 0x00F0;
+        if (c.lost) {
+            owner.storage.SetBroken(true);
+            owner.storage.RefuseNext("ReadLong");
+        } else {
+            owner.storage.FailNext(ZRError(0, "No reply"), "ReadLong");
+        }
+        owner.storage.ResetCalls();
+        ModalScript script;
+        if (c.box)
+            script.ExpectMessage(c.box, IDOK);
+        EXPECT_EQ(a.SetValue(true), c.offLine);
+        EXPECT_EQ(owner.Long(kId), c.stored);
+        EXPECT_EQ(owner.storage.Calls("WriteLong"), c.offLine ? 1 : 0);
+    }
+}
+
 TEST(ZRBoolAttribute, WholeValueTextsAndKey) {
     AttributeOwner owner;
     ZRBoolAttribute a(owner.object.GetDevice(), 4, -1);

@@ -165,4 +165,39 @@ TEST_F(ChoiceRowTest, CheckListSummarisesTheBitsAndWritesEveryTick) {
     EXPECT_EQ(grid->Value(1, 2), "10");
 }
 
+// On line a tick changes only its own flag: the others, items or not, go back as the drive holds them
+// at that moment; a word that cannot be read is not written.
+TEST_F(ChoiceRowTest, ATickOnLineKeepsTheOtherFlagsAsTheDriveHoldsThem) {
+    device.SetOffLine(false);
+    ZRLongBitField mask(object.GetDevice(), 3, 4);
+    Bind(mask, 805, "Mask");
+    mask.Add(0, "None");
+    mask.Add(1, "Enable");
+    mask.Add(2, "Reset");
+    Add(new ZRCheckListRow(&mask, nullptr));
+    storage.longs[Key(805)] = 0x100 | 1;
+    mask.Refresh(false);
+    Layout();
+    ClickButton(1);
+    auto* control = static_cast<platform::ui::CheckListControl*>(grid->Control(CellControlId::CheckList));
+    QListWidget* list = control->Popup();
+    ASSERT_TRUE(list && list->isVisible());
+
+    // Something else cleared "Enable" and set a flag no item shows.
+    storage.longs[Key(805)] = 0x200;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(storage.longs[Key(805)], 0x200 | 2);
+
+    storage.FailNext(ZRError(0, "No reply"), "ReadLong");
+    storage.ResetCalls();
+    {
+        ModalScript modals;
+        modals.ExpectMessage("Mask: No reply\nDo you want to access this parameter in the future?",
+                             platform::core::IDYES);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    }
+    EXPECT_EQ(storage.Calls("WriteLong"), 0);
+    EXPECT_EQ(storage.longs[Key(805)], 0x200 | 2);
+}
+
 } // namespace unit_ZRChoiceRowTest

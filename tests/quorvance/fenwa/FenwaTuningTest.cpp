@@ -115,7 +115,8 @@ TEST_F(FenwaTuningTest, ReadsAndWritesTheGainsOnTheDrive) {
     EXPECT_TRUE(tuning.GetKp()->SetAsString("45"));
     EXPECT_TRUE(tuning.GetAutotuningSpeed()->SetAsString("400"));
     EXPECT_TRUE(tuning.GetGain()->SetAsString("Low"));
-    EXPECT_EQ(Sent(), (Strings{"CHP0670000002D", "CHP0033400", "CHP0720002"}));
+    // The speed is a field of its word: the word is read before it is written.
+    EXPECT_EQ(Sent(), (Strings{"CHP0670000002D", "SET003", "CHP0033400", "CHP0720002"}));
     EXPECT_EQ(sim.Parameter(1, fenwa::attr::kTuningKp), "002D");
     EXPECT_EQ(sim.Parameter(1, fenwa::attr::kOnlineTuning), "3400");
     EXPECT_EQ(tuning.GetAdaptiveTuningResponse()->GetAsString(), "3");

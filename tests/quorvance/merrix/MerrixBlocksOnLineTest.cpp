@@ -294,37 +294,54 @@ public:
     ZRLongAttribute word;
 };
 
+// An output bank on line under a drive with or without the output word.
+struct BankOnLine {
+    explicit BankOnLine(bool hasWord) : owner(hasWord) {
+        owner.Attach(&line.device, 1);
+        auto owned = Made<ZRDigOutBankMerrix>();
+        bank = owned.get();
+        owner.AddChild(std::move(owned), false);
+    }
+    int32_t& Word() {
+        return line.drive.longs[FakeStorage::Key(owner.GetClass(), 1, drive::kDigitalOutputState)];
+    }
+    OnLine line;
+    DriveWithOutputWord owner;
+    ZRDigOutBankMerrix* bank = nullptr;
+};
+
 TEST(MerrixBlocksOnLine, TurningAllOutputsUsesTheDrivesWordWhenItHasOne) {
     for (bool on : {true, false}) {
-        OnLine line;
-        DriveWithOutputWord drive(true);
-        drive.Attach(&line.device, 1);
-        auto owned = Made<ZRDigOutBankMerrix>();
-        ZRDigOutBankMerrix* bank = owned.get();
-        drive.AddChild(std::move(owned), false);
-        line.drive.longs[FakeStorage::Key(drive.GetClass(), 1, drive::kDigitalOutputState)] = 0x1200 | 0x5A;
-        line.drive.ResetCalls();
-        EXPECT_TRUE(bank->TurnAll(on));
-        EXPECT_EQ(line.drive.longs[FakeStorage::Key(drive.GetClass(), 1, drive::kDigitalOutputState)],
-                  on ? 0x12FF : 0x1200);
-        EXPECT_EQ(line.drive.Calls("WriteLong"), 1);
-        EXPECT_TRUE(line.drive.serviceCalls.empty());
+        BankOnLine b(true);
+        b.Word() = 0x1200 | 0x5A;
+        b.line.drive.ResetCalls();
+        EXPECT_TRUE(b.bank->TurnAll(on));
+        EXPECT_EQ(b.Word(), on ? 0x12FF : 0x1200);
+        EXPECT_EQ(b.line.drive.Calls("WriteLong"), 1);
+        EXPECT_TRUE(b.line.drive.serviceCalls.empty());
+    }
+    // A word that cannot be read is not written: its other bits are unknown.
+    {
+        BankOnLine b(true);
+        b.Word() = 0x1200;
+        b.line.drive.ResetCalls();
+        b.line.drive.FailNext(ZRError(0, "No reply"), "ReadLong");
+        ModalScript modals;
+        modals.ExpectMessage("Digital Output State: No reply", platform::core::IDYES);
+        EXPECT_FALSE(b.bank->TurnAll(true));
+        EXPECT_EQ(b.line.drive.Calls("WriteLong"), 0);
+        EXPECT_EQ(b.Word(), 0x1200);
     }
     // Without the word, output by output; a refused one is shown and the rest still run.
-    OnLine line;
-    DriveWithOutputWord drive(false);
-    drive.Attach(&line.device, 1);
-    auto owned = Made<ZRDigOutBankMerrix>();
-    ZRDigOutBankMerrix* bank = owned.get();
-    drive.AddChild(std::move(owned), false);
-    line.drive.FailNext(ZRError(-3, "Output busy"), "InvokeService");
+    BankOnLine b(false);
+    b.line.drive.FailNext(ZRError(-3, "Output busy"), "InvokeService");
     ModalScript modals;
     modals.ExpectMessage("Output busy", platform::core::IDOK);
-    EXPECT_FALSE(bank->TurnAll(true));
-    ASSERT_EQ(line.drive.serviceCalls.size(), 7u) << "the first one failed";
+    EXPECT_FALSE(b.bank->TurnAll(true));
+    ASSERT_EQ(b.line.drive.serviceCalls.size(), 7u) << "the first one failed";
     for (size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(line.drive.serviceCalls[i].instance, static_cast<int32_t>(i) + 2);
-        EXPECT_EQ(line.drive.serviceCalls[i].service, point::svc::kOn);
+        EXPECT_EQ(b.line.drive.serviceCalls[i].instance, static_cast<int32_t>(i) + 2);
+        EXPECT_EQ(b.line.drive.serviceCalls[i].service, point::svc::kOn);
     }
 }
 

@@ -76,6 +76,42 @@ TEST_F(ZelnaIoOnLine, AnAssignmentIsWrittenToTheDriveAndReadBack) {
     in->SetDevice(nullptr);
 }
 
+// A change of one input writes the other functions as the drive holds them at that moment; when the
+// drive's texts cannot be read, nothing is written and the input shows the assignment as it was.
+TEST_F(ZelnaIoOnLine, AnAssignmentKeepsWhatTheDriveHoldsAndIsNotWrittenUnread) {
+    ZelnaDigIn* in = drive->GetDigIn();
+    in->SetDevice(&device);
+    in->SetInstance(1);
+    in->GetInput(1)->Refresh(true);
+    ASSERT_EQ(in->GetInput(1)->GetAsString(), "Drive Enable");
+    // Something else moved "Drive Enable" to input 3.
+    sim.SetParameter(1, 10, "4BB3");
+    ASSERT_TRUE(in->GetInput(2)->SetAsString("Fault Reset"));
+    EXPECT_EQ(sim.Parameter(1, 11), "0762");
+    EXPECT_EQ(sim.Parameter(1, 10), "4BB3");
+    EXPECT_EQ(in->GetInput(3)->GetAsString(), "Drive Enable");
+    EXPECT_EQ(in->GetInput(2)->GetAsString(), "Fault Reset");
+
+    sim.SetHandler([](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
+        if (r.command == "SET010")
+            return wiresim::CommandAnswer::Status(wiresim::symbol::US);
+        return std::nullopt;
+    });
+    Sent();
+    const std::string before = in->GetInput(4)->GetAsString();
+    {
+        ModalScript modals;
+        modals.ExpectMessage("Do you want to access this parameter in the future?", platform::core::IDYES);
+        in->GetInput(4)->SetAsString("Fault Reset");
+    }
+    sim.SetHandler({});
+    for (const std::string& command : Sent())
+        EXPECT_NE(command.rfind("CHP", 0), 0u) << command;
+    EXPECT_EQ(in->GetInput(2)->GetAsString(), "Fault Reset");
+    EXPECT_EQ(in->GetInput(4)->GetAsString(), before);
+    in->SetDevice(nullptr);
+}
+
 TEST_F(ZelnaIoOnLine, OutputStatesAreBitsOfTheUnsignedIoWord) {
     ZelnaDigOut* out = drive->GetDigOut();
     out->SetDevice(&device);

@@ -20,7 +20,7 @@ const std::vector<FenwaParameter>& FenwaParameters() {
     static const std::vector<FenwaParameter> table = {
         {0x000, "Operation Modes (Main/Override)", Kind::Word, 1, 11, "0002", true},
         {0x001, "Prm-001", Kind::Text, 4, 4, "0001", true},
-        {0x002, "Pr-0.02", Kind::Text, 4, 4, "0000", true},
+        {0x002, "Pr-0.02", Kind::Text, 4, 4, "0001", true},
         {0x003, "Online Tuning (Pr-0.03)", Kind::Text, 4, 4, "0700", false},
         {0x004, "Inertia Ratio", Kind::Long, 0, 6000, "00000000", false},
         {0x005, "Pr-0.05", Kind::Text, 4, 4, "0881", false},
