@@ -158,12 +158,16 @@ void HalvoMaster::BuildMessage(unsigned char node, const unsigned char* data, un
     m_frameLength = Frame(m_frame, node, data, length);
 }
 
-void HalvoMaster::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length) {
+void HalvoMaster::CheckMessage(unsigned char node, unsigned short length) const {
     if (node == 255)
         ThrowInvalidNode(node);
     if (length > kMaxSent)
         throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
     CheckPort();
+}
+
+void HalvoMaster::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length) {
+    CheckMessage(node, length);
     // Its own frame: the exchange in progress holds its own for a retry.
     unsigned char frame[(kMaxMessage + 1) * 2 + 7];
     const unsigned short frameLength = Frame(frame, node, data, length);
@@ -317,11 +321,7 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
 }
 
 void HalvoMaster::Send(unsigned char node, const unsigned char* data, unsigned short length) {
-    if (node == 255)
-        ThrowInvalidNode(node);
-    if (length > kMaxSent)
-        throw ZRCommError(ZRCommError::ProtocolError, kTooLong);
-    CheckPort();
+    CheckMessage(node, length);
     const SerialComm::LineLock line = m_port->Lock();
     if (!IsNodeActive(node))
         throw ZRCommError(ZRCommError::NodeInactive, platform::core::Format("Node %d is not Active", node));

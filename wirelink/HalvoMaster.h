@@ -100,6 +100,8 @@ private:
     static unsigned short Frame(unsigned char* out, unsigned char node, const unsigned char* data,
                                 unsigned short length);
     void CheckPort() const;
+    // A message to node of length bytes may go out: a valid node, not too long, a port.
+    void CheckMessage(unsigned char node, unsigned short length) const;
     // SendAMessage within an exchange's account.
     void Send(unsigned char node, const unsigned char* data, unsigned short length);
     // Gives up on the node after the total time-out or the last gap time-out it may have.
