@@ -258,6 +258,18 @@ bool PyrraStorage::InvokeService(int32_t cls, int32_t instance, int32_t service,
     return true;
 }
 
+bool PyrraStorage::InvokeAtOnce(int32_t cls, int32_t instance, int32_t service) {
+    const Bytes request{Low(cls), Low(service), Low(instance)};
+    DropPassCopies();
+    try {
+        m_pQuerin->WriteAtOnce(GetNode(), request.data(), static_cast<unsigned char>(request.size()));
+        return true;
+    } catch (const ZRCommError&) {
+        // A port that cannot take it fails the exchange that follows as well: the user hears then.
+        return false;
+    }
+}
+
 namespace {
 size_t PyrraStorageCount(const std::optional<ZRStorage::Bytes>& result) {
     return result ? result->size() : 0;

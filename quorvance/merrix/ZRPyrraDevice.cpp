@@ -73,6 +73,12 @@ void ZRPyrraDevice::Disable() {
     ForgetEnabled();
 }
 
+void ZRPyrraDevice::DisableAtOnce() {
+    auto* storage = IsOffLine() ? nullptr : dynamic_cast<PyrraStorage*>(GetStorage());
+    if (storage && m_pAxis && m_pAxis->FindCommand(axis::kDisable))
+        storage->InvokeAtOnce(m_pAxis->GetClass(), m_pAxis->GetInstance(), axis::kDisable);
+}
+
 void ZRPyrraDevice::SavePowerUpValues() {
     if (IsOffLine() || !m_pAxis)
         return;
@@ -115,7 +121,7 @@ void ZRPyrraDevice::ToggleEnabled() {
     if (!m_pAxis)
         return;
     if (IsEnabled()) {
-        Disable();
+        DisableNow();
         return;
     }
     if (IsInMotion() &&
