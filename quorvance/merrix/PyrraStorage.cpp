@@ -11,6 +11,7 @@
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/Querin.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <algorithm>
@@ -268,6 +269,11 @@ bool PyrraStorage::InvokeAtOnce(int32_t cls, int32_t instance, int32_t service) 
         // A port that cannot take it fails the exchange that follows as well: the user hears then.
         return false;
     }
+}
+
+bool PyrraStorage::StopWouldWait() const {
+    SerialComm* port = m_pQuerin->GetHalvoMaster()->GetCommObject();
+    return port && port->WouldWait(&HalvoMaster::AnswerStep);
 }
 
 namespace {

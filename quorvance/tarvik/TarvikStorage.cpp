@@ -7,6 +7,7 @@
 #include "platform/core/Text.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "wirelink/NoxelComm.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <bit>
@@ -161,6 +162,11 @@ bool TarvikStorage::InvokeAtOnce(int32_t service, const Bytes& data) {
         // A port that cannot take it fails the exchange that follows as well: the user hears then.
         return false;
     }
+}
+
+bool TarvikStorage::StopWouldWait() const {
+    SerialComm* port = m_pComm->GetCommObject();
+    return port && port->WouldWait(&NoxelComm::AnswerStep);
 }
 
 bool TarvikStorage::Read(int32_t attribute, std::string& reply, size_t length) {

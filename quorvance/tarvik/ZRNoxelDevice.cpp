@@ -41,7 +41,9 @@ void ZRNoxelDevice::Disable() {
 }
 
 void ZRNoxelDevice::DisableAtOnce() {
-    if (auto* storage = IsOffLine() ? nullptr : dynamic_cast<TarvikStorage*>(GetStorage()))
+    // On a free, calm line the exchange that follows goes at once: the frame goes out once.
+    if (auto* storage = IsOffLine() ? nullptr : dynamic_cast<TarvikStorage*>(GetStorage());
+        storage && storage->StopWouldWait())
         storage->InvokeAtOnce(TarvikStorage::Id(tarvik::param::kEnableState), EnableData(false));
 }
 

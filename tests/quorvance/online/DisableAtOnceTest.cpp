@@ -1,8 +1,7 @@
 // A drive's disable of the user's on a line whose answers come 300 ms late, while another exchange
 // holds the line: the Fenwa drive's read on another thread, or the user-interface thread's own read
 // with the click kept meanwhile. The disable's frame is on the line within 100 ms of line time, and
-// the acknowledged disable follows and takes; on a calm line the disable costs at most one frame
-// more than its acknowledged exchange.
+// the acknowledged disable follows and takes; on a calm line the acknowledged disable goes alone.
 #include "quorvance/shell/ProjectFixture.h"
 
 #include "kitbase/model/ZRDevice.h"
@@ -24,6 +23,7 @@
 #include "tests/support/wire/LineWatch.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "wirelink/FenwaComm.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/WireClock.h"
 
 #include <QCoreApplication>
@@ -32,6 +32,7 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -86,7 +87,7 @@ protected:
         ASSERT_EQ(online->GetChildren().size(), 4u);
     }
     void TearDown() override {
-        line.Calm();
+        Calm();
         {
             // Closing a Tarvik mode window says the drive is disabled.
             ModalScript script;
@@ -98,6 +99,11 @@ protected:
         ProjectFixture::TearDown();
     }
 
+    void Calm() {
+        for (wiresim::PtySimulator* sim : std::initializer_list<wiresim::PtySimulator*>{
+                 &line, &line.Fenwa(), &line.Zelna(), &line.Merrix()})
+            sim->Calm();
+    }
     ZRDevice* Device(uint8_t node) {
         ZRObject* drive = online->FindDrive(node);
         return drive ? drive->GetDevice() : nullptr;
@@ -167,34 +173,38 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
     auto* fenwa = dynamic_cast<FenwaStorage*>(Device(kFenwa)->GetStorage());
     ASSERT_NE(fenwa, nullptr);
 
-    // A calm line: the acknowledged disable and at most the one frame written at once.
+    // A calm line: the acknowledged disable alone.
     ASSERT_NO_FATAL_FAILURE(Enable(c.node));
     {
         wiresim::LineWatch watch(line, Pattern(c.node));
         Act(c, panel);
         ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
-        EXPECT_GE(watch.Count(), 1u);
-        EXPECT_LE(watch.Count(), 2u);
+        EXPECT_EQ(watch.Count(), 1u);
     }
     EXPECT_FALSE(Device(c.node)->IsEnabled());
 
     ASSERT_NO_FATAL_FAILURE(Enable(c.node));
-    line.SetHostile(Hostile::Late, -1, 1, lineTime.LineTime(kLateMs));
+    // Every drive answers late: the read that holds the line, and the disable's own drive.
+    for (wiresim::PtySimulator* sim :
+         std::initializer_list<wiresim::PtySimulator*>{&line, &line.Fenwa(), &line.Zelna(), &line.Merrix()})
+        sim->SetHostile(Hostile::Late, -1, 1, lineTime.LineTime(kLateMs));
     wiresim::LineWatch watch(line, Pattern(c.node), online->GetSerialComm());
     std::optional<uint32_t> actAt;
     if (c.holder == Holder::OtherThread) {
         // The Fenwa drive's read holds the line on a thread of its own, waiting for its late answer.
-        std::atomic<bool> reading{false};
+        std::atomic<bool> read{false};
         std::thread other([&] {
             FenwaComm::CommandError error{};
             std::string reply;
-            reading = true;
             fenwa->GetComm()->SendAndGetResponse(kFenwa, "STS", reply, error);
+            read = true;
         });
-        while (!reading || line.Received().find("STS", line.Received().size() - 16) == std::string::npos)
-            std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(20ms);
+        // Acts once the read holds the line.
+        SerialComm* port = online->GetSerialComm();
+        while (!read && port->TryLock().owns_lock())
+            std::this_thread::sleep_for(100us);
         actAt = WireClock::Get().Now();
+        ASSERT_FALSE(read) << "the read no longer holds the line";
         Act(c, panel);
         other.join();
     } else {
@@ -211,7 +221,7 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
     ASSERT_FALSE(atOnce.empty()) << "no disable went out at once";
     EXPECT_LE(static_cast<int32_t>(atOnce.front() - *actAt), 100) << "line ms from the act";
     EXPECT_GE(watch.Count(), 2u) << "the disable at once and the acknowledged one";
-    line.Calm();
+    Calm();
     EXPECT_FALSE(Device(c.node)->IsEnabled());
 }
 
