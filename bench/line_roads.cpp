@@ -21,6 +21,7 @@
 #include "tests/support/wire/LineWatch.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "wirelink/FenwaComm.h"
+#include "wirelink/SerialComm.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -348,8 +349,9 @@ TEST_F(LineRoads, DisableAll) {
         std::string reply;
         fenwa->GetComm()->SendAndGetResponse(kFenwa, "STS", reply, error);
     });
-    // Well inside the read's wait for its late answer.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once the read holds the line.
+    while (online->GetSerialComm()->TryLock().owns_lock())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     const uint32_t actAt = m_Clock.Now();
     online->DisableAllDrives();
     other.join();
