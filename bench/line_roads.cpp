@@ -11,12 +11,17 @@
 // mean bytes per exchange; a scan's floor is the scans of each distinct probe alone over the same ranges.
 #include "quorvance/shell/ProjectFixture.h"
 
+#include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/model/ZRScope.h"
+#include "quorvance/fenwa/FenwaStorage.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/LineWatch.h"
 #include "tests/support/wire/MixedLineSim.h"
+#include "wirelink/FenwaComm.h"
+#include "wirelink/SerialComm.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -34,6 +39,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -313,6 +319,53 @@ TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
             CloseWindows(node);
         }
     }
+}
+
+// Disable All with a drive of each family on line: what it costs a calm line, and how soon each
+// drive's disable leaves the port on a line whose answers come 300 ms late while the Fenwa drive's
+// read holds it on another thread.
+TEST_F(LineRoads, DisableAll) {
+    Start({kTarvik}, {kFenwa}, {kZelna}, {kMerrix});
+    Scan([](ZRScanSettings& scan) {
+        scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = scan.merrixFrom = kTarvik;
+        scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = scan.merrixTo = kMerrix;
+    });
+    ZROnLine* online = App().GetOnLine();
+    Mark before = Take();
+    const size_t bytes = m_Line->Received().size() + m_Line->BytesSent();
+    online->DisableAllDrives();
+    Row("Disable All, a drive of each family, calm line", Since(before));
+    std::printf("|   bytes both ways: %zu | | | | |\n",
+                m_Line->Received().size() + m_Line->BytesSent() - bytes);
+
+    ZRObject* fenwaDrive = online->FindDrive(kFenwa);
+    auto* fenwa = fenwaDrive ? dynamic_cast<FenwaStorage*>(fenwaDrive->GetDevice()->GetStorage()) : nullptr;
+    ASSERT_NE(fenwa, nullptr);
+    m_Line->SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, m_Clock.LineTime(300));
+    // Counted as they leave the port: a drive holding a late answer reads nothing meanwhile.
+    const wiresim::LineWatch watch(*m_Line, "", online->GetSerialComm());
+    std::thread other([fenwa] {
+        FenwaComm::CommandError error{};
+        std::string reply;
+        fenwa->GetComm()->SendAndGetResponse(kFenwa, "STS", reply, error);
+    });
+    // Once the read holds the line.
+    while (online->GetSerialComm()->TryLock().owns_lock())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const uint32_t actAt = m_Clock.Now();
+    online->DisableAllDrives();
+    other.join();
+    const uint32_t doneAt = m_Clock.Now();
+    m_Line->Calm();
+    PrintHeader();
+    const std::vector<uint32_t> atOnce = watch.AtOnce();
+    for (size_t i = 0; i < atOnce.size(); ++i)
+        std::printf(
+            "| late line, Fenwa read on another thread: disable %zu of 4 out at once after | | %u ms | | |\n",
+            i + 1, static_cast<unsigned>(atOnce[i] - actAt));
+    std::printf("| late line: Disable All done (every drive's acknowledged disable) after | | %u ms | | |\n",
+                static_cast<unsigned>(doneAt - actAt));
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -52,6 +52,7 @@ public:
     // Sets the port and marks all nodes inactive.
     void Init(SerialComm* port);
     void SetSerialComm(SerialComm* port) { m_port = port; }
+    SerialComm* GetCommObject() const { return m_port; }
     bool IsNodeActive(short node) const { return node >= 0 && node <= 255 && m_active[node]; }
 
     // Sends one message and waits for its acknowledgement.

@@ -11,6 +11,7 @@
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/Querin.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <algorithm>
@@ -256,6 +257,23 @@ bool PyrraStorage::InvokeService(int32_t cls, int32_t instance, int32_t service,
     if (!result.empty())
         reply = std::move(result);
     return true;
+}
+
+bool PyrraStorage::InvokeAtOnce(int32_t cls, int32_t instance, int32_t service) {
+    const Bytes request{Low(cls), Low(service), Low(instance)};
+    DropPassCopies();
+    try {
+        m_pQuerin->WriteAtOnce(GetNode(), request.data(), static_cast<unsigned char>(request.size()));
+        return true;
+    } catch (const ZRCommError&) {
+        // A port that cannot take it fails the exchange that follows as well: the user hears then.
+        return false;
+    }
+}
+
+bool PyrraStorage::StopWouldWait() const {
+    SerialComm* port = m_pQuerin->GetHalvoMaster()->GetCommObject();
+    return port && port->WouldWait(&HalvoMaster::AnswerStep);
 }
 
 namespace {

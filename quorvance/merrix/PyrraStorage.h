@@ -68,6 +68,13 @@ public:
     // reply gets the result bytes when there are any; otherwise it is left as given.
     bool InvokeService(int32_t cls, int32_t instance, int32_t service, const Bytes& data,
                        std::optional<Bytes>& reply) override;
+    // InvokeService's request written at once (Querin::WriteAtOnce), its reply dropped by the next
+    // exchange's polls: a stop that must not wait for the exchange in progress. Also to a drive
+    // given up, which may still hear it. False when the port could not take it.
+    bool InvokeAtOnce(int32_t cls, int32_t instance, int32_t service);
+    // Whether a request made now would wait for the line (SerialComm::WouldWait): only then is a
+    // stop written at once ahead of its exchange, so a calm line carries it once.
+    bool StopWouldWait() const;
     bool ObjectExists(int32_t cls, int32_t instance) override;
     // Appends the result bytes; value is not emptied first.
     bool ReadBinary(int32_t cls, int32_t instance, int32_t attribute, Bytes& value) override;

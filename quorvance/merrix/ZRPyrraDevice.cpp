@@ -73,6 +73,13 @@ void ZRPyrraDevice::Disable() {
     ForgetEnabled();
 }
 
+void ZRPyrraDevice::DisableAtOnce() {
+    auto* storage = IsOffLine() ? nullptr : dynamic_cast<PyrraStorage*>(GetStorage());
+    // On a free, calm line the exchange that follows goes at once: the frame goes out once.
+    if (storage && m_pAxis && m_pAxis->FindCommand(axis::kDisable) && storage->StopWouldWait())
+        storage->InvokeAtOnce(m_pAxis->GetClass(), m_pAxis->GetInstance(), axis::kDisable);
+}
+
 void ZRPyrraDevice::SavePowerUpValues() {
     if (IsOffLine() || !m_pAxis)
         return;
@@ -115,7 +122,7 @@ void ZRPyrraDevice::ToggleEnabled() {
     if (!m_pAxis)
         return;
     if (IsEnabled()) {
-        Disable();
+        DisableNow();
         return;
     }
     if (IsInMotion() &&

@@ -16,6 +16,8 @@ public:
 
     // The axis's disable service, its errors shown.
     void Disable() override;
+    // The axis's disable service written at once.
+    void DisableAtOnce() override;
     // The drive object's "Save Power Up Values", its errors shown; nothing off line.
     void SavePowerUpValues() override;
     // The axis's "Enabled", read afresh.

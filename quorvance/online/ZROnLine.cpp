@@ -255,13 +255,17 @@ void ZROnLine::RemoveQueuedDrives() {
 
 // ---- Disabling
 
-void ZROnLine::DisableAllDrives() {
-    const ObjectList children = GetChildren();
-    // Every drive is told at once, before the exchanges that tell a refusal or a lost drive, which
-    // go one drive after another.
-    for (ZRObject* drive : children)
+void ZROnLine::DisableAllAtOnce() {
+    for (ZRObject* drive : GetChildren())
         if (ZRDevice* device = drive->GetDevice())
             device->DisableAtOnce();
+}
+
+void ZROnLine::DisableAllDrives() {
+    // Every drive is told at once, before the exchanges that tell a refusal or a lost drive, which
+    // go one drive after another.
+    DisableAllAtOnce();
+    const ObjectList children = GetChildren();
     for (ZRObject* drive : children)
         if (ZRDevice* device = drive->GetDevice())
             device->Disable();

@@ -120,6 +120,8 @@ public:
     ZRScanSettings& GetScanSettings() { return m_Scan; }
 
     void DisableAllDrives();
+    // Every drive's disable written at once, whatever holds the line (ZRDevice::DisableAtOnce).
+    void DisableAllAtOnce();
     // Asks of each drive whose software enable is active whether to disable it, and disables those
     // the user says Yes for.
     void DisableSoftwareEnabledDrives();

@@ -602,7 +602,14 @@ void ZRMainFrame::MarkStopCommands() {
     // given while the line is busy, they are never dropped.
     for (QAction* action : findChildren<QAction*>()) {
         const unsigned id = platform::ui::CommandId(*action);
-        if (id == ID_CLOSE_ALL || id == ID_DISABLE_ALL || id == ID_STOP || id == ID_KILL)
+        if (id == ID_DISABLE_ALL)
+            // Kept while the line is busy, it tells every drive at once all the same.
+            platform::ui::MarkStopControl(action, [] {
+                ZRQuorvanceApp* app = ZRQuorvanceApp::Instance();
+                if (ZROnLine* onLine = app ? app->GetOnLine() : nullptr)
+                    onLine->DisableAllAtOnce();
+            });
+        else if (id == ID_CLOSE_ALL || id == ID_STOP || id == ID_KILL)
             platform::ui::MarkStopControl(action);
     }
 }

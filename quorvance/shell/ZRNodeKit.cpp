@@ -16,6 +16,7 @@
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
 #include "platform/core/Modal.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
@@ -189,8 +190,24 @@ ZRPropertiesView* OpenControlPanel(ZRNodeMgr& node, ZRObject& drive, const Contr
             services->GetRows().push_back(std::make_unique<ZRCommandRow>(caption, id, &node, kind));
         }
         services->UpdateRows();
+        DisablesAtOnce(*services, panel.disableCommands);
     }
     return view;
+}
+
+void DisablesAtOnce(ZRServicesGrid& services, const std::vector<unsigned>& commands) {
+    for (const auto& row : services.GetRows()) {
+        auto* command = dynamic_cast<ZRCommandRow*>(row.get());
+        if (!command || !command->GetStopControl() ||
+            std::find(commands.begin(), commands.end(), command->GetCommand()) == commands.end())
+            continue;
+        // The row owns the control: the mark goes with it.
+        platform::ui::MarkStopControl(command->GetStopControl(), [command] {
+            ZRObject* model = command->GetOwner() ? command->GetOwner()->GetModel() : nullptr;
+            if (ZRDevice* device = model ? model->GetDevice() : nullptr; device && !device->IsOffLine())
+                device->DisableAtOnce();
+        });
+    }
 }
 
 void DeleteChildNodes(ZRNodeMgr& node) {

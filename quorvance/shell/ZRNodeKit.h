@@ -10,6 +10,7 @@
 #include <vector>
 
 class ZRModelDoc;
+class ZRServicesGrid;
 class ZRStringAttribute;
 
 // Steps every family's nodes share: property windows, control panels, block nodes of the tree.
@@ -70,8 +71,14 @@ struct ControlPanelWindow {
     std::vector<unsigned> stopCommands;
     // Commands that run while their button is held: letting go stops.
     std::vector<unsigned> holdCommands;
+    // The stop commands that disable the drive (DisablesAtOnce).
+    std::vector<unsigned> disableCommands;
     bool commandsOnLineOnly = false;
 };
+// The Stop rows of these commands disable their node's drive: a click kept while the line is busy
+// writes the drive's disable at once (ZRDevice::DisableAtOnce), and the click itself, which tells a
+// refusal or a lost drive, follows once the line is free.
+void DisablesAtOnce(ZRServicesGrid& services, const std::vector<unsigned>& commands);
 // Makes the node's control panel for the drive: a property window without status pane, its grid off
 // line as the drive is, the node its frame's controller; the node sizes and shows it. Null when
 // none could be made; a caller brings an open one up first (ActivatePropsWindow).

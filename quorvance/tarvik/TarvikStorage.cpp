@@ -7,6 +7,7 @@
 #include "platform/core/Text.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "wirelink/NoxelComm.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <bit>
@@ -39,6 +40,13 @@ std::string Head(int32_t id, unsigned function, bool write) {
     if (index <= 255)
         head += Format("%02X", index);
     return head;
+}
+
+// A service's request: the command form of its parameter, then the data characters as they are.
+std::string ServiceRequest(int32_t service, const ZRStorage::Bytes& data) {
+    std::string request = Head(service, kCommand, false);
+    request.append(data.begin(), data.end());
+    return request;
 }
 
 std::string HexBytes(const uint8_t* data, size_t length) {
@@ -140,9 +148,25 @@ bool TarvikStorage::GetVersion(int32_t cls, int32_t instance, uint32_t& version)
 
 bool TarvikStorage::InvokeService(int32_t, int32_t, int32_t service, const Bytes& data,
                                   std::optional<Bytes>&) {
-    std::string request = Head(service, kCommand, false);
-    request.append(data.begin(), data.end());
-    return Write(request);
+    return Write(ServiceRequest(service, data));
+}
+
+bool TarvikStorage::InvokeAtOnce(int32_t service, const Bytes& data) {
+    const std::string request = ServiceRequest(service, data);
+    DropPassCopies();
+    try {
+        m_pComm->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(request.data()),
+                             static_cast<unsigned short>(request.size()));
+        return true;
+    } catch (const ZRCommError&) {
+        // A port that cannot take it fails the exchange that follows as well: the user hears then.
+        return false;
+    }
+}
+
+bool TarvikStorage::StopWouldWait() const {
+    SerialComm* port = m_pComm->GetCommObject();
+    return port && port->WouldWait(&NoxelComm::AnswerStep);
 }
 
 bool TarvikStorage::Read(int32_t attribute, std::string& reply, size_t length) {

@@ -58,6 +58,13 @@ public:
                      unsigned long timeout);
     // A read whose reply (at most 128 characters) comes back as it is.
     bool ReadRaw(int32_t cls, int32_t instance, int32_t attribute, std::string& text);
+    // InvokeService's request written at once (NoxelComm::WriteAtOnce), its reply waited out by the
+    // next exchange: a stop that must not wait for the exchange in progress. Also to a drive given
+    // up, which may still hear it. False when the port could not take it.
+    bool InvokeAtOnce(int32_t service, const Bytes& data);
+    // Whether a request made now would wait for the line (SerialComm::WouldWait): only then is a
+    // stop written at once ahead of its exchange, so a calm line carries it once.
+    bool StopWouldWait() const;
 
     NoxelComm* GetComm() const { return m_pComm; }
 

@@ -376,7 +376,7 @@ void ZRDriveNodeMgr::OnDisableDrive() {
         platform::core::MessageBox(kDriveNodeMgrOffline);
         return;
     }
-    m_pDrive->GetDevice()->Disable();
+    m_pDrive->GetDevice()->DisableNow();
     TellStopNotSent("Disable Drive");
 }
 

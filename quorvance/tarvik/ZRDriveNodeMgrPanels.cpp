@@ -145,6 +145,7 @@ void ZRDriveNodeMgr::OpenControlPanel(long mode) {
         if (mode == kModeIndexingPanel)
             add("Define Home", ID_DEFINE_HOME, this);
         view->m_pServicesGrid->UpdateRows();
+        nodekit::DisablesAtOnce(*view->m_pServicesGrid, {ID_PANEL_DISABLE_DRIVE});
     }
 
     if (ZRPropertiesGrid* grid = view->m_pStatusGrid) {

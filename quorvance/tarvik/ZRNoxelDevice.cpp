@@ -12,11 +12,16 @@ using platform::core::MessageBox;
 namespace {
 constexpr uint32_t kEnableInputActive = 0x80000000u;
 constexpr int32_t kHostModeNormal = 0;
+
+// The enable-state service's data.
+ZRStorage::Bytes EnableData(bool enable) {
+    return {'0', static_cast<uint8_t>(enable ? '1' : '0')};
+}
 } // namespace
 
 void ZRNoxelDevice::SendEnable(bool enable) {
     std::optional<ZRStorage::Bytes> reply;
-    const ZRStorage::Bytes data = {'0', static_cast<uint8_t>(enable ? '1' : '0')};
+    const ZRStorage::Bytes data = EnableData(enable);
     bool sent = false;
     try {
         sent = GetStorage() &&
@@ -33,6 +38,13 @@ void ZRNoxelDevice::Disable() {
     if (IsOffLine())
         return;
     SendEnable(false);
+}
+
+void ZRNoxelDevice::DisableAtOnce() {
+    // On a free, calm line the exchange that follows goes at once: the frame goes out once.
+    if (auto* storage = IsOffLine() ? nullptr : dynamic_cast<TarvikStorage*>(GetStorage());
+        storage && storage->StopWouldWait())
+        storage->InvokeAtOnce(TarvikStorage::Id(tarvik::param::kEnableState), EnableData(false));
 }
 
 void ZRNoxelDevice::EnableDrive() {
@@ -78,7 +90,7 @@ bool ZRNoxelDevice::IsEnabled() {
 
 void ZRNoxelDevice::ToggleEnabled() {
     if (IsEnabled())
-        Disable();
+        DisableNow();
     else
         EnableDrive();
 }

@@ -12,6 +12,8 @@ public:
     ~ZRNoxelDevice() override = default;
 
     void Disable() override;
+    // The enable state's "00" written at once.
+    void DisableAtOnce() override;
     void SavePowerUpValues() override {}
     bool IsEnabled() override;
     // Disables an enabled drive, else runs the enable sequence.

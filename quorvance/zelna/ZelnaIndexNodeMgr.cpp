@@ -1,4 +1,6 @@
 #include "quorvance/zelna/ZelnaIndexNodeMgr.h"
+
+#include "kitbase/model/ZRDevice.h"
 #include "quorvance/zelna/ZelnaIds.h"
 
 #include "kitbase/model/ZRBoolAttribute.h"
@@ -137,6 +139,7 @@ void ZelnaIndexNodeMgr::OnIndexingPanel() {
         if (c.caption)
             panel.commands.emplace_back(c.caption, c.id);
     panel.stopCommands = {ID_STOP_HOMING, ID_PANEL_DISABLE_DRIVE};
+    panel.disableCommands = {ID_PANEL_DISABLE_DRIVE};
     panel.commandsOnLineOnly = true;
     if (ZRPropertiesView* view = nodekit::OpenControlPanel(*this, *drive, panel))
         SizeAndShowView(view, 0.7f, 0.7f);
@@ -171,7 +174,8 @@ void ZelnaIndexNodeMgr::OnEnableDrive() {
 void ZelnaIndexNodeMgr::OnDisableDrive() {
     // A lost drive may still be enabled: the user must know.
     if (!ZRStartedMotion::ReportNotSent(OnLineDrive(), "Disable Drive"))
-        SendDisable();
+        if (ZelnaDrive* drive = OnLineDrive())
+            drive->GetDevice()->DisableNow();
     m_Enabled.Ended();
 }
 

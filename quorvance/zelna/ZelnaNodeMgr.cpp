@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRUlongAttribute.h"
 #include "kitbase/ui/KitbaseIds.h"
 #include "kitbase/ui/ZRCommandRow.h"
+#include "kitbase/ui/ZRPropertiesView.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Hold.h"
 #include "platform/ui/MainWindow.h"
@@ -14,6 +15,7 @@
 #include "quorvance/shell/QuorvanceTypeIds.h"
 #include "quorvance/shell/ZRDriveNodeCommands.h"
 #include "quorvance/shell/ZRMonitor.h"
+#include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 #include "quorvance/shell/ZRStartedMotion.h"
 #include "quorvance/stx/StxIds.h"
@@ -418,6 +420,11 @@ void ZelnaNodeMgr::JogStep() {
     default:
         break;
     }
+}
+
+void ZelnaNodeMgr::OnPanelOpened() {
+    if (ZRPropertiesView* panel = GetPanelView(); panel && panel->m_pServicesGrid)
+        nodekit::DisablesAtOnce(*panel->m_pServicesGrid, {ID_ZELNA_JOG_DISABLE});
 }
 
 void ZelnaNodeMgr::OnPanelClosing() {

@@ -40,6 +40,8 @@ protected:
     std::vector<CommandRowSpec> PanelRows() const override;
     std::vector<unsigned> PanelStops() const override;
     std::vector<unsigned> PanelHolds() const override;
+    // The panel's Jog Disable, kept while the line is busy, writes "SVROF" at once.
+    void OnPanelOpened() override;
     // JOG0 when the drive is enabled, then "SVROF"; nothing off line.
     void OnPanelClosing() override;
     ZRAttribute* GroupMember(ZRObject* drive, const char* name) const override;

@@ -1,0 +1,239 @@
+// A drive's disable of the user's on a line whose answers come 300 ms late, while another exchange
+// holds the line: the Fenwa drive's read on another thread, or the user-interface thread's own read
+// with the click kept meanwhile. The disable's frame is on the line within 100 ms of line time, and
+// the acknowledged disable follows and takes; on a calm line the acknowledged disable goes alone.
+#include "quorvance/shell/ProjectFixture.h"
+
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/ui/ZRPropertiesView.h"
+#include "kitbase/ui/ZRServicesGrid.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Events.h"
+#include "quorvance/fenwa/FenwaStorage.h"
+#include "quorvance/online/ZROnLine.h"
+#include "quorvance/tarvik/TarvikCommands.h"
+#include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/tarvik/ZRDriveNodeMgr.h"
+#include "quorvance/zelna/ZelnaCommands.h"
+#include "quorvance/zelna/ZelnaNodeMgr.h"
+#include "support/ModalScript.h"
+#include "tests/support/family/BusyLine.h"
+#include "tests/support/ui/RunEvents.h"
+#include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/LineWatch.h"
+#include "tests/support/wire/MixedLineSim.h"
+#include "wirelink/FenwaComm.h"
+#include "wirelink/SerialComm.h"
+#include "wirelink/WireClock.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace unit_DisableAtOnceTest {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Hostile = wiresim::PtySimulator::Hostile;
+
+constexpr uint8_t kTarvik = 1, kFenwa = 2, kZelna = 3, kMerrix = 4;
+constexpr int kLateMs = 300;
+
+// What each family's disable looks like among the bytes on the line: the Tarvik enable state's
+// "00" to node 1, "SVROF", and the Merrix axis's disable service (class 15, service 129, instance 1)
+// after the packet's function and count.
+const std::string kTarvikDisable = "0106B100";
+const std::string kZelnaDisable = "SVROF";
+const std::string kMerrixDisable = std::string("\x95\x03\x0F\x81\x01", 5);
+constexpr const char* kDisabledNotice =
+    "The drive will be software disabled. Click the enable button on the toolbar to reenable.";
+
+enum class Holder { OtherThread, OwnRead };
+
+struct Case {
+    const char* name;
+    uint8_t node;
+    Holder holder;
+    // The user's act: a command, Disable All, or a click on a panel's row (caption).
+    const char* act;
+};
+
+const Case kCases[] = {
+    {"Tarvik Disable Drive", kTarvik, Holder::OtherThread, "Disable Drive"},
+    {"Tarvik panel's Disable Drive", kTarvik, Holder::OwnRead, "Disable Drive"},
+    {"Zelna panel's Jog Disable", kZelna, Holder::OwnRead, "Jog Disable"},
+    {"Merrix Disable All", kMerrix, Holder::OtherThread, "Disable All"},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DisableAtOnce : public ProjectFixture, public testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        ProjectFixture::SetUp();
+        WriteSettings(kQuietStart);
+        ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
+        online = ScanEveryFamily(line.Path(), kTarvik, kFenwa, kZelna, kMerrix);
+        ASSERT_EQ(online->GetChildren().size(), 4u);
+    }
+    void TearDown() override {
+        Calm();
+        {
+            // Closing a Tarvik mode window says the drive is disabled.
+            ModalScript script;
+            if (GetParam().node == kTarvik && GetParam().holder == Holder::OwnRead)
+                script.ExpectMessage(kDisabledNotice, platform::core::IDOK);
+            if (GetParam().holder == Holder::OwnRead)
+                CloseAll();
+        }
+        ProjectFixture::TearDown();
+    }
+
+    void Calm() {
+        for (wiresim::PtySimulator* sim : std::initializer_list<wiresim::PtySimulator*>{
+                 &line, &line.Fenwa(), &line.Zelna(), &line.Merrix()})
+            sim->Calm();
+    }
+    ZRDevice* Device(uint8_t node) {
+        ZRObject* drive = online->FindDrive(node);
+        return drive ? drive->GetDevice() : nullptr;
+    }
+    static const std::string& Pattern(uint8_t node) {
+        return node == kTarvik ? kTarvikDisable : node == kZelna ? kZelnaDisable : kMerrixDisable;
+    }
+    void Enable(uint8_t node) {
+        if (node == kTarvik)
+            line.SetValue(kTarvik, tarvik::param::kEnableState, 0, 1);
+        else if (node == kZelna)
+            line.Zelna().SetEnabled(kZelna, true);
+        else if (!Device(node)->IsEnabled())
+            Device(node)->ToggleEnabled();
+        ASSERT_TRUE(Device(node)->IsEnabled());
+    }
+    // The panel whose row the case clicks, open on the enabled drive.
+    ZRServicesGrid* OpenPanel(const Case& c) {
+        ZRNodeMgr* node = DriveNode(c.node);
+        if (!node)
+            return nullptr;
+        if (c.node == kTarvik)
+            node->DoCommand(ID_VELOCITY_PANEL);
+        else
+            node->OnCommand(ID_ZELNA_VELOCITY_PANEL);
+        ZRPropertiesView* view = nullptr;
+        if (auto* tarvik = dynamic_cast<ZRDriveNodeMgr*>(node))
+            view = tarvik->GetModeView();
+        else if (auto* zelna = dynamic_cast<ZelnaNodeMgr*>(node))
+            view = zelna->GetPanelView();
+        if (!view)
+            return nullptr;
+        platform::ui::ChildFrame::FrameOf(view)->resize(900, 900);
+        QCoreApplication::processEvents();
+        return view->m_pServicesGrid;
+    }
+    // The act, as the user gives it, from the user-interface thread while the line is free of it.
+    void Act(const Case& c, ZRServicesGrid* panel) {
+        const std::string act = c.act;
+        if (act == "Disable All")
+            online->DisableAllDrives();
+        else if (c.holder == Holder::OtherThread)
+            DriveNode(c.node)->DoCommand(ID_PANEL_DISABLE_DRIVE);
+        else
+            PostRowClick(*panel, act);
+    }
+    ZRNodeMgr* DriveNode(uint8_t node) {
+        ZRObject* drive = online->FindDrive(node);
+        return drive ? NodeUnder(App().GetOnLineItem(), drive) : nullptr;
+    }
+    // A read the user-interface thread waits on: the Tarvik drive's enable state.
+    void OwnRead(uint8_t) { Device(kTarvik)->IsEnabled(); }
+
+    FakeClock lineTime;
+    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{kTarvik}, std::set<uint8_t>{kFenwa},
+                                                 std::set<uint8_t>{kZelna}, std::set<uint8_t>{kMerrix}};
+    ZROnLine* online = nullptr;
+};
+
+TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
+    const Case& c = GetParam();
+    ZRServicesGrid* panel = nullptr;
+    if (c.holder == Holder::OwnRead) {
+        panel = OpenPanel(c);
+        ASSERT_NE(panel, nullptr);
+    }
+    auto* fenwa = dynamic_cast<FenwaStorage*>(Device(kFenwa)->GetStorage());
+    ASSERT_NE(fenwa, nullptr);
+
+    // A calm line: the acknowledged disable alone.
+    ASSERT_NO_FATAL_FAILURE(Enable(c.node));
+    {
+        wiresim::LineWatch watch(line, Pattern(c.node));
+        Act(c, panel);
+        ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+        EXPECT_EQ(watch.Count(), 1u);
+    }
+    EXPECT_FALSE(Device(c.node)->IsEnabled());
+
+    ASSERT_NO_FATAL_FAILURE(Enable(c.node));
+    // Every drive answers late: the read that holds the line, and the disable's own drive.
+    for (wiresim::PtySimulator* sim :
+         std::initializer_list<wiresim::PtySimulator*>{&line, &line.Fenwa(), &line.Zelna(), &line.Merrix()})
+        sim->SetHostile(Hostile::Late, -1, 1, lineTime.LineTime(kLateMs));
+    wiresim::LineWatch watch(line, Pattern(c.node), online->GetSerialComm());
+    std::optional<uint32_t> actAt;
+    if (c.holder == Holder::OtherThread) {
+        // The Fenwa drive's read holds the line on a thread of its own, waiting for its late answer.
+        std::atomic<bool> read{false};
+        std::thread other([&] {
+            FenwaComm::CommandError error{};
+            std::string reply;
+            fenwa->GetComm()->SendAndGetResponse(kFenwa, "STS", reply, error);
+            read = true;
+        });
+        // Acts once the read holds the line.
+        SerialComm* port = online->GetSerialComm();
+        while (!read && port->TryLock().owns_lock())
+            std::this_thread::sleep_for(100us);
+        actAt = WireClock::Get().Now();
+        ASSERT_FALSE(read) << "the read no longer holds the line";
+        Act(c, panel);
+        other.join();
+    } else {
+        OnFirstWait click([&] {
+            actAt = WireClock::Get().Now();
+            Act(c, panel);
+        });
+        OwnRead(c.node);
+        EXPECT_TRUE(click.Ran());
+        ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+    }
+    ASSERT_TRUE(actAt);
+    const std::vector<uint32_t> atOnce = watch.AtOnce();
+    ASSERT_FALSE(atOnce.empty()) << "no disable went out at once";
+    EXPECT_LE(static_cast<int32_t>(atOnce.front() - *actAt), 100) << "line ms from the act";
+    EXPECT_GE(watch.Count(), 2u) << "the disable at once and the acknowledged one";
+    Calm();
+    EXPECT_FALSE(Device(c.node)->IsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DisableAtOnce, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
+
+} // namespace
+
+} // namespace unit_DisableAtOnceTest
