@@ -594,11 +594,13 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutNoRequestTakesAnothersAnswer) {
         }
     };
 
-    // Every answer later than the three tries of a found drive: the read is lost, and the next
-    // one finds its own value or nothing.
+    // Every answer later than the three tries of a found drive: the read is lost (or, where the
+    // machine held the reader back past the answer, takes its own), and the next one finds its own
+    // value or nothing.
     MakeActive();
     drive.SetHostile(Hostile::Late, -1, 1, lineTime.LineTime(650));
-    EXPECT_EQ(run("SET0C9"), "lost");
+    const std::string first = run("SET0C9");
+    EXPECT_TRUE(first == "lost" || first == "3E8") << first;
     const std::string next = run("SET0CA");
     EXPECT_TRUE(next == "lost" || next == "7D0") << next;
     drive.Calm();
