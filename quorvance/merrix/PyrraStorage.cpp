@@ -260,15 +260,8 @@ bool PyrraStorage::InvokeService(int32_t cls, int32_t instance, int32_t service,
 }
 
 bool PyrraStorage::InvokeAtOnce(int32_t cls, int32_t instance, int32_t service) {
-    const Bytes request{Low(cls), Low(service), Low(instance)};
     DropPassCopies();
-    try {
-        m_pQuerin->WriteAtOnce(GetNode(), request.data(), static_cast<unsigned char>(request.size()));
-        return true;
-    } catch (const ZRCommError&) {
-        // A port that cannot take it fails the exchange that follows as well: the user hears then.
-        return false;
-    }
+    return WriteMotionStop(ServiceRequest(cls, instance, service));
 }
 
 bool PyrraStorage::StopWouldWait() const {

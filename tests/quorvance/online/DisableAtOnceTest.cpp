@@ -154,8 +154,8 @@ protected:
         ZRObject* drive = online->FindDrive(node);
         return drive ? NodeUnder(App().GetOnLineItem(), drive) : nullptr;
     }
-    // A read the user-interface thread waits on: the Tarvik drive's enable state.
-    void OwnRead(uint8_t) { Device(kTarvik)->IsEnabled(); }
+    // A read the user-interface thread waits on: the drive's own enable state.
+    void OwnRead(uint8_t node) { Device(node)->IsEnabled(); }
 
     FakeClock lineTime;
     wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{kTarvik}, std::set<uint8_t>{kFenwa},
