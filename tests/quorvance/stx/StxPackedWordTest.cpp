@@ -5,6 +5,7 @@
 #include "tests/support/family/DriveLine.h"
 #include "tests/support/family/StxFamilies.h"
 
+#include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRStorage.h"
 #include "platform/core/Text.h"
 #include "tests/support/ModalScript.h"

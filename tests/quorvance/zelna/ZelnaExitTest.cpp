@@ -2,6 +2,8 @@
 // busy: the program ends, and the drive hears what each window's close sends before it does.
 #include "ZelnaLineFixture.h"
 
+#include "kitbase/model/DBStorage.h"
+#include "kitbase/model/ZRDevice.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/HelpRequest.h"
