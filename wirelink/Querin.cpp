@@ -139,3 +139,23 @@ void Querin::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned
     Unanswered(node, tns);
     m_master->WriteAtOnce(node, packet, static_cast<unsigned short>(length + kHeader));
 }
+
+void Querin::Owe(unsigned char node, Request request) {
+    std::vector<Request>& owed = m_owed[node];
+    if (std::find(owed.begin(), owed.end(), request) == owed.end())
+        owed.push_back(std::move(request));
+}
+
+void Querin::Forget(unsigned char node, const Request& request) {
+    const auto owed = m_owed.find(node);
+    if (owed == m_owed.end())
+        return;
+    std::erase(owed->second, request);
+    if (owed->second.empty())
+        m_owed.erase(owed);
+}
+
+std::vector<Querin::Request> Querin::Owed(unsigned char node) const {
+    const auto owed = m_owed.find(node);
+    return owed == m_owed.end() ? std::vector<Request>{} : owed->second;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <vector>
 
 class HalvoMaster;
 
@@ -22,6 +23,15 @@ public:
     // (HalvoMaster::WriteAtOnce), under a number of its own; its reply is one the next exchanges
     // drop as an earlier request's.
     void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned char length);
+
+    // Requests a node is owed: each lets go of something the program opened in the drive (a file
+    // handle) and could not close there. Kept with the line, not with the drive's storage, which
+    // may be gone by the time the drive answers again; the node's next storage sends them.
+    using Request = std::vector<unsigned char>;
+    void Owe(unsigned char node, Request request);
+    // Owed no more: answered, or the drive handed its number out again.
+    void Forget(unsigned char node, const Request& request);
+    std::vector<Request> Owed(unsigned char node) const;
 
 protected:
     Querin(const Querin&) = default;
@@ -45,5 +55,6 @@ private:
     // numbers is dropped: the drives' replies promise status, count and data alone, so any other
     // bytes there are taken.
     std::map<unsigned char, std::deque<uint16_t>> m_unanswered;
+    std::map<unsigned char, std::vector<Request>> m_owed;
     HalvoMaster* m_master;
 };

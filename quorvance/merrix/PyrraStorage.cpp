@@ -149,6 +149,7 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
     // Refused before anything is built for the link: the data count is one byte.
     if (request.size() > kMaxRequest)
         throw ZRError(0, kMalformed);
+    PayOwed();
     // A request is one step, however often it is sent.
     if (tries.sends == 0) {
         ZREye::Instance()->Increment();
@@ -178,6 +179,25 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
             throw ZRError(0, kInvalidReplies);
     }
     return Fate::Lost;
+}
+
+void PyrraStorage::PayOwed() {
+    for (const Querin::Request& owed : m_pQuerin->Owed(GetNode())) {
+        unsigned char buffer[HalvoMaster::kMaxMessage];
+        unsigned short length = 0;
+        unsigned short status = 0;
+        try {
+            m_pQuerin->Encapsulate(GetNode(), owed.data(), static_cast<unsigned char>(owed.size()), buffer,
+                                   length, status);
+        } catch (const ZRCommError& e) {
+            const int code = e.GetError();
+            // Not heard: owed still. The request in hand meets the silence itself.
+            if (code == ZRCommError::NodeInactive || code == ZRCommError::NoResponse)
+                return;
+        }
+        // Answered, whatever the answer: a drive that refuses the close holds the handle no more.
+        m_pQuerin->Forget(GetNode(), owed);
+    }
 }
 
 bool PyrraStorage::AskRetry() {

@@ -178,8 +178,10 @@ private:
     // What the drive holds of a file: its size, none when there is no such file. Lost when the link
     // is lost.
     Fate HeldSize(const std::string& path, std::optional<uint32_t>& size);
+    // A handle the drive holds open for the operation in progress (PyrraStorageFiles.cpp).
+    class HeldHandle;
     // Closes and removes a file whose write failed; tells the user when the drive keeps it.
-    void DropPartialFile(uint32_t handle, const std::string& path);
+    void DropPartialFile(uint32_t handle, HeldHandle& held, const std::string& path);
     // Removes a closed file whose write was given up; tells the user when the drive keeps it.
     void RemovePartialFile(const std::string& path);
     // A partial file the drive still holds: the drive could not be reached, or it refused the step
@@ -187,6 +189,9 @@ private:
     // load into its folder, which the notice says instead of asking the user to.
     static void TellPartialFileLeft(const std::string& path, const char* refused = nullptr,
                                     const std::string& reason = {});
+    // What the node is owed from before (Querin::Owe), sent ahead of a request: what the drive
+    // answers is settled, what it does not stays owed.
+    void PayOwed();
     bool FileSystemRequest(uint8_t service, const Bytes& data, Bytes& result, const char* prefix,
                            Effect effect = Effect::Changes);
     // What the drive holds at a path; none when the link is lost.

@@ -9,8 +9,10 @@
 #include "quorvance/merrix/MerrixFileLoad.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraReply.h"
+#include "wirelink/Querin.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -66,6 +68,43 @@ struct PyrraStorage::FindRecord {
     }
 };
 
+// Until its close is answered, whatever ends the operation (a link the user gave up, a refusal)
+// leaves the handle open in the drive, which has few: its close is then owed to the node, sent once
+// the drive answers again (PayOwed), also when this storage is gone by then.
+class PyrraStorage::HeldHandle {
+public:
+    HeldHandle(PyrraStorage& storage, uint8_t cls, uint8_t close, uint32_t handle) : m_storage(storage) {
+        m_close = {cls, close, 0};
+        const Bytes number = Handle(handle);
+        m_close.insert(m_close.end(), number.begin(), number.end());
+        // The drive hands out no number it holds open: a close owed under it from before is done.
+        m_storage.m_pQuerin->Forget(m_storage.GetNode(), m_close);
+    }
+    ~HeldHandle() {
+        if (m_close.empty())
+            return;
+        m_storage.m_pQuerin->Owe(m_storage.GetNode(), std::move(m_close));
+        // A refusal ends the operation while the drive answers: the close goes out now.
+        if (std::uncaught_exceptions() > m_unwinding && !m_storage.IsBroken()) {
+            try {
+                m_storage.PayOwed();
+            } catch (...) {
+                // Owed still; the refusal is the error to report.
+            }
+        }
+    }
+    HeldHandle(const HeldHandle&) = delete;
+    HeldHandle& operator=(const HeldHandle&) = delete;
+
+    // The close was answered.
+    void Closed() { m_close.clear(); }
+
+private:
+    PyrraStorage& m_storage;
+    Querin::Request m_close;
+    const int m_unwinding = std::uncaught_exceptions();
+};
+
 std::string PyrraStorage::ToDrivePath(const std::string& path) {
     return "/" + path;
 }
@@ -116,8 +155,12 @@ bool PyrraStorage::LookUp(const std::string& path, FindRecord& record, const cha
         return false;
     record.Parse(result);
     // Nothing found opens no handle.
-    if (!record.name.empty() && record.handle != 0 && !CloseFind(record.handle))
-        return false;
+    if (!record.name.empty() && record.handle != 0) {
+        HeldHandle held(*this, merrix::kFileSystemClass, merrix::fsservice::kFindClose, record.handle);
+        if (!CloseFind(record.handle))
+            return false;
+        held.Closed();
+    }
     KeepForPass(key, std::string(result.begin(), result.end()));
     return true;
 }
@@ -255,6 +298,7 @@ bool PyrraStorage::GetDirList(const std::string& path, Strings& files, Strings& 
     // The lists grow only when the whole listing came.
     Strings newFiles, newDirs;
     const uint32_t handle = found.handle;
+    HeldHandle held(*this, merrix::kFileSystemClass, merrix::fsservice::kFindClose, handle);
     while (!found.name.empty()) {
         (found.IsDirectory() ? newDirs : newFiles).push_back(found.name);
         if (!FindNext(handle, found, prefix))
@@ -262,6 +306,7 @@ bool PyrraStorage::GetDirList(const std::string& path, Strings& files, Strings& 
     }
     if (!CloseFind(handle))
         return false;
+    held.Closed();
     files.insert(files.end(), newFiles.begin(), newFiles.end());
     dirs.insert(dirs.end(), newDirs.begin(), newDirs.end());
     return true;
@@ -373,6 +418,8 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
     uint32_t handle = 0;
     if (!OpenFile(path, "r", handle, retried))
         return false;
+    std::optional<HeldHandle> held;
+    held.emplace(*this, merrix::kFileType, merrix::fileservice::kClose, handle);
 
     Bytes read;
     read.reserve(kChunk);
@@ -389,9 +436,12 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
         if (fate == Fate::Unsure) {
             // The drive may have moved on past the chunk whose answer was lost, and there is no
             // going back on a handle: the file is read again from its start.
-            if (!CloseFile(handle, "Close File:  %s", Effect::Reads, retried) ||
-                !OpenFile(path, "r", handle, retried))
+            if (!CloseFile(handle, "Close File:  %s", Effect::Reads, retried))
                 return false;
+            held->Closed();
+            if (!OpenFile(path, "r", handle, retried))
+                return false;
+            held.emplace(*this, merrix::kFileType, merrix::fileservice::kClose, handle);
             read.clear();
             continue;
         }
@@ -412,6 +462,7 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
     }
     if (!CloseFile(handle, "Close File:  %s", Effect::Reads, retried))
         return false;
+    held->Closed();
     // Part of a file is not the file.
     if (cancelled)
         return false;
@@ -419,10 +470,11 @@ bool PyrraStorage::ReadFile(const std::string& path, Bytes& contents) {
     return true;
 }
 
-void PyrraStorage::DropPartialFile(uint32_t handle, const std::string& path) {
+void PyrraStorage::DropPartialFile(uint32_t handle, HeldHandle& held, const std::string& path) {
     try {
         bool retried = false;
-        CloseFile(handle, nullptr, Effect::Changes, retried);
+        if (CloseFile(handle, nullptr, Effect::Changes, retried))
+            held.Closed();
     } catch (const ZRError& refusal) {
         // The write's own error is the one to report; a file the drive would not close stays.
         TellPartialFileLeft(path, "close", refusal.GetMessage());
@@ -477,6 +529,7 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
         uint32_t handle = 0;
         if (!OpenFile(path, "w", handle, retried))
             return false;
+        HeldHandle opened(*this, merrix::kFileType, merrix::fileservice::kClose, handle);
         size_t sent = 0; // bytes the drive holds
         bool cancelled = false;
         bool afresh = false; // the drive holds more than was sent
@@ -500,11 +553,11 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
                 }
             } catch (const ZRError&) {
                 // A refused chunk leaves no truncated file behind (a truncated program would run).
-                DropPartialFile(handle, path);
+                DropPartialFile(handle, opened, path);
                 throw;
             }
             if (fate == Fate::Lost) {
-                DropPartialFile(handle, path);
+                DropPartialFile(handle, opened, path);
                 return false;
             }
             if (fate == Fate::Unsure) {
@@ -533,9 +586,11 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
             } catch (const ZRError&) {
                 // Opened again, the file starts afresh all the same.
             }
+            opened.Closed();
         } else {
             if (!CloseFile(handle, "Close File:  %s", Effect::Changes, retried))
                 return false;
+            opened.Closed();
             if (cancelled) {
                 // The drive keeps no part of a file as if it were the file (a truncated program would run).
                 RemovePartialFile(path);

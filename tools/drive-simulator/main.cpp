@@ -355,6 +355,10 @@ const char kMerrixHelp[] =
     "                                                  put it back\n"
     "  merrix-lose [CHUNKS]                            the drive writes the file chunk after CHUNKS more,\n"
     "                                                  then the cable is pulled before its answer\n"
+    "  merrix-lose-to CLASS SERVICE [SKIP]             the drive carries out the request of that class\n"
+    "                                                  service after SKIP more, then the cable is pulled\n"
+    "                                                  before its answer\n"
+    "  merrix-handles NODE                             the file and find handles the drive holds open\n"
     "  merrix-boot NODE [BOOTVERSION]                  only the boot code runs (boot version 8: series 2)\n"
     "  merrix-run NODE                                 the main firmware runs again\n"
     "  merrix-firmware NODE VERSION                    the main firmware's version (0x010A00 is 1.10)\n"
@@ -427,6 +431,10 @@ bool RunMerrixCommand(wiresim::MerrixDriveSim& sim, const std::string& line) {
     } else if (command == "lose" && args.size() <= 1 && numbers == args.size()) {
         sim.PullCableBeforeReplyTo(static_cast<uint8_t>(merrix::kFileType), merrix::fileservice::kWrite,
                                    args.empty() ? 0 : static_cast<int>(n[0]));
+    } else if (command == "lose-to" && (args.size() == 2 || args.size() == 3) && numbers == args.size()) {
+        sim.PullCableBeforeReplyTo(u8(0), u8(1), args.size() == 3 ? static_cast<int>(n[2]) : 0);
+    } else if (command == "handles" && args.size() == 1 && numbers == 1) {
+        std::printf("%d\n", sim.OpenHandles(u8(0)));
     } else if (command == "plug" && args.empty()) {
         sim.PlugCable();
     } else if (command == "boot" && (args.size() == 1 || args.size() == 2) && numbers == args.size()) {

@@ -477,6 +477,59 @@ TEST_F(MerrixFileSystemTest, ACablePulledInTheMiddleOfATransfer) {
     }
 }
 
+// What the program opened in the drive and could not close there (a link the user gave up) is
+// closed once the drive answers again, also through the node's next storage, as a Rescan makes it;
+// one whose transfer the drive refused is closed at once: a drive has few handles.
+TEST_F(MerrixFileSystemTest, AHandleLeftOpenIsClosedOnceTheDriveAnswersAgain) {
+    sim.AddDirectory(kNode, "Programs.dir");
+    sim.PutFile(kNode, "Programs.dir/A.out", Numbered(1000));
+    sim.PutFile(kNode, "Programs.dir/B.out", Numbered(10));
+    Bytes back;
+    ZRStorage::Strings files, dirs;
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> operation;
+        bool givenUp; // the user cancels the Retry; else the drive refused and the link stays
+        const char* notice = nullptr;
+    } cases[] = {
+        {"a read given up", [&] { sim.PullCableAfterChunks(2); },
+         [&] { EXPECT_FALSE(storage->ReadFile("Programs.dir/A.out", back)); }, true},
+        {"a write given up", [&] { sim.PullCableAfterChunks(2); },
+         [&] { EXPECT_FALSE(storage->WriteFile("Programs.dir/C.out", Numbered(1000))); }, true,
+         "Programs.dir/C.out was left part-written in the drive."},
+        {"a listing given up", [&] { sim.PullCableBeforeReplyTo(kFs, fsservice::kFindNext); },
+         [&] { EXPECT_FALSE(storage->GetDirList("Programs.dir", files, dirs)); }, true},
+        {"a read refused", [&] { sim.RefuseChunkAfter(1, 20); },
+         [&] { ErrorOf([&] { storage->ReadFile("Programs.dir/A.out", back); }); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        {
+            ModalScript modals;
+            if (c.givenUp) {
+                modals.ExpectMessage(kLostQuestion, IDCANCEL);
+                modals.ExpectMessage("Communications have been lost with node 5", IDOK);
+            }
+            if (c.notice)
+                modals.ExpectMessage(c.notice, IDOK);
+            c.operation();
+        }
+        sim.PlugCable();
+        // A link given up leaves it held until the drive hears again; a refusal closes it at once.
+        EXPECT_EQ(sim.OpenHandles(kNode), c.givenUp ? 1 : 0);
+        if (c.givenUp) {
+            storage = std::make_unique<PyrraStorage>(querin.get(), kNode);
+            HalvoMaster::Instance()->RefreshNode(kNode);
+        }
+        int32_t free = 0;
+        EXPECT_TRUE(storage->GetFreeSpace(free));
+        EXPECT_EQ(sim.OpenHandles(kNode), 0);
+        EXPECT_TRUE(querin->Owed(kNode).empty());
+    }
+}
+
 // The cable goes after the drive carried out a request of a write and before its answer came back;
 // Retry with the cable back. The drive holds the file's bytes once each: after the Retry the write
 // asks the drive how much it holds and goes on from there, never sending a chunk again on trust.
