@@ -149,7 +149,10 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
     // Refused before anything is built for the link: the data count is one byte.
     if (request.size() > kMaxRequest)
         throw ZRError(0, kMalformed);
-    PayOwed();
+    // Owed closes free the drive's handles, which only its files need; a stop or any other
+    // request waits for none of them.
+    if (!request.empty() && (request[0] == merrix::kFileType || request[0] == merrix::kFileSystemClass))
+        PayOwed();
     // A request is one step, however often it is sent.
     if (tries.sends == 0) {
         ZREye::Instance()->Increment();
