@@ -16,6 +16,7 @@
 #include "kitbase/model/ZRScope.h"
 #include "quorvance/fenwa/FenwaStorage.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/stx/StxCommands.h"
 #include "quorvance/tarvik/ZRDrive.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/LineWatch.h"
@@ -226,6 +227,31 @@ protected:
         loop.exec();
         m_Line->SetLineSpeed(0);
     }
+    // A drive of each family scanned in.
+    void StartEveryFamily() {
+        Start({kTarvik}, {kFenwa}, {kZelna}, {kMerrix});
+        Scan([](ZRScanSettings& scan) {
+            scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = scan.merrixFrom = kTarvik;
+            scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = scan.merrixTo = kMerrix;
+        });
+    }
+    // Every answer late by ms; the Fenwa drive's read then holds the line on another thread, from
+    // the return on, until the thread is joined.
+    std::thread HoldLateLine(int ms) {
+        ZRObject* drive = App().GetOnLine()->FindDrive(kFenwa);
+        auto* fenwa = drive ? dynamic_cast<FenwaStorage*>(drive->GetDevice()->GetStorage()) : nullptr;
+        if (!fenwa)
+            return {};
+        m_Line->SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, m_Clock.LineTime(ms));
+        std::thread other([fenwa] {
+            FenwaComm::CommandError error{};
+            std::string reply;
+            fenwa->GetComm()->SendAndGetResponse(kFenwa, "STS", reply, error);
+        });
+        while (App().GetOnLine()->GetSerialComm()->TryLock().owns_lock())
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return other;
+    }
     void CloseWindows(uint8_t node) {
         if (ZRNodeMgr* drive = DriveNode(node))
             drive->DoCloseWindows();
@@ -325,11 +351,7 @@ TEST_F(LineRoads, ScanAndWindowsOfADriveOfEachFamily) {
 // drive's disable leaves the port on a line whose answers come 300 ms late while the Fenwa drive's
 // read holds it on another thread.
 TEST_F(LineRoads, DisableAll) {
-    Start({kTarvik}, {kFenwa}, {kZelna}, {kMerrix});
-    Scan([](ZRScanSettings& scan) {
-        scan.tarvikFrom = scan.fenwaFrom = scan.zelnaFrom = scan.merrixFrom = kTarvik;
-        scan.tarvikTo = scan.fenwaTo = scan.zelnaTo = scan.merrixTo = kMerrix;
-    });
+    StartEveryFamily();
     ZROnLine* online = App().GetOnLine();
     Mark before = Take();
     const size_t bytes = m_Line->Received().size() + m_Line->BytesSent();
@@ -338,20 +360,10 @@ TEST_F(LineRoads, DisableAll) {
     std::printf("|   bytes both ways: %zu | | | | |\n",
                 m_Line->Received().size() + m_Line->BytesSent() - bytes);
 
-    ZRObject* fenwaDrive = online->FindDrive(kFenwa);
-    auto* fenwa = fenwaDrive ? dynamic_cast<FenwaStorage*>(fenwaDrive->GetDevice()->GetStorage()) : nullptr;
-    ASSERT_NE(fenwa, nullptr);
-    m_Line->SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, m_Clock.LineTime(300));
     // Counted as they leave the port: a drive holding a late answer reads nothing meanwhile.
     const wiresim::LineWatch watch(*m_Line, "", online->GetSerialComm());
-    std::thread other([fenwa] {
-        FenwaComm::CommandError error{};
-        std::string reply;
-        fenwa->GetComm()->SendAndGetResponse(kFenwa, "STS", reply, error);
-    });
-    // Once the read holds the line.
-    while (online->GetSerialComm()->TryLock().owns_lock())
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::thread other = HoldLateLine(300);
+    ASSERT_TRUE(other.joinable());
     const uint32_t actAt = m_Clock.Now();
     online->DisableAllDrives();
     other.join();
@@ -365,6 +377,43 @@ TEST_F(LineRoads, DisableAll) {
             i + 1, static_cast<unsigned>(atOnce[i] - actAt));
     std::printf("| late line: Disable All done (every drive's acknowledged disable) after | | %u ms | | |\n",
                 static_cast<unsigned>(doneAt - actAt));
+    std::fflush(stdout);
+}
+
+// A held Zelna jog let go of on a line whose answers come 300 ms late, while the Fenwa drive's read
+// holds the line on another thread: the line time from the let-go until the hold's frame leaves the
+// port. Only the Zelna panel's jogs are held; the Fenwa panel's and the Merrix Jog window's are
+// clicks that run until Stop.
+TEST_F(LineRoads, LetGoOnALateLine) {
+    StartEveryFamily();
+    ZROnLine* online = App().GetOnLine();
+    ZRNodeMgr* zelna = DriveNode(kZelna);
+    ASSERT_NE(zelna, nullptr);
+    m_Line->Zelna().SetEnabled(kZelna, true);
+    PrintHeader();
+    constexpr int kRounds = 10;
+    std::vector<uint32_t> out;
+    for (int round = 0; round < kRounds; ++round) {
+        m_Line->Calm();
+        zelna->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
+        ASSERT_EQ(m_Line->Zelna().Jog(kZelna), "+");
+        const wiresim::LineWatch watch(*m_Line, "", online->GetSerialComm());
+        std::thread other = HoldLateLine(300);
+        ASSERT_TRUE(other.joinable());
+        const uint32_t letGoAt = m_Clock.Now();
+        zelna->DoCommand2(ID_FENWA_JOG_FORWARD, 1);
+        other.join();
+        const std::vector<uint32_t> atOnce = watch.AtOnce();
+        ASSERT_FALSE(atOnce.empty()) << "the hold waited for the line";
+        out.push_back(atOnce.front() - letGoAt);
+        m_Line->Calm();
+        ASSERT_EQ(m_Line->Zelna().Jog(kZelna), "0");
+    }
+    std::sort(out.begin(), out.end());
+    std::printf("| late line 300 ms, Fenwa read on another thread: Zelna let-go's JOG0 leaves the port after "
+                "(%d rounds: least, median, most) | | %u, %u, %u ms | | |\n",
+                kRounds, static_cast<unsigned>(out.front()), static_cast<unsigned>(out[out.size() / 2]),
+                static_cast<unsigned>(out.back()));
     std::fflush(stdout);
 }
 

@@ -116,15 +116,9 @@ void PyrraStorage::MotionEnded(int32_t cls, int32_t instance, int32_t stopServic
     MotionStopped(moves, &stop);
 }
 
-bool PyrraStorage::WriteMotionStop(const std::string& stop) {
-    try {
-        m_pQuerin->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(stop.data()),
-                               static_cast<unsigned char>(stop.size()));
-        return true;
-    } catch (const ZRCommError&) {
-        // A port that cannot take it fails the exchanges as well: the user hears of that.
-        return false;
-    }
+void PyrraStorage::WriteFrameAtOnce(const std::string& frame) {
+    m_pQuerin->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(frame.data()),
+                           static_cast<unsigned char>(frame.size()));
 }
 
 std::string PyrraStorage::GetErrorText(int32_t code) {
@@ -283,8 +277,8 @@ bool PyrraStorage::InvokeService(int32_t cls, int32_t instance, int32_t service,
 }
 
 bool PyrraStorage::InvokeAtOnce(int32_t cls, int32_t instance, int32_t service) {
-    DropPassCopies();
-    return WriteMotionStop(ServiceRequest(cls, instance, service));
+    // A drive runs several motions, each with a stop of its own.
+    return WriteStopAtOnce(ServiceRequest(cls, instance, service), false);
 }
 
 bool PyrraStorage::StopWouldWait() const {

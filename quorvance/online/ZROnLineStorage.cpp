@@ -188,10 +188,7 @@ bool ZROnLineStorage::StopMotionAtOnce() {
     }
     bool written = false;
     for (const auto& [stop, moves] : stops)
-        if (WriteMotionStop(stop)) {
-            MotionStopped(moves, &stop);
-            written = true;
-        }
+        written = WriteStopAtOnce(stop, false) || written;
     return written;
 }
 
@@ -223,6 +220,25 @@ uint64_t ZROnLineStorage::GetMoves() const {
     return m_Moves;
 }
 
-bool ZROnLineStorage::WriteMotionStop(const std::string&) {
-    return false;
+bool ZROnLineStorage::OwesStop(const std::string& stop) const {
+    const std::lock_guard motion(m_MotionMutex);
+    return m_MotionStops.contains(stop);
+}
+
+bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
+    const uint64_t moves = GetMoves();
+    // A write may change what any read answers.
+    DropPassCopies();
+    try {
+        // Its answer is waited out by the next exchange of the drive (SerialComm::AnswerOwed).
+        WriteFrameAtOnce(stop);
+    } catch (const ZRCommError&) {
+        return false;
+    }
+    MotionStopped(moves, stopsAll ? nullptr : &stop);
+    return true;
+}
+
+void ZROnLineStorage::WriteFrameAtOnce(const std::string&) {
+    throw ZRCommError(ZRCommError::NotInitialized, {});
 }

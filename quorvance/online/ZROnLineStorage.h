@@ -25,12 +25,15 @@ public:
     // Every drive's on the line (a box is about to show, whatever it is about).
     static void StopAllMotionAtOnce();
     // A start goes out now, or just went: until a stop is taken the drive may be moving, and stop
-    // is what stops it (the family's own form, WriteMotionStop). Any thread.
+    // is what stops it (the frame of the family's own form, WriteFrameAtOnce). Any thread.
     void MayMove(const std::string& stop);
     // The drive took a stop (or it was written at once): what started up to the start numbered
     // moves (GetMoves before the stop) moves no more; only what stop stops, when given.
     void MotionStopped(uint64_t moves, const std::string* stop = nullptr);
     uint64_t GetMoves() const;
+    // Whether stop is owed: a start it stops went out and no stop was taken since. An exchange of
+    // it the drive took ends that motion as a stop written at once does.
+    bool OwesStop(const std::string& stop) const;
 
     // The drive's firmware version, read once per read pass: identifying or attaching a drive asks
     // for it from every block. Outside a pass, and after a failed read, it is read again.
@@ -40,8 +43,15 @@ public:
     static std::string GetFaultText(int number);
 
 protected:
-    // Writes stop at once (MayMove's); false when the port could not take it.
-    virtual bool WriteMotionStop(const std::string& stop);
+    // Writes stop's frame at once (WriteFrameAtOnce), from any thread, between the frames of the
+    // exchange in progress, and waits for no answer: also to a drive taken for lost, which may still
+    // hear it. What started before it moves no more: everything, or only what stop stops when the
+    // drive runs several motions (stopsAll false). False when the port could not take it: that
+    // fails the exchanges as well, and the user hears of it there.
+    bool WriteStopAtOnce(const std::string& stop, bool stopsAll);
+    // The family's link writes the frame to the drive at once; link failures are thrown as
+    // ZRCommError. None without a link.
+    virtual void WriteFrameAtOnce(const std::string& frame);
 
     // Replies kept for the current read pass (ZRStorage::ReadPass), by request text. Any thread
     // may drop them: a write on the jog thread ends what the user-interface thread kept.

@@ -39,6 +39,11 @@ bool StxCommand::ExecuteHoldStart(const std::string& argument, const std::string
     return Run(argument, showErrors, &hold);
 }
 
+bool StxCommand::ExecuteStart(const std::string& argument, const std::string& stop, bool showErrors) {
+    const StxStorage::HoldStart start{stop, std::nullopt, {}};
+    return Run(argument, showErrors, &start);
+}
+
 bool StxCommand::WriteAtOnce(const std::string& argument) {
     ZRDevice* device = GetDevice();
     auto* storage =

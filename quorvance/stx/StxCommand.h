@@ -27,6 +27,9 @@ public:
     // answers true.
     bool ExecuteHoldStart(const std::string& argument, const std::string& stopArgument, unsigned asked,
                           std::function<bool()> over, bool showErrors);
+    // A start of motion that runs until stop (another command's text and argument) is taken: the
+    // drive is marked as maybe moving as it goes out (StxStorage::HoldStart without a hold).
+    bool ExecuteStart(const std::string& argument, const std::string& stop, bool showErrors);
     // Writes the command with the argument at once, without waiting for an answer: a hold's stop as
     // a box opens over it (StxStorage::WriteStop). False off line or when the port could not take it.
     bool WriteAtOnce(const std::string& argument);

@@ -92,7 +92,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             asked = m_Questions.load();
             // A question since the press, or a box that stopped the hold at once, let go of it: its
             // start is over, whatever Retry brought back.
-            if (hold && (asked != hold->asked || (hold->over && hold->over())))
+            if (hold && ((hold->asked && asked != *hold->asked) || (hold->over && hold->over())))
                 return false;
             if (attempt == 1) {
                 ZREye::Instance()->Increment();
@@ -112,8 +112,14 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 if (hold && hold->over)
                     tries.emplace(hold->over);
                 Exchange(command, data, reply, mode);
+                // Any stop the drive took ends what it stops, whatever way it was sent; a start that
+                // runs until its exchange ends (UntilTok) is over with it.
                 if (mode == Stop)
                     MotionStopped(moves);
+                else if (OwesStop(command))
+                    MotionStopped(moves, &command);
+                else if (hold && mode == UntilTok)
+                    MotionStopped(moves, &hold->stop);
                 return true;
             } catch (const ZRCommError& e) {
                 code = e.GetError();
@@ -146,16 +152,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
 
 bool StxStorage::WriteStop(const std::string& stop) {
     // Not behind the exchange in progress: the line writes it between that exchange's frames.
-    try {
-        // The drive's answer to it is taken by the next exchange's purge (SerialComm::AnswerOwed).
-        const uint64_t moves = GetMoves();
-        m_pLink->WriteCommand(GetNode(), stop);
-        MotionStopped(moves);
-        return true;
-    } catch (const ZRCommError&) {
-        // A port that cannot take it fails the exchanges as well: the user hears of that.
-        return false;
-    }
+    return WriteStopAtOnce(stop, true);
 }
 
 bool StxStorage::StopWouldWait() const {
@@ -163,8 +160,8 @@ bool StxStorage::StopWouldWait() const {
     return port && port->WouldWait(&CommandLink::AnswerStep);
 }
 
-bool StxStorage::WriteMotionStop(const std::string& stop) {
-    return WriteStop(stop);
+void StxStorage::WriteFrameAtOnce(const std::string& frame) {
+    m_pLink->WriteCommand(GetNode(), frame);
 }
 
 bool StxStorage::AskRetry(int& code) {

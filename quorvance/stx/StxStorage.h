@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class CommandLink;
@@ -52,15 +53,18 @@ public:
         int GetLostCode() const;
     };
 
-    // The start of a hold-to-run command (a jog): the command that lets go of it, and the lost-link
-    // questions asked before its press (GetQuestionCount). A question ends the hold (a box lets go
-    // of it), so the start goes out only while none was asked since, and never again after one: a
-    // Retry does not repeat it. When the start gets no answer, its stop is written at once, without
-    // waiting for an answer the line may not give, before anyone is asked or told: a drive that took
-    // the start does not run on while the question waits.
+    // A start of motion: the command that stops it, marked owed (MayMove) with the line held as the
+    // start goes out, so a box or a loss stops the drive. When the start gets no answer, its stop is
+    // written at once, without waiting for an answer the line may not give, before anyone is asked
+    // or told: a drive that took the start does not run on while the question waits. A start that
+    // runs until its exchange ends (a test run, UntilTok) is over with it.
+    // A hold-to-run start (a jog) also names the lost-link questions asked before its press
+    // (GetQuestionCount): a question ends the hold (a box lets go of it), so the start goes out only
+    // while none was asked since, and never again after one: a Retry does not repeat it. Without
+    // them (a click that starts motion), Retry repeats the start as any exchange.
     struct HoldStart {
         std::string stop;
-        unsigned asked = 0;
+        std::optional<unsigned> asked;
         // The hold ended another way (a box stopped it at once): the start goes out no more. Asked
         // with the line held, so a start never follows the stop written then.
         std::function<bool()> over;
@@ -117,7 +121,7 @@ public:
     static unsigned NumberOf(int32_t attribute) { return static_cast<uint32_t>(attribute) & 0xFFFF; }
 
 protected:
-    bool WriteMotionStop(const std::string& stop) override;
+    void WriteFrameAtOnce(const std::string& frame) override;
 
     // What a read asks for: a number (long or unsigned), the bits of a float, or the reply text.
     enum class ReadKind { Number, Float, Text };

@@ -148,20 +148,27 @@ bool TarvikStorage::GetVersion(int32_t cls, int32_t instance, uint32_t& version)
 
 bool TarvikStorage::InvokeService(int32_t, int32_t, int32_t service, const Bytes& data,
                                   std::optional<Bytes>&) {
-    return Write(ServiceRequest(service, data));
+    const std::string request = ServiceRequest(service, data);
+    const uint64_t moves = GetMoves();
+    if (!Write(request))
+        return false;
+    // A stop the drive took ends the motion it stops.
+    if (OwesStop(request))
+        MotionStopped(moves);
+    return true;
 }
 
 bool TarvikStorage::InvokeAtOnce(int32_t service, const Bytes& data) {
-    const std::string request = ServiceRequest(service, data);
-    DropPassCopies();
-    try {
-        m_pComm->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(request.data()),
-                             static_cast<unsigned short>(request.size()));
-        return true;
-    } catch (const ZRCommError&) {
-        // A port that cannot take it fails the exchange that follows as well: the user hears then.
-        return false;
-    }
+    return WriteStopAtOnce(ServiceRequest(service, data), true);
+}
+
+void TarvikStorage::MotionStarts(int32_t stopService, const Bytes& stopData) {
+    MayMove(ServiceRequest(stopService, stopData));
+}
+
+void TarvikStorage::WriteFrameAtOnce(const std::string& frame) {
+    m_pComm->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(frame.data()),
+                         static_cast<unsigned short>(frame.size()));
 }
 
 bool TarvikStorage::StopWouldWait() const {

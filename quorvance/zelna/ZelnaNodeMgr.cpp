@@ -408,14 +408,14 @@ void ZelnaNodeMgr::JogStep() {
     case JogHold:
         m_pDrive->GetJogCommand().ExecuteStop("0", true);
         break;
+    // The drive may move until its hold or servo off is taken: a box or its loss stops it first.
     case JogForward:
-        m_pDrive->GetJogCommand().ExecuteWithArgument("+", true);
-        break;
     case JogReverse:
-        m_pDrive->GetJogCommand().ExecuteWithArgument("-", true);
+        m_pDrive->GetJogCommand().ExecuteStart(m_JogState == JogForward ? "+" : "-",
+                                               m_pDrive->GetJogCommand().GetCommandText() + "0", true);
         break;
     case JogTestRun:
-        m_pDrive->GetTestRunCommand().Execute(true);
+        m_pDrive->GetTestRunCommand().ExecuteStart("", m_pDrive->GetServoOffCommand().GetCommandText(), true);
         break;
     default:
         break;

@@ -2,7 +2,7 @@
 // holds the line: the Fenwa drive's read on another thread, or the user-interface thread's own read
 // with the click kept meanwhile. The disable's frame is on the line within 100 ms of line time, and
 // the acknowledged disable follows and takes; on a calm line the acknowledged disable goes alone.
-#include "quorvance/shell/ProjectFixture.h"
+#include "tests/support/family/EveryFamilyLine.h"
 
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/ui/ZRPropertiesView.h"
@@ -16,12 +16,12 @@
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
+#include "support/CaseName.h"
 #include "support/ModalScript.h"
 #include "tests/support/family/BusyLine.h"
 #include "tests/support/ui/RunEvents.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/LineWatch.h"
-#include "tests/support/wire/MixedLineSim.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/WireClock.h"
@@ -29,7 +29,6 @@
 #include <QCoreApplication>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -44,7 +43,8 @@ namespace {
 using namespace std::chrono_literals;
 using Hostile = wiresim::PtySimulator::Hostile;
 
-constexpr uint8_t kTarvik = 1, kFenwa = 2, kZelna = 3, kMerrix = 4;
+constexpr uint8_t kTarvik = EveryFamilyLine::kTarvik, kFenwa = EveryFamilyLine::kFenwa,
+                  kZelna = EveryFamilyLine::kZelna, kMerrix = EveryFamilyLine::kMerrix;
 constexpr int kLateMs = 300;
 
 // What each family's disable looks like among the bytes on the line: the Tarvik enable state's
@@ -77,15 +77,8 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DisableAtOnce : public ProjectFixture, public testing::WithParamInterface<Case> {
+class DisableAtOnce : public EveryFamilyLine, public testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override {
-        ProjectFixture::SetUp();
-        WriteSettings(kQuietStart);
-        ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
-        online = ScanEveryFamily(line.Path(), kTarvik, kFenwa, kZelna, kMerrix);
-        ASSERT_EQ(online->GetChildren().size(), 4u);
-    }
     void TearDown() override {
         Calm();
         {
@@ -96,7 +89,7 @@ protected:
             if (GetParam().holder == Holder::OwnRead)
                 CloseAll();
         }
-        ProjectFixture::TearDown();
+        EveryFamilyLine::TearDown();
     }
 
     void Calm() {
@@ -158,9 +151,6 @@ protected:
     void OwnRead(uint8_t node) { Device(node)->IsEnabled(); }
 
     FakeClock lineTime;
-    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{kTarvik}, std::set<uint8_t>{kFenwa},
-                                                 std::set<uint8_t>{kZelna}, std::set<uint8_t>{kMerrix}};
-    ZROnLine* online = nullptr;
 };
 
 TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
@@ -225,14 +215,7 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
     EXPECT_FALSE(Device(c.node)->IsEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, DisableAtOnce, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Families, DisableAtOnce, testing::ValuesIn(kCases), CaseName());
 
 } // namespace
 

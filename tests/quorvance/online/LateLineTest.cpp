@@ -3,7 +3,7 @@
 // while its late answer is still coming. The project stores what a calm line stores, and the user is
 // asked nothing more.
 #include "quorvance/fenwa/FenwaIds.h"
-#include "quorvance/shell/ProjectFixture.h"
+#include "tests/support/family/EveryFamilyLine.h"
 #include "quorvance/zelna/ZelnaStorage.h"
 
 #include "tests/support/wire/FakeClock.h"
@@ -119,14 +119,12 @@ void PrintTo(const Lateness& late, std::ostream* out) {
     *out << late.name;
 }
 
-class LateLineCopy : public ProjectFixture, public testing::WithParamInterface<Lateness> {
+class LateLineCopy : public EveryFamilyLine, public testing::WithParamInterface<Lateness> {
 protected:
     void SetUp() override {
-        ProjectFixture::SetUp();
-        WriteSettings(kQuietStart);
-        ASSERT_NO_FATAL_FAILURE(StartFrame(false, true));
-        online = ScanEveryFamily(line.Path(), kTarvik, kFenwa, kZelna, kMerrix);
-        ASSERT_EQ(online->GetChildren().size(), 4u);
+        EveryFamilyLine::SetUp();
+        if (HasFatalFailure())
+            return;
         // Drives answer a moment after a request, as real ones do: the next request of a link that
         // does not wait for the answer its retry is still owed goes out before that answer comes.
         line.SetTurnaround(LineTime(2));
@@ -148,10 +146,7 @@ protected:
         return drives;
     }
 
-    wiresim::Started<wiresim::MixedLineSim> line{std::set<uint8_t>{kTarvik}, std::set<uint8_t>{kFenwa},
-                                                 std::set<uint8_t>{kZelna}, std::set<uint8_t>{kMerrix}};
     FakeClock fast{kScale};
-    ZROnLine* online = nullptr;
     User user;
 };
 

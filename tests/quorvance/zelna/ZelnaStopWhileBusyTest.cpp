@@ -777,10 +777,10 @@ TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
         EXPECT_EQ(beforeBox, Strings{"JOG0"}) << "written before the question shows";
         EXPECT_EQ(jogUnderBox, "0");
     } else {
-        // Line time as it passes: the drive answers 150 ms after each request, and the Space's
-        // release waits its moment for a repeat inside the read.
+        // Line time as it passes: the drive answers 300 ms after each request, past the time it may
+        // stay silent, and the Space's release waits its moment for a repeat inside the read.
         real.emplace(1);
-        line.SetTurnaround(150ms);
+        line.SetTurnaround(300ms);
         {
             OnFirstWait letGo(release);
             EXPECT_TRUE(limit->Refresh(true));
