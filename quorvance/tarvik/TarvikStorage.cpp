@@ -162,10 +162,6 @@ bool TarvikStorage::InvokeAtOnce(int32_t service, const Bytes& data) {
     return WriteStopAtOnce(ServiceRequest(service, data), true);
 }
 
-void TarvikStorage::MotionStarts(int32_t stopService, const Bytes& stopData) {
-    MayMove(ServiceRequest(stopService, stopData));
-}
-
 void TarvikStorage::WriteFrameAtOnce(const std::string& frame) {
     m_pComm->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(frame.data()),
                          static_cast<unsigned short>(frame.size()));

@@ -62,9 +62,6 @@ public:
     // next exchange: a stop that must not wait for the exchange in progress. Also to a drive given
     // up, which may still hear it. False when the port could not take it.
     bool InvokeAtOnce(int32_t service, const Bytes& data);
-    // Motion starts now: until the service with stopData (the enable state's "00") is taken or
-    // written at once, the drive may be moving (ZROnLineStorage::MayMove).
-    void MotionStarts(int32_t stopService, const Bytes& stopData);
     // Whether a request made now would wait for the line (SerialComm::WouldWait): only then is a
     // stop written at once ahead of its exchange, so a calm line carries it once.
     bool StopWouldWait() const;

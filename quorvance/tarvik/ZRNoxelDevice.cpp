@@ -22,11 +22,6 @@ ZRStorage::Bytes EnableData(bool enable) {
 void ZRNoxelDevice::SendEnable(bool enable) {
     std::optional<ZRStorage::Bytes> reply;
     const ZRStorage::Bytes data = EnableData(enable);
-    // Enabled in one of the program's modes (a control panel), the motor runs at the window's
-    // command: until a disable is taken the drive may be moving, so a box or its loss disables it.
-    auto* storage = IsOffLine() ? nullptr : dynamic_cast<TarvikStorage*>(GetStorage());
-    if (enable && storage && m_pHostControlMode && m_pHostControlMode->GetValue() != kHostModeNormal)
-        storage->MotionStarts(TarvikStorage::Id(tarvik::param::kEnableState), EnableData(false));
     bool sent = false;
     try {
         sent = GetStorage() &&
