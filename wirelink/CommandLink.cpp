@@ -150,12 +150,18 @@ CommandLink::TriesWhile::~TriesWhile() {
 void CommandLink::WriteMessage(bool restartTotal) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
-    if (t_triesOver && *t_triesOver && (*t_triesOver)())
-        throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
+    const auto over = [] {
+        if (t_triesOver && *t_triesOver && (*t_triesOver)())
+            throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
+    };
+    over();
     // A stop went out since the last try: the answers of both may still come in either order.
     if (Crossed())
         m_owed.SettleAll(m_port);
     m_owed.Purge(*m_port);
+    // The waits above pump the user's input and write stops handed over: a hold let go of there
+    // ends the start before its frame, never after its stop.
+    over();
     m_port->Write(m_frame, m_frameLength);
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_owed.Wrote();

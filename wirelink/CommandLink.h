@@ -59,9 +59,9 @@ public:
     void WriteCommand(short node, std::string_view command);
 
     // While one lives on a thread, that thread's exchanges write their request no more once over
-    // says so (asked with the line held): a start whose hold ended is not tried again after its
-    // stop. The exchange then raises NoResponse; the answers its tries are owed are waited out by
-    // the next exchange.
+    // says so (asked with the line held, after the wait for what the line owes): a start whose hold
+    // ended is not tried again after its stop. The exchange then raises NoResponse; the answers its
+    // tries are owed are waited out by the next exchange.
     class TriesWhile {
     public:
         explicit TriesWhile(std::function<bool()> over);

@@ -13,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -95,7 +96,21 @@ SerialComm::~SerialComm() {
 }
 
 SerialComm::LineLock SerialComm::Lock() {
-    return LineLock(m_line);
+    LineLock line(m_line, std::try_to_lock);
+    if (line.owns_lock())
+        return line;
+    if (!WireClock::GetWaitHook()) {
+        line.lock();
+        return line;
+    }
+    // Another thread's exchange holds the line: the user-interface thread keeps taking the user's
+    // input while it waits (the wait hook), so a let-go or a Stop given meanwhile is handed over at
+    // once and goes out between that exchange's frames, not after it.
+    while (!line.try_lock()) {
+        WireClock::Waiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return line;
 }
 
 SerialComm::LineLock SerialComm::TryLock() {

@@ -100,7 +100,9 @@ public:
 
     // The line's lock. Every protocol and terminal on the port holds it from the first byte of an
     // exchange out to its last byte in, so exchanges of different drives, families and threads never
-    // interleave on the one medium. Recursive: an exchange may be built of smaller ones.
+    // interleave on the one medium. Recursive: an exchange may be built of smaller ones. A thread
+    // with a wait hook (the user-interface thread) runs it while another thread's exchange holds the
+    // line, as it does inside its own.
     using LineLock = std::unique_lock<std::recursive_mutex>;
     LineLock Lock();
     // The line's lock when it is free or already this thread's; else a lock that owns nothing.

@@ -327,6 +327,81 @@ TEST_P(CommandLinkTest, AStopGoesBetweenTheFramesOfTheExchangeInProgress) {
     }
 }
 
+// A start waits out what the line owes before its frame; a hold let go of in that wait (the user's
+// input is pumped there, and the stop written at once) ends the start: its frame never follows the
+// stop.
+TEST_P(CommandLinkTest, AStartWhoseHoldEndsWhileItWaitsOutOwedAnswersIsNotWritten) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    drive.SetHandler(
+        [](const CommandRequest&) { return std::optional<CommandAnswer>(CommandAnswer::Status(sym::ACK)); });
+    drive.SetHostile(Hostile::LateWhileWaited, 1, 1, lineTime.LineTime(150));
+    const size_t before = drive.RequestCount();
+    // The answer of an earlier stop is still owed when the start comes.
+    link()->WriteCommand(1, "JOG0");
+    static CommandLink* s_link;
+    static std::atomic<bool> s_over;
+    s_link = link();
+    s_over = false;
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    WireClock::SetWaitHook([] {
+        if (s_over.exchange(true))
+            return;
+        s_link->WriteCommand(1, "JOG0");
+    });
+    {
+        const CommandLink::TriesWhile tries([] { return s_over.load(); });
+        EXPECT_COMM_ERROR(Ack(1, "JOG+"), ZRCommError::NoResponse, "No response from drive");
+    }
+    WireClock::SetWaitHook(previous);
+    ASSERT_TRUE(s_over.load()) << "the start waited for nothing";
+    std::vector<std::string> sent;
+    for (const auto& request : drive.Requests())
+        sent.push_back(request.command);
+    sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(sent, (std::vector<std::string>{"JOG0", "JOG0"})) << "a start went after its stop";
+}
+
+// The user-interface thread waiting for the line while another thread's exchange holds it still
+// takes the user's input (its wait hook): a stop given then goes between that exchange's frames.
+TEST_P(CommandLinkTest, AThreadWaitingForTheLineTakesInputAndItsStopGoesBeforeTheHoldersNextTry) {
+    MakeActive();
+    link()->RefreshNode(10);
+    ASSERT_TRUE(link()->IsNodeActive(10));
+    // Node 10 stays silent through all its tries.
+    drive.SetHandler([](const CommandRequest& r) -> std::optional<CommandAnswer> {
+        if (r.command == "EN")
+            return CommandAnswer::Silent();
+        return CommandAnswer::Status(sym::ACK);
+    });
+    const size_t before = drive.RequestCount();
+    std::thread holder([&] { EXPECT_THROW(Ack(10, "EN"), ZRCommError); });
+    ASSERT_TRUE(WaitFor([&] { return drive.RequestCount() > before; }));
+    static CommandLink* s_link;
+    static std::thread::id s_waiter;
+    static std::atomic<bool> s_given;
+    s_link = link();
+    s_waiter = std::this_thread::get_id();
+    s_given = false;
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    WireClock::SetWaitHook([] {
+        if (std::this_thread::get_id() == s_waiter && !s_given.exchange(true))
+            s_link->WriteCommand(1, "JOG0");
+    });
+    EXPECT_EQ(Ack(1, "SVRON"), 0);
+    WireClock::SetWaitHook(previous);
+    holder.join();
+    std::vector<std::string> sent;
+    for (const auto& request : drive.Requests())
+        sent.push_back(request.command);
+    sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_EQ(sent[0], "EN");
+    EXPECT_EQ(sent[1], "JOG0") << "the stop waited for the other thread's exchange";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "EN"), static_cast<long>(sent.size()) - 2);
+    EXPECT_EQ(sent.back(), "SVRON");
+}
+
 // A stop's own answer is its own: after a read that the drive left unanswered, the stop that the
 // drive acknowledges at once is done, with a found drive's tries, not taken for lost.
 TEST_P(CommandLinkTest, AStopTheDriveAcknowledgedIsDoneAfterUnansweredTries) {
