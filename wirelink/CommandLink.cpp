@@ -490,6 +490,8 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
         if (result == Ack) {
             std::string_view state = Field(m_text, 4);
             if (state == "BSY") {
+                // The drive answered: the next poll has tries of its own.
+                tries = 0;
                 WriteMessage(false);
                 continue;
             }

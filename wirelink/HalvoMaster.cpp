@@ -285,6 +285,8 @@ void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned
             m_owed.Took();
         switch (state) {
         case HalvoReplyParser::Good:
+            // The slave answered: the next poll has tries of its own.
+            tries = 0;
             SendResponse(ACK);
             // Only the first message that is this exchange's counts; others are acknowledged
             // (so the slave lets go of them) and dropped.
@@ -300,6 +302,7 @@ void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned
         case HalvoReplyParser::EndOfTransmission:
             if (m_messageReceived)
                 return;
+            tries = 0;
             break;
         default:
             break;

@@ -750,21 +750,28 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValu
 // A store on a line late throughout is acknowledged only after its retry went out: the
 // acknowledgement that retry is owed comes before any poll's answer and is no poll's answer, so the
 // store the drive took is told done, and nothing is left for the request after it.
+// Each poll is answered too, only after its retry went out: a drive busy for several polls is
+// still there.
 TEST_P(CommandLinkTest, AStoreOnALateLineIsToldDone) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    drive.SetLongCommand("STR", 1);
-    MakeActive();
-    FakeClock fast(20);
-    drive.SetTurnaround(fast.LineTime(2));
-    drive.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(250));
-    EXPECT_EQ(UntilTok(1, "STR", "00D00000003"), 0);
-    const auto requests = drive.Requests();
-    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
-                            [](const CommandRequest& r) { return r.command == "STR00D00000003"; }),
-              2)
-        << "the store was tried again";
-    drive.Calm();
-    EXPECT_EQ(Ack(1, "EN"), 0);
+    for (const int busy : {1, 4}) {
+        SCOPED_TRACE(busy);
+        drive.SetLongCommand("STR", busy);
+        MakeActive();
+        const auto stores = [this] {
+            const auto requests = drive.Requests();
+            return std::count_if(requests.begin(), requests.end(),
+                                 [](const CommandRequest& r) { return r.command == "STR00D00000003"; });
+        };
+        const auto before = stores();
+        FakeClock fast(20);
+        drive.SetTurnaround(fast.LineTime(2));
+        drive.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(250));
+        EXPECT_EQ(UntilTok(1, "STR", "00D00000003"), 0);
+        EXPECT_EQ(stores() - before, 2) << "the store was tried again";
+        drive.Calm();
+        EXPECT_EQ(Ack(1, "EN"), 0);
+    }
 }
 
 // One lost answer makes no late line: the exchange that lost it and took its retry's answer leaves

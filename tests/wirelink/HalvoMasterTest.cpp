@@ -222,11 +222,12 @@ TEST_F(HalvoMasterTest, OnALineLateThroughoutEachExchangeGetsItsOwnReplyOrNone) 
     slave.SetTurnaround(fast.LineTime(2));
     slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
     // Past a message's three tries 300 ms apart, and past the 20 ms polls of a Retry's probe, the
-    // slave is lost: at 700 ms any exchange may be.
+    // slave is lost: at 700 ms any exchange may be. Within them, each poll for the reply and the one
+    // after it is answered after its retry, and none is lost.
     const struct {
         int late;
         int lost; // at most, of the three exchanges
-    } cases[] = {{350, 0}, {700, 3}};
+    } cases[] = {{350, 0}, {650, 0}, {700, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.late);
         slave.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(c.late));
