@@ -1585,8 +1585,9 @@ bool HoldFocusMove(QObject* receiver, QEvent* event) {
         return false;
     const bool toPopup = event->type() == QEvent::FocusOut &&
                          static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
-    const bool movesHeld =
-        std::any_of(g_held.begin(), g_held.end(), [](const HeldWork& work) { return work.handed; });
+    // A move kept for a widget gone since holds nothing behind it.
+    const bool movesHeld = std::any_of(g_held.begin(), g_held.end(),
+                                       [](const HeldWork& work) { return work.handed && work.receiver; });
     if (!Keeping() && !toPopup && !movesHeld)
         return false;
     // A box that opened all the same takes its own.

@@ -1126,6 +1126,25 @@ TEST(PumpWhileBusy, AFocusThatBouncesMeanwhileCommitsTheFieldOnce) {
     EXPECT_EQ(outs, 1);
 }
 
+// A focus move kept for a field that is gone since (one leaving for a pop-up whose window closed
+// before the kept moves were handed back) holds no later field's: that one commits as it loses the
+// focus, not after moves that no longer go anywhere.
+TEST(PumpWhileBusy, AFocusMoveKeptForAFieldGoneSinceHoldsNoOther) {
+    TestApp();
+    {
+        QLineEdit gone;
+        QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QCoreApplication::sendEvent(&gone, &toPopup);
+    }
+    QLineEdit field;
+    int outs = 0;
+    FocusOuts watch(&field, [&] { ++outs; });
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&field, &out);
+    EXPECT_EQ(outs, 1);
+    RunEventsUntil([] { return !HasKeptInput(); }, 1000);
+}
+
 // The system asks to close a window (its frame's close button, Alt+F4) while the line is busy: the
 // request is kept and acted on once the line is free, once however often it was given, also for a
 // window that is not the active one.
