@@ -481,6 +481,13 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
     m_owed.Settle(m_port);
     BuildMessage(node, command);
     WriteMessage(true);
+    // The polls share one bound, whatever each answers: a drive that answers BSY to one and
+    // nothing (or a spoilt frame) to the next would otherwise keep the line for good.
+    WireClock& clock = WireClock::Get();
+    const uint32_t pollsStart = clock.Now();
+    const auto timedOut = [&] {
+        return static_cast<int32_t>(clock.Now() - pollsStart) > static_cast<int32_t>(kTotal);
+    };
     int tries = 0;
     for (;;) {
         Try why;
@@ -490,6 +497,8 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
         if (result == Ack) {
             std::string_view state = Field(m_text, 4);
             if (state == "BSY") {
+                if (timedOut())
+                    throw ZRCommError(ZRCommError::NoResponse, "Command Timeout");
                 // The drive answered: the next poll has tries of its own.
                 tries = 0;
                 WriteMessage(false);
@@ -499,7 +508,7 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
                 return 0;
             ThrowBadResponse();
         }
-        if (result == Total)
+        if (result == Total || timedOut())
             throw ZRCommError(ZRCommError::NoResponse, "Command Timeout");
         if (result == Gap)
             why = Try::Silence;
@@ -509,7 +518,7 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
             ThrowBadResponse();
         if (!NextTry(node, tries))
             return OutOfTries(node, why);
-        WriteMessage(true);
+        WriteMessage(false);
     }
 }
 

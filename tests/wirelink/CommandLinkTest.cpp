@@ -1049,6 +1049,47 @@ TEST_P(CommandLinkTest, DriveBusyForMoreThanTwentySeconds) {
     jumper.join();
 }
 
+// Every other poll answered BSY, the rest not at all or spoilt: each BSY leaves the next poll its
+// own tries, yet the polls together keep the store's bound.
+TEST_P(CommandLinkTest, AStoreWhoseDriveAnswersBusyToEveryOtherPollEndsWithinItsBound) {
+    enum class Rest { Silent, BadChecksum };
+    // One clock throughout: what the first store leaves owed is bounded in its time.
+    FakeClock fast(200);
+    for (const Rest rest : {Rest::Silent, Rest::BadChecksum}) {
+        SCOPED_TRACE(rest == Rest::Silent ? "silent" : "bad checksum");
+        MakeActive();
+        const uint32_t start = fast.Now();
+        std::atomic<int> polls{0};
+        std::atomic<bool> toldDone{false};
+        drive.SetHandler([&](const CommandRequest& r) -> std::optional<CommandAnswer> {
+            if (r.command != "SV")
+                return CommandAnswer::Status(sym::ACK);
+            const int poll = polls++;
+            // The drive takes its time over each poll.
+            fast.Advance(100);
+            // Far past the bound: a store still polling then is told done, so a fault cannot hang.
+            if (static_cast<int32_t>(fast.Now() - start) > 40000) {
+                toldDone = true;
+                return CommandAnswer::Text("#TOK");
+            }
+            if (poll % 2 == 0)
+                return CommandAnswer::Text("#BSY");
+            if (rest == Rest::Silent)
+                return CommandAnswer::Silent();
+            return CommandAnswer::Raw(CommandDriveSim::Frame(1, "#BSY", false));
+        });
+        if (rest == Rest::BadChecksum && !zelna())
+            // A spoilt frame is a bad response to the Fenwa dialect: the store ends at the first.
+            EXPECT_COMM_ERROR(UntilTok(1, "SV", "1"), ZRCommError::ProtocolError, "Bad response from the drive");
+        else
+            EXPECT_COMM_ERROR(UntilTok(1, "SV", "1"), ZRCommError::NoResponse, "Command Timeout");
+        const int32_t took = static_cast<int32_t>(fast.Now() - start);
+        EXPECT_LE(took, 20000 + 1000);
+        EXPECT_FALSE(toldDone);
+        drive.SetHandler({});
+    }
+}
+
 TEST_P(CommandLinkTest, RefreshNode) {
     link()->RefreshNode(0x101);
     EXPECT_TRUE(link()->IsNodeActive(1));
