@@ -96,13 +96,31 @@ SerialComm::~SerialComm() {
 }
 
 SerialComm::LineLock SerialComm::Lock() {
-    LineLock line(m_line, std::try_to_lock);
-    if (line.owns_lock())
-        return line;
-    if (!WireClock::GetWaitHook()) {
+    LineLock line(m_line, std::defer_lock);
+    // Nested in this thread's own exchange.
+    if (OwnsLine()) {
         line.lock();
         return line;
     }
+    std::unique_lock queue(m_queueLock);
+    // Free, and no thread waits for it in turn.
+    if (m_queueNext == m_queueServing && line.try_lock())
+        return line;
+    // A worker (the jog thread) blocks in turn: polling, it would lose the line to another thread's
+    // back-to-back exchanges for seconds. The mutex alone would not do either: a holder that takes
+    // the line again at once takes it before the waiter it woke, so waiters queue here.
+    if (!WireClock::HookServesThisThread()) {
+        const uint64_t ticket = m_queueNext++;
+        m_queueTurn.wait(queue, [&] { return m_queueServing == ticket; });
+        queue.unlock();
+        line.lock();
+        queue.lock();
+        ++m_queueServing;
+        queue.unlock();
+        m_queueTurn.notify_all();
+        return line;
+    }
+    queue.unlock();
     // Another thread's exchange holds the line: the user-interface thread keeps taking the user's
     // input while it waits (the wait hook), so a let-go or a Stop given meanwhile is handed over at
     // once and goes out between that exchange's frames, not after it.
@@ -111,6 +129,11 @@ SerialComm::LineLock SerialComm::Lock() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return line;
+}
+
+bool SerialComm::OwnsLine() {
+    // glibc keeps the holder's thread id in the mutex.
+    return m_line.native_handle()->__data.__owner == ::gettid();
 }
 
 SerialComm::LineLock SerialComm::TryLock() {

@@ -100,9 +100,9 @@ public:
 
     // The line's lock. Every protocol and terminal on the port holds it from the first byte of an
     // exchange out to its last byte in, so exchanges of different drives, families and threads never
-    // interleave on the one medium. Recursive: an exchange may be built of smaller ones. A thread
-    // with a wait hook (the user-interface thread) runs it while another thread's exchange holds the
-    // line, as it does inside its own.
+    // interleave on the one medium. Recursive: an exchange may be built of smaller ones. The thread
+    // the wait hook serves (the user-interface thread) runs it while another thread's exchange holds
+    // the line, as it does inside its own; other threads block.
     using LineLock = std::unique_lock<std::recursive_mutex>;
     LineLock Lock();
     // The line's lock when it is free or already this thread's; else a lock that owns nothing.
@@ -111,6 +111,8 @@ public:
     static LineLock Lock(SerialComm* port) { return port ? port->Lock() : LineLock(); }
 
 private:
+    // Whether this thread holds the line's lock already.
+    bool OwnsLine();
     // One read without the pause: 1 byte, or 0 when nothing was waiting.
     int ReadRaw(unsigned char& byte);
     void WriteLocked(const unsigned char* data, unsigned long length);
@@ -124,6 +126,11 @@ private:
     static std::atomic<unsigned long> s_writes;
 
     std::recursive_mutex m_line;
+    // Threads that block for the line take it in the order they came (Lock).
+    std::mutex m_queueLock;
+    std::condition_variable m_queueTurn;
+    uint64_t m_queueNext = 0;
+    uint64_t m_queueServing = 0;
     int m_fd = -1;
     unsigned char m_buffer = 0;
     int m_lastCount = 0;

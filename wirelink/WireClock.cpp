@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <poll.h>
+#include <thread>
 
 namespace {
 class SystemWireClock final : public WireClock {
@@ -28,13 +29,19 @@ void WireClock::Install(WireClock* clock) {
 
 namespace {
 std::atomic<WireClock::WaitHook> g_hook{nullptr};
+std::atomic<std::thread::id> g_hookThread{};
 // Per thread: a worker's waits must not use up the user-interface thread's pulses.
 thread_local uint32_t t_lastPulse = 0;
 thread_local int t_inHook = 0;
 } // namespace
 
 void WireClock::SetWaitHook(WaitHook hook) {
+    g_hookThread = hook ? std::this_thread::get_id() : std::thread::id();
     g_hook = hook;
+}
+
+bool WireClock::HookServesThisThread() {
+    return g_hook.load() && g_hookThread.load() == std::this_thread::get_id();
 }
 
 WireClock::WaitHook WireClock::GetWaitHook() {

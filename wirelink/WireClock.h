@@ -25,8 +25,12 @@ public:
     // The hook runs on whichever thread waits and must know its own thread.
     using WaitHook = void (*)();
     static constexpr uint32_t kPulseMs = 50;
+    // The thread that sets the hook is the one it serves (the user-interface thread).
     static void SetWaitHook(WaitHook hook);
     static WaitHook GetWaitHook();
+    // Whether a hook is set and serves this thread: only that thread keeps it running while it
+    // waits for the line; any other blocks in turn.
+    static bool HookServesThisThread();
     // Called by the link on every wait for the line.
     static void Waiting();
     // Whether this thread is inside the hook, lent out by an exchange that waits.

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace unit_SerialCommTest {
@@ -121,6 +122,41 @@ TEST(SerialComm, WaitingForTheLineRunsTheWaitHookOncePerPulse) {
     clock.Advance(WireClock::kPulseMs);
     EXPECT_FALSE(port.ReadByte(byte));
     EXPECT_EQ(calls, 2);
+}
+
+// Only the thread the wait hook serves polls for the line: a worker waiting while another thread
+// takes the line back to back gets it in turn, not after that thread's run of exchanges.
+TEST(SerialComm, AWorkerWaitingForTheLineGetsItBetweenAnotherThreadsBackToBackExchanges) {
+    Line line;
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    static std::atomic<int> calls;
+    calls = 0;
+    WireClock::SetWaitHook([] { ++calls; });
+    struct Unhook {
+        ~Unhook() { WireClock::SetWaitHook(nullptr); }
+    } unhook;
+    std::atomic<bool> holding{false}, done{false};
+    std::thread holder([&] {
+        const int64_t until = wiresim::RealUs() + 3'000'000;
+        while (!done && wiresim::RealUs() < until) {
+            const SerialComm::LineLock held = port.Lock();
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    ASSERT_TRUE(WaitFor([&] { return holding.load(); }));
+    int64_t waited = 0;
+    std::thread worker([&] {
+        const int64_t begin = wiresim::RealUs();
+        const SerialComm::LineLock held = port.Lock();
+        waited = wiresim::RealUs() - begin;
+        done = true;
+    });
+    worker.join();
+    done = true;
+    holder.join();
+    EXPECT_LT(waited, 200'000) << "the worker waited " << waited / 1000 << " ms";
 }
 
 TEST(SerialComm, WriteDeliversEveryByteOfALongBuffer) {
