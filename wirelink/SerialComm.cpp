@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -162,6 +163,12 @@ void SerialComm::Init(const std::string& name, int baud, unsigned char parity, u
         throw;
     }
     m_pause = baud >= 9600 ? 1 : baud >= 2400 ? 4 : 8;
+    // Start bit, data bits, parity bit, stop bit.
+    m_charUs = static_cast<uint32_t>((2 + byteSize + (parity != 0 ? 1 : 0)) * 1'000'000LL / baud);
+    m_sent = false;
+    m_heard = false;
+    m_heardSinceSent = true;
+    m_waitingSeen = 0;
 }
 
 void SerialComm::Configure(int baud, unsigned char parity, unsigned char byteSize) {
@@ -233,6 +240,9 @@ void SerialComm::Close() {
     m_owed.clear();
     m_unanswered.clear();
     m_late = false;
+    m_sent = false;
+    m_heard = false;
+    m_waitingSeen = 0;
     errno = err;
 }
 
@@ -242,6 +252,11 @@ int SerialComm::ReadRaw(unsigned char& byte) {
     for (;;) {
         ssize_t n = ::read(m_fd, &m_buffer, 1);
         if (n == 1) {
+            // A byte seen waiting at the last look was heard then.
+            if (m_waitingSeen > 0)
+                --m_waitingSeen;
+            else
+                Heard();
             m_lastCount = 1;
             byte = m_buffer;
             return 1;
@@ -261,7 +276,7 @@ bool SerialComm::ReadByte(unsigned char& byte) {
     // The line is quiet: a stop another thread handed over goes out now, between this exchange's
     // frames, not behind it.
     if (m_handOverWaiting.load(std::memory_order_acquire))
-        WriteHandedOver();
+        WriteHandedOver(false);
     WireClock::Get().WaitReadable(m_fd, m_pause);
     WireClock::Waiting();
     return false;
@@ -271,13 +286,75 @@ std::atomic<unsigned long> SerialComm::s_writes{0};
 
 void SerialComm::Write(const unsigned char* data, unsigned long length) {
     const LineLock line = Lock();
+    // A stop handed over goes before this request, and its answer is not left for this request's.
+    if (m_handOverWaiting.load(std::memory_order_acquire))
+        TakeOwedAnswers();
     WriteLocked(data, length);
+}
+
+uint32_t SerialComm::AnswerGapMs() const {
+    return std::max<uint32_t>(kMinAnswerGapMs, (3 * m_charUs + 999) / 1000 + 1);
+}
+
+void SerialComm::Heard() {
+    m_heard = true;
+    m_heardAt = WireClock::Get().Now();
+    m_heardSinceSent = true;
+}
+
+void SerialComm::Sent(unsigned long length) {
+    const uint32_t now = WireClock::Get().Now();
+    // Behind what is still going out.
+    const uint32_t from = m_sent && static_cast<int32_t>(m_sentUntil - now) > 0 ? m_sentUntil : now;
+    m_sentUntil = from + static_cast<uint32_t>((static_cast<uint64_t>(length) * m_charUs + 999) / 1000);
+    m_sent = true;
+    m_heardSinceSent = false;
+}
+
+void SerialComm::Listen() {
+    int waiting = 0;
+    if (m_fd < 0 || ::ioctl(m_fd, FIONREAD, &waiting) != 0)
+        return;
+    if (waiting > m_waitingSeen)
+        Heard();
+    m_waitingSeen = waiting;
+}
+
+bool SerialComm::LineIsOurs() {
+    Listen();
+    const int32_t now = static_cast<int32_t>(WireClock::Get().Now());
+    if (m_sent) {
+        const int32_t sinceSent = now - static_cast<int32_t>(m_sentUntil);
+        // Our frame is still going out, or its drive may be turning around to answer it.
+        if (sinceSent < 0 || (!m_heardSinceSent && sinceSent <= static_cast<int32_t>(kTurnaroundMs)))
+            return false;
+    }
+    // An answer in progress.
+    return !m_heard || now - static_cast<int32_t>(m_heardAt) > static_cast<int32_t>(AnswerGapMs());
+}
+
+void SerialComm::AwaitOurTurn() {
+    WireClock& clock = WireClock::Get();
+    const uint32_t start = clock.Now();
+    const auto realStart = std::chrono::steady_clock::now();
+    while (!LineIsOurs()) {
+        // A line that keeps talking, or a clock that stands still, still lets the stop go.
+        if (static_cast<int32_t>(clock.Now() - start) > static_cast<int32_t>(kOwedAnswerMs) ||
+            std::chrono::steady_clock::now() - realStart > std::chrono::seconds(2))
+            return;
+        if (m_waitingSeen > 0)
+            clock.Sleep(1);
+        else
+            clock.WaitReadable(m_fd, 1);
+        WireClock::Waiting();
+    }
 }
 
 void SerialComm::WriteLocked(const unsigned char* data, unsigned long length) {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
     s_writes.fetch_add(1, std::memory_order_relaxed);
+    Sent(length);
     // write() may take part of the buffer; a lost request byte would garble the frame.
     while (length > 0) {
         ssize_t n = ::write(m_fd, data, length);
@@ -317,7 +394,7 @@ void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, An
     for (;;) {
         if (m_line.try_lock()) {
             const LineLock line(m_line, std::adopt_lock);
-            WriteHandedOver();
+            WriteHandedOver(true);
         }
         std::unique_lock hand(m_handOverLock);
         if (written())
@@ -329,7 +406,16 @@ void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, An
     }
 }
 
-void SerialComm::WriteHandedOver() {
+void SerialComm::WriteHandedOver(bool wait) {
+    if (!m_handOverWaiting.load(std::memory_order_acquire))
+        return;
+    // A frame of ours begins only while no drive is sending or about to: on a two-wire line both
+    // frames would be garbled.
+    if (!LineIsOurs()) {
+        if (!wait)
+            return;
+        AwaitOurTurn();
+    }
     std::vector<HandedOver> frames;
     {
         const std::lock_guard hand(m_handOverLock);
@@ -451,7 +537,7 @@ bool SerialComm::ProbeAnswered(AnswerStep step, int node) {
 }
 
 void SerialComm::TakeOwedAnswers(bool wait) {
-    WriteHandedOver();
+    WriteHandedOver(false);
     if (m_fd < 0) {
         m_owed.clear();
         return;
@@ -486,8 +572,16 @@ void SerialComm::TakeOwedAnswers(bool wait) {
         std::erase_if(counting, [&](const Counting& c) {
             return c.owed.answers <= 0 || static_cast<int32_t>(c.owed.until - now) <= 0;
         });
-        if (counting.empty())
+        if (counting.empty()) {
+            // A stop handed over goes before this thread's request all the same, once the line is
+            // the program's; its answer is then owed like the rest.
+            if (m_handOverWaiting.load(std::memory_order_acquire)) {
+                WriteHandedOver(true);
+                if (wait)
+                    continue;
+            }
             return;
+        }
         if (ReadRaw(byte)) {
             for (Counting& c : counting)
                 if (c.owed.step(c.state, byte)) {
@@ -515,7 +609,7 @@ void SerialComm::TakeOwedAnswers(bool wait) {
         // A stop another thread hands over goes out while this one waits.
         clock.WaitReadable(m_fd, std::min<uint32_t>(longest, kHandOverLookMs));
         WireClock::Waiting();
-        WriteHandedOver();
+        WriteHandedOver(false);
     }
 }
 
@@ -525,6 +619,7 @@ void SerialComm::DiscardInput() {
     TakeOwedAnswers();
     if (::tcflush(m_fd, TCIFLUSH) != 0)
         throw ZRCommError(ZRCommError::IoError);
+    m_waitingSeen = 0;
 }
 
 size_t SerialComm::Purge(bool full, AnswerStep step) {

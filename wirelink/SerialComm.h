@@ -27,9 +27,17 @@ public:
     void Close();
 
     // True and the byte when one was waiting; false after a pause of up to GetSleepTime() ms. With
-    // the line's lock held: a frame handed over to WriteAtOnce goes out while the line is quiet.
+    // the line's lock held: a frame handed over to WriteAtOnce goes out once the line is the
+    // program's, never while a drive answers or turns around to answer.
     bool ReadByte(unsigned char& byte);
+    // Frames handed over to WriteAtOnce go first, and their answers are waited out.
     void Write(const unsigned char* data, unsigned long length);
+    // A drive begins its answer within this after our frame has left the wire (real drives in a few
+    // ms): silence past it is a late drive's, into which a stop may go.
+    static constexpr uint32_t kTurnaroundMs = 5;
+    // Silence that ends an answer: a drive sends its frame's bytes back to back, so a few characters'
+    // time (and no less than the clock can tell apart from a byte's own time) is past its end.
+    static constexpr uint32_t kMinAnswerGapMs = 5;
     // One step through a protocol's answers: feeds one byte from the line and says whether it ended a
     // whole answer (a status byte, a frame's last byte). state starts at 0 and is the step's own.
     using AnswerStep = bool (*)(uint8_t& state, unsigned char byte);
@@ -116,8 +124,20 @@ private:
     // One read without the pause: 1 byte, or 0 when nothing was waiting.
     int ReadRaw(unsigned char& byte);
     void WriteLocked(const unsigned char* data, unsigned long length);
-    // Writes the frames other threads handed over to WriteAtOnce; with the line's lock held.
-    void WriteHandedOver();
+    // Writes the frames other threads handed over to WriteAtOnce; with the line's lock held. Only
+    // while the line is the program's (LineIsOurs): wait == false leaves them for a later look then.
+    void WriteHandedOver(bool wait);
+    // Whether a frame of ours may begin now: no frame of ours still going out, no drive turning
+    // around after it, no answer in progress. With the line's lock held.
+    bool LineIsOurs();
+    // Until LineIsOurs, running the wait hook meanwhile; bounded, so a line that keeps talking still
+    // gets its stop.
+    void AwaitOurTurn();
+    // Notes bytes that came since the last look, without taking them.
+    void Listen();
+    void Heard();
+    void Sent(unsigned long length);
+    uint32_t AnswerGapMs() const;
     // tries: the answers are owed for tries whose wait ended, so their coming says the line is late.
     void Owe(AnswerStep step, int answers, uint32_t since, bool tries);
     void Configure(int baud, unsigned char parity, unsigned char byteSize);
@@ -169,4 +189,13 @@ private:
     uint64_t m_handOverWritten = 0;
     // The frames handed over that the port could not take, until their writers have heard so.
     std::vector<uint64_t> m_handOverFailed;
+    // The line's turn (guarded by its lock): a character's time in microseconds, when the last frame
+    // of ours has left the wire, when a byte was last heard, and how many bytes waited at the last look.
+    uint32_t m_charUs = 0;
+    bool m_sent = false;
+    uint32_t m_sentUntil = 0;
+    bool m_heardSinceSent = true;
+    bool m_heard = false;
+    uint32_t m_heardAt = 0;
+    int m_waitingSeen = 0;
 };

@@ -147,7 +147,7 @@ bool PtySimulator::Busy(int64_t lineUs) const {
     if (const int64_t due = m_answerDueUs; due >= 0)
         return lineUs >= due;
     // Input first: the thread marks itself working before it takes any.
-    if (Readable(m_master) || m_working)
+    if (Readable(m_master) || m_working || m_replayWaiting)
         return true;
     const int64_t due = m_streamDueUs;
     return due >= 0 && lineUs >= due;
@@ -209,8 +209,10 @@ bool PtySimulator::WaitOnLine(int64_t us) {
     m_idleSinceUs = NowUs();
     m_answerDueUs = due;
     m_working = false;
-    while (!m_stop && LineTimeUs() < due)
+    while (!m_stop && LineTimeUs() < due) {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
+        Listen();
+    }
     m_working = true;
     m_answerDueUs = -1;
     return !m_stop;
@@ -379,6 +381,7 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
     }
     std::string spoilt;
     int64_t waitedUs = m_turnaroundUs;
+    int64_t lateUs = 0;
     {
         std::lock_guard lock(m_hostileMutex);
         const bool due = m_hostileLeft != 0 && m_answers++ % m_hostileEvery == 0;
@@ -399,7 +402,7 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
                 length /= 2;
                 break;
             case Hostile::Late:
-                LinePause(m_lateUs, m_stop);
+                lateUs = m_lateUs;
                 break;
             case Hostile::LateWhileWaited:
                 waitedUs += m_lateUs;
@@ -407,29 +410,130 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
             }
         }
     }
-    if (waitedUs > 0 && !WaitOnLine(waitedUs))
+    // On a two-wire line the drive turns around first, listening to the line from the request's end.
+    const bool twoWire = m_twoWire;
+    if (twoWire) {
+        m_answering = true;
+        m_requestEndUs = LineTimeUs();
+        m_answerStartUs = -1;
+        m_heard.clear();
+        BusySpan(m_twoWireTurnaroundUs);
+    }
+    if (lateUs > 0) {
+        if (twoWire)
+            BusySpan(lateUs);
+        else
+            LinePause(lateUs, m_stop);
+    }
+    if (waitedUs > 0 && !WaitOnLine(waitedUs)) {
+        m_answering = false;
         return;
-    if (const int64_t perByte = m_lineByteUs; perByte > 0)
+    }
+    const int64_t perByte = m_lineByteUs;
+    if (twoWire)
+        m_answerStartUs = LineTimeUs();
+    // At a line speed the bytes arrive one by one at its pace; a two-wire line's also when a byte of
+    // the code under test's meets them. Elsewhere the answer goes out whole after its time.
+    const bool byByte = perByte > 0 && twoWire;
+    if (perByte > 0 && !twoWire)
         LineSpan(perByte * static_cast<int64_t>(length), m_stop);
     const int64_t delay = m_byteDelayUs;
+    bool garbled = false;
     while (length > 0 && !m_stop) {
+        if (byByte)
+            BusySpan(perByte);
         if (delay > 0) {
             // The pause is line time however long the machine makes it last.
             std::this_thread::sleep_for(std::chrono::microseconds(delay));
             std::lock_guard lock(Line().mutex);
             Line().counted += delay;
         }
-        size_t chunk = delay > 0 ? 1 : length;
-        ssize_t n = ::write(m_master, data, chunk);
+        size_t chunk = delay > 0 || byByte ? 1 : length;
+        uint8_t spoiltByte = 0;
+        if (twoWire) {
+            Listen();
+            garbled = garbled || Collided(LineTimeUs());
+            // From the collision on, what the master receives is noise.
+            if (garbled) {
+                spoiltByte = static_cast<uint8_t>(data[0] ^ 0xFF);
+                chunk = 1;
+            }
+        }
+        ssize_t n = ::write(m_master, garbled ? &spoiltByte : data, chunk);
         if (n > 0) {
             Landed();
             data += n;
             length -= static_cast<size_t>(n);
             m_bytesSent += static_cast<size_t>(n);
         } else if (n < 0 && errno != EINTR && !(errno == EAGAIN && WaitWritable())) {
-            return;
+            break;
         }
     }
+    if (twoWire)
+        AnswerDone(LineTimeUs());
+}
+
+void PtySimulator::BusySpan(int64_t us) {
+    constexpr int64_t kSliceUs = 200;
+    const int64_t start = NowUs();
+    int64_t counted = 0;
+    while (counted < us && !m_stop) {
+        const int64_t passed = std::min(us, NowUs() - start);
+        if (passed > counted) {
+            std::lock_guard lock(Line().mutex);
+            Line().counted += passed - counted;
+            counted = passed;
+        }
+        Listen();
+        if (counted < us)
+            std::this_thread::sleep_for(std::chrono::microseconds(std::min(us - counted, kSliceUs)));
+    }
+}
+
+void PtySimulator::Listen() {
+    if (!m_answering)
+        return;
+    uint8_t buffer[512];
+    while (Readable(m_master)) {
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+        {
+            std::lock_guard lock(m_mutex);
+            m_received += bytes;
+        }
+        m_heard.push_back({LineTimeUs(), std::move(bytes)});
+    }
+}
+
+bool PtySimulator::Collided(int64_t answerEndUs) {
+    return std::any_of(m_heard.begin(), m_heard.end(),
+                       [&](const Heard& heard) { return Collides(heard, answerEndUs); });
+}
+
+bool PtySimulator::Collides(const Heard& heard, int64_t answerEndUs) const {
+    // A frame holds the line from its first byte to its last.
+    const int64_t from = heard.atUs;
+    const int64_t to = from + m_lineByteUs * static_cast<int64_t>(heard.bytes.size());
+    const bool inTurnaround = from < m_requestEndUs + m_twoWireTurnaroundUs && to >= m_requestEndUs;
+    const bool inAnswer = m_answerStartUs >= 0 && from <= answerEndUs && to > m_answerStartUs;
+    return inTurnaround || inAnswer;
+}
+
+void PtySimulator::AnswerDone(int64_t answerEndUs) {
+    bool collided = false;
+    for (const Heard& heard : m_heard) {
+        if (Collides(heard, answerEndUs))
+            collided = true;
+        else
+            m_replay += heard.bytes;
+    }
+    m_heard.clear();
+    m_answering = false;
+    if (collided)
+        ++m_collisions;
+    m_replayWaiting = !m_replay.empty();
 }
 
 void PtySimulator::Run() {
@@ -454,6 +558,8 @@ void PtySimulator::Run() {
             m_idleSinceUs = NowUs();
             m_working = false;
         }
+        if (m_replayWaiting)
+            timeout = 0;
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake, POLLIN, 0}};
         int rc = ::poll(fds, 2, timeout);
         m_working = true;
@@ -466,8 +572,20 @@ void PtySimulator::Run() {
             uint64_t count;
             (void)!::read(m_wake, &count, sizeof count);
         }
+        if (m_replayWaiting) {
+            // Heard while a late drive was silent: taken up now, in the order it came.
+            const std::string replay = std::move(m_replay);
+            m_replay.clear();
+            m_replayWaiting = false;
+            OnInput(reinterpret_cast<const uint8_t*>(replay.data()), replay.size());
+            for (PtySimulator* guest : m_guests)
+                guest->OnInput(reinterpret_cast<const uint8_t*>(replay.data()), replay.size());
+            continue;
+        }
         if (fds[0].revents & POLLIN) {
-            ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            // A two-wire line takes a byte at a time: a frame written right behind a request is
+            // heard in the drive's turnaround, not with the request.
+            ssize_t n = ::read(m_master, buffer, m_twoWire ? 1 : sizeof buffer);
             if (n > 0) {
                 {
                     std::lock_guard lock(m_mutex);

@@ -73,8 +73,20 @@ public:
     // idle meanwhile), so whatever that code does before it waits again comes first, however fast the
     // machine runs the drive. Needs the tests' line clock. 0, the default, answers at once.
     void SetTurnaround(std::chrono::microseconds turnaround) { m_turnaroundUs = turnaround.count(); }
-    // Undoes every line fault: the hostile line, the slow talker and the stream. A line speed and a
-    // turnaround are no faults and stay.
+    // A two-wire line: one pair carries both ways, so a byte of the code under test's while a drive
+    // turns around (from a request's last byte for `turnaround`, during which the drive waits before
+    // it answers) or answers garbles both frames. The answer's rest goes out spoilt and the drive drops
+    // what it heard of the colliding frame. What comes while a late drive is silent is heard, and
+    // taken up after its answer. Works at any line speed.
+    void SetTwoWire(bool on, std::chrono::microseconds turnaround = std::chrono::milliseconds(2)) {
+        m_twoWireTurnaroundUs = turnaround.count();
+        m_twoWire = on;
+    }
+    bool TwoWire() const { return m_twoWire; }
+    // Answers the two-wire line garbled so far.
+    int Collisions() const { return m_collisions; }
+    // Undoes every line fault: the hostile line, the slow talker and the stream. A line speed, a
+    // turnaround and a two-wire line are no faults and stay.
     void Calm();
     // Answers the hostile line has spoilt so far.
     int HostileCount() const { return m_hostileDone; }
@@ -156,6 +168,20 @@ private:
     void Settle() const;
     // Lets `us` of line time pass while the drive counts as idle; false when it is stopped meanwhile.
     bool WaitOnLine(int64_t us);
+    // Line time that passes with the clock while the drive is busy (LineSpan), listening meanwhile.
+    void BusySpan(int64_t us);
+    // On a two-wire line while the drive answers: takes up what the code under test wrote meanwhile,
+    // stamped with the line time it came at.
+    void Listen();
+    // Whether what was heard while answering collided with the drive's turnaround or answer so far.
+    bool Collided(int64_t answerEndUs);
+    // The answer went out: drops what collided, keeps the rest to take up next.
+    void AnswerDone(int64_t answerEndUs);
+    struct Heard {
+        int64_t atUs;
+        std::string bytes;
+    };
+    bool Collides(const Heard& heard, int64_t answerEndUs) const;
     // Waits until what was written has reached the far side, so it is there for the code under
     // test to read before this simulator counts as idle.
     void Landed() const;
@@ -197,6 +223,19 @@ private:
     std::vector<std::string> m_overlaps;
     std::vector<PtySimulator*> m_guests;
     PtySimulator* m_host = nullptr;
+    // The two-wire line. While an answer goes out (m_answering): when the request ended, when the
+    // answer began (-1 before), and what the code under test wrote meanwhile, with the line time it
+    // came at; the simulator's thread alone touches these.
+    std::atomic<bool> m_twoWire{false};
+    std::atomic<int64_t> m_twoWireTurnaroundUs{2000};
+    std::atomic<int> m_collisions{0};
+    bool m_answering = false;
+    int64_t m_requestEndUs = 0;
+    int64_t m_answerStartUs = -1;
+    std::vector<Heard> m_heard;
+    // Heard while a late drive was silent: taken up once its answer is out.
+    std::string m_replay;
+    std::atomic<bool> m_replayWaiting{false};
 };
 
 // A simulator that runs from construction to destruction.
