@@ -112,7 +112,12 @@ const char kLineHelp[] =
     "                                    half a frame, or nothing\n"
     "  line late MS [EVERY]              answer MS ms late\n"
     "  line slow US                      pause US microseconds before each byte (0: full speed)\n"
-    "  line calm                         answer soundly again\n";
+    "  line calm                         answer soundly again\n"
+    "  line speed BAUD                   every byte both ways takes its time at BAUD (0: none)\n"
+    "  line two-wire on|off [MS]         one pair both ways: a byte of the program's while a drive\n"
+    "                                    turns around (MS ms after a request, 2 by default) or\n"
+    "                                    answers garbles both frames\n"
+    "  line collisions                   the answers the two-wire line garbled so far\n";
 
 // One "line ..." command; false when the line is none of it.
 bool RunLineCommand(wiresim::PtySimulator& sim, const std::string& line) {
@@ -122,6 +127,25 @@ bool RunLineCommand(wiresim::PtySimulator& sim, const std::string& line) {
     if (word != "line")
         return false;
     using Hostile = wiresim::PtySimulator::Hostile;
+    if (how == "two-wire") {
+        std::string on;
+        in >> on;
+        long turnaround = 2;
+        std::string ms;
+        if ((on == "on" || on == "off") && (!(in >> ms) || (Number(ms, turnaround) && turnaround >= 0))) {
+            sim.SetTwoWire(on == "on", std::chrono::milliseconds(turnaround));
+            std::printf("two-wire %s, %d collisions\n", on.c_str(), sim.Collisions());
+        } else {
+            std::printf("%s", kLineHelp);
+        }
+        std::fflush(stdout);
+        return true;
+    }
+    if (how == "collisions") {
+        std::printf("two-wire %s, %d collisions\n", sim.TwoWire() ? "on" : "off", sim.Collisions());
+        std::fflush(stdout);
+        return true;
+    }
     std::vector<long> n;
     for (std::string arg; in >> arg;) {
         long value = 0;
@@ -142,6 +166,8 @@ bool RunLineCommand(wiresim::PtySimulator& sim, const std::string& line) {
         sim.SetHostile(Hostile::Late, -1, every(1), std::chrono::milliseconds(n[0]));
     else if (how == "slow" && n.size() == 1)
         sim.SetByteDelay(std::chrono::microseconds(n[0]));
+    else if (how == "speed" && n.size() == 1)
+        sim.SetLineSpeed(static_cast<int>(n[0]));
     else if (how == "calm" && n.empty())
         sim.Calm();
     else
