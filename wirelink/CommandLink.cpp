@@ -164,7 +164,7 @@ void CommandLink::WriteMessage(bool restartTotal) {
     over();
     m_port->Write(m_frame, m_frameLength);
     m_atOnceSeen = m_port->WrittenAtOnce();
-    m_owed.Wrote();
+    m_owed.Wrote(m_atOnceSeen);
     m_reader.RestartGap();
     if (restartTotal)
         m_reader.RestartTotal();
@@ -343,11 +343,48 @@ int CommandLink::OutOfTries(short node, Try why) {
     return Zelna() ? 6 : 5;
 }
 
-int CommandLink::StatusTries(short node, bool totalIsSilence) {
+int CommandLink::CrossedStatus(uint16_t status, int outstanding) {
+    const bool answered = status != Total && status != Gap;
+    // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
+    m_owed.SettleAll(m_port);
+    const int missing = m_port->TakeOwedAnswers(true, &AnswerStep);
+    // The stops take the answers that came first: the request has its own only where more came.
+    if (!answered || missing >= outstanding)
+        return NotConfirmed();
+    switch (status) {
+    case Ack:
+        return 0;
+    case Gs:
+        return 1;
+    case Rs:
+        return 2;
+    case Us:
+        return 3;
+    case SiOrCan:
+        return Zelna() ? 4 : 5;
+    case NakOrChecksum:
+        // The drive did not take it, and it goes no more after the stop.
+        return Zelna() ? 6 : 5;
+    default:
+        ThrowBadResponse();
+    }
+}
+
+int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable) {
     int tries = 0;
     for (;;) {
         Try why;
-        const uint16_t status = RunStatus();
+        const int outstanding = m_owed.Outstanding();
+        uint16_t status = RunStatus();
+        if (!repeatable && Crossed()) {
+            // A late drive's answer may come after the gap: it is owed up to the bound.
+            while (status == Gap && static_cast<int32_t>(WireClock::Get().Now() - m_owed.OwedSince()) <
+                                        static_cast<int32_t>(SerialComm::kOwedAnswerMs)) {
+                m_reader.RestartGap();
+                status = RunStatus();
+            }
+            return CrossedStatus(status, outstanding);
+        }
         if (status != Total && status != Gap && AskedAgain())
             continue;
         switch (status) {
@@ -418,7 +455,7 @@ int CommandLink::StopExchange(short node, std::string_view command) {
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
-    return StatusTries(node, false);
+    return StatusTries(node, false, true);
 }
 
 int CommandLink::ResponseExchange(short node, std::string_view command, std::string& reply) {

@@ -122,7 +122,18 @@ private:
     uint16_t RunStatus();
     // Reads status answers, trying again as the dialect asks, until one settles the exchange: its
     // command error, 0 for ACK. A total time-out counts as silence only where the caller says so.
-    int StatusTries(short node, bool totalIsSilence);
+    // repeatable: the drive may hear the request twice (a stop), so a frame written at once while
+    // it waits makes it ask again; otherwise CrossedStatus settles it.
+    int StatusTries(short node, bool totalIsSilence, bool repeatable = false);
+    // A frame went out at once (a stop) after the request and before its status came: the request
+    // is never written again, so the drive acts on it at most once and nothing follows the stop.
+    // A drive answers in the order it took the requests, so the first status read after the
+    // crossing is the request's, provided the answers owed after it came too; where fewer came the
+    // status may be the stop's, and the request is not confirmed. outstanding: the request's tries
+    // unanswered when that status was read for.
+    int CrossedStatus(uint16_t status, int outstanding);
+    // The dialect's error for a request whose answer a stop crossed and left unknown.
+    int NotConfirmed() const { return Zelna() ? 7 : 6; }
     // Reads the node's framed reply, or the status that answers instead. A well-formed frame of
     // another node is passed over, and so is one of this node that carries the command letters of
     // an earlier request to it whose answer is still owed, other than `letters` (never a poll's BSY

@@ -14,6 +14,8 @@ public:
         InvalidCommand = 3,
         UnexpectedAck = 4,
         RetriesExhausted = 5,
+        // A stop crossed the command and left its answer unknown; it was not sent again.
+        NotConfirmed = 6,
     };
 
     ~FenwaComm() override;

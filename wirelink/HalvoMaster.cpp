@@ -3,6 +3,7 @@
 #include "wirelink/AsciiControl.h"
 #include "wirelink/LinkTexts.h"
 #include "wirelink/SerialComm.h"
+#include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
 
 #include "platform/core/Text.h"
@@ -186,7 +187,7 @@ void HalvoMaster::Poll(unsigned char node) {
     m_owed.Settle(m_port);
     m_owed.Purge(*m_port);
     m_port->Write(frame, static_cast<unsigned long>(n));
-    m_owed.Wrote();
+    m_owed.Wrote(m_port->WrittenAtOnce());
     m_reader.RestartGap();
 }
 
@@ -195,7 +196,7 @@ void HalvoMaster::SendHalvoMessage() {
     m_owed.Purge(*m_port);
     m_port->Write(m_frame, m_frameLength);
     m_atOnceSeen = m_port->WrittenAtOnce();
-    m_owed.Wrote();
+    m_owed.Wrote(m_atOnceSeen);
     m_reader.RestartGap();
 }
 
@@ -243,24 +244,44 @@ void HalvoMaster::CountTimeout(unsigned char node, bool total, int& tries) {
     }
 }
 
+void HalvoMaster::SettleCrossed(HalvoSymbolParser::State state, int outstanding) {
+    // A late slave's acknowledgement may come after the gap: it is owed up to the bound.
+    while (state == HalvoSymbolParser::GapTimeout &&
+           static_cast<int32_t>(WireClock::Get().Now() - m_owed.OwedSince()) <
+               static_cast<int32_t>(SerialComm::kOwedAnswerMs)) {
+        m_reader.RestartGap();
+        state = m_symbols.Run(ACK);
+        if (state == HalvoSymbolParser::Received || state == HalvoSymbolParser::Other)
+            m_owed.Took();
+    }
+    // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
+    m_owed.SettleAll(m_port);
+    const int missing = m_port->TakeOwedAnswers(true, &AnswerStep);
+    // The stops take the answers that came first: the message has its own only where more came.
+    if (state != HalvoSymbolParser::Received || missing >= outstanding)
+        throw ZRCommError(ZRCommError::ProtocolError, linktext::kNotConfirmed);
+}
+
 void HalvoMaster::SendAndGetAck(unsigned char node) {
-    m_askedAgain = 0;
     SendHalvoMessage();
     m_reader.RestartTotal();
     int tries = 0;
     for (;;) {
+        const int outstanding = m_owed.Outstanding();
         HalvoSymbolParser::State state = m_symbols.Run(ACK);
         if (state == HalvoSymbolParser::Received || state == HalvoSymbolParser::Other)
             m_owed.Took();
+        // A message went out at once since this one (a stop): this one is never sent again, so the
+        // slave carries it out at most once and nothing follows the stop. The slave acknowledges
+        // in the order it heard, so the first acknowledgement is this message's, provided the
+        // answers owed after it came too.
+        if (m_port->WrittenAtOnce() != m_atOnceSeen) {
+            SettleCrossed(state, outstanding);
+            return;
+        }
         switch (state) {
         case HalvoSymbolParser::Received:
-            // A message went out at once since (a stop): this acknowledgement may be its, so the
-            // message goes again, and the slave carries out a repeated message once.
-            if (m_port->WrittenAtOnce() == m_atOnceSeen)
-                return;
-            if (++m_askedAgain > SerialComm::kMaxAskedAgain)
-                throw ZRCommError(ZRCommError::NoResponse, kBadControllerResponse);
-            break;
+            return;
         case HalvoSymbolParser::TotalTimeout:
         case HalvoSymbolParser::GapTimeout:
             CountTimeout(node, state == HalvoSymbolParser::TotalTimeout, tries);

@@ -105,6 +105,10 @@ private:
     void CheckMessage(unsigned char node, unsigned short length) const;
     // SendAMessage within an exchange's account.
     void Send(unsigned char node, const unsigned char* data, unsigned short length);
+    // A message went out at once while this one waited for its acknowledgement: returns when the
+    // acknowledgement read was this message's, else raises ProtocolError (not confirmed).
+    // outstanding: the message's tries unanswered when it was read for.
+    void SettleCrossed(HalvoSymbolParser::State state, int outstanding);
     // Gives up on the node after the total time-out or the last gap time-out it may have.
     void CountTimeout(unsigned char node, bool total, int& tries);
     // One probe: poll until DLE EOT, as RefreshNode and PollAll do.
@@ -126,8 +130,6 @@ private:
     // has answered at all, what the writes are still owed is settled before each write as well as
     // at the exchange's end, so the next write waits it out and the answers keep to their polls.
     OwedAnswers m_owed{&AnswerStep};
-    // Frames written at once when the last message went out, and how often the acknowledgement
-    // was asked for again because one went out meanwhile.
+    // Frames written at once when the last message went out.
     uint64_t m_atOnceSeen = 0;
-    int m_askedAgain = 0;
 };

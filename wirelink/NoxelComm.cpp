@@ -168,6 +168,10 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
         result = m_parser.Run();
     }
     while (result != NoxelReplyParser::Good) {
+        // A request a stop crossed is not written again: the drive may have taken it, and nothing
+        // goes after the stop.
+        if (m_port->WrittenAtOnce() != m_atOnceSeen)
+            throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
         ++tries;
         if (IsNodeActive(node))
             m_port->Purge(true);

@@ -8,10 +8,12 @@ void OwedAnswers::Reset() {
     m_writes = m_taken = 0;
     m_answered = false;
     m_lastWrite = m_lastTaken = WireClock::Get().Now();
+    m_atOnceSeen = SerialComm::kAfterAll;
 }
 
-void OwedAnswers::Wrote() {
+void OwedAnswers::Wrote(uint64_t atOnceSeen) {
     ++m_writes;
+    m_atOnceSeen = atOnceSeen;
     m_answered = false;
     m_lastWrite = WireClock::Get().Now();
 }
@@ -34,14 +36,14 @@ void OwedAnswers::Purge(SerialComm& port) {
 
 void OwedAnswers::Settle(SerialComm* port) {
     if (port && m_answered && m_writes > m_taken) {
-        port->AnswerOwed(m_step, m_writes - m_taken, OwedSince());
+        port->AnswerOwed(m_step, m_writes - m_taken, OwedSince(), m_atOnceSeen);
         m_taken = m_writes;
     }
 }
 
 void OwedAnswers::SettleAll(SerialComm* port) {
     if (port && m_writes > m_taken) {
-        port->AnswerOwed(m_step, m_writes - m_taken, OwedSince());
+        port->AnswerOwed(m_step, m_writes - m_taken, OwedSince(), m_atOnceSeen);
         m_taken = m_writes;
     }
 }
@@ -49,7 +51,7 @@ void OwedAnswers::SettleAll(SerialComm* port) {
 int OwedAnswers::SettleEnd(SerialComm* port, bool found) {
     const int owed = m_writes - m_taken;
     if (port && owed > 0 && (m_taken > 0 || found || port->AnswersLate())) {
-        port->AnswerOwed(m_step, owed, OwedSince());
+        port->AnswerOwed(m_step, owed, OwedSince(), m_atOnceSeen);
         m_taken = m_writes;
     }
     return m_taken == m_writes ? owed : 0;

@@ -14,8 +14,11 @@ public:
     explicit OwedAnswers(SerialComm::AnswerStep step) : m_step(step) {}
 
     void Reset();
-    void Wrote();
+    // A try went out; atOnceSeen: the frames written at once so far (SerialComm::WrittenAtOnce).
+    void Wrote(uint64_t atOnceSeen = SerialComm::kAfterAll);
     void Took();
+    // Tries whose answer has not been taken.
+    int Outstanding() const { return m_writes - m_taken; }
     // A read counted an answer that proved to be no answer to this exchange.
     void Untake() { --m_taken; }
     // Purges the line before a write. An answer to an earlier try that came just after the wait
@@ -62,6 +65,8 @@ private:
     int m_taken = 0;
     uint32_t m_lastWrite = 0;
     uint32_t m_lastTaken = 0;
+    // Frames written at once before the last try: the answers owed come ahead of any written after.
+    uint64_t m_atOnceSeen = SerialComm::kAfterAll;
     // An answer was taken since the last write.
     bool m_answered = false;
 };

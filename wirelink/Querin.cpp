@@ -1,6 +1,7 @@
 #include "wirelink/Querin.h"
 
 #include "wirelink/HalvoMaster.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/ZRCommError.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ constexpr size_t kRemembered = 8;
 bool NothingSent(const ZRCommError& error) {
     const ZRCommError::CommError code = error.GetError();
     return code == ZRCommError::NodeInactive || code == ZRCommError::NotInitialized ||
-           code == ZRCommError::ProtocolError;
+           (code == ZRCommError::ProtocolError && error.GetMessage() != linktext::kNotConfirmed);
 }
 
 } // namespace

@@ -238,6 +238,8 @@ void SerialComm::Close() {
     ::close(m_fd);
     m_fd = -1;
     m_owed.clear();
+    m_awaiting.clear();
+    m_sequences.clear();
     m_unanswered.clear();
     m_late = false;
     m_sent = false;
@@ -376,12 +378,13 @@ void SerialComm::WriteLocked(const unsigned char* data, unsigned long length) {
     }
 }
 
-void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step) {
+void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step,
+                             Answered answered) {
     uint64_t number = 0;
     {
         const std::lock_guard hand(m_handOverLock);
         number = ++m_handOverNumber;
-        m_handOver.push_back({std::vector<unsigned char>(data, data + length), step, number});
+        m_handOver.push_back({std::vector<unsigned char>(data, data + length), step, number, std::move(answered)});
         m_handOverWaiting.store(true, std::memory_order_release);
     }
     const auto written = [&] {
@@ -426,12 +429,10 @@ void SerialComm::WriteHandedOver(bool wait) {
     }
     // After the first frame the port refuses, the rest fail with it.
     std::vector<uint64_t> failed;
-    for (const HandedOver& frame : frames) {
+    for (HandedOver& frame : frames) {
         if (failed.empty()) {
             try {
-                WriteLocked(frame.frame.data(), frame.frame.size());
-                Owe(frame.step, 1, WireClock::Get().Now(), false);
-                m_writtenAtOnce.fetch_add(1, std::memory_order_acq_rel);
+                WriteOneAtOnce(std::move(frame.frame), frame.step, 1, std::move(frame.answered));
                 continue;
             } catch (const ZRCommError&) {
             }
@@ -454,13 +455,66 @@ size_t SerialComm::CountAnswers(AnswerStep step, const std::string& bytes) {
     return answers;
 }
 
-void SerialComm::AnswerOwed(AnswerStep step, int answers, uint32_t since) {
+void SerialComm::WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries, Answered answered) {
+    WriteLocked(frame.data(), frame.size());
+    const uint64_t written = m_writtenAtOnce.fetch_add(1, std::memory_order_acq_rel) + 1;
+    Owe(step, 1, WireClock::Get().Now(), false);
+    if (step)
+        m_awaiting.push_back({std::move(frame), step, SequenceOf(step).owed - 1, written, tries, std::move(answered)});
+}
+
+SerialComm::Sequence& SerialComm::SequenceOf(AnswerStep step) {
+    for (Sequence& sequence : m_sequences)
+        if (sequence.step == step)
+            return sequence;
+    return m_sequences.emplace_back(Sequence{step});
+}
+
+void SerialComm::Resolve(AnswerStep step, int count, bool came) {
+    std::vector<AwaitingAnswer> settled;
+    for (int i = 0; i < count; ++i) {
+        const uint64_t answer = SequenceOf(step).settled++;
+        const auto frame = std::find_if(m_awaiting.begin(), m_awaiting.end(), [&](const AwaitingAnswer& a) {
+            return a.step == step && a.answer == answer;
+        });
+        if (frame == m_awaiting.end())
+            continue;
+        settled.push_back(std::move(*frame));
+        m_awaiting.erase(frame);
+    }
+    // Told after the bookkeeping is whole: what they are told may write at once again.
+    std::vector<std::pair<Answered, bool>> told;
+    for (AwaitingAnswer& frame : settled) {
+        if (!came && frame.tries < kAtOnceTries) {
+            try {
+                if (!LineIsOurs())
+                    AwaitOurTurn();
+                WriteOneAtOnce(std::move(frame.frame), step, frame.tries + 1, frame.answered);
+                continue;
+            } catch (const ZRCommError&) {
+            }
+        }
+        told.emplace_back(std::move(frame.answered), came);
+    }
+    for (auto& [answered, took] : told)
+        if (answered)
+            answered(took);
+}
+
+void SerialComm::AnswerOwed(AnswerStep step, int answers, uint32_t since, uint64_t atOnceSeen) {
+    if (answers <= 0 || !step)
+        return;
+    // Answers of tries that went out before frames written at once come ahead of theirs.
+    for (AwaitingAnswer& frame : m_awaiting)
+        if (frame.step == step && frame.written > atOnceSeen)
+            frame.answer += static_cast<uint64_t>(answers);
     Owe(step, answers, since, true);
 }
 
 void SerialComm::Owe(AnswerStep step, int answers, uint32_t since, bool tries) {
     if (answers <= 0 || !step)
         return;
+    SequenceOf(step).owed += static_cast<uint64_t>(answers);
     const uint32_t until = since + kOwedAnswerMs;
     for (Owed& owed : m_owed)
         if (owed.step == step) {
@@ -491,6 +545,7 @@ void SerialComm::TookOwed(AnswerStep step) {
     for (Owed& owed : m_owed)
         if (owed.step == step && owed.answers > 0) {
             --owed.answers;
+            Resolve(step, 1, true);
             return;
         }
 }
@@ -536,12 +591,16 @@ bool SerialComm::ProbeAnswered(AnswerStep step, int node) {
     return false;
 }
 
-void SerialComm::TakeOwedAnswers(bool wait) {
+int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing) {
     WriteHandedOver(false);
     if (m_fd < 0) {
         m_owed.clear();
-        return;
+        m_awaiting.clear();
+        for (Sequence& sequence : m_sequences)
+            sequence.settled = sequence.owed;
+        return 0;
     }
+    int notCome = 0;
     // Dropped as they come, each protocol's answers counted by its own step as the bytes come; the
     // wait ends as soon as the last owed answer is in, so a drive that answers at once costs nothing,
     // and only one that stays silent costs the whole bound. A line that keeps talking is held no
@@ -569,9 +628,21 @@ void SerialComm::TakeOwedAnswers(bool wait) {
         }
         m_owed.clear();
         const uint32_t now = clock.Now();
+        std::vector<Owed> overdue;
         std::erase_if(counting, [&](const Counting& c) {
+            if (c.owed.answers > 0 && static_cast<int32_t>(c.owed.until - now) <= 0)
+                overdue.push_back(c.owed);
             return c.owed.answers <= 0 || static_cast<int32_t>(c.owed.until - now) <= 0;
         });
+        // What did not come by its bound is given up; a frame written at once among it goes again,
+        // its answer owed anew, before the request this wait is for.
+        for (const Owed& owed : overdue) {
+            if (owed.step == missing)
+                notCome += owed.answers;
+            Resolve(owed.step, owed.answers, false);
+        }
+        if (!overdue.empty() && !m_owed.empty())
+            continue;
         if (counting.empty()) {
             // A stop handed over goes before this thread's request all the same, once the line is
             // the program's; its answer is then owed like the rest.
@@ -580,12 +651,13 @@ void SerialComm::TakeOwedAnswers(bool wait) {
                 if (wait)
                     continue;
             }
-            return;
+            return notCome;
         }
         if (ReadRaw(byte)) {
             for (Counting& c : counting)
                 if (c.owed.step(c.state, byte)) {
                     --c.owed.answers;
+                    Resolve(c.owed.step, 1, true);
                     // A drive takes one request at a time: the next answer it owes may come up to
                     // the bound after this one.
                     const uint32_t next = clock.Now() + kOwedAnswerMs;
@@ -601,7 +673,7 @@ void SerialComm::TakeOwedAnswers(bool wait) {
             // What has not come yet stays owed.
             for (const Counting& c : counting)
                 m_owed.push_back(c.owed);
-            return;
+            return notCome;
         }
         uint32_t longest = kOwedAnswerMs;
         for (const Counting& c : counting)

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,18 +58,29 @@ public:
     // another's answer for its own: until step finds them all in what came, or kOwedAnswerMs after
     // the later of `since` (the last of the tries they answer, or the drive's last answer) and the
     // last of them that came, as a drive answers one request after another. Called with the line's
-    // lock held.
-    void AnswerOwed(AnswerStep step, int answers, uint32_t since);
+    // lock held. The tries went out before the frames written at once after the count atOnceSeen
+    // (WrittenAtOnce when the last of them went out): their answers come ahead of those frames'.
+    void AnswerOwed(AnswerStep step, int answers, uint32_t since, uint64_t atOnceSeen = kAfterAll);
+    static constexpr uint64_t kAfterAll = std::numeric_limits<uint64_t>::max();
     static constexpr uint32_t kOwedAnswerMs = 1000;
     // Waits out and drops the answers owed so far, as the next purge would. A stop written before
     // it reads what is owed, so it never waits for another request's answer to go out. wait ==
-    // false: only what has come already is dropped and counted; the rest stays owed.
-    void TakeOwedAnswers(bool wait = true);
+    // false: only what has come already is dropped and counted; the rest stays owed. Returns how
+    // many answers of missing's form did not come within their bound.
+    int TakeOwedAnswers(bool wait = true, AnswerStep missing = nullptr);
+    // Told once whether the drive answered a frame written at once (true) or stayed silent through
+    // its kAtOnceTries writes (false); by the thread that holds the line, with its lock held.
+    using Answered = std::function<void(bool answered)>;
     // Writes a frame that must not wait (a stop) at once, its answer owed, from any thread: with the
     // line free or held by the caller, now; while another thread holds it, by that thread at its
     // next look at the line (ReadByte, a purge, a wait for owed answers), so between the frames of
     // the exchange in progress and never behind an exchange begun after it. Raises as Write does.
-    void WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step);
+    // It counts as taken only once its own answer came: answers of one form come in the order of
+    // their requests, so it is the answer that comes after those owed ahead of it. One whose answer
+    // did not come by its bound is written again, ahead of any other request, as a found drive's
+    // try is; after kAtOnceTries writes it is given up.
+    void WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step, Answered answered = {});
+    static constexpr int kAtOnceTries = 3;
     // How many frames went out at once so far. An exchange notes it as it writes: where it has
     // grown by the time an answer comes that names no request (a bare acknowledgement), the answer
     // may be the stop's, and the exchange asks again.
@@ -140,6 +153,11 @@ private:
     uint32_t AnswerGapMs() const;
     // tries: the answers are owed for tries whose wait ended, so their coming says the line is late.
     void Owe(AnswerStep step, int answers, uint32_t since, bool tries);
+    // The next count answers owed in step's form came, or their bound passed without them (came ==
+    // false): a frame written at once whose answer that was is taken, written again or given up.
+    void Resolve(AnswerStep step, int count, bool came);
+    // Writes a frame at once with the line's lock held; its answer is owed.
+    void WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries, Answered answered);
     void Configure(int baud, unsigned char parity, unsigned char byteSize);
 
     // Atomic: the jog thread writes too.
@@ -173,11 +191,32 @@ private:
         uint32_t at;
     };
     std::vector<Unanswered> m_unanswered;
+    // The answers owed in each form, numbered in the order they are due: how many were ever owed
+    // and how many came or were given up. Guarded by the line's lock.
+    struct Sequence {
+        AnswerStep step;
+        uint64_t owed = 0;
+        uint64_t settled = 0;
+    };
+    std::vector<Sequence> m_sequences;
+    Sequence& SequenceOf(AnswerStep step);
+    // Frames written at once whose own answer has not come: the place of that answer among those
+    // owed in its form, the frame's place among the frames written at once, and its writes so far.
+    struct AwaitingAnswer {
+        std::vector<unsigned char> frame;
+        AnswerStep step;
+        uint64_t answer;
+        uint64_t written;
+        int tries;
+        Answered answered;
+    };
+    std::vector<AwaitingAnswer> m_awaiting;
     // Frames WriteAtOnce handed over to the thread that holds the line, and how many were written.
     struct HandedOver {
         std::vector<unsigned char> frame;
         AnswerStep step;
         uint64_t number;
+        Answered answered;
     };
     std::mutex m_handOverLock;
     std::condition_variable m_handedOver;

@@ -15,6 +15,8 @@ public:
         Cancelled = 4,
         UnexpectedAck = 5,
         ChecksumError = 6,
+        // A stop crossed the command and left its answer unknown; it was not sent again.
+        NotConfirmed = 7,
     };
 
     ~ZelnaComm() override;

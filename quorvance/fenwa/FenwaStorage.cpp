@@ -5,6 +5,7 @@
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaJog.h"
 #include "wirelink/FenwaComm.h"
+#include "wirelink/LinkTexts.h"
 
 #include <algorithm>
 #include <bit>
@@ -25,6 +26,8 @@ ZRError FenwaStorageCommandError(int error) {
         return ZRError(14, "Data not ready");
     case FenwaComm::RetriesExhausted:
         return ZRError(1, "Communication Error. Check cables.");
+    case FenwaComm::NotConfirmed:
+        return ZRError(1, linktext::kNotConfirmed);
     default:
         return ZRError(1, "Unexpected (unknown) error");
     }

@@ -10,6 +10,7 @@
 #include "quorvance/merrix/PyrraReply.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "wirelink/HalvoMaster.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/Querin.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
@@ -162,6 +163,9 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
                                    buffer, length, status);
         } catch (const ZRCommError& e) {
             const int code = e.GetError();
+            // A stop crossed it and left its answer unknown: it is not sent again, nor is the drive lost.
+            if (code == ZRCommError::ProtocolError && e.GetMessage() == linktext::kNotConfirmed)
+                throw ZRError(0, e.GetMessage());
             const bool retryable = code == ZRCommError::NodeInactive || code == ZRCommError::NoResponse;
             if (retryable && send < kSends && AskRetry())
                 return Fate::Unsure;

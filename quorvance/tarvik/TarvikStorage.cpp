@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRUpdate.h"
 #include "platform/core/Text.h"
 #include "quorvance/tarvik/TarvikIds.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/NoxelComm.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
@@ -312,6 +313,9 @@ bool TarvikStorage::Exchange(const std::string& request, std::string& reply, uns
             return Transfer(request, reply, timeout);
         } catch (const ZRCommError& e) {
             int code = e.GetError();
+            // A stop crossed it and left its answer unknown: neither sent again nor a lost drive.
+            if (code == ZRCommError::ProtocolError && e.GetMessage() == linktext::kNotConfirmed)
+                Fail(0, e.GetMessage());
             if (attempt == 1 && RetryLostComm(code) && !m_bLost)
                 continue;
             if (!m_bLost)

@@ -4,6 +4,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "quorvance/zelna/ZelnaIds.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/ZelnaComm.h"
 
 #include <bit>
@@ -26,6 +27,7 @@ constexpr Refusal kRefusals[] = {
     {ZelnaComm::Cancelled, 5, "Command cancelled by drive"},
     {ZelnaComm::UnexpectedAck, 14, "Data not ready"},
     {ZelnaComm::ChecksumError, 1, "Communication Error. Check cables."},
+    {ZelnaComm::NotConfirmed, 1, linktext::kNotConfirmed},
 };
 
 ZRError ZelnaStorageCommandError(int error) {

@@ -268,7 +268,9 @@ TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
 }
 
 // The stop goes out between the frames of the exchange in progress, whichever thread holds the
-// line; that exchange never takes the stop's bare acknowledgement for its own answer, and asks again.
+// line. That exchange never takes the stop's bare acknowledgement for its own answer, and never asks
+// again after the stop: with only one acknowledgement for the two it is not confirmed, and the stop,
+// whose answer that may have been, is asked again for its own.
 TEST_P(CommandLinkTest, AStopGoesBetweenTheFramesOfTheExchangeInProgress) {
     MakeActive();
     link()->RefreshNode(10);
@@ -317,12 +319,14 @@ TEST_P(CommandLinkTest, AStopGoesBetweenTheFramesOfTheExchangeInProgress) {
             link()->WriteCommand(1, "JOG0");
             enable.join();
         }
-        EXPECT_EQ(error, 1) << "the stop's acknowledgement was taken for the enable's answer";
-        const auto requests = drive.Requests();
-        ASSERT_GE(requests.size(), before + 3);
-        EXPECT_EQ(requests.at(before).command, "EN");
-        EXPECT_EQ(requests.at(before + 1).command, "JOG0") << "the stop waited for the exchange's next try";
-        EXPECT_EQ(requests.back().command, "EN");
+        EXPECT_EQ(error, zelna() ? int{ZelnaComm::NotConfirmed} : int{FenwaComm::NotConfirmed})
+            << "the stop's acknowledgement was taken for the enable's answer";
+        std::vector<std::string> sent;
+        for (const auto& request : drive.Requests())
+            sent.push_back(request.command);
+        sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(sent, (std::vector<std::string>{"EN", "JOG0", "JOG0"}))
+            << "the stop waited for the exchange's next try, or the enable went again after it";
         ASSERT_NE(given.load(), 0u);
     }
 }
@@ -362,8 +366,120 @@ TEST_P(CommandLinkTest, AStartWhoseHoldEndsWhileItWaitsOutOwedAnswersIsNotWritte
     EXPECT_EQ(sent, (std::vector<std::string>{"JOG0", "JOG0"})) << "a start went after its stop";
 }
 
+// A start crossed by a stop, to its own drive or another, is written once, whatever answers are
+// lost: the drive answers in order, so the start's status is the first, known for its own once the
+// stop's came too. With one of the two lost, the stop is asked again for its own answer and the
+// start is not confirmed. At a real line speed, with the drives' turn-around.
+TEST_P(CommandLinkTest, AStartCrossedByAStopIsWrittenOnceAndTheStopIsAnswered) {
+    drive.SetLineSpeed(9600);
+    // Long enough for a pulse of the user's input, where the let-go is given, while the start waits.
+    drive.SetTurnaround(std::chrono::milliseconds(WireClock::kPulseMs + 10));
+    MakeActive();
+    link()->RefreshNode(10);
+    ASSERT_TRUE(link()->IsNodeActive(10));
+    const int notConfirmed = zelna() ? int{ZelnaComm::NotConfirmed} : int{FenwaComm::NotConfirmed};
+    static const struct Case {
+        const char* name;
+        short stopNode;
+        bool startAnswerLost;
+        bool stopAnswerLost;
+        bool confirmed;
+    } cases[] = {
+        {"both answered", 1, false, false, true},
+        {"the start's answer lost", 1, true, false, false},
+        {"the stop's answer lost", 1, false, true, false},
+        {"another drive's stop", 10, false, false, true},
+        {"another drive's stop, the start's answer lost", 10, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> starts{0}, stops{0};
+        drive.SetHandler([&](const CommandRequest& r) -> std::optional<CommandAnswer> {
+            if (r.command == "JOG+")
+                return ++starts == 1 && c.startAnswerLost ? CommandAnswer::Silent() : CommandAnswer::Status(sym::ACK);
+            if (r.command == "JOG0")
+                return ++stops == 1 && c.stopAnswerLost ? CommandAnswer::Silent() : CommandAnswer::Status(sym::ACK);
+            return CommandAnswer::Status(sym::ACK);
+        });
+        static CommandLink* s_link;
+        static short s_stopNode;
+        static std::atomic<bool> s_given;
+        s_link = link();
+        s_stopNode = c.stopNode;
+        s_given = false;
+        const WireClock::WaitHook previous = WireClock::GetWaitHook();
+        // Given while the start waits for its answer, as a let-go is.
+        WireClock::SetWaitHook([] {
+            if (!s_given.exchange(true))
+                s_link->WriteCommand(s_stopNode, "JOG0");
+        });
+        const size_t before = drive.RequestCount();
+        const int error = Ack(1, "JOG+");
+        WireClock::SetWaitHook(previous);
+        ASSERT_TRUE(s_given.load());
+        EXPECT_EQ(error, c.confirmed ? 0 : notConfirmed);
+        // What is owed is waited out before the next request, which takes its own reply.
+        std::string reply;
+        drive.SetHandler(TwoParametersAndAWrite);
+        EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+        EXPECT_EQ(reply, "3E8");
+        std::vector<std::string> heard;
+        for (const auto& request : drive.Requests())
+            heard.push_back(request.command);
+        heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
+        std::vector<std::string> expected{"JOG+", "JOG0"};
+        if (c.startAnswerLost != c.stopAnswerLost)
+            expected.push_back("JOG0");
+        expected.push_back("SET0C9");
+        EXPECT_EQ(heard, expected) << "a start went twice, or after its stop, or the stop went unanswered";
+    }
+}
+
+// A stop written at once counts as taken only once its own answer came: one the drive did not answer
+// goes again, ahead of the next request, with a found drive's tries; then it is given up. The writer
+// hears which.
+TEST_P(CommandLinkTest, AStopWrittenAtOnceIsWrittenAgainUntilItsOwnAnswerComes) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    drive.SetHandler(
+        [](const CommandRequest&) { return std::optional<CommandAnswer>(CommandAnswer::Status(sym::ACK)); });
+    const std::string stop = Framed("01#JOG0:");
+    for (const int lost : {0, 1, 2, 3}) {
+        SCOPED_TRACE(lost);
+        drive.Calm();
+        if (lost > 0)
+            drive.SetHostile(Hostile::Silent, lost);
+        std::vector<bool> told;
+        const size_t before = drive.RequestCount();
+        port.WriteAtOnce(reinterpret_cast<const unsigned char*>(stop.data()), stop.size(), &CommandLink::AnswerStep,
+                         [&](bool answered) { told.push_back(answered); });
+        // The next request's wait for what is owed.
+        std::string reply;
+        drive.SetHandler(TwoParametersAndAWrite);
+        const int error = Response(1, "SET0C9", reply);
+        drive.SetHandler(
+            [](const CommandRequest&) { return std::optional<CommandAnswer>(CommandAnswer::Status(sym::ACK)); });
+        EXPECT_EQ(told, std::vector<bool>{lost < SerialComm::kAtOnceTries});
+        std::vector<std::string> heard;
+        for (const auto& request : drive.Requests())
+            heard.push_back(request.command);
+        heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
+        std::vector<std::string> expected(static_cast<size_t>(std::min(lost + 1, SerialComm::kAtOnceTries)), "JOG0");
+        expected.push_back("SET0C9");
+        ASSERT_GE(heard.size(), expected.size());
+        heard.resize(expected.size());
+        EXPECT_EQ(heard, expected) << "the stop went unanswered, or a request went before it was";
+        if (lost < SerialComm::kAtOnceTries)
+            EXPECT_EQ(error, 0);
+        else
+            (void)error;
+        MakeActive();
+    }
+}
+
 // The user-interface thread waiting for the line while another thread's exchange holds it still
-// takes the user's input (its wait hook): a stop given then goes between that exchange's frames.
+// takes the user's input (its wait hook): a stop given then goes between that exchange's frames,
+// and that exchange, crossed, is not tried again.
 TEST_P(CommandLinkTest, AThreadWaitingForTheLineTakesInputAndItsStopGoesBeforeTheHoldersNextTry) {
     MakeActive();
     link()->RefreshNode(10);
@@ -375,7 +491,7 @@ TEST_P(CommandLinkTest, AThreadWaitingForTheLineTakesInputAndItsStopGoesBeforeTh
         return CommandAnswer::Status(sym::ACK);
     });
     const size_t before = drive.RequestCount();
-    std::thread holder([&] { EXPECT_THROW(Ack(10, "EN"), ZRCommError); });
+    std::thread holder([&] { EXPECT_EQ(Ack(10, "EN"), zelna() ? int{ZelnaComm::NotConfirmed} : int{FenwaComm::NotConfirmed}); });
     ASSERT_TRUE(WaitFor([&] { return drive.RequestCount() > before; }));
     static CommandLink* s_link;
     static std::thread::id s_waiter;
@@ -395,11 +511,10 @@ TEST_P(CommandLinkTest, AThreadWaitingForTheLineTakesInputAndItsStopGoesBeforeTh
     for (const auto& request : drive.Requests())
         sent.push_back(request.command);
     sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
-    ASSERT_GE(sent.size(), 5u);
-    EXPECT_EQ(sent[0], "EN");
-    EXPECT_EQ(sent[1], "JOG0") << "the stop waited for the other thread's exchange";
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "EN"), static_cast<long>(sent.size()) - 2);
-    EXPECT_EQ(sent.back(), "SVRON");
+    // The stop's acknowledgement came while the enable waited, the only one for the two: the stop is
+    // asked again for its own.
+    EXPECT_EQ(sent, (std::vector<std::string>{"EN", "JOG0", "JOG0", "SVRON"}))
+        << "the stop waited for the other thread's exchange, or the exchange it crossed went again";
 }
 
 // A stop's own answer is its own: after a read that the drive left unanswered, the stop that the

@@ -3,6 +3,7 @@
 
 #include "tests/support/wire/HalvoSlaveSim.h"
 #include "wirelink/HalvoMaster.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/Querin.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/WireClock.h"
@@ -454,6 +455,59 @@ TEST_F(QuerinTest, OnlyAReplyCarryingAnEarlierRequestsNumberIsPassedOver) {
         EXPECT_EQ(status, 0) << c.what;
         EXPECT_EQ(Bytes(reply, reply + replyLength), c.taken ? Bytes{0x77} : Bytes{data}) << c.what;
         EXPECT_EQ(slave.AckCount(), acks + 2) << c.what << ": the drive lets go of both";
+    }
+}
+
+// A start crossed by a stop written at once is sent once: the slave acknowledges in order, so the
+// start's acknowledgement is the first, known for its own once the stop's came too. Where only one
+// came, the stop is sent again for its own acknowledgement, never the start after it, and the start
+// is not confirmed. The stop's reply is passed over. At a real line speed.
+TEST_F(QuerinTest, AStartCrossedByAStopIsSentOnceAndNeverAfterIt) {
+    FakeClock lineTime;
+    MakeActive();
+    slave.SetLineSpeed(9600);
+    // Long enough for a pulse of the user's input, where the stop is given, while the start waits.
+    slave.SetTurnaround(std::chrono::milliseconds(WireClock::kPulseMs + 10));
+    slave.SetHandler([](uint8_t, const Bytes& command) {
+        return std::vector<Bytes>{HalvoSlaveSim::ReplyPacket(command, 0, {command[8]})};
+    });
+    static Querin* s_querin;
+    static std::atomic<bool> s_given;
+    s_querin = &querin;
+    for (const bool startHeard : {true, false}) {
+        SCOPED_TRACE(startHeard ? "both acknowledged" : "the start's acknowledgement lost");
+        const size_t before = slave.Messages().size();
+        if (!startHeard)
+            slave.Misbehave(HalvoFault::Silent);
+        s_given = false;
+        const WireClock::WaitHook previous = WireClock::GetWaitHook();
+        WireClock::SetWaitHook([] {
+            static const unsigned char stop = 0x32;
+            if (!s_given.exchange(true))
+                s_querin->WriteAtOnce(5, &stop, 1);
+        });
+        const unsigned char start = 0x31;
+        if (startHeard) {
+            querin.Encapsulate(5, &start, 1, reply, replyLength, status);
+            EXPECT_EQ(Bytes(reply, reply + replyLength), Bytes{start});
+        } else {
+            EXPECT_COMM_ERROR(querin.Encapsulate(5, &start, 1, reply, replyLength, status),
+                              ZRCommError::ProtocolError, linktext::kNotConfirmed);
+        }
+        WireClock::SetWaitHook(previous);
+        ASSERT_TRUE(s_given.load());
+        // The next request takes its own reply.
+        const unsigned char next = 0x33;
+        querin.Encapsulate(5, &next, 1, reply, replyLength, status);
+        EXPECT_EQ(Bytes(reply, reply + replyLength), Bytes{next});
+        std::vector<uint8_t> heard;
+        const std::vector<Bytes> messages = slave.Messages();
+        for (size_t i = before; i < messages.size(); ++i)
+            heard.push_back(messages[i].at(8));
+        const std::vector<uint8_t> expected =
+            startHeard ? std::vector<uint8_t>{start, 0x32, next} : std::vector<uint8_t>{start, 0x32, 0x32, next};
+        EXPECT_EQ(heard, expected)
+            << "a start went twice, or after the stop, or the stop went unanswered";
     }
 }
 

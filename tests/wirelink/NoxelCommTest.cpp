@@ -2,6 +2,7 @@
 #include "WireTest.h"
 
 #include "tests/support/wire/NoxelDriveSim.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/NoxelComm.h"
 #include "wirelink/SerialComm.h"
 
@@ -154,6 +155,34 @@ TEST_F(NoxelCommTest, SilentActiveNodeGetsThreeTriesEachFollowedByAPurge) {
     EXPECT_GE(Elapsed(start, clock.Now()), 3 * (100 + 500));
     EXPECT_EQ(drive.RequestCount(), 4u);
     EXPECT_FALSE(noxel->IsNodeActive(1));
+}
+
+// A request a stop written at once crossed is not written again when its reply does not come: the
+// drive may have taken it, and nothing goes after the stop. The stop's own reply confirms it.
+TEST_F(NoxelCommTest, ARequestCrossedByAStopIsNotWrittenAgainAfterIt) {
+    MakeActive();
+    drive.Misbehave(NoxelFault::Silent, 1);
+    static NoxelComm* s_noxel;
+    static std::atomic<bool> s_given;
+    s_noxel = noxel;
+    s_given = false;
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    WireClock::SetWaitHook([] {
+        static const unsigned char stop[] = {'0', '8', '0', '0'};
+        if (!s_given.exchange(true))
+            s_noxel->WriteAtOnce(1, stop, sizeof stop);
+    });
+    const size_t before = drive.RequestCount();
+    EXPECT_COMM_ERROR(Exchange(1, "0810"), ZRCommError::ProtocolError, linktext::kNotConfirmed);
+    WireClock::SetWaitHook(previous);
+    ASSERT_TRUE(s_given.load());
+    EXPECT_NO_THROW(Exchange(1, "0010")) << "the next request takes its own reply";
+    std::vector<std::string> heard = drive.Requests();
+    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_NE(heard[0].find("0810"), std::string::npos);
+    EXPECT_NE(heard[1].find("0800"), std::string::npos);
+    EXPECT_NE(heard[2].find("0010"), std::string::npos) << "the request went again after the stop";
 }
 
 TEST_F(NoxelCommTest, LineOfMaximumLength) {
