@@ -21,6 +21,7 @@
 #include "quorvance/stx/StxDevice.h"
 #include "quorvance/stx/StxDeviceDrive.h"
 #include "quorvance/stx/StxIds.h"
+#include "quorvance/stx/StxKeptStatuses.h"
 #include "quorvance/stx/StxMotor.h"
 #include "quorvance/stx/StxParamRows.h"
 #include "wirelink/WireClock.h"
@@ -39,6 +40,7 @@ StxDrive::StxDrive(int32_t type, uint32_t version) {
     SetClass(type);
     SetVersion(version);
     m_pMonitor = std::make_unique<ZRMonitor>();
+    m_pKeptStatuses = std::make_unique<StxKeptStatuses>(GetDevice());
 }
 
 StxDrive::~StxDrive() {
@@ -161,6 +163,7 @@ void StxDrive::DefineAttributes() {
     m_pVelocityLabel = text("Velocity Label");
     m_pAccelerationLabel = text("Acceleration Label");
     m_pStatuses = static_cast<ZRCompositeAttribute*>(Find("Statuses", K::Composite));
+    m_pKeptStatuses->SetWord(m_pStatuses);
     m_pIoStatus = text("IO Status");
     m_pAccelerationLimits = static_cast<ZRBoolAttribute*>(Find("Acceleration Limits", K::Bool));
     m_pSCurveTime = static_cast<ZRUlongAttribute*>(Find("S-Curve Time", K::Ulong));

@@ -12,6 +12,7 @@
 #include <vector>
 
 class StxCommand;
+class StxKeptStatuses;
 class ZRMonitor;
 class ZRIndexedName;
 class ZRAttribute;
@@ -104,6 +105,9 @@ public:
     ZRStringAttribute* GetVelocityLabel() const { return m_pVelocityLabel; }
     ZRStringAttribute* GetAccelerationLabel() const { return m_pAccelerationLabel; }
     ZRCompositeAttribute* GetStatuses() const { return m_pStatuses; }
+    // What a row that shows a part of "Statuses" refreshes: the kept enable state, which reads the
+    // word at most once per ZRDevice::kEnabledKeptMs.
+    StxKeptStatuses* GetKeptStatuses() const { return m_pKeptStatuses.get(); }
     ZRStringAttribute* GetIoStatus() const { return m_pIoStatus; }
     ZRBoolAttribute* GetAccelerationLimits() const { return m_pAccelerationLimits; }
     ZRUlongAttribute* GetSCurveTime() const { return m_pSCurveTime; }
@@ -202,6 +206,7 @@ private:
     std::array<std::unique_ptr<ZRObject>, kRoles> m_PendingBlocks;
     std::array<ZRObject*, kRoles> m_Blocks{};
     std::unique_ptr<ZRMonitor> m_pMonitor;
+    std::unique_ptr<StxKeptStatuses> m_pKeptStatuses;
 
     // One per row of the table, in its order.
     std::vector<std::unique_ptr<ZRAttribute>> m_Attributes;

@@ -17,6 +17,7 @@
 #include "quorvance/stx/StxBlockSetup.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxIds.h"
+#include "quorvance/stx/StxKeptStatuses.h"
 
 #include <cstring>
 
@@ -181,11 +182,15 @@ std::vector<std::unique_ptr<ZRAttribute>> DefineRows(ZRObject* owner, std::span<
         }
         }
         // Placed last: the field writes the attribute's initial value into its composite. A field
-        // shows the word as the drive holds it: refreshing the field reads its composite.
+        // shows the word as the drive holds it: refreshing the field reads its composite, once per
+        // pass of its page. The status word is the enable state too, which is kept a while: its
+        // fields take the kept state, so an open page reads it no more often than the enable check.
         if (field) {
             ZRCompositeAttribute* holder = field->GetComposite();
             a.SetField(std::move(field));
-            if (holder->GetAttribute() != attr::kNone)
+            if (holder->GetAttribute() == attr::kStatuses && drive)
+                a.AddRefreshAttribute(drive->GetKeptStatuses());
+            else if (holder->GetAttribute() != attr::kNone)
                 a.AddRefreshAttribute(holder);
         }
         if (p.flags & kHidden)
