@@ -129,6 +129,8 @@ public:
     // The drive took the object's stop service, or another service that ends its motion; moves is
     // GetMoves() from before that service went out.
     void MotionEnded(int32_t cls, int32_t instance, int32_t stopService, uint64_t moves);
+    // Whether the object's stop service is owed: a start it stops went out and no stop was taken since.
+    bool OwesMotionStop(int32_t cls, int32_t instance, int32_t stopService) const;
 
 protected:
     void WriteFrameAtOnce(const std::string& frame) override;
