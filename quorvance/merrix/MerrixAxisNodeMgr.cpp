@@ -30,6 +30,7 @@
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/merrix/ZRIRegMerrix.h"
 #include "quorvance/merrix/ZRMotorMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
@@ -298,17 +299,17 @@ void MerrixAxisNodeMgr::DoCommand(unsigned int id) {
         return;
     switch (id) {
     case ID_START_POSITION_TUNING:
-        RunRegulatorCommand(m_pAxis->GetPReg(), preg::kStartTuning);
+        StartTuning(m_pAxis->GetPReg(), preg::kStartTuning, preg::kStopTuning);
         break;
     case ID_STOP_POSITION_TUNING:
-        if (!RunRegulatorCommand(m_pAxis->GetPReg(), preg::kStopTuning))
+        if (!StopTuning(m_pAxis->GetPReg(), preg::kStopTuning))
             ZRStartedMotion::ReportNotSent(m_pAxis, "Stop Position Tuning");
         break;
     case ID_START_VELOCITY_TUNING:
-        RunRegulatorCommand(m_pAxis->GetVReg(), vreg::kStartTuning);
+        StartTuning(m_pAxis->GetVReg(), vreg::kStartTuning, vreg::kStopTuning);
         break;
     case ID_STOP_VELOCITY_TUNING:
-        if (!RunRegulatorCommand(m_pAxis->GetVReg(), vreg::kStopTuning))
+        if (!StopTuning(m_pAxis->GetVReg(), vreg::kStopTuning))
             ZRStartedMotion::ReportNotSent(m_pAxis, "Stop Velocity Tuning");
         break;
     case ID_CLEAR_FAULTS:
@@ -333,6 +334,30 @@ bool MerrixAxisNodeMgr::RunRegulatorCommand(ZRObject* regulator, int32_t service
     return command && command->Execute(true);
 }
 
+PyrraStorage* MerrixAxisNodeMgr::Storage() const {
+    ZRDevice* device = m_pAxis ? m_pAxis->GetDevice() : nullptr;
+    return device && !device->IsOffLine() ? dynamic_cast<PyrraStorage*>(device->GetStorage()) : nullptr;
+}
+
+void MerrixAxisNodeMgr::StartTuning(ZRObject* regulator, int32_t start, int32_t stop) {
+    // A tuning steps the motor until it is stopped: the drive's storage owns whether it may be
+    // moving, so a box or its loss stops it.
+    PyrraStorage* storage = Storage();
+    if (storage && regulator && !storage->IsBroken())
+        storage->MotionStarts(regulator->GetClass(), regulator->GetInstance(), stop);
+    RunRegulatorCommand(regulator, start);
+}
+
+bool MerrixAxisNodeMgr::StopTuning(ZRObject* regulator, int32_t stop) {
+    PyrraStorage* storage = Storage();
+    const uint64_t moves = storage ? storage->GetMoves() : 0;
+    if (!RunRegulatorCommand(regulator, stop))
+        return false;
+    if (storage)
+        storage->MotionEnded(regulator->GetClass(), regulator->GetInstance(), stop, moves);
+    return true;
+}
+
 // ---- Closing
 
 bool MerrixAxisNodeMgr::CanClose(CSizableChildFrame* frame) {
@@ -343,14 +368,22 @@ bool MerrixAxisNodeMgr::CanClose(CSizableChildFrame* frame) {
         for (auto [regulator, state] :
              {std::pair<MerrixBlock*, int32_t>{m_pAxis->GetPReg(), preg::kTuningState},
               std::pair<MerrixBlock*, int32_t>{m_pAxis->GetVReg(), vreg::kTuningState}}) {
-            ZRAttribute* value = regulator ? regulator->GetAttribute(state) : nullptr;
-            auto* selection = dynamic_cast<ZRIndexSelection*>(value);
+            if (!regulator)
+                continue;
+            // A tuning the program started is stopped without asking: any box would stop it first.
+            PyrraStorage* storage = Storage();
+            if (storage && storage->OwesMotionStop(regulator->GetClass(), regulator->GetInstance(),
+                                                   preg::kStopTuning)) {
+                StopTuning(regulator, preg::kStopTuning);
+                continue;
+            }
+            auto* selection = dynamic_cast<ZRIndexSelection*>(regulator->GetAttribute(state));
             if (!selection || selection->GetValue() != 1)
                 continue;
             if (platform::core::MessageBox(kStopTuningQuestion, {},
                                            platform::core::MB_YESNO | platform::core::MB_ICONQUESTION) ==
                 IDYES)
-                RunRegulatorCommand(regulator, preg::kStopTuning);
+                StopTuning(regulator, preg::kStopTuning);
         }
     }
     return ZRNodeMgr::CanClose(frame);

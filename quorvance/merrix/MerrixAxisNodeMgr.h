@@ -5,6 +5,7 @@
 #include <memory>
 
 class MerrixAxis;
+class PyrraStorage;
 class ZRCancelDlg;
 class ZRDevice;
 
@@ -23,7 +24,8 @@ public:
     static std::unique_ptr<ZRNodeMgr> Make(ZRObject* object, ZRTreeItem* item, ZRWorkspaceView* view);
 
     void Initialize() override;
-    // Offers to stop a running velocity or position tuning; a running autotune stops in any case.
+    // Stops a velocity or position tuning the program started and offers to stop one it did not; a
+    // running autotune stops in any case.
     bool CanClose(CSizableChildFrame* frame) override;
     void DoCommand(unsigned int id) override;
 
@@ -63,6 +65,11 @@ private:
     bool IsOnLine() const;
     // Runs the regulator's service; whether the drive took it.
     bool RunRegulatorCommand(ZRObject* regulator, int32_t service);
+    // The on-line drive's storage, which owns whether the drive may be moving; null off line.
+    PyrraStorage* Storage() const;
+    // A tuning runs until its stop: marked as it goes out, cleared once the drive took the stop.
+    void StartTuning(ZRObject* regulator, int32_t start, int32_t stop);
+    bool StopTuning(ZRObject* regulator, int32_t stop);
     // Steps after the start question, as the run's box is up: false when a service failed.
     static bool RunAutotune(MerrixAxis& axis, ZRDevice& device, ZRCancelDlg& box, const Run& run);
     void OnUpdateOnLine(platform::ui::CommandState& state);

@@ -117,6 +117,10 @@ void PyrraStorage::MotionEnded(int32_t cls, int32_t instance, int32_t stopServic
     MotionStopped(moves, &stop);
 }
 
+bool PyrraStorage::OwesMotionStop(int32_t cls, int32_t instance, int32_t stopService) const {
+    return OwesStop(ServiceRequest(cls, instance, stopService));
+}
+
 void PyrraStorage::WriteFrameAtOnce(const std::string& frame) {
     m_pQuerin->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(frame.data()),
                            static_cast<unsigned char>(frame.size()));

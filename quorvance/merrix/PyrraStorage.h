@@ -102,6 +102,12 @@ public:
     // The value's size low-order bytes.
     bool WriteUlong(int32_t cls, int32_t instance, int32_t attribute, uint32_t value, int size) override;
 
+    // A swap of the file at path through kept (its old contents) and fresh (the new ones) that the
+    // user gave up with the link: owes the node the renames and deletes that leave one of the two
+    // under the path (the old one where it can) and neither temporary, sent once the drive answers
+    // again (PayOwed), and tells the user meanwhile where both copies may be.
+    void OweSwapUndone(const std::string& path, const std::string& kept, const std::string& fresh);
+
     // The size of a file (or directory); false when it is not there.
     bool GetFileSize(const std::string& path, uint32_t& size) override;
     // Formats the drive's file system.
@@ -129,6 +135,8 @@ public:
     // The drive took the object's stop service, or another service that ends its motion; moves is
     // GetMoves() from before that service went out.
     void MotionEnded(int32_t cls, int32_t instance, int32_t stopService, uint64_t moves);
+    // Whether the object's stop service is owed: a start it stops went out and no stop was taken since.
+    bool OwesMotionStop(int32_t cls, int32_t instance, int32_t stopService) const;
 
 protected:
     void WriteFrameAtOnce(const std::string& frame) override;

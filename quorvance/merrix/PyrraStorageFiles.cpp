@@ -259,6 +259,31 @@ bool PyrraStorage::Rename(const std::string& oldPath, const std::string& newPath
     });
 }
 
+void PyrraStorage::OweSwapUndone(const std::string& path, const std::string& kept, const std::string& fresh) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto request = [](uint8_t service, const std::string& from, const std::string* to) {
+        Querin::Request bytes{static_cast<uint8_t>(merrix::kFileSystemClass), service, 0};
+        PyrraReply::PutText(bytes, ToDrivePath(from));
+        if (to)
+            PyrraReply::PutText(bytes, *to);
+        return bytes;
+    };
+    // Whatever step the drive took last, this order ends with a file under the name: a rename the
+    // name is taken for is refused, and a copy is deleted only once neither rename could give it
+    // the name. Each is settled once answered, whatever the answer.
+    for (Querin::Request owed :
+         {request(merrix::fsservice::kRename, kept, &name), request(merrix::fsservice::kRename, fresh, &name),
+          request(merrix::fsservice::kDeleteFile, fresh, nullptr),
+          request(merrix::fsservice::kDeleteFile, kept, nullptr)})
+        m_pQuerin->Owe(GetNode(), std::move(owed));
+    platform::core::UnaskedMessageBox(platform::core::Format(
+        "Replace File:  The drive was lost while %s was replaced. Its old contents may be in %s and the "
+        "new ones in %s. Once the drive answers again, before its files are read, the old file takes its "
+        "name back (or the new one keeps it) and the other copy is removed.",
+        path.c_str(), kept.c_str(), fresh.c_str()));
+}
+
 bool PyrraStorage::DirExists(const std::string& path) {
     if (IsBroken())
         return false;

@@ -22,6 +22,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/merrix/ZRCamMerrix.h"
 #include "quorvance/merrix/ZRCamTable.h"
 #include "quorvance/merrix/ZRPyrra.h"
@@ -198,14 +199,26 @@ const platform::ui::CommandTable* ZRCamNodeMgrMerrix::Commands() const {
 void ZRCamNodeMgrMerrix::DoCommand(unsigned int id) {
     ZRCamTable* table = m_pCam->GetCamTable();
     switch (id) {
-    case ID_ENABLE_CAM:
+    case ID_ENABLE_CAM: {
+        // An enabled cam runs the motor until it is disabled: the drive's storage owns whether it
+        // may be moving, so a box or its loss disables it.
+        PyrraStorage* storage = Storage();
+        if (storage && m_pCam->GetEnable() && !storage->IsBroken())
+            storage->MotionStarts(m_pCam->GetClass(), m_pCam->GetInstance(), cam::svc::kDisable);
         if (RunCommand(m_pCam->GetEnable()))
             m_Enabled.Started();
         break;
-    case ID_DISABLE_CAM:
-        if (RunCommand(m_pCam->GetDisable()))
+    }
+    case ID_DISABLE_CAM: {
+        PyrraStorage* storage = Storage();
+        const uint64_t moves = storage ? storage->GetMoves() : 0;
+        if (RunCommand(m_pCam->GetDisable())) {
             m_Enabled.Ended();
+            if (storage)
+                storage->MotionEnded(m_pCam->GetClass(), m_pCam->GetInstance(), cam::svc::kDisable, moves);
+        }
         break;
+    }
     case ID_LOAD_CAM_TABLE:
         RunCommand(table ? table->GetLoad() : nullptr);
         break;
@@ -222,9 +235,17 @@ bool ZRCamNodeMgrMerrix::RunCommand(ZRCommand* command) {
     return command && command->Execute(true);
 }
 
+PyrraStorage* ZRCamNodeMgrMerrix::Storage() const {
+    ZRDevice* device = GetModel() ? m_pCam->GetDevice() : nullptr;
+    return device && !device->IsOffLine() ? dynamic_cast<PyrraStorage*>(device->GetStorage()) : nullptr;
+}
+
 void ZRCamNodeMgrMerrix::DisableEnabled() {
     ZRCamMerrix* cam = GetModel() ? m_pCam : nullptr;
-    m_Enabled.Stop(cam, cam ? cam->GetDisable() : nullptr, "Disable Cam");
+    PyrraStorage* storage = Storage();
+    const uint64_t moves = storage ? storage->GetMoves() : 0;
+    if (m_Enabled.Stop(cam, cam ? cam->GetDisable() : nullptr, "Disable Cam") && storage)
+        storage->MotionEnded(cam->GetClass(), cam->GetInstance(), cam::svc::kDisable, moves);
 }
 
 bool ZRCamNodeMgrMerrix::CanClose(CSizableChildFrame* frame) {

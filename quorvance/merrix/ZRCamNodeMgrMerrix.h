@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class PyrraStorage;
 class ZRCamMerrix;
 class ZRCommand;
 
@@ -59,6 +60,8 @@ protected:
 private:
     void BuildGroups();
     bool RunCommand(ZRCommand* command);
+    // The on-line drive's storage, which owns whether the drive may be moving; null off line.
+    PyrraStorage* Storage() const;
     // Disables the cam this node enabled, once.
     void DisableEnabled();
     // Items for the cam files that have none yet; answers the last made.

@@ -21,6 +21,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/merrix/programming/ZRFile.h"
 #include "quorvance/merrix/programming/ZRGenFileNodeMgr.h"
 #include "quorvance/online/OnlineIds.h"
@@ -318,8 +319,14 @@ bool ZRGenFolderNodeMgr::ReplaceContents(ZRFile& old, const std::vector<uint8_t>
                 return false;
             }
             // Whatever stops the swap puts the old file back under its name and leaves no
-            // temporary behind.
+            // temporary behind; a drive given up meanwhile is owed that until it answers again.
             bool moved = false;
+            const auto leftOwed = [&] {
+                auto* drive = dynamic_cast<PyrraStorage*>(storage);
+                if (!drive || !drive->IsBroken())
+                    return;
+                drive->OweSwapUndone(path, kept, fresh);
+            };
             const auto undo = [&] {
                 try {
                     if (moved)
@@ -327,6 +334,7 @@ bool ZRGenFolderNodeMgr::ReplaceContents(ZRFile& old, const std::vector<uint8_t>
                 } catch (const ZRError&) {
                 }
                 GenFolderNodeMgrRemoveQuietly(*storage, fresh);
+                leftOwed();
             };
             try {
                 moved = storage->Rename(path, kept);
@@ -339,7 +347,8 @@ bool ZRGenFolderNodeMgr::ReplaceContents(ZRFile& old, const std::vector<uint8_t>
                 throw;
             }
             old.GetContents() = bytes;
-            storage->RemoveFile(kept);
+            if (!storage->RemoveFile(kept))
+                leftOwed();
             return true;
         }
     } catch (const ZRError& error) {

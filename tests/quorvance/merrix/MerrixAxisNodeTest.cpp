@@ -376,9 +376,19 @@ TEST_F(MerrixTuning, ClosingTheWindowsDuringARunStopsTheRunAndCloseAllOffersToSt
         EXPECT_TRUE(Frame()->isEnabled());
     }
 
-    // A velocity tuning that runs when the tuning window goes is stopped on the user's word.
+    // A velocity tuning the program started is stopped as the tuning window goes, without the
+    // question, whose box would stop it first.
     m_Tuning->OnLButtonDblClk(0, {}); // a double click on the node
     ASSERT_TRUE(m_Tuning->OnCommand(ID_START_VELOCITY_TUNING));
+    m_Drive->GetAxis()->GetVReg()->GetAttribute(merrix::vreg::kTuningState)->Refresh(false);
+    Taken();
+    CloseAll();
+    EXPECT_EQ(Taken(), (std::vector<Bytes>{{kVReg, 129, 1}}));
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
+
+    // One the program did not start (the drive's own) is stopped on the user's word.
+    m_Tuning->OnLButtonDblClk(0, {});
+    sim.SetLong(kNode, kVReg, 1, merrix::vreg::kTuningState, 1);
     m_Drive->GetAxis()->GetVReg()->GetAttribute(merrix::vreg::kTuningState)->Refresh(false);
     Taken();
     {

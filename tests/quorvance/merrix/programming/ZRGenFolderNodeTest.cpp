@@ -71,6 +71,11 @@ protected:
             scan.merrixFrom = scan.merrixTo = kMerrixNode;
         });
         ASSERT_NE(drive, nullptr);
+        ASSERT_NO_FATAL_FAILURE(FindFolder());
+    }
+    // The folder's node of the drive found on line.
+    void FindFolder() {
+        m_Folder = nullptr;
         ZRWorkspaceView* view = App().GetWorkspaceView();
         for (ZRTreeItem* item : view->Children(App().GetOnLineItem()))
             if (auto* node = dynamic_cast<ZRPyrraNodeMgr*>(view->NodeOf(item)))
@@ -401,6 +406,65 @@ TEST_F(FilesFolder, AStepRetriedAfterALostAnswerLeavesTheDriveAsListed) {
         for (const auto& [name, text] : c.after)
             names.push_back(name);
         EXPECT_EQ(Items(), names);
+    }
+}
+
+// A replace given up with the link (Cancel at the question) after the drive took a step of its swap
+// whose answer was lost: the user is told where both copies may be, and once the drive answers again
+// (a Rescan) it holds one file under the name and no temporary, before the folder is listed.
+TEST_F(FilesFolder, AReplaceGivenUpWithTheLinkLeavesOneFileUnderItsNameOnceTheDriveIsBack) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string one = WorkFile("ONE.TXT");
+    const auto fs = static_cast<uint8_t>(merrix::kFileSystemClass);
+    const struct {
+        const char* what;
+        uint8_t service;
+        int skip;
+        const char* text;
+        const char* after;
+        // What the drive holds when the drive is given up.
+        std::map<std::string, std::string> left;
+    } cases[] = {
+        {"the first rename",
+         merrix::fsservice::kRename,
+         0,
+         "v1",
+         "old bytes",
+         {{"OLD1.TMP", "old bytes"}, {"NEW1.TMP", "v1"}}},
+        {"the second rename",
+         merrix::fsservice::kRename,
+         1,
+         "v2",
+         "v2",
+         {{"OLD1.TMP", "old bytes"}, {"ONE.TXT", "v2"}}},
+        {"the delete of the old file", merrix::fsservice::kDeleteFile, 0, "v3", "v3", {{"ONE.TXT", "v3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::core::FileSystem::WriteAll(one, BytesOf(c.text));
+        {
+            ModalScript script;
+            script.ExpectFile(ModalKind::OpenFile, one)
+                .ExpectMessage("Overwrite existing file?", IDYES)
+                .ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+                .ExpectMessage("Communications have been lost with node " + std::to_string(kMerrixNode), IDOK)
+                .ExpectMessage("Replace File:  The drive was lost while " + kDir +
+                                   "/ONE.TXT was replaced. Its old contents may be in " + kDir +
+                                   "/OLD1.TMP and the new ones in " + kDir + "/NEW1.TMP.",
+                               IDOK)
+                .ExpectMessage("Removing drive", IDOK);
+            merrix.PullCableBeforeReplyTo(fs, c.service, c.skip);
+            m_Folder->OnCommand(ID_ADD_NEW_FILE);
+            for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
+                ZRIdleController::Instance()->DoIdle();
+        }
+        ASSERT_TRUE(App().GetOnLine()->GetChildren().empty());
+        EXPECT_EQ(DriveFiles(), c.left);
+        merrix.PlugCable();
+        RunScan(*App().GetOnLine());
+        ASSERT_NO_FATAL_FAILURE(FindFolder());
+        EXPECT_EQ(DriveFiles(), (std::map<std::string, std::string>{{"ONE.TXT", c.after}}));
+        EXPECT_EQ(Items(), Strings{"ONE.TXT"});
     }
 }
 
