@@ -6,8 +6,10 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Text.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -78,6 +80,69 @@ public:
             Guard("drop-down", beforePopup);
         QComboBox::showPopup();
     }
+
+    // A letter typed into the drop-down list, closed or open, goes on the name typed before it
+    // while it came within the keyboard's search interval of the letter before, else starts a new
+    // one, and the first entry the name begins with is chosen (highlighted in the open list). The
+    // interval is judged on when the keys were typed, by their stamps: a key kept while the line
+    // was busy is handled late, and still belongs to the name typed before it. False for a key
+    // that types no letter.
+    bool TypeToSearch(const QKeyEvent& key) {
+        if (isEditable() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        const QString text = key.text();
+        if (text.isEmpty() || text == " " ||
+            !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+            return false;
+        const quint64 stamp = key.timestamp();
+        const auto interval = static_cast<quint64>(QApplication::keyboardInputInterval());
+        bool fresh = m_typed.isEmpty() || !m_handled.isValid();
+        if (!fresh && stamp != 0 && m_typedAt != 0)
+            fresh = stamp < m_typedAt || stamp - m_typedAt > interval;
+        else if (!fresh)
+            fresh = static_cast<quint64>(m_handled.elapsed()) > interval;
+        m_typedAt = stamp;
+        m_handled.start();
+        m_typed = fresh ? text : m_typed + text;
+        const bool open = view()->isVisible();
+        const int rows = count();
+        const int current = open ? view()->currentIndex().row() : currentIndex();
+        // The same letter again steps to the next entry that begins with it.
+        const bool sameLetter = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
+        const QString sought = sameLetter ? QString(m_typed.back()) : m_typed;
+        const int from = current < 0 ? 0 : (fresh || sameLetter) ? current + 1 : current;
+        for (int i = 0; i < rows; ++i) {
+            const int row = (from + i) % rows;
+            const QModelIndex index = model()->index(row, modelColumn(), rootModelIndex());
+            if (!(model()->flags(index) & Qt::ItemIsEnabled) ||
+                !itemText(row).startsWith(sought, Qt::CaseInsensitive))
+                continue;
+            if (open) {
+                view()->setCurrentIndex(index);
+            } else if (row != currentIndex()) {
+                setCurrentIndex(row);
+                emit activated(row);
+                emit textActivated(itemText(row));
+            }
+            break;
+        }
+        return true;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (TypeToSearch(*event)) {
+            event->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    QString m_typed;
+    // The stamp of the name's last key (0: none), and when it was handled.
+    quint64 m_typedAt = 0;
+    QElapsedTimer m_handled;
 };
 
 } // namespace
@@ -379,6 +444,8 @@ void ComboControl::DropDown() {
 }
 
 bool ComboControl::PopupKey(QKeyEvent& event) {
+    if (static_cast<GridCombo*>(m_combo)->TypeToSearch(event))
+        return true;
     if (event.key() != Qt::Key_Tab && event.key() != Qt::Key_Backtab)
         return false;
     // Tab takes the highlighted entry and moves on like Tab in the grid.

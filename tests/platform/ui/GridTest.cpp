@@ -1,6 +1,7 @@
 #include "support/ui/UiTestApp.h"
 
 #include "platform/core/Text.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/StandardControls.h"
@@ -11,9 +12,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <stdexcept>
 
@@ -241,6 +244,67 @@ TEST_F(GridTest, IndexComboPickNotifiesAtOnceAndShowsTheEntryText) {
     Key(Qt::Key_Tab);
     EXPECT_EQ(grid.Value(2, 2), "2");
     EXPECT_EQ(grid.model()->index(1, 2).data().toString(), "Auto");
+}
+
+// A name typed into a drop-down list chooses the entry it begins with; its letters join while each
+// was typed within the search interval of the one before, by the time it was typed: letters kept
+// while the line was busy, handed over after the interval, still join the letter typed before them,
+// and letters typed apart start a new name however they are handed over. Closed or open alike.
+TEST_F(GridTest, ANameTypedIntoADropDownJoinsItsLettersByWhenTheyWereTyped) {
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(150);
+    struct Case {
+        const char* name;
+        bool open;
+        quint64 gapMs; // between the first letter and the kept ones, as typed
+        std::vector<std::string> picked;
+    };
+    const Case cases[] = {
+        {"typed together", false, 40, {"1"}},
+        {"typed together, open list", true, 40, {"1"}},
+        {"typed apart", false, 400, {"1", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetControl(2, 2, CellControlId::IndexTextList);
+        grid.SetChoiceList(2, 2, "Normal\nInverted\nOff\n");
+        grid.SetValue(2, 2, "0");
+        ASSERT_TRUE(grid.SetCurrentCell(2, 2));
+        Key(c.open ? Qt::Key_F4 : Qt::Key_F2);
+        auto* combo = qobject_cast<QComboBox*>(grid.ActiveEditor());
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->view()->isVisible(), c.open);
+        QWidget* typedInto = c.open ? combo->view() : KeyTarget();
+        std::vector<std::string> picked;
+        grid.onModify = [&](int, int) { picked.push_back(grid.ControlValue()); };
+        const auto key = [&](QEvent::Type type, char letter, quint64 stamp) {
+            auto* event = new QKeyEvent(type, Qt::Key_A + (std::toupper(letter) - 'A'), Qt::NoModifier,
+                                        QString(QChar(letter)));
+            event->setTimestamp(stamp);
+            return event;
+        };
+        const quint64 typed = 100000;
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(typedInto, key(type, 'I', typed));
+        QCoreApplication::processEvents();
+        // The next letters come while the line is busy, and are handed over after the interval.
+        for (char letter : {'n', 'v'})
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(typedInto, key(type, letter, typed + c.gapMs + (letter == 'v') * 30));
+        EXPECT_TRUE(PumpWhileBusy());
+        EXPECT_TRUE(HasKeptInput());
+        QThread::msleep(250);
+        for (int i = 0; i < 200 && HasKeptInput(); ++i)
+            QTest::qWait(5);
+        if (c.open) {
+            EXPECT_EQ(combo->view()->currentIndex().row(), 1);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+        }
+        EXPECT_EQ(picked, c.picked);
+        grid.onModify = nullptr;
+        Key(Qt::Key_Escape);
+    }
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 TEST_F(GridTest, TabAndEscapeInAnOpenDropDown) {
