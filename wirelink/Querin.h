@@ -25,7 +25,7 @@ public:
     void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned char length);
 
     // Requests a node is owed: each lets go of something the program opened in the drive (a file
-    // handle) and could not close there. Kept with the line, not with the drive's storage, which
+    // handle) and could not close there, or puts right what a step cut off left (a file swap). Kept with the line, not with the drive's storage, which
     // may be gone by the time the drive answers again; the node's next storage sends them.
     using Request = std::vector<unsigned char>;
     void Owe(unsigned char node, Request request);
