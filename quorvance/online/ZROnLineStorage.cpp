@@ -181,13 +181,16 @@ ZROnLineStorage::~ZROnLineStorage() {
 }
 
 bool ZROnLineStorage::StopMotionAtOnce() {
-    std::map<std::string, uint64_t> stops;
+    std::vector<std::string> stops;
     {
         const std::lock_guard motion(m_MotionMutex);
-        stops = m_MotionStops;
+        // A stop written at once since its last start went out already: the drive was told once.
+        for (const auto& [stop, mark] : m_MotionStops)
+            if (mark.written < mark.started)
+                stops.push_back(stop);
     }
     bool written = false;
-    for (const auto& [stop, moves] : stops)
+    for (const std::string& stop : stops)
         written = WriteStopAtOnce(stop, false) || written;
     return written;
 }
@@ -205,13 +208,13 @@ void ZROnLineStorage::StopAllMotionAtOnce() {
 
 void ZROnLineStorage::MayMove(const std::string& stop) {
     const std::lock_guard motion(m_MotionMutex);
-    m_MotionStops[stop] = ++m_Moves;
+    m_MotionStops[stop].started = ++m_Moves;
 }
 
 void ZROnLineStorage::MotionStopped(uint64_t moves, const std::string* stop) {
     const std::lock_guard motion(m_MotionMutex);
     std::erase_if(m_MotionStops, [&](const auto& entry) {
-        return entry.second <= moves && (!stop || entry.first == *stop);
+        return entry.second.started <= moves && (!stop || entry.first == *stop);
     });
 }
 
@@ -225,6 +228,13 @@ bool ZROnLineStorage::OwesStop(const std::string& stop) const {
     return m_MotionStops.contains(stop);
 }
 
+bool ZROnLineStorage::StopWritten(const std::string& stop) const {
+    const std::lock_guard motion(m_MotionMutex);
+    return m_MotionStops.contains(stop) &&
+           std::all_of(m_MotionStops.begin(), m_MotionStops.end(),
+                       [](const auto& entry) { return entry.second.written >= entry.second.started; });
+}
+
 bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     const uint64_t moves = GetMoves();
     // A write may change what any read answers.
@@ -235,7 +245,11 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     } catch (const ZRCommError&) {
         return false;
     }
-    MotionStopped(moves, stopsAll ? nullptr : &stop);
+    // The drive was told; its acknowledgement, taken by an exchange, ends the motion (MotionStopped).
+    const std::lock_guard motion(m_MotionMutex);
+    for (auto& [owed, mark] : m_MotionStops)
+        if (mark.started <= moves && (stopsAll || owed == stop))
+            mark.written = std::max(mark.written, moves);
     return true;
 }
 

@@ -34,6 +34,9 @@ public:
     // Whether stop is owed: a start it stops went out and no stop was taken since. An exchange of
     // it the drive took ends that motion as a stop written at once does.
     bool OwesStop(const std::string& stop) const;
+    // Whether stop was written at once after the last start it stops, and every other stop of the
+    // drive as well: the drive was told, and what is left of it is the drive's acknowledgement.
+    bool StopWritten(const std::string& stop) const;
 
     // The drive's firmware version, read once per read pass: identifying or attaching a drive asks
     // for it from every block. Outside a pass, and after a failed read, it is read again.
@@ -73,10 +76,15 @@ private:
     std::mutex m_PassMutex;
     // By pass, the latest few: the panes of a window walk their rows side by side.
     std::map<uint64_t, std::map<std::string, std::string>> m_PassCopies;
-    // One owner of whether the drive may be moving: the stops it is owed, each with the number of
-    // its last start, so a stop taken clears only what went out before it.
+    // One owner of whether the drive may be moving and whether it was told: the stops it is owed,
+    // each with the number of its last start, so a stop taken clears only what went out before it,
+    // and the start its last write at once followed (written once it reaches the last start).
+    struct MotionMark {
+        uint64_t started = 0;
+        uint64_t written = 0;
+    };
     mutable std::mutex m_MotionMutex;
-    std::map<std::string, uint64_t> m_MotionStops;
+    std::map<std::string, MotionMark> m_MotionStops;
     uint64_t m_Moves = 0;
     // The storages of the drives on the line, for StopAllMotionAtOnce.
     static std::mutex s_AllMutex;

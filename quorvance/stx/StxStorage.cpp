@@ -76,6 +76,12 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                       const HoldStart* hold) {
     if (t_quiet)
         t_lostCode = 0;
+    // The drive was told this stop at once since the start it stops, and owes no other: nothing is
+    // left to go ahead of, only its acknowledgement. It goes as one acknowledged exchange, not once
+    // more at once and then again for an answer that is surely its own.
+    const bool stop = mode == Stop;
+    if (stop && StopWritten(command))
+        mode = Ack;
     for (int attempt = 1;; ++attempt) {
         int code = 0;
         unsigned asked = 0;
@@ -114,7 +120,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 Exchange(command, data, reply, mode);
                 // Any stop the drive took ends what it stops, whatever way it was sent; a start that
                 // runs until its exchange ends (UntilTok) is over with it.
-                if (mode == Stop)
+                if (stop)
                     MotionStopped(moves);
                 else if (OwesStop(command))
                     MotionStopped(moves, &command);

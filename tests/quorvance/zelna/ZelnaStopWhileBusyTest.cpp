@@ -671,6 +671,78 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxOverHold{"FailedReadCancel", BoxFrom::FailedRead, false, false}),
     [](const ::testing::TestParamInfo<BoxOverHold>& info) { return std::string(info.param.name); });
 
+// On a calm line the hold's stop, the box's stop of the drive that may be moving and the let-go are
+// one stop: the drive hears it once before the box, and at most once more for the let-go, by Space
+// or by the pointer, under a box the line opens as under one the program asks.
+struct BoxOverHoldOnce {
+    const char* name;
+    bool byKey;
+    bool unasked;
+};
+
+class ZelnaBoxOverHoldOnce : public ZelnaStopWhileBusy, public ::testing::WithParamInterface<BoxOverHoldOnce> {};
+
+TEST_P(ZelnaBoxOverHoldOnce, TheDriveHearsTheStopOnceBeforeTheBoxAndTheLetGoAddsAtMostOne) {
+    const BoxOverHoldOnce c = GetParam();
+    JogPanel panel;
+    ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
+    const QPointer<ZRServicesGrid> services = panel.services;
+    const QPointF at = services->CellRect(panel.jog->GetRow(), 1).center();
+    const auto give = [&](bool press) {
+        if (c.byKey) {
+            QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+            QCoreApplication::sendEvent(services, &key);
+            return;
+        }
+        QWidget* viewport = services->viewport();
+        QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at,
+                          viewport->mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &mouse);
+    };
+    Heard();
+    give(true);
+    ASSERT_EQ(Heard(), Strings{"JOG+"});
+
+    Strings underBox;
+    bool answered = false;
+    ModalScript script;
+    script.Expect(platform::core::ModalKind::MessageBox, "A box over the hold",
+                  [&](platform::core::ModalRequest& request) {
+                      platform::ui::ModalScope box(false, request.unasked);
+                      underBox = Heard();
+                      answered = true;
+                      return platform::core::IDOK;
+                  });
+    platform::ui::PostLater(services, [unasked = c.unasked] {
+        if (unasked)
+            platform::core::UnaskedMessageBox("A box over the hold");
+        else
+            platform::core::MessageBox("A box over the hold");
+    });
+    ASSERT_TRUE(RunEventsUntil([&] { return answered && !platform::ui::HasKeptInput(); }, 10s));
+    give(false);
+    const Strings after = Heard();
+
+    ASSERT_FALSE(underBox.empty());
+    EXPECT_EQ(underBox.front(), "JOG0") << "told to hold before the box shows";
+    Strings all = underBox;
+    all.insert(all.end(), after.begin(), after.end());
+    EXPECT_EQ(std::count(all.begin(), all.end(), "JOG+"), 0) << ::testing::PrintToString(all);
+    EXPECT_LE(std::count(all.begin(), all.end(), "JOG0"), 2) << ::testing::PrintToString(all);
+    EXPECT_EQ(line.Zelna().Jog(kNode), "0");
+    CloseAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGo, ZelnaBoxOverHoldOnce,
+                         ::testing::Values(BoxOverHoldOnce{"SpaceUnderAskedBox", true, false},
+                                           BoxOverHoldOnce{"PointerUnderAskedBox", false, false},
+                                           BoxOverHoldOnce{"SpaceUnderTheLinesBox", true, true},
+                                           BoxOverHoldOnce{"PointerUnderTheLinesBox", false, true}),
+                         [](const ::testing::TestParamInfo<BoxOverHoldOnce>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A box that the press's own read of the drive opens, about anything, ends the hold it began: the
 // start does not follow the box.
 TEST_F(ZelnaStopWhileBusy, ABoxFromThePresssOwnReadEndsItsHoldBeforeTheStart) {
