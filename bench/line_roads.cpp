@@ -390,6 +390,8 @@ TEST_F(LineRoads, LetGoOnALateLine) {
     ZRNodeMgr* zelna = DriveNode(kZelna);
     ASSERT_NE(zelna, nullptr);
     m_Line->Zelna().SetEnabled(kZelna, true);
+    // One pair both ways: a stop that met the late read's turn-around or answer would garble both.
+    m_Line->SetTwoWire(true);
     PrintHeader();
     constexpr int kRounds = 10;
     std::vector<uint32_t> out;
@@ -414,7 +416,10 @@ TEST_F(LineRoads, LetGoOnALateLine) {
                 "(%d rounds: least, median, most) | | %u, %u, %u ms | | |\n",
                 kRounds, static_cast<unsigned>(out.front()), static_cast<unsigned>(out[out.size() / 2]),
                 static_cast<unsigned>(out.back()));
+    std::printf("| the same on a two-wire line: answers garbled by a frame of the program's | | %d | | |\n",
+                m_Line->Collisions());
     std::fflush(stdout);
+    m_Line->SetTwoWire(false);
 }
 
 } // namespace

@@ -382,6 +382,7 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
     std::string spoilt;
     int64_t waitedUs = m_turnaroundUs;
     int64_t lateUs = 0;
+    const bool twoWire = m_twoWire;
     {
         std::lock_guard lock(m_hostileMutex);
         const bool due = m_hostileLeft != 0 && m_answers++ % m_hostileEvery == 0;
@@ -402,7 +403,11 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
                 length /= 2;
                 break;
             case Hostile::Late:
-                lateUs = m_lateUs;
+                // A two-wire drive turns around first, and listens while it is late.
+                if (twoWire)
+                    lateUs = m_lateUs;
+                else
+                    LinePause(m_lateUs, m_stop);
                 break;
             case Hostile::LateWhileWaited:
                 waitedUs += m_lateUs;
@@ -411,7 +416,6 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
         }
     }
     // On a two-wire line the drive turns around first, listening to the line from the request's end.
-    const bool twoWire = m_twoWire;
     if (twoWire) {
         m_answering = true;
         m_requestEndUs = LineTimeUs();
@@ -419,12 +423,8 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
         m_heard.clear();
         BusySpan(m_twoWireTurnaroundUs);
     }
-    if (lateUs > 0) {
-        if (twoWire)
-            BusySpan(lateUs);
-        else
-            LinePause(lateUs, m_stop);
-    }
+    if (lateUs > 0)
+        BusySpan(lateUs);
     if (waitedUs > 0 && !WaitOnLine(waitedUs)) {
         m_answering = false;
         return;
