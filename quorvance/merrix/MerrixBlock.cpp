@@ -17,6 +17,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/MerrixKeptEnabled.h"
 
 namespace merrix {
 
@@ -31,6 +32,8 @@ std::unique_ptr<ZRAttribute> MerrixBlockMake(const AttrRow& row, ZRDevice*& devi
     case AttrKind::Ulong:
         return std::make_unique<ZRUlongAttribute>(device, row.dataSize);
     case AttrKind::Bool:
+        if (row.flags & kKeptEnable)
+            return std::make_unique<MerrixKeptEnabled>(device, row.dataSize);
         return std::make_unique<ZRBoolAttribute>(device, row.dataSize, row.bit);
     case AttrKind::Selection:
         return std::make_unique<ZRIndexSelection>(device);

@@ -27,6 +27,7 @@ enum AttrFlag : unsigned {
     kHidden = 2,       // hidden at start
     kDisabled = 4,     // shown read-only at start
     kExclusiveMin = 8, // the minimum itself is refused
+    kKeptEnable = 16,  // a boolean that is the drive's enable state: refreshed as the device keeps it
 };
 
 // A firmware version no drive has: an option of that version is never offered.

@@ -20,6 +20,7 @@
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxDrive.h"
 #include "quorvance/stx/StxFault.h"
+#include "quorvance/stx/StxKeptStatuses.h"
 #include "quorvance/stx/StxStorage.h"
 
 #include <cctype>
@@ -135,8 +136,14 @@ void StxFaults::Init() {
     block::StoredRange(*m_pAcLineLossDelay, 20, 1000);
     m_pAcLineLossDelay->SetValue(20);
 
-    // One flag per fault: true while characters 7 to 9 of the statuses hold its code.
+    // One flag per fault: true while characters 7 to 9 of the statuses hold its code. The word is
+    // the drive's enable state too: a flag takes the drive's kept state, so an open Faults window
+    // reads it no more often than the enable check does.
     auto* statuses = dynamic_cast<ZRCompositeAttribute*>(block::FindAttribute(GetParent(), "Statuses"));
+    StxDrive* drive = DriveOf(this);
+    ZRAttribute* refresh = drive && drive->GetStatuses() == statuses && drive->GetKeptStatuses()
+                               ? static_cast<ZRAttribute*>(drive->GetKeptStatuses())
+                               : statuses;
     m_Flags.clear();
     for (const StxFault& fault : m_Spec.faults) {
         auto flag = std::make_unique<ZRBoolAttribute>(GetDevice(), 4, -1);
@@ -146,7 +153,7 @@ void StxFaults::Init() {
             field->SetTrueString(fault.code);
             field->SetFalseString("RDY");
             flag->SetField(std::move(field));
-            flag->AddRefreshAttribute(statuses);
+            flag->AddRefreshAttribute(refresh);
         }
         m_Flags.push_back(std::move(flag));
     }

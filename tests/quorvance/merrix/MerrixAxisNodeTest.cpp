@@ -2,12 +2,14 @@
 // services reach the regulators, a gain is changed in the property grid, the "Autotuning" window
 // runs the drive's autotune to the end behind its cancel box or is cancelled half way (the drive
 // gets the stop service and is disabled, the main window comes back), and the window closes every
-// way a window can close, stopping what it started.
+// way a window can close, stopping what it started. The axis's enable state, as the drive's window
+// shows it, is read no more often than the enable check reads it.
 #include "../shell/ProjectFixture.h"
 #include "../shell/PropertyRows.h"
 #include "tests/support/ui/GridTyping.h"
 #include "tests/support/ui/RunEvents.h"
 
+#include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/CSizableChildFrame.h"
@@ -19,6 +21,7 @@
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "kitbase/ui/ZRWorkspaceView.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/CellControl.h"
 #include "platform/ui/ChildFrame.h"
 #include "quorvance/merrix/MerrixAxis.h"
@@ -219,6 +222,45 @@ TEST_F(MerrixTuning, TheTuningNodeShowsTheGainsSendsTheTuningServicesAndWritesAG
     collect(*monitor);
     for (const char* name : {"Autotuning", "Velocity Loop", "Position Loop", "Current Loop"})
         EXPECT_NE(std::find(groups.begin(), groups.end(), name), groups.end()) << name;
+}
+
+// The drive's properties window left open: its status pane's "Enabled" is the drive's enable state,
+// which the enable check keeps for a second; the pane takes that kept state, so the idle window
+// reads it at most once a second, and an enable the drive takes by itself still shows.
+TEST_F(MerrixTuning, AnIdleDriveWindowReadsTheEnableStateAtMostOnceASecond) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    m_DriveNode->ShowProperties();
+    ZRPropertiesView* view = m_DriveNode->GetPropsView();
+    ASSERT_NE(view, nullptr);
+    platform::ui::ChildFrame::FrameOf(view)->resize(900, 900);
+    QCoreApplication::processEvents();
+    ZRDevice* device = m_Drive->GetDevice();
+    auto* enabled = dynamic_cast<ZRBoolAttribute*>(m_Drive->GetAxis()->GetAttribute(merrix::axis::kEnabled));
+    ASSERT_NE(enabled, nullptr);
+    // Idle rounds for the time, each followed by the enable check, as the program's rounds are;
+    // the reads of the enable state they made, and the time they took.
+    auto idleFor = [&](uint32_t ms, uint32_t& elapsed) {
+        sim.ClearRequests();
+        const uint32_t start = platform::core::TickCount();
+        while (platform::core::TickCount() - start < ms) {
+            ZRIdleController::Instance()->DoIdle();
+            device->GetKnownEnabled();
+        }
+        elapsed = platform::core::TickCount() - start;
+        size_t reads = 0;
+        for (const Bytes& request : sim.Requests())
+            if (request.size() >= 4 && request[0] == kAxis && request[3] == merrix::axis::kEnabled)
+                ++reads;
+        return reads;
+    };
+    uint32_t elapsed = 0;
+    idleFor(1100, elapsed);
+    EXPECT_FALSE(enabled->GetValue());
+    sim.SetLong(kNode, kAxis, 1, merrix::axis::kEnabled, 1);
+    const size_t reads = idleFor(2100, elapsed);
+    EXPECT_TRUE(enabled->GetValue()) << "the drive's own enable shows";
+    EXPECT_GE(reads, 2u);
+    EXPECT_LE(reads, 1 + elapsed / ZRDevice::kEnabledKeptMs) << elapsed << " ms";
 }
 
 TEST_F(MerrixTuning, AnAutotuneRunsToCompleteAndTheWindowShowsTheNewGains) {

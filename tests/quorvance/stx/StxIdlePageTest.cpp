@@ -1,15 +1,18 @@
-// An on-line drive's properties window left alone: its idle refresh reads a packed parameter at most
+// An on-line drive's properties or Faults window left alone: its idle refresh reads a packed parameter at most
 // once per walk of the rows that show its fields, and the status word, which is also the drive's
 // enable state, no more often than the enable check asks for that state (once a second), while the
 // status rows still follow the drive.
 #include "tests/support/family/DriveInTree.h"
 #include "tests/support/family/StxFamilies.h"
 
+#include "kitbase/model/ZRBoolAttribute.h"
 #include "kitbase/model/ZRIdleController.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Text.h"
 #include "platform/ui/ChildFrame.h"
+#include "quorvance/stx/StxFaults.h"
+#include "quorvance/stx/StxFaultsNodeMgr.h"
 #include "quorvance/stx/StxIds.h"
 
 #include <QCoreApplication>
@@ -34,12 +37,11 @@ constexpr const char* kFault = "E22";
 
 template <class Traits> class StxIdlePage : public DriveOnLine<Traits> {
 protected:
-    void SetUp() override {
-        DriveOnLine<Traits>::SetUp();
-        if (this->HasFatalFailure())
-            return;
-        this->driveNode->ShowProperties();
-        ZRPropertiesView* view = this->driveNode->GetPropsView();
+    // The node's properties window, open and drawn; what it read on the way forgotten.
+    void Open(ZRNodeMgr* node) {
+        ASSERT_NE(node, nullptr);
+        node->ShowProperties();
+        ZRPropertiesView* view = node->GetPropsView();
         ASSERT_NE(view, nullptr);
         platform::ui::ChildFrame::FrameOf(view)->resize(900, 900);
         QCoreApplication::processEvents();
@@ -73,6 +75,7 @@ TYPED_TEST_SUITE(StxIdlePage, StxFamilies, FamilyNames);
 
 TYPED_TEST(StxIdlePage, ReadsAPackedWordOncePerWalkAndTheStatusWordOnceASecond) {
     using F = Family<TypeParam>;
+    ASSERT_NO_FATAL_FAILURE(this->Open(this->driveNode));
     this->IdleFor(1100);
     const std::string noFault = this->Row("Fault/Warning").GetAsString();
     this->sim.SetFault(DriveLine<TypeParam>::kLineNode, kFault);
@@ -92,6 +95,26 @@ TYPED_TEST(StxIdlePage, ReadsAPackedWordOncePerWalkAndTheStatusWordOnceASecond) 
     EXPECT_GE(plain, 2u);
     EXPECT_GE(word, 2u) << "the rows show the word as the drive holds it";
     EXPECT_LE(word, plain + 1) << word << " reads of the word, " << plain << " of a plain row";
+}
+
+// The Faults window: its flags are fields of the status word, and follow the drive on the same
+// kept reads.
+TYPED_TEST(StxIdlePage, FaultFlagsReadTheStatusWordOnceASecond) {
+    auto* node = this->template NodeNamed<StxFaultsNodeMgr>("Faults");
+    ASSERT_NO_FATAL_FAILURE(this->Open(node));
+    ZRBoolAttribute* flag = nullptr;
+    for (const auto& f : node->GetFaults()->GetFaultFlags())
+        if (f->GetName() == "4: Motor Overtemperature Fault")
+            flag = f.get();
+    ASSERT_NE(flag, nullptr);
+    this->IdleFor(1100);
+    EXPECT_FALSE(flag->GetValue());
+    this->sim.SetFault(DriveLine<TypeParam>::kLineNode, kFault);
+
+    std::map<std::string, size_t> sent = this->IdleFor(2100);
+    EXPECT_TRUE(flag->GetValue()) << "a fault set on the drive shows";
+    EXPECT_GE(sent["STS"], 2u);
+    EXPECT_LE(sent["STS"], 1 + this->m_Elapsed / ZRDevice::kEnabledKeptMs) << this->m_Elapsed << " ms";
 }
 
 } // namespace unit_StxIdlePageTest

@@ -88,11 +88,13 @@ TEST_F(ZelnaFaultsTest, OnlyZelnaCodesLightAFlag) {
                 on.push_back(flag->GetName());
         return on;
     };
-    // E26 is a Fenwa code only.
+    // E26 is a Fenwa code only. A flag takes the kept status, read once it has aged: forgotten
+    // here, so each code is read.
     for (const auto& [code, expected] : {std::pair{"E73", Strings{"12: Home Search Failed"}},
                                          std::pair{"E26", Strings{}}, std::pair{"RDY", Strings{}}}) {
         SCOPED_TRACE(code);
         sim.SetFault(1, code);
+        device.ForgetEnabled();
         flags[0]->Refresh(false);
         EXPECT_EQ(lit(), expected);
     }
