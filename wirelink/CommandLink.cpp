@@ -561,13 +561,13 @@ void CommandLink::RawExchange(short node, std::string_view text) {
     WriteMessage(true);
 }
 
-void CommandLink::WriteCommand(short node, std::string_view command) {
+void CommandLink::WriteCommand(short node, std::string_view command, std::function<void(bool)> answered) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     // Its own frame: another thread's exchange may hold the line and its frame for a retry.
     unsigned char frame[kMaxCommand + 7];
     const unsigned short length = Frame(frame, node, command);
-    m_port->WriteAtOnce(frame, length, &AnswerStep);
+    m_port->WriteAtOnce(frame, length, &AnswerStep, std::move(answered));
 }
 
 void CommandLink::RefreshNode(short node, bool found) {

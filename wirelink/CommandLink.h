@@ -55,8 +55,9 @@ public:
     void DumbTerminalMsg(short node, std::string_view text, std::string& reply);
     // Writes the command's frame at once and reads nothing: a stop for a drive that may not answer,
     // which must not wait for a quiet line nor for an answer, nor for the exchange in progress
-    // (SerialComm::WriteAtOnce). What the drive answers is waited out by the next exchange.
-    void WriteCommand(short node, std::string_view command);
+    // (SerialComm::WriteAtOnce). What the drive answers is waited out by the next exchange;
+    // answered hears whether that was the stop's own acknowledgement.
+    void WriteCommand(short node, std::string_view command, std::function<void(bool)> answered = {});
 
     // While one lives on a thread, that thread's exchanges write their request no more once over
     // says so (asked with the line held, after the wait for what the line owes): a start whose hold

@@ -167,12 +167,13 @@ void HalvoMaster::CheckMessage(unsigned char node, unsigned short length) const 
     CheckPort();
 }
 
-void HalvoMaster::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length) {
+void HalvoMaster::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length,
+                              std::function<void(bool)> answered) {
     CheckMessage(node, length);
     // Its own frame: the exchange in progress holds its own for a retry.
     unsigned char frame[(kMaxMessage + 1) * 2 + 7];
     const unsigned short frameLength = Frame(frame, node, data, length);
-    m_port->WriteAtOnce(frame, frameLength, &AnswerStep);
+    m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered));
 }
 
 void HalvoMaster::Poll(unsigned char node) {

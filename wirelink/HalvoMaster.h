@@ -71,7 +71,9 @@ public:
     // Writes a message (a stop) at once, from any thread, between the frames of the exchange in
     // progress (SerialComm::WriteAtOnce), and waits for no acknowledgement: the next exchange waits
     // it out, and polls drop the reply the slave may hold for it. A node taken for lost may hear it.
-    void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length);
+    // answered hears whether the slave acknowledged it (SerialComm::WriteAtOnce).
+    void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length,
+                     std::function<void(bool)> answered = {});
     // Whole answers of a slave in bytes: DLE and a symbol, or a message to its block check.
     static size_t CountAnswers(const std::string& bytes);
     static bool AnswerStep(uint8_t& state, unsigned char byte);

@@ -108,7 +108,8 @@ bool NoxelComm::AnswerStep(uint8_t&, unsigned char byte) {
     return byte == kEnd;
 }
 
-void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length) {
+void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length,
+                            std::function<void(bool)> answered) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     if (length == 0 || length > kMaxText)
@@ -116,7 +117,7 @@ void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsig
     // Its own frame: the exchange in progress holds its own for a retry.
     unsigned char frame[kMaxText + 7];
     const unsigned short frameLength = Frame(frame, node, text, length);
-    m_port->WriteAtOnce(frame, frameLength, &AnswerStep);
+    m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered));
 }
 
 void NoxelComm::WriteMessage() {

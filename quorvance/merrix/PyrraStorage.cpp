@@ -117,9 +117,9 @@ void PyrraStorage::MotionEnded(int32_t cls, int32_t instance, int32_t stopServic
     MotionStopped(moves, &stop);
 }
 
-void PyrraStorage::WriteFrameAtOnce(const std::string& frame) {
+void PyrraStorage::WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) {
     m_pQuerin->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(frame.data()),
-                           static_cast<unsigned char>(frame.size()));
+                           static_cast<unsigned char>(frame.size()), std::move(answered));
 }
 
 std::string PyrraStorage::GetErrorText(int32_t code) {

@@ -131,7 +131,7 @@ public:
     void MotionEnded(int32_t cls, int32_t instance, int32_t stopService, uint64_t moves);
 
 protected:
-    void WriteFrameAtOnce(const std::string& frame) override;
+    void WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) override;
 
 private:
     // What a request may do to the drive's answers: one that may change them (a write, a service, a

@@ -183,8 +183,8 @@ ZROnLineStorage::~ZROnLineStorage() {
 bool ZROnLineStorage::StopMotionAtOnce() {
     std::map<std::string, uint64_t> stops;
     {
-        const std::lock_guard motion(m_MotionMutex);
-        stops = m_MotionStops;
+        const std::lock_guard motion(m_Motion->mutex);
+        stops = m_Motion->stops;
     }
     bool written = false;
     for (const auto& [stop, moves] : stops)
@@ -204,41 +204,62 @@ void ZROnLineStorage::StopAllMotionAtOnce() {
 }
 
 void ZROnLineStorage::MayMove(const std::string& stop) {
-    const std::lock_guard motion(m_MotionMutex);
-    m_MotionStops[stop] = ++m_Moves;
+    const std::lock_guard motion(m_Motion->mutex);
+    m_Motion->stops[stop] = ++m_Motion->moves;
+    m_Motion->last = StopAtOnce::None;
 }
 
 void ZROnLineStorage::MotionStopped(uint64_t moves, const std::string* stop) {
-    const std::lock_guard motion(m_MotionMutex);
-    std::erase_if(m_MotionStops, [&](const auto& entry) {
+    const std::lock_guard motion(m_Motion->mutex);
+    std::erase_if(m_Motion->stops, [&](const auto& entry) {
         return entry.second <= moves && (!stop || entry.first == *stop);
     });
 }
 
 uint64_t ZROnLineStorage::GetMoves() const {
-    const std::lock_guard motion(m_MotionMutex);
-    return m_Moves;
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->moves;
 }
 
 bool ZROnLineStorage::OwesStop(const std::string& stop) const {
-    const std::lock_guard motion(m_MotionMutex);
-    return m_MotionStops.contains(stop);
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->stops.contains(stop);
+}
+
+ZROnLineStorage::StopAtOnce ZROnLineStorage::LastStopAtOnce() const {
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->last;
 }
 
 bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     const uint64_t moves = GetMoves();
     // A write may change what any read answers.
     DropPassCopies();
+    // The drive's acknowledgement comes later, to whichever thread then holds the line. One the
+    // drive never gave, through the stop's tries, leaves the motion as it was: the stop is owed
+    // again, so a later box or close writes it once more.
+    const auto answered = [motion = m_Motion, moves, stop](bool took) {
+        const std::lock_guard lock(motion->mutex);
+        if (motion->moves != moves)
+            return;
+        if (took) {
+            motion->last = StopAtOnce::Taken;
+            return;
+        }
+        motion->stops.try_emplace(stop, moves);
+    };
     try {
-        // Its answer is waited out by the next exchange of the drive (SerialComm::AnswerOwed).
-        WriteFrameAtOnce(stop);
+        WriteFrameAtOnce(stop, answered);
     } catch (const ZRCommError&) {
         return false;
     }
     MotionStopped(moves, stopsAll ? nullptr : &stop);
+    const std::lock_guard motion(m_Motion->mutex);
+    if (m_Motion->moves == moves && m_Motion->last == StopAtOnce::None)
+        m_Motion->last = StopAtOnce::Unanswered;
     return true;
 }
 
-void ZROnLineStorage::WriteFrameAtOnce(const std::string&) {
+void ZROnLineStorage::WriteFrameAtOnce(const std::string&, std::function<void(bool)>) {
     throw ZRCommError(ZRCommError::NotInitialized, {});
 }
