@@ -130,9 +130,9 @@ private:
     // is never written again, so the drive acts on it at most once and nothing follows the stop.
     // A drive answers in the order it took the requests, so the first status read after the
     // crossing is the request's, provided the answers owed after it came too; where fewer came the
-    // status may be the stop's, and the request is not confirmed. outstanding: the request's tries
-    // unanswered when that status was read for.
-    int CrossedStatus(uint16_t status, int outstanding);
+    // status may be the stop's, and the request is not confirmed. A drive silent to both is lost.
+    // outstanding: the request's tries unanswered when that status was read for.
+    int CrossedStatus(short node, uint16_t status, int outstanding);
     // The dialect's error for a request whose answer a stop crossed and left unknown.
     int NotConfirmed() const { return Zelna() ? 7 : 6; }
     // Reads the node's framed reply, or the status that answers instead. A well-formed frame of

@@ -245,7 +245,7 @@ void HalvoMaster::CountTimeout(unsigned char node, bool total, int& tries) {
     }
 }
 
-void HalvoMaster::SettleCrossed(HalvoSymbolParser::State state, int outstanding) {
+void HalvoMaster::SettleCrossed(unsigned char node, HalvoSymbolParser::State state, int outstanding) {
     // A late slave's acknowledgement may come after the gap: it is owed up to the bound.
     while (state == HalvoSymbolParser::GapTimeout &&
            static_cast<int32_t>(WireClock::Get().Now() - m_owed.OwedSince()) <
@@ -258,6 +258,12 @@ void HalvoMaster::SettleCrossed(HalvoSymbolParser::State state, int outstanding)
     // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
     m_owed.SettleAll(m_port);
     const int missing = m_port->TakeOwedAnswers(true, &AnswerStep);
+    const bool silent = state == HalvoSymbolParser::TotalTimeout || state == HalvoSymbolParser::GapTimeout;
+    // Silent to it and to the stop: a slave that is not there, lost as after its tries.
+    if (silent && missing >= outstanding) {
+        SetNodeInactive(node);
+        throw ZRCommError(ZRCommError::NoResponse, kNoControllerResponse);
+    }
     // The stops take the answers that came first: the message has its own only where more came.
     if (state != HalvoSymbolParser::Received || missing >= outstanding)
         throw ZRCommError(ZRCommError::ProtocolError, linktext::kNotConfirmed);
@@ -277,7 +283,7 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
         // in the order it heard, so the first acknowledgement is this message's, provided the
         // answers owed after it came too.
         if (m_port->WrittenAtOnce() != m_atOnceSeen) {
-            SettleCrossed(state, outstanding);
+            SettleCrossed(node, state, outstanding);
             return;
         }
         switch (state) {

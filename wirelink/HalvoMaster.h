@@ -108,9 +108,10 @@ private:
     // SendAMessage within an exchange's account.
     void Send(unsigned char node, const unsigned char* data, unsigned short length);
     // A message went out at once while this one waited for its acknowledgement: returns when the
-    // acknowledgement read was this message's, else raises ProtocolError (not confirmed).
-    // outstanding: the message's tries unanswered when it was read for.
-    void SettleCrossed(HalvoSymbolParser::State state, int outstanding);
+    // acknowledgement read was this message's, else raises ProtocolError (not confirmed), or
+    // NoResponse when the slave was silent to both. outstanding: the message's tries unanswered
+    // when it was read for.
+    void SettleCrossed(unsigned char node, HalvoSymbolParser::State state, int outstanding);
     // Gives up on the node after the total time-out or the last gap time-out it may have.
     void CountTimeout(unsigned char node, bool total, int& tries);
     // One probe: poll until DLE EOT, as RefreshNode and PollAll do.

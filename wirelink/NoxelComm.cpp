@@ -171,8 +171,13 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
     while (result != NoxelReplyParser::Good) {
         // A request a stop crossed is not written again: the drive may have taken it, and nothing
         // goes after the stop.
-        if (m_port->WrittenAtOnce() != m_atOnceSeen)
-            throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
+        if (m_port->WrittenAtOnce() != m_atOnceSeen) {
+            if (result != NoxelReplyParser::GapTimeout)
+                throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
+            // Silent to it: lost as after its tries.
+            SetNodeInactive(node);
+            throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
+        }
         ++tries;
         if (IsNodeActive(node))
             m_port->Purge(true);
