@@ -386,6 +386,8 @@ void HalvoMaster::Probe(unsigned char node) {
     const OwedAnswers::Exchange account(m_owed, m_port, known);
     m_pollNode = node;
     m_pollRetries = 0;
+    // What is owed first: a stop written again there leaves its reply queued, which the abort drops.
+    m_owed.Purge(*m_port);
     SendResponse(ABORT);
     Poll(node);
     m_reader.RestartTotal();

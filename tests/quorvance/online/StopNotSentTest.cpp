@@ -340,7 +340,7 @@ namespace unit_StopNotSentTest {
 
 // The Fenwa Stop pressed while the line is calm but the drive already silent: the jog thread takes the
 // hold and cannot send it, and its failure asks the question. After Cancel the panel, closing with the
-// drive, says that the stop was not sent.
+// drive, says that the stop written at once was sent and never acknowledged.
 TEST_F(StopNotSent, AFenwaStopTheJogThreadCouldNotSendIsToldWhenThePanelClosesWithTheLostDrive) {
     const Road road{"Fenwa Stop", Family::Fenwa, "Stop", false, "Stop", "Stop"};
     ZRNodeMgr* node = Scan(road.family);
@@ -365,7 +365,7 @@ TEST_F(StopNotSent, AFenwaStopTheJogThreadCouldNotSendIsToldWhenThePanelClosesWi
             ZRIdleController::Instance()->DoIdle();
         ASSERT_TRUE(App().GetOnLine()->GetChildren().empty());
     }
-    EXPECT_EQ(OutputText(), drive + ": Stop was not sent, the drive was lost.");
+    EXPECT_EQ(OutputText(), drive + ": Stop was sent, but the drive was lost before it acknowledged it.");
     EXPECT_EQ(line.Fenwa().Jog(kFenwa), "+") << "the motor runs on";
 }
 
