@@ -50,6 +50,14 @@ using namespace std::chrono_literals;
 
 const std::string kQuestion = "Communications have been lost with the drive, Retry?";
 
+// The drive heard the stop and nothing else: once, or twice where the stop written at once while it
+// could not hear went again for its own acknowledgement before the kept one.
+::testing::AssertionResult OnlyTheStop(const std::vector<std::string>& heard, const std::string& stop) {
+    if (heard.empty() || heard.size() > 2 || std::count(heard.begin(), heard.end(), stop) != static_cast<long>(heard.size()))
+        return ::testing::AssertionFailure() << ::testing::PrintToString(heard);
+    return ::testing::AssertionSuccess();
+}
+
 class ZelnaStopWhileBusy : public ZelnaLineFixture {
 protected:
     // What the drive heard meanwhile, waiting for the events it follows.
@@ -148,7 +156,7 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     node->DoCommand2(ID_ZELNA_CONTINUOUS_JOG_FORWARD, 0);
     ASSERT_EQ(Motion(), Strings{"JOG+"});
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Disable", true));
-    EXPECT_EQ(Motion(), Strings{"SVROF"});
+    EXPECT_TRUE(OnlyTheStop(Motion(), "SVROF"));
     EXPECT_FALSE(line.Zelna().Enabled(kNode));
     CloseAll();
 
@@ -159,7 +167,7 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     ASSERT_TRUE(line.Zelna().Enabled(kNode));
     index->DoCommand(ID_START_INDEX);
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *index->GetPanelFrame(), "Disable Drive", true));
-    EXPECT_EQ(Motion(), Strings{"SVROF"});
+    EXPECT_TRUE(OnlyTheStop(Motion(), "SVROF"));
     EXPECT_FALSE(line.Zelna().Enabled(kNode));
     CloseAll();
     Motion();
@@ -172,7 +180,7 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
     ASSERT_EQ(Motion(), Strings{"JOG+"});
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Forward", true, true));
-    EXPECT_EQ(Motion(), Strings{"JOG0"});
+    EXPECT_TRUE(OnlyTheStop(Motion(), "JOG0"));
     CloseAll();
     Motion();
 
@@ -228,7 +236,7 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardJogsUntilTheKeyOrAQuestionLetsGo
     });
     EXPECT_TRUE(limit->Refresh(true));
     ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
-    EXPECT_EQ(Motion(), Strings{"JOG0"});
+    EXPECT_TRUE(OnlyTheStop(Motion(), "JOG0"));
     repeat();
     key(QEvent::KeyRelease, false);
     RunEventsUntil([] { return false; }, 50ms);
