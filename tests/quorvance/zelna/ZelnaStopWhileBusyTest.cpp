@@ -546,11 +546,15 @@ TEST_P(ZelnaHeldJogLost, NoJogGoesOutAfterTheQuestionNorRunsWhileItWaits) {
     }
     EXPECT_NE(jogAtQuestion, "+") << "the drive runs on while the question waits";
     if (loss.retry) {
-        EXPECT_EQ(after, Strings{"JOG0"});
+        EXPECT_TRUE(OnlyTheStop(after, "JOG0"));
         EXPECT_EQ(OutputText(), "");
     } else {
         EXPECT_TRUE(after.empty()) << ::testing::PrintToString(after);
-        EXPECT_EQ(OutputText(), drive + ": Stop of Jog Forward was not sent, the drive was lost.");
+        // The stop written before the question went out and was never acknowledged.
+        EXPECT_EQ(OutputText(), drive + ": Stop of Jog Forward " +
+                                    (loss.loss == Loss::StatusRead
+                                         ? "was not sent, the drive was lost."
+                                         : "was sent, but the drive was lost before it acknowledged it."));
         // The drive leaves.
         for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
             ZRIdleController::Instance()->DoIdle();
@@ -782,7 +786,11 @@ TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
         line.SetHostile(wiresim::PtySimulator::Hostile::Silent);
         OnFirstWait letGo(release);
         EXPECT_FALSE(limit->Refresh(true));
-        EXPECT_EQ(beforeBox, Strings{"JOG0"}) << "written before the question shows";
+        // Unacknowledged, it goes again with a found drive's tries before the drive is given up,
+        // and the box writes the stop of the drive that may be moving.
+        EXPECT_FALSE(beforeBox.empty()) << "written before the question shows";
+        EXPECT_LE(beforeBox.size(), static_cast<size_t>(SerialComm::kAtOnceTries + 1));
+        EXPECT_EQ(std::count(beforeBox.begin(), beforeBox.end(), "JOG0"), static_cast<long>(beforeBox.size()));
         EXPECT_EQ(jogUnderBox, "0");
     } else {
         // Line time as it passes: the drive answers 300 ms after each request, past the time it may
