@@ -343,11 +343,14 @@ int CommandLink::OutOfTries(short node, Try why) {
     return Zelna() ? 6 : 5;
 }
 
-int CommandLink::CrossedStatus(uint16_t status, int outstanding) {
+int CommandLink::CrossedStatus(short node, uint16_t status, int outstanding) {
     const bool answered = status != Total && status != Gap;
     // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
     m_owed.SettleAll(m_port);
     const int missing = m_port->TakeOwedAnswers(true, &AnswerStep);
+    // Silent to it and to the stop: a drive that is not there, lost as after its tries.
+    if (!answered && missing >= outstanding)
+        return OutOfTries(node, Try::Silence);
     // The stops take the answers that came first: the request has its own only where more came.
     if (!answered || missing >= outstanding)
         return NotConfirmed();
@@ -383,7 +386,7 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable) {
                 m_reader.RestartGap();
                 status = RunStatus();
             }
-            return CrossedStatus(status, outstanding);
+            return CrossedStatus(node, status, outstanding);
         }
         if (status != Total && status != Gap && AskedAgain())
             continue;
@@ -570,13 +573,13 @@ void CommandLink::RawExchange(short node, std::string_view text) {
     WriteMessage(true);
 }
 
-void CommandLink::WriteCommand(short node, std::string_view command) {
+void CommandLink::WriteCommand(short node, std::string_view command, std::function<void(bool)> answered) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     // Its own frame: another thread's exchange may hold the line and its frame for a retry.
     unsigned char frame[kMaxCommand + 7];
     const unsigned short length = Frame(frame, node, command);
-    m_port->WriteAtOnce(frame, length, &AnswerStep);
+    m_port->WriteAtOnce(frame, length, &AnswerStep, std::move(answered));
 }
 
 void CommandLink::RefreshNode(short node, bool found) {

@@ -55,8 +55,9 @@ public:
     void DumbTerminalMsg(short node, std::string_view text, std::string& reply);
     // Writes the command's frame at once and reads nothing: a stop for a drive that may not answer,
     // which must not wait for a quiet line nor for an answer, nor for the exchange in progress
-    // (SerialComm::WriteAtOnce). What the drive answers is waited out by the next exchange.
-    void WriteCommand(short node, std::string_view command);
+    // (SerialComm::WriteAtOnce). What the drive answers is waited out by the next exchange;
+    // answered hears whether that was the stop's own acknowledgement.
+    void WriteCommand(short node, std::string_view command, std::function<void(bool)> answered = {});
 
     // While one lives on a thread, that thread's exchanges write their request no more once over
     // says so (asked with the line held, after the wait for what the line owes): a start whose hold
@@ -129,9 +130,9 @@ private:
     // is never written again, so the drive acts on it at most once and nothing follows the stop.
     // A drive answers in the order it took the requests, so the first status read after the
     // crossing is the request's, provided the answers owed after it came too; where fewer came the
-    // status may be the stop's, and the request is not confirmed. outstanding: the request's tries
-    // unanswered when that status was read for.
-    int CrossedStatus(uint16_t status, int outstanding);
+    // status may be the stop's, and the request is not confirmed. A drive silent to both is lost.
+    // outstanding: the request's tries unanswered when that status was read for.
+    int CrossedStatus(short node, uint16_t status, int outstanding);
     // The dialect's error for a request whose answer a stop crossed and left unknown.
     int NotConfirmed() const { return Zelna() ? 7 : 6; }
     // Reads the node's framed reply, or the status that answers instead. A well-formed frame of

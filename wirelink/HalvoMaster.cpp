@@ -167,12 +167,13 @@ void HalvoMaster::CheckMessage(unsigned char node, unsigned short length) const 
     CheckPort();
 }
 
-void HalvoMaster::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length) {
+void HalvoMaster::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length,
+                              std::function<void(bool)> answered) {
     CheckMessage(node, length);
     // Its own frame: the exchange in progress holds its own for a retry.
     unsigned char frame[(kMaxMessage + 1) * 2 + 7];
     const unsigned short frameLength = Frame(frame, node, data, length);
-    m_port->WriteAtOnce(frame, frameLength, &AnswerStep);
+    m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered));
 }
 
 void HalvoMaster::Poll(unsigned char node) {
@@ -244,7 +245,7 @@ void HalvoMaster::CountTimeout(unsigned char node, bool total, int& tries) {
     }
 }
 
-void HalvoMaster::SettleCrossed(HalvoSymbolParser::State state, int outstanding) {
+void HalvoMaster::SettleCrossed(unsigned char node, HalvoSymbolParser::State state, int outstanding) {
     // A late slave's acknowledgement may come after the gap: it is owed up to the bound.
     while (state == HalvoSymbolParser::GapTimeout &&
            static_cast<int32_t>(WireClock::Get().Now() - m_owed.OwedSince()) <
@@ -257,6 +258,12 @@ void HalvoMaster::SettleCrossed(HalvoSymbolParser::State state, int outstanding)
     // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
     m_owed.SettleAll(m_port);
     const int missing = m_port->TakeOwedAnswers(true, &AnswerStep);
+    const bool silent = state == HalvoSymbolParser::TotalTimeout || state == HalvoSymbolParser::GapTimeout;
+    // Silent to it and to the stop: a slave that is not there, lost as after its tries.
+    if (silent && missing >= outstanding) {
+        SetNodeInactive(node);
+        throw ZRCommError(ZRCommError::NoResponse, kNoControllerResponse);
+    }
     // The stops take the answers that came first: the message has its own only where more came.
     if (state != HalvoSymbolParser::Received || missing >= outstanding)
         throw ZRCommError(ZRCommError::ProtocolError, linktext::kNotConfirmed);
@@ -276,7 +283,7 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
         // in the order it heard, so the first acknowledgement is this message's, provided the
         // answers owed after it came too.
         if (m_port->WrittenAtOnce() != m_atOnceSeen) {
-            SettleCrossed(state, outstanding);
+            SettleCrossed(node, state, outstanding);
             return;
         }
         switch (state) {
@@ -379,6 +386,8 @@ void HalvoMaster::Probe(unsigned char node) {
     const OwedAnswers::Exchange account(m_owed, m_port, known);
     m_pollNode = node;
     m_pollRetries = 0;
+    // What is owed first: a stop written again there leaves its reply queued, which the abort drops.
+    m_owed.Purge(*m_port);
     SendResponse(ABORT);
     Poll(node);
     m_reader.RestartTotal();

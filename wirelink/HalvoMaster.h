@@ -71,7 +71,9 @@ public:
     // Writes a message (a stop) at once, from any thread, between the frames of the exchange in
     // progress (SerialComm::WriteAtOnce), and waits for no acknowledgement: the next exchange waits
     // it out, and polls drop the reply the slave may hold for it. A node taken for lost may hear it.
-    void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length);
+    // answered hears whether the slave acknowledged it (SerialComm::WriteAtOnce).
+    void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned short length,
+                     std::function<void(bool)> answered = {});
     // Whole answers of a slave in bytes: DLE and a symbol, or a message to its block check.
     static size_t CountAnswers(const std::string& bytes);
     static bool AnswerStep(uint8_t& state, unsigned char byte);
@@ -106,9 +108,10 @@ private:
     // SendAMessage within an exchange's account.
     void Send(unsigned char node, const unsigned char* data, unsigned short length);
     // A message went out at once while this one waited for its acknowledgement: returns when the
-    // acknowledgement read was this message's, else raises ProtocolError (not confirmed).
-    // outstanding: the message's tries unanswered when it was read for.
-    void SettleCrossed(HalvoSymbolParser::State state, int outstanding);
+    // acknowledgement read was this message's, else raises ProtocolError (not confirmed), or
+    // NoResponse when the slave was silent to both. outstanding: the message's tries unanswered
+    // when it was read for.
+    void SettleCrossed(unsigned char node, HalvoSymbolParser::State state, int outstanding);
     // Gives up on the node after the total time-out or the last gap time-out it may have.
     void CountTimeout(unsigned char node, bool total, int& tries);
     // One probe: poll until DLE EOT, as RefreshNode and PollAll do.

@@ -108,7 +108,8 @@ bool NoxelComm::AnswerStep(uint8_t&, unsigned char byte) {
     return byte == kEnd;
 }
 
-void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length) {
+void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length,
+                            std::function<void(bool)> answered) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     if (length == 0 || length > kMaxText)
@@ -116,7 +117,7 @@ void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsig
     // Its own frame: the exchange in progress holds its own for a retry.
     unsigned char frame[kMaxText + 7];
     const unsigned short frameLength = Frame(frame, node, text, length);
-    m_port->WriteAtOnce(frame, frameLength, &AnswerStep);
+    m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered));
 }
 
 void NoxelComm::WriteMessage() {
@@ -170,8 +171,13 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
     while (result != NoxelReplyParser::Good) {
         // A request a stop crossed is not written again: the drive may have taken it, and nothing
         // goes after the stop.
-        if (m_port->WrittenAtOnce() != m_atOnceSeen)
-            throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
+        if (m_port->WrittenAtOnce() != m_atOnceSeen) {
+            if (result != NoxelReplyParser::GapTimeout)
+                throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
+            // Silent to it: lost as after its tries.
+            SetNodeInactive(node);
+            throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
+        }
         ++tries;
         if (IsNodeActive(node))
             m_port->Purge(true);

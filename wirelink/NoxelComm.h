@@ -6,6 +6,7 @@
 #include "wirelink/TimedByteReader.h"
 
 #include <cstdint>
+#include <functional>
 
 class SerialComm;
 
@@ -53,7 +54,9 @@ public:
     // Writes a request (a stop) at once, from any thread, between the frames of the exchange in
     // progress (SerialComm::WriteAtOnce), and waits for no reply: the next exchange waits it out.
     // A node taken for lost may hear it.
-    void WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length);
+    // answered hears whether the drive acknowledged it (SerialComm::WriteAtOnce).
+    void WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length,
+                     std::function<void(bool)> answered = {});
     // Whole replies in bytes from the line: a line ends with its carriage return.
     static bool AnswerStep(uint8_t& state, unsigned char byte);
     // Probes the node; a silent or refusing node just becomes inactive. found: the drive was found

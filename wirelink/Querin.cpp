@@ -132,13 +132,14 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
     Unanswered(node, tns);
 }
 
-void Querin::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned char length) {
+void Querin::WriteAtOnce(unsigned char node, const unsigned char* data, unsigned char length,
+                         std::function<void(bool)> answered) {
     unsigned char packet[kHeader + 255];
     const uint16_t tns = m_tns++;
     CreateCommandPacket(node, data, length, tns, packet);
     // Nothing waits for its reply.
     Unanswered(node, tns);
-    m_master->WriteAtOnce(node, packet, static_cast<unsigned short>(length + kHeader));
+    m_master->WriteAtOnce(node, packet, static_cast<unsigned short>(length + kHeader), std::move(answered));
 }
 
 void Querin::Owe(unsigned char node, Request request) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,7 +23,9 @@ public:
     // Writes a command (a stop) at once, also between the frames of an exchange in progress
     // (HalvoMaster::WriteAtOnce), under a number of its own; its reply is one the next exchanges
     // drop as an earlier request's.
-    void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned char length);
+    // answered hears whether the drive acknowledged its message (HalvoMaster::WriteAtOnce).
+    void WriteAtOnce(unsigned char node, const unsigned char* data, unsigned char length,
+                     std::function<void(bool)> answered = {});
 
     // Requests a node is owed: each lets go of something the program opened in the drive (a file
     // handle) and could not close there, or puts right what a step cut off left (a file swap). Kept with the line, not with the drive's storage, which

@@ -121,9 +121,9 @@ bool PyrraStorage::OwesMotionStop(int32_t cls, int32_t instance, int32_t stopSer
     return OwesStop(ServiceRequest(cls, instance, stopService));
 }
 
-void PyrraStorage::WriteFrameAtOnce(const std::string& frame) {
+void PyrraStorage::WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) {
     m_pQuerin->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(frame.data()),
-                           static_cast<unsigned char>(frame.size()));
+                           static_cast<unsigned char>(frame.size()), std::move(answered));
 }
 
 std::string PyrraStorage::GetErrorText(int32_t code) {

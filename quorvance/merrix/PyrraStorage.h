@@ -139,7 +139,7 @@ public:
     bool OwesMotionStop(int32_t cls, int32_t instance, int32_t stopService) const;
 
 protected:
-    void WriteFrameAtOnce(const std::string& frame) override;
+    void WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) override;
 
 private:
     // What a request may do to the drive's answers: one that may change them (a write, a service, a

@@ -183,9 +183,9 @@ ZROnLineStorage::~ZROnLineStorage() {
 bool ZROnLineStorage::StopMotionAtOnce() {
     std::vector<std::string> stops;
     {
-        const std::lock_guard motion(m_MotionMutex);
+        const std::lock_guard motion(m_Motion->mutex);
         // A stop written at once since its last start went out already: the drive was told once.
-        for (const auto& [stop, mark] : m_MotionStops)
+        for (const auto& [stop, mark] : m_Motion->stops)
             if (mark.written < mark.started)
                 stops.push_back(stop);
     }
@@ -207,31 +207,37 @@ void ZROnLineStorage::StopAllMotionAtOnce() {
 }
 
 void ZROnLineStorage::MayMove(const std::string& stop) {
-    const std::lock_guard motion(m_MotionMutex);
-    m_MotionStops[stop].started = ++m_Moves;
+    const std::lock_guard motion(m_Motion->mutex);
+    m_Motion->stops[stop].started = ++m_Motion->moves;
+    m_Motion->last = StopAtOnce::None;
 }
 
 void ZROnLineStorage::MotionStopped(uint64_t moves, const std::string* stop) {
-    const std::lock_guard motion(m_MotionMutex);
-    std::erase_if(m_MotionStops, [&](const auto& entry) {
+    const std::lock_guard motion(m_Motion->mutex);
+    std::erase_if(m_Motion->stops, [&](const auto& entry) {
         return entry.second.started <= moves && (!stop || entry.first == *stop);
     });
 }
 
 uint64_t ZROnLineStorage::GetMoves() const {
-    const std::lock_guard motion(m_MotionMutex);
-    return m_Moves;
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->moves;
 }
 
 bool ZROnLineStorage::OwesStop(const std::string& stop) const {
-    const std::lock_guard motion(m_MotionMutex);
-    return m_MotionStops.contains(stop);
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->stops.contains(stop);
+}
+
+ZROnLineStorage::StopAtOnce ZROnLineStorage::LastStopAtOnce() const {
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->last;
 }
 
 bool ZROnLineStorage::StopWritten(const std::string& stop) const {
-    const std::lock_guard motion(m_MotionMutex);
-    return m_MotionStops.contains(stop) &&
-           std::all_of(m_MotionStops.begin(), m_MotionStops.end(),
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->stops.contains(stop) &&
+           std::all_of(m_Motion->stops.begin(), m_Motion->stops.end(),
                        [](const auto& entry) { return entry.second.written >= entry.second.started; });
 }
 
@@ -239,20 +245,40 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     const uint64_t moves = GetMoves();
     // A write may change what any read answers.
     DropPassCopies();
+    // The drive's acknowledgement comes later, to whichever thread then holds the line. One the
+    // drive never gave, through the stop's tries, leaves the motion as it was: the stop is owed
+    // again, so a later box or close writes it once more.
+    const auto answered = [motion = m_Motion, moves, stop, stopsAll](bool took) {
+        const std::lock_guard lock(motion->mutex);
+        const auto stopped = [&](const auto& entry) {
+            return entry.second.started <= moves && (stopsAll || entry.first == stop);
+        };
+        if (took) {
+            std::erase_if(motion->stops, stopped);
+            if (motion->moves == moves)
+                motion->last = StopAtOnce::Taken;
+            return;
+        }
+        for (auto& entry : motion->stops)
+            if (stopped(entry))
+                entry.second.written = 0;
+    };
     try {
-        // Its answer is waited out by the next exchange of the drive (SerialComm::AnswerOwed).
-        WriteFrameAtOnce(stop);
+        WriteFrameAtOnce(stop, answered);
     } catch (const ZRCommError&) {
         return false;
     }
-    // The drive was told; its acknowledgement, taken by an exchange, ends the motion (MotionStopped).
-    const std::lock_guard motion(m_MotionMutex);
-    for (auto& [owed, mark] : m_MotionStops)
+    // The drive was told; its acknowledgement ends the motion (the answer above, or an exchange
+    // of the stop the drive took: MotionStopped).
+    const std::lock_guard motion(m_Motion->mutex);
+    for (auto& [owed, mark] : m_Motion->stops)
         if (mark.started <= moves && (stopsAll || owed == stop))
             mark.written = std::max(mark.written, moves);
+    if (m_Motion->moves == moves && m_Motion->last == StopAtOnce::None)
+        m_Motion->last = StopAtOnce::Unanswered;
     return true;
 }
 
-void ZROnLineStorage::WriteFrameAtOnce(const std::string&) {
+void ZROnLineStorage::WriteFrameAtOnce(const std::string&, std::function<void(bool)>) {
     throw ZRCommError(ZRCommError::NotInitialized, {});
 }

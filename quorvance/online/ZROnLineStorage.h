@@ -3,6 +3,8 @@
 #include "kitbase/model/ZRStorage.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,6 +40,12 @@ public:
     // drive as well: the drive was told, and what is left of it is the drive's acknowledgement.
     bool StopWritten(const std::string& stop) const;
 
+    // What became of the stops written at once since the last start: none was written, one went
+    // out and the drive has not acknowledged it (yet, or through all its tries), or the drive
+    // acknowledged one.
+    enum class StopAtOnce { None, Unanswered, Taken };
+    StopAtOnce LastStopAtOnce() const;
+
     // The drive's firmware version, read once per read pass: identifying or attaching a drive asks
     // for it from every block. Outside a pass, and after a failed read, it is read again.
     bool GetKeptVersion(int32_t cls, int32_t instance, uint32_t& version) override;
@@ -53,8 +61,9 @@ protected:
     // fails the exchanges as well, and the user hears of it there.
     bool WriteStopAtOnce(const std::string& stop, bool stopsAll);
     // The family's link writes the frame to the drive at once; link failures are thrown as
-    // ZRCommError. None without a link.
-    virtual void WriteFrameAtOnce(const std::string& frame);
+    // ZRCommError. None without a link. answered is told whether the drive acknowledged it, or
+    // stayed silent through its tries (SerialComm::WriteAtOnce).
+    virtual void WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered);
 
     // Replies kept for the current read pass (ZRStorage::ReadPass), by request text. Any thread
     // may drop them: a write on the jog thread ends what the user-interface thread kept.
@@ -78,14 +87,20 @@ private:
     std::map<uint64_t, std::map<std::string, std::string>> m_PassCopies;
     // One owner of whether the drive may be moving and whether it was told: the stops it is owed,
     // each with the number of its last start, so a stop taken clears only what went out before it,
-    // and the start its last write at once followed (written once it reaches the last start).
+    // and the start its last write at once followed (written once it reaches the last start; back
+    // to 0 when the drive never acknowledged that write).
+    // Shared with the stops written at once, whose answer may come after the storage is gone.
     struct MotionMark {
         uint64_t started = 0;
         uint64_t written = 0;
     };
-    mutable std::mutex m_MotionMutex;
-    std::map<std::string, MotionMark> m_MotionStops;
-    uint64_t m_Moves = 0;
+    struct Motion {
+        std::mutex mutex;
+        std::map<std::string, MotionMark> stops;
+        uint64_t moves = 0;
+        StopAtOnce last = StopAtOnce::None;
+    };
+    std::shared_ptr<Motion> m_Motion = std::make_shared<Motion>();
     // The storages of the drives on the line, for StopAllMotionAtOnce.
     static std::mutex s_AllMutex;
     static std::vector<ZROnLineStorage*> s_All;

@@ -6,6 +6,7 @@
 #include "kitbase/model/ZRStorage.h"
 #include "kitbase/model/ZRStringAttribute.h"
 #include "platform/core/Text.h"
+#include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/shell/ZRNodeKit.h"
 #include "quorvance/shell/ZRQuorvanceApp.h"
 
@@ -49,10 +50,24 @@ bool ZRStartedMotion::ReportNotSent(ZRObject* object, const char* caption) {
     if (!IsLost(object))
         return false;
     // A drive given up may still hear: one that may be moving is written its stop, needing no
-    // answer. The user cannot know it took it.
-    object->GetDevice()->GetStorage()->StopMotionAtOnce();
-    const std::string line = platform::core::Format("%s: %s was not sent, the drive was lost.",
-                                                    DriveOf(object)->GetName().GetValue().c_str(), caption);
+    // answer. The line says what the drive acknowledged of the stops written at once.
+    ZRStorage* storage = object->GetDevice()->GetStorage();
+    storage->StopMotionAtOnce();
+    const char* form = "%s: %s was not sent, the drive was lost.";
+    if (const auto* online = dynamic_cast<const ZROnLineStorage*>(storage)) {
+        switch (online->LastStopAtOnce()) {
+        case ZROnLineStorage::StopAtOnce::Taken:
+            form = "%s: %s was taken by the drive before it was lost.";
+            break;
+        case ZROnLineStorage::StopAtOnce::Unanswered:
+            form = "%s: %s was sent, but the drive was lost before it acknowledged it.";
+            break;
+        case ZROnLineStorage::StopAtOnce::None:
+            break;
+        }
+    }
+    const std::string line =
+        platform::core::Format(form, DriveOf(object)->GetName().GetValue().c_str(), caption);
     if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance())
         app->WriteOutputLine(line);
     return true;

@@ -166,8 +166,8 @@ bool StxStorage::StopWouldWait() const {
     return port && port->WouldWait(&CommandLink::AnswerStep);
 }
 
-void StxStorage::WriteFrameAtOnce(const std::string& frame) {
-    m_pLink->WriteCommand(GetNode(), frame);
+void StxStorage::WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) {
+    m_pLink->WriteCommand(GetNode(), frame, std::move(answered));
 }
 
 bool StxStorage::AskRetry(int& code) {

@@ -121,7 +121,7 @@ public:
     static unsigned NumberOf(int32_t attribute) { return static_cast<uint32_t>(attribute) & 0xFFFF; }
 
 protected:
-    void WriteFrameAtOnce(const std::string& frame) override;
+    void WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) override;
 
     // What a read asks for: a number (long or unsigned), the bits of a float, or the reply text.
     enum class ReadKind { Number, Float, Text };

@@ -163,9 +163,9 @@ bool TarvikStorage::InvokeAtOnce(int32_t service, const Bytes& data) {
     return WriteStopAtOnce(ServiceRequest(service, data), true);
 }
 
-void TarvikStorage::WriteFrameAtOnce(const std::string& frame) {
+void TarvikStorage::WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) {
     m_pComm->WriteAtOnce(GetNode(), reinterpret_cast<const unsigned char*>(frame.data()),
-                         static_cast<unsigned short>(frame.size()));
+                         static_cast<unsigned short>(frame.size()), std::move(answered));
 }
 
 bool TarvikStorage::StopWouldWait() const {
@@ -315,7 +315,7 @@ bool TarvikStorage::Exchange(const std::string& request, std::string& reply, uns
             int code = e.GetError();
             // A stop crossed it and left its answer unknown: neither sent again nor a lost drive.
             if (code == ZRCommError::ProtocolError && e.GetMessage() == linktext::kNotConfirmed)
-                Fail(0, e.GetMessage());
+                Fail(0, linktext::kNotConfirmed);
             if (attempt == 1 && RetryLostComm(code) && !m_bLost)
                 continue;
             if (!m_bLost)

@@ -69,7 +69,7 @@ public:
     NoxelComm* GetComm() const { return m_pComm; }
 
 protected:
-    void WriteFrameAtOnce(const std::string& frame) override;
+    void WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) override;
 
 private:
     // Sends the request and hands back the reply's data characters; false when the link is lost.

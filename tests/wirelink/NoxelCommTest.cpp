@@ -157,11 +157,12 @@ TEST_F(NoxelCommTest, SilentActiveNodeGetsThreeTriesEachFollowedByAPurge) {
     EXPECT_FALSE(noxel->IsNodeActive(1));
 }
 
-// A request a stop written at once crossed is not written again when its reply does not come: the
-// drive may have taken it, and nothing goes after the stop. The stop's own reply confirms it.
+// A request a stop written at once crossed is not written again when its own reply does not come
+// whole: the drive may have taken it, and nothing goes after the stop. The stop's own reply confirms it.
 TEST_F(NoxelCommTest, ARequestCrossedByAStopIsNotWrittenAgainAfterIt) {
     MakeActive();
-    drive.Misbehave(NoxelFault::Silent, 1);
+    // The request's reply is spoilt on the way; a silent drive is lost as after its tries.
+    drive.Misbehave(NoxelFault::BadChecksum, 1);
     static NoxelComm* s_noxel;
     static std::atomic<bool> s_given;
     s_noxel = noxel;

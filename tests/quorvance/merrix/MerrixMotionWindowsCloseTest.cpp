@@ -179,9 +179,9 @@ TEST_F(MerrixMotionWindowsClose, ADriveWhoseCableIsPulledLeavesWithItsWindowsAsk
     const std::string drive = driveNode->GetModel()->GetName().GetValue();
     line.Merrix().PullCable();
     LostDriveLeaves(kNode, "Removing drive", [&] { Read(*jog, jog::kCurrentPosition); });
-    // The stop had no line to go on, and the user is told so, for the jog alone.
+    // The stop had no line to go on and was never acknowledged, and the user is told so, for the jog alone.
     EXPECT_TRUE(Motion().empty());
-    EXPECT_EQ(OutputText(), drive + ": Stop was not sent, the drive was lost.");
+    EXPECT_EQ(OutputText(), drive + ": Stop was sent, but the drive was lost before it acknowledged it.");
 }
 
 // The cable goes while the motion runs and the user presses Stop or Abort, then Cancel: the command
@@ -216,7 +216,7 @@ TEST_F(MerrixMotionWindowsClose, AStopThatCouldNotBeSentIsToldInTheOutputWindow)
         });
         EXPECT_TRUE(Motion().empty());
         EXPECT_TRUE(Play().Moving(kNode)) << "the motor runs on";
-        EXPECT_EQ(OutputText(), drive + ": " + c.stop + " was not sent, the drive was lost.");
+        EXPECT_EQ(OutputText(), drive + ": " + c.stop + " was sent, but the drive was lost before it acknowledged it.");
         EXPECT_TRUE(App().GetOutputBar()->IsBarShown());
 
         // The drive found again, its motion stopped for the next case.

@@ -110,6 +110,11 @@ TEST_F(MerrixStopWhileBusy, AStopClickedWhileTheDriveIsLostGoesFirstAfterRetryAn
             Taken();
             OutputView().Clear();
             ZRServicesGrid* services = node->GetPropsView()->m_pServicesGrid;
+            // A stop written at once went to the drive, never acknowledged; an enabled cam is no
+            // motion marked as maybe moving, so nothing was written for it.
+            const std::string told = drive + ": " + c.stop +
+                                     (c.node == Node::Cam ? " was not sent, the drive was lost."
+                                                          : " was sent, but the drive was lost before it acknowledged it.");
             ASSERT_NE(services, nullptr);
 
             line.Merrix().PullCable();
@@ -134,19 +139,24 @@ TEST_F(MerrixStopWhileBusy, AStopClickedWhileTheDriveIsLostGoesFirstAfterRetryAn
                 EXPECT_TRUE(platform::ui::HasKeptInput()) << "the click is kept for after the question";
                 ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
                 if (retry) {
-                    EXPECT_EQ(Taken(), std::vector<Bytes>{c.stopped});
+                    // The motion's stop written at once while the cable was out goes again for its
+                    // own acknowledgement once the drive hears; the kept click's own stop follows.
+                    const std::vector<Bytes> taken = Taken();
+                    ASSERT_FALSE(taken.empty());
+                    EXPECT_LE(taken.size(), 2u);
+                    EXPECT_EQ(taken.back(), c.stopped);
                     EXPECT_FALSE(Play().Moving(kNode));
                     EXPECT_NE(line.Merrix().Long(kNode, kCamType, 1, cam::kState), 1u);
                     EXPECT_EQ(OutputText(), "");
                     continue;
                 }
-                EXPECT_EQ(OutputText(), drive + ": " + c.stop + " was not sent, the drive was lost.");
+                EXPECT_EQ(OutputText(), told);
                 // The drive leaves, and is found again with its motion stopped for the next case.
                 for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
                     ZRIdleController::Instance()->DoIdle();
             }
             EXPECT_TRUE(Taken().empty());
-            EXPECT_EQ(OutputText(), drive + ": " + c.stop + " was not sent, the drive was lost.");
+            EXPECT_EQ(OutputText(), told);
             line.Merrix().PlugCable();
             EXPECT_TRUE(Taken().empty());
             App().GetOnLine()->Refresh();

@@ -1,6 +1,6 @@
 // A stop of every family pressed while the program waits on a drive whose cable was pulled. After
 // Retry it reaches the drive and nothing is printed; after Cancel the Output window names the drive
-// and the stop that was not sent, once, the window's close adding nothing. Without a stop, the
+// and the stop that was sent and never acknowledged, once, the window's close adding nothing. Without a stop, the
 // window's own stop on its close is told the same way.
 #include "../shell/ProjectFixture.h"
 
@@ -315,9 +315,13 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
                 EXPECT_EQ(OutputText(), "") << "the close of a window on a drive that answers says nothing";
                 continue;
             }
+            // The stop written at once before the question reached no drive: sent, never acknowledged.
+            // A Tarvik drive enabled is no motion a box stops: without the user's stop nothing went.
+            const bool sent = answer == Answer::Cancel || road.family != Family::Tarvik;
             const std::string told = drive + ": " +
                                      (answer == Answer::Cancel ? road.told : road.toldOnClose) +
-                                     " was not sent, the drive was lost.";
+                                     (sent ? " was sent, but the drive was lost before it acknowledged it."
+                                           : " was not sent, the drive was lost.");
             // The stop is told as it is handed over.
             if (answer == Answer::Cancel) {
                 EXPECT_EQ(OutputText(), told);
@@ -340,7 +344,7 @@ namespace unit_StopNotSentTest {
 
 // The Fenwa Stop pressed while the line is calm but the drive already silent: the jog thread takes the
 // hold and cannot send it, and its failure asks the question. After Cancel the panel, closing with the
-// drive, says that the stop was not sent.
+// drive, says that the stop written at once was sent and never acknowledged.
 TEST_F(StopNotSent, AFenwaStopTheJogThreadCouldNotSendIsToldWhenThePanelClosesWithTheLostDrive) {
     const Road road{"Fenwa Stop", Family::Fenwa, "Stop", false, "Stop", "Stop"};
     ZRNodeMgr* node = Scan(road.family);
@@ -365,7 +369,7 @@ TEST_F(StopNotSent, AFenwaStopTheJogThreadCouldNotSendIsToldWhenThePanelClosesWi
             ZRIdleController::Instance()->DoIdle();
         ASSERT_TRUE(App().GetOnLine()->GetChildren().empty());
     }
-    EXPECT_EQ(OutputText(), drive + ": Stop was not sent, the drive was lost.");
+    EXPECT_EQ(OutputText(), drive + ": Stop was sent, but the drive was lost before it acknowledged it.");
     EXPECT_EQ(line.Fenwa().Jog(kFenwa), "+") << "the motor runs on";
 }
 
@@ -433,7 +437,7 @@ TEST_F(StopNotSent, AKeptDisableIsToldOnceHoweverQuicklyTheBoxesAfterItAreAnswer
 
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Problem with Disable function."), 1)
         << ::testing::PrintToString(boxes);
-    EXPECT_EQ(OutputText(), drive + ": Disable Drive was not sent, the drive was lost.");
+    EXPECT_EQ(OutputText(), drive + ": Disable Drive was sent, but the drive was lost before it acknowledged it.");
     EXPECT_FALSE(Stopped(road)) << "the motor runs on";
 }
 

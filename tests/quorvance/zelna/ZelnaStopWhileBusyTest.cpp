@@ -50,6 +50,14 @@ using namespace std::chrono_literals;
 
 const std::string kQuestion = "Communications have been lost with the drive, Retry?";
 
+// The drive heard the stop and nothing else: once, or twice where the stop written at once while it
+// could not hear went again for its own acknowledgement before the kept one.
+::testing::AssertionResult OnlyTheStop(const std::vector<std::string>& heard, const std::string& stop) {
+    if (heard.empty() || heard.size() > 2 || std::count(heard.begin(), heard.end(), stop) != static_cast<long>(heard.size()))
+        return ::testing::AssertionFailure() << ::testing::PrintToString(heard);
+    return ::testing::AssertionSuccess();
+}
+
 class ZelnaStopWhileBusy : public ZelnaLineFixture {
 protected:
     // What the drive heard meanwhile, waiting for the events it follows.
@@ -148,7 +156,7 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     node->DoCommand2(ID_ZELNA_CONTINUOUS_JOG_FORWARD, 0);
     ASSERT_EQ(Motion(), Strings{"JOG+"});
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Disable", true));
-    EXPECT_EQ(Motion(), Strings{"SVROF"});
+    EXPECT_TRUE(OnlyTheStop(Motion(), "SVROF"));
     EXPECT_FALSE(line.Zelna().Enabled(kNode));
     CloseAll();
 
@@ -159,7 +167,7 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     ASSERT_TRUE(line.Zelna().Enabled(kNode));
     index->DoCommand(ID_START_INDEX);
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *index->GetPanelFrame(), "Disable Drive", true));
-    EXPECT_EQ(Motion(), Strings{"SVROF"});
+    EXPECT_TRUE(OnlyTheStop(Motion(), "SVROF"));
     EXPECT_FALSE(line.Zelna().Enabled(kNode));
     CloseAll();
     Motion();
@@ -172,7 +180,7 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
     ASSERT_EQ(Motion(), Strings{"JOG+"});
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Forward", true, true));
-    EXPECT_EQ(Motion(), Strings{"JOG0"});
+    EXPECT_TRUE(OnlyTheStop(Motion(), "JOG0"));
     CloseAll();
     Motion();
 
@@ -228,7 +236,7 @@ TEST_F(ZelnaStopWhileBusy, SpaceHeldOnJogForwardJogsUntilTheKeyOrAQuestionLetsGo
     });
     EXPECT_TRUE(limit->Refresh(true));
     ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
-    EXPECT_EQ(Motion(), Strings{"JOG0"});
+    EXPECT_TRUE(OnlyTheStop(Motion(), "JOG0"));
     repeat();
     key(QEvent::KeyRelease, false);
     RunEventsUntil([] { return false; }, 50ms);
@@ -538,11 +546,15 @@ TEST_P(ZelnaHeldJogLost, NoJogGoesOutAfterTheQuestionNorRunsWhileItWaits) {
     }
     EXPECT_NE(jogAtQuestion, "+") << "the drive runs on while the question waits";
     if (loss.retry) {
-        EXPECT_EQ(after, Strings{"JOG0"});
+        EXPECT_TRUE(OnlyTheStop(after, "JOG0"));
         EXPECT_EQ(OutputText(), "");
     } else {
         EXPECT_TRUE(after.empty()) << ::testing::PrintToString(after);
-        EXPECT_EQ(OutputText(), drive + ": Stop of Jog Forward was not sent, the drive was lost.");
+        // The stop written before the question went out and was never acknowledged.
+        EXPECT_EQ(OutputText(), drive + ": Stop of Jog Forward " +
+                                    (loss.loss == Loss::StatusRead
+                                         ? "was not sent, the drive was lost."
+                                         : "was sent, but the drive was lost before it acknowledged it."));
         // The drive leaves.
         for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
             ZRIdleController::Instance()->DoIdle();
@@ -846,7 +858,11 @@ TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
         line.SetHostile(wiresim::PtySimulator::Hostile::Silent);
         OnFirstWait letGo(release);
         EXPECT_FALSE(limit->Refresh(true));
-        EXPECT_EQ(beforeBox, Strings{"JOG0"}) << "written before the question shows";
+        // Unacknowledged, it goes again with a found drive's tries before the drive is given up,
+        // and the box writes the stop of the drive that may be moving.
+        EXPECT_FALSE(beforeBox.empty()) << "written before the question shows";
+        EXPECT_LE(beforeBox.size(), static_cast<size_t>(SerialComm::kAtOnceTries + 1));
+        EXPECT_EQ(std::count(beforeBox.begin(), beforeBox.end(), "JOG0"), static_cast<long>(beforeBox.size()));
         EXPECT_EQ(jogUnderBox, "0");
     } else {
         // Line time as it passes: the drive answers 300 ms after each request, past the time it may

@@ -224,6 +224,34 @@ TEST_F(ZelnaStorageTest, RawTextGoesOutUnframedWithItsSuffix) {
     EXPECT_EQ(reply, "old");
 }
 
+// A stop written at once counts as taken only once the drive acknowledged it: one it never
+// acknowledged, through its tries, leaves the drive marked as maybe moving, so a later box or close
+// writes it again, and the Output window's line can tell it from a stop the drive took.
+TEST_F(ZelnaStorageTest, AStopWrittenAtOnceIsTakenOnlyOnceTheDriveAcknowledgedIt) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    using StopAtOnce = ZROnLineStorage::StopAtOnce;
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "never acknowledged" : "acknowledged");
+        Sent();
+        storage->MayMove("JOG0");
+        EXPECT_EQ(storage->LastStopAtOnce(), StopAtOnce::None);
+        if (silent)
+            sim.SetHostile(Hostile::Silent);
+        ASSERT_TRUE(storage->StopMotionAtOnce());
+        EXPECT_EQ(storage->LastStopAtOnce(), StopAtOnce::Unanswered);
+        {
+            // The next exchange's wait for what is owed.
+            const auto line = port.Lock();
+            port.TakeOwedAnswers();
+        }
+        sim.Calm();
+        EXPECT_EQ(storage->OwesStop("JOG0"), silent);
+        EXPECT_EQ(storage->LastStopAtOnce(), silent ? StopAtOnce::Unanswered : StopAtOnce::Taken);
+        EXPECT_EQ(Sent(), Strings(silent ? SerialComm::kAtOnceTries : 1, "JOG0"));
+        storage->MotionStopped(storage->GetMoves());
+    }
+}
+
 } // namespace
 
 } // namespace unit_ZelnaStorageTest
