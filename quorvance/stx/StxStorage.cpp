@@ -131,6 +131,12 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 code = e.GetError();
                 if (hold)
                     WriteStop(hold->stop);
+            } catch (const ZRError&) {
+                // A start its own let-go crossed and left unconfirmed: the stop went after it, so
+                // the drive holds still whatever it made of the start, and nothing is left to tell.
+                if (hold && hold->over && hold->over())
+                    return false;
+                throw;
             }
             // Held while it was tried: nothing failed, and nobody is asked.
             if (hold && hold->over && hold->over())
