@@ -21,7 +21,10 @@ constexpr uint32_t kMerrixAxisObjectVersion = 3;
 enum MerrixAxisRow : size_t { kEnabledRow, kResponseRow, kVelocityIGainRow, kBandwidthFilterRow };
 
 constexpr AttrRow kMerrixAxisRows[] = {
-    {.name = "Enabled", .kind = K::Bool, .id = merrix::axis::kEnabled, .list = L::Status,
+    {.name = "Enabled",
+     .kind = K::Bool,
+     .id = merrix::axis::kEnabled,
+     .list = L::Status,
      .flags = kReadOnly | kKeptEnable},
     {.name = "Response",
      .kind = K::Float,

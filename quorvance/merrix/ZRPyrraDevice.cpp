@@ -91,7 +91,8 @@ bool ZRPyrraDevice::IsEnabled() {
     auto* enabled = m_pAxis ? dynamic_cast<ZRBoolAttribute*>(m_pAxis->GetAttribute(axis::kEnabled)) : nullptr;
     if (!enabled)
         return false;
-    enabled->Refresh(false);
+    // Read from the drive: the row's own refresh (MerrixKeptEnabled) takes the state kept here.
+    enabled->ZRBoolAttribute::Refresh(false);
     return enabled->GetValue();
 }
 

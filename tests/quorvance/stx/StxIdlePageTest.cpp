@@ -1,7 +1,7 @@
-// An on-line drive's properties or Faults window left alone: its idle refresh reads a packed parameter at most
-// once per walk of the rows that show its fields, and the status word, which is also the drive's
-// enable state, no more often than the enable check asks for that state (once a second), while the
-// status rows still follow the drive.
+// An on-line drive's properties or Faults window left alone: its idle refresh reads a packed
+// parameter at most once per walk of the rows that show its fields, and the status word, which is
+// also the drive's enable state, no more often than the enable check asks for that state (once a
+// second), while the status rows and the fault flags still follow the drive.
 #include "tests/support/family/DriveInTree.h"
 #include "tests/support/family/StxFamilies.h"
 
