@@ -302,13 +302,21 @@ void SerialComm::Heard() {
     m_heard = true;
     m_heardAt = WireClock::Get().Now();
     m_heardSinceSent = true;
+    // A drive talks only once our frames have left the wire: what was reckoned still going out is
+    // out (a line faster than its baud rate, a pseudo-terminal, never piles up frames of ours).
+    if (m_sent && static_cast<int32_t>(m_sentUntil - m_heardAt) > 0)
+        m_sentUntil = m_heardAt;
 }
 
 void SerialComm::Sent(unsigned long length) {
     const uint32_t now = WireClock::Get().Now();
     // Behind what is still going out.
-    const uint32_t from = m_sent && static_cast<int32_t>(m_sentUntil - now) > 0 ? m_sentUntil : now;
+    const uint32_t from = m_sent && !m_heardSinceSent && static_cast<int32_t>(now - m_sentAt) >= 0 &&
+                                  static_cast<int32_t>(m_sentUntil - now) > 0
+                              ? m_sentUntil
+                              : now;
     m_sentUntil = from + static_cast<uint32_t>((static_cast<uint64_t>(length) * m_charUs + 999) / 1000);
+    m_sentAt = now;
     m_sent = true;
     m_heardSinceSent = false;
 }
@@ -325,14 +333,16 @@ void SerialComm::Listen() {
 bool SerialComm::LineIsOurs() {
     Listen();
     const int32_t now = static_cast<int32_t>(WireClock::Get().Now());
-    if (m_sent) {
+    // A time ahead of the clock was another clock's (a test installs its own): it tells nothing.
+    if (m_sent && now - static_cast<int32_t>(m_sentAt) >= 0) {
         const int32_t sinceSent = now - static_cast<int32_t>(m_sentUntil);
         // Our frame is still going out, or its drive may be turning around to answer it.
         if (sinceSent < 0 || (!m_heardSinceSent && sinceSent <= static_cast<int32_t>(kTurnaroundMs)))
             return false;
     }
     // An answer in progress.
-    return !m_heard || now - static_cast<int32_t>(m_heardAt) > static_cast<int32_t>(AnswerGapMs());
+    const int32_t sinceHeard = now - static_cast<int32_t>(m_heardAt);
+    return !m_heard || sinceHeard < 0 || sinceHeard > static_cast<int32_t>(AnswerGapMs());
 }
 
 void SerialComm::AwaitOurTurn() {

@@ -232,6 +232,7 @@ private:
     // of ours has left the wire, when a byte was last heard, and how many bytes waited at the last look.
     uint32_t m_charUs = 0;
     bool m_sent = false;
+    uint32_t m_sentAt = 0;
     uint32_t m_sentUntil = 0;
     bool m_heardSinceSent = true;
     bool m_heard = false;
