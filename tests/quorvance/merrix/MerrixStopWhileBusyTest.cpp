@@ -110,11 +110,9 @@ TEST_F(MerrixStopWhileBusy, AStopClickedWhileTheDriveIsLostGoesFirstAfterRetryAn
             Taken();
             OutputView().Clear();
             ZRServicesGrid* services = node->GetPropsView()->m_pServicesGrid;
-            // A stop written at once went to the drive, never acknowledged; an enabled cam is no
-            // motion marked as maybe moving, so nothing was written for it.
-            const std::string told = drive + ": " + c.stop +
-                                     (c.node == Node::Cam ? " was not sent, the drive was lost."
-                                                          : " was sent, but the drive was lost before it acknowledged it.");
+            // A stop written at once went to the drive (an enabled cam's too: it runs until stopped),
+            // never acknowledged.
+            const std::string told = drive + ": " + c.stop + " was sent, but the drive was lost before it acknowledged it.";
             ASSERT_NE(services, nullptr);
 
             line.Merrix().PullCable();

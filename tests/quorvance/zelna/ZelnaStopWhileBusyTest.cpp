@@ -52,8 +52,13 @@ const std::string kQuestion = "Communications have been lost with the drive, Ret
 
 // The drive heard the stop and nothing else: once, or twice where the stop written at once while it
 // could not hear went again for its own acknowledgement before the kept one.
+// The clicked stop, once or twice, ending what the drive heard; before it at most the jog's stop, a
+// stop written at once while the drive was lost and written again for its acknowledgement.
 ::testing::AssertionResult OnlyTheStop(const std::vector<std::string>& heard, const std::string& stop) {
-    if (heard.empty() || heard.size() > 2 || std::count(heard.begin(), heard.end(), stop) != static_cast<long>(heard.size()))
+    std::vector<std::string> own(heard);
+    if (!own.empty() && own.front() == "JOG0" && stop != "JOG0")
+        own.erase(own.begin());
+    if (own.empty() || own.size() > 2 || std::count(own.begin(), own.end(), stop) != static_cast<long>(own.size()))
         return ::testing::AssertionFailure() << ::testing::PrintToString(heard);
     return ::testing::AssertionSuccess();
 }
