@@ -343,6 +343,21 @@ int CommandLink::OutOfTries(short node, Try why) {
     return Zelna() ? 6 : 5;
 }
 
+int CommandLink::Settled(uint16_t status) {
+    switch (status) {
+    case Ack:
+        return 0;
+    case Gs:
+        return 1;
+    case Rs:
+        return 2;
+    case Us:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
 int CommandLink::CrossedStatus(short node, uint16_t status, int outstanding) {
     const bool answered = status != Total && status != Gap;
     // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
@@ -354,15 +369,9 @@ int CommandLink::CrossedStatus(short node, uint16_t status, int outstanding) {
     // The stops take the answers that came first: the request has its own only where more came.
     if (!answered || missing >= outstanding)
         return NotConfirmed();
+    if (const int code = Settled(status); code >= 0)
+        return code;
     switch (status) {
-    case Ack:
-        return 0;
-    case Gs:
-        return 1;
-    case Rs:
-        return 2;
-    case Us:
-        return 3;
     case SiOrCan:
         return Zelna() ? 4 : 5;
     case NakOrChecksum:
@@ -390,15 +399,9 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable) {
         }
         if (status != Total && status != Gap && AskedAgain())
             continue;
+        if (const int code = Settled(status); code >= 0)
+            return code;
         switch (status) {
-        case Ack:
-            return 0;
-        case Gs:
-            return 1;
-        case Rs:
-            return 2;
-        case Us:
-            return 3;
         case SiOrCan:
             if (Zelna())
                 return 4;

@@ -126,6 +126,8 @@ private:
     // repeatable: the drive may hear the request twice (a stop), so a frame written at once while
     // it waits makes it ask again; otherwise CrossedStatus settles it.
     int StatusTries(short node, bool totalIsSilence, bool repeatable = false);
+    // The command error a status that settles an exchange gives (0 for ACK), or -1.
+    static int Settled(uint16_t status);
     // A frame went out at once (a stop) after the request and before its status came: the request
     // is never written again, so the drive acts on it at most once and nothing follows the stop.
     // A drive answers in the order it took the requests, so the first status read after the

@@ -78,6 +78,22 @@ protected:
         return all;
     }
     // The enabled drive's velocity panel open, with its services grid and Jog Forward row.
+    // A press or release of the held button, by Space or the pointer at `at`, as the user gives it;
+    // nothing once the panel is gone.
+    static void GiveHold(const QPointer<ZRServicesGrid>& services, const QPointF& at, bool byKey, bool press) {
+        if (!services)
+            return;
+        if (byKey) {
+            QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+            QCoreApplication::sendEvent(services, &key);
+            return;
+        }
+        QWidget* viewport = services->viewport();
+        QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at,
+                          viewport->mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &mouse);
+    }
     struct JogPanel {
         ZelnaNodeMgr* node = nullptr;
         ZRServicesGrid* services = nullptr;
@@ -602,20 +618,7 @@ TEST_P(ZelnaBoxOverHold, TheDriveHoldsBeforeTheBoxShows) {
     // After Cancel of the drive's own question the panel goes with the drive.
     const QPointer<ZRServicesGrid> services = panel.services;
     const QPointF at = services->CellRect(panel.jog->GetRow(), 1).center();
-    const auto give = [&](bool press) {
-        if (!services)
-            return;
-        if (c.byKey) {
-            QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-            QCoreApplication::sendEvent(services, &key);
-            return;
-        }
-        QWidget* viewport = services->viewport();
-        QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at,
-                          viewport->mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &mouse);
-    };
+    const auto give = [&](bool press) { GiveHold(services, at, c.byKey, press); };
     ZRAttribute* limit = panel.node->GetDrive()->GetAttribute("Positive Software Limit");
     ASSERT_NE(limit, nullptr);
     Heard();
@@ -705,18 +708,7 @@ TEST_P(ZelnaBoxOverHoldOnce, TheDriveHearsTheStopOnceBeforeTheBoxAndTheLetGoAdds
     ASSERT_NO_FATAL_FAILURE(FocusJogForward(panel));
     const QPointer<ZRServicesGrid> services = panel.services;
     const QPointF at = services->CellRect(panel.jog->GetRow(), 1).center();
-    const auto give = [&](bool press) {
-        if (c.byKey) {
-            QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-            QCoreApplication::sendEvent(services, &key);
-            return;
-        }
-        QWidget* viewport = services->viewport();
-        QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at,
-                          viewport->mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &mouse);
-    };
+    const auto give = [&](bool press) { GiveHold(services, at, c.byKey, press); };
     Heard();
     give(true);
     ASSERT_EQ(Heard(), Strings{"JOG+"});
