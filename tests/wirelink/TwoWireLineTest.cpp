@@ -213,8 +213,9 @@ TEST(TwoWireLine, AStopHandedOverGoesOutOnlyWhileTheLineIsTheProgramsAndReachesI
                 stopper.join();
             EXPECT_TRUE(read) << "the read's reply was spoilt";
             // The stop goes in the silence, well ahead of the late answer.
-            if (moment == Moment::InALateDrivesSilence)
+            if (moment == Moment::InALateDrivesSilence) {
                 EXPECT_LT(static_cast<int32_t>(written - handedOver), 50);
+            }
             // The next read takes its own reply after the stop's.
             EXPECT_TRUE(Tried(road.read));
             EXPECT_EQ(drive->Collisions(), 0);
