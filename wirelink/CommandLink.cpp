@@ -147,7 +147,7 @@ CommandLink::TriesWhile::~TriesWhile() {
     t_triesOver = m_outer ? &m_outer->m_over : nullptr;
 }
 
-void CommandLink::WriteMessage(bool restartTotal) {
+bool CommandLink::WriteMessage(bool restartTotal, bool again) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     const auto over = [] {
@@ -162,12 +162,14 @@ void CommandLink::WriteMessage(bool restartTotal) {
     // The waits above pump the user's input and write stops handed over: a hold let go of there
     // ends the start before its frame, never after its stop.
     over();
-    m_port->Write(m_frame, m_frameLength);
+    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried))
+        return false;
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_owed.Wrote(m_atOnceSeen);
     m_reader.RestartGap();
     if (restartTotal)
         m_reader.RestartTotal();
+    return true;
 }
 
 bool CommandLink::Crossed() const {
@@ -423,7 +425,10 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable) {
         }
         if (!NextTry(node, tries))
             return OutOfTries(node, why);
-        WriteMessage(true);
+        // A stop that went out on the way to the next try (the purge's wait lets one go) settles
+        // the request as one that crossed it.
+        if (!WriteMessage(true, !repeatable))
+            return CrossedStatus(node, status, outstanding);
     }
 }
 

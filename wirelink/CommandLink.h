@@ -100,7 +100,8 @@ protected:
     // The command's frame into out (kMaxCommand + 7 bytes); its length.
     static unsigned short Frame(unsigned char* out, short node, std::string_view command,
                                 std::string_view data = {});
-    void WriteMessage(bool restartTotal);
+    // again: a try of a request that acts, written before; not written where a stop went out since.
+    bool WriteMessage(bool restartTotal, bool again = false);
     void SetNodeActive(short node) { m_active[static_cast<uint8_t>(node)] = true; }
     void SetNodeInactive(short node) { m_active[static_cast<uint8_t>(node)] = false; }
 

@@ -192,13 +192,15 @@ void HalvoMaster::Poll(unsigned char node) {
     m_reader.RestartGap();
 }
 
-void HalvoMaster::SendHalvoMessage() {
+bool HalvoMaster::SendHalvoMessage(bool again) {
     m_owed.Settle(m_port);
     m_owed.Purge(*m_port);
-    m_port->Write(m_frame, m_frameLength);
+    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried))
+        return false;
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_owed.Wrote(m_atOnceSeen);
     m_reader.RestartGap();
+    return true;
 }
 
 bool HalvoMaster::AnswerStep(uint8_t& state, unsigned char c) {
@@ -297,7 +299,11 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
             // A refusal: send again until the total time-out.
             break;
         }
-        SendHalvoMessage();
+        // A stop that went out on the way to the next send settles this one as a crossing does.
+        if (!SendHalvoMessage(true)) {
+            SettleCrossed(node, state, outstanding);
+            return;
+        }
     }
 }
 

@@ -86,7 +86,8 @@ protected:
     void Poll(unsigned char node);
     void BuildMessage(unsigned char node, const unsigned char* data, unsigned short length);
     void StuffAndBuildChecksum(unsigned short& position);
-    void SendHalvoMessage();
+    // again: a send of the message sent before; not sent where a stop went out since.
+    bool SendHalvoMessage(bool again = false);
     void SendResponse(unsigned char symbol);
     void SendAndGetAck(unsigned char node);
     void GetResponse(unsigned char node, unsigned char* reply, unsigned short& replyLength,

@@ -120,12 +120,14 @@ void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsig
     m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered));
 }
 
-void NoxelComm::WriteMessage() {
+bool NoxelComm::WriteMessage(bool again) {
     m_port->Purge(false);
-    m_port->Write(m_frame, m_frameLength);
+    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried))
+        return false;
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_reader.RestartGap();
     m_reader.RestartTotal();
+    return true;
 }
 
 bool NoxelComm::EchoesRequest(const unsigned char* bytes, int count) const {
@@ -182,7 +184,9 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
         if (IsNodeActive(node))
             m_port->Purge(true);
         if (tries < (IsNodeActive(node) ? m_triesActive : m_triesInactive)) {
-            WriteMessage();
+            // A stop that went out while the purge waited ends the tries as one that crossed does.
+            if (!WriteMessage(true))
+                throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
             result = m_parser.Run();
             continue;
         }

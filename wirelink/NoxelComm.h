@@ -69,7 +69,8 @@ protected:
     NoxelComm& operator=(const NoxelComm&) = delete;
 
     void BuildMessage(unsigned char node, const unsigned char* text, unsigned short length);
-    void WriteMessage();
+    // again: a try of the frame written before; not written where a stop went out since.
+    bool WriteMessage(bool again = false);
     void SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned short& replyLength, int& driveError,
                        unsigned long timeout);
     void ParseResponse(const unsigned char* bytes, int count, unsigned char* reply,

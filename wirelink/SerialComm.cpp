@@ -286,12 +286,15 @@ bool SerialComm::ReadByte(unsigned char& byte) {
 
 std::atomic<unsigned long> SerialComm::s_writes{0};
 
-void SerialComm::Write(const unsigned char* data, unsigned long length) {
+bool SerialComm::Write(const unsigned char* data, unsigned long length, uint64_t triedAt) {
     const LineLock line = Lock();
     // A stop handed over goes before this request, and its answer is not left for this request's.
     if (m_handOverWaiting.load(std::memory_order_acquire))
         TakeOwedAnswers();
+    if (triedAt != kNotTried && WrittenAtOnce() != triedAt)
+        return false;
     WriteLocked(data, length);
+    return true;
 }
 
 uint32_t SerialComm::AnswerGapMs() const {

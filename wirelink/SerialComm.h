@@ -32,8 +32,12 @@ public:
     // the line's lock held: a frame handed over to WriteAtOnce goes out once the line is the
     // program's, never while a drive answers or turns around to answer.
     bool ReadByte(unsigned char& byte);
-    // Frames handed over to WriteAtOnce go first, and their answers are waited out.
-    void Write(const unsigned char* data, unsigned long length);
+    // Frames handed over to WriteAtOnce go first, and their answers are waited out. triedAt: for a
+    // request tried before, WrittenAtOnce as that try went out. Where a frame went out at once since
+    // (a stop, those just written ahead of this one included), the drive may have taken the earlier
+    // try and nothing goes after the stop: the request is not written, and false comes back.
+    bool Write(const unsigned char* data, unsigned long length, uint64_t triedAt = kNotTried);
+    static constexpr uint64_t kNotTried = std::numeric_limits<uint64_t>::max();
     // A drive begins its answer within this after our frame has left the wire (real drives in a few
     // ms): silence past it is a late drive's, into which a stop may go.
     static constexpr uint32_t kTurnaroundMs = 5;

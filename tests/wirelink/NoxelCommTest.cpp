@@ -6,6 +6,7 @@
 #include "wirelink/NoxelComm.h"
 #include "wirelink/SerialComm.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
@@ -158,7 +159,9 @@ TEST_F(NoxelCommTest, SilentActiveNodeGetsThreeTriesEachFollowedByAPurge) {
 }
 
 // A request a stop written at once crossed is not written again when its own reply does not come
-// whole: the drive may have taken it, and nothing goes after the stop. The stop's own reply confirms it.
+// whole: the drive may have taken it, and nothing goes after the stop. The stop's own reply confirms
+// it. On a slow machine the stop goes only once the spoilt reply is in, while the purge before the
+// next try waits: that try is not written either.
 TEST_F(NoxelCommTest, ARequestCrossedByAStopIsNotWrittenAgainAfterIt) {
     MakeActive();
     // The request's reply is spoilt on the way; a silent drive is lost as after its tries.
@@ -183,7 +186,9 @@ TEST_F(NoxelCommTest, ARequestCrossedByAStopIsNotWrittenAgainAfterIt) {
     ASSERT_GE(heard.size(), 3u);
     EXPECT_NE(heard[0].find("0810"), std::string::npos);
     EXPECT_NE(heard[1].find("0800"), std::string::npos);
-    EXPECT_NE(heard[2].find("0010"), std::string::npos) << "the request went again after the stop";
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::string& h) { return h.find("0810") != h.npos; }), 1)
+        << "the request went again after the stop: " << ::testing::PrintToString(heard);
+    EXPECT_NE(heard.back().find("0010"), std::string::npos);
 }
 
 TEST_F(NoxelCommTest, LineOfMaximumLength) {

@@ -400,6 +400,30 @@ TEST(SerialComm, AFrameWrittenAtOnceFailsOnlyWhileThePortCannotTakeIt) {
     EXPECT_EQ(line.Received(), "st") << "each frame reached the line once, the failed one never";
 }
 
+// A try of a request goes out only where no stop went since its earlier try: the stop handed over
+// by another thread goes first, and the try after it is refused. A first write is never refused.
+TEST(SerialComm, ATryIsNotWrittenAfterAStopThatWentSinceTheEarlierTry) {
+    Line line;
+    line.Say("\x06");
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    const SerialComm::AnswerStep statusByte = [](uint8_t&, unsigned char c) { return c == 0x06; };
+    const unsigned char request[] = {'r'}, stop[] = {'s'};
+    const SerialComm::LineLock held = port.Lock();
+    ASSERT_TRUE(port.Write(request, 1));
+    const uint64_t triedAt = port.WrittenAtOnce();
+    ASSERT_TRUE(WaitFor([&] { return line.Received() == "r"; }));
+    port.DiscardInput();
+    std::thread other([&] { port.WriteAtOnce(stop, 1, statusByte); });
+    ASSERT_TRUE(WaitFor([&] { return port.Owes(statusByte); })) << "the stop was handed over";
+    EXPECT_FALSE(port.Write(request, 1, triedAt));
+    other.join();
+    EXPECT_TRUE(WaitFor([&] { return line.Received() == "rs"; })) << line.Received();
+    EXPECT_TRUE(port.Write(request, 1, port.WrittenAtOnce())) << "no stop since this try";
+    EXPECT_TRUE(port.Write(request, 1));
+    EXPECT_TRUE(WaitFor([&] { return line.Received() == "rsrr"; })) << line.Received();
+}
+
 // Discarding drops what waits and returns at once, on a line that keeps talking too.
 TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
     Line line;
