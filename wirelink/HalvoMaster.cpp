@@ -321,6 +321,10 @@ void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned
         case HalvoReplyParser::Good:
             // The slave answered: the next poll has tries of its own.
             tries = 0;
+            // A late slave asked again owes an answer to that asking too, which it may begin at any
+            // moment: the acknowledgement waits for it (and drops it), not to meet it on the line.
+            m_owed.Settle(m_port);
+            m_owed.Purge(*m_port);
             SendResponse(ACK);
             // Only the first message that is this exchange's counts; others are acknowledged
             // (so the slave lets go of them) and dropped.

@@ -254,6 +254,24 @@ TEST_F(HalvoMasterTest, OnALineLateThroughoutEachExchangeGetsItsOwnReplyOrNone) 
     }
 }
 
+// On a two-wire line at 9600 baud a slave late past the gap is asked again and owes an answer to the
+// second asking too: the reply's acknowledgement waits for that answer, never meeting it on the line.
+TEST_F(HalvoMasterTest, OnATwoWireLineTheAcknowledgementWaitsForTheAnswerStillOwed) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    FakeClock clock(1);
+    slave.SetLineSpeed(9600);
+    slave.SetTwoWire(true);
+    port.Init(slave.Path(), 9600);
+    slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
+    slave.SetHostile(Hostile::Late, -1, 1, std::chrono::milliseconds(320));
+    EXPECT_EQ(Send({0x01}), (Bytes{0x55, 0x01}));
+    slave.Calm();
+    EXPECT_EQ(Send({0x02}), (Bytes{0x55, 0x02}));
+    EXPECT_EQ(slave.Collisions(), 0);
+    EXPECT_EQ(slave.AckCount(), 2) << "each reply acknowledged once";
+}
+
 // A poll's answer names no node, and a probe of a node not yet found waits only its 20 ms gap. A
 // drive's answer that comes long after its probe gave up, while the probes of the nodes after it run,
 // makes no drive of the node whose probe hears it: that probe asks once more at once, and the late
