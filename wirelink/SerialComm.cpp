@@ -297,6 +297,13 @@ bool SerialComm::Write(const unsigned char* data, unsigned long length, uint64_t
     return true;
 }
 
+uint32_t SerialComm::LeavesWireAt() const {
+    const uint32_t now = WireClock::Get().Now();
+    const bool going = m_sent && !m_heardSinceSent && static_cast<int32_t>(now - m_sentAt) >= 0 &&
+                       static_cast<int32_t>(m_sentUntil - now) > 0;
+    return going ? m_sentUntil : now;
+}
+
 uint32_t SerialComm::AnswerGapMs() const {
     return std::max<uint32_t>(kMinAnswerGapMs, (3 * m_charUs + 999) / 1000 + 1);
 }
@@ -314,10 +321,7 @@ void SerialComm::Heard() {
 void SerialComm::Sent(unsigned long length) {
     const uint32_t now = WireClock::Get().Now();
     // Behind what is still going out.
-    const uint32_t from = m_sent && !m_heardSinceSent && static_cast<int32_t>(now - m_sentAt) >= 0 &&
-                                  static_cast<int32_t>(m_sentUntil - now) > 0
-                              ? m_sentUntil
-                              : now;
+    const uint32_t from = LeavesWireAt();
     m_sentUntil = from + static_cast<uint32_t>((static_cast<uint64_t>(length) * m_charUs + 999) / 1000);
     m_sentAt = now;
     m_sent = true;

@@ -38,6 +38,10 @@ public:
     // try and nothing goes after the stop: the request is not written, and false comes back.
     bool Write(const unsigned char* data, unsigned long length, uint64_t triedAt = kNotTried);
     static constexpr uint64_t kNotTried = std::numeric_limits<uint64_t>::max();
+    // When the frames written so far will have left the wire, reckoned from the baud rate (now, once
+    // they have, or once a drive was heard after them): a drive's wait for an answer starts there,
+    // as the drive can answer only then. With the line's lock held.
+    uint32_t LeavesWireAt() const;
     // A drive begins its answer within this after our frame has left the wire (real drives in a few
     // ms): silence past it is a late drive's, into which a stop may go.
     static constexpr uint32_t kTurnaroundMs = 5;

@@ -21,7 +21,9 @@ void TimedByteReader::RestartTotal() {
 }
 
 void TimedByteReader::RestartGap() {
-    m_lastByte = WireClock::Get().Now();
+    // Right after a write the gap runs from the frame's end: a long frame at a low baud rate takes
+    // much of the wait to go out, and the drive can answer only after it.
+    m_lastByte = m_port ? m_port->LeavesWireAt() : WireClock::Get().Now();
 }
 
 uint16_t TimedByteReader::Read() {

@@ -997,7 +997,8 @@ public:
     void WaitReadable(int, uint32_t ms) override { Wait(ms); }
 
 private:
-    static constexpr uint32_t kGapMs = 200;
+    // The link's wait runs from the request's end: its 12 characters take 4 ms at 38400 baud.
+    static constexpr uint32_t kGapMs = 200 + 4;
 
     void Wait(uint32_t ms) {
         char byte;

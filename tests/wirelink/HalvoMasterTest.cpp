@@ -254,6 +254,21 @@ TEST_F(HalvoMasterTest, OnALineLateThroughoutEachExchangeGetsItsOwnReplyOrNone) 
     }
 }
 
+// At 9600 baud a long message takes most of the wait for its acknowledgement to go out, and the
+// slave can answer only after its end: the wait runs from there, so the message goes out once.
+TEST_F(HalvoMasterTest, ALongMessageAtALowBaudRateIsSentOnce) {
+    MakeActive();
+    FakeClock clock(1);
+    slave.SetLineSpeed(9600);
+    port.Init(slave.Path(), 9600);
+    slave.SetHandler([](uint8_t, const Bytes&) { return std::vector<Bytes>{Bytes{0x55}}; });
+    // Every byte doubled on the wire: over 400 ms at 9600 baud, past the 300 ms wait.
+    const Bytes chunk(200, 0x10);
+    const size_t before = slave.Messages().size();
+    EXPECT_EQ(Send(chunk), (Bytes{0x55}));
+    EXPECT_EQ(slave.Messages().size() - before, 1u);
+}
+
 // On a two-wire line at 9600 baud a slave late past the gap is asked again and owes an answer to the
 // second asking too: the reply's acknowledgement waits for that answer, never meeting it on the line.
 TEST_F(HalvoMasterTest, OnATwoWireLineTheAcknowledgementWaitsForTheAnswerStillOwed) {
