@@ -212,9 +212,10 @@ TEST(TwoWireLine, AStopHandedOverGoesOutOnlyWhileTheLineIsTheProgramsAndReachesI
             if (stopper.joinable())
                 stopper.join();
             EXPECT_TRUE(read) << "the read's reply was spoilt";
-            // The stop goes in the silence, well ahead of the late answer.
+            // The stop goes in the silence, ahead of the late answer 150 ms after the request: handed
+            // over 40 ms in, it waits for no answer, only for a busy machine to run the holder.
             if (moment == Moment::InALateDrivesSilence) {
-                EXPECT_LT(static_cast<int32_t>(written - handedOver), 50);
+                EXPECT_LT(static_cast<int32_t>(written - handedOver), 100);
             }
             // The next read takes its own reply after the stop's.
             EXPECT_TRUE(Tried(road.read));
