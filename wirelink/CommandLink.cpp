@@ -147,7 +147,7 @@ CommandLink::TriesWhile::~TriesWhile() {
     t_triesOver = m_outer ? &m_outer->m_over : nullptr;
 }
 
-bool CommandLink::WriteMessage(bool restartTotal, bool again) {
+bool CommandLink::WriteMessage(bool restartTotal, bool again, bool afterSilence) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     const auto over = [] {
@@ -158,7 +158,12 @@ bool CommandLink::WriteMessage(bool restartTotal, bool again) {
     // A stop went out since the last try: the answers of both may still come in either order.
     if (Crossed())
         m_owed.SettleAll(m_port);
-    m_owed.Purge(*m_port);
+    if (afterSilence && m_owed.Outstanding() > 0) {
+        if (AnswerBegun())
+            return true;
+    } else {
+        m_owed.Purge(*m_port);
+    }
     // The waits above pump the user's input and write stops handed over: a hold let go of there
     // ends the start before its frame, never after its stop.
     over();
@@ -185,6 +190,22 @@ bool CommandLink::AskedAgain() {
     // write waits for whichever of the two has not come yet.
     WriteMessage(true);
     return true;
+}
+
+bool CommandLink::AnswerBegun() {
+    // What the line owes from before comes ahead of this exchange's answers.
+    m_port->TakeOwedAnswers();
+    unsigned char c;
+    // Nothing waits: the line is as clean as a purge would leave it, and an answer that comes from
+    // now on is the next try's to take.
+    if (!m_port->ReadWaiting(c))
+        return false;
+    if (c == STX || IsFrameStatus(c)) {
+        m_reader.Unget(c);
+        return true;
+    }
+    m_owed.Purge(*m_port);
+    return false;
 }
 
 uint16_t CommandLink::RunStatus() {
@@ -427,7 +448,7 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable) {
             return OutOfTries(node, why);
         // A stop that went out on the way to the next try (the purge's wait lets one go) settles
         // the request as one that crossed it.
-        if (!WriteMessage(true, !repeatable))
+        if (!WriteMessage(true, !repeatable, why == Try::Silence))
             return CrossedStatus(node, status, outstanding);
     }
 }
@@ -511,7 +532,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
         }
         if (!NextTry(node, tries))
             return OutOfTries(node, why);
-        WriteMessage(true);
+        WriteMessage(true, false, why == Try::Silence);
     }
 }
 
@@ -566,7 +587,7 @@ int CommandLink::UntilTokExchange(short node, std::string_view command, std::str
             ThrowBadResponse();
         if (!NextTry(node, tries))
             return OutOfTries(node, why);
-        WriteMessage(false);
+        WriteMessage(false, false, why == Try::Silence);
     }
 }
 

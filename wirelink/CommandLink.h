@@ -101,7 +101,11 @@ protected:
     static unsigned short Frame(unsigned char* out, short node, std::string_view command,
                                 std::string_view data = {});
     // again: a try of a request that acts, written before; not written where a stop went out since.
-    bool WriteMessage(bool restartTotal, bool again = false);
+    // afterSilence: the try follows a wait that ended in silence, so an answer to an earlier try may
+    // have begun on the line just after it: that answer is the request's and is read on (true, the
+    // try not written), never dropped by the purge, which would leave a drive late throughout a
+    // last try it cannot answer within its wait.
+    bool WriteMessage(bool restartTotal, bool again = false, bool afterSilence = false);
     void SetNodeActive(short node) { m_active[static_cast<uint8_t>(node)] = true; }
     void SetNodeInactive(short node) { m_active[static_cast<uint8_t>(node)] = false; }
 
@@ -150,6 +154,9 @@ private:
     // request may be the stop's: the request is asked again, its try not counted. False when none
     // went out, or when stops kept crossing the exchange (then the answer cannot be trusted).
     bool AskedAgain();
+    // Before a try that follows silence, once what the line owes from before is taken: whether an
+    // answer has begun on the line (its first byte pushed back for the reader). Noise is purged.
+    bool AnswerBegun();
     bool Crossed() const;
     // Counts the try; true when another one is allowed.
     bool NextTry(short node, int& tries) const;

@@ -32,6 +32,8 @@ public:
     // the line's lock held: a frame handed over to WriteAtOnce goes out once the line is the
     // program's, never while a drive answers or turns around to answer.
     bool ReadByte(unsigned char& byte);
+    // A byte already waiting, taken without a pause; false when none was. With the line's lock held.
+    bool ReadWaiting(unsigned char& byte) { return ReadRaw(byte) == 1; }
     // Frames handed over to WriteAtOnce go first, and their answers are waited out. triedAt: for a
     // request tried before, WrittenAtOnce as that try went out. Where a frame went out at once since
     // (a stop, those just written ahead of this one included), the drive may have taken the earlier

@@ -970,13 +970,14 @@ TEST_P(CommandLinkTest, AnOwedAnswerIsWaitedForWithinItsBound) {
 }
 
 // A drive played by the line's clock itself, so that an answer arrives at an exact moment of the
-// exchange: the answer to request number `late` just after the link stopped waiting for it, so that
-// the purge before the retry drops it; every other at once. Request n takes answers[n - 1], the
-// last answer when there are fewer.
+// exchange: the answer to request number `late` just after the link stopped waiting for the request
+// `after` requests later (0: for that request itself); every answer before it at once, and every
+// one after it lateMs after its request, in order, as a drive takes one request at a time. Request n
+// takes answers[n - 1], the last answer when there are fewer.
 class AnswerAfterTheGap final : public WireClock {
 public:
-    AnswerAfterTheGap(std::vector<std::string> answers, int late)
-        : m_answers(std::move(answers)), m_late(late) {
+    AnswerAfterTheGap(std::vector<std::string> answers, int late, int after = 0, uint32_t lateMs = 0)
+        : m_answers(std::move(answers)), m_late(late), m_after(after), m_lateMs(lateMs) {
         if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0)
             throw std::runtime_error("openpty failed");
         ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
@@ -989,7 +990,7 @@ public:
         ::close(m_master);
     }
     const std::string& Path() const { return m_path; }
-    int Requests() const { return m_requests; }
+    int Requests() const { return static_cast<int>(m_requestAt.size()); }
 
     uint32_t Now() override { return m_now; }
     // A reader's yield between two looks at the line brings nothing: its wait for input does.
@@ -1000,18 +1001,27 @@ private:
     // The link's wait runs from the request's end: its 12 characters take 4 ms at 38400 baud.
     static constexpr uint32_t kGapMs = 200 + 4;
 
+    // Whether the answer to request number n (from 1) is due now; those before it were sent.
+    bool Due(size_t n) const {
+        if (static_cast<int>(n) < m_late)
+            return true;
+        if (static_cast<int>(n) == m_late)
+            return m_requestAt.size() >= n + m_after && m_now - m_requestAt[n - 1 + m_after] > kGapMs;
+        return m_now - std::max(m_requestAt[n - 1], m_answeredAt) >= m_lateMs;
+    }
     void Wait(uint32_t ms) {
         char byte;
         while (::read(m_master, &byte, 1) == 1) {
             if (byte == '\x03')
-                ++m_requests, m_requestAt = m_now, m_answered = false;
+                m_requestAt.push_back(m_now);
         }
-        if (m_requests > 0 && !m_answered && (m_requests != m_late || m_now - m_requestAt > kGapMs)) {
-            m_answered = true;
-            const std::string& answer = m_answers[std::min<size_t>(m_requests, m_answers.size()) - 1];
+        while (m_sent < m_requestAt.size() && Due(m_sent + 1)) {
+            const std::string& answer = m_answers[std::min(m_sent + 1, m_answers.size()) - 1];
             (void)!::write(m_master, answer.data(), answer.size());
             pollfd p{m_slave, POLLIN, 0};
             ::poll(&p, 1, 1000);
+            m_answeredAt = m_now;
+            ++m_sent;
         }
         m_now += ms;
     }
@@ -1019,28 +1029,52 @@ private:
     WireClock* const m_previous = &WireClock::Get();
     const std::vector<std::string> m_answers;
     const int m_late;
+    const int m_after;
+    const uint32_t m_lateMs;
     std::string m_path;
     int m_master = -1, m_slave = -1;
-    uint32_t m_now = 0, m_requestAt = 0;
-    int m_requests = 0;
-    bool m_answered = true;
+    uint32_t m_now = 0, m_answeredAt = 0;
+    std::vector<uint32_t> m_requestAt;
+    size_t m_sent = 0;
 };
 
-TEST_P(CommandLinkTest, AnAnswerThePurgeBeforeARetryDropsIsOwedNoLonger) {
-    // The node's refresh, then the read whose first answer comes late.
-    AnswerAfterTheGap line({"\x06", CommandDriveSim::Frame(1, "#SET3E8")}, 2);
-    SerialComm late;
-    late.Init(line.Path(), 38400);
-    link()->Init(&late);
-    MakeActive();
-    std::string reply;
-    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
-    EXPECT_EQ(reply, "3E8");
-    EXPECT_EQ(line.Requests(), 3) << "the read was tried again";
-    const uint32_t start = line.Now();
-    EXPECT_EQ(Response(1, "SET0C9", reply), 0);
-    EXPECT_LT(Elapsed(start, line.Now()), 100) << "waited for an answer that had come";
-    link()->Init(&port);
+// An answer that comes just as the wait for a try ended is the request's: it is read, not dropped by
+// the purge before the next try, so a drive that answers within its tries' time (a first try's answer
+// 400 ms late on a line late throughout) is never lost, and the next read waits only for what is
+// still owed.
+TEST_P(CommandLinkTest, AnAnswerComingAsTheWaitForATryEndsIsTheRequests) {
+    const struct {
+        const char* what;
+        int after;
+        uint32_t lateMs;
+        int requests; // the node's refresh and the read's tries
+        int32_t nextWithin;
+    } cases[] = {
+        {"just after its own try's wait", 0, 0, 2, 100},
+        {"just after the retry's wait, every later answer 300 ms late", 1, 300, 3, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnswerAfterTheGap line({"\x06", CommandDriveSim::Frame(1, "#SET3E8")}, 2, c.after, c.lateMs);
+        SerialComm late;
+        late.Init(line.Path(), 38400);
+        link()->Init(&late);
+        MakeActive();
+        std::string reply;
+        try {
+            EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+        } catch (const ZRCommError& e) {
+            ADD_FAILURE() << "lost: " << e.GetError();
+        }
+        EXPECT_EQ(reply, "3E8");
+        EXPECT_EQ(line.Requests(), c.requests) << "the read was tried again";
+        const uint32_t start = line.Now();
+        reply.clear();
+        EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+        EXPECT_EQ(reply, "3E8");
+        EXPECT_LT(Elapsed(start, line.Now()), c.nextWithin) << "waited for an answer that had come";
+        link()->Init(&port);
+    }
 }
 
 // The drive's reply names no command: any well-formed frame of the node is the reply, whatever
