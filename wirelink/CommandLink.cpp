@@ -159,8 +159,10 @@ bool CommandLink::WriteMessage(bool restartTotal, bool again, bool afterSilence)
     if (Crossed())
         m_owed.SettleAll(m_port);
     if (afterSilence && m_owed.Outstanding() > 0) {
-        if (AnswerBegun())
+        if (AnswerBegun()) {
+            m_reader.RestartGap();
             return true;
+        }
     } else {
         m_owed.Purge(*m_port);
     }
@@ -196,9 +198,9 @@ bool CommandLink::AnswerBegun() {
     // What the line owes from before comes ahead of this exchange's answers.
     m_port->TakeOwedAnswers();
     unsigned char c;
-    // Nothing waits: the line is as clean as a purge would leave it, and an answer that comes from
-    // now on is the next try's to take.
-    if (!m_port->ReadWaiting(c))
+    // Nothing within a turn-around: the line is as clean as a purge would leave it, and an answer
+    // that comes from now on is the next try's to take.
+    if (!m_reader.ByteWithin(SerialComm::kTurnaroundMs, c))
         return false;
     if (c == STX || IsFrameStatus(c)) {
         m_reader.Unget(c);

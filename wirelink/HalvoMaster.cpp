@@ -271,6 +271,15 @@ void HalvoMaster::SettleCrossed(unsigned char node, HalvoSymbolParser::State sta
         throw ZRCommError(ZRCommError::ProtocolError, linktext::kNotConfirmed);
 }
 
+bool HalvoMaster::AnswerBegins() {
+    unsigned char c;
+    if (!m_reader.ByteWithin(SerialComm::kTurnaroundMs, c))
+        return false;
+    m_reader.Unget(c);
+    m_reader.RestartGap();
+    return true;
+}
+
 void HalvoMaster::SendAndGetAck(unsigned char node) {
     SendHalvoMessage();
     m_reader.RestartTotal();
@@ -288,6 +297,8 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
             SettleCrossed(node, state, outstanding);
             return;
         }
+        if (state == HalvoSymbolParser::GapTimeout && AnswerBegins())
+            continue;
         switch (state) {
         case HalvoSymbolParser::Received:
             return;
@@ -315,6 +326,8 @@ void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned
     int tries = 0;
     for (;;) {
         HalvoReplyParser::State state = m_replies.Run();
+        if (state == HalvoReplyParser::GapTimeout && AnswerBegins())
+            continue;
         if (state != HalvoReplyParser::TotalTimeout && state != HalvoReplyParser::GapTimeout)
             m_owed.Took();
         switch (state) {

@@ -90,6 +90,10 @@ protected:
     bool SendHalvoMessage(bool again = false);
     void SendResponse(unsigned char symbol);
     void SendAndGetAck(unsigned char node);
+    // After a wait that ended in silence: whether the slave's answer begins within a turn-around (one
+    // late by about the wait begins it just then); its first byte is left for the parser. Asked
+    // again before it, the slave would meet the retry on a two-wire line.
+    bool AnswerBegins();
     void GetResponse(unsigned char node, unsigned char* reply, unsigned short& replyLength,
                      const Accept& accept);
     void ParseResponse(const unsigned char* bytes, int count, unsigned char* reply,

@@ -26,6 +26,18 @@ void TimedByteReader::RestartGap() {
     m_lastByte = m_port ? m_port->LeavesWireAt() : WireClock::Get().Now();
 }
 
+bool TimedByteReader::ByteWithin(uint32_t ms, unsigned char& byte) {
+    WireClock& clock = WireClock::Get();
+    const uint32_t start = clock.Now();
+    for (;;) {
+        if (m_port->ReadWaiting(byte))
+            return true;
+        if (static_cast<int32_t>(clock.Now() - start) >= static_cast<int32_t>(ms))
+            return false;
+        clock.Sleep(1);
+    }
+}
+
 uint16_t TimedByteReader::Read() {
     if (m_pending) {
         m_pending = false;

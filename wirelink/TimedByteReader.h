@@ -27,6 +27,10 @@ public:
     }
     void RestartTotal();
     void RestartGap();
+    // After a wait that ended in silence: a byte that comes within ms (a drive late by about the
+    // wait begins its answer just then), taken without a pause once there. Asking again before it
+    // would meet that answer on a two-wire line.
+    bool ByteWithin(uint32_t ms, unsigned char& byte);
 
 private:
     SerialComm* m_port = nullptr;

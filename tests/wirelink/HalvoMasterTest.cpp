@@ -279,7 +279,7 @@ TEST_F(HalvoMasterTest, OnATwoWireLineTheAcknowledgementWaitsForTheAnswerStillOw
     slave.SetTwoWire(true);
     port.Init(slave.Path(), 9600);
     slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
-    slave.SetHostile(Hostile::Late, -1, 1, std::chrono::milliseconds(320));
+    slave.SetHostile(Hostile::Late, -1, 1, std::chrono::milliseconds(350));
     EXPECT_EQ(Send({0x01}), (Bytes{0x55, 0x01}));
     slave.Calm();
     EXPECT_EQ(Send({0x02}), (Bytes{0x55, 0x02}));
