@@ -106,6 +106,25 @@ namespace {
 std::string ServiceRequest(int32_t cls, int32_t instance, int32_t service) {
     return {static_cast<char>(Low(cls)), static_cast<char>(Low(service)), static_cast<char>(Low(instance))};
 }
+
+// An attribute read or an object lookup: the drive does nothing when it hears it twice.
+bool AskedAgainSafely(const PyrraStorage::Bytes& request) {
+    if (request.size() < 2)
+        return false;
+    switch (request[1]) {
+    case PyrraStorage::kGetAttribute:
+    case PyrraStorage::kFirstInstance:
+    case PyrraStorage::kNextInstance:
+    case PyrraStorage::kExists:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NotConfirmed(const ZRCommError& error) {
+    return error.GetError() == ZRCommError::ProtocolError && error.GetMessage() == linktext::kNotConfirmed;
+}
 } // namespace
 
 void PyrraStorage::MotionStarts(int32_t cls, int32_t instance, int32_t stopService) {
@@ -163,12 +182,11 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
         unsigned short length = 0;
         unsigned short status = 0;
         try {
-            m_pQuerin->Encapsulate(GetNode(), request.data(), static_cast<unsigned char>(request.size()),
-                                   buffer, length, status);
+            SendPast(request, buffer, length, status);
         } catch (const ZRCommError& e) {
             const int code = e.GetError();
             // A stop crossed it and left its answer unknown: it is not sent again, nor is the drive lost.
-            if (code == ZRCommError::ProtocolError && e.GetMessage() == linktext::kNotConfirmed)
+            if (NotConfirmed(e))
                 throw ZRError(0, e.GetMessage());
             const bool retryable = code == ZRCommError::NodeInactive || code == ZRCommError::NoResponse;
             if (retryable && send < kSends && AskRetry())
@@ -184,6 +202,22 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
             throw ZRError(0, kInvalidReplies);
     }
     return Fate::Lost;
+}
+
+void PyrraStorage::SendPast(const Bytes& request, unsigned char* buffer, unsigned short& length,
+                            unsigned short& status) {
+    for (int crossed = 1;; ++crossed) {
+        try {
+            m_pQuerin->Encapsulate(GetNode(), request.data(), static_cast<unsigned char>(request.size()),
+                                   buffer, length, status);
+            return;
+        } catch (const ZRCommError& e) {
+            // A read a stop crossed is asked again after it: the user waits for the value, and the
+            // drive, which answers in order, has the stop first.
+            if (!NotConfirmed(e) || !AskedAgainSafely(request) || crossed == kSends)
+                throw;
+        }
+    }
 }
 
 void PyrraStorage::PayOwed() {

@@ -10,7 +10,9 @@
 #include "tests/support/wire/FenwaParameterTable.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "wirelink/FenwaComm.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/NoxelComm.h"
+#include "wirelink/WireClock.h"
 
 #include <atomic>
 #include <bit>
@@ -617,6 +619,63 @@ TEST_F(PyrraStorageTest, AnOverlongReplyIsNotTakenAsAReply) {
     int32_t l = 0;
     ASSERT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
     EXPECT_EQ(l, 6);
+}
+
+// A stop written at once crosses a request whose acknowledgement the drive never gave: a read is
+// asked again after the stop and gives the drive's value; a write is not sent again and is told as
+// not confirmed, with the drive's value as it was.
+TEST_F(PyrraStorageTest, AReadAStopCrossedIsAskedAgainAfterItAWriteIsNot) {
+    static Querin* s_querin;
+    static std::atomic<bool> s_given;
+    s_querin = querin.get();
+    const Bytes stop{kProgram, 129, 1};
+    sim.SetLong(kNode, kDrive, 1, kFirmware, 77);
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    const struct {
+        const char* what;
+        std::function<bool()> operation;
+        std::vector<Bytes> taken; // by the drive, after the stop
+    } cases[] = {
+        {"read",
+         [&] {
+             int32_t l = 0;
+             return storage->ReadLong(kDrive, 1, kFirmware, l, 4) && l == 77;
+         },
+         {{kDrive, kGet, 1, kFirmware}}},
+        {"write", [&] { return storage->WriteLong(kDrive, 1, kFirmware, 5, 4); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.Misbehave(wiresim::HalvoSlaveSim::Fault::Silent);
+        s_given = false;
+        WireClock::SetWaitHook([] {
+            static const unsigned char stop[] = {kProgram, 129, 1};
+            if (!s_given.exchange(true))
+                s_querin->WriteAtOnce(kNode, stop, sizeof stop);
+        });
+        bool done = false;
+        std::string error;
+        try {
+            done = c.operation();
+        } catch (const ZRError& e) {
+            error = e.GetMessage();
+        }
+        WireClock::SetWaitHook(previous);
+        std::vector<Bytes> taken{stop};
+        taken.insert(taken.end(), c.taken.begin(), c.taken.end());
+        EXPECT_EQ(Sent(), taken);
+        if (c.taken.empty()) {
+            EXPECT_FALSE(done);
+            EXPECT_EQ(error, linktext::kNotConfirmed);
+        } else {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(error, "");
+        }
+        EXPECT_FALSE(storage->IsBroken());
+    }
+    int32_t l = 0;
+    ASSERT_TRUE(storage->ReadLong(kDrive, 1, kFirmware, l, 4));
+    EXPECT_EQ(l, 77) << "the write was not carried out";
 }
 
 TEST_F(PyrraStorageTest, VersionIsAttributeOneReadOncePerObjectInAPass) {
