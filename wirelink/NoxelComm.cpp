@@ -164,19 +164,20 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
     int tries = 0;
     // A request written at once meanwhile (a stop) is answered by a line of its own: one that
     // echoes that request, not this one, is its and is passed over.
-    for (int passed = 0; result == NoxelReplyParser::Good && m_port->WrittenAtOnce() != m_atOnceSeen &&
-                         passed < SerialComm::kMaxAskedAgain && !EchoesRequest(m_parser.Bytes(), m_parser.Count());
+    int passed = 0;
+    for (; result == NoxelReplyParser::Good && m_port->WrittenAtOnce() != m_atOnceSeen &&
+           passed < SerialComm::kMaxAskedAgain && !EchoesRequest(m_parser.Bytes(), m_parser.Count());
          ++passed) {
         m_port->TookOwed(&AnswerStep);
         result = m_parser.Run();
     }
     while (result != NoxelReplyParser::Good) {
         // A request a stop crossed is not written again: the drive may have taken it, and nothing
-        // goes after the stop.
+        // goes after the stop. A drive that answered the stop is there: only the request is unsure.
         if (m_port->WrittenAtOnce() != m_atOnceSeen) {
-            if (result != NoxelReplyParser::GapTimeout)
+            if (result != NoxelReplyParser::GapTimeout || passed > 0)
                 throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
-            // Silent to it: lost as after its tries.
+            // Silent to it and to the stop: lost as after its tries.
             SetNodeInactive(node);
             throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
         }

@@ -729,6 +729,12 @@ size_t SerialComm::Purge(bool full, AnswerStep step) {
     const uint32_t start = clock.Now();
     uint32_t last = start;
     for (;;) {
+        // A stop this thread wrote while it waited (the wait hook) is owed its answer: counted, not dropped.
+        if (!m_owed.empty()) {
+            TakeOwedAnswers();
+            last = clock.Now();
+            continue;
+        }
         int got = ReadRaw(byte);
         uint32_t now = clock.Now();
         if (static_cast<int32_t>(now - start) > static_cast<int32_t>(kPurgeLimitMs))

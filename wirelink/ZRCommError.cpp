@@ -1,6 +1,7 @@
 #include "wirelink/ZRCommError.h"
 
 #include "platform/core/SystemError.h"
+#include "wirelink/LinkTexts.h"
 
 #include <cerrno>
 
@@ -9,3 +10,7 @@ ZRCommError::ZRCommError(CommError code) : m_code(code), m_message(platform::cor
 ZRCommError::ZRCommError(CommError code, std::string message) : m_code(code), m_message(std::move(message)) {}
 
 ZRCommError::~ZRCommError() = default;
+
+bool ZRCommError::NotConfirmed() const {
+    return m_code == ProtocolError && m_message == linktext::kNotConfirmed;
+}

@@ -24,8 +24,25 @@ public:
 
     CommError GetError() const { return m_code; }
     std::string GetMessage() const { return m_message; }
+    // A stop written at once crossed the request, which was not written again: what the drive made
+    // of it is unknown (linktext::kNotConfirmed).
+    bool NotConfirmed() const;
 
 private:
     CommError m_code;
     std::string m_message;
 };
+
+// Runs send, and again after the stop while a stop crossed it and repeatable (hearing it twice does
+// the drive no harm, as with a read), up to kCrossedTries times in all.
+inline constexpr int kCrossedTries = 3;
+template <class Send> decltype(auto) SendPastStops(bool repeatable, Send&& send) {
+    for (int crossed = 1;; ++crossed) {
+        try {
+            return send();
+        } catch (const ZRCommError& error) {
+            if (!repeatable || !error.NotConfirmed() || crossed == kCrossedTries)
+                throw;
+        }
+    }
+}

@@ -10,7 +10,6 @@
 #include "quorvance/merrix/PyrraReply.h"
 #include "quorvance/shell/ZRGlobalDataMgr.h"
 #include "wirelink/HalvoMaster.h"
-#include "wirelink/LinkTexts.h"
 #include "wirelink/Querin.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
@@ -121,10 +120,6 @@ bool AskedAgainSafely(const PyrraStorage::Bytes& request) {
         return false;
     }
 }
-
-bool NotConfirmed(const ZRCommError& error) {
-    return error.GetError() == ZRCommError::ProtocolError && error.GetMessage() == linktext::kNotConfirmed;
-}
 } // namespace
 
 void PyrraStorage::MotionStarts(int32_t cls, int32_t instance, int32_t stopService) {
@@ -186,7 +181,7 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
         } catch (const ZRCommError& e) {
             const int code = e.GetError();
             // A stop crossed it and left its answer unknown: it is not sent again, nor is the drive lost.
-            if (NotConfirmed(e))
+            if (e.NotConfirmed())
                 throw ZRError(0, e.GetMessage());
             const bool retryable = code == ZRCommError::NodeInactive || code == ZRCommError::NoResponse;
             if (retryable && send < kSends && AskRetry())
@@ -206,18 +201,11 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
 
 void PyrraStorage::SendPast(const Bytes& request, unsigned char* buffer, unsigned short& length,
                             unsigned short& status) {
-    for (int crossed = 1;; ++crossed) {
-        try {
-            m_pQuerin->Encapsulate(GetNode(), request.data(), static_cast<unsigned char>(request.size()),
-                                   buffer, length, status);
-            return;
-        } catch (const ZRCommError& e) {
-            // A read a stop crossed is asked again after it: the user waits for the value, and the
-            // drive, which answers in order, has the stop first.
-            if (!NotConfirmed(e) || !AskedAgainSafely(request) || crossed == kSends)
-                throw;
-        }
-    }
+    // The user waits for the value, and the drive, which answers in order, has the stop first.
+    SendPastStops(AskedAgainSafely(request), [&] {
+        m_pQuerin->Encapsulate(GetNode(), request.data(), static_cast<unsigned char>(request.size()), buffer,
+                               length, status);
+    });
 }
 
 void PyrraStorage::PayOwed() {

@@ -157,7 +157,7 @@ private:
     // Transact up to the user's Retry: Unsure then, and the caller decides whether to send again.
     Fate Send(const Bytes& request, Bytes& reply, Tries& tries);
     // One sending through the link; a read or lookup a stop crossed goes again after the stop
-    // (up to kSends times), anything else is raised as not confirmed.
+    // (SendPastStops), anything else is raised as not confirmed.
     void SendPast(const Bytes& request, unsigned char* buffer, unsigned short& length, unsigned short& status);
     // A request [class, service, instance, data...] whose reply status is success; the result
     // (reply less its status byte) goes to result. A failure reply raises prefix + the drive's text.

@@ -18,6 +18,8 @@ using platform::core::Format;
 namespace {
 
 enum TarvikStorageFunction : unsigned { kRead = 0, kCommand = 1, kWrite = 3 };
+// The function's digit in a request, after the parameter's three.
+constexpr size_t kFunctionAt = 3;
 
 [[noreturn]] void Fail(int32_t code, const char* message) {
     throw ZRError(code, message);
@@ -310,11 +312,13 @@ bool TarvikStorage::Exchange(const std::string& request, std::string& reply, uns
     ZRProgress::Instance()->Increment(1.0);
     for (int attempt = 1;; ++attempt) {
         try {
-            return Transfer(request, reply, timeout);
+            // A read a stop crossed goes again after the stop: hearing it twice does the drive no harm.
+            const bool read = request.size() > kFunctionAt && request[kFunctionAt] == '0' + kRead;
+            return SendPastStops(read, [&] { return Transfer(request, reply, timeout); });
         } catch (const ZRCommError& e) {
             int code = e.GetError();
             // A stop crossed it and left its answer unknown: neither sent again nor a lost drive.
-            if (code == ZRCommError::ProtocolError && e.GetMessage() == linktext::kNotConfirmed)
+            if (e.NotConfirmed())
                 Fail(0, linktext::kNotConfirmed);
             if (attempt == 1 && RetryLostComm(code) && !m_bLost)
                 continue;

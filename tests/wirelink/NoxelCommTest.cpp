@@ -164,31 +164,56 @@ TEST_F(NoxelCommTest, SilentActiveNodeGetsThreeTriesEachFollowedByAPurge) {
 // next try waits: that try is not written either.
 TEST_F(NoxelCommTest, ARequestCrossedByAStopIsNotWrittenAgainAfterIt) {
     MakeActive();
-    // The request's reply is spoilt on the way; a silent drive is lost as after its tries.
-    drive.Misbehave(NoxelFault::BadChecksum, 1);
     static NoxelComm* s_noxel;
     static std::atomic<bool> s_given;
     s_noxel = noxel;
-    s_given = false;
     const WireClock::WaitHook previous = WireClock::GetWaitHook();
-    WireClock::SetWaitHook([] {
-        static const unsigned char stop[] = {'0', '8', '0', '0'};
-        if (!s_given.exchange(true))
-            s_noxel->WriteAtOnce(1, stop, sizeof stop);
-    });
-    const size_t before = drive.RequestCount();
-    EXPECT_COMM_ERROR(Exchange(1, "0810"), ZRCommError::ProtocolError, linktext::kNotConfirmed);
-    WireClock::SetWaitHook(previous);
-    ASSERT_TRUE(s_given.load());
-    EXPECT_NO_THROW(Exchange(1, "0010")) << "the next request takes its own reply";
-    std::vector<std::string> heard = drive.Requests();
-    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
-    ASSERT_GE(heard.size(), 3u);
-    EXPECT_NE(heard[0].find("0810"), std::string::npos);
-    EXPECT_NE(heard[1].find("0800"), std::string::npos);
-    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::string& h) { return h.find("0810") != h.npos; }), 1)
-        << "the request went again after the stop: " << ::testing::PrintToString(heard);
-    EXPECT_NE(heard.back().find("0010"), std::string::npos);
+    const struct {
+        const char* what;
+        NoxelFault fault;
+        int times;
+        ZRCommError::CommError error;
+    } cases[] = {
+        // The request's reply spoilt, or none while the stop was answered: the request is unsure.
+        {"reply spoilt", NoxelFault::BadChecksum, 1, ZRCommError::ProtocolError},
+        {"request unanswered", NoxelFault::Silent, 1, ZRCommError::ProtocolError},
+        // Silent to both: lost as after its tries.
+        {"drive silent", NoxelFault::Silent, 2, ZRCommError::NoResponse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeActive();
+        drive.Misbehave(c.fault, c.times);
+        s_given = false;
+        WireClock::SetWaitHook([] {
+            static const unsigned char stop[] = {'0', '8', '0', '0'};
+            if (!s_given.exchange(true))
+                s_noxel->WriteAtOnce(1, stop, sizeof stop);
+        });
+        const size_t before = drive.RequestCount();
+        const ZRCommError error = CommErrorOf([&] { Exchange(1, "0810"); });
+        WireClock::SetWaitHook(previous);
+        ASSERT_TRUE(s_given.load());
+        EXPECT_EQ(error.GetError(), c.error);
+        const bool answered = c.error == ZRCommError::ProtocolError;
+        if (answered) {
+            EXPECT_EQ(error.GetMessage(), linktext::kNotConfirmed);
+            EXPECT_NO_THROW(Exchange(1, "0010")) << "the next request takes its own reply";
+        }
+        EXPECT_EQ(noxel->IsNodeActive(1), answered);
+        std::vector<std::string> heard = drive.Requests();
+        heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
+        ASSERT_GE(heard.size(), 2u);
+        EXPECT_NE(heard[0].find("0810"), std::string::npos);
+        EXPECT_NE(heard[1].find("0800"), std::string::npos);
+        const auto times = [&](const char* text) {
+            return std::count_if(heard.begin(), heard.end(), [&](const std::string& h) { return h.find(text) != h.npos; });
+        };
+        EXPECT_EQ(times("0810"), 1) << "the request went again after the stop: " << ::testing::PrintToString(heard);
+        if (answered) {
+            EXPECT_EQ(times("0800"), 1) << "the stop's answer was taken: " << ::testing::PrintToString(heard);
+        }
+    }
 }
 
 TEST_F(NoxelCommTest, LineOfMaximumLength) {

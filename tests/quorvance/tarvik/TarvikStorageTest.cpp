@@ -12,10 +12,13 @@
 #include "tests/support/wire/TarvikLinePlay.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/HalvoMaster.h"
+#include "wirelink/LinkTexts.h"
 #include "wirelink/NoxelComm.h"
 #include "wirelink/SerialComm.h"
+#include "wirelink/WireClock.h"
 #include "wirelink/ZelnaComm.h"
 
+#include <atomic>
 #include <bit>
 #include <functional>
 
@@ -509,6 +512,56 @@ TEST_F(TarvikStorageTest, GarbledAnswersAreAFormatErrorNotALostLink) {
     EXPECT_EQ(e.GetMessage(),
               "An improperly formatted message was sent to the drive. \nNotify technical support.");
     EXPECT_FALSE(storage->IsBroken());
+}
+
+// A stop written at once crosses a request whose reply came spoilt: a read is asked again after the
+// stop and gives the drive's value; a write is not written again and is told as not confirmed.
+TEST_F(TarvikStorageTest, AReadAStopCrossedIsAskedAgainAfterItAWriteIsNot) {
+    static NoxelComm* s_comm;
+    static std::atomic<bool> s_given;
+    s_comm = comm;
+    uint32_t v = 0;
+    ASSERT_TRUE(storage->ReadUlong(0, 0, Id(82), v, 1));
+    Sent();
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    const struct {
+        const char* what;
+        std::function<bool()> operation;
+        size_t sent; // requests the drive heard, the stop's included
+    } cases[] = {
+        {"read", [&] { return storage->ReadUlong(0, 0, Id(82), v, 1); }, 3},
+        {"write", [&] { return storage->WriteUlong(0, 0, Id(82), (v + 1) & 0xFF, 1); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.Misbehave(wiresim::NoxelDriveSim::Fault::BadChecksum, 1);
+        s_given = false;
+        WireClock::SetWaitHook([] {
+            static const unsigned char stop[] = {'0', '8', '0', '0'};
+            if (!s_given.exchange(true))
+                s_comm->WriteAtOnce(2, stop, sizeof stop);
+        });
+        const uint32_t held = v;
+        bool done = false;
+        std::string error;
+        try {
+            done = c.operation();
+        } catch (const ZRError& e) {
+            error = e.GetMessage();
+        }
+        WireClock::SetWaitHook(previous);
+        const std::vector<std::string> sent = Sent();
+        EXPECT_EQ(sent.size(), c.sent) << ::testing::PrintToString(sent);
+        if (c.sent == 3) {
+            EXPECT_TRUE(done) << error;
+            EXPECT_EQ(sent.front(), sent.back()) << "the read asked again";
+            EXPECT_EQ(v, held);
+        } else {
+            EXPECT_FALSE(done);
+            EXPECT_EQ(error, linktext::kNotConfirmed);
+        }
+        EXPECT_FALSE(storage->IsBroken());
+    }
 }
 
 TEST_F(TarvikStorageReplyTest, MalformedRepliesAreRefused) {
