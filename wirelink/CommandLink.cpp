@@ -166,11 +166,17 @@ bool CommandLink::WriteMessage(bool restartTotal, bool again, bool afterSilence)
     } else {
         m_owed.Purge(*m_port);
     }
-    // The waits above pump the user's input and write stops handed over: a hold let go of there
-    // ends the start before its frame, never after its stop.
-    over();
-    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried))
-        return false;
+    // The waits above and the write's own wait for stops handed over pump the user's input: a hold
+    // let go of there ends the start before its frame, never after its stop. A start with a hold is
+    // written only where no stop went out since its hold was looked at.
+    for (;;) {
+        over();
+        const uint64_t seen = t_triesOver ? m_port->WrittenAtOnce() : SerialComm::kNotTried;
+        if (m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : seen))
+            break;
+        if (again)
+            return false;
+    }
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_owed.Wrote(m_atOnceSeen);
     m_reader.RestartGap();

@@ -4,6 +4,7 @@
 
 #include "wirelink/LinkTexts.h"
 #include "wirelink/SerialComm.h"
+#include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
 
 #include <cstring>
@@ -125,6 +126,7 @@ bool NoxelComm::WriteMessage(bool again) {
     if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried))
         return false;
     m_atOnceSeen = m_port->WrittenAtOnce();
+    m_sentUntil = m_port->LeavesWireAt();
     m_reader.RestartGap();
     m_reader.RestartTotal();
     return true;
@@ -136,6 +138,38 @@ bool NoxelComm::EchoesRequest(const unsigned char* bytes, int count) const {
     const unsigned char first = bytes[3] >= '8' ? static_cast<unsigned char>(bytes[3] - 8) : bytes[3];
     return std::memcmp(bytes, m_frame, 3) == 0 && first == m_frame[3] &&
            std::memcmp(bytes + 4, m_frame + 4, kEchoLength - 4) == 0;
+}
+
+bool NoxelComm::Crossed() const {
+    return m_port->WrittenAtOnce() != m_atOnceSeen;
+}
+
+uint16_t NoxelComm::SettleCrossed(unsigned char node, uint16_t result) {
+    // The drive answers in order, each answer echoing its request: a stop's, which may come first,
+    // is passed over as taken, and a late drive's answer to this request is waited for up to the
+    // bound owed it.
+    int passed = 0;
+    for (;;) {
+        if (result == NoxelReplyParser::Good) {
+            if (EchoesRequest(m_parser.Bytes(), m_parser.Count()) || passed == SerialComm::kMaxAskedAgain)
+                return result;
+            m_port->TookOwed(&AnswerStep);
+            ++passed;
+        } else if (result != NoxelReplyParser::GapTimeout ||
+                   static_cast<int32_t>(WireClock::Get().Now() - m_sentUntil) >=
+                       static_cast<int32_t>(SerialComm::kOwedAnswerMs)) {
+            break;
+        }
+        m_reader.RestartGap();
+        m_reader.RestartTotal();
+        result = m_parser.Run();
+    }
+    // The drive answered (a spoilt answer, or the stop's): only the request is unsure.
+    if (result != NoxelReplyParser::GapTimeout || passed > 0)
+        throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
+    // Silent to it and to the stop: lost as after its tries.
+    SetNodeInactive(node);
+    throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
 }
 
 void NoxelComm::SetTimeouts(unsigned long timeout) {
@@ -162,25 +196,9 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
     WriteMessage();
     uint16_t result = m_parser.Run();
     int tries = 0;
-    // A request written at once meanwhile (a stop) is answered by a line of its own: one that
-    // echoes that request, not this one, is its and is passed over.
-    int passed = 0;
-    for (; result == NoxelReplyParser::Good && m_port->WrittenAtOnce() != m_atOnceSeen &&
-           passed < SerialComm::kMaxAskedAgain && !EchoesRequest(m_parser.Bytes(), m_parser.Count());
-         ++passed) {
-        m_port->TookOwed(&AnswerStep);
-        result = m_parser.Run();
-    }
+    if (Crossed())
+        result = SettleCrossed(node, result);
     while (result != NoxelReplyParser::Good) {
-        // A request a stop crossed is not written again: the drive may have taken it, and nothing
-        // goes after the stop. A drive that answered the stop is there: only the request is unsure.
-        if (m_port->WrittenAtOnce() != m_atOnceSeen) {
-            if (result != NoxelReplyParser::GapTimeout || passed > 0)
-                throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
-            // Silent to it and to the stop: lost as after its tries.
-            SetNodeInactive(node);
-            throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
-        }
         ++tries;
         if (IsNodeActive(node))
             m_port->Purge(true);
@@ -189,6 +207,8 @@ void NoxelComm::SendAndGetRsp(unsigned char node, unsigned char* reply, unsigned
             if (!WriteMessage(true))
                 throw ZRCommError(ZRCommError::ProtocolError, kNotConfirmed);
             result = m_parser.Run();
+            if (Crossed())
+                result = SettleCrossed(node, result);
             continue;
         }
         SetNodeInactive(node);

@@ -87,6 +87,12 @@ private:
     void SetTimeouts(unsigned long timeout);
     // Whether a reply line echoes the request in m_frame (a refusal adds 8 to its first character).
     bool EchoesRequest(const unsigned char* bytes, int count) const;
+    // A frame went out at once (a stop) since the request last went out.
+    bool Crossed() const;
+    // A stop crossed the request, which is never written again: returns the parser's state once the
+    // request's own answer was read (Good), else raises ProtocolError (not confirmed), or NoResponse
+    // when the drive was silent to both.
+    uint16_t SettleCrossed(unsigned char node, uint16_t result);
 
     SerialComm* m_port = nullptr;
     TimedByteReader m_reader;
@@ -96,6 +102,7 @@ private:
     unsigned short m_frameLength = 0;
     const int m_triesActive = 3;
     const int m_triesInactive = 1;
-    // Frames written at once when the request last went out.
+    // Frames written at once when the request last went out, and when it left the wire.
     uint64_t m_atOnceSeen = 0;
+    uint32_t m_sentUntil = 0;
 };

@@ -35,7 +35,10 @@ void OwedAnswers::Purge(SerialComm& port) {
 }
 
 void OwedAnswers::Settle(SerialComm* port) {
-    if (port && m_answered && m_writes > m_taken) {
+    // A stop written at once since the last try settles the tries as SettleAll does: their late
+    // answers come ahead of the stop's, and are not taken for it.
+    const bool crossed = port && port->WrittenAtOnce() != m_atOnceSeen;
+    if (port && (m_answered || crossed) && m_writes > m_taken) {
         port->AnswerOwed(m_step, m_writes - m_taken, OwedSince(), m_atOnceSeen);
         m_taken = m_writes;
     }

@@ -28,7 +28,7 @@ public:
     // before it, what the writes so far are still owed is told to the port; it is owed no longer here.
     // A write that went unanswered since is tried again, and the retry takes its late answer. The
     // answer taken may be the last try's own, so this says nothing of a late line: only an owed
-    // answer that comes does.
+    // answer that comes does. Where a stop went out at once since the last try, as SettleAll.
     void Settle(SerialComm* port);
     // Before the next write of an exchange that a stop written at once crossed: every try still
     // unanswered is owed to the port, answered or not, so the purge waits for their answers and the

@@ -339,16 +339,18 @@ void SerialComm::Listen() {
 
 bool SerialComm::LineIsOurs() {
     Listen();
-    const int32_t now = static_cast<int32_t>(WireClock::Get().Now());
+    const uint32_t now = WireClock::Get().Now();
+    // Differences of the wrapping tick count, taken unsigned: a signed subtraction may overflow.
+    const auto since = [now](uint32_t at) { return static_cast<int32_t>(now - at); };
     // A time ahead of the clock was another clock's (a test installs its own): it tells nothing.
-    if (m_sent && now - static_cast<int32_t>(m_sentAt) >= 0) {
-        const int32_t sinceSent = now - static_cast<int32_t>(m_sentUntil);
+    if (m_sent && since(m_sentAt) >= 0) {
+        const int32_t sinceSent = since(m_sentUntil);
         // Our frame is still going out, or its drive may be turning around to answer it.
         if (sinceSent < 0 || (!m_heardSinceSent && sinceSent <= static_cast<int32_t>(kTurnaroundMs)))
             return false;
     }
     // An answer in progress.
-    const int32_t sinceHeard = now - static_cast<int32_t>(m_heardAt);
+    const int32_t sinceHeard = since(m_heardAt);
     return !m_heard || sinceHeard < 0 || sinceHeard > static_cast<int32_t>(AnswerGapMs());
 }
 
@@ -449,6 +451,9 @@ void SerialComm::WriteHandedOver(bool wait) {
     for (HandedOver& frame : frames) {
         if (failed.empty()) {
             try {
+                // Each after the drive's answer to the one before, or its silence.
+                if (&frame != &frames.front())
+                    AwaitOurTurn();
                 WriteOneAtOnce(std::move(frame.frame), frame.step, 1, std::move(frame.answered));
                 continue;
             } catch (const ZRCommError&) {
@@ -590,9 +595,9 @@ void SerialComm::ProbeUnanswered(AnswerStep step, int node) {
 }
 
 bool SerialComm::ProbeAnswered(AnswerStep step, int node) {
-    const int32_t now = static_cast<int32_t>(WireClock::Get().Now());
+    const uint32_t now = WireClock::Get().Now();
     const auto late = [&](const Unanswered& probe) {
-        const int32_t since = now - static_cast<int32_t>(probe.at);
+        const auto since = static_cast<int32_t>(now - probe.at);
         return probe.step == step && probe.node != node && since >= 0 &&
                since < static_cast<int32_t>(kOwedAnswerMs);
     };
@@ -644,6 +649,25 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing) {
                 same->owed.until = owed.until;
         }
         m_owed.clear();
+        // Bytes come already are counted before anything is judged overdue: an answer read only
+        // now (a box was up) came in time.
+        const bool owed = std::any_of(counting.begin(), counting.end(), [](const Counting& c) { return c.owed.answers > 0; });
+        if (owed && ReadRaw(byte)) {
+            for (Counting& c : counting)
+                if (c.owed.answers > 0 && c.owed.step(c.state, byte)) {
+                    --c.owed.answers;
+                    Resolve(c.owed.step, 1, true);
+                    // A drive takes one request at a time: the next answer it owes may come up to
+                    // the bound after this one.
+                    const uint32_t next = clock.Now() + kOwedAnswerMs;
+                    if (static_cast<int32_t>(next - c.owed.until) > 0)
+                        c.owed.until = next;
+                    // A try's answer after its wait ended: the line answers late.
+                    if (c.owed.tries)
+                        HeardLate();
+                }
+            continue;
+        }
         const uint32_t now = clock.Now();
         std::vector<Owed> overdue;
         std::erase_if(counting, [&](const Counting& c) {
@@ -669,22 +693,6 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing) {
                     continue;
             }
             return notCome;
-        }
-        if (ReadRaw(byte)) {
-            for (Counting& c : counting)
-                if (c.owed.step(c.state, byte)) {
-                    --c.owed.answers;
-                    Resolve(c.owed.step, 1, true);
-                    // A drive takes one request at a time: the next answer it owes may come up to
-                    // the bound after this one.
-                    const uint32_t next = clock.Now() + kOwedAnswerMs;
-                    if (static_cast<int32_t>(next - c.owed.until) > 0)
-                        c.owed.until = next;
-                    // A try's answer after its wait ended: the line answers late.
-                    if (c.owed.tries)
-                        HeardLate();
-                }
-            continue;
         }
         if (!wait) {
             // What has not come yet stays owed.

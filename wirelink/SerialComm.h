@@ -45,11 +45,12 @@ public:
     // as the drive can answer only then. With the line's lock held.
     uint32_t LeavesWireAt() const;
     // A drive begins its answer within this after our frame has left the wire (real drives in a few
-    // ms): silence past it is a late drive's, into which a stop may go.
-    static constexpr uint32_t kTurnaroundMs = 5;
+    // ms; a USB adapter or a busy machine hands the first byte over some ms later): silence past it
+    // is a late drive's, into which a stop may go.
+    static constexpr uint32_t kTurnaroundMs = 15;
     // Silence that ends an answer: a drive sends its frame's bytes back to back, so a few characters'
-    // time (and no less than the clock can tell apart from a byte's own time) is past its end.
-    static constexpr uint32_t kMinAnswerGapMs = 5;
+    // time (and no less than a byte handed over late by an adapter or a busy machine) is past its end.
+    static constexpr uint32_t kMinAnswerGapMs = 10;
     // One step through a protocol's answers: feeds one byte from the line and says whether it ended a
     // whole answer (a status byte, a frame's last byte). state starts at 0 and is the step's own.
     using AnswerStep = bool (*)(uint8_t& state, unsigned char byte);

@@ -568,6 +568,53 @@ TEST_F(QuerinTest, TransactionNumberMovesOnAfterAFailure) {
     EXPECT_EQ(slave.Messages().back()[4], 2);
 }
 
+// A stop to a node no drive answers, written while a poll of node 5 waits in a late slave's
+// silence, is not taken as acknowledged on the poll's late reply: the poll's answer comes first.
+TEST_F(QuerinTest, AStopIsNotAcknowledgedByAnotherNodesLatePollReply) {
+    FakeClock lineTime(4);
+    MakeActive();
+    // The message's acknowledgement comes at once; the first poll's reply 400 ms late (gap 300 ms).
+    static HalvoSlaveSim* s_slave;
+    static std::chrono::microseconds s_late;
+    s_slave = &slave;
+    s_late = lineTime.LineTime(400);
+    slave.SetHandler([](uint8_t, const Bytes& command) {
+        if (command[8] == 0x31)
+            s_slave->SetHostile(wiresim::PtySimulator::Hostile::Late, 1, 1, s_late);
+        return std::vector<Bytes>{HalvoSlaveSim::ReplyPacket(command, 0, {command[8]})};
+    });
+    static Querin* s_querin;
+    static std::atomic<bool> s_given;
+    static std::atomic<int> s_told;
+    static uint32_t s_start;
+    s_querin = &querin;
+    s_given = false;
+    s_told = -1;
+    s_start = WireClock::Get().Now();
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    WireClock::SetWaitHook([] {
+        // Well inside the first poll's wait.
+        if (static_cast<int32_t>(WireClock::Get().Now() - s_start) < 100 || s_given.exchange(true))
+            return;
+        static const unsigned char stop = 0x32;
+        s_querin->WriteAtOnce(6, &stop, 1, [](bool took) { s_told = took ? 1 : 0; });
+    });
+    const unsigned char read = 0x31;
+    try {
+        querin.Encapsulate(5, &read, 1, reply, replyLength, status);
+    } catch (const ZRCommError&) {
+    }
+    WireClock::SetWaitHook(previous);
+    ASSERT_TRUE(s_given.load());
+    // The next exchange waits out what is owed.
+    const unsigned char next = 0x33;
+    try {
+        querin.Encapsulate(5, &next, 1, reply, replyLength, status);
+    } catch (const ZRCommError&) {
+    }
+    EXPECT_NE(s_told.load(), 1) << "no drive at node 6 acknowledged anything";
+}
+
 } // namespace
 
 } // namespace unit_HalvoMasterTest

@@ -216,6 +216,51 @@ TEST_F(NoxelCommTest, ARequestCrossedByAStopIsNotWrittenAgainAfterIt) {
     }
 }
 
+// A drive late past the gap hears the request and the stop written in its silence. Its answer to the
+// request is waited for up to the bound owed a late drive and taken; the stop counts as taken only on
+// its own answer, never on the request's.
+TEST_F(NoxelCommTest, ALateDriveCrossedByAStopHasItsAnswersMatchedToTheirRequests) {
+    FakeClock lineTime(5);
+    static NoxelComm* s_noxel;
+    static std::atomic<bool> s_given;
+    static std::atomic<int> s_told;
+    s_noxel = noxel;
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    for (const bool stopAnswered : {true, false}) {
+        SCOPED_TRACE(stopAnswered ? "both answered" : "the stop unanswered");
+        MakeActive();
+        // Every answer begins 300 ms after its request: past the 200 ms gap, within the 1 s bound.
+        drive.SetTurnaround(lineTime.LineTime(300));
+        drive.SetHandler([stopAnswered](uint8_t, const std::string& text) {
+            NoxelAnswer answer;
+            answer.data = "12";
+            answer.silent = !stopAnswered && text == "0800";
+            return answer;
+        });
+        s_given = false;
+        s_told = -1;
+        WireClock::SetWaitHook([] {
+            static const unsigned char stop[] = {'0', '8', '0', '0'};
+            if (!s_given.exchange(true))
+                s_noxel->WriteAtOnce(1, stop, sizeof stop, [](bool took) { s_told = took ? 1 : 0; });
+        });
+        const size_t before = drive.RequestCount();
+        EXPECT_EQ(Exchange(1, "0810", 200), "12") << "the request's own answer";
+        WireClock::SetWaitHook(previous);
+        ASSERT_TRUE(s_given.load());
+        EXPECT_TRUE(noxel->IsNodeActive(1));
+        // The next exchange waits out what is owed, and takes its own answer.
+        EXPECT_EQ(Exchange(1, "0010", 2000), "12");
+        EXPECT_EQ(s_told.load(), stopAnswered ? 1 : 0);
+        std::vector<std::string> heard = drive.Requests();
+        heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::string& h) { return h.find("0810") != h.npos; }), 1)
+            << ::testing::PrintToString(heard);
+        drive.SetTurnaround(std::chrono::microseconds(0));
+        drive.SetHandler({});
+    }
+}
+
 TEST_F(NoxelCommTest, LineOfMaximumLength) {
     // 256 characters with the carriage return is the longest good reply.
     drive.SetHandler([](uint8_t, const std::string& text) {

@@ -601,6 +601,28 @@ TEST_F(TimedByteReaderTest, PushedBackValueComesFirstEvenAfterTheTotalTimeOut) {
     EXPECT_EQ(reader.Read(), TimedByteReader::TotalTimeout);
 }
 
+// A stop written right after a long frame of ours waits for the frame to leave the wire, also where
+// the tick count crosses 2^31 ms (24.8 days after boot).
+TEST(SerialComm, AStopWaitsForOurFrameWhereverTheTickCountStands) {
+    for (const bool crossing : {false, true}) {
+        SCOPED_TRACE(crossing ? "across 2^31" : "elsewhere");
+        Line line;
+        SerialComm port;
+        port.Init(line.Path(), 9600);
+        FakeClock clock(1);
+        if (crossing)
+            clock.Advance(0x80000000u - clock.Now() - 20);
+        const SerialComm::LineLock held = port.Lock();
+        // About 104 ms at 9600 baud.
+        const std::vector<unsigned char> frame(100, 'x');
+        port.Write(frame.data(), frame.size());
+        const uint32_t start = clock.Now();
+        const unsigned char stop[] = {'s'};
+        port.WriteAtOnce(stop, 1, nullptr);
+        EXPECT_GE(static_cast<int32_t>(clock.Now() - start), 100);
+    }
+}
+
 } // namespace
 
 } // namespace unit_SerialCommTest
