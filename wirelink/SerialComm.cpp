@@ -627,13 +627,18 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing) {
     // wait ends as soon as the last owed answer is in, so a drive that answers at once costs nothing,
     // and only one that stays silent costs the whole bound. A line that keeps talking is held no
     // longer than the bound either: what comes after it is the purge's.
+    // Where several forms are owed, a byte ends an answer only of the form whose answer began first:
+    // a Merrix acknowledgement (DLE ACK) is no bare Fenwa ACK, nor a Merrix message a Fenwa frame.
     struct Counting {
         Owed owed;
         uint8_t state = 0;
+        uint64_t begun = 0; // the byte its answer in progress began with
     };
     std::vector<Counting> counting;
     WireClock& clock = WireClock::Get();
     unsigned char byte;
+    uint64_t bytes = 0;
+    uint32_t lastByteAt = clock.Now();
     for (;;) {
         // A stop handed over meanwhile is owed its answer too, before this thread's request goes.
         for (const Owed& owed : m_owed) {
@@ -653,19 +658,32 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing) {
         // now (a box was up) came in time.
         const bool owed = std::any_of(counting.begin(), counting.end(), [](const Counting& c) { return c.owed.answers > 0; });
         if (owed && ReadRaw(byte)) {
-            for (Counting& c : counting)
-                if (c.owed.answers > 0 && c.owed.step(c.state, byte)) {
-                    --c.owed.answers;
-                    Resolve(c.owed.step, 1, true);
-                    // A drive takes one request at a time: the next answer it owes may come up to
-                    // the bound after this one.
-                    const uint32_t next = clock.Now() + kOwedAnswerMs;
-                    if (static_cast<int32_t>(next - c.owed.until) > 0)
-                        c.owed.until = next;
-                    // A try's answer after its wait ended: the line answers late.
-                    if (c.owed.tries)
-                        HeardLate();
-                }
+            ++bytes;
+            // A silence ends every answer in progress: what comes after it begins anew.
+            if (static_cast<int32_t>(clock.Now() - lastByteAt) > static_cast<int32_t>(AnswerGapMs()))
+                for (Counting& c : counting)
+                    c.state = 0;
+            lastByteAt = clock.Now();
+            uint64_t first = std::numeric_limits<uint64_t>::max();
+            for (const Counting& c : counting)
+                if (c.state != 0)
+                    first = std::min(first, c.begun);
+            for (Counting& c : counting) {
+                if (c.state == 0)
+                    c.begun = bytes;
+                if (!c.owed.step(c.state, byte) || c.owed.answers <= 0 || c.begun > first)
+                    continue;
+                --c.owed.answers;
+                Resolve(c.owed.step, 1, true);
+                // A drive takes one request at a time: the next answer it owes may come up to the
+                // bound after this one.
+                const uint32_t next = clock.Now() + kOwedAnswerMs;
+                if (static_cast<int32_t>(next - c.owed.until) > 0)
+                    c.owed.until = next;
+                // A try's answer after its wait ended: the line answers late.
+                if (c.owed.tries)
+                    HeardLate();
+            }
             continue;
         }
         const uint32_t now = clock.Now();

@@ -2,6 +2,9 @@
 #include "tests/support/wire/FakeClock.h"
 
 #include "tests/support/wire/PtySimulator.h"
+#include "wirelink/CommandLink.h"
+#include "wirelink/HalvoMaster.h"
+#include "wirelink/NoxelComm.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/TimedByteReader.h"
 #include "wirelink/WireClock.h"
@@ -422,6 +425,42 @@ TEST(SerialComm, ATryIsNotWrittenAfterAStopThatWentSinceTheEarlierTry) {
     EXPECT_TRUE(port.Write(request, 1, port.WrittenAtOnce())) << "no stop since this try";
     EXPECT_TRUE(port.Write(request, 1));
     EXPECT_TRUE(WaitFor([&] { return line.Received() == "rsrr"; })) << line.Received();
+}
+
+// Stops to drives of three families are owed their answers at once: each answer settles the stop
+// of its own form only, though its bytes end an answer of another form too (DLE ACK ends in a bare
+// ACK, a Merrix message holds STX, ETX and CR).
+TEST(SerialComm, AnAnswerSettlesTheStopOfItsOwnFormOnly) {
+    const struct {
+        const char* what;
+        std::string answer;
+        int answered; // the form told taken: 0 Fenwa, 1 Tarvik, 2 Merrix
+    } cases[] = {
+        {"Merrix acknowledgement", std::string("\x10\x06"), 2},
+        {"Merrix message", std::string("\x10\x02\x05\x0d\x03\x10\x03\xf3"), 2},
+        {"Fenwa acknowledgement", std::string("\x06"), 0},
+        {"Tarvik line", std::string(":0100100F\r"), 1},
+    };
+    const SerialComm::AnswerStep steps[] = {&CommandLink::AnswerStep, &NoxelComm::AnswerStep, &HalvoMaster::AnswerStep};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Line line;
+        SerialComm port;
+        port.Init(line.Path(), 38400);
+        FakeClock clock(20);
+        static std::atomic<int> s_told[3];
+        const SerialComm::LineLock held = port.Lock();
+        for (int form = 0; form < 3; ++form) {
+            s_told[form] = -1;
+            const unsigned char stop[] = {static_cast<unsigned char>('a' + form)};
+            port.WriteAtOnce(stop, 1, steps[form], [form](bool took) { s_told[form] = took ? 1 : 0; });
+        }
+        ASSERT_TRUE(WaitFor([&] { return line.Received().size() == 3; }));
+        line.Speak(c.answer);
+        port.TakeOwedAnswers();
+        for (int form = 0; form < 3; ++form)
+            EXPECT_EQ(s_told[form].load(), form == c.answered ? 1 : 0) << "form " << form;
+    }
 }
 
 // Discarding drops what waits and returns at once, on a line that keeps talking too.
