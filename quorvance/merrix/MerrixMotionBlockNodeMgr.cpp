@@ -115,6 +115,12 @@ void MerrixMotionBlockNodeMgr::StopStarted() {
         if (command.service == m_Setup.stopService && command.caption)
             caption = command.caption;
     PyrraStorage* storage = Storage();
+    // A stop the drive took since the start (a box's) ended the motion: it is not written again.
+    if (block && storage && !storage->IsBroken() &&
+        !storage->OwesMotionStop(block->GetClass(), block->GetInstance(), m_Setup.stopService)) {
+        m_Motion.Ended();
+        return;
+    }
     const uint64_t moves = storage ? storage->GetMoves() : 0;
     if (m_Motion.Stop(block, block ? block->FindCommand(m_Setup.stopService) : nullptr, caption) && storage)
         storage->MotionEnded(block->GetClass(), block->GetInstance(), m_Setup.stopService, moves);

@@ -4,12 +4,15 @@
 // nothing for motion already stopped.
 #include "MerrixMotionFixture.h"
 
+#include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DockBar.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/ZRCamNodeMgrMerrix.h"
+#include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/shell/ZROutputView.h"
 
 #include <QCoreApplication>
@@ -139,6 +142,17 @@ TEST_F(MerrixMotionWindowsClose, ItsOwnCloseAndCloseAllStopWhatTheWindowStarted)
         // Motion the user stopped already is not stopped again.
         ASSERT_NO_FATAL_FAILURE(Press(*kind.node, kind.start));
         ASSERT_NO_FATAL_FAILURE(Press(*kind.node, kind.stop));
+        CloseAll();
+        EXPECT_EQ(Motion(), With(kind.started, kind.stopped));
+
+        // Nor motion a box's stop ended, once the drive acknowledged it (the next exchange reads it).
+        ASSERT_NO_FATAL_FAILURE(Press(*kind.node, kind.start));
+        ZROnLineStorage::StopAllMotionAtOnce();
+        EXPECT_FALSE(kind.moving());
+        ZRObject* drive = App().GetOnLine()->FindDrive(kNode);
+        ASSERT_NE(drive, nullptr);
+        int32_t version = 0;
+        ASSERT_TRUE(drive->GetDevice()->GetStorage()->ReadLong(kDriveType, 1, drive::kFirmwareVersion, version, 4));
         CloseAll();
         EXPECT_EQ(Motion(), With(kind.started, kind.stopped));
     }
