@@ -263,17 +263,30 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
             if (stopped(entry))
                 entry.second.written = 0;
     };
+    // The drive is told as the frame goes: marked before it is handed over, so a thread that writes
+    // it meanwhile (the Fenwa jog thread holding the line) finds it written and writes no second
+    // one, and an answer that comes before this thread runs again finds the mark to undo.
+    std::map<std::string, uint64_t> before;
+    {
+        const std::lock_guard motion(m_Motion->mutex);
+        for (auto& [owed, mark] : m_Motion->stops)
+            if (mark.started <= moves && (stopsAll || owed == stop)) {
+                before[owed] = mark.written;
+                mark.written = std::max(mark.written, moves);
+            }
+    }
     try {
         WriteFrameAtOnce(stop, answered);
     } catch (const ZRCommError&) {
+        const std::lock_guard motion(m_Motion->mutex);
+        for (const auto& [owed, written] : before)
+            if (const auto mark = m_Motion->stops.find(owed); mark != m_Motion->stops.end())
+                mark->second.written = written;
         return false;
     }
-    // The drive was told; its acknowledgement ends the motion (the answer above, or an exchange
-    // of the stop the drive took: MotionStopped).
+    // Its acknowledgement ends the motion (the answer above, or an exchange of the stop the drive
+    // took: MotionStopped).
     const std::lock_guard motion(m_Motion->mutex);
-    for (auto& [owed, mark] : m_Motion->stops)
-        if (mark.started <= moves && (stopsAll || owed == stop))
-            mark.written = std::max(mark.written, moves);
     if (m_Motion->moves == moves && m_Motion->last == StopAtOnce::None)
         m_Motion->last = StopAtOnce::Unanswered;
     return true;

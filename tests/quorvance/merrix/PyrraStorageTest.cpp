@@ -678,6 +678,34 @@ TEST_F(PyrraStorageTest, AReadAStopCrossedIsAskedAgainAfterItAWriteIsNot) {
     EXPECT_EQ(l, 77) << "the write was not carried out";
 }
 
+// A stop written at once is marked written as it is handed over: the thread that writes it (the one
+// holding the line, which may be about to write the same stop) finds it so. A port that cannot take
+// it leaves the stop owed and unwritten.
+TEST_F(PyrraStorageTest, AStopIsMarkedWrittenAsItIsHandedOver) {
+    class Watching : public PyrraStorage {
+    public:
+        using PyrraStorage::PyrraStorage;
+        std::optional<bool> written;
+
+    protected:
+        void WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) override {
+            written = StopWritten(frame);
+            PyrraStorage::WriteFrameAtOnce(frame, std::move(answered));
+        }
+    };
+    Watching watching(querin.get(), kNode);
+    const std::string stop{static_cast<char>(kProgram), static_cast<char>(129), 1};
+    watching.MotionStarts(kProgram, 1, 129);
+    ASSERT_TRUE(watching.InvokeAtOnce(kProgram, 1, 129));
+    EXPECT_EQ(watching.written, std::optional<bool>(true));
+
+    watching.MotionStarts(kProgram, 1, 129);
+    port.Close();
+    EXPECT_FALSE(watching.InvokeAtOnce(kProgram, 1, 129));
+    EXPECT_TRUE(watching.OwesMotionStop(kProgram, 1, 129));
+    EXPECT_FALSE(watching.StopWritten(stop));
+}
+
 TEST_F(PyrraStorageTest, VersionIsAttributeOneReadOncePerObjectInAPass) {
     uint32_t version = 0;
     ASSERT_TRUE(storage->GetVersion(kAxis, 1, version));
