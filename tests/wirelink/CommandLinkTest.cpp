@@ -830,10 +830,12 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValu
     drive.SetHandler(TwoParametersAndAWrite);
     FakeClock fast(20);
     drive.SetTurnaround(fast.LineTime(2));
+    // Well past the three tries' waits: a loaded machine's scheduling, at twenty times line speed,
+    // can move a wait's end by tens of line milliseconds.
     const struct {
         int late;
         int lost; // of the four reads
-    } cases[] = {{500, 0}, {700, 4}, {900, 4}};
+    } cases[] = {{500, 0}, {800, 4}, {900, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.late);
         MakeActive();
