@@ -419,6 +419,15 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable) {
         Try why;
         const int outstanding = m_owed.Outstanding();
         uint16_t status = RunStatus();
+        // A request the drive acts on is written again only once a found drive let its tries' whole
+        // span pass: a late drive's answer is waited for, not met by a second write it acts on too.
+        if (!repeatable && status == Gap && IsNodeActive(node) && !Crossed()) {
+            m_reader.Setup(m_port, kTotal, kCommandTries * kGap);
+            status = RunStatus();
+            m_reader.Setup(m_port, kTotal, kGap);
+            if (status != Gap && status != Total)
+                m_port->HeardLate();
+        }
         if (!repeatable && Crossed()) {
             // A late drive's answer may come after the gap: it is owed up to the bound.
             while (status == Gap && static_cast<int32_t>(WireClock::Get().Now() - m_owed.OwedSince()) <

@@ -287,6 +287,16 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
     for (;;) {
         const int outstanding = m_owed.Outstanding();
         HalvoSymbolParser::State state = m_symbols.Run(ACK);
+        // A message the slave acts on goes again only once a found slave let its tries' whole span
+        // pass: a late slave's acknowledgement is waited for, not met by a second message.
+        if (m_acts && state == HalvoSymbolParser::GapTimeout && IsNodeActive(node) &&
+            m_port->WrittenAtOnce() == m_atOnceSeen) {
+            m_reader.Setup(m_port, kExchangeTotal, kHalvoTries * kExchangeGap);
+            state = m_symbols.Run(ACK);
+            m_reader.Setup(m_port, kExchangeTotal, kExchangeGap);
+            if (state != HalvoSymbolParser::GapTimeout && state != HalvoSymbolParser::TotalTimeout)
+                m_port->HeardLate();
+        }
         if (state == HalvoSymbolParser::Received || state == HalvoSymbolParser::Other)
             m_owed.Took();
         // A message went out at once since this one (a stop): this one is never sent again, so the
@@ -374,23 +384,25 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
     Send(node, data, length);
 }
 
-void HalvoMaster::Send(unsigned char node, const unsigned char* data, unsigned short length) {
+void HalvoMaster::Send(unsigned char node, const unsigned char* data, unsigned short length, bool acts) {
     CheckMessage(node, length);
     const SerialComm::LineLock line = m_port->Lock();
     if (!IsNodeActive(node))
         throw ZRCommError(ZRCommError::NodeInactive, platform::core::Format("Node %d is not Active", node));
     m_reader.Setup(m_port, kExchangeTotal, kExchangeGap);
     BuildMessage(node, data, length);
+    m_acts = acts;
     SendAndGetAck(node);
 }
 
 void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, unsigned short length,
-                               unsigned char* reply, unsigned short& replyLength, const Accept& accept) {
+                               unsigned char* reply, unsigned short& replyLength, const Accept& accept,
+                               bool acts) {
     // The message and the polls for its reply are one exchange.
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
     const OwedAnswers::Exchange account(m_owed, m_port, IsNodeActive(node));
     try {
-        Send(node, data, length);
+        Send(node, data, length, acts);
         GetResponse(node, reply, replyLength, accept);
     } catch (const ZRCommError&) {
         if (m_port) {

@@ -61,9 +61,12 @@ public:
     // no address on this link, so only the layer that knows the packet's layout can tell.
     using Accept = std::function<bool(const unsigned char* message, int count)>;
     // Also collects the node's reply; reply must hold kMaxMessage bytes. Messages accept refuses
-    // are acknowledged and dropped, and polling goes on for the reply.
+    // are acknowledged and dropped, and polling goes on for the reply. acts: the slave acts on the
+    // message (a write, a start), so it is sent again only once its acknowledgement is later than
+    // its tries' whole span: a late slave's is waited for, not met by a second message it acts on.
     void SendAMessage(unsigned char node, const unsigned char* data, unsigned short length,
-                      unsigned char* reply, unsigned short& replyLength, const Accept& accept = {});
+                      unsigned char* reply, unsigned short& replyLength, const Accept& accept = {},
+                      bool acts = false);
     // found: the drive was found before (a Retry after a lost link), so it has a found drive's polls.
     void RefreshNode(short node, bool found = false);
     // Probes nodes 1 to 254.
@@ -111,7 +114,7 @@ private:
     // A message to node of length bytes may go out: a valid node, not too long, a port.
     void CheckMessage(unsigned char node, unsigned short length) const;
     // SendAMessage within an exchange's account.
-    void Send(unsigned char node, const unsigned char* data, unsigned short length);
+    void Send(unsigned char node, const unsigned char* data, unsigned short length, bool acts = false);
     // A message went out at once while this one waited for its acknowledgement: returns when the
     // acknowledgement read was this message's, else raises ProtocolError (not confirmed), or
     // NoResponse when the slave was silent to both. outstanding: the message's tries unanswered
@@ -131,6 +134,8 @@ private:
     unsigned short m_frameLength = 0;
     unsigned char m_sum = 0;
     bool m_messageReceived = false;
+    // The message in hand is one the slave acts on (SendAMessage).
+    bool m_acts = false;
     unsigned char m_pollNode = 0;
     int m_pollRetries = 0;
     // Every poll and message asks the slave one answer. Where a slave answers after the gap, the

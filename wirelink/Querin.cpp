@@ -67,7 +67,8 @@ void Querin::Unanswered(unsigned char node, uint16_t tns) {
 }
 
 void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned char length,
-                         unsigned char* reply, unsigned short& replyLength, unsigned short& status) {
+                         unsigned char* reply, unsigned short& replyLength, unsigned short& status,
+                         bool acts) {
     unsigned char packet[kHeader + 255];
     unsigned char answer[HalvoMaster::kMaxMessage];
     unsigned short answerLength = 0;
@@ -79,7 +80,8 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
             m_master->SendAMessage(node, packet, static_cast<unsigned short>(length + kHeader), answer,
                                    answerLength, [this, node, tns](const unsigned char* message, int count) {
                                        return !IsLateReply(node, tns, message, count);
-                                   });
+                                   },
+                                   acts);
         } catch (const ZRCommError& error) {
             if (!NothingSent(error))
                 Unanswered(node, tns);

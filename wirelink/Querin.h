@@ -16,9 +16,11 @@ public:
 
     HalvoMaster* GetHalvoMaster() const { return m_master; }
 
-    // reply must hold 249 bytes (a full link message less the packet header).
+    // reply must hold 249 bytes (a full link message less the packet header). acts: the drive acts
+    // on the request (HalvoMaster::SendAMessage).
     void Encapsulate(unsigned char node, const unsigned char* data, unsigned char length,
-                     unsigned char* reply, unsigned short& replyLength, unsigned short& status);
+                     unsigned char* reply, unsigned short& replyLength, unsigned short& status,
+                     bool acts = false);
     void Encapsulate(unsigned char node, const unsigned char* data, unsigned char length);
     // Writes a command (a stop) at once, also between the frames of an exchange in progress
     // (HalvoMaster::WriteAtOnce), under a number of its own; its reply is one the next exchanges

@@ -202,9 +202,10 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
 void PyrraStorage::SendPast(const Bytes& request, unsigned char* buffer, unsigned short& length,
                             unsigned short& status) {
     // The user waits for the value, and the drive, which answers in order, has the stop first.
-    SendPastStops(AskedAgainSafely(request), [&] {
+    const bool safely = AskedAgainSafely(request);
+    SendPastStops(safely, [&] {
         m_pQuerin->Encapsulate(GetNode(), request.data(), static_cast<unsigned char>(request.size()), buffer,
-                               length, status);
+                               length, status, !safely);
     });
 }
 
@@ -309,6 +310,10 @@ bool PyrraStorage::InvokeService(int32_t cls, int32_t instance, int32_t service,
 bool PyrraStorage::InvokeAtOnce(int32_t cls, int32_t instance, int32_t service) {
     // A drive runs several motions, each with a stop of its own.
     return WriteStopAtOnce(ServiceRequest(cls, instance, service), false);
+}
+
+SerialComm* PyrraStorage::LinePort() const {
+    return m_pQuerin->GetHalvoMaster()->GetCommObject();
 }
 
 bool PyrraStorage::StopWouldWait() const {

@@ -75,6 +75,7 @@ public:
     // Whether a request made now would wait for the line (SerialComm::WouldWait): only then is a
     // stop written at once ahead of its exchange, so a calm line carries it once.
     bool StopWouldWait() const;
+    SerialComm* LinePort() const override;
     bool ObjectExists(int32_t cls, int32_t instance) override;
     // Appends the result bytes; value is not emptied first.
     bool ReadBinary(int32_t cls, int32_t instance, int32_t attribute, Bytes& value) override;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/ZRCommError.h"
 
 #include <algorithm>
@@ -93,8 +94,9 @@ std::string ZROnLineStorage::GetFaultText(int number) {
     return kFaultTexts[number];
 }
 
-void ZROnLineStorage::ShowLinkLost(int commErrorCode) const {
+void ZROnLineStorage::ShowLinkLost(int commErrorCode) {
     using platform::core::Format;
+    SettleStopsBeforeLoss();
     constexpr const char* kProduct = "Quorvance";
     std::string text;
     switch (commErrorCode) {
@@ -115,6 +117,23 @@ void ZROnLineStorage::ShowLinkLost(int commErrorCode) const {
     }
     // The line's boxes were not asked for, whatever input the failed exchange served.
     platform::core::UnaskedMessageBox(text);
+}
+
+void ZROnLineStorage::SettleStopsBeforeLoss() {
+    StopMotionAtOnce();
+    SerialComm* port = LinePort();
+    {
+        const std::lock_guard motion(m_Motion->mutex);
+        m_Motion->abandoned = true;
+        if (m_Motion->unsettled == 0 || !port || !port->IsOpen())
+            return;
+    }
+    // A stop's answer is settled by whoever next looks at the line: here, before the drive is given up.
+    const auto line = port->Lock();
+    try {
+        port->TakeOwedAnswers();
+    } catch (const ZRCommError&) {
+    }
 }
 
 bool ZROnLineStorage::AskLinkRetry() {
@@ -184,6 +203,8 @@ bool ZROnLineStorage::StopMotionAtOnce() {
     std::vector<std::string> stops;
     {
         const std::lock_guard motion(m_Motion->mutex);
+        if (m_Motion->abandoned)
+            return false;
         // A stop written at once since its last start went out already: the drive was told once.
         for (const auto& [stop, mark] : m_Motion->stops)
             if (mark.written < mark.started)
@@ -210,6 +231,7 @@ void ZROnLineStorage::MayMove(const std::string& stop) {
     const std::lock_guard motion(m_Motion->mutex);
     m_Motion->stops[stop].started = ++m_Motion->moves;
     m_Motion->last = StopAtOnce::None;
+    m_Motion->givenUp.clear();
 }
 
 void ZROnLineStorage::MotionStopped(uint64_t moves, const std::string* stop) {
@@ -231,7 +253,7 @@ bool ZROnLineStorage::OwesStop(const std::string& stop) const {
 
 ZROnLineStorage::StopAtOnce ZROnLineStorage::LastStopAtOnce() const {
     const std::lock_guard motion(m_Motion->mutex);
-    return m_Motion->last;
+    return m_Motion->givenUp.empty() ? m_Motion->last : StopAtOnce::Unanswered;
 }
 
 bool ZROnLineStorage::StopWritten(const std::string& stop) const {
@@ -250,15 +272,24 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     // again, so a later box or close writes it once more.
     const auto answered = [motion = m_Motion, moves, stop, stopsAll](bool took) {
         const std::lock_guard lock(motion->mutex);
+        --motion->unsettled;
         const auto stopped = [&](const auto& entry) {
             return entry.second.started <= moves && (stopsAll || entry.first == stop);
         };
+        const bool current = motion->moves == moves;
         if (took) {
             std::erase_if(motion->stops, stopped);
-            if (motion->moves == moves)
+            if (current) {
                 motion->last = StopAtOnce::Taken;
+                if (stopsAll)
+                    motion->givenUp.clear();
+                else
+                    motion->givenUp.erase(stop);
+            }
             return;
         }
+        if (current)
+            motion->givenUp.insert(stop);
         for (auto& entry : motion->stops)
             if (stopped(entry))
                 entry.second.written = 0;
@@ -269,6 +300,7 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     std::map<std::string, uint64_t> before;
     {
         const std::lock_guard motion(m_Motion->mutex);
+        ++m_Motion->unsettled;
         for (auto& [owed, mark] : m_Motion->stops)
             if (mark.started <= moves && (stopsAll || owed == stop)) {
                 before[owed] = mark.written;
@@ -279,6 +311,7 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
         WriteFrameAtOnce(stop, answered);
     } catch (const ZRCommError&) {
         const std::lock_guard motion(m_Motion->mutex);
+        --m_Motion->unsettled;
         for (const auto& [owed, written] : before)
             if (const auto mark = m_Motion->stops.find(owed); mark != m_Motion->stops.end())
                 mark->second.written = written;

@@ -2,11 +2,13 @@
 
 #include "kitbase/model/ZRStorage.h"
 
+class SerialComm;
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,8 @@ public:
 
     // The drive may be moving: a start went out and no stop was taken since. Writes the stop at
     // once, needing no answer, between the frames of the exchange in progress: also to a drive
-    // taken for lost or given up, which may still hear. False when none is owed or the port could
-    // not take it (it stays owed then).
+    // taken for lost, which may still hear, but no more once it was given up after its stops' tries.
+    // False when none is owed or the port could not take it (it stays owed then).
     bool StopMotionAtOnce() override;
     // Every drive's on the line (a box is about to show, whatever it is about).
     static void StopAllMotionAtOnce();
@@ -41,8 +43,8 @@ public:
     bool StopWritten(const std::string& stop) const;
 
     // What became of the stops written at once since the last start: none was written, one went
-    // out and the drive has not acknowledged it (yet, or through all its tries), or the drive
-    // acknowledged one.
+    // out and the drive has not acknowledged it (yet, or through all its tries, and took no later
+    // write of it), or the drive acknowledged them.
     enum class StopAtOnce { None, Unanswered, Taken };
     StopAtOnce LastStopAtOnce() const;
 
@@ -73,11 +75,21 @@ protected:
     void DropPassCopies();
 
     // Tells the user that the link to the drive is lost for good, in the words of the link error.
-    void ShowLinkLost(int commErrorCode) const;
+    // A stop the drive is owed is first written, and one whose acknowledgement is still awaited
+    // written again, through their tries (the drive may hear again by now, a box having been up), so
+    // the drive is given up only once it stayed silent to them, and what the user is told of it is
+    // what the drive took. Nothing is written to the drive after.
+    void ShowLinkLost(int commErrorCode);
+    // The port the drive's frames go out on; none without a link.
+    virtual SerialComm* LinePort() const { return nullptr; }
     // Asks whether to try the silent drive again; true for Retry.
     static bool AskLinkRetry();
 
 private:
+    // Before the drive is given up: writes the stops it is owed and not written yet, and waits, with
+    // the line held, until every stop written at once is taken or given up through its tries.
+    void SettleStopsBeforeLoss();
+
     const uint8_t m_Node;
     // The pass the version was read in (0: none).
     uint64_t m_VersionPass = 0;
@@ -99,6 +111,13 @@ private:
         std::map<std::string, MotionMark> stops;
         uint64_t moves = 0;
         StopAtOnce last = StopAtOnce::None;
+        // Stops written at once since the last start that the drive never acknowledged through their
+        // tries, and that it took no later write of: what was taken of the rest says nothing of them.
+        std::set<std::string> givenUp;
+        // Stops written at once whose acknowledgement has not come and that are not given up yet.
+        int unsettled = 0;
+        // The drive was given up once its stops had all their tries: nothing more is written to it.
+        bool abandoned = false;
     };
     std::shared_ptr<Motion> m_Motion = std::make_shared<Motion>();
     // The storages of the drives on the line, for StopAllMotionAtOnce.

@@ -49,8 +49,9 @@ bool ZRStartedMotion::IsLost(ZRObject* object) {
 bool ZRStartedMotion::ReportNotSent(ZRObject* object, const char* caption) {
     if (!IsLost(object))
         return false;
-    // A drive given up may still hear: one that may be moving is written its stop, needing no
-    // answer. The line says what the drive acknowledged of the stops written at once.
+    // A drive taken for lost may still hear: one that may be moving is written its stop, needing no
+    // answer, unless its stops had their tries before it was given up. The line says what the drive
+    // acknowledged of the stops written at once.
     ZRStorage* storage = object->GetDevice()->GetStorage();
     storage->StopMotionAtOnce();
     const char* form = "%s: %s was not sent, the drive was lost.";

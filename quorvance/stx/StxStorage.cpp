@@ -167,6 +167,10 @@ bool StxStorage::WriteStop(const std::string& stop) {
     return WriteStopAtOnce(stop, true);
 }
 
+SerialComm* StxStorage::LinePort() const {
+    return m_pLink->GetCommObject();
+}
+
 bool StxStorage::StopWouldWait() const {
     SerialComm* port = m_pLink->GetCommObject();
     return port && port->WouldWait(&CommandLink::AnswerStep);

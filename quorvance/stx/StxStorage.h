@@ -95,6 +95,7 @@ public:
     // Whether this drive's stop exchange made now would wait for the line (SerialComm::WouldWait):
     // only then is its frame written at once ahead of it, so a calm line carries it once.
     bool StopWouldWait() const;
+    SerialComm* LinePort() const override;
 
     bool Create(int32_t cls, int32_t& instance) override;
     bool Delete(int32_t cls, int32_t instance) override;

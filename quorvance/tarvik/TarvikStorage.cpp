@@ -170,6 +170,10 @@ void TarvikStorage::WriteFrameAtOnce(const std::string& frame, std::function<voi
                          static_cast<unsigned short>(frame.size()), std::move(answered));
 }
 
+SerialComm* TarvikStorage::LinePort() const {
+    return m_pComm->GetCommObject();
+}
+
 bool TarvikStorage::StopWouldWait() const {
     SerialComm* port = m_pComm->GetCommObject();
     return port && port->WouldWait(&NoxelComm::AnswerStep);

@@ -65,6 +65,7 @@ public:
     // Whether a request made now would wait for the line (SerialComm::WouldWait): only then is a
     // stop written at once ahead of its exchange, so a calm line carries it once.
     bool StopWouldWait() const;
+    SerialComm* LinePort() const override;
 
     NoxelComm* GetComm() const { return m_pComm; }
 

@@ -713,9 +713,10 @@ TEST_P(CommandLinkTest, AReplyFramedForAnotherNodeIsPassedOver) {
 }
 
 // A drive busy for a moment answers a request past the gap: the link tries again and takes that late
-// answer, while the answer to its second try is still on its way. The next request to the drive, read
-// or write, gets its own answer, never that one: a read's value is the value asked for, and a refused
-// write is refused.
+// answer, while the answer to its second try is still on its way. A write is tried again only past
+// its tries' whole span, so its drive is later still. The next request to the drive, read or write,
+// gets its own answer, never that one: a read's value is the value asked for, and a refused write is
+// refused.
 TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
     using Hostile = wiresim::PtySimulator::Hostile;
     drive.SetHandler(TwoParametersAndAWrite);
@@ -746,7 +747,8 @@ TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
             SCOPED_TRACE(std::string(pair.name) + (late == 1 ? ", one answer late" : ", both answers late"));
             MakeActive();
             const size_t before = drive.RequestCount();
-            drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(250));
+            const bool writes = !std::string_view(pair.first).starts_with("SET");
+            drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(writes ? 700 : 250));
             EXPECT_EQ(run(pair.first), pair.firstResult);
             EXPECT_EQ(run(pair.second), pair.secondResult);
             EXPECT_EQ(drive.RequestCount(), before + 3) << "the first request tried twice, the second once";
@@ -864,15 +866,36 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValu
     EXPECT_EQ(reply, "7D0");
 }
 
-// A store on a line late throughout is acknowledged only after its retry went out: the
-// acknowledgement that retry is owed comes before any poll's answer and is no poll's answer, so the
-// store the drive took is told done, and nothing is left for the request after it.
-// Each poll is answered too, only after its retry went out: a drive busy for several polls is
-// still there.
+// A command the drive acts on (a jog start, servo on) is written once to a drive that answers late,
+// up to its tries' whole span: the drive acts once. A drive later than that is tried again, as one
+// that did not hear it, and its first answer is the command's.
+TEST_P(CommandLinkTest, ACommandADriveActsOnIsWrittenOnceToALateDrive) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    drive.SetHandler(TwoParametersAndAWrite);
+    for (const auto& [late, writes] : {std::pair{300, 1}, {550, 1}, {700, 2}}) {
+        SCOPED_TRACE(late);
+        MakeActive();
+        const size_t before = drive.RequestCount();
+        drive.SetHostile(Hostile::Late, 1, 1, std::chrono::milliseconds(late));
+        EXPECT_EQ(Ack(1, "EN"), 0);
+        EXPECT_EQ(drive.RequestCount() - before, static_cast<size_t>(writes));
+        drive.Calm();
+        std::string reply;
+        EXPECT_EQ(Response(1, "SET0CA", reply), 0) << "nothing is left over for the next request";
+        EXPECT_EQ(reply, "7D0");
+    }
+}
+
+// A store on a line late throughout is written once: its acknowledgement is waited for, as the
+// drive stores again on a second asking. One acknowledged later than its tries' whole span is written
+// again: the acknowledgement that retry is owed comes before any poll's answer and is no poll's
+// answer. Either way the store the drive took is told done, and nothing is left for the request
+// after it. Each poll is answered too, only after its retry went out: a drive busy for several polls
+// is still there.
 TEST_P(CommandLinkTest, AStoreOnALateLineIsToldDone) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    for (const int busy : {1, 4}) {
-        SCOPED_TRACE(busy);
+    for (const auto& [busy, storeLate] : {std::pair{1, false}, {4, false}, {1, true}, {4, true}}) {
+        SCOPED_TRACE(std::to_string(busy) + (storeLate ? ", the store's answer past its tries" : ""));
         drive.SetLongCommand("STR", busy);
         MakeActive();
         const auto stores = [this] {
@@ -883,9 +906,20 @@ TEST_P(CommandLinkTest, AStoreOnALateLineIsToldDone) {
         const auto before = stores();
         FakeClock fast(20);
         drive.SetTurnaround(fast.LineTime(2));
-        drive.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(250));
+        if (storeLate) {
+            drive.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(700));
+            drive.SetHandler([&](const CommandRequest& r) {
+                // Its polls late too, once the store's retry went out.
+                if (r.command == "STR00D00000003" && stores() - before == 2)
+                    drive.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(250));
+                return std::optional<CommandAnswer>();
+            });
+        } else {
+            drive.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(250));
+        }
         EXPECT_EQ(UntilTok(1, "STR", "00D00000003"), 0);
-        EXPECT_EQ(stores() - before, 2) << "the store was tried again";
+        EXPECT_EQ(stores() - before, storeLate ? 2 : 1);
+        drive.SetHandler(nullptr);
         drive.Calm();
         EXPECT_EQ(Ack(1, "EN"), 0);
     }
@@ -1490,14 +1524,15 @@ TEST(CommandLinkOnASharedLine, ALateReplyIsNeverTakenByTheNextRequest) {
             link(c.first)->RefreshNode(c.first.node);
 
         // The first request's answer, and its second try's too, leave 250 ms late. The clock jumps
-        // past the gap while the drive takes the first request, so that request gives up (or tries
-        // again) before its answer comes.
+        // past the gap (a jog's whole wait: it is written again only after it) while the drive takes
+        // the first request, so that request gives up (or tries again) before its answer comes.
         std::atomic<bool> asked{false};
         auto& firstDrive = c.first.zelna ? static_cast<CommandDriveSim&>(line.Zelna()) : line.Fenwa();
+        const bool acts = !std::string_view(c.first.command).starts_with("SET");
         firstDrive.SetHandler([&](const CommandRequest&) {
             if (!asked.exchange(true)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                slow.Advance(250);
+                slow.Advance(acts ? 650 : 250);
             }
             return std::optional<CommandAnswer>();
         });

@@ -432,17 +432,28 @@ TEST_F(MerrixFileSystemTest, HostileChunksAndHandles) {
     }
 }
 
-// A drive that acknowledges past the link's 300 ms gap gets the message again. A file chunk is
-// written once all the same, so the file holds what was sent and not a chunk twice.
-TEST_F(MerrixFileSystemTest, AChunkSentAgainForALateAcknowledgementIsWrittenOnce) {
+// A file's messages (its open, chunks and close) are ones the drive acts on: a drive that
+// acknowledges past the link's 300 ms gap is waited for, up to the three gaps, and not sent them
+// again. One that acknowledges later still gets the message again, and the chunk is written once all
+// the same. Either way the file holds what was sent and not a chunk twice.
+TEST_F(MerrixFileSystemTest, AChunkOnALateLineIsWrittenOnce) {
     sim.AddDirectory(kNode, "Programs.dir");
-    sim.SetHostile(wiresim::PtySimulator::Hostile::LateWhileWaited, -1, 3, fast.LineTime(350));
-    const Bytes data = Numbered(2000);
-    EXPECT_TRUE(storage->WriteFile("Programs.dir/A.out", data));
-    sim.Calm();
-    EXPECT_GT(sim.RepeatCount(), 0) << "no message was sent again";
-    EXPECT_EQ(sim.File(kNode, "Programs.dir/A.out"), data);
-    EXPECT_EQ(sim.OpenHandles(kNode), 0);
+    const struct {
+        int late;
+        int times;
+        bool repeated;
+    } cases[] = {{350, -1, false}, {1000, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.late);
+        const int repeats = sim.RepeatCount();
+        sim.SetHostile(wiresim::PtySimulator::Hostile::LateWhileWaited, c.times, 3, fast.LineTime(c.late));
+        const Bytes data = Numbered(2000);
+        EXPECT_TRUE(storage->WriteFile("Programs.dir/A.out", data));
+        sim.Calm();
+        EXPECT_EQ(sim.RepeatCount() > repeats, c.repeated);
+        EXPECT_EQ(sim.File(kNode, "Programs.dir/A.out"), data);
+        EXPECT_EQ(sim.OpenHandles(kNode), 0);
+    }
 }
 
 // The part the drive took cannot be removed: the user is told, and asked to delete it unless it is

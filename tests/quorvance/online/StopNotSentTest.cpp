@@ -65,7 +65,9 @@ const std::string kSoftwareDisabled =
     "The drive will be software disabled. Click the enable button on the toolbar to reenable.";
 
 enum class Family { Tarvik, Fenwa, Zelna, Merrix };
-enum class Answer { Retry, Cancel, CancelWithoutStop };
+// CancelHeard: the cable is back before Cancel, so the stop written before the question is heard
+// when it goes again.
+enum class Answer { Retry, Cancel, CancelWithoutStop, CancelHeard };
 
 // A motion started from a window, the stop pressed there, and what the Output window names after
 // Cancel: the stop, or the window's own stop on its close when no stop was pressed.
@@ -260,11 +262,13 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
         {"Merrix Stop", Family::Merrix, "Stop", false, "Stop", "Stop"},
     };
     for (const Road& road : roads) {
-        for (const Answer answer : {Answer::Retry, Answer::Cancel, Answer::CancelWithoutStop}) {
+        for (const Answer answer : {Answer::Retry, Answer::Cancel, Answer::CancelWithoutStop, Answer::CancelHeard}) {
             const bool retry = answer == Answer::Retry;
-            SCOPED_TRACE(std::string(road.name) + (retry                      ? ", Retry"
-                                                   : answer == Answer::Cancel ? ", Cancel"
-                                                                              : ", Cancel without a stop"));
+            const bool stopped = answer == Answer::Cancel || answer == Answer::CancelHeard;
+            SCOPED_TRACE(std::string(road.name) + (retry                           ? ", Retry"
+                                                   : answer == Answer::Cancel      ? ", Cancel"
+                                                   : answer == Answer::CancelHeard ? ", Cancel, the cable back"
+                                                                                   : ", Cancel without a stop"));
             ZRNodeMgr* node = Scan(road.family);
             ASSERT_NE(node, nullptr);
             const std::string drive = node->GetModel()->GetName().GetValue();
@@ -279,7 +283,7 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
                           [&](platform::core::ModalRequest& request) {
                               EXPECT_TRUE(request.unasked);
                               platform::ui::ModalScope box;
-                              if (retry)
+                              if (retry || answer == Answer::CancelHeard)
                                   Pull(road.family, false);
                               return retry ? IDRETRY : IDCANCEL;
                           });
@@ -292,7 +296,7 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
                                   return IDOK;
                               });
             // The Tarvik disable says that it failed, as it always did; the drive then leaves.
-            if (answer == Answer::Cancel && road.family == Family::Tarvik)
+            if (stopped && road.family == Family::Tarvik)
                 script.ExpectMessage("Problem with Disable function.", IDOK);
             if (!retry)
                 script.ExpectMessage("Removing drive", IDOK);
@@ -317,13 +321,21 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
             }
             // The stop written at once before the question reached no drive: sent, never acknowledged.
             // A Tarvik drive enabled is no motion a box stops: without the user's stop nothing went.
-            const bool sent = answer == Answer::Cancel || road.family != Family::Tarvik;
-            const std::string told = drive + ": " +
-                                     (answer == Answer::Cancel ? road.told : road.toldOnClose) +
-                                     (sent ? " was sent, but the drive was lost before it acknowledged it."
-                                           : " was not sent, the drive was lost.");
+            const bool sent = stopped || road.family != Family::Tarvik;
+            // Heard again before the drive was given up, it was taken, and the motor holds. The Zelna
+            // disable's own tries all went while the cable was out; the box's stop of the jog is taken,
+            // so the motor holds, still enabled, and the disable is told as never acknowledged.
+            const bool disableGivenUp =
+                answer == Answer::CancelHeard && road.family == Family::Zelna && !road.releaseOnly;
+            const bool heard = answer == Answer::CancelHeard && !disableGivenUp;
+            if (disableGivenUp)
+                EXPECT_EQ(line.Zelna().Jog(kZelna), "0");
+            const std::string told = drive + ": " + (stopped ? road.told : road.toldOnClose) +
+                                     (heard  ? " was taken by the drive before it was lost."
+                                      : sent ? " was sent, but the drive was lost before it acknowledged it."
+                                             : " was not sent, the drive was lost.");
             // The stop is told as it is handed over.
-            if (answer == Answer::Cancel) {
+            if (stopped) {
                 EXPECT_EQ(OutputText(), told);
             }
             // The drive leaves with its window, and nothing more is said, nor sent once the cable is back.
@@ -333,7 +345,7 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
             ASSERT_TRUE(App().GetOnLine()->GetChildren().empty());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(OutputText(), told);
-            EXPECT_FALSE(Stopped(road)) << "the motor runs on";
+            EXPECT_EQ(Stopped(road), heard) << (heard ? "the motor runs on" : "the stop went after the drive left");
         }
     }
 }

@@ -501,8 +501,9 @@ protected:
 // The pointer holds Jog Forward and the link is lost on the way; the question lets go of the hold.
 // A start that got no answer is followed by its stop before the question, so a drive that took it
 // holds while the question waits. No start goes out after the question: after Retry the drive
-// hears the kept stop alone; after Cancel the stop written before the question is the last thing
-// it hears, and the Output window says the kept stop was not sent.
+// hears the kept stop alone. After Cancel the stop written before the question is settled before
+// the drive is given up: one the drive did not hear goes again now that it hears, and the Output
+// window says what the drive took of it.
 TEST_P(ZelnaHeldJogLost, NoJogGoesOutAfterTheQuestionNorRunsWhileItWaits) {
     const HeldJogLoss loss = GetParam();
     JogPanel panel;
@@ -570,12 +571,12 @@ TEST_P(ZelnaHeldJogLost, NoJogGoesOutAfterTheQuestionNorRunsWhileItWaits) {
         EXPECT_TRUE(OnlyTheStop(after, "JOG0"));
         EXPECT_EQ(OutputText(), "");
     } else {
-        EXPECT_TRUE(after.empty()) << ::testing::PrintToString(after);
-        // The stop written before the question went out and was never acknowledged.
+        // The stop the pulled cable swallowed is written again; the late drive's answer was only late.
+        EXPECT_EQ(after, loss.loss == Loss::StartDropped ? Strings{"JOG0"} : Strings{})
+            << ::testing::PrintToString(after);
         EXPECT_EQ(OutputText(), drive + ": Stop of Jog Forward " +
-                                    (loss.loss == Loss::StatusRead
-                                         ? "was not sent, the drive was lost."
-                                         : "was sent, but the drive was lost before it acknowledged it."));
+                                    (loss.loss == Loss::StatusRead ? "was not sent, the drive was lost."
+                                                                   : "was taken by the drive before it was lost."));
         // The drive leaves.
         for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
             ZRIdleController::Instance()->DoIdle();
