@@ -122,6 +122,13 @@ std::vector<CommandTarget*> ChildFrame::CommandChain() {
     return chain;
 }
 
+QSize ChildFrame::sizeHint() const {
+    const QSize hint = QMdiSubWindow::sizeHint();
+    if (!widget() || isMinimized() || isMaximized() || !isVisible())
+        return hint;
+    return size().expandedTo(hint);
+}
+
 void ChildFrame::ActivateFrame(int show) {
     switch (show) {
     case ShowHide:

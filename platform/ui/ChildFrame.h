@@ -55,6 +55,9 @@ public:
 
     // Shows the frame in the given state and makes it the active one.
     virtual void ActivateFrame(int show = ShowKeep);
+    // A shown window's own size: views that lay themselves out give none of their own, and Cascade
+    // keeps each window as the user sized it rather than shrinking it to a bare title bar.
+    QSize sizeHint() const override;
     // Limits the user's resizing; -1 leaves that direction free.
     void SetMinTrackSize(int width, int height);
     int MinTrackWidth() const { return m_minWidth; }

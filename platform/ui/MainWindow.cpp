@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 MainWindow::MainWindow(QWidget* parent)
@@ -52,7 +54,24 @@ std::vector<ChildFrame*> MainWindow::ChildFrames() const {
 }
 
 void MainWindow::SetWorkbookMode(bool on) {
+    const bool was = IsWorkbookMode();
     m_area->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    if (on || !was)
+        return;
+    // A window opened as a tab was never shown on its own and is left a bare title bar: it gets
+    // three quarters of the area, and the windows are cascaded so that each title shows.
+    const QSize area = m_area->viewport()->size();
+    const QSize standard(std::max(area.width() * 3 / 4, 200), std::max(area.height() * 3 / 4, 150));
+    bool opened = false;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        if (window->isMinimized() || window->isMaximized() || !window->widget() ||
+            window->widget()->height() >= standard.height() / 4)
+            continue;
+        window->resize(standard);
+        opened = true;
+    }
+    if (opened)
+        m_area->cascadeSubWindows();
 }
 
 bool MainWindow::IsWorkbookMode() const {

@@ -261,6 +261,54 @@ TEST(ChildFrame, ShowStatesAndMinimumTrackingSize) {
     EXPECT_EQ(frame->minimumHeight(), 0); // the height stays free
 }
 
+// Views that lay themselves out give Qt no size of their own: Cascade keeps each window's size and
+// Tile gives each its share, never a bare title bar.
+TEST(ChildFrame, CascadeAndTileKeepTheWindowsOpenToTheirViews) {
+    Fixture f;
+    ASSERT_TRUE(ShowActive(f.main));
+    std::vector<Frame*> frames;
+    for (const char* name : {"one", "two", "three"}) {
+        frames.push_back(f.Open(name, new QWidget));
+        frames.back()->ActivateFrame(ChildFrame::ShowNormal);
+        frames.back()->resize(320, 240);
+    }
+    QMdiArea* area = frames.front()->mdiArea();
+    ASSERT_NE(area, nullptr);
+    area->cascadeSubWindows();
+    for (Frame* frame : frames)
+        EXPECT_EQ(frame->size(), QSize(320, 240));
+    area->tileSubWindows();
+    for (Frame* frame : frames)
+        EXPECT_GE(frame->height(), area->viewport()->height() / 3);
+}
+
+// Windows opened in Workbook Mode were never shown on their own: turned off, it leaves each open to
+// its view at a size of its own, and Cascade then keeps that size.
+TEST(ChildFrame, WindowsOpenedInWorkbookModeOpenToTheirViewsWhenItIsTurnedOff) {
+    Fixture f;
+    ASSERT_TRUE(ShowActive(f.main));
+    f.main.SetWorkbookMode(true);
+    std::vector<Frame*> frames;
+    for (const char* name : {"one", "two", "three"})
+        frames.push_back(f.Open(name, new QWidget));
+    QCoreApplication::processEvents();
+    f.main.SetWorkbookMode(false);
+    QCoreApplication::processEvents();
+    QMdiArea* area = frames.front()->mdiArea();
+    const auto open = [&] {
+        for (Frame* frame : frames) {
+            EXPECT_FALSE(frame->isMinimized());
+            EXPECT_GT(frame->widget()->height(), area->viewport()->height() / 2);
+        }
+    };
+    open();
+    // Each title shows.
+    EXPECT_NE(frames[0]->pos(), frames[1]->pos());
+    EXPECT_NE(frames[1]->pos(), frames[2]->pos());
+    area->cascadeSubWindows();
+    open();
+}
+
 } // namespace
 
 } // namespace unit_ChildFrameTest
