@@ -89,6 +89,8 @@ public:
     // Writes at once, needing no answer, the stop of motion the drive may be running (a start
     // went out and no stop was taken since); false when there is none or it could not be written.
     virtual bool StopMotionAtOnce() { return false; }
+    // Whether the drive may be moving: a start went out and no stop was taken since.
+    virtual bool MayBeMoving() const { return false; }
 
     bool IsBroken() const { return m_bBroken; }
     void SetBroken(bool broken) { m_bBroken = broken; }

@@ -405,7 +405,7 @@ void ZRNodeMgr::ForgetClosedForCleanup() {
 bool ZRNodeMgr::DoCloseWindows() {
     if (!CloseWindows())
         return false;
-    for (ZRNodeMgr* child : ChildManagers())
+    for (ZRNodeMgr* child : CloseOrder())
         if (!child->DoCloseWindows())
             return false;
     return true;

@@ -148,7 +148,7 @@ public:
     unsigned long GetPropsHelpTopic() const { return m_PropsHelpTopic; }
 
     bool AreWindowsOpen();
-    // CloseWindows of this node, then of the subtree in tree order; false at the first refusal.
+    // CloseWindows of this node, then of the subtree in CloseOrder; false at the first refusal.
     bool DoCloseWindows();
 
     // The child item whose manager's model is the given one, else null.
@@ -256,6 +256,8 @@ protected:
 
     // The managers of the child items, in tree order.
     std::vector<ZRNodeMgr*> ChildManagers() const;
+    // The children in the order their windows close (DoCloseWindows): tree order.
+    virtual std::vector<ZRNodeMgr*> CloseOrder() const { return ChildManagers(); }
     // For each child object that has no item yet: inserts an item labelled with its name under this
     // node's item, makes its manager with make (item, child), stores it as the item's data and
     // initializes it. A null manager removes the item again. Overrides call it on reasons 5 and 7.

@@ -185,9 +185,17 @@ void ZROnLine::DeleteDrive(ZRObject* drive) {
     std::unique_ptr<ZRObject> gone = RemoveChild(drive);
 }
 
+bool ZROnLine::MayBeMoving(ZRObject* drive) {
+    ZRDevice* device = drive ? drive->GetDevice() : nullptr;
+    ZRStorage* storage = device ? device->GetStorage() : nullptr;
+    return storage && storage->MayBeMoving();
+}
+
 void ZROnLine::RemoveAllDrives() {
     m_RemovalQueue.clear();
-    const ObjectList children = GetChildren();
+    ObjectList children = GetChildren();
+    // A drive that may be moving leaves first, its windows' stops ahead of other drives' closes.
+    std::stable_partition(children.begin(), children.end(), &ZROnLine::MayBeMoving);
     for (ZRObject* drive : children)
         DeleteDrive(drive);
     if (!m_bScanning)

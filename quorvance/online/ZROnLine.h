@@ -53,6 +53,8 @@ struct ZRScanSettings {
 // next idle tick, never during the report.
 class ZROnLine : public ZRObject, public platform::core::Observer {
 public:
+    // Whether the drive may be moving (ZRStorage::MayBeMoving): its windows close first.
+    static bool MayBeMoving(ZRObject* drive);
     // IdentifyNode's family filter; each family registers its line entry under its number.
     enum Family : int { AnyFamily = 0, TarvikFamily = 1, MerrixFamily = 2, FenwaFamily = 3, ZelnaFamily = 4 };
     // IdentifyNode's status.

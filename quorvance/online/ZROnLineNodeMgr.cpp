@@ -100,6 +100,13 @@ void ZROnLineNodeMgr::OnUpdate(platform::core::Subject* subject, platform::core:
     ZRNodeMgr::OnUpdate(subject, message);
 }
 
+std::vector<ZRNodeMgr*> ZROnLineNodeMgr::CloseOrder() const {
+    std::vector<ZRNodeMgr*> children = ChildManagers();
+    std::stable_partition(children.begin(), children.end(),
+                          [](const ZRNodeMgr* child) { return ZROnLine::MayBeMoving(child->GetModel()); });
+    return children;
+}
+
 ZRTreeItem* ZROnLineNodeMgr::AddChildItems() {
     ZRObject* root = GetModel();
     if (!root || !m_pTree || !m_pNode)

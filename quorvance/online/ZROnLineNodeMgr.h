@@ -23,6 +23,8 @@ protected:
     const platform::ui::CommandTable* Commands() const override;
     // The node manager of a new child item; null leaves the child without an item.
     virtual ZRNodeMgr* CreateChildNode(ZRObject* child, ZRTreeItem* item);
+    // Drives that may be moving first: their windows' stops go before other drives' closing writes.
+    std::vector<ZRNodeMgr*> CloseOrder() const override;
 
 private:
     // Items for the children that have none; the last one inserted, or null.

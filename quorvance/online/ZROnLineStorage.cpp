@@ -246,6 +246,11 @@ uint64_t ZROnLineStorage::GetMoves() const {
     return m_Motion->moves;
 }
 
+bool ZROnLineStorage::MayBeMoving() const {
+    const std::lock_guard motion(m_Motion->mutex);
+    return !m_Motion->stops.empty();
+}
+
 bool ZROnLineStorage::OwesStop(const std::string& stop) const {
     const std::lock_guard motion(m_Motion->mutex);
     return m_Motion->stops.contains(stop);

@@ -26,6 +26,7 @@ public:
     // taken for lost, which may still hear, but no more once it was given up after its stops' tries.
     // False when none is owed or the port could not take it (it stays owed then).
     bool StopMotionAtOnce() override;
+    bool MayBeMoving() const override;
     // Every drive's on the line (a box is about to show, whatever it is about).
     static void StopAllMotionAtOnce();
     // A start goes out now, or just went: until a stop is taken the drive may be moving, and stop

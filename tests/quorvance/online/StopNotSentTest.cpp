@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,20 +102,23 @@ protected:
         }
         return kMerrix;
     }
-    // Scans the family's node alone; its drive node, or null.
-    ZRNodeMgr* Scan(Family family) {
+    // Scans the family's node alone (and also's); the family's drive node, or null.
+    ZRNodeMgr* Scan(Family family, std::optional<Family> also = {}) {
         const uint8_t node = NodeOf(family);
         ZROnLine* online = App().GetOnLine();
         ZRScanSettings& scan = online->GetScanSettings();
-        scan.scanTarvik = family == Family::Tarvik;
-        scan.scanFenwa = family == Family::Fenwa;
-        scan.scanZelna = family == Family::Zelna;
-        scan.scanMerrix = family == Family::Merrix;
-        scan.tarvikFrom = scan.tarvikTo = scan.fenwaFrom = scan.fenwaTo = node;
-        scan.zelnaFrom = scan.zelnaTo = scan.merrixFrom = scan.merrixTo = node;
+        const auto scanned = [&](Family f) { return family == f || also == f; };
+        scan.scanTarvik = scanned(Family::Tarvik);
+        scan.scanFenwa = scanned(Family::Fenwa);
+        scan.scanZelna = scanned(Family::Zelna);
+        scan.scanMerrix = scanned(Family::Merrix);
+        scan.tarvikFrom = scan.tarvikTo = kTarvik;
+        scan.fenwaFrom = scan.fenwaTo = kFenwa;
+        scan.zelnaFrom = scan.zelnaTo = kZelna;
+        scan.merrixFrom = scan.merrixTo = kMerrix;
         {
             ModalScript script;
-            if (family == Family::Tarvik) {
+            if (scanned(Family::Tarvik)) {
                 line.SetText(kTarvik, wiresim::tarvikparam::kDriveName, "Axis 1");
                 ExpectDriveAdded(script, "Axis 1");
             }
@@ -451,6 +455,51 @@ TEST_F(StopNotSent, AKeptDisableIsToldOnceHoweverQuicklyTheBoxesAfterItAreAnswer
         << ::testing::PrintToString(boxes);
     EXPECT_EQ(OutputText(), drive + ": Disable Drive was sent, but the drive was lost before it acknowledged it.");
     EXPECT_FALSE(Stopped(road)) << "the motor runs on";
+}
+
+} // namespace unit_StopNotSentTest
+
+namespace unit_StopNotSentTest {
+
+// Close All and a Rescan close the windows of a drive that may be moving before any other drive's:
+// the Zelna jog (node 4) is held before the Tarvik velocity panel (node 1) disables its drive and
+// says so, though the tree lists the Tarvik drive first.
+TEST_F(StopNotSent, CloseAllAndRescanStopAMovingDriveBeforeOtherDrivesWindowsClose) {
+    const Road tarvik{"Tarvik Disable Drive", Family::Tarvik, "Disable Drive", false, "", ""};
+    const Road zelna{"Zelna Jog Forward", Family::Zelna, "Jog Forward", false, "", ""};
+    for (const bool rescan : {false, true}) {
+        SCOPED_TRACE(rescan ? "Rescan" : "Close All");
+        ZRNodeMgr* first = Scan(Family::Tarvik, Family::Zelna);
+        ASSERT_NE(first, nullptr);
+        ZRObject* second = App().GetOnLine()->FindDrive(kZelna);
+        ASSERT_NE(second, nullptr);
+        ZRNodeMgr* moving = NodeUnder(App().GetOnLineItem(), second);
+        ASSERT_NE(moving, nullptr);
+        ASSERT_NE(Start(tarvik, *first), nullptr);
+        ASSERT_NE(Start(zelna, *moving), nullptr);
+        // Whether the Tarvik drive was still enabled as the Zelna drive heard its hold.
+        std::optional<bool> enabledAtHold;
+        line.Zelna().SetHandler([&](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
+            if (r.node == kZelna && r.command == "JOG0" && !enabledAtHold)
+                enabledAtHold = line.Value(kTarvik, tarvik::param::kEnableState) == 1;
+            return std::nullopt;
+        });
+        {
+            ModalScript script;
+            script.ExpectMessage(kSoftwareDisabled, IDOK);
+            if (rescan) {
+                ExpectDriveAdded(script, "Axis 1");
+                RunScan(*App().GetOnLine());
+            } else {
+                App().OnCloseAll();
+            }
+        }
+        line.Zelna().SetHandler(nullptr);
+        ASSERT_TRUE(enabledAtHold.has_value()) << "the jog was never held";
+        EXPECT_TRUE(*enabledAtHold) << "the Tarvik window closed before the jog was held";
+        EXPECT_EQ(line.Value(kTarvik, tarvik::param::kEnableState), 0u);
+        EXPECT_NE(line.Zelna().Jog(kZelna), "+");
+    }
 }
 
 } // namespace unit_StopNotSentTest
