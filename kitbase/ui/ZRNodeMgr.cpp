@@ -707,6 +707,16 @@ bool ZRNodeMgr::CloseWindows() {
     // A frame goes after the current event, and with it its view's end (reason Destroying): too late
     // for a node or a drive that goes now. So the node hears of each view's end as its frame closes;
     // that drops the entry, and the loops end now.
+    // The node's other windows (its control panels) first: what they started stops, and the drive is
+    // disabled, before the main window's close stores what a drive refuses to store while enabled.
+    while (!m_PropsViews.empty()) {
+        ZRPropertiesView* view = m_PropsViews.front();
+        CloseView(view);
+        if (!m_PropsViews.empty() && m_PropsViews.front() == view)
+            ViewClosed(ModelOf(view));
+        if (!m_PropsViews.empty() && m_PropsViews.front() == view)
+            DropPropsView(0);
+    }
     if (m_pPropsFrame || m_pPropsView) {
         ZRPropertiesView* view = m_pPropsView;
         CloseView(view);
@@ -715,14 +725,6 @@ bool ZRNodeMgr::CloseWindows() {
         if (view == m_pPropsView)
             DropMainView();
         m_pPropsFrame = nullptr;
-    }
-    while (!m_PropsViews.empty()) {
-        ZRPropertiesView* view = m_PropsViews.front();
-        CloseView(view);
-        if (!m_PropsViews.empty() && m_PropsViews.front() == view)
-            ViewClosed(ModelOf(view));
-        if (!m_PropsViews.empty() && m_PropsViews.front() == view)
-            DropPropsView(0);
     }
     while (!m_Views.empty()) {
         QWidget* view = m_Views.front();

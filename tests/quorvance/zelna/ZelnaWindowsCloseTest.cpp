@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,24 @@ TEST_F(ZelnaWindowsClose, CloseAllStopsAndDisablesWhatEitherPanelStarted) {
         EXPECT_EQ(index->GetPanelFrame(), nullptr);
         EXPECT_EQ(Motion(), Strings{"SVROF"});
         EXPECT_FALSE(line.Zelna().Enabled(kNode));
+
+        // The drive's properties open beside the jogging panel: the panel closes first, so the
+        // motor holds and the drive is disabled before the properties' close stores, which a drive
+        // refuses while enabled (a box nobody asked for).
+        line.Zelna().SetEnabled(kNode, true);
+        node->ShowProperties();
+        ASSERT_TRUE(node->OnCommand(ID_ZELNA_VELOCITY_PANEL));
+        node->DoCommand2(ID_FENWA_JOG_FORWARD, 0);
+        EXPECT_EQ(Motion(), Strings{"JOG+"});
+        const size_t before = line.Zelna().Requests().size();
+        CloseAll();
+        EXPECT_EQ(Motion(), (Strings{"JOG0", "SVROF"}));
+        const auto requests = line.Zelna().Requests();
+        const auto first = [&](const std::string& prefix) {
+            return std::find_if(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                                [&](const wiresim::CommandRequest& r) { return r.command.starts_with(prefix); });
+        };
+        EXPECT_LT(first("SVROF"), first("STR")) << "the store went while the drive was enabled";
     }
     EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
