@@ -422,4 +422,34 @@ TEST_F(LineRoads, LetGoOnALateLine) {
     m_Line->SetTwoWire(false);
 }
 
+// The toolbar's enable and disable of the Zelna and Fenwa drives on a line whose answers come
+// 300 ms late, past the link's 200 ms wait: how many times each command the drive acts on (SVRON) or
+// that stops it (SVROF) went out per click.
+TEST_F(LineRoads, EnableAndDisableOnALateLine) {
+    StartEveryFamily();
+    PrintHeader();
+    constexpr int kRounds = 5;
+    for (const uint8_t node : {kFenwa, kZelna}) {
+        ZRObject* drive = App().GetOnLine()->FindDrive(node);
+        ASSERT_NE(drive, nullptr);
+        ZRDevice* device = drive->GetDevice();
+        m_Line->SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, m_Clock.LineTime(300));
+        const auto count = [&](const std::string& command) {
+            const auto requests = Requests();
+            return std::count(requests.begin(), requests.end(), std::pair<int, std::string>{node, "S" + command});
+        };
+        const auto on = count("SVRON"), off = count("SVROF");
+        for (int round = 0; round < kRounds; ++round) {
+            device->ToggleEnabled();
+            device->ToggleEnabled();
+        }
+        m_Line->Calm();
+        std::printf("| late line 300 ms, %s: SVRON and SVROF written per enable and disable (%d rounds) | | %.1f, "
+                    "%.1f | | |\n",
+                    kFamily[node], kRounds, static_cast<double>(count("SVRON") - on) / kRounds,
+                    static_cast<double>(count("SVROF") - off) / kRounds);
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
