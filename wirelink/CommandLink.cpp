@@ -413,7 +413,7 @@ int CommandLink::CrossedStatus(short node, uint16_t status, int outstanding) {
     }
 }
 
-int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable) {
+int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable, bool patient) {
     int tries = 0;
     for (;;) {
         Try why;
@@ -421,7 +421,7 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable) {
         uint16_t status = RunStatus();
         // A request the drive acts on is written again only once a found drive let its tries' whole
         // span pass: a late drive's answer is waited for, not met by a second write it acts on too.
-        if (!repeatable && status == Gap && IsNodeActive(node) && !Crossed()) {
+        if ((!repeatable || patient) && status == Gap && IsNodeActive(node) && !Crossed()) {
             m_reader.Setup(m_port, kTotal, kCommandTries * kGap);
             status = RunStatus();
             m_reader.Setup(m_port, kTotal, kGap);
@@ -486,7 +486,8 @@ int CommandLink::StopExchange(short node, std::string_view command) {
     // Answers that came already are owed no longer: a calm line's stop goes out once.
     if (line.owns_lock())
         m_port->TakeOwedAnswers(false);
-    if (!line.owns_lock() || m_port->Owes(&AnswerStep)) {
+    const bool atOnce = !line.owns_lock() || m_port->Owes(&AnswerStep);
+    if (atOnce) {
         // Another thread's exchange holds the line, or answers are owed that could stand in for
         // the stop's: the stop goes out now all the same, and its answer is asked for once the
         // line is this exchange's and nothing is owed.
@@ -504,7 +505,8 @@ int CommandLink::StopExchange(short node, std::string_view command) {
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
-    return StatusTries(node, false, true);
+    // Already at the drive, it is asked again only for its answer: a late drive hears it no third time.
+    return StatusTries(node, false, true, atOnce);
 }
 
 int CommandLink::ResponseExchange(short node, std::string_view command, std::string& reply) {

@@ -218,6 +218,32 @@ TEST_P(CommandLinkTest, TheAnswerToAStopWrittenAtOnceIsNotTheNextRequests) {
     EXPECT_EQ(Ack(1, "EN"), 3);
 }
 
+// A stop given while another thread's read holds a late line goes out at once, and is asked again
+// once for an answer that can only be its own: that asking waits for the late drive, which hears the
+// stop twice, never a third time.
+TEST_P(CommandLinkTest, AStopOnABusyLateLineIsHeardTwiceAtMost) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    drive.SetHandler(TwoParametersAndAWrite);
+    MakeActive();
+    drive.SetHostile(Hostile::Late, -1, 1, std::chrono::milliseconds(300));
+    const size_t before = drive.Requests().size();
+    std::atomic<bool> reading{false};
+    std::thread read([&] {
+        std::string reply;
+        reading = true;
+        EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+    });
+    ASSERT_TRUE(WaitFor([&] { return reading.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Stop(1, "JOG0"), 0);
+    read.join();
+    const auto requests = drive.Requests();
+    EXPECT_EQ(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                            [](const CommandRequest& r) { return r.command == "JOG0"; }),
+              2);
+    drive.Calm();
+}
+
 // A stop goes to the line at once: it waits for no answer still owed to an earlier request (the
 // owed answers and its own are read after it), and a stop written at once is not held up by another
 // thread's exchange waiting out what is owed.
