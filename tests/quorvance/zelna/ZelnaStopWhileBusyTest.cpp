@@ -529,7 +529,7 @@ TEST_P(ZelnaHeldJogLost, NoJogGoesOutAfterTheQuestionNorRunsWhileItWaits) {
             if (request.node != kNode || request.command != "JOG+" || armed->exchange(true))
                 return std::nullopt;
             if (loss.loss == Loss::StartLate) {
-                line.SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, 100ms);
+                line.SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, 300ms);
                 return std::nullopt;
             }
             line.Zelna().PullCable();
