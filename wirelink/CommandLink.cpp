@@ -505,8 +505,9 @@ int CommandLink::StopExchange(short node, std::string_view command) {
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
-    // Already at the drive, it is asked again only for its answer: a late drive hears it no third time.
-    return StatusTries(node, false, true, atOnce);
+    // Already at the drive, it is asked again only for its answer: a late drive hears it no third
+    // time. On a line that has answered late, a quick retry would only meet the late answer.
+    return StatusTries(node, false, true, atOnce || m_port->AnswersLate());
 }
 
 int CommandLink::ResponseExchange(short node, std::string_view command, std::string& reply) {

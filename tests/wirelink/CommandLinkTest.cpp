@@ -220,7 +220,7 @@ TEST_P(CommandLinkTest, TheAnswerToAStopWrittenAtOnceIsNotTheNextRequests) {
 
 // A stop given while another thread's read holds a late line goes out at once, and is asked again
 // once for an answer that can only be its own: that asking waits for the late drive, which hears the
-// stop twice, never a third time.
+// stop twice, never a third time. Once the line is free, a stop goes once.
 TEST_P(CommandLinkTest, AStopOnABusyLateLineIsHeardTwiceAtMost) {
     using Hostile = wiresim::PtySimulator::Hostile;
     drive.SetHandler(TwoParametersAndAWrite);
@@ -241,6 +241,10 @@ TEST_P(CommandLinkTest, AStopOnABusyLateLineIsHeardTwiceAtMost) {
     EXPECT_EQ(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
                             [](const CommandRequest& r) { return r.command == "JOG0"; }),
               2);
+    // On the free line that has answered late, the stop goes once and waits for its late answer.
+    const size_t free = drive.Requests().size();
+    EXPECT_EQ(Stop(1, "JOG0"), 0);
+    EXPECT_EQ(drive.Requests().size(), free + 1);
     drive.Calm();
 }
 
