@@ -111,6 +111,8 @@ HalvoMaster::~HalvoMaster() = default;
 void HalvoMaster::Init(SerialComm* port) {
     m_port = port;
     std::memset(m_active, 0, sizeof m_active);
+    std::memset(m_held, 0, sizeof m_held);
+    m_collected.clear();
 }
 
 void HalvoMaster::CheckPort() const {
@@ -197,6 +199,7 @@ bool HalvoMaster::SendHalvoMessage(bool again) {
     m_owed.Purge(*m_port);
     if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried))
         return false;
+    m_messageOut = true;
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_owed.Wrote(m_atOnceSeen);
     m_reader.RestartGap();
@@ -401,10 +404,15 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
     // The message and the polls for its reply are one exchange.
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
     const OwedAnswers::Exchange account(m_owed, m_port, IsNodeActive(node));
+    m_messageOut = false;
     try {
         Send(node, data, length, acts);
         GetResponse(node, reply, replyLength, accept);
-    } catch (const ZRCommError&) {
+    } catch (const ZRCommError& error) {
+        // Silent after the message went out: the slave may have carried it out and hold its reply,
+        // which the abort below drops only if the slave hears it (a pulled cable keeps it).
+        if (m_messageOut && error.GetError() == ZRCommError::NoResponse)
+            m_held[node] = true;
         if (m_port) {
             // The error that ended the exchange is the one to report, not a failed clean-up.
             try {
@@ -421,6 +429,8 @@ void HalvoMaster::Probe(unsigned char node) {
     const OwedAnswers::Exchange account(m_owed, m_port, known);
     m_pollNode = node;
     m_pollRetries = 0;
+    if (m_held[node])
+        CollectHeld(node);
     // What is owed first: a stop written again there leaves its reply queued, which the abort drops.
     m_owed.Purge(*m_port);
     SendResponse(ABORT);
@@ -463,6 +473,36 @@ void HalvoMaster::Probe(unsigned char node) {
         }
         Poll(node);
     }
+}
+
+void HalvoMaster::CollectHeld(unsigned char node) {
+    m_reader.RestartTotal();
+    Poll(node);
+    for (;;) {
+        const HalvoReplyParser::State state = m_replies.Run();
+        if (state == HalvoReplyParser::GapTimeout && AnswerBegins())
+            continue;
+        // Silent still: the reply may be held yet, for the next probe.
+        if (state == HalvoReplyParser::TotalTimeout || state == HalvoReplyParser::GapTimeout)
+            return;
+        m_owed.Took();
+        // Whatever else came, the abort that follows drops what the slave held.
+        m_held[node] = false;
+        if (state == HalvoReplyParser::Good) {
+            SendResponse(ACK);
+            m_collected[node].assign(m_replies.Data(), m_replies.Data() + m_replies.Count());
+        }
+        return;
+    }
+}
+
+bool HalvoMaster::TakeHeldReply(unsigned char node, std::vector<unsigned char>& message) {
+    const auto held = m_collected.find(node);
+    if (held == m_collected.end())
+        return false;
+    message = std::move(held->second);
+    m_collected.erase(held);
+    return true;
 }
 
 void HalvoMaster::RefreshNode(short node, bool found) {

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 class SerialComm;
 
@@ -71,6 +73,10 @@ public:
     void RefreshNode(short node, bool found = false);
     // Probes nodes 1 to 254.
     void PollAll();
+    // The reply a slave held for the message of an exchange that failed once the message was out
+    // (its acknowledgement or reply lost), collected by the node's next probe before its abort
+    // drops it: the message was carried out, and its reply says what came of it.
+    bool TakeHeldReply(unsigned char node, std::vector<unsigned char>& message);
     // Writes a message (a stop) at once, from any thread, between the frames of the exchange in
     // progress (SerialComm::WriteAtOnce), and waits for no acknowledgement: the next exchange waits
     // it out, and polls drop the reply the slave may hold for it. A node taken for lost may hear it.
@@ -124,6 +130,8 @@ private:
     void CountTimeout(unsigned char node, bool total, int& tries);
     // One probe: poll until DLE EOT, as RefreshNode and PollAll do.
     void Probe(unsigned char node);
+    // One poll for the reply the node holds from a failed exchange (m_held), before an abort.
+    void CollectHeld(unsigned char node);
 
     SerialComm* m_port = nullptr;
     TimedByteReader m_reader;
@@ -145,4 +153,9 @@ private:
     OwedAnswers m_owed{&AnswerStep};
     // Frames written at once when the last message went out.
     uint64_t m_atOnceSeen = 0;
+    // The exchange's message went out (SendHalvoMessage).
+    bool m_messageOut = false;
+    // Nodes that may hold the reply of a message whose exchange failed, and the replies collected.
+    bool m_held[256] = {};
+    std::map<unsigned char, std::vector<unsigned char>> m_collected;
 };

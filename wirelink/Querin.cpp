@@ -72,6 +72,7 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
     unsigned char packet[kHeader + 255];
     unsigned char answer[HalvoMaster::kMaxMessage];
     unsigned short answerLength = 0;
+    Collect(node);
     {
         // Taken as the exchange begins: a stop written at once meanwhile takes the next.
         const uint16_t tns = m_tns++;
@@ -83,10 +84,16 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
                                    },
                                    acts);
         } catch (const ZRCommError& error) {
-            if (!NothingSent(error))
+            if (!NothingSent(error)) {
                 Unanswered(node, tns);
+                Failed failed;
+                failed.tns = tns;
+                m_failed[node] = std::move(failed);
+            }
             throw;
         }
+        // A reply held for an earlier failed request that did not come by now never will.
+        m_failed.erase(node);
         // A drive answers in order: no reply of an earlier request comes after this one. A stop
         // written at once during the exchange went after it, and its reply may still come.
         if (const auto earlier = m_unanswered.find(node); earlier != m_unanswered.end()) {
@@ -96,6 +103,11 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
                 m_unanswered.erase(earlier);
         }
     }
+    Decode(answer, answerLength, reply, replyLength, status);
+}
+
+void Querin::Decode(const unsigned char* answer, unsigned short answerLength, unsigned char* reply,
+                    unsigned short& replyLength, unsigned short& status) {
     // A reply too short to hold its status (and count or extended status) is malformed, not
     // a status read from whatever the buffer held before.
     if (answerLength <= kStatusAt)
@@ -120,6 +132,7 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
 }
 
 void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned char length) {
+    Collect(node);
     unsigned char packet[kHeader + 255];
     const uint16_t tns = m_tns++;
     CreateCommandPacket(node, data, length, tns, packet);
@@ -159,7 +172,67 @@ void Querin::Forget(unsigned char node, const Request& request) {
         m_owed.erase(owed);
 }
 
-std::vector<Querin::Request> Querin::Owed(unsigned char node) const {
+std::vector<Querin::Request> Querin::Owed(unsigned char node) {
+    Collect(node);
     const auto owed = m_owed.find(node);
     return owed == m_owed.end() ? std::vector<Request>{} : owed->second;
+}
+
+void Querin::Collect(unsigned char node) {
+    std::vector<unsigned char> message;
+    if (!m_master->TakeHeldReply(node, message))
+        return;
+    const auto failed = m_failed.find(node);
+    if (failed == m_failed.end() || message.size() <= kTnsAt + 1 || message[kNodeAt] != node)
+        return;
+    const auto number = static_cast<uint16_t>(message[kTnsAt] | message[kTnsAt + 1] << 8);
+    if (number != failed->second.tns)
+        return;
+    if (const auto earlier = m_unanswered.find(node); earlier != m_unanswered.end())
+        std::erase(earlier->second, number);
+    Failed& held = failed->second;
+    unsigned char data[HalvoMaster::kMaxMessage];
+    unsigned short length = 0;
+    try {
+        Decode(message.data(), static_cast<unsigned short>(message.size()), data, length, held.status);
+    } catch (const ZRCommError&) {
+        m_failed.erase(failed);
+        return;
+    }
+    if (held.make) {
+        if (Request owed = held.make(data, length); !owed.empty())
+            Owe(node, std::move(owed));
+        m_failed.erase(failed);
+        return;
+    }
+    held.reply.assign(data, data + length);
+    held.collected = true;
+}
+
+bool Querin::HeldReply(unsigned char node, unsigned char* reply, unsigned short& replyLength,
+                       unsigned short& status) {
+    Collect(node);
+    const auto failed = m_failed.find(node);
+    if (failed == m_failed.end() || !failed->second.collected)
+        return false;
+    const Failed& held = failed->second;
+    std::copy(held.reply.begin(), held.reply.end(), reply);
+    replyLength = static_cast<unsigned short>(held.reply.size());
+    status = held.status;
+    m_failed.erase(failed);
+    return true;
+}
+
+void Querin::OweOnReply(unsigned char node, FromReply make) {
+    const auto failed = m_failed.find(node);
+    if (failed == m_failed.end())
+        return;
+    failed->second.make = make;
+    // Collected already: owed now.
+    if (failed->second.collected) {
+        const Failed held = failed->second;
+        m_failed.erase(failed);
+        if (Request owed = make(held.reply.data(), static_cast<unsigned short>(held.reply.size())); !owed.empty())
+            Owe(node, std::move(owed));
+    }
 }

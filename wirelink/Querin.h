@@ -36,7 +36,18 @@ public:
     void Owe(unsigned char node, Request request);
     // Owed no more: answered, or the drive handed its number out again.
     void Forget(unsigned char node, const Request& request);
-    std::vector<Request> Owed(unsigned char node) const;
+    std::vector<Request> Owed(unsigned char node);
+
+    // The reply the drive held for node's last request whose exchange failed once the request was
+    // out, collected by the node's next probe (HalvoMaster::TakeHeldReply) and decoded as
+    // Encapsulate's: the drive carried the request out, so it is not sent again. False when none
+    // came (the drive never took the request, or dropped its reply).
+    bool HeldReply(unsigned char node, unsigned char* reply, unsigned short& replyLength, unsigned short& status);
+    // What that reply leaves node owed, should it be collected only after the storage that sent
+    // the request is gone (a link the user gave up): make builds it from the reply's data (an
+    // open's handle to close), or nothing.
+    using FromReply = Request (*)(const unsigned char* data, unsigned short length);
+    void OweOnReply(unsigned char node, FromReply make);
 
 protected:
     Querin(const Querin&) = default;
@@ -52,6 +63,11 @@ private:
     bool IsLateReply(unsigned char node, uint16_t tns, const unsigned char* answer, int count);
     // Request tns to node went out and its reply was not taken: the drive may still send it.
     void Unanswered(unsigned char node, uint16_t tns);
+    // The reply's data and status, as Encapsulate hands them out.
+    static void Decode(const unsigned char* answer, unsigned short answerLength, unsigned char* reply,
+                       unsigned short& replyLength, unsigned short& status);
+    // Takes the reply the master collected for node, when it is the failed request's.
+    void Collect(unsigned char node);
 
     uint16_t m_tns = 0;
     // An earlier request of a drive: one of the last few sent to its node since a reply of that
@@ -61,5 +77,14 @@ private:
     // bytes there are taken.
     std::map<unsigned char, std::deque<uint16_t>> m_unanswered;
     std::map<unsigned char, std::vector<Request>> m_owed;
+    // Per node, its last request with a reply whose exchange failed once it was out.
+    struct Failed {
+        uint16_t tns = 0;
+        FromReply make = nullptr;
+        bool collected = false;
+        std::vector<unsigned char> reply;
+        unsigned short status = 0;
+    };
+    std::map<unsigned char, Failed> m_failed;
     HalvoMaster* m_master;
 };

@@ -185,8 +185,12 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
                 throw ZRError(0, e.GetMessage());
             const bool retryable = code == ZRCommError::NodeInactive || code == ZRCommError::NoResponse;
             if (retryable && send < kSends && AskRetry())
-                return Fate::Unsure;
+                // A read is asked afresh; what the drive acted on is not done twice where its
+                // reply came after all.
+                return !AskedAgainSafely(request) && HeldReply(reply) ? Fate::Answered : Fate::Unsure;
             OnCommError(code);
+            if (tries.lost)
+                m_pQuerin->OweOnReply(GetNode(), tries.lost);
             return Fate::Lost;
         }
         if (length > 0 && (buffer[0] == kSuccess || buffer[0] == kFailure)) {
@@ -197,6 +201,19 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
             throw ZRError(0, kInvalidReplies);
     }
     return Fate::Lost;
+}
+
+bool PyrraStorage::HeldReply(Bytes& reply) {
+    unsigned char buffer[HalvoMaster::kMaxMessage];
+    unsigned short length = 0;
+    unsigned short status = 0;
+    if (!m_pQuerin->HeldReply(GetNode(), buffer, length, status))
+        return false;
+    // Anything else is no valid reply: the request goes again.
+    if (length == 0 || (buffer[0] != kSuccess && buffer[0] != kFailure))
+        return false;
+    reply.assign(buffer, buffer + length);
+    return true;
 }
 
 void PyrraStorage::SendPast(const Bytes& request, unsigned char* buffer, unsigned short& length,

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "quorvance/online/ZROnLineStorage.h"
+#include "wirelink/Querin.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-class Querin;
 
 // The storage of one Merrix drive on line: every value is one object-service request (class,
 // service, instance, data) carried in a Querin command packet; the drive's file system is reached
@@ -154,9 +154,15 @@ private:
     struct Tries {
         int sends = 0;
         int invalid = 0;
+        // What the reply of a request the drive carried out leaves it owed, when the link is given
+        // up before the reply came (an open's handle to close).
+        Querin::FromReply lost = nullptr;
     };
-    // Transact up to the user's Retry: Unsure then, and the caller decides whether to send again.
+    // Transact up to the user's Retry: Unsure then, and the caller decides whether to send again,
+    // unless the drive's reply to the request it carried out came with it (Querin::HeldReply).
     Fate Send(const Bytes& request, Bytes& reply, Tries& tries);
+    // The valid reply the drive held for the request whose answer a Retry found lost.
+    bool HeldReply(Bytes& reply);
     // One sending through the link; a read or lookup a stop crossed goes again after the stop
     // (SendPastStops), anything else is raised as not confirmed.
     void SendPast(const Bytes& request, unsigned char* buffer, unsigned short& length, unsigned short& status);

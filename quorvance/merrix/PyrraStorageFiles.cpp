@@ -38,6 +38,23 @@ Bytes Handle(uint32_t handle) {
     return data;
 }
 
+// The request that lets go of a handle: cls's close service with its number.
+Querin::Request CloseRequest(uint8_t cls, uint8_t close, uint32_t handle) {
+    Querin::Request request{cls, close, 0};
+    const Bytes number = Handle(handle);
+    request.insert(request.end(), number.begin(), number.end());
+    return request;
+}
+
+// The close an open's reply leaves owed: a success, then the handle.
+Querin::Request CloseOfOpened(const unsigned char* reply, unsigned short length) {
+    if (length < 5 || reply[0] != PyrraStorage::kSuccess)
+        return {};
+    const Bytes result(reply + 1, reply + length);
+    return CloseRequest(merrix::kFileType, merrix::fileservice::kClose,
+                        static_cast<uint32_t>(PyrraReply(result).Long()));
+}
+
 bool Cancelled() {
     return ZRProgress::Instance()->IsCancelled();
 }
@@ -73,10 +90,8 @@ struct PyrraStorage::FindRecord {
 // the drive answers again (PayOwed), also when this storage is gone by then.
 class PyrraStorage::HeldHandle {
 public:
-    HeldHandle(PyrraStorage& storage, uint8_t cls, uint8_t close, uint32_t handle) : m_storage(storage) {
-        m_close = {cls, close, 0};
-        const Bytes number = Handle(handle);
-        m_close.insert(m_close.end(), number.begin(), number.end());
+    HeldHandle(PyrraStorage& storage, uint8_t cls, uint8_t close, uint32_t handle)
+        : m_storage(storage), m_close(CloseRequest(cls, close, handle)) {
         // The drive hands out no number it holds open: a close owed under it from before is done.
         m_storage.m_pQuerin->Forget(m_storage.GetNode(), m_close);
     }
@@ -120,7 +135,22 @@ bool PyrraStorage::FindFirst(const std::string& pattern, FindRecord& record, con
     Bytes data;
     PyrraReply::PutText(data, pattern);
     Bytes result;
-    if (!FileSystemRequest(merrix::fsservice::kFindFirst, data, result, prefix, Effect::Reads))
+    Tries tries;
+    // The close a find-first's reply leaves owed: its handle, when it found anything.
+    tries.lost = [](const unsigned char* reply, unsigned short length) -> Querin::Request {
+        if (length < 1 || reply[0] != kSuccess)
+            return {};
+        FindRecord found;
+        found.Parse(Bytes(reply + 1, reply + length));
+        if (found.name.empty() || found.handle == 0)
+            return {};
+        return CloseRequest(merrix::kFileSystemClass, merrix::fsservice::kFindClose, found.handle);
+    };
+    Fate fate = Fate::Unsure;
+    while (fate == Fate::Unsure)
+        fate = RequestOnce(merrix::kFileSystemClass, merrix::fsservice::kFindFirst, data, result, prefix, tries,
+                           Effect::Reads);
+    if (fate != Fate::Answered)
         return false;
     record.Parse(result);
     return true;
@@ -375,9 +405,10 @@ bool PyrraStorage::OpenFile(const std::string& path, const char* mode, uint32_t&
     // Reading leaves the file as it was: what the pass found out about it still holds.
     const Effect effect = mode[0] == 'r' ? Effect::Reads : Effect::Changes;
     Tries tries;
+    tries.lost = &CloseOfOpened;
     Bytes result;
-    // Opened again after a Retry, the file starts afresh all the same. A handle whose answer was
-    // lost cannot be named to close it; nothing goes through it.
+    // The reply the drive held names the handle after a Retry. Where it held none, the open goes
+    // again, and the file starts afresh all the same.
     const auto open = [&] {
         return RequestOnce(merrix::kFileType, merrix::fileservice::kOpen, data, result, "Open File:  %s",
                            tries, effect);

@@ -87,20 +87,24 @@ private:
 
 class MerrixFileSystemTest : public PyrraLine {
 protected:
-    // Answers the question about the lost link with Retry, the cable back in.
-    void RetryWithTheCableBack(ModalScript& modals) {
+    // Answers the question about the lost link with Retry, the cable back in. replyKept: the drive
+    // still holds the reply it could not send, else it dropped it and nothing tells what it did.
+    void RetryWithTheCableBack(ModalScript& modals, bool replyKept = true) {
         modals.Expect(platform::core::ModalKind::MessageBox, kLostQuestion,
-                      [this](platform::core::ModalRequest&) {
+                      [this, replyKept](platform::core::ModalRequest&) {
                           sim.PlugCable();
+                          if (!replyKept)
+                              sim.DropQueued();
                           return IDRETRY;
                       });
     }
     // The write requests of the chunks sent since the last call.
-    size_t ChunksSent() {
-        size_t chunks = 0;
-        for (const Bytes& r : Sent())
-            chunks += r[0] == kFile && r[1] == fileservice::kWrite;
-        return chunks;
+    size_t ChunksSent() { return FileRequests(Sent(), fileservice::kWrite); }
+    static size_t FileRequests(const std::vector<Bytes>& sent, uint8_t service) {
+        size_t count = 0;
+        for (const Bytes& r : sent)
+            count += r[0] == kFile && r[1] == service;
+        return count;
     }
     // The services of the requests sent since the last call, as (class, service, data size).
     std::vector<std::tuple<uint8_t, uint8_t, size_t>> Services() {
@@ -511,6 +515,11 @@ TEST_F(MerrixFileSystemTest, AHandleLeftOpenIsClosedOnceTheDriveAnswersAgain) {
          "Programs.dir/C.out was left part-written in the drive."},
         {"a listing given up", [&] { sim.PullCableBeforeReplyTo(kFs, fsservice::kFindNext); },
          [&] { EXPECT_FALSE(storage->GetDirList("Programs.dir", files, dirs)); }, true},
+        // The handle is named only in the reply the drive holds: the node's next probe collects it.
+        {"an open given up", [&] { sim.PullCableBeforeReplyTo(kFile, fileservice::kOpen); },
+         [&] { EXPECT_FALSE(storage->ReadFile("Programs.dir/A.out", back)); }, true},
+        {"a listing's first find given up", [&] { sim.PullCableBeforeReplyTo(kFs, fsservice::kFindFirst); },
+         [&] { EXPECT_FALSE(storage->GetDirList("Programs.dir", files, dirs)); }, true},
         {"a read refused", [&] { sim.RefuseChunkAfter(1, 20); },
          [&] { ErrorOf([&] { storage->ReadFile("Programs.dir/A.out", back); }); }, false},
     };
@@ -553,34 +562,40 @@ TEST_F(MerrixFileSystemTest, AWriteRetriedAfterALostAnswerHoldsEachByteOnce) {
         int skip;        // of that service's requests before the one whose answer is lost
         bool taken;      // the drive carried it out (else the cable went before it took it)
         size_t chunks;   // chunk requests sent
-        int handlesLeft; // the lost open's handle cannot be named to close it
+        size_t opens;    // with the drive's replies kept
     } cases[] = {
         {"the open", fileservice::kOpen, 0, true, 9, 1},
-        {"the first chunk", fileservice::kWrite, 0, true, 9, 0},
-        {"a middle chunk", fileservice::kWrite, 4, true, 9, 0},
-        {"the last chunk", fileservice::kWrite, 8, true, 9, 0},
-        {"the close", fileservice::kClose, 0, true, 9, 0},
-        {"a middle chunk the drive never took", fileservice::kWrite, 4, false, 10, 0},
+        {"the first chunk", fileservice::kWrite, 0, true, 9, 1},
+        {"a middle chunk", fileservice::kWrite, 4, true, 9, 1},
+        {"the last chunk", fileservice::kWrite, 8, true, 9, 1},
+        {"the close", fileservice::kClose, 0, true, 9, 1},
+        {"a middle chunk the drive never took", fileservice::kWrite, 4, false, 10, 1},
     };
     int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = "Programs.dir/P" + std::to_string(++n) + ".out";
-        const int handlesBefore = sim.OpenHandles(kNode);
-        if (c.taken)
-            sim.PullCableBeforeReplyTo(kFile, c.service, c.skip);
-        else
-            sim.PullCableAfterChunks(c.skip);
-        Sent();
-        {
-            ModalScript modals;
-            RetryWithTheCableBack(modals);
-            EXPECT_TRUE(storage->WriteFile(path, data));
+    for (const bool replyKept : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (replyKept ? ", its reply kept" : ", its reply dropped"));
+            const std::string path = "Programs.dir/P" + std::to_string(++n) + ".out";
+            const int handlesBefore = sim.OpenHandles(kNode);
+            if (c.taken)
+                sim.PullCableBeforeReplyTo(kFile, c.service, c.skip);
+            else
+                sim.PullCableAfterChunks(c.skip);
+            Sent();
+            {
+                ModalScript modals;
+                RetryWithTheCableBack(modals, replyKept);
+                EXPECT_TRUE(storage->WriteFile(path, data));
+            }
+            EXPECT_EQ(sim.File(kNode, path), data);
+            const std::vector<Bytes> sent = Sent();
+            EXPECT_EQ(FileRequests(sent, fileservice::kWrite), c.chunks);
+            // An open whose reply the drive dropped goes again; the first handle cannot be named.
+            const bool openLost = !replyKept && c.service == fileservice::kOpen;
+            EXPECT_EQ(FileRequests(sent, fileservice::kOpen), c.opens + openLost);
+            EXPECT_EQ(sim.OpenHandles(kNode) - handlesBefore, openLost ? 1 : 0);
+            EXPECT_FALSE(storage->IsBroken());
         }
-        EXPECT_EQ(sim.File(kNode, path), data);
-        EXPECT_EQ(ChunksSent(), c.chunks);
-        EXPECT_EQ(sim.OpenHandles(kNode) - handlesBefore, c.handlesLeft);
-        EXPECT_FALSE(storage->IsBroken());
     }
 
     // A write given up (a cancel) whose delete's answer is lost: the delete sent again after the Retry
@@ -607,7 +622,7 @@ TEST_F(MerrixFileSystemTest, AWriteRetriedOnADriveThatHidesTheSizeEndsWholeOrFai
     sim.PullCableBeforeReplyTo(kFile, fileservice::kWrite, 4);
     {
         ModalScript modals;
-        RetryWithTheCableBack(modals);
+        RetryWithTheCableBack(modals, false);
         EXPECT_TRUE(storage->WriteFile("Programs.dir/A.out", data));
     }
     EXPECT_EQ(sim.File(kNode, "Programs.dir/A.out"), data);
@@ -616,7 +631,7 @@ TEST_F(MerrixFileSystemTest, AWriteRetriedOnADriveThatHidesTheSizeEndsWholeOrFai
     sim.PullCableBeforeReplyTo(kFile, fileservice::kWrite, 4);
     {
         ModalScript modals;
-        RetryWithTheCableBack(modals);
+        RetryWithTheCableBack(modals, false);
         EXPECT_EQ(ErrorOf([&] { storage->WriteFile("Programs.dir/B.out", data); }).GetMessage(),
                   "Write File:  The drive did not keep the file as it was sent.");
     }
@@ -637,17 +652,19 @@ TEST_F(MerrixFileSystemTest, AReadRetriedAfterALostAnswerIsTheWholeFile) {
     } cases[] = {{"the first chunk", fileservice::kRead, 0},
                  {"a middle chunk", fileservice::kRead, 4},
                  {"the close", fileservice::kClose, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        sim.PullCableBeforeReplyTo(kFile, c.service, c.skip);
-        Bytes back;
-        {
-            ModalScript modals;
-            RetryWithTheCableBack(modals);
-            EXPECT_TRUE(storage->ReadFile("A.bin", back));
+    for (const bool replyKept : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (replyKept ? ", its reply kept" : ", its reply dropped"));
+            sim.PullCableBeforeReplyTo(kFile, c.service, c.skip);
+            Bytes back;
+            {
+                ModalScript modals;
+                RetryWithTheCableBack(modals, replyKept);
+                EXPECT_TRUE(storage->ReadFile("A.bin", back));
+            }
+            EXPECT_EQ(back, data);
+            EXPECT_EQ(sim.OpenHandles(kNode), 0);
         }
-        EXPECT_EQ(back, data);
-        EXPECT_EQ(sim.OpenHandles(kNode), 0);
     }
 }
 
@@ -694,9 +711,13 @@ TEST_F(MerrixFileSystemTest, AFileSystemStepRetriedAfterALostLinkIsDoneOnce) {
          {{"D", -1}, {"D/A.bin", 3}, {"D/C.bin", 3}, {"F", -1}},
          "Rename File:  Already exists"},
     };
-    for (const bool taken : {true, false}) {
+    enum { Answered, AnswerDropped, NeverTaken };
+    for (const int road : {Answered, AnswerDropped, NeverTaken}) {
+        const bool taken = road != NeverTaken;
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (taken ? ", the drive acted" : ", the drive never took it"));
+            SCOPED_TRACE(std::string(c.what) + (road == Answered        ? ", the drive acted and kept its answer"
+                                                : road == AnswerDropped ? ", the drive acted and dropped its answer"
+                                                                        : ", the drive never took it"));
             ASSERT_TRUE(storage->Format());
             for (const char* dir : {"D", "F"})
                 sim.AddDirectory(kNode, dir);
@@ -708,7 +729,7 @@ TEST_F(MerrixFileSystemTest, AFileSystemStepRetriedAfterALostLinkIsDoneOnce) {
                 sim.PullCable();
             {
                 ModalScript modals;
-                RetryWithTheCableBack(modals);
+                RetryWithTheCableBack(modals, road != AnswerDropped);
                 if (c.refusal)
                     EXPECT_EQ(ErrorOf([&] { c.step(*storage); }).GetMessage(), c.refusal);
                 else

@@ -212,6 +212,14 @@ void HalvoSlaveSim::OnAck() {
         ExchangeOver();
 }
 
+void HalvoSlaveSim::DropQueued() {
+    std::lock_guard lock(m_mutex);
+    m_sentTo = -1;
+    m_queues.clear();
+    m_carriedOut.clear();
+    ExchangeOver();
+}
+
 void HalvoSlaveSim::ResetReceiver() {
     m_rx = Rx::Idle;
     m_data.clear();
@@ -236,12 +244,11 @@ void HalvoSlaveSim::OnInput(const uint8_t* bytes, size_t length) {
             } else if (b == ABORT) {
                 // The master gave up its exchange: what was queued for it is stale and would
                 // answer every later poll in place of DLE EOT.
-                std::lock_guard lock(m_mutex);
-                ++m_aborts;
-                m_sentTo = -1;
-                m_queues.clear();
-                m_carriedOut.clear();
-                ExchangeOver();
+                {
+                    std::lock_guard lock(m_mutex);
+                    ++m_aborts;
+                }
+                DropQueued();
             }
             break;
         case Rx::PollStn:

@@ -37,6 +37,9 @@ public:
     void Misbehave(Fault fault, int times = 1);
     // Queues a message as if the node had something to say.
     void Queue(uint8_t node, Bytes message);
+    // Drops every queued message, as the master's abort does: a reply held for an exchange the master
+    // gave up is gone (the abort heard, noise on the line), so nothing tells what came of it.
+    void DropQueued();
 
     // The master's messages to this slave's nodes, unstuffed, in order.
     std::vector<Bytes> Messages() const;
