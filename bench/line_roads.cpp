@@ -452,4 +452,37 @@ TEST_F(LineRoads, EnableAndDisableOnALateLine) {
     std::fflush(stdout);
 }
 
+// A Fenwa or Zelna properties window left open on a line whose every answer comes 300 ms late, past
+// the link's 200 ms wait: how many requests its idle refresh sends, and how many of them were the
+// same request asked again right after itself (a read retried before its late answer came).
+TEST_F(LineRoads, IdleOnALateLine) {
+    StartEveryFamily();
+    PrintHeader();
+    for (const uint8_t node : {kFenwa, kZelna}) {
+        ZRNodeMgr* drive = DriveNode(node);
+        ASSERT_NE(drive, nullptr);
+        drive->ShowProperties();
+        QCoreApplication::processEvents();
+        m_Line->SetHostile(wiresim::PtySimulator::Hostile::Late, -1, 1, m_Clock.LineTime(300));
+        const size_t before = m_Line->Fenwa().Requests().size();
+        Idle(std::chrono::seconds(10));
+        m_Line->Calm();
+        const auto requests = m_Line->Fenwa().Requests();
+        size_t sent = 0, again = 0;
+        const wiresim::CommandRequest* last = nullptr;
+        for (size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].node != node || !IsStxFrame(requests[i]))
+                continue;
+            ++sent;
+            again += last && last->command == requests[i].command;
+            last = &requests[i];
+        }
+        std::printf("| 10 s idle on a line late by 300 ms, %s properties open: requests, of them asked again at "
+                    "once | %zu, %zu | | | |\n",
+                    kFamily[node], sent, again);
+        std::fflush(stdout);
+        CloseWindows(node);
+    }
+}
+
 } // namespace
