@@ -334,8 +334,7 @@ SerialComm* PyrraStorage::LinePort() const {
 }
 
 bool PyrraStorage::StopWouldWait() const {
-    SerialComm* port = m_pQuerin->GetHalvoMaster()->GetCommObject();
-    return port && port->WouldWait(&HalvoMaster::AnswerStep);
+    return StopWouldWaitFor(&HalvoMaster::AnswerStep);
 }
 
 namespace {

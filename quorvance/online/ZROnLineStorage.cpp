@@ -261,6 +261,11 @@ ZROnLineStorage::StopAtOnce ZROnLineStorage::LastStopAtOnce() const {
     return m_Motion->givenUp.empty() ? m_Motion->last : StopAtOnce::Unanswered;
 }
 
+bool ZROnLineStorage::StopWouldWaitFor(bool (*step)(uint8_t& state, unsigned char byte)) const {
+    SerialComm* port = LinePort();
+    return port && port->WouldWait(step);
+}
+
 bool ZROnLineStorage::StopWritten(const std::string& stop) const {
     const std::lock_guard motion(m_Motion->mutex);
     return m_Motion->stops.contains(stop) &&

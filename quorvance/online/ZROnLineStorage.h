@@ -83,6 +83,9 @@ protected:
     void ShowLinkLost(int commErrorCode);
     // The port the drive's frames go out on; none without a link.
     virtual SerialComm* LinePort() const { return nullptr; }
+    // Whether a stop now would wait on the line (SerialComm::WouldWait) for answers of the family's
+    // form, step (its link's AnswerStep).
+    bool StopWouldWaitFor(bool (*step)(uint8_t& state, unsigned char byte)) const;
     // Asks whether to try the silent drive again; true for Retry.
     static bool AskLinkRetry();
 

@@ -172,8 +172,7 @@ SerialComm* StxStorage::LinePort() const {
 }
 
 bool StxStorage::StopWouldWait() const {
-    SerialComm* port = m_pLink->GetCommObject();
-    return port && port->WouldWait(&CommandLink::AnswerStep);
+    return StopWouldWaitFor(&CommandLink::AnswerStep);
 }
 
 void StxStorage::WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) {

@@ -175,8 +175,7 @@ SerialComm* TarvikStorage::LinePort() const {
 }
 
 bool TarvikStorage::StopWouldWait() const {
-    SerialComm* port = m_pComm->GetCommObject();
-    return port && port->WouldWait(&NoxelComm::AnswerStep);
+    return StopWouldWaitFor(&NoxelComm::AnswerStep);
 }
 
 bool TarvikStorage::Read(int32_t attribute, std::string& reply, size_t length) {
