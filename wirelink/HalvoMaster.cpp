@@ -412,10 +412,13 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
         // Silent after the message went out: the slave may have carried it out and hold its reply,
         // which the abort below drops only if the slave hears it (a pulled cable keeps it).
         if (m_messageOut && error.GetError() == ZRCommError::NoResponse)
-            m_held[node] = true;
+            m_held[node] = kHalvoTries;
         if (m_port) {
             // The error that ended the exchange is the one to report, not a failed clean-up.
             try {
+                // Another node's held reply is collected before the abort drops it; this one's is
+                // silent now.
+                CollectHeld(node);
                 SendResponse(ABORT);
             } catch (const ZRCommError&) {
             }
@@ -429,8 +432,7 @@ void HalvoMaster::Probe(unsigned char node) {
     const OwedAnswers::Exchange account(m_owed, m_port, known);
     m_pollNode = node;
     m_pollRetries = 0;
-    if (m_held[node])
-        CollectHeld(node);
+    CollectHeld();
     // What is owed first: a stop written again there leaves its reply queued, which the abort drops.
     m_owed.Purge(*m_port);
     SendResponse(ABORT);
@@ -475,19 +477,27 @@ void HalvoMaster::Probe(unsigned char node) {
     }
 }
 
-void HalvoMaster::CollectHeld(unsigned char node) {
+void HalvoMaster::CollectHeld(int except) {
+    for (int node = 0; node < 256; ++node)
+        if (m_held[node] && node != except)
+            CollectHeldOf(static_cast<unsigned char>(node));
+}
+
+void HalvoMaster::CollectHeldOf(unsigned char node) {
     m_reader.RestartTotal();
     Poll(node);
     for (;;) {
         const HalvoReplyParser::State state = m_replies.Run();
         if (state == HalvoReplyParser::GapTimeout && AnswerBegins())
             continue;
-        // Silent still: the reply may be held yet, for the next probe.
-        if (state == HalvoReplyParser::TotalTimeout || state == HalvoReplyParser::GapTimeout)
+        // Silent still: the reply may be held yet, for the next abort's collection, a few times.
+        if (state == HalvoReplyParser::TotalTimeout || state == HalvoReplyParser::GapTimeout) {
+            --m_held[node];
             return;
+        }
         m_owed.Took();
         // Whatever else came, the abort that follows drops what the slave held.
-        m_held[node] = false;
+        m_held[node] = 0;
         if (state == HalvoReplyParser::Good) {
             SendResponse(ACK);
             m_collected[node].assign(m_replies.Data(), m_replies.Data() + m_replies.Count());

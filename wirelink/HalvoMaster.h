@@ -130,8 +130,10 @@ private:
     void CountTimeout(unsigned char node, bool total, int& tries);
     // One probe: poll until DLE EOT, as RefreshNode and PollAll do.
     void Probe(unsigned char node);
-    // One poll for the reply the node holds from a failed exchange (m_held), before an abort.
-    void CollectHeld(unsigned char node);
+    // Before an abort, which every slave on the line hears: one poll of each node but except for the
+    // reply it may hold from a failed exchange (m_held).
+    void CollectHeld(int except = -1);
+    void CollectHeldOf(unsigned char node);
 
     SerialComm* m_port = nullptr;
     TimedByteReader m_reader;
@@ -155,7 +157,8 @@ private:
     uint64_t m_atOnceSeen = 0;
     // The exchange's message went out (SendHalvoMessage).
     bool m_messageOut = false;
-    // Nodes that may hold the reply of a message whose exchange failed, and the replies collected.
-    bool m_held[256] = {};
+    // Per node that may hold the reply of a message whose exchange failed, the polls still to spend
+    // on collecting it while it stays silent; and the replies collected.
+    uint8_t m_held[256] = {};
     std::map<unsigned char, std::vector<unsigned char>> m_collected;
 };

@@ -207,6 +207,10 @@ private:
     // load into its folder, which the notice says instead of asking the user to.
     static void TellPartialFileLeft(const std::string& path, const char* refused = nullptr,
                                     const std::string& reason = {});
+    // A file whose open for writing lost its answer with the link: it may be there, empty.
+    static void TellEmptyFileLeft(const std::string& path);
+    // The side file a load writes next to the file it replaces.
+    static bool IsSideFile(const std::string& path);
     // What the node is owed from before (Querin::Owe), sent ahead of a request: what the drive
     // answers is settled, what it does not stays owed.
     void PayOwed();

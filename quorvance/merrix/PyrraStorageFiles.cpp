@@ -551,17 +551,28 @@ void PyrraStorage::RemovePartialFile(const std::string& path) {
     TellPartialFileLeft(path);
 }
 
+bool PyrraStorage::IsSideFile(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, MerrixFileLoad::kSideName) ==
+           0;
+}
+
+void PyrraStorage::TellEmptyFileLeft(const std::string& path) {
+    platform::core::UnaskedMessageBox(platform::core::Format(
+        IsSideFile(path) ? "Write File:  %s may have been left empty in the drive. The next load into its folder "
+                           "removes it."
+                         : "Write File:  %s may have been left empty in the drive. Delete it once the drive is back.",
+        path.c_str()));
+}
+
 void PyrraStorage::TellPartialFileLeft(const std::string& path, const char* refused,
                                        const std::string& reason) {
     // The user must know what the drive keeps: a truncated program would run.
     if (!refused) {
-        const size_t slash = path.rfind('/');
-        const bool side = path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                                       MerrixFileLoad::kSideName) == 0;
         platform::core::UnaskedMessageBox(platform::core::Format(
-            side ? "Write File:  %s was left part-written in the drive. The next load into its folder "
-                   "removes it."
-                 : "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
+            IsSideFile(path) ? "Write File:  %s was left part-written in the drive. The next load into its folder "
+                               "removes it."
+                             : "Write File:  %s was left part-written in the drive. Delete it once the drive is back.",
             path.c_str()));
         return;
     }
@@ -583,8 +594,11 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
     bool retried = false;
     for (int start = 1;; ++start) {
         uint32_t handle = 0;
-        if (!OpenFile(path, "w", handle, retried))
+        if (!OpenFile(path, "w", handle, retried)) {
+            // The link went with the open's answer: the drive may have made the file, or emptied it.
+            TellEmptyFileLeft(path);
             return false;
+        }
         HeldHandle opened(*this, merrix::kFileType, merrix::fileservice::kClose, handle);
         size_t sent = 0; // bytes the drive holds
         bool cancelled = false;

@@ -518,6 +518,9 @@ TEST_F(MerrixFileSystemTest, AHandleLeftOpenIsClosedOnceTheDriveAnswersAgain) {
         // The handle is named only in the reply the drive holds: the node's next probe collects it.
         {"an open given up", [&] { sim.PullCableBeforeReplyTo(kFile, fileservice::kOpen); },
          [&] { EXPECT_FALSE(storage->ReadFile("Programs.dir/A.out", back)); }, true},
+        {"a write's open given up", [&] { sim.PullCableBeforeReplyTo(kFile, fileservice::kOpen); },
+         [&] { EXPECT_FALSE(storage->WriteFile("Programs.dir/D.out", Numbered(1000))); }, true,
+         "Programs.dir/D.out may have been left empty in the drive."},
         {"a listing's first find given up", [&] { sim.PullCableBeforeReplyTo(kFs, fsservice::kFindFirst); },
          [&] { EXPECT_FALSE(storage->GetDirList("Programs.dir", files, dirs)); }, true},
         {"a read refused", [&] { sim.RefuseChunkAfter(1, 20); },
@@ -541,6 +544,9 @@ TEST_F(MerrixFileSystemTest, AHandleLeftOpenIsClosedOnceTheDriveAnswersAgain) {
         EXPECT_EQ(sim.OpenHandles(kNode), c.givenUp ? 1 : 0);
         if (c.givenUp) {
             storage = std::make_unique<PyrraStorage>(querin.get(), kNode);
+            // A Rescan probes the nodes in order; the abort of the node before, which every drive
+            // hears, comes first.
+            HalvoMaster::Instance()->RefreshNode(kNode - 1);
             HalvoMaster::Instance()->RefreshNode(kNode);
         }
         int32_t free = 0;
