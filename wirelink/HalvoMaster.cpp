@@ -404,9 +404,10 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
     // The message and the polls for its reply are one exchange.
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
     const OwedAnswers::Exchange account(m_owed, m_port, IsNodeActive(node));
-    m_messageOut = false;
+    m_messageOut = m_messageTaken = false;
     try {
         Send(node, data, length, acts);
+        m_messageTaken = true;
         GetResponse(node, reply, replyLength, accept);
     } catch (const ZRCommError& error) {
         // Silent after the message went out: the slave may have carried it out and hold its reply,

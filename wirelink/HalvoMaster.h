@@ -77,6 +77,8 @@ public:
     // (its acknowledgement or reply lost), collected by the node's next probe before its abort
     // drops it: the message was carried out, and its reply says what came of it.
     bool TakeHeldReply(unsigned char node, std::vector<unsigned char>& message);
+    // Whether the slave acknowledged the message of the last exchange with a reply (it took it).
+    bool MessageTaken() const { return m_messageTaken; }
     // Writes a message (a stop) at once, from any thread, between the frames of the exchange in
     // progress (SerialComm::WriteAtOnce), and waits for no acknowledgement: the next exchange waits
     // it out, and polls drop the reply the slave may hold for it. A node taken for lost may hear it.
@@ -157,6 +159,7 @@ private:
     uint64_t m_atOnceSeen = 0;
     // The exchange's message went out (SendHalvoMessage).
     bool m_messageOut = false;
+    bool m_messageTaken = false;
     // Per node that may hold the reply of a message whose exchange failed, the polls still to spend
     // on collecting it while it stays silent; and the replies collected.
     uint8_t m_held[256] = {};

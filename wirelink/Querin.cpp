@@ -88,6 +88,7 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
                 Unanswered(node, tns);
                 Failed failed;
                 failed.tns = tns;
+                failed.taken = m_master->MessageTaken();
                 m_failed[node] = std::move(failed);
             }
             throw;
@@ -235,4 +236,9 @@ void Querin::OweOnReply(unsigned char node, FromReply make) {
         if (Request owed = make(held.reply.data(), static_cast<unsigned short>(held.reply.size())); !owed.empty())
             Owe(node, std::move(owed));
     }
+}
+
+bool Querin::FailedRequestTaken(unsigned char node) const {
+    const auto failed = m_failed.find(node);
+    return failed != m_failed.end() && failed->second.taken;
 }

@@ -48,6 +48,9 @@ public:
     // open's handle to close), or nothing.
     using FromReply = Request (*)(const unsigned char* data, unsigned short length);
     void OweOnReply(unsigned char node, FromReply make);
+    // Whether the drive took node's last request whose exchange failed (it acknowledged the message),
+    // so it may have acted on it.
+    bool FailedRequestTaken(unsigned char node) const;
 
 protected:
     Querin(const Querin&) = default;
@@ -80,6 +83,7 @@ private:
     // Per node, its last request with a reply whose exchange failed once it was out.
     struct Failed {
         uint16_t tns = 0;
+        bool taken = false;
         FromReply make = nullptr;
         bool collected = false;
         std::vector<unsigned char> reply;

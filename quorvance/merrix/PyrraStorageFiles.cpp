@@ -595,8 +595,10 @@ bool PyrraStorage::WriteFile(const std::string& path, const Bytes& contents) {
     for (int start = 1;; ++start) {
         uint32_t handle = 0;
         if (!OpenFile(path, "w", handle, retried)) {
-            // The link went with the open's answer: the drive may have made the file, or emptied it.
-            TellEmptyFileLeft(path);
+            // The drive took the open and the link went with its answer: it may have made the file,
+            // or emptied it.
+            if (m_pQuerin->FailedRequestTaken(GetNode()))
+                TellEmptyFileLeft(path);
             return false;
         }
         HeldHandle opened(*this, merrix::kFileType, merrix::fileservice::kClose, handle);
