@@ -83,8 +83,12 @@ bool FenwaJog::Send(const Command& command, const std::string& argument) {
                                        [this, &argument] { return ArgumentOf(m_State.load()) != argument; }};
     try {
         std::string reply;
-        // A hold and the servo off stop the motor: they wait for no answer still owed.
-        const int mode = !moves && command.mode == FenwaStorage::Ack ? FenwaStorage::Stop : command.mode;
+        // A hold and the servo off stop the motor: they wait for no answer still owed. A hold sent
+        // again to a drive that took one stops nothing: it waits its turn on the line, as any
+        // exchange, and is never written into another's.
+        const bool heldAgain = &command == &m_Jog && m_Taken.load() == Hold;
+        const int mode =
+            !moves && !heldAgain && command.mode == FenwaStorage::Ack ? FenwaStorage::Stop : command.mode;
         if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, mode,
                                      moves ? &hold : nullptr))
             return true;

@@ -167,6 +167,40 @@ TEST_F(FenwaJogPanel, JogsEvery450MsAndClosingSendsJog0ThenServoOffAndEndsTheThr
     EXPECT_EQ(log.Commands().size(), sent.size());
 }
 
+// A drive that took a hold is told to hold again every period; that stops nothing, so it waits for the
+// line like any exchange and is never written into another's (on a two-wire line it would garble both).
+// The first hold after a jog still goes at once.
+TEST_F(FenwaJogPanel, AHoldSentAgainToAHeldDriveWaitsItsTurnOnTheLine) {
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    JogLog log(fenwa);
+    fenwa.SetEnabled(2, true);
+    node->DoCommand(ID_FENWA_VELOCITY_PANEL);
+    ASSERT_TRUE(Until([&] { return log.Count("JOG0") >= 2; }));
+    SerialComm* port = FenwaComm::Instance()->GetCommObject();
+    for (const bool jogged : {false, true}) {
+        SCOPED_TRACE(jogged ? "just after a jog" : "held");
+        if (jogged) {
+            node->DoCommand(ID_FENWA_JOG_FORWARD);
+            ASSERT_TRUE(Until([&] { return fenwa.Jog(2) == "+" && log.Count("JOG+") >= 2; }));
+        }
+        const uint64_t atOnce = port->WrittenAtOnce();
+        const size_t before = log.Commands().size();
+        {
+            // Another exchange holds the line for more than two periods.
+            const SerialComm::LineLock line = port->Lock();
+            if (jogged)
+                node->DoCommand(ID_FENWA_STOP_JOG);
+            std::this_thread::sleep_for(2 * FenwaJog::kPeriod + 100ms);
+        }
+        ASSERT_TRUE(Until([&] { return log.Count("JOG0", before) >= 2; }));
+        // Only the user's stop went out at once.
+        EXPECT_EQ(port->WrittenAtOnce() - atOnce, jogged ? 1u : 0u);
+        EXPECT_EQ(fenwa.Jog(2), "0");
+    }
+    node->GetPanelFrame()->close();
+}
+
 TEST_F(FenwaJogPanel, ADriveThatStopsAnsweringEndsTheJogAndIsReportedOnTheUserInterfaceThread) {
     FenwaNodeMgr* node = ScanFenwa();
     ASSERT_NE(node, nullptr);
