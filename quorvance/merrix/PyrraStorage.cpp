@@ -258,7 +258,7 @@ bool PyrraStorage::AskRetry() {
     }
     if (!master->IsNodeActive(GetNode()))
         return false;
-    SetBroken(false);
+    FoundAgain();
     return true;
 }
 

@@ -136,6 +136,11 @@ void ZROnLineStorage::SettleStopsBeforeLoss() {
     }
 }
 
+void ZROnLineStorage::FoundAgain() {
+    SetBroken(false);
+    StopMotionAtOnce();
+}
+
 bool ZROnLineStorage::AskLinkRetry() {
     return platform::core::UnaskedMessageBox("Communications have been lost with the drive, Retry?",
                                              platform::core::MB_RETRYCANCEL) == platform::core::IDRETRY;

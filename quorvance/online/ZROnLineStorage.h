@@ -88,6 +88,9 @@ protected:
     bool StopWouldWaitFor(bool (*step)(uint8_t& state, unsigned char byte)) const;
     // Asks whether to try the silent drive again; true for Retry.
     static bool AskLinkRetry();
+    // Retry found the drive again: it is no longer broken, and a stop it did not take through its
+    // tries while it was silent goes to it first.
+    void FoundAgain();
 
 private:
     // Before the drive is given up: writes the stops it is owed and not written yet, and waits, with

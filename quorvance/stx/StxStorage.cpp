@@ -201,7 +201,7 @@ bool StxStorage::AskRetry(int& code) {
     }
     if (!m_pLink->IsNodeActive(GetNode()))
         return false;
-    SetBroken(false);
+    FoundAgain();
     return true;
 }
 

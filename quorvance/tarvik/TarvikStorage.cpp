@@ -362,6 +362,7 @@ bool TarvikStorage::RetryLostComm(int& code) {
     SetBroken(false);
     if (!m_pComm->IsNodeActive(GetNode()))
         return false;
+    FoundAgain();
     // The drive takes the host back on the link, as after identification.
     const int32_t hostLink = Id(tarvik::param::kHostLink, 0x200);
     try {

@@ -11,6 +11,8 @@
 #include "support/ModalScript.h"
 #include "tests/support/family/BusyLine.h"
 #include "tests/support/ui/RunEvents.h"
+#include "wirelink/HalvoMaster.h"
+#include "wirelink/SerialComm.h"
 
 #include <QCoreApplication>
 
@@ -215,6 +217,40 @@ TEST_F(MerrixStopWhileBusy, AJoggingDriveWhoseAnswersAreLostHoldsUnderTheQuestio
         App().GetOnLine()->Refresh();
         ASSERT_TRUE(FindNodesAgain());
     }
+}
+
+// A jogging drive whose cable is pulled: the stop written as the lost-link question opens goes through
+// its tries into the pulled cable and is given up. Retry with the cable back finds the drive, and the
+// stop it is owed goes to it before anything else: it does not jog on.
+TEST_F(MerrixStopWhileBusy, AStopTheDriveDidNotTakeWhileLostGoesFirstAfterRetry) {
+    ASSERT_TRUE(FindNodes());
+    ASSERT_NO_FATAL_FAILURE(Enter(*jog, jog::kProgramVelocity, "500"));
+    ASSERT_NO_FATAL_FAILURE(Press(*jog, "Jog Forward"));
+    ASSERT_TRUE(Play().Jogging(kNode));
+    Taken();
+    bool joggingUnderBox = false;
+    ModalScript script;
+    script.Expect(platform::core::ModalKind::MessageBox, "Communications have been lost with the drive, Retry?",
+                  [&](platform::core::ModalRequest&) {
+                      // Whoever looks at the line settles the stop's tries: all into the pulled cable.
+                      SerialComm* port = HalvoMaster::Instance()->GetCommObject();
+                      for (int round = 0; round < 5; ++round) {
+                          const auto held = port->Lock();
+                          port->TakeOwedAnswers();
+                      }
+                      joggingUnderBox = Taken().empty() && Play().Jogging(kNode);
+                      line.Merrix().PlugCable();
+                      return platform::core::IDRETRY;
+                  });
+    line.Merrix().PullCable();
+    Read(*jog, jog::kCurrentPosition);
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_TRUE(joggingUnderBox) << "the stops went into the pulled cable";
+    EXPECT_TRUE(RunEventsUntil([&] { return !Play().Jogging(kNode); }, 5s)) << "the drive jogs on after Retry";
+    const std::vector<Bytes> taken = Taken();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.front(), (Bytes{kJogType, jog::svc::kStop, 1})) << "the stop came first";
+    CloseAll();
 }
 
 } // namespace unit_MerrixStopWhileBusyTest
