@@ -278,6 +278,14 @@ bool ZROnLineStorage::StopWritten(const std::string& stop) const {
                        [](const auto& entry) { return entry.second.written >= entry.second.started; });
 }
 
+bool ZROnLineStorage::StopAwaited(const std::string& stop) const {
+    const std::lock_guard motion(m_Motion->mutex);
+    for (auto [at, end] = m_Motion->awaited.equal_range(stop); at != end; ++at)
+        if (at->second == m_Motion->moves)
+            return true;
+    return false;
+}
+
 bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     const uint64_t moves = GetMoves();
     // A write may change what any read answers.
@@ -288,6 +296,11 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     const auto answered = [motion = m_Motion, moves, stop, stopsAll](bool took) {
         const std::lock_guard lock(motion->mutex);
         --motion->unsettled;
+        for (auto [at, end] = motion->awaited.equal_range(stop); at != end; ++at)
+            if (at->second == moves) {
+                motion->awaited.erase(at);
+                break;
+            }
         const auto stopped = [&](const auto& entry) {
             return entry.second.started <= moves && (stopsAll || entry.first == stop);
         };
@@ -315,6 +328,12 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     std::map<std::string, uint64_t> before;
     {
         const std::lock_guard motion(m_Motion->mutex);
+        // The same stop since the same start is on its way: Disable All's press and its command
+        // both tell every drive at once, and the drive hears it once.
+        for (auto [at, end] = m_Motion->awaited.equal_range(stop); at != end; ++at)
+            if (at->second == moves)
+                return true;
+        m_Motion->awaited.emplace(stop, moves);
         ++m_Motion->unsettled;
         for (auto& [owed, mark] : m_Motion->stops)
             if (mark.started <= moves && (stopsAll || owed == stop)) {
@@ -327,6 +346,11 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     } catch (const ZRCommError&) {
         const std::lock_guard motion(m_Motion->mutex);
         --m_Motion->unsettled;
+        for (auto [at, end] = m_Motion->awaited.equal_range(stop); at != end; ++at)
+            if (at->second == moves) {
+                m_Motion->awaited.erase(at);
+                break;
+            }
         for (const auto& [owed, written] : before)
             if (const auto mark = m_Motion->stops.find(owed); mark != m_Motion->stops.end())
                 mark->second.written = written;

@@ -42,6 +42,9 @@ public:
     // Whether stop was written at once after the last start it stops, and every other stop of the
     // drive as well: the drive was told, and what is left of it is the drive's acknowledgement.
     bool StopWritten(const std::string& stop) const;
+    // Whether stop was written at once since the last start, and its acknowledgement is still on
+    // its way (its tries not yet given up).
+    bool StopAwaited(const std::string& stop) const;
 
     // What became of the stops written at once since the last start: none was written, one went
     // out and the drive has not acknowledged it (yet, or through all its tries, and took no later
@@ -123,6 +126,9 @@ private:
         std::set<std::string> givenUp;
         // Stops written at once whose acknowledgement has not come and that are not given up yet.
         int unsettled = 0;
+        // Of those, each stop's frame and the moves it was written after: the same stop at the same
+        // moves is on its way already, and a second frame would tell the drive nothing new.
+        std::multimap<std::string, uint64_t> awaited;
         // The drive was given up once its stops had all their tries: nothing more is written to it.
         bool abandoned = false;
     };

@@ -136,8 +136,11 @@ protected:
     // The act, as the user gives it, from the user-interface thread while the line is free of it.
     void Act(const Case& c, ZRServicesGrid* panel) {
         const std::string act = c.act;
-        if (act == "Disable All")
+        if (act == "Disable All") {
+            // The tool-bar button's press tells every drive at once, and its command again.
+            online->DisableAllAtOnce();
             online->DisableAllDrives();
+        }
         else if (c.holder == Holder::OtherThread)
             DriveNode(c.node)->DoCommand(ID_PANEL_DISABLE_DRIVE);
         else
@@ -211,6 +214,9 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
     ASSERT_FALSE(atOnce.empty()) << "no disable went out at once";
     EXPECT_LE(static_cast<int32_t>(atOnce.front() - *actAt), 100) << "line ms from the act";
     EXPECT_GE(watch.Count(), 2u) << "the disable at once and the acknowledged one";
+    // A second at-once write of the same disable adds nothing while the first awaits its answer; a
+    // try of it again past its bound may (the simulated drives answer one after another, each late).
+    EXPECT_LE(watch.Count(), 3u);
     Calm();
     EXPECT_FALSE(Device(c.node)->IsEnabled());
 }
