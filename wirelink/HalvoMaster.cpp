@@ -320,7 +320,8 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
             CountTimeout(node, state == HalvoSymbolParser::TotalTimeout, tries);
             break;
         default:
-            // A refusal: send again until the total time-out.
+            // A refusal: send again until the total time-out, once whatever else came is over.
+            m_port->AwaitQuiet();
             break;
         }
         // A stop that went out on the way to the next send settles this one as a crossing does.
@@ -369,6 +370,8 @@ void HalvoMaster::GetResponse(unsigned char node, unsigned char* reply, unsigned
             tries = 0;
             break;
         default:
+            // A garbled reply: the slave may still be sending its rest.
+            m_port->AwaitQuiet();
             break;
         }
         Poll(node);
@@ -472,6 +475,7 @@ void HalvoMaster::Probe(unsigned char node) {
             }
             break;
         default:
+            m_port->AwaitQuiet();
             break;
         }
         Poll(node);

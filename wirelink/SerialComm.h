@@ -141,6 +141,9 @@ public:
     LineLock TryLock();
     // The port's lock, or none when there is no port (the exchange then fails before any byte).
     static LineLock Lock(SerialComm* port) { return port ? port->Lock() : LineLock(); }
+    // With the line's lock held: until no answer is in progress, as a frame written at once waits.
+    // A retry after a garbled answer would otherwise meet the rest of that answer on the line.
+    void AwaitQuiet() { AwaitOurTurn(); }
 
 private:
     // Whether this thread holds the line's lock already.

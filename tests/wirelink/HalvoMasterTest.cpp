@@ -287,6 +287,20 @@ TEST_F(HalvoMasterTest, OnATwoWireLineTheAcknowledgementWaitsForTheAnswerStillOw
     EXPECT_EQ(slave.AckCount(), 2) << "each reply acknowledged once";
 }
 
+// On a two-wire line at 9600 baud a reply the master cannot take before it ends (one far too long) is
+// let run out before the node is polled again: the poll never meets its rest on the line.
+TEST_F(HalvoMasterTest, OnATwoWireLineAGarbledReplyRunsOutBeforeTheNextPoll) {
+    MakeActive();
+    FakeClock clock(1);
+    slave.SetLineSpeed(9600);
+    slave.SetTwoWire(true);
+    port.Init(slave.Path(), 9600);
+    slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
+    slave.Misbehave(wiresim::HalvoSlaveSim::Fault::Overlong);
+    EXPECT_EQ(Send({0x01}), (Bytes{0x55, 0x01}));
+    EXPECT_EQ(slave.Collisions(), 0);
+}
+
 // A poll's answer names no node, and a probe of a node not yet found waits only its 20 ms gap. A
 // drive's answer that comes long after its probe gave up, while the probes of the nodes after it run,
 // makes no drive of the node whose probe hears it: that probe asks once more at once, and the late
