@@ -8,6 +8,7 @@
 
 #include "platform/core/Text.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace ascii;
@@ -489,6 +490,16 @@ void HalvoMaster::CollectHeld(int except) {
 }
 
 void HalvoMaster::CollectHeldOf(unsigned char node) {
+    // A found drive's wait, also inside a probe of new nodes: its reply is a whole message, whose
+    // rest a short wait would leave on the line for the abort to meet.
+    const uint32_t total = m_reader.Total(), gap = m_reader.Gap();
+    m_reader.Setup(m_port, kExchangeTotal, std::max(gap, kExchangeGap));
+    struct Restore {
+        TimedByteReader& reader;
+        SerialComm* port;
+        uint32_t total, gap;
+        ~Restore() { reader.Setup(port, total, gap); }
+    } restore{m_reader, m_port, total, gap};
     m_reader.RestartTotal();
     Poll(node);
     for (;;) {

@@ -20,6 +20,8 @@ public:
 
     // The pending value survives a new set-up on purpose: only construction clears it.
     void Setup(SerialComm* port, uint32_t total, uint32_t gap);
+    uint32_t Total() const { return m_total; }
+    uint32_t Gap() const { return m_gap; }
     uint16_t Read();
     void Unget(uint16_t value) {
         m_pending = true;

@@ -545,8 +545,11 @@ TEST_F(MerrixFileSystemTest, AHandleLeftOpenIsClosedOnceTheDriveAnswersAgain) {
         if (c.givenUp) {
             storage = std::make_unique<PyrraStorage>(querin.get(), kNode);
             // A Rescan probes the nodes in order; the abort of the node before, which every drive
-            // hears, comes first.
+            // hears, comes first. The held reply comes as late as a found drive may answer, past
+            // the short wait of a probe of new nodes.
+            sim.SetHostile(wiresim::PtySimulator::Hostile::LateWhileWaited, 1, 1, fast.LineTime(100));
             HalvoMaster::Instance()->RefreshNode(kNode - 1);
+            sim.Calm();
             HalvoMaster::Instance()->RefreshNode(kNode);
         }
         int32_t free = 0;
