@@ -280,10 +280,7 @@ bool ZROnLineStorage::StopWritten(const std::string& stop) const {
 
 bool ZROnLineStorage::StopAwaited(const std::string& stop) const {
     const std::lock_guard motion(m_Motion->mutex);
-    for (auto [at, end] = m_Motion->awaited.equal_range(stop); at != end; ++at)
-        if (at->second == m_Motion->moves)
-            return true;
-    return false;
+    return m_Motion->awaited.contains({stop, m_Motion->moves});
 }
 
 bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
@@ -296,11 +293,7 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     const auto answered = [motion = m_Motion, moves, stop, stopsAll](bool took) {
         const std::lock_guard lock(motion->mutex);
         --motion->unsettled;
-        for (auto [at, end] = motion->awaited.equal_range(stop); at != end; ++at)
-            if (at->second == moves) {
-                motion->awaited.erase(at);
-                break;
-            }
+        motion->awaited.erase({stop, moves});
         const auto stopped = [&](const auto& entry) {
             return entry.second.started <= moves && (stopsAll || entry.first == stop);
         };
@@ -330,10 +323,8 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
         const std::lock_guard motion(m_Motion->mutex);
         // The same stop since the same start is on its way: Disable All's press and its command
         // both tell every drive at once, and the drive hears it once.
-        for (auto [at, end] = m_Motion->awaited.equal_range(stop); at != end; ++at)
-            if (at->second == moves)
-                return true;
-        m_Motion->awaited.emplace(stop, moves);
+        if (!m_Motion->awaited.emplace(stop, moves).second)
+            return true;
         ++m_Motion->unsettled;
         for (auto& [owed, mark] : m_Motion->stops)
             if (mark.started <= moves && (stopsAll || owed == stop)) {
@@ -346,11 +337,7 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     } catch (const ZRCommError&) {
         const std::lock_guard motion(m_Motion->mutex);
         --m_Motion->unsettled;
-        for (auto [at, end] = m_Motion->awaited.equal_range(stop); at != end; ++at)
-            if (at->second == moves) {
-                m_Motion->awaited.erase(at);
-                break;
-            }
+        m_Motion->awaited.erase({stop, moves});
         for (const auto& [owed, written] : before)
             if (const auto mark = m_Motion->stops.find(owed); mark != m_Motion->stops.end())
                 mark->second.written = written;

@@ -128,7 +128,7 @@ private:
         int unsettled = 0;
         // Of those, each stop's frame and the moves it was written after: the same stop at the same
         // moves is on its way already, and a second frame would tell the drive nothing new.
-        std::multimap<std::string, uint64_t> awaited;
+        std::set<std::pair<std::string, uint64_t>> awaited;
         // The drive was given up once its stops had all their tries: nothing more is written to it.
         bool abandoned = false;
     };
