@@ -172,7 +172,7 @@ bool CommandLink::WriteMessage(bool restartTotal, bool again, bool afterSilence)
     for (;;) {
         over();
         const uint64_t seen = t_triesOver ? m_port->WrittenAtOnce() : SerialComm::kNotTried;
-        if (m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : seen))
+        if (m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : seen, &AnswerStep))
             break;
         if (again)
             return false;
@@ -691,7 +691,8 @@ void CommandLink::DumbTerminalMsg(short node, std::string_view text, std::string
     // that keeps talking never gives a purge its quiet. What comes before the reply's frame after
     // the write is cut below.
     m_port->DiscardInput();
-    m_port->Write(reinterpret_cast<const unsigned char*>(frame.data()), frame.size());
+    m_port->Write(reinterpret_cast<const unsigned char*>(frame.data()), frame.size(), SerialComm::kNotTried,
+                  &AnswerStep);
 
     WireClock& clock = WireClock::Get();
     const uint32_t start = clock.Now();

@@ -190,7 +190,7 @@ void HalvoMaster::Poll(unsigned char node) {
     frame[n++] = static_cast<unsigned char>(0 - node);
     m_owed.Settle(m_port);
     m_owed.Purge(*m_port);
-    m_port->Write(frame, static_cast<unsigned long>(n));
+    m_port->Write(frame, static_cast<unsigned long>(n), SerialComm::kNotTried, &AnswerStep);
     m_owed.Wrote(m_port->WrittenAtOnce());
     m_reader.RestartGap();
 }
@@ -198,7 +198,7 @@ void HalvoMaster::Poll(unsigned char node) {
 bool HalvoMaster::SendHalvoMessage(bool again) {
     m_owed.Settle(m_port);
     m_owed.Purge(*m_port);
-    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried))
+    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried, &AnswerStep))
         return false;
     m_messageOut = true;
     m_atOnceSeen = m_port->WrittenAtOnce();

@@ -105,8 +105,13 @@ void NoxelComm::BuildMessage(unsigned char node, const unsigned char* text, unsi
     m_frameLength = Frame(m_frame, node, text, length);
 }
 
-bool NoxelComm::AnswerStep(uint8_t&, unsigned char byte) {
-    return byte == kEnd;
+bool NoxelComm::AnswerStep(uint8_t& inFrame, unsigned char byte) {
+    if (byte == kStart)
+        inFrame = 1;
+    if (byte != kEnd)
+        return false;
+    inFrame = 0;
+    return true;
 }
 
 void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsigned short length,
@@ -123,7 +128,7 @@ void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsig
 
 bool NoxelComm::WriteMessage(bool again) {
     m_port->Purge(false);
-    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried))
+    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried, &AnswerStep))
         return false;
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_sentUntil = m_port->LeavesWireAt();

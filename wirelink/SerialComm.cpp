@@ -169,6 +169,7 @@ void SerialComm::Init(const std::string& name, int baud, unsigned char parity, u
     m_heard = false;
     m_heardSinceSent = true;
     m_waitingSeen = 0;
+    m_answerState = 0;
 }
 
 void SerialComm::Configure(int baud, unsigned char parity, unsigned char byteSize) {
@@ -245,6 +246,7 @@ void SerialComm::Close() {
     m_sent = false;
     m_heard = false;
     m_waitingSeen = 0;
+    m_answerState = 0;
     errno = err;
 }
 
@@ -261,6 +263,8 @@ int SerialComm::ReadRaw(unsigned char& byte) {
                 Heard();
             m_lastCount = 1;
             byte = m_buffer;
+            if (m_answerStep)
+                m_answerStep(m_answerState, byte);
             return 1;
         }
         if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -286,14 +290,14 @@ bool SerialComm::ReadByte(unsigned char& byte) {
 
 std::atomic<unsigned long> SerialComm::s_writes{0};
 
-bool SerialComm::Write(const unsigned char* data, unsigned long length, uint64_t triedAt) {
+bool SerialComm::Write(const unsigned char* data, unsigned long length, uint64_t triedAt, AnswerStep step) {
     const LineLock line = Lock();
     // A stop handed over goes before this request, and its answer is not left for this request's.
     if (m_handOverWaiting.load(std::memory_order_acquire))
         TakeOwedAnswers();
     if (triedAt != kNotTried && WrittenAtOnce() != triedAt)
         return false;
-    WriteLocked(data, length);
+    WriteLocked(data, length, step);
     return true;
 }
 
@@ -349,9 +353,10 @@ bool SerialComm::LineIsOurs() {
         if (sinceSent < 0 || (!m_heardSinceSent && sinceSent <= static_cast<int32_t>(kTurnaroundMs)))
             return false;
     }
-    // An answer in progress.
+    // An answer in progress: bytes still coming, or its frame begun and not ended.
     const int32_t sinceHeard = since(m_heardAt);
-    return !m_heard || sinceHeard < 0 || sinceHeard > static_cast<int32_t>(AnswerGapMs());
+    const uint32_t over = m_answerState != 0 ? std::max(kAnswerStallMs, AnswerGapMs()) : AnswerGapMs();
+    return !m_heard || sinceHeard < 0 || sinceHeard > static_cast<int32_t>(over);
 }
 
 void SerialComm::AwaitOurTurn() {
@@ -371,9 +376,12 @@ void SerialComm::AwaitOurTurn() {
     }
 }
 
-void SerialComm::WriteLocked(const unsigned char* data, unsigned long length) {
+void SerialComm::WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step) {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
+    // What came before is over: its exchange wrote again, or the line was ours.
+    m_answerStep = step;
+    m_answerState = 0;
     s_writes.fetch_add(1, std::memory_order_relaxed);
     Sent(length);
     // write() may take part of the buffer; a lost request byte would garble the frame.
@@ -478,7 +486,7 @@ size_t SerialComm::CountAnswers(AnswerStep step, const std::string& bytes) {
 }
 
 void SerialComm::WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries, Answered answered) {
-    WriteLocked(frame.data(), frame.size());
+    WriteLocked(frame.data(), frame.size(), step);
     const uint64_t written = m_writtenAtOnce.fetch_add(1, std::memory_order_acq_rel) + 1;
     Owe(step, 1, WireClock::Get().Now(), false);
     if (step)

@@ -13,6 +13,11 @@
 
 class SerialComm {
 public:
+    // One step through a protocol's answers: feeds one byte from the line and says whether it ended a
+    // whole answer (a status byte, a frame's last byte). state starts at 0 and is the step's own; it is
+    // not 0 while an answer's frame has begun and not ended.
+    using AnswerStep = bool (*)(uint8_t& state, unsigned char byte);
+
     SerialComm();
     virtual ~SerialComm();
 
@@ -38,7 +43,10 @@ public:
     // request tried before, WrittenAtOnce as that try went out. Where a frame went out at once since
     // (a stop, those just written ahead of this one included), the drive may have taken the earlier
     // try and nothing goes after the stop: the request is not written, and false comes back.
-    bool Write(const unsigned char* data, unsigned long length, uint64_t triedAt = kNotTried);
+    // step: the form of the answer the request asks for; a frame written at once never goes between
+    // that answer's bytes (LineIsOurs).
+    bool Write(const unsigned char* data, unsigned long length, uint64_t triedAt = kNotTried,
+               AnswerStep step = nullptr);
     static constexpr uint64_t kNotTried = std::numeric_limits<uint64_t>::max();
     // When the frames written so far will have left the wire, reckoned from the baud rate (now, once
     // they have, or once a drive was heard after them): a drive's wait for an answer starts there,
@@ -51,9 +59,10 @@ public:
     // Silence that ends an answer: a drive sends its frame's bytes back to back, so a few characters'
     // time (and no less than a byte handed over late by an adapter or a busy machine) is past its end.
     static constexpr uint32_t kMinAnswerGapMs = 10;
-    // One step through a protocol's answers: feeds one byte from the line and says whether it ended a
-    // whole answer (a status byte, a frame's last byte). state starts at 0 and is the step's own.
-    using AnswerStep = bool (*)(uint8_t& state, unsigned char byte);
+    // An answer whose frame has begun and not ended is still in progress after a silence longer than
+    // the gap (an adapter that hands bytes over in bursts, a drive that pauses): until its last byte,
+    // or until this long without a byte, past which the exchange reading it gives it up too.
+    static constexpr uint32_t kAnswerStallMs = 200;
     // Whole answers of step's protocol in bytes.
     static size_t CountAnswers(AnswerStep step, const std::string& bytes);
     // full == false: returns at once unless something is waiting. A purge ends after 500 ms of
@@ -150,7 +159,8 @@ private:
     bool OwnsLine();
     // One read without the pause: 1 byte, or 0 when nothing was waiting.
     int ReadRaw(unsigned char& byte);
-    void WriteLocked(const unsigned char* data, unsigned long length);
+    // step: the form of the answer the frame asks for, followed through the bytes read after it.
+    void WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step);
     // Writes the frames other threads handed over to WriteAtOnce; with the line's lock held. Only
     // while the line is the program's (LineIsOurs): wait == false leaves them for a later look then.
     void WriteHandedOver(bool wait);
@@ -249,6 +259,10 @@ private:
     uint32_t m_sentAt = 0;
     uint32_t m_sentUntil = 0;
     bool m_heardSinceSent = true;
+    // The form of the answer the line gives now (that of the last frame written) and the state of its
+    // step through the bytes read since: not 0 while an answer's frame is in progress.
+    AnswerStep m_answerStep = nullptr;
+    uint8_t m_answerState = 0;
     bool m_heard = false;
     uint32_t m_heardAt = 0;
     int m_waitingSeen = 0;

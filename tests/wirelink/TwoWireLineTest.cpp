@@ -139,7 +139,7 @@ std::vector<Road> Roads() {
 }
 
 // When the stop is handed over, as the holder's read goes.
-enum class Moment { BeforeRequest, InTurnaround, MidAnswer, InALateDrivesSilence };
+enum class Moment { BeforeRequest, InTurnaround, MidAnswer, InALateDrivesSilence, InAStalledAnswer };
 
 const char* Name(Moment moment) {
     switch (moment) {
@@ -151,6 +151,8 @@ const char* Name(Moment moment) {
         return "as the drive began its answer";
     case Moment::InALateDrivesSilence:
         return "in a late drive's silence";
+    case Moment::InAStalledAnswer:
+        return "while the drive's answer stalls half-way";
     }
     return "";
 }
@@ -169,7 +171,8 @@ bool Tried(const std::function<bool()>& read) {
 TEST(TwoWireLine, AStopHandedOverGoesOutOnlyWhileTheLineIsTheProgramsAndReachesItsDriveWhole) {
     for (const Road& road : Roads()) {
         for (const Moment moment :
-             {Moment::BeforeRequest, Moment::InTurnaround, Moment::MidAnswer, Moment::InALateDrivesSilence}) {
+             {Moment::BeforeRequest, Moment::InTurnaround, Moment::MidAnswer, Moment::InALateDrivesSilence,
+              Moment::InAStalledAnswer}) {
             SCOPED_TRACE(std::string(road.name) + ", " + Name(moment));
             const auto drive = road.drive();
             drive->SetLineSpeed(kBaud);
@@ -182,6 +185,10 @@ TEST(TwoWireLine, AStopHandedOverGoesOutOnlyWhileTheLineIsTheProgramsAndReachesI
             // Late, yet within every protocol's wait for an answer: no try of the read meets it.
             if (moment == Moment::InALateDrivesSilence)
                 drive->SetHostile(wiresim::PtySimulator::Hostile::Late, 1, 1, std::chrono::milliseconds(150));
+            // Silent far longer than the gap that ends an answer, yet within every protocol's wait for
+            // the rest: the answer is not over until its frame is.
+            if (moment == Moment::InAStalledAnswer)
+                drive->SetHostile(wiresim::PtySimulator::Hostile::Stalled, 1, 1, std::chrono::milliseconds(60));
 
             std::atomic<bool> reading{false};
             uint32_t handedOver = 0, written = 0;
@@ -192,8 +199,10 @@ TEST(TwoWireLine, AStopHandedOverGoesOutOnlyWhileTheLineIsTheProgramsAndReachesI
                     WaitFor([&] { return reading.load(); });
                     // The read's request is written; the drive turns around once it is in.
                     WaitFor([&] { return SerialComm::Writes() > writes; });
-                    if (moment == Moment::MidAnswer)
+                    if (moment == Moment::MidAnswer || moment == Moment::InAStalledAnswer)
                         WaitFor([&] { return drive->BytesSent() > answered; });
+                    if (moment == Moment::InAStalledAnswer)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     if (moment == Moment::InALateDrivesSilence)
                         std::this_thread::sleep_for(std::chrono::milliseconds(40));
                 }

@@ -382,6 +382,9 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
     std::string spoilt;
     int64_t waitedUs = m_turnaroundUs;
     int64_t lateUs = 0;
+    // Stalled: the pause before the last stallAt bytes.
+    int64_t stallUs = 0;
+    size_t stallAt = 0;
     const bool twoWire = m_twoWire;
     {
         std::lock_guard lock(m_hostileMutex);
@@ -412,6 +415,10 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
             case Hostile::LateWhileWaited:
                 waitedUs += m_lateUs;
                 break;
+            case Hostile::Stalled:
+                stallUs = m_lateUs;
+                stallAt = length - length / 2;
+                break;
             }
         }
     }
@@ -436,10 +443,16 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
     // the code under test's meets them. Elsewhere the answer goes out whole after its time.
     const bool byByte = perByte > 0 && twoWire;
     if (perByte > 0 && !twoWire)
-        LineSpan(perByte * static_cast<int64_t>(length), m_stop);
+        LineSpan(perByte * static_cast<int64_t>(length - stallAt), m_stop);
     const int64_t delay = m_byteDelayUs;
     bool garbled = false;
     while (length > 0 && !m_stop) {
+        if (stallUs > 0 && length == stallAt) {
+            BusySpan(stallUs);
+            stallUs = 0;
+            if (perByte > 0 && !twoWire)
+                LineSpan(perByte * static_cast<int64_t>(length), m_stop);
+        }
         if (byByte)
             BusySpan(perByte);
         if (delay > 0) {
@@ -449,6 +462,8 @@ void PtySimulator::Send(const uint8_t* data, size_t length) {
             Line().counted += delay;
         }
         size_t chunk = delay > 0 || byByte ? 1 : length;
+        if (stallUs > 0)
+            chunk = std::min(chunk, length - stallAt);
         uint8_t spoiltByte = 0;
         if (twoWire) {
             Listen();

@@ -63,6 +63,9 @@ public:
         // on the line: however long the machine keeps that code from looking, it never finds the
         // answer there before it has waited the pause out.
         LateWhileWaited,
+        // Its first half goes, then the line stays silent for the late pause before the rest: the
+        // drive is answering all the while, so on a two-wire line a byte meeting the pause collides.
+        Stalled,
     };
     // Every `every`-th answer from now on is treated so, `times` times (-1: until Calm). Answers
     // are counted per simulator, guests' included.
