@@ -216,9 +216,14 @@ bool HalvoMaster::AnswerStep(uint8_t& state, unsigned char c) {
     if (state & AfterDle) {
         state &= static_cast<uint8_t>(~AfterDle);
         if (state & InMessage) {
-            if (c == ETX) // DLE DLE is a data byte
+            if (c == ETX)
                 state = CheckNext;
-            return false;
+            // DLE DLE is a data byte. A slave's bare answer is no part of a message: the one broken
+            // off before it is over.
+            if (c != ACK && c != NAK && c != EOT)
+                return false;
+            state = 0;
+            return true;
         }
         if (c == STX) {
             state = InMessage;

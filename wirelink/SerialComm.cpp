@@ -667,8 +667,9 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing) {
         const bool owed = std::any_of(counting.begin(), counting.end(), [](const Counting& c) { return c.owed.answers > 0; });
         if (owed && ReadRaw(byte)) {
             ++bytes;
-            // A silence ends every answer in progress: what comes after it begins anew.
-            if (static_cast<int32_t>(clock.Now() - lastByteAt) > static_cast<int32_t>(AnswerGapMs()))
+            // A silence as long as an answer may pause ends every answer in progress: what comes
+            // after it begins anew.
+            if (static_cast<int32_t>(clock.Now() - lastByteAt) > static_cast<int32_t>(std::max(kAnswerStallMs, AnswerGapMs())))
                 for (Counting& c : counting)
                     c.state = 0;
             lastByteAt = clock.Now();

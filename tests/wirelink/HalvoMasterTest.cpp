@@ -629,6 +629,26 @@ TEST_F(QuerinTest, AStopIsNotAcknowledgedByAnotherNodesLatePollReply) {
     EXPECT_NE(s_told.load(), 1) << "no drive at node 6 acknowledged anything";
 }
 
+// What counts as a whole answer of a slave: a symbol (DLE ACK, NAK, EOT) or a message up to its block
+// check, DLE DLE being data. A message broken off by a symbol ends there, so the symbol is counted.
+TEST(HalvoAnswers, AreCountedBySymbolOrWholeMessage) {
+    const std::string message = "\x10\x02\x05\x10\x10\x03\x10\x03\xE8";
+    const struct {
+        std::string bytes;
+        size_t answers;
+    } cases[] = {
+        {"", 0},
+        {"\x10\x06", 1},
+        {"\x10\x06\x10\x15\x10\x04", 3},
+        {message, 1},
+        {message.substr(0, 5), 0},
+        {message.substr(0, 5) + "\x10\x06", 1},
+        {message.substr(0, 5) + message, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HalvoMaster::CountAnswers(c.bytes), c.answers) << ::testing::PrintToString(c.bytes);
+}
+
 } // namespace
 
 } // namespace unit_HalvoMasterTest

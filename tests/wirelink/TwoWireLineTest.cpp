@@ -186,9 +186,10 @@ TEST(TwoWireLine, AStopHandedOverGoesOutOnlyWhileTheLineIsTheProgramsAndReachesI
             if (moment == Moment::InALateDrivesSilence)
                 drive->SetHostile(wiresim::PtySimulator::Hostile::Late, 1, 1, std::chrono::milliseconds(150));
             // Silent far longer than the gap that ends an answer, yet within every protocol's wait for
-            // the rest: the answer is not over until its frame is.
+            // the rest: the answer is not over until its frame is. The stop's own answer stalls too,
+            // and still counts as its acknowledgement.
             if (moment == Moment::InAStalledAnswer)
-                drive->SetHostile(wiresim::PtySimulator::Hostile::Stalled, 1, 1, std::chrono::milliseconds(60));
+                drive->SetHostile(wiresim::PtySimulator::Hostile::Stalled, 2, 1, std::chrono::milliseconds(60));
 
             std::atomic<bool> reading{false};
             uint32_t handedOver = 0, written = 0;

@@ -214,9 +214,10 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
     ASSERT_FALSE(atOnce.empty()) << "no disable went out at once";
     EXPECT_LE(static_cast<int32_t>(atOnce.front() - *actAt), 100) << "line ms from the act";
     EXPECT_GE(watch.Count(), 2u) << "the disable at once and the acknowledged one";
-    // A second at-once write of the same disable adds nothing while the first awaits its answer; a
-    // try of it again past its bound may (the simulated drives answer one after another, each late).
-    EXPECT_LE(watch.Count(), 3u);
+    // A second at-once write of the same disable adds nothing while the first awaits its answer, nor
+    // once the drive took it; a try of it again past its bound may (Disable All: the simulated drives
+    // answer one after another, each late).
+    EXPECT_LE(watch.Count(), std::string(c.act) == "Disable All" ? 3u : 2u);
     Calm();
     EXPECT_FALSE(Device(c.node)->IsEnabled());
 }

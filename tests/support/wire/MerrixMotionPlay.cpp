@@ -46,9 +46,11 @@ void SetLong(MerrixSimValues& drive, uint8_t cls, int32_t attribute, int32_t val
     drive.SetLong(cls, kInstance, A(attribute), static_cast<uint32_t>(value));
 }
 
-// The counts a position moves by at one read, at least one.
+// The counts a position moves by at one read, at least one; any velocity the user may enter (a huge
+// one, not a number) moves it by a bounded step.
 int32_t Step(float velocity) {
-    return std::max<int32_t>(1, static_cast<int32_t>(std::fabs(velocity) / 10));
+    const float step = std::fabs(velocity) / 10;
+    return step >= 1 && step <= 1e6f ? static_cast<int32_t>(step) : step > 1e6f ? 1'000'000 : 1;
 }
 
 } // namespace motionplay
@@ -163,8 +165,10 @@ std::optional<Bytes> MerrixMotionPlay::Read(Node& n, MerrixSimValues& drive, con
     const uint8_t cls = request[0];
     const int32_t attribute = request[3];
     if (cls == kJog && attribute == jog::kCurrentPosition && n.jog)
+        // The position counter wraps, as a drive's does.
         SetLong(drive, kJog, attribute,
-                Long(drive, kJog, attribute) + n.jog * Step(Float(drive, kJog, jog::kProgramVelocity)));
+                static_cast<int32_t>(static_cast<uint32_t>(Long(drive, kJog, attribute)) +
+                                     static_cast<uint32_t>(n.jog * Step(Float(drive, kJog, jog::kProgramVelocity)))));
     if (cls == kMove && (attribute == move::kState || attribute == move::kCurrentPosition) &&
         n.moveReads > 0) {
         const int32_t at = Long(drive, kMove, move::kCurrentPosition);
