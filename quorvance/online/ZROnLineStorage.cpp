@@ -237,6 +237,9 @@ void ZROnLineStorage::MayMove(const std::string& stop) {
     m_Motion->stops[stop].started = ++m_Motion->moves;
     m_Motion->last = StopAtOnce::None;
     m_Motion->givenUp.clear();
+    // What was told before this start says nothing of it; a frame still awaiting its answer finds
+    // its entry gone, which is all its answer would do.
+    std::erase_if(m_Motion->told, [&](const auto& told) { return told.first.second < m_Motion->moves; });
 }
 
 void ZROnLineStorage::MotionStopped(uint64_t moves, const std::string* stop) {
@@ -278,9 +281,9 @@ bool ZROnLineStorage::StopWritten(const std::string& stop) const {
                        [](const auto& entry) { return entry.second.written >= entry.second.started; });
 }
 
-bool ZROnLineStorage::StopAwaited(const std::string& stop) const {
+bool ZROnLineStorage::StopTold(const std::string& stop) const {
     const std::lock_guard motion(m_Motion->mutex);
-    return m_Motion->awaited.contains({stop, m_Motion->moves});
+    return m_Motion->told.contains({stop, m_Motion->moves});
 }
 
 bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
@@ -293,7 +296,12 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     const auto answered = [motion = m_Motion, moves, stop, stopsAll](bool took) {
         const std::lock_guard lock(motion->mutex);
         --motion->unsettled;
-        motion->awaited.erase({stop, moves});
+        if (const auto told = motion->told.find({stop, moves}); told != motion->told.end()) {
+            if (took)
+                told->second = true;
+            else
+                motion->told.erase(told);
+        }
         const auto stopped = [&](const auto& entry) {
             return entry.second.started <= moves && (stopsAll || entry.first == stop);
         };
@@ -319,12 +327,16 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     // it meanwhile (the Fenwa jog thread holding the line) finds it written and writes no second
     // one, and an answer that comes before this thread runs again finds the mark to undo.
     std::map<std::string, uint64_t> before;
+    bool taken = false;
     {
         const std::lock_guard motion(m_Motion->mutex);
         // The same stop since the same start is on its way: Disable All's press and its command
         // both tell every drive at once, and the drive hears it once.
-        if (!m_Motion->awaited.emplace(stop, moves).second)
+        const auto [told, fresh] = m_Motion->told.try_emplace({stop, moves}, false);
+        if (!fresh && !told->second)
             return true;
+        taken = !fresh;
+        told->second = false;
         ++m_Motion->unsettled;
         for (auto& [owed, mark] : m_Motion->stops)
             if (mark.started <= moves && (stopsAll || owed == stop)) {
@@ -337,7 +349,10 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
     } catch (const ZRCommError&) {
         const std::lock_guard motion(m_Motion->mutex);
         --m_Motion->unsettled;
-        m_Motion->awaited.erase({stop, moves});
+        if (taken)
+            m_Motion->told[{stop, moves}] = true;
+        else
+            m_Motion->told.erase({stop, moves});
         for (const auto& [owed, written] : before)
             if (const auto mark = m_Motion->stops.find(owed); mark != m_Motion->stops.end())
                 mark->second.written = written;

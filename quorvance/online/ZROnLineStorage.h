@@ -42,9 +42,9 @@ public:
     // Whether stop was written at once after the last start it stops, and every other stop of the
     // drive as well: the drive was told, and what is left of it is the drive's acknowledgement.
     bool StopWritten(const std::string& stop) const;
-    // Whether stop was written at once since the last start, and its acknowledgement is still on
-    // its way (its tries not yet given up).
-    bool StopAwaited(const std::string& stop) const;
+    // Whether stop was written at once since the last start, and the drive took it or its
+    // acknowledgement is still on its way (its tries not yet given up).
+    bool StopTold(const std::string& stop) const;
 
     // What became of the stops written at once since the last start: none was written, one went
     // out and the drive has not acknowledged it (yet, or through all its tries, and took no later
@@ -126,9 +126,12 @@ private:
         std::set<std::string> givenUp;
         // Stops written at once whose acknowledgement has not come and that are not given up yet.
         int unsettled = 0;
-        // Of those, each stop's frame and the moves it was written after: the same stop at the same
-        // moves is on its way already, and a second frame would tell the drive nothing new.
-        std::set<std::pair<std::string, uint64_t>> awaited;
+        // Each stop written at once, by the moves it was written after, while it awaits its
+        // acknowledgement (false) or once the drive took it (true). On its way, the same stop at the
+        // same moves tells the drive nothing new. Taken, it is written at once again when asked (an
+        // enable the program counts as no start may have freed the drive), but its exchange asks
+        // only for the answer.
+        std::map<std::pair<std::string, uint64_t>, bool> told;
         // The drive was given up once its stops had all their tries: nothing more is written to it.
         bool abandoned = false;
     };

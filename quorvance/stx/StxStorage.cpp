@@ -77,11 +77,11 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
     if (t_quiet)
         t_lostCode = 0;
     // The drive was told this stop at once since the start it stops, and owes no other (or the frame
-    // is still awaiting its answer, or the drive took a stop since its last start): nothing is left to
-    // go ahead of, only its acknowledgement. It goes as one acknowledged exchange, not once more at
-    // once and then again for an answer that is surely its own.
+    // is still awaiting its answer, or the drive took it): nothing is left to go ahead of, only its
+    // acknowledgement. It goes as one acknowledged exchange, not once more at once and then again
+    // for an answer that is surely its own.
     const bool stop = mode == Stop;
-    if (stop && (StopWritten(command) || StopAwaited(command) || LastStopAtOnce() == StopAtOnce::Taken))
+    if (stop && (StopWritten(command) || StopTold(command)))
         mode = Ack;
     for (int attempt = 1;; ++attempt) {
         int code = 0;
