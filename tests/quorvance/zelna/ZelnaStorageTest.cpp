@@ -7,7 +7,10 @@
 #include "quorvance/zelna/ZelnaIds.h"
 #include "tests/support/ModalScript.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace unit_ZelnaStorageTest {
 
@@ -250,6 +253,38 @@ TEST_F(ZelnaStorageTest, AStopWrittenAtOnceIsTakenOnlyOnceTheDriveAcknowledgedIt
         EXPECT_EQ(Sent(), Strings(silent ? SerialComm::kAtOnceTries : 1, "JOG0"));
         storage->MotionStopped(storage->GetMoves());
     }
+}
+
+// A stop the drive took since the last start: its stop exchange that follows (a let-go kept while a
+// read waited) asks once for the answer, not at once and then again; a write at once asked for again
+// still goes, as an enable the program counts as no start may have freed the drive.
+TEST_F(ZelnaStorageTest, AStopTheDriveTookGoesOnceAsAnExchangeAndAtOnceWhenAskedAgain) {
+    using StopAtOnce = ZROnLineStorage::StopAtOnce;
+    const auto takeOwed = [&] {
+        const auto line = port.Lock();
+        port.TakeOwedAnswers();
+    };
+    Sent();
+    storage->MayMove("JOG0");
+    ASSERT_TRUE(storage->StopMotionAtOnce());
+    takeOwed();
+    ASSERT_EQ(storage->LastStopAtOnce(), StopAtOnce::Taken);
+    EXPECT_EQ(Sent(), Strings{"JOG0"});
+    // Another thread holds the line, where a stop exchange otherwise writes its frame at once first.
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+        const auto line = port.Lock();
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    while (!held)
+        std::this_thread::yield();
+    EXPECT_TRUE(storage->ExecuteCommand("JOG", {}, "0", nullptr, ZelnaStorage::Stop));
+    holder.join();
+    EXPECT_EQ(Sent(), Strings{"JOG0"}) << "one acknowledged exchange";
+    ASSERT_TRUE(storage->WriteStop("JOG0"));
+    takeOwed();
+    EXPECT_EQ(Sent(), Strings{"JOG0"}) << "written at once again";
 }
 
 } // namespace
