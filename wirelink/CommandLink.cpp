@@ -393,9 +393,11 @@ int CommandLink::CrossedStatus(short node, uint16_t status, int outstanding) {
     const bool answered = status != Total && status != Gap;
     // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
     m_owed.SettleAll(m_port);
-    const int missing = m_port->TakeOwedAnswers(true, &AnswerStep);
-    // Silent to it and to the stop: a drive that is not there, lost as after its tries.
-    if (!answered && missing >= outstanding)
+    int came = 0;
+    const int missing = m_port->TakeOwedAnswers(true, &AnswerStep, &came);
+    // Silent to it and to the stop: a drive that is not there, lost as after its tries. One that
+    // answered the stop (written again after a first write the line garbled) is there.
+    if (!answered && missing >= outstanding && came == 0)
         return OutOfTries(node, Try::Silence);
     // The stops take the answers that came first: the request has its own only where more came.
     if (!answered || missing >= outstanding)

@@ -268,10 +268,12 @@ void HalvoMaster::SettleCrossed(unsigned char node, HalvoSymbolParser::State sta
     }
     // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
     m_owed.SettleAll(m_port);
-    const int missing = m_port->TakeOwedAnswers(true, &AnswerStep);
+    int came = 0;
+    const int missing = m_port->TakeOwedAnswers(true, &AnswerStep, &came);
     const bool silent = state == HalvoSymbolParser::TotalTimeout || state == HalvoSymbolParser::GapTimeout;
-    // Silent to it and to the stop: a slave that is not there, lost as after its tries.
-    if (silent && missing >= outstanding) {
+    // Silent to it and to the stop: a slave that is not there, lost as after its tries. One that
+    // answered the stop (written again after a first write the line garbled) is there.
+    if (silent && missing >= outstanding && came == 0) {
         SetNodeInactive(node);
         throw ZRCommError(ZRCommError::NoResponse, kNoControllerResponse);
     }

@@ -621,7 +621,7 @@ bool SerialComm::ProbeAnswered(AnswerStep step, int node) {
     return false;
 }
 
-int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing) {
+int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing, int* came) {
     WriteHandedOver(false);
     if (m_fd < 0) {
         m_owed.clear();
@@ -683,6 +683,8 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing) {
                 if (!c.owed.step(c.state, byte) || c.owed.answers <= 0 || c.begun > first)
                     continue;
                 --c.owed.answers;
+                if (came && c.owed.step == missing)
+                    ++*came;
                 Resolve(c.owed.step, 1, true);
                 // A drive takes one request at a time: the next answer it owes may come up to the
                 // bound after this one.

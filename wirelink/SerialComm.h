@@ -86,8 +86,10 @@ public:
     // Waits out and drops the answers owed so far, as the next purge would. A stop written before
     // it reads what is owed, so it never waits for another request's answer to go out. wait ==
     // false: only what has come already is dropped and counted; the rest stays owed. Returns how
-    // many answers of missing's form did not come within their bound.
-    int TakeOwedAnswers(bool wait = true, AnswerStep missing = nullptr);
+    // many answers of missing's form did not come within their bound; came, when given, is told how
+    // many did (a drive that answered the stop written again is there, whatever else it left
+    // unanswered).
+    int TakeOwedAnswers(bool wait = true, AnswerStep missing = nullptr, int* came = nullptr);
     // Told once whether the drive answered a frame written at once (true) or stayed silent through
     // its kAtOnceTries writes (false); by the thread that holds the line, with its lock held.
     using Answered = std::function<void(bool answered)>;

@@ -547,6 +547,33 @@ TEST_P(CommandLinkTest, AThreadWaitingForTheLineTakesInputAndItsStopGoesBeforeTh
         << "the stop waited for the other thread's exchange, or the exchange it crossed went again";
 }
 
+// A start crossed by a stop where the line garbled both the start's answer and the stop's first write
+// (a two-wire line on which the stop met a late drive's answer): the stop written again is answered,
+// so the drive is there. The start is not confirmed; the drive is not taken for lost.
+TEST_P(CommandLinkTest, AStartWhoseDriveAnsweredTheStopWrittenAgainIsNotConfirmedNotLost) {
+    MakeActive();
+    std::atomic<int> stops{0};
+    drive.SetHandler([&](const CommandRequest& r) -> std::optional<CommandAnswer> {
+        if (r.command == "JOG+" || (r.command == "JOG0" && stops++ == 0))
+            return CommandAnswer::Silent();
+        return CommandAnswer::Status(sym::ACK);
+    });
+    static CommandLink* s_link;
+    static std::atomic<bool> s_given;
+    s_link = link();
+    s_given = false;
+    const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    WireClock::SetWaitHook([] {
+        if (!s_given.exchange(true))
+            s_link->WriteCommand(1, "JOG0");
+    });
+    const int error = Ack(1, "JOG+");
+    WireClock::SetWaitHook(previous);
+    EXPECT_EQ(error, zelna() ? int{ZelnaComm::NotConfirmed} : int{FenwaComm::NotConfirmed});
+    EXPECT_TRUE(link()->IsNodeActive(1)) << "a drive that answered the stop was taken for lost";
+    EXPECT_EQ(stops.load(), 2);
+}
+
 // A stop's own answer is its own: after a read that the drive left unanswered, the stop that the
 // drive acknowledges at once is done, with a found drive's tries, not taken for lost.
 TEST_P(CommandLinkTest, AStopTheDriveAcknowledgedIsDoneAfterUnansweredTries) {

@@ -508,7 +508,8 @@ TEST_F(QuerinTest, OnlyAReplyCarryingAnEarlierRequestsNumberIsPassedOver) {
 // A start crossed by a stop written at once is sent once: the slave acknowledges in order, so the
 // start's acknowledgement is the first, known for its own once the stop's came too. Where only one
 // came, the stop is sent again for its own acknowledgement, never the start after it, and the start
-// is not confirmed. The stop's reply is passed over. At a real line speed.
+// is not confirmed; so too where neither came and the stop written again is acknowledged: the slave
+// is there, not lost. The stop's reply is passed over. At a real line speed.
 TEST_F(QuerinTest, AStartCrossedByAStopIsSentOnceAndNeverAfterIt) {
     FakeClock lineTime;
     MakeActive();
@@ -521,11 +522,14 @@ TEST_F(QuerinTest, AStartCrossedByAStopIsSentOnceAndNeverAfterIt) {
     static Querin* s_querin;
     static std::atomic<bool> s_given;
     s_querin = &querin;
-    for (const bool startHeard : {true, false}) {
-        SCOPED_TRACE(startHeard ? "both acknowledged" : "the start's acknowledgement lost");
+    for (const int lost : {0, 1, 2}) {
+        SCOPED_TRACE(lost == 0   ? "both acknowledged"
+                     : lost == 1 ? "the start's acknowledgement lost"
+                                 : "the start's and the stop's first acknowledgement lost");
+        const bool startHeard = lost == 0;
         const size_t before = slave.Messages().size();
-        if (!startHeard)
-            slave.Misbehave(HalvoFault::Silent);
+        if (lost > 0)
+            slave.Misbehave(HalvoFault::Silent, lost);
         s_given = false;
         const WireClock::WaitHook previous = WireClock::GetWaitHook();
         WireClock::SetWaitHook([] {
@@ -543,6 +547,7 @@ TEST_F(QuerinTest, AStartCrossedByAStopIsSentOnceAndNeverAfterIt) {
         }
         WireClock::SetWaitHook(previous);
         ASSERT_TRUE(s_given.load());
+        EXPECT_TRUE(querin.GetHalvoMaster()->IsNodeActive(5)) << "a slave that answered the stop was taken for lost";
         // The next request takes its own reply.
         const unsigned char next = 0x33;
         querin.Encapsulate(5, &next, 1, reply, replyLength, status);
