@@ -519,6 +519,7 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
     BuildMessage(node, command);
     WriteMessage(true);
     int tries = 0;
+    bool lateAckAskedAgain = false;
     for (;;) {
         Try why;
         uint16_t result = RunFrame(node, command);
@@ -538,17 +539,22 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
             why = Try::RetryStatus;
         } else if (m_text.size() == 1) {
             unsigned char c = static_cast<unsigned char>(m_text[0]);
-            if (c == ACK)
+            // On a line that answers late, a bare acknowledgement may be a stop's come past its
+            // bound: a read, harmless twice, is asked once more before the drive is taken to mean it.
+            if (c == ACK && m_port->AnswersLate() && !std::exchange(lateAckAskedAgain, true))
+                why = Try::RetryStatus;
+            else if (c == ACK)
                 return UnexpectedAck();
-            if (c == US)
+            else if (c == US)
                 return 3;
-            if (c == GS)
+            else if (c == GS)
                 return 1;
-            if (Zelna() && c == RS)
+            else if (Zelna() && c == RS)
                 return 2;
-            if (!Zelna() || c != NAK)
+            else if (!Zelna() || c != NAK)
                 ThrowBadResponse();
-            why = Try::RetryStatus;
+            else
+                why = Try::RetryStatus;
         } else {
             ThrowBadResponse();
         }

@@ -705,6 +705,34 @@ TEST_P(CommandLinkTest, TextReplies) {
     EXPECT_EQ(reply, "old");
 }
 
+// A bare acknowledgement where a read's reply was due means the drive has no value yet, except on a
+// line that answers late, where it may be a stop's come past its bound: the read is asked once more.
+TEST_P(CommandLinkTest, ABareAcknowledgementToAReadOnALateLineIsAskedOnceMore) {
+    MakeActive();
+    const int notReady = zelna() ? int(ZelnaComm::UnexpectedAck) : int(FenwaComm::UnexpectedAck);
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late line" : "calm line");
+        if (late) {
+            const auto line = port.Lock();
+            port.HeardLate();
+        }
+        for (const bool drivesOwn : {false, true}) {
+            SCOPED_TRACE(drivesOwn ? "the drive's own not-ready" : "a stray acknowledgement");
+            std::atomic<int> asked{0};
+            drive.SetHandler([&](const CommandRequest&) -> std::optional<CommandAnswer> {
+                if (asked++ == 0 || drivesOwn)
+                    return CommandAnswer::Status(sym::ACK);
+                return CommandAnswer::Text("#MV 1234");
+            });
+            std::string reply = "old";
+            const int error = Response(1, "MV", reply);
+            EXPECT_EQ(error, late && !drivesOwn ? 0 : notReady);
+            EXPECT_EQ(reply, late && !drivesOwn ? "1234" : "old");
+            EXPECT_EQ(asked.load(), late ? 2 : 1);
+        }
+    }
+}
+
 TEST_P(CommandLinkTest, BadTextReplies) {
     MakeActive();
     AnswerWith(CommandAnswer::Text("#MV 1234"));
