@@ -50,6 +50,29 @@ std::optional<CommandAnswer> TwoParametersAndAWrite(const CommandRequest& r) {
 }
 
 // One fixture for both families; `zelna` picks the protocol and the simulated drive.
+// While it lives, the first wait on the line writes the stop JOG0 to node 1 at once, as a press the
+// wait's pump takes does.
+class JogStopOnFirstWait {
+public:
+    explicit JogStopOnFirstWait(CommandLink* link) : m_previous(WireClock::GetWaitHook()) {
+        s_link = link;
+        s_given = false;
+        WireClock::SetWaitHook([] {
+            if (!s_given.exchange(true))
+                s_link->WriteCommand(1, "JOG0");
+        });
+    }
+    ~JogStopOnFirstWait() { WireClock::SetWaitHook(m_previous); }
+    JogStopOnFirstWait(const JogStopOnFirstWait&) = delete;
+    JogStopOnFirstWait& operator=(const JogStopOnFirstWait&) = delete;
+    static bool Given() { return s_given.load(); }
+
+private:
+    WireClock::WaitHook m_previous;
+    static inline CommandLink* s_link = nullptr;
+    static inline std::atomic<bool> s_given{false};
+};
+
 class CommandLinkTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -373,22 +396,12 @@ TEST_P(CommandLinkTest, AStartWhoseHoldEndsWhileItWaitsOutOwedAnswersIsNotWritte
     const size_t before = drive.RequestCount();
     // The answer of an earlier stop is still owed when the start comes.
     link()->WriteCommand(1, "JOG0");
-    static CommandLink* s_link;
-    static std::atomic<bool> s_over;
-    s_link = link();
-    s_over = false;
-    const WireClock::WaitHook previous = WireClock::GetWaitHook();
-    WireClock::SetWaitHook([] {
-        if (s_over.exchange(true))
-            return;
-        s_link->WriteCommand(1, "JOG0");
-    });
     {
-        const CommandLink::TriesWhile tries([] { return s_over.load(); });
+        const JogStopOnFirstWait stop(link());
+        const CommandLink::TriesWhile tries([] { return JogStopOnFirstWait::Given(); });
         EXPECT_COMM_ERROR(Ack(1, "JOG+"), ZRCommError::NoResponse, "No response from drive");
     }
-    WireClock::SetWaitHook(previous);
-    ASSERT_TRUE(s_over.load()) << "the start waited for nothing";
+    ASSERT_TRUE(JogStopOnFirstWait::Given()) << "the start waited for nothing";
     std::vector<std::string> sent;
     for (const auto& request : drive.Requests())
         sent.push_back(request.command);
@@ -558,17 +571,12 @@ TEST_P(CommandLinkTest, AStartWhoseDriveAnsweredTheStopWrittenAgainIsNotConfirme
             return CommandAnswer::Silent();
         return CommandAnswer::Status(sym::ACK);
     });
-    static CommandLink* s_link;
-    static std::atomic<bool> s_given;
-    s_link = link();
-    s_given = false;
-    const WireClock::WaitHook previous = WireClock::GetWaitHook();
-    WireClock::SetWaitHook([] {
-        if (!s_given.exchange(true))
-            s_link->WriteCommand(1, "JOG0");
-    });
-    const int error = Ack(1, "JOG+");
-    WireClock::SetWaitHook(previous);
+    int error = 0;
+    {
+        const JogStopOnFirstWait stop(link());
+        error = Ack(1, "JOG+");
+    }
+    EXPECT_TRUE(JogStopOnFirstWait::Given());
     EXPECT_EQ(error, zelna() ? int{ZelnaComm::NotConfirmed} : int{FenwaComm::NotConfirmed});
     EXPECT_TRUE(link()->IsNodeActive(1)) << "a drive that answered the stop was taken for lost";
     EXPECT_EQ(stops.load(), 2);
