@@ -718,6 +718,8 @@ TEST_P(CommandLinkTest, TextReplies) {
 TEST_P(CommandLinkTest, ABareAcknowledgementToAReadOnALateLineIsAskedOnceMore) {
     MakeActive();
     const int notReady = zelna() ? int(ZelnaComm::UnexpectedAck) : int(FenwaComm::UnexpectedAck);
+    // Read on the drive's thread: what its handler takes is its own copy or atomic.
+    std::atomic<int> asked{0};
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late ? "late line" : "calm line");
         if (late) {
@@ -726,8 +728,8 @@ TEST_P(CommandLinkTest, ABareAcknowledgementToAReadOnALateLineIsAskedOnceMore) {
         }
         for (const bool drivesOwn : {false, true}) {
             SCOPED_TRACE(drivesOwn ? "the drive's own not-ready" : "a stray acknowledgement");
-            std::atomic<int> asked{0};
-            drive.SetHandler([&](const CommandRequest&) -> std::optional<CommandAnswer> {
+            asked = 0;
+            drive.SetHandler([&asked, drivesOwn](const CommandRequest&) -> std::optional<CommandAnswer> {
                 if (asked++ == 0 || drivesOwn)
                     return CommandAnswer::Status(sym::ACK);
                 return CommandAnswer::Text("#MV 1234");
