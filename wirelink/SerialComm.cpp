@@ -677,23 +677,30 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing, int* came) {
             for (const Counting& c : counting)
                 if (c.state != 0)
                     first = std::min(first, c.begun);
+            bool answered = false;
             for (Counting& c : counting) {
                 if (c.state == 0)
                     c.begun = bytes;
                 if (!c.owed.step(c.state, byte) || c.owed.answers <= 0 || c.begun > first)
                     continue;
                 --c.owed.answers;
+                answered = true;
                 if (came && c.owed.step == missing)
                     ++*came;
                 Resolve(c.owed.step, 1, true);
-                // A drive takes one request at a time: the next answer it owes may come up to the
-                // bound after this one.
-                const uint32_t next = clock.Now() + kOwedAnswerMs;
-                if (static_cast<int32_t>(next - c.owed.until) > 0)
-                    c.owed.until = next;
                 // A try's answer after its wait ended: the line answers late.
                 if (c.owed.tries)
                     HeardLate();
+            }
+            // The line carries one answer at a time, and a drive takes one request at a time: the
+            // next answer owed, whichever drive owes it, may come up to the bound after this one.
+            // Drives that answer late one after another are not given up, nor their stops written
+            // again, while the answers ahead of theirs still come.
+            if (answered) {
+                const uint32_t next = clock.Now() + kOwedAnswerMs;
+                for (Counting& c : counting)
+                    if (c.owed.answers > 0 && static_cast<int32_t>(next - c.owed.until) > 0)
+                        c.owed.until = next;
             }
             continue;
         }

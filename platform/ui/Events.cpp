@@ -1763,6 +1763,12 @@ void MarkStopControl(QObject* control, std::function<void()> kept) {
         g_stopKept.push_back({control, std::move(kept)});
 }
 
+bool PressingKeptStopDoneAtOnce() {
+    return g_pressingStop && std::any_of(g_stopKept.begin(), g_stopKept.end(), [](const StopKept& entry) {
+               return entry.control == g_pressingStop;
+           });
+}
+
 void StopActsOnCurrentRow(QObject* control, QAbstractItemView* view, std::function<void()> chosen) {
     std::erase_if(g_stopChoices,
                   [control](const StopChoice& entry) { return !entry.control || entry.control == control; });

@@ -63,6 +63,9 @@ bool IsTextField(const QWidget* widget);
 // kept runs (on this thread) as soon as a press is kept, so what runs by itself (a jog thread) can
 // stop sending before the press is handed over.
 void MarkStopControl(QObject* control, std::function<void()> kept = {});
+// Whether the control being pressed now is a kept press handed over, whose kept (above) ran when it
+// was kept: what that did at once needs no doing again.
+bool PressingKeptStopDoneAtOnce();
 bool IsStopControl(const QObject* object);
 // Presses a stop for input the user gave where it could not reach it (a hold let go of, Hold):
 // at once on a free line; kept as the user's press of it while the line is busy, or when an

@@ -269,10 +269,12 @@ void ZROnLine::DisableAllAtOnce() {
             device->DisableAtOnce();
 }
 
-void ZROnLine::DisableAllDrives() {
+void ZROnLine::DisableAllDrives(bool toldAtOnce) {
     // Every drive is told at once, before the exchanges that tell a refusal or a lost drive, which
-    // go one drive after another.
-    DisableAllAtOnce();
+    // go one drive after another. Told once: a second frame at once to a drive that took the first
+    // tells it nothing.
+    if (!toldAtOnce)
+        DisableAllAtOnce();
     const ObjectList children = GetChildren();
     for (ZRObject* drive : children)
         if (ZRDevice* device = drive->GetDevice())

@@ -121,7 +121,8 @@ public:
     void SaveScanSettings(ZRRegistryKey& key);
     ZRScanSettings& GetScanSettings() { return m_Scan; }
 
-    void DisableAllDrives();
+    // toldAtOnce: every drive was told at once already, as the command was kept (DisableAllAtOnce).
+    void DisableAllDrives(bool toldAtOnce = false);
     // Every drive's disable written at once, whatever holds the line (ZRDevice::DisableAtOnce).
     void DisableAllAtOnce();
     // Asks of each drive whose software enable is active whether to disable it, and disables those

@@ -353,7 +353,8 @@ const platform::ui::CommandTable* ZRQuorvanceApp::Commands() const {
         Row(ID_RESCAN_OPTIONS, &ZRQuorvanceApp::OnRescanOptions),
         Row(ID_SERIAL_PORT, &ZRQuorvanceApp::OnSerialPort),
         Row(
-            ID_DISABLE_ALL, [](ZRQuorvanceApp& app) { app.m_pOnLine->DisableAllDrives(); },
+            ID_DISABLE_ALL,
+            [](ZRQuorvanceApp& app) { app.m_pOnLine->DisableAllDrives(platform::ui::PressingKeptStopDoneAtOnce()); },
             [](const ZRQuorvanceApp& app, State& state) { state.enabled = app.OnLineDriveCount() > 0; }),
         Row(ID_INSERT_PROJECT, &ZRQuorvanceApp::OnInsertProject, projectOpen),
         Row(ID_TIP_OF_THE_DAY, [](ZRQuorvanceApp& app) { app.ShowTipOfDay(true); }),

@@ -463,6 +463,39 @@ TEST(SerialComm, AnAnswerSettlesTheStopOfItsOwnFormOnly) {
     }
 }
 
+// Late drives that answer one after another: stops written at once to drives of three families are
+// answered 700 ms apart, the last 2.1 s after it went. Each answer leaves the next the whole bound, so
+// none is given up while the answers ahead of it still come, and none is written again.
+TEST(SerialComm, StopsAnsweredOneAfterAnotherAreTakenWithinTheBoundAfterTheAnswerBefore) {
+    Line line;
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    FakeClock clock(20);
+    const SerialComm::AnswerStep steps[] = {&CommandLink::AnswerStep, &NoxelComm::AnswerStep, &HalvoMaster::AnswerStep};
+    const std::string answers[] = {"\x06", ":0100100F\r", std::string("\x10\x06")};
+    static std::atomic<int> s_told[3];
+    const SerialComm::LineLock held = port.Lock();
+    const uint32_t start = clock.Now();
+    for (int form = 0; form < 3; ++form) {
+        s_told[form] = -1;
+        const unsigned char stop[] = {static_cast<unsigned char>('a' + form)};
+        port.WriteAtOnce(stop, 1, steps[form], [form](bool took) { s_told[form] = took ? 1 : 0; });
+    }
+    ASSERT_TRUE(WaitFor([&] { return line.Received().size() == 3; }));
+    std::thread drives([&] {
+        for (int form = 0; form < 3; ++form) {
+            while (Elapsed(start, clock.Now()) < 700 * (form + 1))
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            line.Speak(answers[form]);
+        }
+    });
+    port.TakeOwedAnswers();
+    drives.join();
+    for (int form = 0; form < 3; ++form)
+        EXPECT_EQ(s_told[form].load(), 1) << "form " << form;
+    EXPECT_EQ(line.Received(), "abc") << "no stop written again";
+}
+
 // Discarding drops what waits and returns at once, on a line that keeps talking too.
 TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
     Line line;

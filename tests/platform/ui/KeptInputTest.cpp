@@ -116,6 +116,43 @@ struct Form {
     }
 };
 
+// A stop whose owner acts at once when its press is kept (Disable All tells every drive) learns, as
+// the kept press is handed over, that this was done: a drive that took the frame is not told again.
+// Pressed while the line is free, or kept without such an owner, it was not.
+TEST(KeptInput, AKeptStopsPressKnowsItsOwnerActedAtOnce) {
+    TestApp();
+    struct Case {
+        const char* name;
+        bool busy;
+        bool owner;
+        bool doneAtOnce;
+    };
+    for (const Case& c : {Case{"kept, with an owner", true, true, true},
+                          Case{"line free", false, true, false},
+                          Case{"kept, no owner", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        auto* stop = new QPushButton("Disable All", &form.window);
+        stop->move(100, 40);
+        stop->show();
+        int atOnce = 0;
+        std::vector<bool> pressed;
+        if (c.owner)
+            MarkStopControl(stop, [&atOnce] { ++atOnce; });
+        else
+            MarkStopControl(stop);
+        QObject::connect(stop, &QPushButton::clicked, [&] { pressed.push_back(PressingKeptStopDoneAtOnce()); });
+        stop->setFocus();
+        PostKey(form.window.windowHandle(), Qt::Key_Space, " ");
+        if (c.busy)
+            EXPECT_TRUE(PumpWhileBusy());
+        HandOverAll();
+        EXPECT_EQ(atOnce, c.busy && c.owner ? 1 : 0);
+        EXPECT_EQ(pressed, std::vector<bool>{c.doneAtOnce});
+        EXPECT_FALSE(PressingKeptStopDoneAtOnce()) << "only while the press is handed over";
+    }
+}
+
 // After the lost-link question, what was typed into a text field while the line was busy only types
 // there: Return, Tab, Escape and Ctrl keys press no button, move no focus and run no shortcut.
 // Keys still waiting in the system's queue when the box opens follow the same rule. Cancel drops it

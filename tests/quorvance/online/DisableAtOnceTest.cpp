@@ -8,8 +8,10 @@
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/Command.h"
 #include "platform/ui/Events.h"
 #include "quorvance/fenwa/FenwaStorage.h"
+#include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
@@ -26,7 +28,10 @@
 #include "wirelink/SerialComm.h"
 #include "wirelink/WireClock.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QToolButton>
 
 #include <atomic>
 #include <chrono>
@@ -48,10 +53,10 @@ constexpr uint8_t kTarvik = EveryFamilyLine::kTarvik, kFenwa = EveryFamilyLine::
 constexpr int kLateMs = 300;
 
 // What each family's disable looks like among the bytes on the line: the Tarvik enable state's
-// "00" to node 1, "SVROF", and the Merrix axis's disable service (class 15, service 129, instance 1)
+// "00" to node 1, "SVROF" to node 3, and the Merrix axis's disable service (class 15, service 129, instance 1)
 // after the packet's function and count.
 const std::string kTarvikDisable = "0106B100";
-const std::string kZelnaDisable = "SVROF";
+const std::string kZelnaDisable = "03#SVROF";
 const std::string kMerrixDisable = std::string("\x95\x03\x0F\x81\x01", 5);
 constexpr const char* kDisabledNotice =
     "The drive will be software disabled. Click the enable button on the toolbar to reenable.";
@@ -71,6 +76,8 @@ const Case kCases[] = {
     {"Tarvik panel's Disable Drive", kTarvik, Holder::OwnRead, "Disable Drive"},
     {"Zelna panel's Jog Disable", kZelna, Holder::OwnRead, "Jog Disable"},
     {"Merrix Disable All", kMerrix, Holder::OtherThread, "Disable All"},
+    // Clicked while the user-interface thread's own read holds the line: the press is kept.
+    {"Zelna Disable All kept", kZelna, Holder::OwnRead, "Disable All"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -136,11 +143,13 @@ protected:
     // The act, as the user gives it, from the user-interface thread while the line is free of it.
     void Act(const Case& c, ZRServicesGrid* panel) {
         const std::string act = c.act;
-        if (act == "Disable All") {
-            // The tool-bar button's press tells every drive at once, and its command again.
-            online->DisableAllAtOnce();
+        if (act == "Disable All" && c.holder == Holder::OtherThread)
+            // Given while another thread holds the line, the command runs at once (no press is kept).
             online->DisableAllDrives();
-        }
+        else if (act == "Disable All")
+            // The tool bar's button as the user clicks it: kept, it tells every drive at once, and
+            // its command follows once the line is free.
+            ClickDisableAll();
         else if (c.holder == Holder::OtherThread)
             DriveNode(c.node)->DoCommand(ID_PANEL_DISABLE_DRIVE);
         else
@@ -149,6 +158,19 @@ protected:
     ZRNodeMgr* DriveNode(uint8_t node) {
         ZRObject* drive = online->FindDrive(node);
         return drive ? NodeUnder(App().GetOnLineItem(), drive) : nullptr;
+    }
+    void ClickDisableAll() {
+        for (QToolButton* button : Frame()->findChildren<QToolButton*>())
+            if (button->defaultAction() && platform::ui::CommandId(*button->defaultAction()) == ID_DISABLE_ALL) {
+                const QPointF at = QRectF(button->rect()).center();
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                Qt::NoModifier));
+                return;
+            }
+        ADD_FAILURE() << "no Disable All button";
     }
     // A read the user-interface thread waits on: the drive's own enable state.
     void OwnRead(uint8_t node) { Device(node)->IsEnabled(); }
@@ -215,9 +237,10 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
     EXPECT_LE(static_cast<int32_t>(atOnce.front() - *actAt), 100) << "line ms from the act";
     EXPECT_GE(watch.Count(), 2u) << "the disable at once and the acknowledged one";
     // A second at-once write of the same disable adds nothing while the first awaits its answer, nor
-    // once the drive took it; a try of it again past its bound may (Disable All: the simulated drives
-    // answer one after another, each late).
-    EXPECT_LE(watch.Count(), std::string(c.act) == "Disable All" ? 3u : 2u);
+    // once the drive took it, nor does a kept Disable All's command write again at once what its press
+    // told; a try of it again past its bound may (Disable All from another thread: the simulated
+    // drives answer one after another, each late).
+    EXPECT_LE(watch.Count(), c.holder == Holder::OtherThread && std::string(c.act) == "Disable All" ? 3u : 2u);
     Calm();
     EXPECT_FALSE(Device(c.node)->IsEnabled());
 }
