@@ -54,7 +54,7 @@ void FenwaJog::HoldAtOnce() {
     const int taken = m_Taken.load();
     // A Stop set the hold already, but the drive may not have taken it yet.
     if (moving == Forward || moving == Reverse || taken == Forward || taken == Reverse)
-        m_Storage.WriteStop(m_Jog.text + ArgumentOf(Hold));
+        m_Storage.WriteStop(m_Jog.text + ArgumentOf(Hold), FenwaStorage::Taken::Told);
 }
 
 FenwaJog::Failure FenwaJog::Stop() {

@@ -326,7 +326,7 @@ bool PyrraStorage::InvokeService(int32_t cls, int32_t instance, int32_t service,
 
 bool PyrraStorage::InvokeAtOnce(int32_t cls, int32_t instance, int32_t service) {
     // A drive runs several motions, each with a stop of its own.
-    return WriteStopAtOnce(ServiceRequest(cls, instance, service), false);
+    return WriteStopAtOnce(ServiceRequest(cls, instance, service), false, Taken::Undoable);
 }
 
 SerialComm* PyrraStorage::LinePort() const {

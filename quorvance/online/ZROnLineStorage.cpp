@@ -286,7 +286,7 @@ bool ZROnLineStorage::StopTold(const std::string& stop) const {
     return m_Motion->told.contains({stop, m_Motion->moves});
 }
 
-bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
+bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll, Taken again) {
     const uint64_t moves = GetMoves();
     // A write may change what any read answers.
     DropPassCopies();
@@ -333,7 +333,7 @@ bool ZROnLineStorage::WriteStopAtOnce(const std::string& stop, bool stopsAll) {
         // The same stop since the same start is on its way: Disable All's press and its command
         // both tell every drive at once, and the drive hears it once.
         const auto [told, fresh] = m_Motion->told.try_emplace({stop, moves}, false);
-        if (!fresh && !told->second)
+        if (!fresh && (!told->second || again != Taken::Undoable))
             return true;
         taken = !fresh;
         told->second = false;

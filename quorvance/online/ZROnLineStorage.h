@@ -45,6 +45,9 @@ public:
     // Whether stop was written at once since the last start, and the drive took it or its
     // acknowledgement is still on its way (its tries not yet given up).
     bool StopTold(const std::string& stop) const;
+    // Whether a stop the drive took since the last start is written at once again when asked: a stop
+    // of motion is not (Told); a disable is (Undoable).
+    enum class Taken { Told, Undoable };
 
     // What became of the stops written at once since the last start: none was written, one went
     // out and the drive has not acknowledged it (yet, or through all its tries, and took no later
@@ -64,8 +67,10 @@ protected:
     // exchange in progress, and waits for no answer: also to a drive taken for lost, which may still
     // hear it. What started before it moves no more: everything, or only what stop stops when the
     // drive runs several motions (stopsAll false). False when the port could not take it: that
-    // fails the exchanges as well, and the user hears of it there.
-    bool WriteStopAtOnce(const std::string& stop, bool stopsAll);
+    // fails the exchanges as well, and the user hears of it there. The same stop since the last
+    // start is written once; a disable (undoable) once more after the drive took it, as an enable
+    // the program counts as no start, or the drive's own input, may have freed the drive since.
+    bool WriteStopAtOnce(const std::string& stop, bool stopsAll, Taken taken = Taken::Told);
     // The family's link writes the frame to the drive at once; link failures are thrown as
     // ZRCommError. None without a link. answered is told whether the drive acknowledged it, or
     // stayed silent through its tries (SerialComm::WriteAtOnce).
@@ -128,9 +133,9 @@ private:
         int unsettled = 0;
         // Each stop written at once, by the moves it was written after, while it awaits its
         // acknowledgement (false) or once the drive took it (true). On its way, the same stop at the
-        // same moves tells the drive nothing new. Taken, it is written at once again when asked (an
-        // enable the program counts as no start may have freed the drive), but its exchange asks
-        // only for the answer.
+        // same moves tells the drive nothing new; taken, neither does a stop of motion (a jog starts
+        // only by a start, which the moves count), while a disable is written at once again when
+        // asked (Taken::Undoable). Its exchange asks only for the answer.
         std::map<std::pair<std::string, uint64_t>, bool> told;
         // The drive was given up once its stops had all their tries: nothing more is written to it.
         bool abandoned = false;

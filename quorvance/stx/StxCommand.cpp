@@ -48,7 +48,7 @@ bool StxCommand::WriteAtOnce(const std::string& argument) {
     ZRDevice* device = GetDevice();
     auto* storage =
         device && !device->IsOffLine() ? dynamic_cast<StxStorage*>(device->GetStorage()) : nullptr;
-    return storage && storage->WriteStop(m_Command + argument);
+    return storage && storage->WriteStop(m_Command + argument, StxStorage::Taken::Undoable);
 }
 
 unsigned StxCommand::GetQuestionCount() const {

@@ -93,7 +93,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             if (IsBroken()) {
                 // A drive given up may still hear: a stop needs no answer to reach it.
                 if (mode == Stop)
-                    WriteStop(command);
+                    WriteStop(command, Taken::Undoable);
                 return false;
             }
             asked = m_Questions.load();
@@ -131,7 +131,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             } catch (const ZRCommError& e) {
                 code = e.GetError();
                 if (hold)
-                    WriteStop(hold->stop);
+                    WriteStop(hold->stop, Taken::Told);
             } catch (const ZRError&) {
                 // A start its own let-go crossed and left unconfirmed: the stop went after it, so
                 // the drive holds still whatever it made of the start, and nothing is left to tell.
@@ -163,9 +163,9 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
     }
 }
 
-bool StxStorage::WriteStop(const std::string& stop) {
+bool StxStorage::WriteStop(const std::string& stop, Taken taken) {
     // Not behind the exchange in progress: the line writes it between that exchange's frames.
-    return WriteStopAtOnce(stop, true);
+    return WriteStopAtOnce(stop, true, taken);
 }
 
 SerialComm* StxStorage::LinePort() const {

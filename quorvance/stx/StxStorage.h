@@ -91,7 +91,8 @@ public:
     // Writes a hold's stop at once, from any thread, between the frames of the exchange in progress
     // (SerialComm::WriteAtOnce), and waits for no answer: no tries, no lost link, no question. Also
     // to a drive taken for lost, which may still hear it. False when the port could not take it.
-    bool WriteStop(const std::string& stop);
+    // taken: whether a stop the drive took since the last start goes again (a disable).
+    bool WriteStop(const std::string& stop, Taken taken);
     // Whether this drive's stop exchange made now would wait for the line (SerialComm::WouldWait):
     // only then is its frame written at once ahead of it, so a calm line carries it once.
     bool StopWouldWait() const;

@@ -162,7 +162,7 @@ bool TarvikStorage::InvokeService(int32_t, int32_t, int32_t service, const Bytes
 }
 
 bool TarvikStorage::InvokeAtOnce(int32_t service, const Bytes& data) {
-    return WriteStopAtOnce(ServiceRequest(service, data), true);
+    return WriteStopAtOnce(ServiceRequest(service, data), true, Taken::Undoable);
 }
 
 void TarvikStorage::WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) {

@@ -256,9 +256,10 @@ TEST_F(ZelnaStorageTest, AStopWrittenAtOnceIsTakenOnlyOnceTheDriveAcknowledgedIt
 }
 
 // A stop the drive took since the last start: its stop exchange that follows (a let-go kept while a
-// read waited) asks once for the answer, not at once and then again; a write at once asked for again
-// still goes, as an enable the program counts as no start may have freed the drive.
-TEST_F(ZelnaStorageTest, AStopTheDriveTookGoesOnceAsAnExchangeAndAtOnceWhenAskedAgain) {
+// read waited) asks once for the answer, not at once and then again, and a jog's hold asked for at
+// once again (a start refused as its hold ended) tells the drive nothing new. A disable the drive
+// took still goes at once again, as an enable the program counts as no start may have freed it.
+TEST_F(ZelnaStorageTest, AStopTheDriveTookGoesOnceAsAnExchangeAndADisableAtOnceWhenAskedAgain) {
     using StopAtOnce = ZROnLineStorage::StopAtOnce;
     const auto takeOwed = [&] {
         const auto line = port.Lock();
@@ -282,9 +283,42 @@ TEST_F(ZelnaStorageTest, AStopTheDriveTookGoesOnceAsAnExchangeAndAtOnceWhenAsked
     EXPECT_TRUE(storage->ExecuteCommand("JOG", {}, "0", nullptr, ZelnaStorage::Stop));
     holder.join();
     EXPECT_EQ(Sent(), Strings{"JOG0"}) << "one acknowledged exchange";
-    ASSERT_TRUE(storage->WriteStop("JOG0"));
+    ASSERT_TRUE(storage->WriteStop("JOG0", ZelnaStorage::Taken::Told));
     takeOwed();
-    EXPECT_EQ(Sent(), Strings{"JOG0"}) << "written at once again";
+    EXPECT_EQ(Sent(), Strings{}) << "the jog's hold, taken since its start";
+    for (int write = 0; write < 2; ++write) {
+        ASSERT_TRUE(storage->WriteStop("SVROF", ZelnaStorage::Taken::Undoable));
+        takeOwed();
+        EXPECT_EQ(Sent(), Strings{"SVROF"}) << "a disable, written at once again";
+    }
+}
+
+// A held start waits out an answer still owed when its hold ends: the let-go's stop goes at once and
+// the drive takes it in that same wait. The start is then never written, and its refusal adds no
+// second stop to the one taken.
+TEST_F(ZelnaStorageTest, AStartWhoseHoldEndedWhileItWaitedAddsNoStopToTheOneTaken) {
+    static std::atomic<bool> s_over;
+    static ZelnaStorage* s_storage;
+    s_over = false;
+    s_storage = storage.get();
+    Sent();
+    ASSERT_TRUE(storage->WriteStop("SVROF", ZelnaStorage::Taken::Undoable)) << "an answer owed";
+    const WireClock::WaitHook before = WireClock::GetWaitHook();
+    WireClock::SetWaitHook([] {
+        // The let-go, in the first wait: the hold ends and its stop goes at once.
+        if (!s_over.exchange(true))
+            s_storage->StopMotionAtOnce();
+    });
+    const ZelnaStorage::HoldStart hold{"JOG0", std::nullopt, [] { return s_over.load(); }};
+    EXPECT_FALSE(storage->ExecuteCommand("JOG", {}, "+", nullptr, ZelnaStorage::Ack, &hold));
+    WireClock::SetWaitHook(before);
+    {
+        const auto line = port.Lock();
+        port.TakeOwedAnswers();
+    }
+    EXPECT_TRUE(s_over);
+    EXPECT_EQ(Sent(), (Strings{"SVROF", "JOG0"}));
+    EXPECT_NE(sim.Jog(kLineNode), "+");
 }
 
 } // namespace
