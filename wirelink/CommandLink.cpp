@@ -523,6 +523,14 @@ int CommandLink::ResponseExchange(short node, std::string_view command, std::str
     for (;;) {
         Try why;
         uint16_t result = RunFrame(node, command);
+        // On a line that has answered late, a found drive's first try waits two tries' gaps for its
+        // answer before the read is written again: a quick retry would only meet the late answer,
+        // and every read would go twice. It counts as two tries, so the tries' span stays.
+        if (result == Gap && tries == 0 && m_port->AnswersLate() && IsNodeActive(node) && !Crossed()) {
+            m_reader.RestartGap();
+            result = RunFrame(node, command);
+            tries = 1;
+        }
         if (result == Bad && m_text.size() == 1 && AskedAgain())
             continue;
         if (result == Ack) {

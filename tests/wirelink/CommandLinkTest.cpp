@@ -843,10 +843,14 @@ TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
             MakeActive();
             const size_t before = drive.RequestCount();
             const bool writes = !std::string_view(pair.first).starts_with("SET");
+            // A read on a line that has answered late waits longer before its retry, and meets the
+            // late answer first.
+            const bool patient = !writes && port.AnswersLate();
             drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(writes ? 900 : 250));
             EXPECT_EQ(run(pair.first), pair.firstResult);
             EXPECT_EQ(run(pair.second), pair.secondResult);
-            EXPECT_EQ(drive.RequestCount(), before + 3) << "the first request tried twice, the second once";
+            EXPECT_EQ(drive.RequestCount(), before + (patient ? 2 : 3))
+                << "the first request tried twice (once where patient), the second once";
             drive.Calm();
             EXPECT_EQ(run(pair.second), pair.secondResult) << "nothing is left over for a later request";
         }
