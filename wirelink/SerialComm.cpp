@@ -170,6 +170,7 @@ void SerialComm::Init(const std::string& name, int baud, unsigned char parity, u
     m_heardSinceSent = true;
     m_waitingSeen = 0;
     m_answerState = 0;
+    m_ahead.clear();
 }
 
 void SerialComm::Configure(int baud, unsigned char parity, unsigned char byteSize) {
@@ -247,12 +248,29 @@ void SerialComm::Close() {
     m_heard = false;
     m_waitingSeen = 0;
     m_answerState = 0;
+    m_ahead.clear();
     errno = err;
 }
 
 int SerialComm::ReadRaw(unsigned char& byte) {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
+    if (!m_ahead.empty()) {
+        byte = m_ahead.front();
+        m_ahead.pop_front();
+        m_lastCount = 1;
+        return 1;
+    }
+    return ReadLine(byte);
+}
+
+void SerialComm::ReadAhead() {
+    unsigned char byte;
+    while (m_fd >= 0 && m_answerState != 0 && ReadLine(byte))
+        m_ahead.push_back(byte);
+}
+
+int SerialComm::ReadLine(unsigned char& byte) {
     for (;;) {
         ssize_t n = ::read(m_fd, &m_buffer, 1);
         if (n == 1) {
@@ -342,6 +360,7 @@ void SerialComm::Listen() {
 }
 
 bool SerialComm::LineIsOurs() {
+    ReadAhead();
     Listen();
     const uint32_t now = WireClock::Get().Now();
     // Differences of the wrapping tick count, taken unsigned: a signed subtraction may overflow.
@@ -752,6 +771,7 @@ void SerialComm::DiscardInput() {
     TakeOwedAnswers();
     if (::tcflush(m_fd, TCIFLUSH) != 0)
         throw ZRCommError(ZRCommError::IoError);
+    m_ahead.clear();
     m_waitingSeen = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -159,8 +160,15 @@ public:
 private:
     // Whether this thread holds the line's lock already.
     bool OwnsLine();
-    // One read without the pause: 1 byte, or 0 when nothing was waiting.
+    // One read without the pause: 1 byte, or 0 when nothing was waiting. A byte read ahead comes
+    // first.
     int ReadRaw(unsigned char& byte);
+    // ReadRaw from the line itself, following the answer's frame.
+    int ReadLine(unsigned char& byte);
+    // While an answer's frame has begun, reads what came of it, kept for ReadRaw: the exchange that
+    // reads it may wait below this thread's frame written at once (the wait hook), and the frame's
+    // end is seen as it comes, not only after the stall bound.
+    void ReadAhead();
     // step: the form of the answer the frame asks for, followed through the bytes read after it.
     void WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step);
     // Writes the frames other threads handed over to WriteAtOnce; with the line's lock held. Only
@@ -197,6 +205,8 @@ private:
     uint64_t m_queueServing = 0;
     int m_fd = -1;
     unsigned char m_buffer = 0;
+    // Bytes ReadAhead took from the line for the exchange reading them.
+    std::deque<unsigned char> m_ahead;
     int m_lastCount = 0;
     unsigned long m_pause = 1;
     // The answers owed (AnswerOwed), a record for each protocol; guarded by the line's lock.

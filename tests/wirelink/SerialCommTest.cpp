@@ -496,6 +496,39 @@ TEST(SerialComm, StopsAnsweredOneAfterAnotherAreTakenWithinTheBoundAfterTheAnswe
     EXPECT_EQ(line.Received(), "abc") << "no stop written again";
 }
 
+// The exchange reading an answer waits below a frame written at once from its own thread (the wait
+// hook, a let-go): the rest of the answer that came is read for it, so the frame goes as the answer's
+// frame ends, not after the stall bound, and the exchange still reads the whole answer, in order.
+TEST(SerialComm, AFrameWrittenAtOnceInsideAnAnswerGoesAtItsEndAndTheAnswerIsKept) {
+    Line line;
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    FakeClock clock;
+    const SerialComm::LineLock held = port.Lock();
+    const unsigned char request[] = {'q'};
+    ASSERT_TRUE(port.Write(request, 1, SerialComm::kNotTried, &CommandLink::AnswerStep));
+    ASSERT_TRUE(WaitFor([&] { return line.Received() == "q"; }));
+    const std::string answer = "\x02" "01#SET50:1" "\x03";
+    line.Speak(answer.substr(0, 3));
+    std::string read;
+    unsigned char byte;
+    while (read.size() < 3)
+        if (port.ReadByte(byte))
+            read += static_cast<char>(byte);
+    line.Speak(answer.substr(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const uint32_t before = clock.Now();
+    const unsigned char stop[] = {'s'};
+    port.WriteAtOnce(stop, 1, &CommandLink::AnswerStep);
+    EXPECT_LT(Elapsed(before, clock.Now()), static_cast<int32_t>(SerialComm::kAnswerStallMs) / 2)
+        << "written at the answer's end, not after the stall bound";
+    EXPECT_TRUE(WaitFor([&] { return line.Received() == "qs"; })) << line.Received();
+    while (read.size() < answer.size())
+        if (port.ReadByte(byte))
+            read += static_cast<char>(byte);
+    EXPECT_EQ(read, answer) << "the answer kept whole for its exchange";
+}
+
 // Discarding drops what waits and returns at once, on a line that keeps talking too.
 TEST(SerialComm, DiscardInputDropsWhatWaitsWithoutWaitingForQuiet) {
     Line line;
