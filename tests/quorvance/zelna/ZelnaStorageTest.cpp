@@ -3,6 +3,7 @@
 // exchange, Retry and lost-link handling it shares with Fenwa are tested over both families.
 #include "tests/support/family/DriveLine.h"
 #include "tests/support/family/ZelnaTraits.h"
+#include "tests/support/wire/FakeClock.h"
 
 #include "quorvance/zelna/ZelnaIds.h"
 #include "tests/support/ModalScript.h"
@@ -302,6 +303,10 @@ TEST_F(ZelnaStorageTest, AStartWhoseHoldEndedWhileItWaitedAddsNoStopToTheOneTake
     s_over = false;
     s_storage = storage.get();
     Sent();
+    // The drive turns around for 30 ms of line time, which passes only while the link waits: the
+    // start surely waits for the disable's answer.
+    FakeClock lineTime(1);
+    sim.SetTurnaround(lineTime.LineTime(30));
     ASSERT_TRUE(storage->WriteStop("SVROF", ZelnaStorage::Taken::Undoable)) << "an answer owed";
     const WireClock::WaitHook before = WireClock::GetWaitHook();
     WireClock::SetWaitHook([] {
@@ -316,6 +321,7 @@ TEST_F(ZelnaStorageTest, AStartWhoseHoldEndedWhileItWaitedAddsNoStopToTheOneTake
         const auto line = port.Lock();
         port.TakeOwedAnswers();
     }
+    sim.SetTurnaround(std::chrono::microseconds(0));
     EXPECT_TRUE(s_over);
     EXPECT_EQ(Sent(), (Strings{"SVROF", "JOG0"}));
     EXPECT_NE(sim.Jog(kLineNode), "+");
