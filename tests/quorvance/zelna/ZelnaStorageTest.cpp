@@ -303,15 +303,16 @@ TEST_F(ZelnaStorageTest, AStartWhoseHoldEndedWhileItWaitedAddsNoStopToTheOneTake
     s_over = false;
     s_storage = storage.get();
     Sent();
-    // The drive turns around for 30 ms of line time, which passes only while the link waits: the
+    // The drive turns around for 150 ms of line time, which passes only while the link waits: the
     // start surely waits for the disable's answer.
     FakeClock lineTime(1);
-    sim.SetTurnaround(lineTime.LineTime(30));
+    sim.SetTurnaround(lineTime.LineTime(150));
     ASSERT_TRUE(storage->WriteStop("SVROF", ZelnaStorage::Taken::Undoable)) << "an answer owed";
     const WireClock::WaitHook before = WireClock::GetWaitHook();
     WireClock::SetWaitHook([] {
-        // The let-go, in the first wait: the hold ends and its stop goes at once.
-        if (!s_over.exchange(true))
+        // The let-go, in the first wait once the start marked the drive: the hold ends and its
+        // stop goes at once.
+        if (s_storage->MayBeMoving() && !s_over.exchange(true))
             s_storage->StopMotionAtOnce();
     });
     const ZelnaStorage::HoldStart hold{"JOG0", std::nullopt, [] { return s_over.load(); }};
