@@ -70,7 +70,7 @@ protected:
     // fails the exchanges as well, and the user hears of it there. The same stop since the last
     // start is written once; a disable (undoable) once more after the drive took it, as an enable
     // the program counts as no start, or the drive's own input, may have freed the drive since.
-    bool WriteStopAtOnce(const std::string& stop, bool stopsAll, Taken taken = Taken::Told);
+    bool WriteStopAtOnce(const std::string& stop, bool stopsAll, Taken again = Taken::Told);
     // The family's link writes the frame to the drive at once; link failures are thrown as
     // ZRCommError. None without a link. answered is told whether the drive acknowledged it, or
     // stayed silent through its tries (SerialComm::WriteAtOnce).
