@@ -134,6 +134,7 @@ unsigned short CommandLink::Frame(unsigned char* frame, short node, std::string_
 
 void CommandLink::BuildMessage(short node, std::string_view command, std::string_view data) {
     m_frameLength = 0;
+    m_node = node;
     m_frameLength = Frame(m_frame, node, command, data);
 }
 
@@ -169,15 +170,20 @@ bool CommandLink::WriteMessage(bool restartTotal, bool again, bool afterSilence)
     // The waits above and the write's own wait for stops handed over pump the user's input: a hold
     // let go of there ends the start before its frame, never after its stop. A start with a hold is
     // written only where no stop went out since its hold was looked at.
+    // The try's wait fits its drive: one heard answering late is not asked again into its answer.
+    m_wait = m_port->FittedWait(&AnswerStep, m_node, kGap);
+    m_reader.Setup(m_port, m_reader.Total(), m_wait);
     for (;;) {
         over();
         const uint64_t seen = t_triesOver ? m_port->WrittenAtOnce() : SerialComm::kNotTried;
-        if (m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : seen, &AnswerStep))
+        if (m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : seen, &AnswerStep, Due(m_node)))
             break;
         if (again)
             return false;
     }
     m_atOnceSeen = m_port->WrittenAtOnce();
+    if (m_owed.Outstanding() == 0)
+        m_firstUnansweredEnd = m_port->LastFrameEnd();
     m_owed.Wrote(m_atOnceSeen);
     m_reader.RestartGap();
     if (restartTotal)
@@ -185,12 +191,17 @@ bool CommandLink::WriteMessage(bool restartTotal, bool again, bool afterSilence)
     return true;
 }
 
+SerialComm::Due CommandLink::Due(short node) {
+    return {node, kGap, kLongestReply};
+}
+
 bool CommandLink::Crossed() const {
     return m_port && m_port->WrittenAtOnce() != m_atOnceSeen;
 }
 
 bool CommandLink::AskedAgain() {
-    if (!Crossed())
+    // An answer heard before the stop went out is the request's own.
+    if (!Crossed() || m_port->HeardBeforeAtOnce(m_atOnceSeen))
         return false;
     if (++m_askedAgain > SerialComm::kMaxAskedAgain)
         ThrowBadResponse();
@@ -303,6 +314,10 @@ uint16_t CommandLink::RunFrame(short node, std::string_view letters) {
         else if (m_text.empty())
             continue;
         m_text.push_back(static_cast<char>(c));
+        // Past the longest frame a drive sends, the line streams: no answer, and no reason to hold
+        // a stop behind it any longer.
+        if (m_text.size() > kLongestReply)
+            return Bad;
         m_reader.RestartGap();
         if (c != ETX)
             continue;
@@ -393,14 +408,23 @@ int CommandLink::CrossedStatus(short node, uint16_t status, int outstanding) {
     const bool answered = status != Total && status != Gap;
     // The tries still unanswered are owed ahead of the stop; whatever is owed is waited for.
     m_owed.SettleAll(m_port);
+    // Heard before the stop went out, the status is the request's own: the stop's answer stays
+    // owed to the next request on the line.
+    const bool own = answered && m_port->HeardBeforeAtOnce(m_atOnceSeen);
+    // A stop to another drive: a bare status names no drive, and two drives' answers do not follow
+    // the order of the requests, so what came after the stop says nothing of the request.
+    const bool otherDrive = !own && !m_port->AtOnceOnlyTo(&AnswerStep, node, m_atOnceSeen);
     int came = 0;
-    const int missing = m_port->TakeOwedAnswers(true, &AnswerStep, &came);
+    const int missing = own ? 0 : m_port->TakeOwedAnswers(true, &AnswerStep, &came);
     // Silent to it and to the stop: a drive that is not there, lost as after its tries. One that
     // answered the stop (written again after a first write the line garbled) is there.
     if (!answered && missing >= outstanding && came == 0)
         return OutOfTries(node, Try::Silence);
+    // All came, the drive's among them, past its wait: it is no later than that from now on.
+    if (otherDrive && answered && missing == 0)
+        m_port->AnsweredBy(&AnswerStep, node, m_firstUnansweredEnd);
     // The stops take the answers that came first: the request has its own only where more came.
-    if (!answered || missing >= outstanding)
+    if (!own && (!answered || missing >= outstanding || otherDrive))
         return NotConfirmed();
     if (const int code = Settled(status); code >= 0)
         return code;
@@ -424,9 +448,9 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable, b
         // A request the drive acts on is written again only once a found drive let its tries' whole
         // span pass: a late drive's answer is waited for, not met by a second write it acts on too.
         if ((!repeatable || patient) && status == Gap && IsNodeActive(node) && !Crossed()) {
-            m_reader.Setup(m_port, kTotal, kCommandTries * kGap);
+            m_reader.Setup(m_port, kTotal, kCommandTries * m_wait);
             status = RunStatus();
-            m_reader.Setup(m_port, kTotal, kGap);
+            m_reader.Setup(m_port, kTotal, m_wait);
             if (status != Gap && status != Total)
                 m_port->HeardLate();
         }
@@ -495,7 +519,7 @@ int CommandLink::StopExchange(short node, std::string_view command) {
         // line is this exchange's and nothing is owed.
         unsigned char frame[kMaxCommand + 7];
         const unsigned short length = Frame(frame, node, command);
-        m_port->WriteAtOnce(frame, length, &AnswerStep);
+        m_port->WriteAtOnce(frame, length, &AnswerStep, {}, Due(node));
         if (!line.owns_lock())
             line = m_port->Lock();
         m_port->TakeOwedAnswers();
@@ -635,6 +659,7 @@ void CommandLink::RawExchange(short node, std::string_view text) {
     m_reader.Setup(m_port, kTotal, kGap);
     std::memcpy(m_frame, text.data(), text.size());
     m_frameLength = static_cast<unsigned short>(text.size());
+    m_node = node;
     WriteMessage(true);
 }
 
@@ -644,7 +669,7 @@ void CommandLink::WriteCommand(short node, std::string_view command, std::functi
     // Its own frame: another thread's exchange may hold the line and its frame for a retry.
     unsigned char frame[kMaxCommand + 7];
     const unsigned short length = Frame(frame, node, command);
-    m_port->WriteAtOnce(frame, length, &AnswerStep, std::move(answered));
+    m_port->WriteAtOnce(frame, length, &AnswerStep, std::move(answered), Due(node));
 }
 
 void CommandLink::RefreshNode(short node, bool found) {
@@ -708,7 +733,7 @@ void CommandLink::DumbTerminalMsg(short node, std::string_view text, std::string
     // the write is cut below.
     m_port->DiscardInput();
     m_port->Write(reinterpret_cast<const unsigned char*>(frame.data()), frame.size(), SerialComm::kNotTried,
-                  &AnswerStep);
+                  &AnswerStep, Due(node));
 
     WireClock& clock = WireClock::Get();
     const uint32_t start = clock.Now();

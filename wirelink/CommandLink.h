@@ -4,6 +4,7 @@
 #pragma once
 
 #include "wirelink/OwedAnswers.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/TimedByteReader.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class SerialComm;
 
 class CommandLink {
 public:
@@ -160,6 +159,10 @@ private:
     // answer has begun on the line (its first byte pushed back for the reader). Noise is purged.
     bool AnswerBegun();
     bool Crossed() const;
+    // What a frame to node leaves owed on the line.
+    static SerialComm::Due Due(short node);
+    // The longest frame a drive sends.
+    static constexpr size_t kLongestReply = kMaxCommand + 7;
     // Counts the try; true when another one is allowed.
     bool NextTry(short node, int& tries) const;
     // After the last try: silence marks the node inactive and raises; a retried status gives the
@@ -198,6 +201,11 @@ private:
     bool m_active[256] = {};
     unsigned char m_frame[kMaxCommand + 7];
     unsigned short m_frameLength = 0;
+    // The node of the frame, and the wait of its last try (fitted to the drive).
+    short m_node = -1;
+    uint32_t m_wait = 0;
+    // When the first try the drive has not answered left the wire.
+    uint32_t m_firstUnansweredEnd = 0;
     std::string m_text;
     OwedAnswers m_owed{&AnswerStep};
     std::vector<OwedReply> m_owedReplies;

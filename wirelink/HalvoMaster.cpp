@@ -159,6 +159,7 @@ unsigned short HalvoMaster::Frame(unsigned char* out, unsigned char node, const 
 
 void HalvoMaster::BuildMessage(unsigned char node, const unsigned char* data, unsigned short length) {
     m_sum = 0;
+    m_frameNode = node;
     m_frameLength = Frame(m_frame, node, data, length);
 }
 
@@ -176,7 +177,8 @@ void HalvoMaster::WriteAtOnce(unsigned char node, const unsigned char* data, uns
     // Its own frame: the exchange in progress holds its own for a retry.
     unsigned char frame[(kMaxMessage + 1) * 2 + 7];
     const unsigned short frameLength = Frame(frame, node, data, length);
-    m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered));
+    m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered),
+                        SerialComm::Due{node, kExchangeGap, kLongestAnswer});
 }
 
 void HalvoMaster::Poll(unsigned char node) {
@@ -190,15 +192,28 @@ void HalvoMaster::Poll(unsigned char node) {
     frame[n++] = static_cast<unsigned char>(0 - node);
     m_owed.Settle(m_port);
     m_owed.Purge(*m_port);
-    m_port->Write(frame, static_cast<unsigned long>(n), SerialComm::kNotTried, &AnswerStep);
+    m_port->Write(frame, static_cast<unsigned long>(n), SerialComm::kNotTried, &AnswerStep, Due(node));
     m_owed.Wrote(m_port->WrittenAtOnce());
     m_reader.RestartGap();
+}
+
+SerialComm::Due HalvoMaster::Due(unsigned char node) {
+    // The try's wait fits its slave: one heard answering late is not polled again into its answer.
+    m_wait = m_port->FittedWait(&AnswerStep, node, m_gap);
+    m_reader.Setup(m_port, m_reader.Total(), m_wait);
+    return {node, m_wait, kLongestAnswer};
+}
+
+void HalvoMaster::Setup(uint32_t total, uint32_t gap) {
+    m_gap = m_wait = gap;
+    m_reader.Setup(m_port, total, gap);
 }
 
 bool HalvoMaster::SendHalvoMessage(bool again) {
     m_owed.Settle(m_port);
     m_owed.Purge(*m_port);
-    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried, &AnswerStep))
+    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried, &AnswerStep,
+                       Due(m_frameNode)))
         return false;
     m_messageOut = true;
     m_atOnceSeen = m_port->WrittenAtOnce();
@@ -257,6 +272,12 @@ void HalvoMaster::CountTimeout(unsigned char node, bool total, int& tries) {
 }
 
 void HalvoMaster::SettleCrossed(unsigned char node, HalvoSymbolParser::State state, int outstanding) {
+    // Heard before the stop went out, the acknowledgement is the message's own: the stop's stays
+    // owed to the next exchange on the line.
+    if (state == HalvoSymbolParser::Received && m_port->HeardBeforeAtOnce(m_atOnceSeen)) {
+        m_owed.SettleAll(m_port);
+        return;
+    }
     // A late slave's acknowledgement may come after the gap: it is owed up to the bound.
     while (state == HalvoSymbolParser::GapTimeout &&
            static_cast<int32_t>(WireClock::Get().Now() - m_owed.OwedSince()) <
@@ -278,7 +299,9 @@ void HalvoMaster::SettleCrossed(unsigned char node, HalvoSymbolParser::State sta
         throw ZRCommError(ZRCommError::NoResponse, kNoControllerResponse);
     }
     // The stops take the answers that came first: the message has its own only where more came.
-    if (state != HalvoSymbolParser::Received || missing >= outstanding)
+    // A bare acknowledgement names no slave: after a stop to another one, the order says nothing.
+    if (state != HalvoSymbolParser::Received || missing >= outstanding ||
+        !m_port->AtOnceOnlyTo(&AnswerStep, node, m_atOnceSeen))
         throw ZRCommError(ZRCommError::ProtocolError, linktext::kNotConfirmed);
 }
 
@@ -302,9 +325,9 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
         // pass: a late slave's acknowledgement is waited for, not met by a second message.
         if (m_acts && state == HalvoSymbolParser::GapTimeout && IsNodeActive(node) &&
             m_port->WrittenAtOnce() == m_atOnceSeen) {
-            m_reader.Setup(m_port, kExchangeTotal, kHalvoTries * kExchangeGap);
+            m_reader.Setup(m_port, kExchangeTotal, kHalvoTries * m_wait);
             state = m_symbols.Run(ACK);
-            m_reader.Setup(m_port, kExchangeTotal, kExchangeGap);
+            m_reader.Setup(m_port, kExchangeTotal, m_wait);
             if (state != HalvoSymbolParser::GapTimeout && state != HalvoSymbolParser::TotalTimeout)
                 m_port->HeardLate();
         }
@@ -403,7 +426,7 @@ void HalvoMaster::Send(unsigned char node, const unsigned char* data, unsigned s
     const SerialComm::LineLock line = m_port->Lock();
     if (!IsNodeActive(node))
         throw ZRCommError(ZRCommError::NodeInactive, platform::core::Format("Node %d is not Active", node));
-    m_reader.Setup(m_port, kExchangeTotal, kExchangeGap);
+    Setup(kExchangeTotal, kExchangeGap);
     BuildMessage(node, data, length);
     m_acts = acts;
     SendAndGetAck(node);
@@ -499,14 +522,13 @@ void HalvoMaster::CollectHeld(int except) {
 void HalvoMaster::CollectHeldOf(unsigned char node) {
     // A found drive's wait, also inside a probe of new nodes: its reply is a whole message, whose
     // rest a short wait would leave on the line for the abort to meet.
-    const uint32_t total = m_reader.Total(), gap = m_reader.Gap();
-    m_reader.Setup(m_port, kExchangeTotal, std::max(gap, kExchangeGap));
+    const uint32_t total = m_reader.Total(), gap = m_gap;
+    Setup(kExchangeTotal, std::max(gap, kExchangeGap));
     struct Restore {
-        TimedByteReader& reader;
-        SerialComm* port;
+        HalvoMaster& master;
         uint32_t total, gap;
-        ~Restore() { reader.Setup(port, total, gap); }
-    } restore{m_reader, m_port, total, gap};
+        ~Restore() { master.Setup(total, gap); }
+    } restore{*this, total, gap};
     m_reader.RestartTotal();
     Poll(node);
     for (;;) {
@@ -547,7 +569,7 @@ void HalvoMaster::RefreshNode(short node, bool found) {
     if (found)
         SetNodeActive(stn);
     // A found drive's polls wait as an exchange's do: a line answering late loses it no sooner.
-    m_reader.Setup(m_port, kRefreshTotal, found ? kExchangeGap : kProbeGap);
+    Setup(kRefreshTotal, found ? kExchangeGap : kProbeGap);
     Probe(stn);
 }
 
@@ -556,7 +578,7 @@ void HalvoMaster::PollAll() {
     // Each probe is an exchange of its own: another thread may use the line between two.
     for (int node = 1; node <= 254; ++node) {
         const SerialComm::LineLock line = m_port->Lock();
-        m_reader.Setup(m_port, kExchangeTotal, kProbeGap);
+        Setup(kExchangeTotal, kProbeGap);
         Probe(static_cast<unsigned char>(node));
     }
 }

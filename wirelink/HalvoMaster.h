@@ -4,6 +4,7 @@
 
 #include "wirelink/LinkSingleton.h"
 #include "wirelink/OwedAnswers.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/TimedByteReader.h"
 
 #include <cstdint>
@@ -136,6 +137,12 @@ private:
     // reply it may hold from a failed exchange (m_held).
     void CollectHeld(int except = -1);
     void CollectHeldOf(unsigned char node);
+    // The reader's bound and the try's wait before it is fitted to the slave.
+    void Setup(uint32_t total, uint32_t gap);
+    // What a frame to node leaves owed on the line; the reader waits as long.
+    SerialComm::Due Due(unsigned char node);
+    // A slave's longest answer: a whole message, every byte stuffed, with its framing.
+    static constexpr uint32_t kLongestAnswer = (kMaxMessage + 1) * 2 + 7;
 
     SerialComm* m_port = nullptr;
     TimedByteReader m_reader;
@@ -144,6 +151,10 @@ private:
     bool m_active[256] = {};
     unsigned char m_frame[(kMaxMessage + 1) * 2 + 7];
     unsigned short m_frameLength = 0;
+    unsigned char m_frameNode = 0;
+    // The try's wait as the exchange set it, and as fitted to the slave at the last write.
+    uint32_t m_gap = 0;
+    uint32_t m_wait = 0;
     unsigned char m_sum = 0;
     bool m_messageReceived = false;
     // The message in hand is one the slave acts on (SendAMessage).

@@ -102,6 +102,7 @@ unsigned short NoxelComm::Frame(unsigned char* frame, unsigned char node, const 
 
 void NoxelComm::BuildMessage(unsigned char node, const unsigned char* text, unsigned short length) {
     m_frameLength = 0;
+    m_frameNode = node;
     m_frameLength = Frame(m_frame, node, text, length);
 }
 
@@ -123,12 +124,14 @@ void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsig
     // Its own frame: the exchange in progress holds its own for a retry.
     unsigned char frame[kMaxText + 7];
     const unsigned short frameLength = Frame(frame, node, text, length);
-    m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered));
+    m_port->WriteAtOnce(frame, frameLength, &AnswerStep, std::move(answered),
+                        SerialComm::Due{node, kDefaultGap, NoxelReplyParser::kMaxLine});
 }
 
 bool NoxelComm::WriteMessage(bool again) {
     m_port->Purge(false);
-    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried, &AnswerStep))
+    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried, &AnswerStep,
+                       SerialComm::Due{m_frameNode, m_reader.Gap(), NoxelReplyParser::kMaxLine}))
         return false;
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_sentUntil = m_port->LeavesWireAt();
@@ -154,6 +157,9 @@ uint16_t NoxelComm::SettleCrossed(unsigned char node, uint16_t result) {
     // is passed over as taken, and a late drive's answer to this request is waited for up to the
     // bound owed it.
     int passed = 0;
+    // The bound runs from the later of the request and the stop written after it.
+    const uint32_t lastFrame = m_port->LastFrameEnd();
+    const uint32_t since = static_cast<int32_t>(lastFrame - m_sentUntil) > 0 ? lastFrame : m_sentUntil;
     for (;;) {
         if (result == NoxelReplyParser::Good) {
             if (EchoesRequest(m_parser.Bytes(), m_parser.Count()) || passed == SerialComm::kMaxAskedAgain)
@@ -161,7 +167,7 @@ uint16_t NoxelComm::SettleCrossed(unsigned char node, uint16_t result) {
             m_port->TookOwed(&AnswerStep);
             ++passed;
         } else if (result != NoxelReplyParser::GapTimeout ||
-                   static_cast<int32_t>(WireClock::Get().Now() - m_sentUntil) >=
+                   static_cast<int32_t>(WireClock::Get().Now() - since) >=
                        static_cast<int32_t>(SerialComm::kOwedAnswerMs)) {
             break;
         }

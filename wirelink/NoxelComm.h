@@ -3,6 +3,7 @@
 #pragma once
 
 #include "wirelink/LinkSingleton.h"
+#include "wirelink/SerialComm.h"
 #include "wirelink/TimedByteReader.h"
 
 #include <cstdint>
@@ -100,6 +101,7 @@ private:
     bool m_active[256] = {};
     unsigned char m_frame[kMaxText + 6 + 1];
     unsigned short m_frameLength = 0;
+    unsigned char m_frameNode = 0;
     const int m_triesActive = 3;
     const int m_triesInactive = 1;
     // Frames written at once when the request last went out, and when it left the wire.

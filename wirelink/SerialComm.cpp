@@ -25,6 +25,10 @@ constexpr uint32_t kPurgeLimitMs = 5000;
 constexpr int kWriteStallMs = 5000;
 // How often a wait for owed answers looks for a stop another thread hands over.
 constexpr uint32_t kHandOverLookMs = 5;
+// A drive heard answering late gets its lateness and this share of it more, and at least
+// kLateMarginMs more: its answers vary a little.
+constexpr uint32_t kLateShare = 4;
+constexpr uint32_t kLateMarginMs = 50;
 
 bool SpeedOf(int baud, speed_t& speed) {
     static const struct {
@@ -170,6 +174,7 @@ void SerialComm::Init(const std::string& name, int baud, unsigned char parity, u
     m_heardSinceSent = true;
     m_waitingSeen = 0;
     m_answerState = 0;
+    m_turn = Turn::None;
     m_ahead.clear();
 }
 
@@ -248,6 +253,8 @@ void SerialComm::Close() {
     m_heard = false;
     m_waitingSeen = 0;
     m_answerState = 0;
+    m_turn = Turn::None;
+    m_lateness.clear();
     m_ahead.clear();
     errno = err;
 }
@@ -256,7 +263,8 @@ int SerialComm::ReadRaw(unsigned char& byte) {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
     if (!m_ahead.empty()) {
-        byte = m_ahead.front();
+        byte = m_ahead.front().byte;
+        m_lastByteHeard = m_ahead.front().heard;
         m_ahead.pop_front();
         m_lastCount = 1;
         return 1;
@@ -266,8 +274,8 @@ int SerialComm::ReadRaw(unsigned char& byte) {
 
 void SerialComm::ReadAhead() {
     unsigned char byte;
-    while (m_fd >= 0 && m_answerState != 0 && ReadLine(byte))
-        m_ahead.push_back(byte);
+    while (m_fd >= 0 && (m_answerState != 0 || m_turn == Turn::Owed || m_turn == Turn::Begun) && ReadLine(byte))
+        m_ahead.push_back({byte, m_bytesHeard});
 }
 
 int SerialComm::ReadLine(unsigned char& byte) {
@@ -281,8 +289,18 @@ int SerialComm::ReadLine(unsigned char& byte) {
                 Heard();
             m_lastCount = 1;
             byte = m_buffer;
-            if (m_answerStep)
-                m_answerStep(m_answerState, byte);
+            m_lastByteHeard = ++m_bytesHeard;
+            if (m_answerStep) {
+                const bool ended = m_answerStep(m_answerState, byte);
+                if (m_turn == Turn::Owed || m_turn == Turn::Begun) {
+                    if (ended) {
+                        m_turn = Turn::None;
+                    } else if (m_turn == Turn::Owed && m_answerState != 0) {
+                        m_turn = Turn::Begun;
+                        m_turnBegunAt = WireClock::Get().Now();
+                    }
+                }
+            }
             return 1;
         }
         if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -308,14 +326,15 @@ bool SerialComm::ReadByte(unsigned char& byte) {
 
 std::atomic<unsigned long> SerialComm::s_writes{0};
 
-bool SerialComm::Write(const unsigned char* data, unsigned long length, uint64_t triedAt, AnswerStep step) {
+bool SerialComm::Write(const unsigned char* data, unsigned long length, uint64_t triedAt, AnswerStep step,
+                       const Due& due) {
     const LineLock line = Lock();
     // A stop handed over goes before this request, and its answer is not left for this request's.
     if (m_handOverWaiting.load(std::memory_order_acquire))
         TakeOwedAnswers();
     if (triedAt != kNotTried && WrittenAtOnce() != triedAt)
         return false;
-    WriteLocked(data, length, step);
+    WriteLocked(data, length, step, due);
     return true;
 }
 
@@ -333,6 +352,8 @@ uint32_t SerialComm::AnswerGapMs() const {
 void SerialComm::Heard() {
     m_heard = true;
     m_heardAt = WireClock::Get().Now();
+    if (!m_heardSinceSent)
+        NoteLatency();
     m_heardSinceSent = true;
     // A drive talks only once our frames have left the wire: what was reckoned still going out is
     // out (a line faster than its baud rate, a pseudo-terminal, never piles up frames of ours).
@@ -359,18 +380,126 @@ void SerialComm::Listen() {
     m_waitingSeen = waiting;
 }
 
+void SerialComm::NoteLatency() {
+    if (!m_sent || m_turnNode < 0 || !m_turnStep)
+        return;
+    const auto after = [this](uint32_t at) { return std::max<int32_t>(0, static_cast<int32_t>(m_heardAt - at)); };
+    // An answer that begins just after the last try is that try's; one later may be an earlier
+    // try's, which the drive answers first.
+    const int32_t sinceLast = after(m_sentUntil);
+    const uint32_t late = static_cast<uint32_t>(
+        sinceLast <= static_cast<int32_t>(kTurnaroundMs) ? sinceLast : after(m_firstTryUntil));
+    NoteLateness(m_turnStep, m_turnNode, late, m_heardAt);
+}
+
+void SerialComm::AnsweredBy(AnswerStep step, int node, uint32_t triedUntil) {
+    const uint32_t now = WireClock::Get().Now();
+    if (node >= 0 && static_cast<int32_t>(now - triedUntil) >= 0)
+        NoteLateness(step, node, now - triedUntil, now);
+}
+
+void SerialComm::NoteLateness(AnswerStep step, int node, uint32_t late, uint32_t now) {
+    if (late > kOwedAnswerMs)
+        return;
+    for (Lateness& drive : m_lateness) {
+        if (drive.step != step || drive.node != node)
+            continue;
+        // The latest answer heard lately counts: a drive quick to read may be slow to act, and is
+        // waited for as long as it was heard about so late within the memory.
+        if (late >= drive.ms || static_cast<int32_t>(now - drive.at) > static_cast<int32_t>(kLateMemoryMs)) {
+            drive.ms = late;
+            drive.at = now;
+        } else if (late * 2 >= drive.ms) {
+            drive.at = now;
+        }
+        return;
+    }
+    m_lateness.push_back({step, node, late, now});
+}
+
+uint32_t SerialComm::FittedWait(AnswerStep step, int node, uint32_t gapMs) {
+    const uint32_t now = WireClock::Get().Now();
+    for (const Lateness& drive : m_lateness) {
+        if (drive.step != step || drive.node != node ||
+            static_cast<int32_t>(now - drive.at) > static_cast<int32_t>(kLateMemoryMs))
+            continue;
+        const uint32_t fitted = drive.ms + std::max(kLateMarginMs, drive.ms / kLateShare);
+        return std::max(gapMs, std::min(fitted, kOwedAnswerMs));
+    }
+    return gapMs;
+}
+
+void SerialComm::UpdateTurn() {
+    if (m_turn != Turn::Owed && m_turn != Turn::Begun)
+        return;
+    const uint32_t now = WireClock::Get().Now();
+    const auto since = [now](uint32_t at) { return static_cast<int32_t>(now - at); };
+    // A time ahead of the clock was another clock's (a test installs its own): it tells nothing.
+    if (!m_sent || since(m_sentAt) < 0) {
+        m_turn = Turn::None;
+        return;
+    }
+    if (m_turn == Turn::Owed) {
+        if (since(m_turnUntil) <= 0)
+            return;
+        // Nothing began within the wait: the drive's answer is no longer in time. What was heard
+        // meanwhile was noise, which ends the wait too.
+        m_turn = m_heardSinceSent ? Turn::Outgrown : Turn::None;
+        return;
+    }
+    // Begun: the drive's until its end, a stall that gives it up, or its longest form.
+    if (m_heard && since(m_heardAt) > static_cast<int32_t>(std::max(kAnswerStallMs, AnswerGapMs())))
+        m_turn = Turn::None;
+    else if (since(m_turnBegunAt) > static_cast<int32_t>(m_turnLongestMs))
+        m_turn = Turn::Outgrown;
+}
+
+bool SerialComm::HeardBeforeAtOnce(uint64_t since) const {
+    for (const AtOnceFrame& frame : m_atOnceFrames)
+        if (frame.number > since)
+            return m_lastByteHeard <= frame.heard;
+    // Forgotten, or none written since: only the count tells, and it says nothing went out.
+    return since == WrittenAtOnce();
+}
+
+bool SerialComm::AtOnceOnlyTo(AnswerStep step, int node, uint64_t since) const {
+    const uint64_t written = WrittenAtOnce();
+    uint64_t seen = 0;
+    for (const AtOnceFrame& frame : m_atOnceFrames) {
+        if (frame.number <= since)
+            continue;
+        if (frame.step != step || frame.node != node || node < 0)
+            return false;
+        ++seen;
+    }
+    return seen == written - since;
+}
+
+bool SerialComm::AnswerInProgress() {
+    ReadAhead();
+    UpdateTurn();
+    // Its end may have been read ahead already, and is the reader's yet.
+    return m_turn == Turn::Begun || !m_ahead.empty();
+}
+
 bool SerialComm::LineIsOurs() {
     ReadAhead();
     Listen();
+    UpdateTurn();
     const uint32_t now = WireClock::Get().Now();
     // Differences of the wrapping tick count, taken unsigned: a signed subtraction may overflow.
     const auto since = [now](uint32_t at) { return static_cast<int32_t>(now - at); };
     // A time ahead of the clock was another clock's (a test installs its own): it tells nothing.
     if (m_sent && since(m_sentAt) >= 0) {
-        const int32_t sinceSent = since(m_sentUntil);
-        // Our frame is still going out, or its drive may be turning around to answer it.
-        if (sinceSent < 0 || (!m_heardSinceSent && sinceSent <= static_cast<int32_t>(kTurnaroundMs)))
+        // Our frame is still going out.
+        if (since(m_sentUntil) < 0)
             return false;
+        // Its drive may still begin its answer in time, or is sending it.
+        if (m_turn == Turn::Owed || m_turn == Turn::Begun)
+            return false;
+        // A stream past an answer's longest form, or noise through its wait, is no answer.
+        if (m_turn == Turn::Outgrown)
+            return true;
     }
     // An answer in progress: bytes still coming, or its frame begun and not ended.
     const int32_t sinceHeard = since(m_heardAt);
@@ -380,12 +509,15 @@ bool SerialComm::LineIsOurs() {
 
 void SerialComm::AwaitOurTurn() {
     WireClock& clock = WireClock::Get();
-    const uint32_t start = clock.Now();
+    uint32_t start = clock.Now();
     const auto realStart = std::chrono::steady_clock::now();
     while (!LineIsOurs()) {
-        // A line that keeps talking, or a clock that stands still, still lets the stop go.
+        // The turn of an answer owed ends by itself (its wait, its longest form); the bound runs
+        // after it. A line that keeps talking, or a clock that stands still, still lets the stop go.
+        if (m_turn == Turn::Owed || m_turn == Turn::Begun)
+            start = clock.Now();
         if (static_cast<int32_t>(clock.Now() - start) > static_cast<int32_t>(kOwedAnswerMs) ||
-            std::chrono::steady_clock::now() - realStart > std::chrono::seconds(2))
+            std::chrono::steady_clock::now() - realStart > std::chrono::seconds(4))
             return;
         if (m_waitingSeen > 0)
             clock.Sleep(1);
@@ -395,14 +527,28 @@ void SerialComm::AwaitOurTurn() {
     }
 }
 
-void SerialComm::WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step) {
+void SerialComm::WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step, const Due& due) {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
+    // A try again to a drive that has not answered since the one before: a late answer may be
+    // that earlier try's.
+    const bool again = step && m_turnStep == step && m_turnNode == due.node && due.node >= 0 && m_sent &&
+                       !m_heardSinceSent;
     // What came before is over: its exchange wrote again, or the line was ours.
     m_answerStep = step;
     m_answerState = 0;
     s_writes.fetch_add(1, std::memory_order_relaxed);
     Sent(length);
+    if (!again)
+        m_firstTryUntil = m_sentUntil;
+    m_turnStep = step;
+    m_turnNode = step ? due.node : -1;
+    m_turn = step ? Turn::Owed : Turn::None;
+    if (step) {
+        m_turnUntil = m_sentUntil + FittedWait(step, due.node, due.waitMs);
+        m_turnLongestMs =
+            static_cast<uint32_t>((static_cast<uint64_t>(due.longestBytes) * m_charUs + 999) / 1000) + AnswerGapMs();
+    }
     // write() may take part of the buffer; a lost request byte would garble the frame.
     while (length > 0) {
         ssize_t n = ::write(m_fd, data, length);
@@ -425,12 +571,12 @@ void SerialComm::WriteLocked(const unsigned char* data, unsigned long length, An
 }
 
 void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step,
-                             Answered answered) {
+                             Answered answered, const Due& due) {
     uint64_t number = 0;
     {
         const std::lock_guard hand(m_handOverLock);
         number = ++m_handOverNumber;
-        m_handOver.push_back({std::vector<unsigned char>(data, data + length), step, number, std::move(answered)});
+        m_handOver.push_back({std::vector<unsigned char>(data, data + length), step, due, number, std::move(answered)});
         m_handOverWaiting.store(true, std::memory_order_release);
     }
     const auto written = [&] {
@@ -481,7 +627,7 @@ void SerialComm::WriteHandedOver(bool wait) {
                 // Each after the drive's answer to the one before, or its silence.
                 if (&frame != &frames.front())
                     AwaitOurTurn();
-                WriteOneAtOnce(std::move(frame.frame), frame.step, 1, std::move(frame.answered));
+                WriteOneAtOnce(std::move(frame.frame), frame.step, 1, std::move(frame.answered), frame.due);
                 continue;
             } catch (const ZRCommError&) {
             }
@@ -504,12 +650,16 @@ size_t SerialComm::CountAnswers(AnswerStep step, const std::string& bytes) {
     return answers;
 }
 
-void SerialComm::WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries, Answered answered) {
-    WriteLocked(frame.data(), frame.size(), step);
+void SerialComm::WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries, Answered answered,
+                                const Due& due) {
+    WriteLocked(frame.data(), frame.size(), step, due);
     const uint64_t written = m_writtenAtOnce.fetch_add(1, std::memory_order_acq_rel) + 1;
+    m_atOnceFrames.push_back({written, step, due.node, m_bytesHeard});
+    if (m_atOnceFrames.size() > kAtOnceFramesKept)
+        m_atOnceFrames.pop_front();
     Owe(step, 1, WireClock::Get().Now(), false);
     if (step)
-        m_awaiting.push_back({std::move(frame), step, SequenceOf(step).owed - 1, written, tries, std::move(answered)});
+        m_awaiting.push_back({std::move(frame), step, due, SequenceOf(step).owed - 1, written, tries, std::move(answered)});
 }
 
 SerialComm::Sequence& SerialComm::SequenceOf(AnswerStep step) {
@@ -538,7 +688,7 @@ void SerialComm::Resolve(AnswerStep step, int count, bool came) {
             try {
                 if (!LineIsOurs())
                     AwaitOurTurn();
-                WriteOneAtOnce(std::move(frame.frame), step, frame.tries + 1, frame.answered);
+                WriteOneAtOnce(std::move(frame.frame), step, frame.tries + 1, frame.answered, frame.due);
                 continue;
             } catch (const ZRCommError&) {
             }

@@ -12,12 +12,33 @@
 #include <string>
 #include <vector>
 
+// What a request's frame leaves owed on the line: its drive (its node in the request's protocol, -1
+// for a frame that names none) and the wait that drive has to begin its answer once the frame has
+// left the wire (the try's wait, before it is fitted to the drive: SerialComm::FittedWait). Until
+// the answer has ended, or the wait has run out with no answer begun, the line is that drive's: no
+// frame of ours begins, as a bare status names no drive and a byte of ours would garble it. An
+// answer begun is the drive's until its end, and at most longestBytes long at the baud rate, so a
+// line that streams holds no stop for longer.
+struct LineDue {
+    // The wait of a drive on a line that answers at once.
+    static constexpr uint32_t kGapMs = 200;
+    // The longest answer of a protocol that names none, in bytes.
+    static constexpr uint32_t kLongestAnswerBytes = 512;
+
+    int node = -1;
+    uint32_t waitMs = kGapMs;
+    uint32_t longestBytes = kLongestAnswerBytes;
+};
+
 class SerialComm {
 public:
     // One step through a protocol's answers: feeds one byte from the line and says whether it ended a
     // whole answer (a status byte, a frame's last byte). state starts at 0 and is the step's own; it is
     // not 0 while an answer's frame has begun and not ended.
     using AnswerStep = bool (*)(uint8_t& state, unsigned char byte);
+
+    // What a request's frame leaves owed on the line (LineDue).
+    using Due = LineDue;
 
     SerialComm();
     virtual ~SerialComm();
@@ -46,16 +67,31 @@ public:
     // try and nothing goes after the stop: the request is not written, and false comes back.
     // step: the form of the answer the request asks for; a frame written at once never goes between
     // that answer's bytes (LineIsOurs).
+    // due: whose answer the frame asks for, and how long it may take (Due); a frame without step
+    // asks for none.
     bool Write(const unsigned char* data, unsigned long length, uint64_t triedAt = kNotTried,
-               AnswerStep step = nullptr);
+               AnswerStep step = nullptr, const Due& due = {});
+    // The wait a drive of step's form at node has to begin its answer: gapMs, or longer where the
+    // drive has been heard answering later than that lately (its own answers tell how late), so no
+    // try, poll or stop goes while its late answer may be beginning. With the line's lock held.
+    uint32_t FittedWait(AnswerStep step, int node, uint32_t gapMs);
+    // The drive of step's form at node has answered by now a try that left the wire at triedUntil,
+    // among answers that cannot be told apart (a stop to another drive crossed it): it is at most
+    // so late, and is waited for so long from now on. With the line's lock held.
+    void AnsweredBy(AnswerStep step, int node, uint32_t triedUntil);
+    // Whether the answer owed to the last frame has begun and not ended within its longest form, or
+    // what was read of it ahead still waits for the reader: a reader's wait does not end inside it,
+    // however long it is.
+    bool AnswerInProgress();
     static constexpr uint64_t kNotTried = std::numeric_limits<uint64_t>::max();
     // When the frames written so far will have left the wire, reckoned from the baud rate (now, once
     // they have, or once a drive was heard after them): a drive's wait for an answer starts there,
     // as the drive can answer only then. With the line's lock held.
     uint32_t LeavesWireAt() const;
-    // A drive begins its answer within this after our frame has left the wire (real drives in a few
-    // ms; a USB adapter or a busy machine hands the first byte over some ms later): silence past it
-    // is a late drive's, into which a stop may go.
+    // When the last frame of ours (a stop written at once among them) left the wire, or will.
+    uint32_t LastFrameEnd() const { return m_sentUntil; }
+    // A drive that answers at once begins within this after our frame has left the wire (real
+    // drives in a few ms; a USB adapter or a busy machine hands the first byte over some ms later).
     static constexpr uint32_t kTurnaroundMs = 15;
     // Silence that ends an answer: a drive sends its frame's bytes back to back, so a few characters'
     // time (and no less than a byte handed over late by an adapter or a busy machine) is past its end.
@@ -102,12 +138,21 @@ public:
     // their requests, so it is the answer that comes after those owed ahead of it. One whose answer
     // did not come by its bound is written again, ahead of any other request, as a found drive's
     // try is; after kAtOnceTries writes it is given up.
-    void WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step, Answered answered = {});
+    void WriteAtOnce(const unsigned char* data, unsigned long length, AnswerStep step, Answered answered = {},
+                     const Due& due = {});
     static constexpr int kAtOnceTries = 3;
     // How many frames went out at once so far. An exchange notes it as it writes: where it has
     // grown by the time an answer comes that names no request (a bare acknowledgement), the answer
     // may be the stop's, and the exchange asks again.
     uint64_t WrittenAtOnce() const { return m_writtenAtOnce.load(std::memory_order_acquire); }
+    // Whether the last byte taken was heard before every frame written at once after the count
+    // since: an answer heard before the stop is its own request's, whenever it is read. With the
+    // line's lock held.
+    bool HeardBeforeAtOnce(uint64_t since) const;
+    // Whether every frame written at once after the count since went to node in step's form: only
+    // then do the answers that came after them follow the order of the requests. A bare status
+    // names no drive, so answers of two drives are never matched by their order.
+    bool AtOnceOnlyTo(AnswerStep step, int node, uint64_t since) const;
     // Stops crossing one exchange more often than this leave its answers untrustworthy.
     static constexpr int kMaxAskedAgain = 8;
     // Whether answers of step's form are owed now, or a frame waits to go out at once: an answer
@@ -170,7 +215,13 @@ private:
     // end is seen as it comes, not only after the stall bound.
     void ReadAhead();
     // step: the form of the answer the frame asks for, followed through the bytes read after it.
-    void WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step);
+    void WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step, const Due& due);
+    // The turn's state once the clock has moved: an answer owed whose wait ran out, or one begun that
+    // stalled or outgrew its longest form, is over.
+    void UpdateTurn();
+    // The first byte after a frame of ours: how late its drive answered.
+    void NoteLatency();
+    void NoteLateness(AnswerStep step, int node, uint32_t late, uint32_t now);
     // Writes the frames other threads handed over to WriteAtOnce; with the line's lock held. Only
     // while the line is the program's (LineIsOurs): wait == false leaves them for a later look then.
     void WriteHandedOver(bool wait);
@@ -191,7 +242,8 @@ private:
     // false): a frame written at once whose answer that was is taken, written again or given up.
     void Resolve(AnswerStep step, int count, bool came);
     // Writes a frame at once with the line's lock held; its answer is owed.
-    void WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries, Answered answered);
+    void WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries, Answered answered,
+                        const Due& due);
     void Configure(int baud, unsigned char parity, unsigned char byteSize);
 
     // Atomic: the jog thread writes too.
@@ -206,7 +258,23 @@ private:
     int m_fd = -1;
     unsigned char m_buffer = 0;
     // Bytes ReadAhead took from the line for the exchange reading them.
-    std::deque<unsigned char> m_ahead;
+    struct AheadByte {
+        unsigned char byte;
+        uint64_t heard;
+    };
+    std::deque<AheadByte> m_ahead;
+    // Bytes read from the line so far, and the number of the last one an exchange took.
+    uint64_t m_bytesHeard = 0;
+    uint64_t m_lastByteHeard = 0;
+    // The frames written at once lately: their number, form and node, and the bytes read before it.
+    struct AtOnceFrame {
+        uint64_t number;
+        AnswerStep step;
+        int node;
+        uint64_t heard;
+    };
+    static constexpr size_t kAtOnceFramesKept = 64;
+    std::deque<AtOnceFrame> m_atOnceFrames;
     int m_lastCount = 0;
     unsigned long m_pause = 1;
     // The answers owed (AnswerOwed), a record for each protocol; guarded by the line's lock.
@@ -241,6 +309,7 @@ private:
     struct AwaitingAnswer {
         std::vector<unsigned char> frame;
         AnswerStep step;
+        Due due;
         uint64_t answer;
         uint64_t written;
         int tries;
@@ -251,6 +320,7 @@ private:
     struct HandedOver {
         std::vector<unsigned char> frame;
         AnswerStep step;
+        Due due;
         uint64_t number;
         Answered answered;
     };
@@ -278,4 +348,27 @@ private:
     bool m_heard = false;
     uint32_t m_heardAt = 0;
     int m_waitingSeen = 0;
+    // The turn of the answer owed to the last frame written (Due), guarded by the line's lock: none
+    // asked for (or over: the answer ended, its wait ran out, it stalled), owed and not begun, begun,
+    // or outgrown (it went on past its longest form, or noise filled its wait: a stream, not an
+    // answer, which keeps no frame of ours waiting).
+    enum class Turn { None, Owed, Begun, Outgrown };
+    Turn m_turn = Turn::None;
+    AnswerStep m_turnStep = nullptr;
+    int m_turnNode = -1;
+    uint32_t m_turnUntil = 0;
+    uint32_t m_turnLongestMs = 0;
+    uint32_t m_turnBegunAt = 0;
+    // When the first of the tries to the turn's drive that went unanswered left the wire: a late
+    // answer after a retry may be the first try's.
+    uint32_t m_firstTryUntil = 0;
+    // How late each drive answered lately (FittedWait): the form and node, the lateness, and when
+    // it was last heard so late.
+    struct Lateness {
+        AnswerStep step;
+        int node;
+        uint32_t ms;
+        uint32_t at;
+    };
+    std::vector<Lateness> m_lateness;
 };

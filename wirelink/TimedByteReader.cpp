@@ -57,7 +57,9 @@ uint16_t TimedByteReader::Read() {
         m_lastRead = m_port->ReadByte(m_byte);
         if (m_lastRead)
             return m_byte;
-        if (gapOver)
+        // An answer whose frame has begun is the drive's until its end, however long it is: asked
+        // again inside it, the drive would meet the next try on the line.
+        if (gapOver && !m_port->AnswerInProgress())
             return GapTimeout;
     }
 }

@@ -271,9 +271,9 @@ TEST_P(CommandLinkTest, AStopOnABusyLateLineIsHeardTwiceAtMost) {
     drive.Calm();
 }
 
-// A stop goes to the line at once: it waits for no answer still owed to an earlier request (the
-// owed answers and its own are read after it), and a stop written at once is not held up by another
-// thread's exchange waiting out what is owed.
+// A stop goes to the line once the earlier frame's wait has run out: it waits for no answer still
+// owed past that wait (the owed answers and its own are read after it), and a stop written at once
+// is not held up by another thread's exchange waiting out what is owed.
 TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
     using Hostile = wiresim::PtySimulator::Hostile;
     MakeActive();
@@ -287,7 +287,7 @@ TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
     uint32_t start = clock.Now();
     std::thread stop([&] { EXPECT_THROW(Stop(1, "JOG0"), ZRCommError); });
     EXPECT_TRUE(WaitFor([&] { return drive.RequestCount() > before; }));
-    EXPECT_LT(Elapsed(start, clock.Now()), 100) << "the stop exchange waited for the owed answer";
+    EXPECT_LT(Elapsed(start, clock.Now()), LineDue::kGapMs + 100) << "the stop exchange waited for the owed answer";
     stop.join();
 
     link()->WriteCommand(1, "JOG0");
@@ -302,7 +302,7 @@ TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     start = clock.Now();
     link()->WriteCommand(1, "JOG0");
-    EXPECT_LT(Elapsed(start, clock.Now()), 100) << "held behind the read's wait for what is owed";
+    EXPECT_LT(Elapsed(start, clock.Now()), LineDue::kGapMs + 100) << "held behind the read's wait for what is owed";
     EXPECT_TRUE(WaitFor([&] { return drive.RequestCount() > before; }));
     const auto requests = drive.Requests();
     EXPECT_EQ(requests.at(before).command, "JOG0") << "the stop goes before the read";
@@ -409,10 +409,71 @@ TEST_P(CommandLinkTest, AStartWhoseHoldEndsWhileItWaitsOutOwedAnswersIsNotWritte
     EXPECT_EQ(sent, (std::vector<std::string>{"JOG0", "JOG0"})) << "a start went after its stop";
 }
 
+// Two drives on one two-wire line at 9600 baud answer bare statuses, which name neither: a write
+// to drive 1, which refuses it, and a stop to drive 10 handed over while the write waits. The stop
+// goes only once drive 1's answer has ended or its wait has run out, so each takes its own drive's
+// status and nothing collides. Drive 1 answers 2, 60, 160 or 300 ms late. One 300 ms late and not
+// heard so before is past its wait: its write is not confirmed, never told done; its late answer
+// tells how late it is, and from then on its wait fits it.
+TEST_P(CommandLinkTest, AWriteAndAStopToAnotherDriveEachTakeTheirOwnDrivesStatus) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    drive.SetLineSpeed(9600);
+    drive.SetTwoWire(true);
+    port.Init(drive.Path(), 9600);
+    link()->Init(&port);
+    MakeActive();
+    link()->RefreshNode(10);
+    ASSERT_TRUE(link()->IsNodeActive(10));
+    const int notConfirmed = zelna() ? int{ZelnaComm::NotConfirmed} : int{FenwaComm::NotConfirmed};
+    static const struct Case {
+        int late;
+        int error; // the write's
+    } cases[] = {{2, 1}, {60, 1}, {160, 1}, {300, -1}, {300, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        std::atomic<int> stopsHeard{0};
+        drive.SetHandler([&](const CommandRequest& r) -> std::optional<CommandAnswer> {
+            if (r.node == 1 && r.command == "EN") {
+                drive.SetHostile(Hostile::Late, 1, 1, std::chrono::milliseconds(c.late));
+                return CommandAnswer::Status(sym::GS);
+            }
+            if (r.node == 10 && r.command == "JOG0") {
+                ++stopsHeard;
+                return CommandAnswer::Status(sym::ACK);
+            }
+            return TwoParametersAndAWrite(r);
+        });
+        static CommandLink* s_link;
+        static std::atomic<bool> s_given;
+        static std::atomic<int> s_took;
+        s_link = link();
+        s_given = false;
+        s_took = -1;
+        const WireClock::WaitHook previous = WireClock::GetWaitHook();
+        WireClock::SetWaitHook([] {
+            if (!s_given.exchange(true))
+                s_link->WriteCommand(10, "JOG0", [](bool took) { s_took = took ? 1 : 0; });
+        });
+        const int error = Ack(1, "EN");
+        WireClock::SetWaitHook(previous);
+        ASSERT_TRUE(s_given.load());
+        EXPECT_EQ(error, c.error < 0 ? notConfirmed : c.error) << "the write took another drive's status";
+        // What is owed is waited out before the next request, which takes its own reply.
+        std::string reply;
+        EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+        EXPECT_EQ(reply, "3E8");
+        EXPECT_EQ(s_took.load(), 1) << "the stop's own acknowledgement";
+        EXPECT_EQ(stopsHeard.load(), 1);
+        EXPECT_EQ(drive.Collisions(), 0);
+        drive.Calm();
+    }
+}
+
 // A start crossed by a stop, to its own drive or another, is written once, whatever answers are
-// lost: the drive answers in order, so the start's status is the first, known for its own once the
-// stop's came too. With one of the two lost, the stop is asked again for its own answer and the
-// start is not confirmed. At a real line speed, with the drives' turn-around.
+// lost. The stop goes only once the start's answer has come or its wait has run out, so a status
+// heard before it is the start's own, whatever becomes of the stop's. With the start's answer
+// lost, the stop's is no answer of the start's: the stop is asked again for its own answer where
+// needed and the start is not confirmed. At a real line speed, with the drives' turn-around.
 TEST_P(CommandLinkTest, AStartCrossedByAStopIsWrittenOnceAndTheStopIsAnswered) {
     drive.SetLineSpeed(9600);
     // Long enough for a pulse of the user's input, where the let-go is given, while the start waits.
@@ -430,7 +491,7 @@ TEST_P(CommandLinkTest, AStartCrossedByAStopIsWrittenOnceAndTheStopIsAnswered) {
     } cases[] = {
         {"both answered", 1, false, false, true},
         {"the start's answer lost", 1, true, false, false},
-        {"the stop's answer lost", 1, false, true, false},
+        {"the stop's answer lost", 1, false, true, true},
         {"another drive's stop", 10, false, false, true},
         {"another drive's stop, the start's answer lost", 10, true, false, false},
     };
@@ -840,17 +901,17 @@ TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
     for (int late : {1, 2}) {
         for (const auto& pair : pairs) {
             SCOPED_TRACE(std::string(pair.name) + (late == 1 ? ", one answer late" : ", both answers late"));
+            // A drive not heard late before: once heard, its waits would fit it and no request
+            // would be tried again.
+            port.Init(drive.Path(), 38400);
+            link()->Init(&port);
             MakeActive();
             const size_t before = drive.RequestCount();
             const bool writes = !std::string_view(pair.first).starts_with("SET");
-            // A read on a line that has answered late waits longer before its retry, and meets the
-            // late answer first.
-            const bool patient = !writes && port.AnswersLate();
             drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(writes ? 900 : 250));
             EXPECT_EQ(run(pair.first), pair.firstResult);
             EXPECT_EQ(run(pair.second), pair.secondResult);
-            EXPECT_EQ(drive.RequestCount(), before + (patient ? 2 : 3))
-                << "the first request tried twice (once where patient), the second once";
+            EXPECT_EQ(drive.RequestCount(), before + 3) << "the first request tried twice, the second once";
             drive.Calm();
             EXPECT_EQ(run(pair.second), pair.secondResult) << "nothing is left over for a later request";
         }
@@ -924,8 +985,9 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutNoRequestTakesAnothersAnswer) {
 
 // A drive takes one request at a time and answers each a pause after it took it up, so the answers
 // a request's tries are still owed come one pause after another, long after the last try. Each is
-// waited for up to a second after the answer before it: every read gets its own value, and a drive
-// whose answers come after its three tries is lost, never given another read's value.
+// waited for up to a second after the answer before it: every read gets its own value. A drive
+// whose answers come after its three tries is lost, never given another read's value; its late
+// answers tell how late it is, and from then on its waits fit it.
 TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValue) {
     using Hostile = wiresim::PtySimulator::Hostile;
     drive.SetHandler(TwoParametersAndAWrite);
@@ -936,7 +998,7 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValu
     const struct {
         int late;
         int lost; // of the four reads
-    } cases[] = {{500, 0}, {800, 4}, {900, 4}};
+    } cases[] = {{800, 1}, {500, 0}, {900, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.late);
         MakeActive();
@@ -966,12 +1028,13 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValu
 }
 
 // A command the drive acts on (a jog start, servo on) is written once to a drive that answers late,
-// up to its tries' whole span: the drive acts once. A drive later than that is tried again, as one
-// that did not hear it, and its first answer is the command's.
+// up to its tries' whole span: the drive acts once. A drive later than that, not heard late before,
+// is tried again, as one that did not hear it, and its first answer is the command's; once heard so
+// late, its waits fit it and the command goes once.
 TEST_P(CommandLinkTest, ACommandADriveActsOnIsWrittenOnceToALateDrive) {
     using Hostile = wiresim::PtySimulator::Hostile;
     drive.SetHandler(TwoParametersAndAWrite);
-    for (const auto& [late, writes] : {std::pair{300, 1}, {450, 1}, {900, 2}}) {
+    for (const auto& [late, writes] : {std::pair{900, 2}, {300, 1}, {450, 1}, {900, 1}}) {
         SCOPED_TRACE(late);
         MakeActive();
         const size_t before = drive.RequestCount();
@@ -986,14 +1049,20 @@ TEST_P(CommandLinkTest, ACommandADriveActsOnIsWrittenOnceToALateDrive) {
 }
 
 // A store on a line late throughout is written once: its acknowledgement is waited for, as the
-// drive stores again on a second asking. One acknowledged later than its tries' whole span is written
-// again: the acknowledgement that retry is owed comes before any poll's answer and is no poll's
+// drive stores again on a second asking. One acknowledged later than its tries' whole span, by a
+// drive not heard so late before, is written again: the acknowledgement that retry is owed comes before any poll's answer and is no poll's
 // answer. Either way the store the drive took is told done, and nothing is left for the request
 // after it. Each poll is answered too, only after its retry went out: a drive busy for several polls
 // is still there.
 TEST_P(CommandLinkTest, AStoreOnALateLineIsToldDone) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    for (const auto& [busy, storeLate] : {std::pair{1, false}, {4, false}, {1, true}, {4, true}}) {
+    // The first store late past its tries goes twice; its lateness heard, the next goes once.
+    const struct {
+        int busy;
+        bool storeLate;
+        int writes;
+    } cases[] = {{1, true, 2}, {4, true, 1}, {1, false, 1}, {4, false, 1}};
+    for (const auto& [busy, storeLate, writes] : cases) {
         SCOPED_TRACE(std::to_string(busy) + (storeLate ? ", the store's answer past its tries" : ""));
         drive.SetLongCommand("STR", busy);
         MakeActive();
@@ -1017,7 +1086,7 @@ TEST_P(CommandLinkTest, AStoreOnALateLineIsToldDone) {
             drive.SetHostile(Hostile::LateWhileWaited, -1, 1, fast.LineTime(250));
         }
         EXPECT_EQ(UntilTok(1, "STR", "00D00000003"), 0);
-        EXPECT_EQ(stores() - before, storeLate ? 2 : 1);
+        EXPECT_EQ(stores() - before, writes);
         drive.SetHandler(nullptr);
         drive.Calm();
         EXPECT_EQ(Ack(1, "EN"), 0);

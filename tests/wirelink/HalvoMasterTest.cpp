@@ -269,6 +269,25 @@ TEST_F(HalvoMasterTest, ALongMessageAtALowBaudRateIsSentOnce) {
     EXPECT_EQ(slave.Messages().size() - before, 1u);
 }
 
+// At 9600 baud a slave's longest reply takes a quarter of a second on the wire. Begun within the
+// poll's wait, it is the slave's until its end however late that is: no second poll goes into it on
+// a two-wire line, and nothing collides.
+TEST_F(HalvoMasterTest, AReplyBegunInTimeIsTheSlavesUntilItsEnd) {
+    using Hostile = wiresim::PtySimulator::Hostile;
+    MakeActive();
+    FakeClock clock(1);
+    slave.SetLineSpeed(9600);
+    slave.SetTwoWire(true);
+    port.Init(slave.Path(), 9600);
+    const Bytes reply(244, 0x41);
+    slave.SetHandler([&](uint8_t, const Bytes&) { return std::vector<Bytes>{reply}; });
+    slave.SetHostile(Hostile::Late, -1, 1, std::chrono::milliseconds(120));
+    const int polls = slave.PollCount();
+    EXPECT_EQ(Send({0x01}), reply);
+    EXPECT_EQ(slave.PollCount() - polls, 2) << "one poll for the reply, one for the end of transmission";
+    EXPECT_EQ(slave.Collisions(), 0);
+}
+
 // On a two-wire line at 9600 baud a slave late past the gap is asked again and owes an answer to the
 // second asking too: the reply's acknowledgement waits for that answer, never meeting it on the line.
 TEST_F(HalvoMasterTest, OnATwoWireLineTheAcknowledgementWaitsForTheAnswerStillOwed) {

@@ -1,6 +1,6 @@
 // A stop handed over from another thread on a two-wire line at 9600 baud, where a frame of ours that
-// meets a drive's answer or turn-around garbles both: it goes out only while the line is the
-// program's, and reaches its drive whole, for every protocol and whenever it is handed over.
+// meets a drive's answer garbles both: it goes out only while no drive may be answering in time,
+// and reaches its drive whole, for every protocol and whenever it is handed over.
 #include "WireTest.h"
 #include "tests/support/wire/FakeClock.h"
 
@@ -222,10 +222,12 @@ TEST(TwoWireLine, AStopHandedOverGoesOutOnlyWhileTheLineIsTheProgramsAndReachesI
             if (stopper.joinable())
                 stopper.join();
             EXPECT_TRUE(read) << "the read's reply was spoilt";
-            // The stop goes in the silence, ahead of the late answer 150 ms after the request: handed
-            // over 40 ms in, it waits for no answer, only for a busy machine to run the holder.
+            // The late drive may still answer in time, so the stop waits for its answer, 150 ms after
+            // the request, and goes as soon as it has ended: handed over 40 ms in, never into the
+            // silence, and not behind the next request either.
             if (moment == Moment::InALateDrivesSilence) {
-                EXPECT_LT(static_cast<int32_t>(written - handedOver), 100);
+                EXPECT_GE(static_cast<int32_t>(written - handedOver), 100);
+                EXPECT_LT(static_cast<int32_t>(written - handedOver), 400);
             }
             // The next read takes its own reply after the stop's.
             EXPECT_TRUE(Tried(road.read));

@@ -350,7 +350,8 @@ TEST_F(FenwaJogPanel, ARefusedJogIsReportedAndThePanelJogsAgain) {
 
 // A stop of the user's while the drive jogs forward, right after a JOG+ reached it: on a calm line
 // and on one whose answers come late, so the jog's tries hold the line. Its frame is on the line at
-// once (the panel's Stop its JOG0, Disable All its JOG0 and SVROF), no JOG+ goes after it, and the
+// once, or once the answer in flight has ended (the panel's Stop its JOG0, Disable All its JOG0 and
+// SVROF), no JOG+ goes after it, and the
 // jog holds until the user jogs again: an Enable after the servo off moves nothing.
 TEST_F(FenwaJogPanel, AStopOfTheUsersIsOnTheLineAtOnceAndNoJogFollowsIt) {
     FenwaNodeMgr* node = ScanFenwa();
@@ -405,7 +406,9 @@ TEST_F(FenwaJogPanel, AStopOfTheUsersIsOnTheLineAtOnceAndNoJogFollowsIt) {
         watching = false;
         watch.join();
         ASSERT_NE(writtenAt.load(), 0u) << "no frame went out at once";
-        EXPECT_LE(writtenAt - lineAt, 101u) << "line ms from the act to the stop's frame on the line";
+        // At once, or once the late answer in flight has ended or its wait run out.
+        EXPECT_LE(writtenAt - lineAt, static_cast<uint32_t>(c.lateMs) + 101u)
+            << "line ms from the act to the stop's frame on the line";
         EXPECT_TRUE(log.First(c.frame, clicked));
         Until([] { return false; }, 2 * FenwaJog::kPeriod);
         EXPECT_EQ(log.Count("JOG+", clicked), 0u);

@@ -1,7 +1,8 @@
 // A drive's disable of the user's on a line whose answers come 300 ms late, while another exchange
 // holds the line: the Fenwa drive's read on another thread, or the user-interface thread's own read
-// with the click kept meanwhile. The disable's frame is on the line within 100 ms of line time, and
-// the acknowledged disable follows and takes; on a calm line the acknowledged disable goes alone.
+// with the click kept meanwhile. The disable's frame is on the line as soon as the answer in flight
+// has ended, or its wait run out, and the acknowledged disable follows and takes; on a calm line the
+// acknowledged disable goes alone.
 #include "tests/support/family/EveryFamilyLine.h"
 
 #include "kitbase/model/ZRDevice.h"
@@ -234,7 +235,8 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
     ASSERT_TRUE(actAt);
     const std::vector<uint32_t> atOnce = watch.AtOnce();
     ASSERT_FALSE(atOnce.empty()) << "no disable went out at once";
-    EXPECT_LE(static_cast<int32_t>(atOnce.front() - *actAt), 100) << "line ms from the act";
+    // It waits for the answer in flight, or for its wait to run out, and for nothing after.
+    EXPECT_LE(static_cast<int32_t>(atOnce.front() - *actAt), kLateMs + 100) << "line ms from the act";
     EXPECT_GE(watch.Count(), 2u) << "the disable at once and the acknowledged one";
     // A second at-once write of the same disable adds nothing while the first awaits its answer, nor
     // once the drive took it, nor does a kept Disable All's command write again at once what its press
