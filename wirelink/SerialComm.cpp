@@ -274,7 +274,8 @@ int SerialComm::ReadRaw(unsigned char& byte) {
 
 void SerialComm::ReadAhead() {
     unsigned char byte;
-    while (m_fd >= 0 && (m_answerState != 0 || m_turn == Turn::Owed || m_turn == Turn::Begun) && ReadLine(byte))
+    while (m_fd >= 0 && (m_answerState != 0 || m_turn == Turn::Owed || m_turn == Turn::Begun) &&
+           ReadLine(byte))
         m_ahead.push_back({byte, m_bytesHeard});
 }
 
@@ -383,7 +384,9 @@ void SerialComm::Listen() {
 void SerialComm::NoteLatency() {
     if (!m_sent || m_turnNode < 0 || !m_turnStep)
         return;
-    const auto after = [this](uint32_t at) { return std::max<int32_t>(0, static_cast<int32_t>(m_heardAt - at)); };
+    const auto after = [this](uint32_t at) {
+        return std::max<int32_t>(0, static_cast<int32_t>(m_heardAt - at));
+    };
     // An answer that begins just after the last try is that try's; one later may be an earlier
     // try's, which the drive answers first.
     const int32_t sinceLast = after(m_sentUntil);
@@ -527,13 +530,14 @@ void SerialComm::AwaitOurTurn() {
     }
 }
 
-void SerialComm::WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step, const Due& due) {
+void SerialComm::WriteLocked(const unsigned char* data, unsigned long length, AnswerStep step,
+                             const Due& due) {
     if (m_fd < 0)
         ThrowErrno(ZRCommError::IoError, EBADF);
     // A try again to a drive that has not answered since the one before: a late answer may be
     // that earlier try's.
-    const bool again = step && m_turnStep == step && m_turnNode == due.node && due.node >= 0 && m_sent &&
-                       !m_heardSinceSent;
+    const bool again =
+        step && m_turnStep == step && m_turnNode == due.node && due.node >= 0 && m_sent && !m_heardSinceSent;
     // What came before is over: its exchange wrote again, or the line was ours.
     m_answerStep = step;
     m_answerState = 0;
@@ -547,7 +551,8 @@ void SerialComm::WriteLocked(const unsigned char* data, unsigned long length, An
     if (step) {
         m_turnUntil = m_sentUntil + FittedWait(step, due.node, due.waitMs);
         m_turnLongestMs =
-            static_cast<uint32_t>((static_cast<uint64_t>(due.longestBytes) * m_charUs + 999) / 1000) + AnswerGapMs();
+            static_cast<uint32_t>((static_cast<uint64_t>(due.longestBytes) * m_charUs + 999) / 1000) +
+            AnswerGapMs();
     }
     // write() may take part of the buffer; a lost request byte would garble the frame.
     while (length > 0) {
@@ -576,7 +581,8 @@ void SerialComm::WriteAtOnce(const unsigned char* data, unsigned long length, An
     {
         const std::lock_guard hand(m_handOverLock);
         number = ++m_handOverNumber;
-        m_handOver.push_back({std::vector<unsigned char>(data, data + length), step, due, number, std::move(answered)});
+        m_handOver.push_back(
+            {std::vector<unsigned char>(data, data + length), step, due, number, std::move(answered)});
         m_handOverWaiting.store(true, std::memory_order_release);
     }
     const auto written = [&] {
@@ -650,8 +656,8 @@ size_t SerialComm::CountAnswers(AnswerStep step, const std::string& bytes) {
     return answers;
 }
 
-void SerialComm::WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries, Answered answered,
-                                const Due& due) {
+void SerialComm::WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep step, int tries,
+                                Answered answered, const Due& due) {
     WriteLocked(frame.data(), frame.size(), step, due);
     const uint64_t written = m_writtenAtOnce.fetch_add(1, std::memory_order_acq_rel) + 1;
     m_atOnceFrames.push_back({written, step, due.node, m_bytesHeard});
@@ -659,7 +665,8 @@ void SerialComm::WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep ste
         m_atOnceFrames.pop_front();
     Owe(step, 1, WireClock::Get().Now(), false);
     if (step)
-        m_awaiting.push_back({std::move(frame), step, due, SequenceOf(step).owed - 1, written, tries, std::move(answered)});
+        m_awaiting.push_back(
+            {std::move(frame), step, due, SequenceOf(step).owed - 1, written, tries, std::move(answered)});
 }
 
 SerialComm::Sequence& SerialComm::SequenceOf(AnswerStep step) {

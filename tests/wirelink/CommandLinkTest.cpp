@@ -287,7 +287,8 @@ TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
     uint32_t start = clock.Now();
     std::thread stop([&] { EXPECT_THROW(Stop(1, "JOG0"), ZRCommError); });
     EXPECT_TRUE(WaitFor([&] { return drive.RequestCount() > before; }));
-    EXPECT_LT(Elapsed(start, clock.Now()), LineDue::kGapMs + 100) << "the stop exchange waited for the owed answer";
+    EXPECT_LT(Elapsed(start, clock.Now()), LineDue::kGapMs + 100)
+        << "the stop exchange waited for the owed answer";
     stop.join();
 
     link()->WriteCommand(1, "JOG0");
@@ -302,7 +303,8 @@ TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     start = clock.Now();
     link()->WriteCommand(1, "JOG0");
-    EXPECT_LT(Elapsed(start, clock.Now()), LineDue::kGapMs + 100) << "held behind the read's wait for what is owed";
+    EXPECT_LT(Elapsed(start, clock.Now()), LineDue::kGapMs + 100)
+        << "held behind the read's wait for what is owed";
     EXPECT_TRUE(WaitFor([&] { return drive.RequestCount() > before; }));
     const auto requests = drive.Requests();
     EXPECT_EQ(requests.at(before).command, "JOG0") << "the stop goes before the read";
@@ -1050,10 +1052,10 @@ TEST_P(CommandLinkTest, ACommandADriveActsOnIsWrittenOnceToALateDrive) {
 
 // A store on a line late throughout is written once: its acknowledgement is waited for, as the
 // drive stores again on a second asking. One acknowledged later than its tries' whole span, by a
-// drive not heard so late before, is written again: the acknowledgement that retry is owed comes before any poll's answer and is no poll's
-// answer. Either way the store the drive took is told done, and nothing is left for the request
-// after it. Each poll is answered too, only after its retry went out: a drive busy for several polls
-// is still there.
+// drive not heard so late before, is written again: the acknowledgement that retry is owed comes before any
+// poll's answer and is no poll's answer. Either way the store the drive took is told done, and nothing is
+// left for the request after it. Each poll is answered too, only after its retry went out: a drive busy for
+// several polls is still there.
 TEST_P(CommandLinkTest, AStoreOnALateLineIsToldDone) {
     using Hostile = wiresim::PtySimulator::Hostile;
     // The first store late past its tries goes twice; its lateness heard, the next goes once.
