@@ -14,6 +14,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WaitCursor.h"
@@ -376,7 +377,14 @@ void ZRDriveNodeMgr::OnDisableDrive() {
         platform::core::MessageBox(kDriveNodeMgrOffline);
         return;
     }
-    m_pDrive->GetDevice()->DisableNow();
+    ZRDevice* device = m_pDrive->GetDevice();
+    // A click kept while the line was busy wrote the disable at once as it was kept
+    // (nodekit::DisablesAtOnce): only the exchange that tells a refusal or a lost drive is left.
+    // Written at once again, a late drive would hear it a third time.
+    if (platform::ui::PressingKeptStopDoneAtOnce())
+        device->Disable();
+    else
+        device->DisableNow();
     TellStopNotSent("Disable Drive");
 }
 

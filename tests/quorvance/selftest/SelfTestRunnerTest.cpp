@@ -4,6 +4,7 @@
 
 #include "kitbase/model/DBStorage.h"
 #include "kitbase/model/ZRBaseTest.h"
+#include "kitbase/model/ZRStringAttribute.h"
 #include "kitbase/model/ZRTestEx.h"
 #include "kitbase/model/ZRTestSuite.h"
 #include "platform/core/Directories.h"

@@ -21,6 +21,7 @@
 #include "tests/support/ui/RunEvents.h"
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/MixedLineSim.h"
+#include "wirelink/SerialComm.h"
 
 #include <QApplication>
 #include <QCoreApplication>
