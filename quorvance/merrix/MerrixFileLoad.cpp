@@ -13,6 +13,7 @@
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "quorvance/merrix/MerrixIds.h"
+#include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/merrix/ZRPyrra.h"
 #include "quorvance/merrix/programming/ZRProgram.h"
 
@@ -179,10 +180,18 @@ bool MerrixFileLoad::StoreWhole(ZRFile& file, bool dropOldFirst) {
         MerrixFileLoadRemoveQuietly(storage, side);
         throw storage.IsBroken() ? ZRError(0, kLinkLost) : failed;
     }
-    if (storage.FileExists(target) && !storage.RemoveFile(target))
-        throw storage.IsBroken() ? ZRError(0, kLinkLost) : failed;
-    if (!storage.Rename(side, target))
-        throw storage.IsBroken() ? ZRError(0, kLinkLost) : failed;
+    if ((storage.FileExists(target) && !storage.RemoveFile(target)) || !storage.Rename(side, target)) {
+        if (!storage.IsBroken())
+            throw failed;
+        // Given up with the link while the drive may have deleted the old file or renamed the side
+        // file: the side file is the only whole copy, and the next load would take it away. The drive
+        // is owed its name, or its removal where the old file kept the name, once it answers again.
+        auto* drive = dynamic_cast<PyrraStorage*>(&storage);
+        if (!drive)
+            throw ZRError(0, kLinkLost);
+        drive->OweSwapUndone(target, {}, side);
+        return false;
+    }
     return true;
 }
 

@@ -10,8 +10,9 @@ class ZRObject;
 // any other file into its file system. The Drivers dialog and the command-line loads share it.
 // On line the bytes go to a side file first and take the file's name only when the drive holds all
 // of them, so a load cut off part way never leaves part of a file under that name; the next load
-// into the folder takes a side file left behind away. Whatever a failed load made is taken away
-// again as far as the drive still answers.
+// into the folder takes a side file left behind away, unless it was whole when the link was given up:
+// that one is owed the name. Whatever a failed load made is taken away again as far as the drive
+// still answers.
 class MerrixFileLoad {
 public:
     enum class Outcome { Added, Replaced, Stopped };
@@ -34,7 +35,8 @@ public:
     MerrixFileLoad(ZRObject* folder, Options options);
 
     // Loads the file at path under its own name. Stopped: the user refused or cancelled and nothing
-    // changed. A refusal of the drive throws ZRError, a disk error platform::core::SystemError.
+    // changed, or gave up the link once the drive held the new file whole, and a box told where it
+    // is. A refusal of the drive throws ZRError, a disk error platform::core::SystemError.
     Outcome Load(const std::string& path);
     // The child a load added, else null.
     ZRObject* GetAdded() const { return m_pAdded; }
@@ -45,7 +47,8 @@ public:
 
 private:
     bool IsDriverFolder() const;
-    // Puts the bytes under the file's name through the side file; false when cancelled.
+    // Puts the bytes under the file's name through the side file; false when cancelled, or when the
+    // link was given up while the side file took the name (the drive is owed the rest).
     bool StoreWhole(ZRFile& file, bool dropOldFirst);
     // Programs of one name run one file; a load cut off by an older version may have left a second.
     void DropTwins(ZRObject& kept);

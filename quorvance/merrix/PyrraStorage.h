@@ -106,7 +106,8 @@ public:
     // A swap of the file at path through kept (its old contents) and fresh (the new ones) that the
     // user gave up with the link: owes the node the renames and deletes that leave one of the two
     // under the path (the old one where it can) and neither temporary, sent once the drive answers
-    // again (PayOwed), and tells the user meanwhile where both copies may be.
+    // again (PayOwed), and tells the user meanwhile where both copies may be. No kept: a load's swap,
+    // which deletes the old file before fresh takes its name, so fresh gets the name wherever it is free.
     void OweSwapUndone(const std::string& path, const std::string& kept, const std::string& fresh);
 
     // The size of a file (or directory); false when it is not there.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -302,11 +303,23 @@ void PyrraStorage::OweSwapUndone(const std::string& path, const std::string& kep
     // Whatever step the drive took last, this order ends with a file under the name: a rename the
     // name is taken for is refused, and a copy is deleted only once neither rename could give it
     // the name. Each is settled once answered, whatever the answer.
-    for (Querin::Request owed :
-         {request(merrix::fsservice::kRename, kept, &name), request(merrix::fsservice::kRename, fresh, &name),
-          request(merrix::fsservice::kDeleteFile, fresh, nullptr),
-          request(merrix::fsservice::kDeleteFile, kept, nullptr)})
-        m_pQuerin->Owe(GetNode(), std::move(owed));
+    std::vector<Querin::Request> owed;
+    if (!kept.empty())
+        owed.push_back(request(merrix::fsservice::kRename, kept, &name));
+    owed.push_back(request(merrix::fsservice::kRename, fresh, &name));
+    owed.push_back(request(merrix::fsservice::kDeleteFile, fresh, nullptr));
+    if (!kept.empty())
+        owed.push_back(request(merrix::fsservice::kDeleteFile, kept, nullptr));
+    for (Querin::Request& step : owed)
+        m_pQuerin->Owe(GetNode(), std::move(step));
+    if (kept.empty()) {
+        platform::core::UnaskedMessageBox(platform::core::Format(
+            "Write File:  The drive was lost while %s was loaded. The new file is whole in %s, or has its "
+            "name already. Once the drive answers again, before its files are read, it takes the name "
+            "unless the old file still has it, and %s is removed.",
+            path.c_str(), fresh.c_str(), fresh.c_str()));
+        return;
+    }
     platform::core::UnaskedMessageBox(platform::core::Format(
         "Replace File:  The drive was lost while %s was replaced. Its old contents may be in %s and the "
         "new ones in %s. Once the drive answers again, before its files are read, the old file takes its "

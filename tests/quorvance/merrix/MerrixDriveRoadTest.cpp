@@ -37,6 +37,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -135,7 +136,17 @@ protected:
         scan.tarvikFrom = scan.tarvikTo = kTarvikNode;
         scan.merrixFrom = scan.merrixTo = kMerrixNode;
         RunScan(*online, 20);
-        ASSERT_FALSE(online->IsScanning());
+        ASSERT_NO_FATAL_FAILURE(FindNode());
+    }
+    // A Rescan, as the user starts one once a drive given up answers again.
+    void Rescan() {
+        RunScan(*App().GetOnLine(), 20);
+        ASSERT_NO_FATAL_FAILURE(FindNode());
+    }
+    // The Merrix drive's node after a scan.
+    void FindNode() {
+        ASSERT_FALSE(App().GetOnLine()->IsScanning());
+        m_Node = nullptr;
         ZRWorkspaceView* view = App().GetWorkspaceView();
         const std::vector<ZRTreeItem*> drives = view->Children(App().GetOnLineItem());
         ASSERT_EQ(drives.size(), 2u);
@@ -580,6 +591,14 @@ protected:
             saves += s.size() >= 2 && s[1] == merrix::drive::svc::kSavePowerUpValues;
         return saves;
     }
+    // The files of the drive's drivers folder and their sizes.
+    std::map<std::string, long> DriverFiles() {
+        std::map<std::string, long> drivers;
+        for (const auto& [entry, size] : merrix.Entries(kMerrixNode))
+            if (entry.rfind("Drivers.dir/", 0) == 0)
+                drivers[entry] = size;
+        return drivers;
+    }
     // No side file of a load stays in the drive.
     void ExpectNoSideFile() {
         for (const auto& entry : merrix.Entries(kMerrixNode))
@@ -697,15 +716,70 @@ TEST_F(MerrixDrivers, AReplaceRetriedAfterALostAnswerEndsWithTheNewDriver) {
                         });
         };
         EXPECT_EQ(Play(inside, add), Strings{"DRV.EXE"});
-        std::map<std::string, long> drivers;
-        for (const auto& [entry, size] : merrix.Entries(kMerrixNode))
-            if (entry.rfind("Drivers.dir/", 0) == 0)
-                drivers[entry] = size;
-        EXPECT_EQ(drivers, (std::map<std::string, long>{{kPath, 1000}}));
+        EXPECT_EQ(DriverFiles(), (std::map<std::string, long>{{kPath, 1000}}));
         EXPECT_EQ(merrix.File(kMerrixNode, kPath), bytes);
         EXPECT_EQ(Programs().size(), 1u);
     }
 }
+
+// The same replace given up instead (Cancel at the question): the box names the side file as the
+// new driver's copy, not the load as failed, and once the drive answers again (a Rescan) the new
+// driver has its name in the drive, listed once, with no side file left for the next load to take.
+struct GivenUpStep {
+    const char* what;
+    uint8_t service;
+    // Where the drive holds the new driver when it is given up.
+    const char* held;
+};
+
+void PrintTo(const GivenUpStep& step, std::ostream* out) {
+    *out << step.what;
+}
+
+class MerrixDriverGivenUp : public MerrixDrivers, public ::testing::WithParamInterface<GivenUpStep> {};
+
+TEST_P(MerrixDriverGivenUp, EndsWithTheNewDriverUnderItsNameOnceTheDriveIsBack) {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const std::string path = Driver(Pattern(1000, 1));
+    const auto add = [](platform::ui::Dialog& d) { d.ClickButton(ZRDrivers::IDC_ADD); };
+    Play([&](ModalScript& script) { script.ExpectFile(platform::core::ModalKind::OpenFile, path); }, add);
+    const Bytes bytes = Pattern(1500, 2);
+    Driver(bytes);
+    merrix.PullCableBeforeReplyTo(static_cast<uint8_t>(merrix::kFileSystemClass), GetParam().service);
+    const auto inside = [&](ModalScript& script) {
+        script.ExpectFile(platform::core::ModalKind::OpenFile, path)
+            .ExpectMessage("Overwrite existing file?", IDYES)
+            .ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+            .ExpectMessage("Communications have been lost with node " + std::to_string(kMerrixNode), IDOK)
+            .ExpectMessage(
+                "Write File:  The drive was lost while Drivers.dir/DRV.EXE was loaded. The new file "
+                "is whole in Drivers.dir/~LOADING.TMP",
+                IDOK);
+    };
+    Play(inside, add);
+    EXPECT_EQ(DriverFiles(), (std::map<std::string, long>{{GetParam().held, 1500}}));
+    {
+        ModalScript script;
+        script.ExpectMessage("Removing drive", IDOK);
+        IdleUntilTheDriveLeaves();
+    }
+    ASSERT_EQ(App().GetOnLine()->FindDrive(kMerrixNode), nullptr);
+    merrix.PlugCable();
+    ASSERT_NO_FATAL_FAILURE(Rescan());
+    EXPECT_EQ(DriverFiles(), (std::map<std::string, long>{{kPath, 1500}}));
+    EXPECT_EQ(merrix.File(kMerrixNode, kPath), bytes);
+    EXPECT_EQ(Programs().size(), 1u);
+    EXPECT_EQ(Play([](ModalScript&) {}, [](platform::ui::Dialog&) {}), Strings{"DRV.EXE"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MerrixDriverGivenUp,
+                         ::testing::Values(GivenUpStep{"TheOldDriversDelete", merrix::fsservice::kDeleteFile,
+                                                       "Drivers.dir/~LOADING.TMP"},
+                                           GivenUpStep{"TheRenameIntoItsPlace", merrix::fsservice::kRename,
+                                                       "Drivers.dir/DRV.EXE"}),
+                         [](const ::testing::TestParamInfo<GivenUpStep>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(MerrixDrivers, TheRoomOfTheReplacedDriverCountsAndADriverThatCannotFitIsRefused) {
     ASSERT_NO_FATAL_FAILURE(Scan());
