@@ -144,8 +144,9 @@ TEST(KeptInput, AKeptStopsPressKnowsItsOwnerActedAtOnce) {
         QObject::connect(stop, &QPushButton::clicked, [&] { pressed.push_back(PressingKeptStopDoneAtOnce()); });
         stop->setFocus();
         PostKey(form.window.windowHandle(), Qt::Key_Space, " ");
-        if (c.busy)
+        if (c.busy) {
             EXPECT_TRUE(PumpWhileBusy());
+        }
         HandOverAll();
         EXPECT_EQ(atOnce, c.busy && c.owner ? 1 : 0);
         EXPECT_EQ(pressed, std::vector<bool>{c.doneAtOnce});

@@ -332,8 +332,9 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
             const bool disableGivenUp =
                 answer == Answer::CancelHeard && road.family == Family::Zelna && !road.releaseOnly;
             const bool heard = answer == Answer::CancelHeard && !disableGivenUp;
-            if (disableGivenUp)
+            if (disableGivenUp) {
                 EXPECT_EQ(line.Zelna().Jog(kZelna), "0");
+            }
             const std::string told = drive + ": " + (stopped ? road.told : road.toldOnClose) +
                                      (heard  ? " was taken by the drive before it was lost."
                                       : sent ? " was sent, but the drive was lost before it acknowledged it."

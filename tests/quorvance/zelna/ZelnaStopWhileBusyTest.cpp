@@ -880,8 +880,9 @@ TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
     EXPECT_EQ(std::count(after.begin(), after.end(), "JOG+"), 0) << ::testing::PrintToString(after);
     EXPECT_EQ(line.Zelna().Jog(kNode), "0");
     // The drive took the stop written while the read waited: the let-go adds at most that stop once.
-    if (!c.lost)
+    if (!c.lost) {
         EXPECT_LE(std::count(after.begin(), after.end(), "JOG0"), 1) << ::testing::PrintToString(after);
+    }
     if (c.lost) {
         for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
             ZRIdleController::Instance()->DoIdle();
