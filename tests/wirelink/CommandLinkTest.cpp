@@ -322,10 +322,39 @@ TEST_P(CommandLinkTest, AStopWaitsForNoOwedAnswer) {
     EXPECT_EQ(reply, "3E8");
 }
 
-// The stop goes out between the frames of the exchange in progress, whichever thread holds the
-// line. That exchange never takes the stop's bare acknowledgement for its own answer, and never asks
-// again after the stop: with only one acknowledgement for the two it is not confirmed, and the stop,
-// whose answer that may have been, is asked again for its own.
+// A drive that answers a read with a frame's start and then bytes without end keeps the line no
+// longer than the longest frame a drive sends: the read ends as a bad response, and a stop handed
+// over meanwhile goes within about a second, not after the read's whole 20 s.
+TEST_P(CommandLinkTest, AStopWaitsBehindNoEndlessAnswer) {
+    MakeActive();
+    drive.SetHandler([this](const CommandRequest& r) -> std::optional<CommandAnswer> {
+        if (r.command != "SET0C9")
+            return CommandAnswer::Status(sym::ACK);
+        drive.StartStream('A', std::chrono::milliseconds(1));
+        return CommandAnswer::Raw("\x02");
+    });
+    WireClock& clock = WireClock::Get();
+    std::atomic<bool> reading{false};
+    std::atomic<uint32_t> readEnded{0};
+    std::thread read([&] {
+        std::string reply;
+        reading = true;
+        EXPECT_THROW(Response(1, "SET0C9", reply), ZRCommError);
+        readEnded = clock.Now() | 1u;
+    });
+    EXPECT_TRUE(WaitFor([&] { return reading.load(); }));
+    EXPECT_TRUE(WaitFor([&] { return drive.BytesSent() > 5; }));
+    const uint32_t given = clock.Now();
+    link()->WriteCommand(1, "JOG0");
+    const uint32_t written = clock.Now();
+    read.join();
+    drive.StopStream();
+    EXPECT_LT(Elapsed(given, written), 1000) << "the stop waited behind the stream";
+    EXPECT_LT(Elapsed(given, readEnded), 2000) << "the read held the line for the stream";
+    drive.SetHandler(TwoParametersAndAWrite);
+    drive.Calm();
+}
+
 TEST_P(CommandLinkTest, AStopGoesBetweenTheFramesOfTheExchangeInProgress) {
     MakeActive();
     link()->RefreshNode(10);
