@@ -88,8 +88,6 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
     // acknowledgement. It goes as one acknowledged exchange, not once more at once and then again
     // for an answer that is surely its own.
     const bool stop = mode == Stop;
-    if (stop)
-        StopGiven();
     if (stop && (StopWritten(command) || StopTold(command)))
         mode = Ack;
     for (int attempt = 1;; ++attempt) {
@@ -102,7 +100,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             if (IsBroken()) {
                 // A drive given up may still hear: a stop needs no answer to reach it.
                 if (mode == Stop)
-                    WriteStop(command, Taken::Undoable);
+                    WriteStopAtOnce(command, true, Taken::Undoable);
                 return false;
             }
             asked = m_Questions.load();
