@@ -26,8 +26,8 @@ public:
     // once, needing no answer, between the frames of the exchange in progress: also to a drive
     // taken for lost, which may still hear, but no more once it was given up after its stops' tries.
     // False when none is owed or the port could not take it (it stays owed then).
-    // The user's stop (a Stop row kept, a let-go, a window closing): given whether or not a stop is
-    // owed yet (StopGiven).
+    // It is the user's stop (a Stop row kept, a let-go, a stop to a lost drive): given whether or not
+    // one is owed yet (StopGiven).
     bool StopMotionAtOnce() override;
     bool MayBeMoving() const override;
     // The user gave the drive a stop (a stop button, a let-go, a disable, Disable All): a start of
