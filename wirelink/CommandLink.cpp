@@ -26,10 +26,6 @@ constexpr size_t kMinFrame = 10;
 
 const char kCommandBadResponse[] = "Bad response from the drive";
 
-// The innermost TriesWhile of the thread.
-thread_local CommandLink::TriesWhile* t_tries = nullptr;
-thread_local const std::function<bool()>* t_triesOver = nullptr;
-
 [[noreturn]] void ThrowBadResponse() {
     throw ZRCommError(ZRCommError::ProtocolError, kCommandBadResponse);
 }
@@ -138,21 +134,11 @@ void CommandLink::BuildMessage(short node, std::string_view command, std::string
     m_frameLength = Frame(m_frame, node, command, data);
 }
 
-CommandLink::TriesWhile::TriesWhile(std::function<bool()> over) : m_over(std::move(over)), m_outer(t_tries) {
-    t_tries = this;
-    t_triesOver = &m_over;
-}
-
-CommandLink::TriesWhile::~TriesWhile() {
-    t_tries = m_outer;
-    t_triesOver = m_outer ? &m_outer->m_over : nullptr;
-}
-
 bool CommandLink::WriteMessage(bool restartTotal, bool again, bool afterSilence) {
     if (!m_port)
         throw ZRCommError(ZRCommError::NotInitialized, kNotInitialized);
     const auto over = [] {
-        if (t_triesOver && *t_triesOver && (*t_triesOver)())
+        if (TriesWhile::Over())
             throw ZRCommError(ZRCommError::NoResponse, kNoDriveResponse);
     };
     over();
@@ -175,7 +161,7 @@ bool CommandLink::WriteMessage(bool restartTotal, bool again, bool afterSilence)
     m_reader.Setup(m_port, m_reader.Total(), m_wait);
     for (;;) {
         over();
-        const uint64_t seen = t_triesOver ? m_port->WrittenAtOnce() : SerialComm::kNotTried;
+        const uint64_t seen = TriesWhile::Active() ? m_port->WrittenAtOnce() : SerialComm::kNotTried;
         if (m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : seen, &AnswerStep, Due(m_node)))
             break;
         if (again)

@@ -6,6 +6,7 @@
 #include "wirelink/OwedAnswers.h"
 #include "wirelink/SerialComm.h"
 #include "wirelink/TimedByteReader.h"
+#include "wirelink/TriesWhile.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,21 +59,8 @@ public:
     // answered hears whether that was the stop's own acknowledgement.
     void WriteCommand(short node, std::string_view command, std::function<void(bool)> answered = {});
 
-    // While one lives on a thread, that thread's exchanges write their request no more once over
-    // says so (asked with the line held, after the wait for what the line owes): a start whose hold
-    // ended is not tried again after its stop. The exchange then raises NoResponse; the answers its
-    // tries are owed are waited out by the next exchange.
-    class TriesWhile {
-    public:
-        explicit TriesWhile(std::function<bool()> over);
-        ~TriesWhile();
-        TriesWhile(const TriesWhile&) = delete;
-        TriesWhile& operator=(const TriesWhile&) = delete;
-
-    private:
-        std::function<bool()> m_over;
-        TriesWhile* m_outer;
-    };
+    // A start's tries end with its hold or a stop given since it was asked (wirelink/TriesWhile.h).
+    using TriesWhile = ::TriesWhile;
 
 protected:
     enum class Dialect { Fenwa, Zelna };

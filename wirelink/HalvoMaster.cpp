@@ -3,6 +3,7 @@
 #include "wirelink/AsciiControl.h"
 #include "wirelink/LinkTexts.h"
 #include "wirelink/SerialComm.h"
+#include "wirelink/TriesWhile.h"
 #include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
 
@@ -212,9 +213,17 @@ void HalvoMaster::Setup(uint32_t total, uint32_t gap) {
 bool HalvoMaster::SendHalvoMessage(bool again) {
     m_owed.Settle(m_port);
     m_owed.Purge(*m_port);
-    if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried, &AnswerStep,
-                       Due(m_frameNode)))
-        return false;
+    // The waits above and the write's own wait pump the user's input: a start (TriesWhile) is
+    // written only where no stop went out since it was looked at, never after a stop it yields to.
+    for (;;) {
+        if (TriesWhile::Over())
+            throw ZRCommError(ZRCommError::NoResponse, kNoControllerResponse);
+        const uint64_t seen = TriesWhile::Active() ? m_port->WrittenAtOnce() : SerialComm::kNotTried;
+        if (m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : seen, &AnswerStep, Due(m_frameNode)))
+            break;
+        if (again)
+            return false;
+    }
     m_messageOut = true;
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_owed.Wrote(m_atOnceSeen);
@@ -448,7 +457,8 @@ void HalvoMaster::SendAMessage(unsigned char node, const unsigned char* data, un
         // which the abort below drops only if the slave hears it (a pulled cable keeps it).
         if (m_messageOut && error.GetError() == ZRCommError::NoResponse)
             m_held[node] = kHalvoTries;
-        if (m_port) {
+        // A start that yielded to a stop before its message went out leaves nothing to clean up.
+        if (m_port && (m_messageOut || !TriesWhile::Over())) {
             // The error that ended the exchange is the one to report, not a failed clean-up.
             try {
                 // Another node's held reply is collected before the abort drops it; this one's is

@@ -80,6 +80,8 @@ public:
     bool TakeHeldReply(unsigned char node, std::vector<unsigned char>& message);
     // Whether the slave acknowledged the message of the last exchange with a reply (it took it).
     bool MessageTaken() const { return m_messageTaken; }
+    // Whether the message of the last exchange went out: a start that yielded to a stop sent none.
+    bool MessageOut() const { return m_messageOut; }
     // Writes a message (a stop) at once, from any thread, between the frames of the exchange in
     // progress (SerialComm::WriteAtOnce), and waits for no acknowledgement: the next exchange waits
     // it out, and polls drop the reply the slave may hold for it. A node taken for lost may hear it.

@@ -2,6 +2,7 @@
 
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/LinkTexts.h"
+#include "wirelink/TriesWhile.h"
 #include "wirelink/ZRCommError.h"
 
 #include <algorithm>
@@ -84,7 +85,9 @@ void Querin::Encapsulate(unsigned char node, const unsigned char* data, unsigned
                                    },
                                    acts);
         } catch (const ZRCommError& error) {
-            if (!NothingSent(error)) {
+            // A start that yielded to a stop (TriesWhile) before its message went out owes nothing.
+            const bool yielded = !m_master->MessageOut() && TriesWhile::Over();
+            if (!NothingSent(error) && !yielded) {
                 Unanswered(node, tns);
                 Failed failed;
                 failed.tns = tns;

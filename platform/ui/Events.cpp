@@ -1,5 +1,6 @@
 #include "platform/ui/Events.h"
 
+#include "platform/core/AskedAt.h"
 #include "platform/ui/Hold.h"
 
 #include <QAbstractButton>
@@ -165,6 +166,8 @@ bool BoxUp() {
 }
 
 struct KeptInput {
+    // When the user gave it: what it asks for was asked before any stop given after it.
+    uint64_t asked = core::NextMoment();
     QPointer<QObject> receiver;
     // The window the user aimed at; null when no window was active (a shortcut's action).
     QPointer<QWidget> window;
@@ -483,7 +486,9 @@ struct StopKept {
 };
 std::vector<StopKept> g_stopKept;
 
-void TellStopKept(QObject* stop) {
+// asked: when the stop was given, so what its owner does at once counts from then.
+void TellStopKept(QObject* stop, uint64_t asked) {
+    const core::AskedScope given(asked);
     for (const StopKept& entry : g_stopKept)
         if (entry.control == stop) {
             // A copy: the owner may mark its controls again meanwhile.
@@ -966,6 +971,7 @@ void PressStop(const KeptInput& kept) {
 }
 
 void HandOver(const KeptInput& kept, QWidget* menu) {
+    const core::AskedScope asked(kept.asked);
     const bool saved = g_sending;
     g_sending = true;
     struct Reset {
@@ -1187,9 +1193,10 @@ void KeepStop(QObject* receiver, QEvent* event, QObject* stop, QWidget* menu) {
     kept.stop = stop;
     kept.isStop = true;
     NoteChoice(kept);
+    const uint64_t asked = kept.asked;
     g_kept.push_back(std::move(kept));
     ScheduleReplay(0);
-    TellStopKept(stop);
+    TellStopKept(stop, asked);
 }
 
 // The system hands a click to the window under the pointer, and the toolkit drops a click on a
@@ -1648,11 +1655,14 @@ bool PumpWhileBusy() {
 }
 
 UserInputScope::UserInputScope(const QEvent* event) : m_input(event && IsInput(event->type())) {
-    if (m_input)
+    if (m_input) {
         g_inputRounds.push_back(g_busyRounds);
+        m_asked.emplace(core::AskedAt());
+    }
 }
 
 UserInputScope::~UserInputScope() {
+    m_asked.reset();
     if (m_input)
         g_inputRounds.pop_back();
 }
@@ -1747,9 +1757,10 @@ bool PressStopFor(QObject* stop, const QEvent& as) {
     kept.stop = stop;
     kept.isStop = true;
     kept.event.reset(as.clone());
+    const uint64_t asked = kept.asked;
     g_kept.push_back(std::move(kept));
     ScheduleReplay(0);
-    TellStopKept(stop);
+    TellStopKept(stop, asked);
     return true;
 }
 

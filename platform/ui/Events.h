@@ -2,7 +2,10 @@
 // processing out of pumps and modal interactions.
 #pragma once
 
+#include "platform/core/AskedAt.h"
+
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 class QAction;
@@ -132,7 +135,9 @@ void PostLater(QObject* context, std::function<void()> work);
 
 // The user's input while it is handled (Application::notify). A box it opens without the line
 // being used meanwhile was asked for: the keys typed at once are for it. A box the line opens (a
-// lost-link question) takes no key pressed before the user could see it.
+// lost-link question) takes no key pressed before the user could see it. What the input asks for
+// was asked as it came (platform::core::AskedAt; a kept input's as it was kept), so a stop given
+// while it waits on the line follows it.
 class UserInputScope {
 public:
     explicit UserInputScope(const QEvent* event);
@@ -142,6 +147,7 @@ public:
 
 private:
     bool m_input;
+    std::optional<core::AskedScope> m_asked;
 };
 
 // An event while it is handled (Application::notify): an exchange that waits on the line while the

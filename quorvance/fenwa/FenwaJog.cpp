@@ -1,6 +1,7 @@
 #include "quorvance/fenwa/FenwaJog.h"
 
 #include "kitbase/model/ZRError.h"
+#include "platform/core/AskedAt.h"
 #include "quorvance/fenwa/FenwaStorage.h"
 
 #include <utility>
@@ -41,6 +42,9 @@ void FenwaJog::Start() {
 void FenwaJog::SetState(State state) {
     if (state == Stopped)
         return;
+    // A jog asked before a stop the user gave since (both kept while the line was busy) yields to it.
+    if ((state == Forward || state == Reverse) && m_Storage.StopGivenSince(platform::core::AskedAt()))
+        return;
     // Only a running jog changes direction; a stopped one stays stopped.
     int running = m_State.load();
     while (running != Stopped && !m_State.compare_exchange_weak(running, state)) {
@@ -48,6 +52,7 @@ void FenwaJog::SetState(State state) {
 }
 
 void FenwaJog::HoldAtOnce() {
+    m_Storage.StopGiven();
     int moving = m_State.load();
     while ((moving == Forward || moving == Reverse) && !m_State.compare_exchange_weak(moving, Hold)) {
     }

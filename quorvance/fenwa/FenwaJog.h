@@ -43,7 +43,8 @@ public:
 
     // Starts the thread in Hold.
     void Start();
-    // Hold, Forward or Reverse while the thread jogs; taken at its next cycle.
+    // Hold, Forward or Reverse while the thread jogs; taken at its next cycle. A jog asked before a
+    // stop the user gave the drive since (platform::core::AskedAt) is dropped.
     void SetState(State state);
     // A stop of the user's (the panel's Stop, a servo off) or a box: a running jog holds, and its
     // JOG0 is written at once (between the frames of the exchange in progress, its answer owed).

@@ -44,6 +44,7 @@
 #include "quorvance/shell/ZRStartedMotion.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,13 @@ void MerrixAxisNodeMgr::StartTuning(ZRObject* regulator, int32_t start, int32_t 
     // A tuning steps the motor until it is stopped: the drive's storage owns whether it may be
     // moving, so a box or its loss stops it.
     PyrraStorage* storage = Storage();
+    // No tuning goes after a stop the user gave since asking for it.
+    std::optional<ZROnLineStorage::Start> asked;
+    if (storage) {
+        asked.emplace(*storage);
+        if (asked->Yielded())
+            return;
+    }
     if (storage && regulator && !storage->IsBroken())
         storage->MotionStarts(regulator->GetClass(), regulator->GetInstance(), stop);
     RunRegulatorCommand(regulator, start);

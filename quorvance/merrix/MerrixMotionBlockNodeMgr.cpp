@@ -10,6 +10,7 @@
 #include "quorvance/online/OnlineIds.h"
 #include "quorvance/shell/ZRNodeKit.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,14 @@ void MerrixMotionBlockNodeMgr::DoCommand(unsigned int id) {
         // The drive's storage owns whether it may be moving, so a box or its loss stops it.
         PyrraStorage* storage = Storage();
         const uint64_t moves = storage ? storage->GetMoves() : 0;
+        // A start yields to a stop the user gave since pressing it (both kept while the line was
+        // busy, or the stop given while the start waits for the line): it never goes after it.
+        std::optional<ZROnLineStorage::Start> start;
+        if (storage && command.effect == MotionEffect::Starts) {
+            start.emplace(*storage);
+            if (start->Yielded())
+                return;
+        }
         if (storage && first && command.effect == MotionEffect::Starts && !storage->IsBroken())
             storage->MotionStarts(block->GetClass(), block->GetInstance(), m_Setup.stopService);
         bool done = first && first->Execute(true);

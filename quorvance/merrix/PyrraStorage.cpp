@@ -12,6 +12,7 @@
 #include "wirelink/HalvoMaster.h"
 #include "wirelink/Querin.h"
 #include "wirelink/SerialComm.h"
+#include "wirelink/TriesWhile.h"
 #include "wirelink/ZRCommError.h"
 
 #include <algorithm>
@@ -180,6 +181,10 @@ PyrraStorage::Fate PyrraStorage::Send(const Bytes& request, Bytes& reply, Tries&
             SendPast(request, buffer, length, status);
         } catch (const ZRCommError& e) {
             const int code = e.GetError();
+            // A start that yielded to a stop given since it was asked (ZROnLineStorage::Start): the
+            // stop is what the drive hears last, and nothing failed.
+            if (TriesWhile::Over())
+                return Fate::Lost;
             // A stop crossed it and left its answer unknown: it is not sent again, nor is the drive lost.
             if (e.NotConfirmed())
                 throw ZRError(0, e.GetMessage());
@@ -325,6 +330,7 @@ bool PyrraStorage::InvokeService(int32_t cls, int32_t instance, int32_t service,
 }
 
 bool PyrraStorage::InvokeAtOnce(int32_t cls, int32_t instance, int32_t service) {
+    StopGiven();
     // A drive runs several motions, each with a stop of its own.
     return WriteStopAtOnce(ServiceRequest(cls, instance, service), false, Taken::Undoable);
 }

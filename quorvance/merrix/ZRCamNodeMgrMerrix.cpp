@@ -32,6 +32,7 @@
 #include "quorvance/shell/ZRImages.h"
 #include "quorvance/shell/ZRNodeKit.h"
 
+#include <optional>
 #include <string>
 
 using namespace merrix;
@@ -203,6 +204,13 @@ void ZRCamNodeMgrMerrix::DoCommand(unsigned int id) {
         // An enabled cam runs the motor until it is disabled: the drive's storage owns whether it
         // may be moving, so a box or its loss disables it.
         PyrraStorage* storage = Storage();
+        // No enable goes after a stop the user gave since asking for it.
+        std::optional<ZROnLineStorage::Start> start;
+        if (storage) {
+            start.emplace(*storage);
+            if (start->Yielded())
+                break;
+        }
         if (storage && m_pCam->GetEnable() && !storage->IsBroken())
             storage->MotionStarts(m_pCam->GetClass(), m_pCam->GetInstance(), cam::svc::kDisable);
         if (RunCommand(m_pCam->GetEnable()))

@@ -75,6 +75,9 @@ void ZRPyrraDevice::Disable() {
 
 void ZRPyrraDevice::DisableAtOnce() {
     auto* storage = IsOffLine() ? nullptr : dynamic_cast<PyrraStorage*>(GetStorage());
+    // Given now, whatever the line: no start asked before goes after it.
+    if (storage)
+        storage->StopGiven();
     // On a free, calm line the exchange that follows goes at once: the frame goes out once.
     if (storage && m_pAxis && m_pAxis->FindCommand(axis::kDisable) && storage->StopWouldWait())
         storage->InvokeAtOnce(m_pAxis->GetClass(), m_pAxis->GetInstance(), axis::kDisable);

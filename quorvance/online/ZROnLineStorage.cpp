@@ -1,5 +1,6 @@
 #include "quorvance/online/ZROnLineStorage.h"
 
+#include "platform/core/AskedAt.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "wirelink/SerialComm.h"
@@ -120,7 +121,7 @@ void ZROnLineStorage::ShowLinkLost(int commErrorCode) {
 }
 
 void ZROnLineStorage::SettleStopsBeforeLoss() {
-    StopMotionAtOnce();
+    WriteOwedStopsAtOnce();
     SerialComm* port = LinePort();
     {
         const std::lock_guard motion(m_Motion->mutex);
@@ -138,7 +139,7 @@ void ZROnLineStorage::SettleStopsBeforeLoss() {
 
 void ZROnLineStorage::FoundAgain() {
     SetBroken(false);
-    StopMotionAtOnce();
+    WriteOwedStopsAtOnce();
 }
 
 bool ZROnLineStorage::AskLinkRetry() {
@@ -205,6 +206,32 @@ ZROnLineStorage::~ZROnLineStorage() {
 }
 
 bool ZROnLineStorage::StopMotionAtOnce() {
+    StopGiven();
+    return WriteOwedStopsAtOnce();
+}
+
+void ZROnLineStorage::StopGiven() {
+    const uint64_t at = platform::core::AskedAt();
+    const std::lock_guard motion(m_Motion->mutex);
+    m_Motion->stopGivenAt = std::max(m_Motion->stopGivenAt, at);
+}
+
+bool ZROnLineStorage::StopGivenSince(uint64_t asked) const {
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->stopGivenAt > asked;
+}
+
+std::function<bool()> ZROnLineStorage::StopGivenAfter(uint64_t asked) const {
+    return [motion = m_Motion, asked] {
+        const std::lock_guard lock(motion->mutex);
+        return motion->stopGivenAt > asked;
+    };
+}
+
+ZROnLineStorage::Start::Start(const ZROnLineStorage& storage)
+    : m_yielded(storage.StopGivenAfter(platform::core::AskedAt())), m_tries(m_yielded) {}
+
+bool ZROnLineStorage::WriteOwedStopsAtOnce() {
     std::vector<std::string> stops;
     {
         const std::lock_guard motion(m_Motion->mutex);
@@ -229,7 +256,7 @@ void ZROnLineStorage::StopAllMotionAtOnce() {
     }
     // Storages come and go on the user-interface thread only, as this runs.
     for (ZROnLineStorage* storage : all)
-        storage->StopMotionAtOnce();
+        storage->WriteOwedStopsAtOnce();
 }
 
 void ZROnLineStorage::MayMove(const std::string& stop) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kitbase/model/ZRStorage.h"
+#include "wirelink/TriesWhile.h"
 
 class SerialComm;
 #include <cstdint>
@@ -25,8 +26,32 @@ public:
     // once, needing no answer, between the frames of the exchange in progress: also to a drive
     // taken for lost, which may still hear, but no more once it was given up after its stops' tries.
     // False when none is owed or the port could not take it (it stays owed then).
+    // It is the user's stop (a Stop row kept, a let-go, a stop to a lost drive): given whether or not
+    // one is owed yet (StopGiven).
     bool StopMotionAtOnce() override;
     bool MayBeMoving() const override;
+    // The user gave the drive a stop (a stop button, a let-go, a disable, Disable All): a start of
+    // it asked before (platform::core::AskedAt) and not on the line yet never goes after it.
+    void StopGiven();
+    // Whether a stop was given since a start asked at `asked`. StopGivenAfter asks the same for the
+    // start's tries (TriesWhile), which may outlive the storage.
+    bool StopGivenSince(uint64_t asked) const;
+    std::function<bool()> StopGivenAfter(uint64_t asked) const;
+    // A start of motion, asked now (or by the kept input handed over): while it lives, this
+    // thread's exchanges write nothing once the user gave the drive a stop since (TriesWhile).
+    class Start {
+    public:
+        explicit Start(const ZROnLineStorage& storage);
+        Start(const Start&) = delete;
+        Start& operator=(const Start&) = delete;
+        // A stop was given since: the start is dropped where it has not gone out, and told as
+        // stopped.
+        bool Yielded() const { return m_yielded(); }
+
+    private:
+        std::function<bool()> m_yielded;
+        TriesWhile m_tries;
+    };
     // Every drive's on the line (a box is about to show, whatever it is about).
     static void StopAllMotionAtOnce();
     // A start goes out now, or just went: until a stop is taken the drive may be moving, and stop
@@ -101,6 +126,8 @@ protected:
     void FoundAgain();
 
 private:
+    // Writes at once the stops owed and not written since their start (a box, a loss, Retry).
+    bool WriteOwedStopsAtOnce();
     // Before the drive is given up: writes the stops it is owed and not written yet, and waits, with
     // the line held, until every stop written at once is taken or given up through its tries.
     void SettleStopsBeforeLoss();
@@ -139,6 +166,8 @@ private:
         std::map<std::pair<std::string, uint64_t>, bool> told;
         // The drive was given up once its stops had all their tries: nothing more is written to it.
         bool abandoned = false;
+        // The moment (platform::core::AskedAt) of the latest stop the user gave the drive.
+        uint64_t stopGivenAt = 0;
     };
     std::shared_ptr<Motion> m_Motion = std::make_shared<Motion>();
     // The storages of the drives on the line, for StopAllMotionAtOnce.

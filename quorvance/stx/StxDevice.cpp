@@ -14,8 +14,11 @@ void StxDevice::Disable() {
 void StxDevice::DisableAtOnce() {
     if (!m_pDrive || IsOffLine())
         return;
+    auto* storage = dynamic_cast<StxStorage*>(GetStorage());
+    // Given now, whatever the line: no start asked before goes after it.
+    if (storage)
+        storage->StopGiven();
     // On a free, calm line the exchange that follows goes at once: the frame goes out once.
-    const auto* storage = dynamic_cast<const StxStorage*>(GetStorage());
     if (storage && storage->StopWouldWait())
         m_pDrive->GetServoOffCommand().WriteAtOnce("");
 }

@@ -4,6 +4,7 @@
 #include "kitbase/model/ZREye.h"
 #include "kitbase/model/ZRProgress.h"
 #include "kitbase/model/ZRUpdate.h"
+#include "platform/core/AskedAt.h"
 #include "platform/core/Modal.h"
 #include "platform/core/Text.h"
 #include "wirelink/CommandLink.h"
@@ -76,6 +77,12 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                       const HoldStart* hold) {
     if (t_quiet)
         t_lostCode = 0;
+    // A start yields to every stop the user gives its drive from the moment it was asked (a kept
+    // press's, when the user pressed): wherever it waits, it never goes after that stop.
+    const uint64_t askedAt = platform::core::AskedAt();
+    const auto yielded = [this, hold, askedAt] {
+        return hold && ((hold->over && hold->over()) || StopGivenSince(askedAt));
+    };
     // The drive was told this stop at once since the start it stops, and owes no other (or the frame
     // is still awaiting its answer, or the drive took it): nothing is left to go ahead of, only its
     // acknowledgement. It goes as one acknowledged exchange, not once more at once and then again
@@ -93,13 +100,13 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             if (IsBroken()) {
                 // A drive given up may still hear: a stop needs no answer to reach it.
                 if (mode == Stop)
-                    WriteStop(command, Taken::Undoable);
+                    WriteStopAtOnce(command, true, Taken::Undoable);
                 return false;
             }
             asked = m_Questions.load();
             // A question since the press, or a box that stopped the hold at once, let go of it: its
             // start is over, whatever Retry brought back.
-            if (hold && ((hold->asked && asked != *hold->asked) || (hold->over && hold->over())))
+            if (hold && ((hold->asked && asked != *hold->asked) || yielded()))
                 return false;
             if (attempt == 1) {
                 ZREye::Instance()->Increment();
@@ -114,10 +121,10 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 MayMove(hold->stop);
             const uint64_t moves = GetMoves();
             try {
-                // A start's tries end with its hold: none follows the stop written then.
+                // A start's tries end with its hold or a stop given: none follows the stop.
                 std::optional<CommandLink::TriesWhile> tries;
-                if (hold && hold->over)
-                    tries.emplace(hold->over);
+                if (hold)
+                    tries.emplace(yielded);
                 Exchange(command, data, reply, mode);
                 // Any stop the drive took ends what it stops, whatever way it was sent; a start that
                 // runs until its exchange ends (UntilTok) is over with it.
@@ -130,17 +137,18 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 return true;
             } catch (const ZRCommError& e) {
                 code = e.GetError();
+                // The start's own stop, no stop the user gave: Retry repeats a click's start.
                 if (hold)
-                    WriteStop(hold->stop, Taken::Told);
+                    WriteStopAtOnce(hold->stop, true, Taken::Told);
             } catch (const ZRError&) {
                 // A start its own let-go crossed and left unconfirmed: the stop went after it, so
                 // the drive holds still whatever it made of the start, and nothing is left to tell.
-                if (hold && hold->over && hold->over())
+                if (yielded())
                     return false;
                 throw;
             }
-            // Held while it was tried: nothing failed, and nobody is asked.
-            if (hold && hold->over && hold->over())
+            // Held or stopped while it was tried: nothing failed, and nobody is asked.
+            if (yielded())
                 return false;
         }
         // The line is free here: the other thread may go on while the user reads. A malformed reply
@@ -164,6 +172,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
 }
 
 bool StxStorage::WriteStop(const std::string& stop, Taken taken) {
+    StopGiven();
     // Not behind the exchange in progress: the line writes it between that exchange's frames.
     return WriteStopAtOnce(stop, true, taken);
 }

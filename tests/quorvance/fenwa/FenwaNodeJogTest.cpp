@@ -4,11 +4,12 @@
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRPropertiesView.h"
+#include "platform/core/AskedAt.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Events.h"
 #include "quorvance/fenwa/FenwaCommands.h"
-#include "quorvance/fenwa/FenwaJog.h"
 #include "quorvance/fenwa/FenwaDrive.h"
+#include "quorvance/fenwa/FenwaJog.h"
 #include "quorvance/fenwa/FenwaNodeMgr.h"
 #include "quorvance/online/ZROnLine.h"
 #include "tests/support/family/BusyLine.h"
@@ -425,6 +426,39 @@ TEST_F(FenwaJogPanel, AStopOfTheUsersIsOnTheLineAtOnceAndNoJogFollowsIt) {
         EXPECT_EQ(log.Count("JOG+", clicked), 0u);
     }
     line.Calm();
+    node->GetPanelFrame()->close();
+}
+
+// Jog Forward and then Stop pressed while the line was busy, both kept: the Stop goes first (its
+// at-once part ran as it was kept), and the jog is handed over after it with the moment it was
+// pressed. The jog yields to the Stop given after it: the thread sends no forward jog, however its
+// cycle falls. A jog pressed after the Stop jogs.
+TEST_F(FenwaJogPanel, AJogPressedBeforeAStopGoesNoMoreOnceTheStopWasGiven) {
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    JogLog log(fenwa);
+    fenwa.SetEnabled(2, true);
+    node->DoCommand(ID_FENWA_VELOCITY_PANEL);
+    ASSERT_TRUE(Until([&] { return log.Count("JOG0") >= 1; }));
+    const uint64_t pressed = platform::core::NextMoment();
+    {
+        // The Stop, pressed after the jog.
+        const platform::core::AskedScope stop(platform::core::NextMoment());
+        node->DoCommand(ID_FENWA_STOP_JOG);
+    }
+    const size_t before = log.Commands().size();
+    {
+        const platform::core::AskedScope jog(pressed);
+        node->DoCommand(ID_FENWA_JOG_FORWARD);
+    }
+    Until([] { return false; }, 2 * FenwaJog::kPeriod);
+    EXPECT_EQ(log.Count("JOG+", before), 0u);
+    EXPECT_EQ(fenwa.Jog(2), "0");
+    EXPECT_EQ(node->GetJogState(), FenwaNodeMgr::JogHold);
+
+    node->DoCommand(ID_FENWA_JOG_FORWARD);
+    EXPECT_TRUE(Until([&] { return log.Count("JOG+", before) >= 1; }));
+    node->DoCommand(ID_FENWA_STOP_JOG);
     node->GetPanelFrame()->close();
 }
 

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -250,6 +251,43 @@ TEST_F(MerrixStopWhileBusy, AStopTheDriveDidNotTakeWhileLostGoesFirstAfterRetry)
     const std::vector<Bytes> taken = Taken();
     ASSERT_FALSE(taken.empty());
     EXPECT_EQ(taken.front(), (Bytes{kJogType, jog::svc::kStop, 1})) << "the stop came first";
+    CloseAll();
+}
+
+// Jog Forward and then Stop clicked while a read waits on a drive that answers late: both are kept.
+// The Stop was given after the start was asked, so the start yields to it: the drive hears no
+// start after the user's stop, only the stop, and does not jog. A Stop given before the start was
+// asked does not hold back a later start.
+TEST_F(MerrixStopWhileBusy, AJogClickedBeforeAStopWhileAReadWaitsNeverGoesAfterTheStop) {
+    ASSERT_TRUE(FindNodes());
+    ASSERT_NO_FATAL_FAILURE(Enter(*jog, jog::kProgramVelocity, "500"));
+    jog->ShowProperties();
+    ZRServicesGrid* services = jog->GetPropsView()->m_pServicesGrid;
+    ASSERT_NE(services, nullptr);
+    const Bytes forward{kJogType, jog::svc::kForward, 1}, stop{kJogType, jog::svc::kStop, 1};
+    Taken();
+    line.SetHostile(wiresim::PtySimulator::Hostile::LateWhileWaited, -1, 1, fast.LineTime(300));
+    {
+        OnWaits click(
+            {[&] { PostRowClick(*services, "Jog Forward"); }, [&] { PostRowClick(*services, "Stop"); }});
+        Read(*jog, jog::kCurrentPosition);
+        EXPECT_TRUE(click.Ran());
+    }
+    EXPECT_TRUE(platform::ui::HasKeptInput());
+    ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+    line.Calm();
+    const std::vector<Bytes> taken = Taken();
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), forward), 0)
+        << "the start went after the user's stop: " << ::testing::PrintToString(taken);
+    EXPECT_FALSE(Play().Jogging(kNode));
+    EXPECT_EQ(OutputText(), "");
+
+    // The next click of Jog Forward is asked after that stop: it jogs.
+    ASSERT_NO_FATAL_FAILURE(Press(*jog, "Jog Forward"));
+    EXPECT_EQ(Taken(), std::vector<Bytes>{forward});
+    EXPECT_TRUE(Play().Jogging(kNode));
+    ASSERT_NO_FATAL_FAILURE(Press(*jog, "Stop"));
+    EXPECT_EQ(Taken(), std::vector<Bytes>{stop});
     CloseAll();
 }
 

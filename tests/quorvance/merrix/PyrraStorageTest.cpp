@@ -1,6 +1,7 @@
 #include "PyrraStorageFixture.h"
 
 #include "kitbase/model/ZRUpdate.h"
+#include "platform/core/AskedAt.h"
 #include "quorvance/fenwa/FenwaIds.h"
 #include "quorvance/fenwa/FenwaStorage.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -808,6 +809,60 @@ TEST(SimulatedLine, ADriveTheMachineRunsLateIsNotSilentToATestWithoutAClock) {
     EXPECT_EQ(line.Fenwa().Requests().size(), 1u) << "asked again";
     line.Fenwa().SetHandler(nullptr);
     FenwaComm::DestroyInstance();
+}
+
+// A start of motion waits for the line another thread holds, and the user's stop is given there
+// meanwhile: a Stop's at once (written where the drive was marked as maybe moving by then, nothing
+// where it was not) or a disable at once. The start, asked before the stop, never reaches the drive
+// after it: it is dropped quietly, with no lost-link question.
+TEST_F(PyrraStorageTest, AStartWaitingForTheLineNeverGoesAfterAStopGivenMeanwhile) {
+    using namespace std::chrono_literals;
+    const Bytes stop{kJogType, jog::svc::kStop, 1};
+    const Bytes disable{kAxisType, axis::kDisable, 1};
+    const struct {
+        const char* name;
+        bool marked;
+        std::function<void()> give;
+        std::vector<Bytes> heard;
+    } cases[] = {
+        {"stop, nothing owed yet", false, [&] { storage->StopMotionAtOnce(); }, {}},
+        {"stop of a start marked", true, [&] { storage->StopMotionAtOnce(); }, {stop}},
+        {"disable at once", false, [&] { storage->InvokeAtOnce(kAxisType, 1, axis::kDisable); }, {disable}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent();
+        std::atomic<bool> held{false}, asked{false};
+        std::thread holder([&] {
+            const auto line = port.Lock();
+            held = true;
+            while (!asked)
+                std::this_thread::yield();
+            // The start waits for the line by now; the user's stop comes.
+            std::this_thread::sleep_for(40ms);
+            c.give();
+        });
+        while (!held)
+            std::this_thread::yield();
+        {
+            const platform::core::AskedScope now(platform::core::NextMoment());
+            const ZROnLineStorage::Start start(*storage);
+            if (c.marked)
+                storage->MotionStarts(kJogType, 1, jog::svc::kStop);
+            asked = true;
+            std::optional<Bytes> reply;
+            EXPECT_FALSE(storage->InvokeService(kJogType, 1, jog::svc::kForward, {}, reply));
+            EXPECT_TRUE(start.Yielded());
+        }
+        holder.join();
+        {
+            const auto line = port.Lock();
+            port.TakeOwedAnswers();
+        }
+        EXPECT_EQ(Sent(), c.heard);
+        EXPECT_FALSE(storage->IsBroken());
+        storage->MotionEnded(kJogType, 1, jog::svc::kStop, storage->GetMoves());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/family/ZelnaTraits.h"
 #include "tests/support/wire/FakeClock.h"
 
+#include "platform/core/AskedAt.h"
 #include "quorvance/zelna/ZelnaIds.h"
 #include "tests/support/ModalScript.h"
 
@@ -326,6 +327,50 @@ TEST_F(ZelnaStorageTest, AStartWhoseHoldEndedWhileItWaitedAddsNoStopToTheOneTake
     EXPECT_TRUE(s_over);
     EXPECT_EQ(Sent(), (Strings{"SVROF", "JOG0"}));
     EXPECT_NE(sim.Jog(kLineNode), "+");
+}
+
+// A jog start waits for the line another thread holds, and the user's stop is given there meanwhile
+// (the late drive's stop at once, then the Stop's at once 40 ms later, or a hold written at once):
+// the start, asked before the stop, never reaches the drive after it, and is dropped quietly.
+TEST_F(ZelnaStorageTest, AStartWaitingForTheLineNeverGoesAfterAStopGivenMeanwhile) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        std::function<void()> give;
+        Strings heard;
+    } cases[] = {
+        {"the Stop's at once, nothing owed yet", [&] { storage->StopMotionAtOnce(); }, {}},
+        {"a hold written at once", [&] { storage->WriteStop("JOG0", ZelnaStorage::Taken::Told); }, {"JOG0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent();
+        std::atomic<bool> held{false}, asked{false};
+        std::thread holder([&] {
+            const auto line = port.Lock();
+            held = true;
+            while (!asked)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(40ms);
+            c.give();
+        });
+        while (!held)
+            std::this_thread::yield();
+        {
+            const platform::core::AskedScope now(platform::core::NextMoment());
+            asked = true;
+            const ZelnaStorage::HoldStart start{"JOG0", std::nullopt, {}};
+            EXPECT_FALSE(storage->ExecuteCommand("JOG", {}, "+", nullptr, ZelnaStorage::Ack, &start));
+        }
+        holder.join();
+        {
+            const auto line = port.Lock();
+            port.TakeOwedAnswers();
+        }
+        EXPECT_EQ(Sent(), c.heard);
+        EXPECT_NE(sim.Jog(kLineNode), "+");
+        EXPECT_FALSE(storage->IsBroken());
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // While it lives, the first wait of the user-interface thread on the line runs the work; every
 // wait of that thread pumps as the program's does (the hook in place, else the busy pump).
@@ -54,6 +55,43 @@ private:
 
     WireClock::WaitHook m_inner;
     static inline std::function<void()> s_work;
+    static inline WireClock::WaitHook s_inner = nullptr;
+};
+
+// While it lives, each of the first waits of the user-interface thread on the line runs the next
+// of the works, one a wait, so that each is pumped (and kept) before the next is given.
+class OnWaits {
+public:
+    explicit OnWaits(std::vector<std::function<void()>> works) : m_inner(WireClock::GetWaitHook()) {
+        s_works = std::move(works);
+        s_inner = m_inner;
+        WireClock::SetWaitHook(&Wait);
+    }
+    ~OnWaits() {
+        WireClock::SetWaitHook(m_inner);
+        s_works.clear();
+    }
+    OnWaits(const OnWaits&) = delete;
+    OnWaits& operator=(const OnWaits&) = delete;
+
+    bool Ran() const { return s_works.empty(); }
+
+private:
+    static void Wait() {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread() && !s_works.empty()) {
+            const std::function<void()> work = std::move(s_works.front());
+            s_works.erase(s_works.begin());
+            work();
+        }
+        if (s_inner)
+            s_inner();
+        else
+            platform::ui::PumpWhileBusy();
+    }
+
+    WireClock::WaitHook m_inner;
+    static inline std::vector<std::function<void()>> s_works;
     static inline WireClock::WaitHook s_inner = nullptr;
 };
 
