@@ -434,7 +434,9 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable, b
         // A request the drive acts on is written again only once a found drive let its tries' whole
         // span pass: a late drive's answer is waited for, not met by a second write it acts on too.
         if ((!repeatable || patient) && status == Gap && IsNodeActive(node) && !Crossed()) {
-            m_reader.Setup(m_port, kTotal, kCommandTries * m_wait);
+            // On a line that has not answered late, the request's wait and this make the tries' span.
+            const int span = m_port->AnswersLate() ? kCommandTries : kCommandTries - 1;
+            m_reader.Setup(m_port, kTotal, span * m_wait);
             status = RunStatus();
             m_reader.Setup(m_port, kTotal, m_wait);
             if (status != Gap && status != Total)

@@ -334,7 +334,9 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
         // pass: a late slave's acknowledgement is waited for, not met by a second message.
         if (m_acts && state == HalvoSymbolParser::GapTimeout && IsNodeActive(node) &&
             m_port->WrittenAtOnce() == m_atOnceSeen) {
-            m_reader.Setup(m_port, kExchangeTotal, kHalvoTries * m_wait);
+            // On a line that has not answered late, the message's wait and this make the tries' span.
+            const int span = m_port->AnswersLate() ? kHalvoTries : kHalvoTries - 1;
+            m_reader.Setup(m_port, kExchangeTotal, span * m_wait);
             state = m_symbols.Run(ACK);
             m_reader.Setup(m_port, kExchangeTotal, m_wait);
             if (state != HalvoSymbolParser::GapTimeout && state != HalvoSymbolParser::TotalTimeout)

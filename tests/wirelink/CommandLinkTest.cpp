@@ -939,7 +939,7 @@ TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
             MakeActive();
             const size_t before = drive.RequestCount();
             const bool writes = !std::string_view(pair.first).starts_with("SET");
-            drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(writes ? 900 : 250));
+            drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(writes ? 700 : 250));
             EXPECT_EQ(run(pair.first), pair.firstResult);
             EXPECT_EQ(run(pair.second), pair.secondResult);
             EXPECT_EQ(drive.RequestCount(), before + 3) << "the first request tried twice, the second once";
@@ -1065,7 +1065,7 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValu
 TEST_P(CommandLinkTest, ACommandADriveActsOnIsWrittenOnceToALateDrive) {
     using Hostile = wiresim::PtySimulator::Hostile;
     drive.SetHandler(TwoParametersAndAWrite);
-    for (const auto& [late, writes] : {std::pair{900, 2}, {300, 1}, {450, 1}, {900, 1}}) {
+    for (const auto& [late, writes] : {std::pair{700, 2}, {300, 1}, {450, 1}, {700, 1}}) {
         SCOPED_TRACE(late);
         MakeActive();
         const size_t before = drive.RequestCount();
