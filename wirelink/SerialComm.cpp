@@ -125,15 +125,37 @@ SerialComm::LineLock SerialComm::Lock() {
         m_queueTurn.notify_all();
         return line;
     }
-    queue.unlock();
     // Another thread's exchange holds the line: the user-interface thread keeps taking the user's
     // input while it waits (the wait hook), so a let-go or a Stop given meanwhile is handed over at
-    // once and goes out between that exchange's frames, not after it.
-    while (!line.try_lock()) {
-        WireClock::Waiting();
+    // once and goes out between that exchange's frames, not after it. It waits its turn in the queue
+    // like the others, or a worker's back-to-back exchanges would keep it waiting; a wait nested in
+    // the hook takes the same turn, and the outer one queues again behind it.
+    for (;;) {
+        if (!m_uiTicket)
+            m_uiTicket = m_queueNext++;
+        if (m_queueServing == *m_uiTicket && line.try_lock()) {
+            m_uiTicket.reset();
+            ++m_queueServing;
+            queue.unlock();
+            m_queueTurn.notify_all();
+            return line;
+        }
+        queue.unlock();
+        try {
+            WireClock::Waiting();
+        } catch (...) {
+            // A turn come that nobody takes would hold every thread behind it.
+            queue.lock();
+            if (m_uiTicket && *m_uiTicket == m_queueServing) {
+                m_uiTicket.reset();
+                ++m_queueServing;
+                m_queueTurn.notify_all();
+            }
+            throw;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        queue.lock();
     }
-    return line;
 }
 
 bool SerialComm::OwnsLine() {
@@ -296,6 +318,7 @@ int SerialComm::ReadLine(unsigned char& byte) {
                 if (m_turn == Turn::Owed || m_turn == Turn::Begun) {
                     if (ended) {
                         m_turn = Turn::None;
+                        m_turnAnswered = true;
                     } else if (m_turn == Turn::Owed && m_answerState != 0) {
                         m_turn = Turn::Begun;
                         m_turnBegunAt = WireClock::Get().Now();
@@ -548,6 +571,8 @@ void SerialComm::WriteLocked(const unsigned char* data, unsigned long length, An
     m_turnStep = step;
     m_turnNode = step ? due.node : -1;
     m_turn = step ? Turn::Owed : Turn::None;
+    m_turnAnswered = false;
+    m_turnAtOnce = 0;
     if (step) {
         m_turnUntil = m_sentUntil + FittedWait(step, due.node, due.waitMs);
         m_turnLongestMs =
@@ -660,6 +685,7 @@ void SerialComm::WriteOneAtOnce(std::vector<unsigned char> frame, AnswerStep ste
                                 Answered answered, const Due& due) {
     WriteLocked(frame.data(), frame.size(), step, due);
     const uint64_t written = m_writtenAtOnce.fetch_add(1, std::memory_order_acq_rel) + 1;
+    m_turnAtOnce = step ? written : 0;
     m_atOnceFrames.push_back({written, step, due.node, m_bytesHeard});
     if (m_atOnceFrames.size() > kAtOnceFramesKept)
         m_atOnceFrames.pop_front();
@@ -880,6 +906,15 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing, int* came) {
             }
             continue;
         }
+        // A stop whose turn passed without its answer is overdue now: the line is quiet, and what
+        // is owed of its form was owed before it, so none of it can come in time any more.
+        // A frame begun and stalled is over with the turn.
+        if (const AnswerStep missed = AtOnceTurnMissed())
+            for (Counting& c : counting)
+                if (c.owed.step == missed) {
+                    c.owed.until = clock.Now();
+                    c.state = 0;
+                }
         const uint32_t now = clock.Now();
         std::vector<Owed> overdue;
         std::erase_if(counting, [&](const Counting& c) {
@@ -920,6 +955,33 @@ int SerialComm::TakeOwedAnswers(bool wait, AnswerStep missing, int* came) {
         WireClock::Waiting();
         WriteHandedOver(false);
     }
+}
+
+SerialComm::AnswerStep SerialComm::AtOnceTurnMissed() {
+    // LineIsOurs reads ahead what came: an answer that ended meanwhile is seen first.
+    if (m_turnAtOnce == 0 || !LineIsOurs() || m_turnAnswered || !m_ahead.empty())
+        return nullptr;
+    // Bytes of another form outgrew the turn (another drive's late answer): the stop's own answer
+    // may still come within its wait.
+    if (m_turn == Turn::Outgrown && static_cast<int32_t>(WireClock::Get().Now() - m_turnUntil) <= 0)
+        return nullptr;
+    const auto frame = std::find_if(m_awaiting.begin(), m_awaiting.end(),
+                                    [this](const AwaitingAnswer& a) { return a.written == m_turnAtOnce; });
+    return frame == m_awaiting.end() ? nullptr : frame->step;
+}
+
+void SerialComm::SettleAtOnce() {
+    if (OwnsLine() || WireClock::InHook())
+        return;
+    {
+        const std::lock_guard queue(m_queueLock);
+        if (m_queueNext != m_queueServing)
+            return;
+    }
+    const LineLock line = TryLock();
+    if (!line.owns_lock() || m_fd < 0 || m_awaiting.empty())
+        return;
+    TakeOwedAnswers();
 }
 
 void SerialComm::DiscardInput() {

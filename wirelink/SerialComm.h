@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,11 @@ public:
     // many did (a drive that answered the stop written again is there, whatever else it left
     // unanswered).
     int TakeOwedAnswers(bool wait = true, AnswerStep missing = nullptr, int* came = nullptr);
+    // With the line free, no thread waiting for it and this thread in no exchange: waits out the
+    // answers owed to frames written at once, and writes again those whose turn passed without
+    // their answer. A box about to open would otherwise leave a stop the line garbled unwritten
+    // until it closes.
+    void SettleAtOnce();
     // Told once whether the drive answered a frame written at once (true) or stayed silent through
     // its kAtOnceTries writes (false); by the thread that holds the line, with its lock held.
     using Answered = std::function<void(bool answered)>;
@@ -205,6 +211,10 @@ public:
 private:
     // Whether this thread holds the line's lock already.
     bool OwnsLine();
+    // The form of the frame written at once that was the last on the line, when its turn is over,
+    // the line quiet and its answer did not come in its turn (noise met it, or silence): it is
+    // written again now, not after the owed answers' bound. Null otherwise.
+    AnswerStep AtOnceTurnMissed();
     // One read without the pause: 1 byte, or 0 when nothing was waiting. A byte read ahead comes
     // first.
     int ReadRaw(unsigned char& byte);
@@ -255,6 +265,8 @@ private:
     std::condition_variable m_queueTurn;
     uint64_t m_queueNext = 0;
     uint64_t m_queueServing = 0;
+    // The user-interface thread's turn while it waits, pumping, for the line.
+    std::optional<uint64_t> m_uiTicket;
     int m_fd = -1;
     unsigned char m_buffer = 0;
     // Bytes ReadAhead took from the line for the exchange reading them.
@@ -359,6 +371,10 @@ private:
     uint32_t m_turnUntil = 0;
     uint32_t m_turnLongestMs = 0;
     uint32_t m_turnBegunAt = 0;
+    // Whether an answer ended within the turn, and the count of the frame written at once that began
+    // it (0: a frame of an exchange): a stop whose turn passed without one goes again at once.
+    bool m_turnAnswered = false;
+    uint64_t m_turnAtOnce = 0;
     // When the first of the tries to the turn's drive that went unanswered left the wire: a late
     // answer after a retry may be the first try's.
     uint32_t m_firstTryUntil = 0;

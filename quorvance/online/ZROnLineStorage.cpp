@@ -255,8 +255,19 @@ void ZROnLineStorage::StopAllMotionAtOnce() {
         all = s_All;
     }
     // Storages come and go on the user-interface thread only, as this runs.
-    for (ZROnLineStorage* storage : all)
+    std::vector<SerialComm*> ports;
+    for (ZROnLineStorage* storage : all) {
         storage->WriteOwedStopsAtOnce();
+        if (SerialComm* port = storage->LinePort(); port && std::find(ports.begin(), ports.end(), port) == ports.end())
+            ports.push_back(port);
+    }
+    // A box may follow: a stop the line garbled goes again now, not once the box is answered.
+    for (SerialComm* port : ports) {
+        try {
+            port->SettleAtOnce();
+        } catch (const ZRCommError&) {
+        }
+    }
 }
 
 void ZROnLineStorage::MayMove(const std::string& stop) {

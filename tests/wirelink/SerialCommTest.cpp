@@ -162,6 +162,60 @@ TEST(SerialComm, AWorkerWaitingForTheLineGetsItBetweenAnotherThreadsBackToBackEx
     EXPECT_LT(waited, 200'000) << "the worker waited " << waited / 1000 << " ms";
 }
 
+// The user-interface thread pumps while it waits for the line, and takes its turn in the queue like
+// a worker: a worker's back-to-back exchanges do not keep it waiting. A wait nested in its pump (a
+// Stop clicked meanwhile that needs the line) gets the line too, and the outer wait after it.
+TEST(SerialComm, TheUserInterfaceThreadGetsTheLineInTurnBetweenAWorkersBackToBackExchanges) {
+    Line line;
+    SerialComm port;
+    port.Init(line.Path(), 38400);
+    FakeClock clock(0);
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "a wait nested in the pump" : "a plain wait");
+        static SerialComm* s_port;
+        static std::atomic<int> nestedTaken;
+        static bool s_nested;
+        s_port = &port;
+        nestedTaken = 0;
+        s_nested = nested;
+        WireClock::SetWaitHook([] {
+            if (s_nested && nestedTaken == 0) {
+                nestedTaken = -1;
+                const SerialComm::LineLock inner = s_port->Lock();
+                nestedTaken = inner.owns_lock() ? 1 : 2;
+            }
+        });
+        struct Unhook {
+            ~Unhook() { WireClock::SetWaitHook(nullptr); }
+        } unhook;
+        std::atomic<bool> holding{false}, done{false};
+        std::thread worker([&] {
+            const int64_t until = wiresim::RealUs() + 3'000'000;
+            while (!done && wiresim::RealUs() < until) {
+                const SerialComm::LineLock held = port.Lock();
+                holding = true;
+                // A pulse of the line's clock per exchange: the pump runs while the thread waits.
+                clock.Advance(WireClock::kPulseMs);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        ASSERT_TRUE(WaitFor([&] { return holding.load(); }));
+        const int64_t begin = wiresim::RealUs();
+        {
+            const SerialComm::LineLock held = port.Lock();
+            EXPECT_TRUE(held.owns_lock());
+        }
+        const int64_t waited = wiresim::RealUs() - begin;
+        done = true;
+        worker.join();
+        EXPECT_LT(waited, 200'000) << "the user-interface thread waited " << waited / 1000 << " ms";
+        EXPECT_EQ(nestedTaken.load(), nested ? 1 : 0);
+        // Nothing is left queued: a worker takes the line at once after.
+        std::thread after([&] { const SerialComm::LineLock held = port.Lock(); });
+        after.join();
+    }
+}
+
 TEST(SerialComm, WriteDeliversEveryByteOfALongBuffer) {
     Line line;
     SerialComm port;
@@ -463,10 +517,9 @@ TEST(SerialComm, AnAnswerSettlesTheStopOfItsOwnFormOnly) {
     }
 }
 
-// Late drives that answer one after another: stops written at once to drives of three families are
-// answered 700 ms apart, the last 2.1 s after it went. Each answer leaves the next the whole bound, so
-// none is given up while the answers ahead of it still come, and none is written again.
-TEST(SerialComm, StopsAnsweredOneAfterAnotherAreTakenWithinTheBoundAfterTheAnswerBefore) {
+// Stops written at once to drives of three families go one after another, each once its drive has
+// answered the one before in its turn: each answer settles its own stop, and none is written again.
+TEST(SerialComm, StopsAnsweredInTheirTurnsAreTakenOnceEach) {
     Line line;
     SerialComm port;
     port.Init(line.Path(), 38400);
@@ -474,26 +527,90 @@ TEST(SerialComm, StopsAnsweredOneAfterAnotherAreTakenWithinTheBoundAfterTheAnswe
     const SerialComm::AnswerStep steps[] = {&CommandLink::AnswerStep, &NoxelComm::AnswerStep, &HalvoMaster::AnswerStep};
     const std::string answers[] = {"\x06", ":0100100F\r", std::string("\x10\x06")};
     static std::atomic<int> s_told[3];
+    std::atomic<bool> done{false};
+    // Each drive answers 150 ms after its stop, inside the 200 ms wait.
+    std::thread drives([&] {
+        size_t heard = 0;
+        while (!done && heard < 3) {
+            if (line.Received().size() > heard) {
+                const uint32_t at = clock.Now();
+                while (!done && Elapsed(at, clock.Now()) < 150)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                line.Speak(answers[heard++]);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
     const SerialComm::LineLock held = port.Lock();
-    const uint32_t start = clock.Now();
     for (int form = 0; form < 3; ++form) {
         s_told[form] = -1;
         const unsigned char stop[] = {static_cast<unsigned char>('a' + form)};
-        port.WriteAtOnce(stop, 1, steps[form], [form](bool took) { s_told[form] = took ? 1 : 0; });
+        port.WriteAtOnce(stop, 1, steps[form], [form](bool took) { s_told[form] = took ? 1 : 0; },
+                         SerialComm::Due{form + 1});
     }
-    ASSERT_TRUE(WaitFor([&] { return line.Received().size() == 3; }));
-    std::thread drives([&] {
-        for (int form = 0; form < 3; ++form) {
-            while (Elapsed(start, clock.Now()) < 700 * (form + 1))
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            line.Speak(answers[form]);
-        }
-    });
     port.TakeOwedAnswers();
+    done = true;
     drives.join();
     for (int form = 0; form < 3; ++form)
         EXPECT_EQ(s_told[form].load(), 1) << "form " << form;
     EXPECT_EQ(line.Received(), "abc") << "no stop written again";
+}
+
+// A stop whose answer did not come in its turn (noise met it: a drive answering past its wait, or
+// silence) is written again as soon as the line is quiet, not after the owed answers' bound, and a
+// drive silent to all its writes is given up after them.
+TEST(SerialComm, AStopWhoseAnswerDidNotComeInItsTurnIsWrittenAgainOnceTheLineIsQuiet) {
+    const struct {
+        const char* what;
+        std::string first; // what the line brings after the first write
+        bool answers;      // whether the drive answers the second write
+    } cases[] = {
+        {"noise", std::string("\x02\x41\x7f"), true},
+        {"a stray byte", std::string("x"), true},
+        {"silence", std::string(), true},
+        {"silent throughout", std::string(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Line line;
+        SerialComm port;
+        port.Init(line.Path(), 9600);
+        FakeClock clock(10);
+        static std::atomic<int> s_told;
+        s_told = -1;
+        std::atomic<uint32_t> second{0};
+        std::atomic<bool> done{false};
+        std::thread drive([&] {
+            while (!done && line.Received().empty())
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!c.first.empty())
+                line.Speak(c.first);
+            while (!done && line.Received().size() < 2)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            second = clock.Now();
+            if (c.answers && !done)
+                line.Speak("\x06");
+        });
+        const SerialComm::LineLock held = port.Lock();
+        const uint32_t start = clock.Now();
+        const unsigned char stop[] = {'s'};
+        port.WriteAtOnce(stop, 1, &CommandLink::AnswerStep, [](bool took) { s_told = took ? 1 : 0; },
+                         SerialComm::Due{1});
+        port.TakeOwedAnswers();
+        const uint32_t end = clock.Now();
+        done = true;
+        drive.join();
+        EXPECT_EQ(s_told.load(), c.answers ? 1 : 0);
+        ASSERT_GE(line.Received().size(), 2u);
+        // Its wait (200 ms) or a stalled frame's bound, and the frame's time: well inside the bound.
+        EXPECT_LT(Elapsed(start, second), 600) << "written again only after the bound";
+        if (!c.answers) {
+            EXPECT_EQ(line.Received(), std::string(SerialComm::kAtOnceTries, 's'));
+            EXPECT_LT(Elapsed(start, end), 3 * 600);
+        } else {
+            EXPECT_EQ(line.Received(), "ss");
+        }
+    }
 }
 
 // The exchange reading an answer waits below a frame written at once from its own thread (the wait

@@ -326,13 +326,15 @@ TEST_F(StopNotSent, AStopOnASilentDriveReachesItAfterRetryAndIsToldInTheOutputWi
             // The stop written at once before the question reached no drive: sent, never acknowledged.
             // A Tarvik drive enabled is no motion a box stops: without the user's stop nothing went.
             const bool sent = stopped || road.family != Family::Tarvik;
-            // Heard again before the drive was given up, it was taken, and the motor holds. The Zelna
-            // disable's own tries all went while the cable was out; the box's stop of the jog is taken,
-            // so the motor holds, still enabled, and the disable is told as never acknowledged.
-            const bool disableGivenUp =
-                answer == Answer::CancelHeard && road.family == Family::Zelna && !road.releaseOnly;
+            // Heard again before the drive was given up, it was taken, and the motor holds. A disable's
+            // own tries all went while the cable was out, before the question showed, so it is told
+            // as never acknowledged; the box's stop of a Zelna jog is taken, so that motor holds,
+            // still enabled.
+            const bool disableGivenUp = answer == Answer::CancelHeard &&
+                                        ((road.family == Family::Zelna && !road.releaseOnly) ||
+                                         road.family == Family::Tarvik);
             const bool heard = answer == Answer::CancelHeard && !disableGivenUp;
-            if (disableGivenUp) {
+            if (disableGivenUp && road.family == Family::Zelna) {
                 EXPECT_EQ(line.Zelna().Jog(kZelna), "0");
             }
             const std::string told = drive + ": " + (stopped ? road.told : road.toldOnClose) +

@@ -211,7 +211,7 @@ TEST_F(ZelnaStopWhileBusy, AStopClickedInAPanelWhileTheDriveIsLostIsTheNextComma
     line.Zelna().SetEnabled(kNode, true);
     ASSERT_NO_FATAL_FAILURE(ClickWhileLost(*node, *node->GetPanelFrame(), "Jog Disable", false));
     EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
-    EXPECT_TRUE(Motion().empty());
+    EXPECT_EQ(Motion(), Strings{});
 }
 
 // Space held on Jog Forward jogs until the key is let go of; its repeats neither stop nor start the
@@ -572,8 +572,8 @@ TEST_P(ZelnaHeldJogLost, NoJogGoesOutAfterTheQuestionNorRunsWhileItWaits) {
         EXPECT_TRUE(OnlyTheStop(after, "JOG0"));
         EXPECT_EQ(OutputText(), "");
     } else {
-        // The stop the pulled cable swallowed is written again; the late drive's answer was only late.
-        EXPECT_EQ(after, loss.loss == Loss::StartDropped ? Strings{"JOG0"} : Strings{})
+        // The stop whose tries went unanswered before the question is written again, and taken.
+        EXPECT_EQ(after, loss.loss == Loss::StatusRead ? Strings{} : Strings{"JOG0"})
             << ::testing::PrintToString(after);
         EXPECT_EQ(OutputText(), drive + ": Stop of Jog Forward " +
                                     (loss.loss == Loss::StatusRead ? "was not sent, the drive was lost."
@@ -857,10 +857,10 @@ TEST_P(ZelnaLetGoInRead, TheStopGoesBetweenTheReadsFrames) {
         line.SetHostile(wiresim::PtySimulator::Hostile::Silent);
         OnFirstWait letGo(release);
         EXPECT_FALSE(limit->Refresh(true));
-        // Unacknowledged, it goes again with a found drive's tries before the drive is given up,
-        // and the box writes the stop of the drive that may be moving.
+        // Unacknowledged, it goes again with a found drive's tries as soon as each turn passes, and
+        // the box writes the stop of the drive that may be moving, with its tries, before it shows.
         EXPECT_FALSE(beforeBox.empty()) << "written before the question shows";
-        EXPECT_LE(beforeBox.size(), static_cast<size_t>(SerialComm::kAtOnceTries + 1));
+        EXPECT_LE(beforeBox.size(), static_cast<size_t>(2 * SerialComm::kAtOnceTries));
         EXPECT_EQ(std::count(beforeBox.begin(), beforeBox.end(), "JOG0"), static_cast<long>(beforeBox.size()));
         EXPECT_EQ(jogUnderBox, "0");
     } else {
