@@ -240,9 +240,11 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
     EXPECT_GE(watch.Count(), 2u) << "the disable at once and the acknowledged one";
     // A second at-once write of the same disable adds nothing while the first awaits its answer, nor
     // once the drive took it, nor does a kept Disable All's command write again at once what its press
-    // told; a try of it again past its bound may (Disable All from another thread: the simulated
-    // drives answer one after another, each late).
-    EXPECT_LE(watch.Count(), c.holder == Holder::OtherThread && std::string(c.act) == "Disable All" ? 3u : 2u);
+    // told; a try of it again once its turn passed may (Disable All from another thread: the
+    // simulated drives answer one after another, each past the wait of a drive not heard late).
+    EXPECT_LE(watch.Count(), c.holder == Holder::OtherThread && std::string(c.act) == "Disable All"
+                                 ? static_cast<size_t>(SerialComm::kAtOnceTries + 1)
+                                 : 2u);
     Calm();
     EXPECT_FALSE(Device(c.node)->IsEnabled());
 }
