@@ -90,10 +90,11 @@ bool FenwaJog::Send(const Command& command, const std::string& argument) {
         std::string reply;
         // A hold and the servo off stop the motor: they wait for no answer still owed. A hold sent
         // again to a drive that took one stops nothing: it waits its turn on the line, as any
-        // exchange, and is never written into another's.
+        // exchange, and is never written into another's. Either may be heard twice.
         const bool heldAgain = &command == &m_Jog && m_Taken.load() == Hold;
-        const int mode =
-            !moves && !heldAgain && command.mode == FenwaStorage::Ack ? FenwaStorage::Stop : command.mode;
+        const int mode = moves || command.mode != FenwaStorage::Ack ? command.mode
+                         : heldAgain                                ? FenwaStorage::Hold
+                                                                    : FenwaStorage::Stop;
         if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, mode,
                                      moves ? &hold : nullptr))
             return true;
