@@ -126,14 +126,23 @@ void FenwaJog::Run() {
             if (state == Stopped)
                 break;
         }
-        if (!Send(m_Jog, ArgumentOf(state))) {
+        const int taken = m_Taken.load();
+        if (Send(m_Jog, ArgumentOf(state))) {
+            m_Taken = state;
+        } else {
             // A jog held before it went out: the hold goes at once.
             if (!m_Failure.failed)
                 continue;
-            failed = true;
-            break;
+            // The panel's own hold while nobody jogs, which the user never gave: one that failed on
+            // the line disables nothing and is told nowhere; the next period holds again. A lost
+            // drive (no message) is reported as ever, and so is a failed let-go.
+            const bool idle = state == Hold && taken != Forward && taken != Reverse;
+            if (!idle || m_Failure.lostCode != 0 || m_Failure.message.empty()) {
+                failed = true;
+                break;
+            }
+            m_Failure = {};
         }
-        m_Taken = state;
         std::unique_lock lock(m_WakeLock);
         m_Wake.wait_for(lock, kPeriod, [this] { return m_State.load() == Stopped; });
     }
