@@ -484,13 +484,14 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable, b
     }
 }
 
-int CommandLink::AckExchange(short node, std::string_view command) {
+int CommandLink::AckExchange(short node, std::string_view command, bool repeatable) {
     const SerialComm::LineLock line = SerialComm::Lock(m_port);
     const Exchange owed(*this, node, command);
     m_reader.Setup(m_port, kTotal, kGap);
     BuildMessage(node, command);
     WriteMessage(true);
-    return StatusTries(node, false);
+    // On a line that has answered late, a quick retry would only meet the late answer.
+    return StatusTries(node, false, repeatable, repeatable && m_port->AnswersLate());
 }
 
 int CommandLink::StopExchange(short node, std::string_view command) {

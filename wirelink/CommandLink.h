@@ -70,7 +70,10 @@ protected:
     CommandLink& operator=(const CommandLink&) = delete;
 
     // The exchanges return the command error, 0 when the drive reported none.
-    int AckExchange(short node, std::string_view command);
+    // repeatable: the drive may hear the command twice (a hold, a stop it was told at once): a stop
+    // crossing it, or its answer lost, has it written again with a found drive's tries, so it is
+    // never left unconfirmed; a drive silent to all of them is lost.
+    int AckExchange(short node, std::string_view command, bool repeatable = false);
     // A stop's exchange. On a line that owes nothing and that no other thread holds it is an Ack
     // exchange. Otherwise the stop goes out at once (SerialComm::WriteAtOnce), between the frames
     // of whatever exchange is in progress and before the answers still owed are read; once those

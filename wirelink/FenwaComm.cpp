@@ -12,6 +12,11 @@ void FenwaComm::SendStopAndGetAck(short node, std::string_view command, CommandE
         error = static_cast<CommandError>(code);
 }
 
+void FenwaComm::SendHoldAndGetAck(short node, std::string_view command, CommandError& error) {
+    if (int code = AckExchange(node, command, true))
+        error = static_cast<CommandError>(code);
+}
+
 void FenwaComm::SendAndGetResponse(short node, std::string_view command, std::string& reply,
                                    CommandError& error) {
     if (int code = ResponseExchange(node, command, reply))

@@ -24,6 +24,10 @@ public:
     void SendAndGetAck(short node, std::string_view command, CommandError& error);
     // A stop: written at once, before what earlier requests are still owed is read.
     void SendStopAndGetAck(short node, std::string_view command, CommandError& error);
+    // A command the drive may hear twice (a hold, a stop it was told at once): it waits its turn on
+    // the line, and one a stop crossed or whose answer was lost is written again, never left
+    // unconfirmed.
+    void SendHoldAndGetAck(short node, std::string_view command, CommandError& error);
     // A command answered by a text reply.
     void SendAndGetResponse(short node, std::string_view command, std::string& reply, CommandError& error);
     // A long-running command: acknowledged, then polled until the drive reports it done.

@@ -1,6 +1,8 @@
 // The one failure of the communications library, thrown by value and caught by reference.
 #pragma once
 
+#include "wirelink/LinkTexts.h"
+
 #include <string>
 
 class ZRCommError {
@@ -34,15 +36,19 @@ private:
 };
 
 // Runs send, and again after the stop while a stop crossed it and repeatable (hearing it twice does
-// the drive no harm, as with a read), up to kCrossedTries times in all.
+// the drive no harm, as with a read or a stop), up to kCrossedTries times in all. A repeatable
+// request was sent again, so it is never told as not confirmed: one that stops crossed every time
+// has no answer of its own (kNoOwnAnswer).
 inline constexpr int kCrossedTries = 3;
 template <class Send> decltype(auto) SendPastStops(bool repeatable, Send&& send) {
     for (int crossed = 1;; ++crossed) {
         try {
             return send();
         } catch (const ZRCommError& error) {
-            if (!repeatable || !error.NotConfirmed() || crossed == kCrossedTries)
+            if (!repeatable || !error.NotConfirmed())
                 throw;
+            if (crossed == kCrossedTries)
+                throw ZRCommError(ZRCommError::ProtocolError, linktext::kNoOwnAnswer);
         }
     }
 }

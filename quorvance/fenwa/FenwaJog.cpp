@@ -90,10 +90,11 @@ bool FenwaJog::Send(const Command& command, const std::string& argument) {
         std::string reply;
         // A hold and the servo off stop the motor: they wait for no answer still owed. A hold sent
         // again to a drive that took one stops nothing: it waits its turn on the line, as any
-        // exchange, and is never written into another's.
+        // exchange, and is never written into another's. Either may be heard twice.
         const bool heldAgain = &command == &m_Jog && m_Taken.load() == Hold;
-        const int mode =
-            !moves && !heldAgain && command.mode == FenwaStorage::Ack ? FenwaStorage::Stop : command.mode;
+        const int mode = moves || command.mode != FenwaStorage::Ack ? command.mode
+                         : heldAgain                                ? FenwaStorage::Hold
+                                                                    : FenwaStorage::Stop;
         if (m_Storage.ExecuteCommand(command.text, command.data, argument, &reply, mode,
                                      moves ? &hold : nullptr))
             return true;
@@ -125,14 +126,23 @@ void FenwaJog::Run() {
             if (state == Stopped)
                 break;
         }
-        if (!Send(m_Jog, ArgumentOf(state))) {
+        const int taken = m_Taken.load();
+        if (Send(m_Jog, ArgumentOf(state))) {
+            m_Taken = state;
+        } else {
             // A jog held before it went out: the hold goes at once.
             if (!m_Failure.failed)
                 continue;
-            failed = true;
-            break;
+            // The panel's own hold while nobody jogs, which the user never gave: one that failed on
+            // the line disables nothing and is told nowhere; the next period holds again. A lost
+            // drive (no message) is reported as ever, and so is a failed let-go.
+            const bool idle = state == Hold && taken != Forward && taken != Reverse;
+            if (!idle || m_Failure.lostCode != 0 || m_Failure.message.empty()) {
+                failed = true;
+                break;
+            }
+            m_Failure = {};
         }
-        m_Taken = state;
         std::unique_lock lock(m_WakeLock);
         m_Wake.wait_for(lock, kPeriod, [this] { return m_State.load() == Stopped; });
     }

@@ -14,7 +14,8 @@ class FenwaStorage;
 // with "0", "+" or "-" (by the state) once a period through the storage, and on Stop a last JOG0
 // and "SVROF". It touches nothing but the storage, whose calls it makes quiet: a failure ends the
 // jogging and is handed to onFailure (called on the jog thread), for the user-interface thread to
-// report once the worker is stopped. A jog the drive did not answer is followed at once by JOG0,
+// report once the worker is stopped; only its hold while nobody jogs, failed on the line and not
+// lost, ends nothing and is told nowhere. A jog the drive did not answer is followed at once by JOG0,
 // unanswered, so a drive that took it holds before the user is asked. Once the user was asked about
 // the lost drive, the motor does not go on by itself: the jog holds until the user jogs again.
 class FenwaJog {

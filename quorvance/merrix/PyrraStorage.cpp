@@ -223,8 +223,9 @@ bool PyrraStorage::HeldReply(Bytes& reply) {
 
 void PyrraStorage::SendPast(const Bytes& request, unsigned char* buffer, unsigned short& length,
                             unsigned short& status) {
-    // The user waits for the value, and the drive, which answers in order, has the stop first.
-    const bool safely = AskedAgainSafely(request);
+    // The user waits for the value, and the drive, which answers in order, has the stop first. A
+    // stop stops as often as the drive hears it.
+    const bool safely = AskedAgainSafely(request) || IsStop(std::string(request.begin(), request.end()));
     SendPastStops(safely, [&] {
         m_pQuerin->Encapsulate(GetNode(), request.data(), static_cast<unsigned char>(request.size()), buffer,
                                length, status, !safely);

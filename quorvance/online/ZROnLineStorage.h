@@ -70,6 +70,9 @@ public:
     // Whether stop was written at once since the last start, and the drive took it or its
     // acknowledgement is still on its way (its tries not yet given up).
     bool StopTold(const std::string& stop) const;
+    // Whether request is a stop the drive is owed or was told at once since the last start: hearing
+    // it twice does the drive no harm, so one a stop crossed is sent again.
+    bool IsStop(const std::string& request) const { return OwesStop(request) || StopTold(request); }
     // Whether a stop the drive took since the last start is written at once again when asked: a stop
     // of motion is not (Told); a disable is (Undoable).
     enum class Taken { Told, Undoable };

@@ -86,10 +86,10 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
     // The drive was told this stop at once since the start it stops, and owes no other (or the frame
     // is still awaiting its answer, or the drive took it): nothing is left to go ahead of, only its
     // acknowledgement. It goes as one acknowledged exchange, not once more at once and then again
-    // for an answer that is surely its own.
+    // for an answer that is surely its own; still a stop, written again as often as it takes.
     const bool stop = mode == Stop;
     if (stop && (StopWritten(command) || StopTold(command)))
-        mode = Ack;
+        mode = Hold;
     for (int attempt = 1;; ++attempt) {
         int code = 0;
         unsigned asked = 0;
@@ -114,7 +114,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
                 if (!t_quiet)
                     ZRProgress::Instance()->Increment(1.0);
             }
-            if (mode != Stop && (mode < Ack || mode > LastMode()))
+            if (mode != Stop && mode != Hold && (mode < Ack || mode > LastMode()))
                 return true;
             // Checked above under the line's lock: a stop written after it follows this start.
             if (hold)

@@ -36,8 +36,11 @@ class StxStorage : public ZROnLineStorage {
 public:
     // The ways one exchange is made; Raw (unframed text, no reply) only where the family has it.
     // Stop is an Ack exchange of a command that stops motion: it goes to the line at once, before
-    // the answers still owed to earlier requests are read, and every family has it.
-    enum SendMode { Ack = 0, UntilTok = 1, Response = 2, Raw = 3, Stop = 4 };
+    // the answers still owed to earlier requests are read, and every family has it. Hold is an Ack
+    // exchange of a command the drive may hear twice (a hold to a drive that holds, a stop it was
+    // told at once): it waits its turn on the line, and is written again where a stop crossed it or
+    // its answer was lost, never left unconfirmed; every family has it too.
+    enum SendMode { Ack = 0, UntilTok = 1, Response = 2, Raw = 3, Stop = 4, Hold = 5 };
 
     // While one lives on a thread, that thread's calls ask nothing, show nothing and leave the
     // progress model alone: a lost link only answers false and leaves its code here, for the
@@ -152,6 +155,9 @@ protected:
             break;
         case Stop:
             comm.SendStopAndGetAck(node, command, error);
+            break;
+        case Hold:
+            comm.SendHoldAndGetAck(node, command, error);
             break;
         case UntilTok:
             comm.SendUntilTOK(node, command, data, error);

@@ -315,9 +315,10 @@ bool TarvikStorage::Exchange(const std::string& request, std::string& reply, uns
     ZRProgress::Instance()->Increment(1.0);
     for (int attempt = 1;; ++attempt) {
         try {
-            // A read a stop crossed goes again after the stop: hearing it twice does the drive no harm.
+            // A read or a stop a stop crossed goes again after the stop: hearing it twice does the
+            // drive no harm.
             const bool read = request.size() > kFunctionAt && request[kFunctionAt] == '0' + kRead;
-            return SendPastStops(read, [&] { return Transfer(request, reply, timeout); });
+            return SendPastStops(read || IsStop(request), [&] { return Transfer(request, reply, timeout); });
         } catch (const ZRCommError& e) {
             int code = e.GetError();
             // A stop crossed it and left its answer unknown: neither sent again nor a lost drive.

@@ -105,6 +105,9 @@ protected:
     int Stop(short node, std::string_view command) {
         return OnLink([&](auto& link, auto& e) { link.SendStopAndGetAck(node, command, e); });
     }
+    int Hold(short node, std::string_view command) {
+        return OnLink([&](auto& link, auto& e) { link.SendHoldAndGetAck(node, command, e); });
+    }
     int Response(short node, std::string_view command, std::string& reply) {
         return OnLink([&](auto& link, auto& e) { link.SendAndGetResponse(node, command, reply, e); });
     }
@@ -567,6 +570,74 @@ TEST_P(CommandLinkTest, AStartCrossedByAStopIsWrittenOnceAndTheStopIsAnswered) {
             expected.push_back("JOG0");
         expected.push_back("SET0C9");
         EXPECT_EQ(heard, expected) << "a start went twice, or after its stop, or the stop went unanswered";
+    }
+}
+
+// A hold (or a stop the drive was told at once) that waits its turn on the line, crossed by a stop
+// written at once to its own drive or another, its answer lost: the answer that came cannot be told
+// for its own, so it is written again, never told as not confirmed as a start would be. A drive
+// silent to it and to the stop through a found drive's tries is lost.
+TEST_P(CommandLinkTest, AHoldCrossedByAStopIsWrittenAgainNeverLeftUnconfirmed) {
+    drive.SetLineSpeed(9600);
+    // Long enough for a pulse of the user's input, where the stop is given, while the hold waits.
+    drive.SetTurnaround(std::chrono::milliseconds(WireClock::kPulseMs + 10));
+    static const struct Case {
+        const char* name;
+        short stopNode;
+        bool silent; // the drive answers neither
+    } cases[] = {
+        {"its answer lost", 1, false},
+        {"its answer lost, another drive's stop", 10, false},
+        {"a silent drive", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeActive();
+        link()->RefreshNode(10);
+        ASSERT_TRUE(link()->IsNodeActive(10));
+        std::atomic<int> holds{0};
+        drive.SetHandler([&](const CommandRequest& r) -> std::optional<CommandAnswer> {
+            if (r.node == 1 && (c.silent || (r.command == "JOG0" && ++holds == 1)))
+                return CommandAnswer::Silent();
+            return CommandAnswer::Status(sym::ACK);
+        });
+        static CommandLink* s_link;
+        static short s_stopNode;
+        static std::atomic<bool> s_given;
+        s_link = link();
+        s_stopNode = c.stopNode;
+        s_given = false;
+        const WireClock::WaitHook previous = WireClock::GetWaitHook();
+        WireClock::SetWaitHook([] {
+            if (!s_given.exchange(true))
+                s_link->WriteCommand(s_stopNode, "SVROF");
+        });
+        const size_t before = drive.RequestCount();
+        if (c.silent) {
+            EXPECT_COMM_ERROR(Hold(1, "JOG0"), ZRCommError::NoResponse, "No response from drive");
+            EXPECT_FALSE(link()->IsNodeActive(1));
+        } else {
+            EXPECT_EQ(Hold(1, "JOG0"), 0) << "a hold was told as not confirmed";
+        }
+        WireClock::SetWaitHook(previous);
+        ASSERT_TRUE(s_given.load());
+        std::vector<std::string> heard;
+        for (const auto& request : drive.Requests())
+            heard.push_back(request.command);
+        heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
+        // The hold took the one answer that came; the stop is written again for its own (up to its
+        // tries), and then the hold.
+        const std::vector<std::string> expected =
+            c.silent ? std::vector<std::string>{"JOG0", "SVROF", "SVROF", "SVROF", "JOG0", "JOG0"}
+                     : std::vector<std::string>{"JOG0", "SVROF", "SVROF", "JOG0"};
+        EXPECT_EQ(heard, expected);
+        drive.SetHandler(TwoParametersAndAWrite);
+        if (!c.silent) {
+            // What is owed is waited out before the next request, which takes its own reply.
+            std::string reply;
+            EXPECT_EQ(Response(1, "SET0C9", reply), 0);
+            EXPECT_EQ(reply, "3E8");
+        }
     }
 }
 

@@ -349,6 +349,70 @@ TEST_F(FenwaJogPanel, ARefusedJogIsReportedAndThePanelJogsAgain) {
     EXPECT_FALSE(node->IsJogging());
 }
 
+// The panel's own hold while nobody jogs, which the user never gave, fails on the line: refused, or
+// asked to repeat until its tries ran out; the first hold of the panel, or one to a drive that holds.
+// The thread holds again a period later: it disables nothing and shows no box, and the user's jog
+// and close work as ever.
+TEST_F(FenwaJogPanel, AnIdleHoldThatFailsOnTheLineDisablesNothingAndShowsNoBox) {
+    namespace sym = wiresim::symbol;
+    FenwaNodeMgr* node = ScanFenwa();
+    ASSERT_NE(node, nullptr);
+    // In order, on one panel: the first case fails the panel's first hold.
+    static const struct Case {
+        const char* name;
+        uint8_t answer;
+        int times; // holds answered so in a row
+    } cases[] = {
+        {"the first hold refused", sym::US, 1},
+        {"refused", sym::US, 1},
+        {"out of tries", sym::SI, 3},
+    };
+    std::mutex lock;
+    std::vector<std::string> sent;
+    std::atomic<uint8_t> answer{cases[0].answer};
+    std::atomic<int> failing{cases[0].times};
+    std::atomic<int> held{0};
+    fenwa.SetHandler([&](const wiresim::CommandRequest& r) -> std::optional<wiresim::CommandAnswer> {
+        if (r.node != 2 || (r.command.rfind("JOG", 0) != 0 && r.command != "SVROF"))
+            return std::nullopt;
+        std::lock_guard guard(lock);
+        sent.push_back(r.command);
+        if (r.command == "JOG0" && failing.load() > 0) {
+            --failing;
+            return wiresim::CommandAnswer::Status(answer.load());
+        }
+        if (r.command == "JOG0")
+            ++held;
+        return std::nullopt;
+    });
+    const auto count = [&](const std::string& command) {
+        std::lock_guard guard(lock);
+        return size_t(std::count(sent.begin(), sent.end(), command));
+    };
+    fenwa.SetEnabled(2, true);
+    ModalScript noBox;
+    node->DoCommand(ID_FENWA_VELOCITY_PANEL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            answer = c.answer;
+            failing = c.times;
+        }
+        // The failed holds, then one the drive takes: the next case's hold goes to a drive that holds.
+        const int before = held.load();
+        ASSERT_TRUE(Until([&] { return failing.load() == 0 && held.load() > before; }));
+        EXPECT_TRUE(node->IsJogging());
+        EXPECT_EQ(count("SVROF"), 0u);
+        EXPECT_TRUE(fenwa.Enabled(2));
+    }
+    node->DoCommand(ID_FENWA_JOG_FORWARD);
+    ASSERT_TRUE(Until([&] { return fenwa.Jog(2) == "+"; }));
+    node->GetPanelFrame()->close();
+    EXPECT_EQ(count("SVROF"), 1u);
+    EXPECT_FALSE(fenwa.Enabled(2));
+    fenwa.SetHandler({});
+}
+
 // A stop of the user's while the drive jogs forward, right after a JOG+ reached it: on a calm line
 // and on one whose answers come late, so the jog's tries hold the line. Its frame is on the line at
 // once, or once the answer in flight has ended (the panel's Stop its JOG0, Disable All its JOG0 and

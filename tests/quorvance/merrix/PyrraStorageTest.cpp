@@ -623,14 +623,19 @@ TEST_F(PyrraStorageTest, AnOverlongReplyIsNotTakenAsAReply) {
 }
 
 // A stop written at once crosses a request whose acknowledgement the drive never gave: a read is
-// asked again after the stop and gives the drive's value; a write is not sent again and is told as
-// not confirmed, with the drive's value as it was.
-TEST_F(PyrraStorageTest, AReadAStopCrossedIsAskedAgainAfterItAWriteIsNot) {
+// asked again after the stop and gives the drive's value, and so is a stop, done; a write is not
+// sent again and is told as not confirmed, with the drive's value as it was.
+TEST_F(PyrraStorageTest, AReadOrAStopAStopCrossedIsSentAgainAfterItAWriteIsNot) {
     static Querin* s_querin;
     static std::atomic<bool> s_given;
     s_querin = querin.get();
     const Bytes stop{kProgram, 129, 1};
+    constexpr uint8_t kKill = 130;
     sim.SetLong(kNode, kDrive, 1, kFirmware, 77);
+    int32_t program = 0;
+    ASSERT_TRUE(storage->Create(kProgram, program));
+    ASSERT_EQ(program, 1);
+    Sent();
     const WireClock::WaitHook previous = WireClock::GetWaitHook();
     const struct {
         const char* what;
@@ -644,6 +649,13 @@ TEST_F(PyrraStorageTest, AReadAStopCrossedIsAskedAgainAfterItAWriteIsNot) {
          },
          {{kDrive, kGet, 1, kFirmware}}},
         {"write", [&] { return storage->WriteLong(kDrive, 1, kFirmware, 5, 4); }, {}},
+        {"stop",
+         [&] {
+             storage->MotionStarts(kProgram, 1, kKill);
+             std::optional<Bytes> reply;
+             return storage->InvokeService(kProgram, 1, kKill, {}, reply);
+         },
+         {{kProgram, kKill, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

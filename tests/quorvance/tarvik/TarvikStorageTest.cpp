@@ -515,8 +515,9 @@ TEST_F(TarvikStorageTest, GarbledAnswersAreAFormatErrorNotALostLink) {
 }
 
 // A stop written at once crosses a request whose reply came spoilt: a read is asked again after the
-// stop and gives the drive's value; a write is not written again and is told as not confirmed.
-TEST_F(TarvikStorageTest, AReadAStopCrossedIsAskedAgainAfterItAWriteIsNot) {
+// stop and gives the drive's value, and a disable the drive was told at once is written again and
+// done; a write is not written again and is told as not confirmed.
+TEST_F(TarvikStorageTest, AReadOrAStopAStopCrossedIsSentAgainAfterItAWriteIsNot) {
     static NoxelComm* s_comm;
     static std::atomic<bool> s_given;
     s_comm = comm;
@@ -524,16 +525,32 @@ TEST_F(TarvikStorageTest, AReadAStopCrossedIsAskedAgainAfterItAWriteIsNot) {
     ASSERT_TRUE(storage->ReadUlong(0, 0, Id(82), v, 1));
     Sent();
     const WireClock::WaitHook previous = WireClock::GetWaitHook();
+    const ZRStorage::Bytes disable{'0', '0'};
     const struct {
         const char* what;
         std::function<bool()> operation;
-        size_t sent; // requests the drive heard, the stop's included
+        size_t sent; // requests the drive heard after what came before, the stop's included
+        std::function<void()> before;
     } cases[] = {
-        {"read", [&] { return storage->ReadUlong(0, 0, Id(82), v, 1); }, 3},
-        {"write", [&] { return storage->WriteUlong(0, 0, Id(82), (v + 1) & 0xFF, 1); }, 2},
+        {"read", [&] { return storage->ReadUlong(0, 0, Id(82), v, 1); }, 3, {}},
+        {"write", [&] { return storage->WriteUlong(0, 0, Id(82), (v + 1) & 0xFF, 1); }, 2, {}},
+        // Its answer to the write at once is waited out by a read.
+        {"disable told at once",
+         [&] {
+             std::optional<ZRStorage::Bytes> reply;
+             return storage->InvokeService(0, 0, Id(107), disable, reply);
+         },
+         3,
+         [&] {
+             ASSERT_TRUE(storage->InvokeAtOnce(Id(107), disable));
+             ASSERT_TRUE(storage->ReadUlong(0, 0, Id(82), v, 1));
+             Sent();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.before)
+            c.before();
         sim.Misbehave(wiresim::NoxelDriveSim::Fault::BadChecksum, 1);
         s_given = false;
         WireClock::SetWaitHook([] {
@@ -552,9 +569,9 @@ TEST_F(TarvikStorageTest, AReadAStopCrossedIsAskedAgainAfterItAWriteIsNot) {
         WireClock::SetWaitHook(previous);
         const std::vector<std::string> sent = Sent();
         EXPECT_EQ(sent.size(), c.sent) << ::testing::PrintToString(sent);
-        if (c.sent == 3) {
+        if (c.sent > 2) {
             EXPECT_TRUE(done) << error;
-            EXPECT_EQ(sent.front(), sent.back()) << "the read asked again";
+            EXPECT_EQ(sent.front(), sent.back()) << "asked again";
             EXPECT_EQ(v, held);
         } else {
             EXPECT_FALSE(done);

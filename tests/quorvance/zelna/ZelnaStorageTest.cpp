@@ -221,7 +221,7 @@ TEST_F(ZelnaStorageTest, RawTextGoesOutUnframedWithItsSuffix) {
     std::string reply = "old";
     EXPECT_TRUE(storage->ExecuteCommand("S1234", "ignored", "AB\r", &reply, ZelnaStorage::Raw));
     EXPECT_TRUE(
-        storage->SendCommand("XYZ", {}, reply, ZelnaStorage::Stop + 1)); // no such mode: nothing is sent
+        storage->SendCommand("XYZ", {}, reply, ZelnaStorage::Hold + 1)); // no such mode: nothing is sent
     // A framed command after it shows the raw text reached the line before.
     EXPECT_TRUE(storage->ExecuteCommand("JOG", {}, "+", nullptr, ZelnaStorage::Ack));
     EXPECT_EQ(sim.RawData(), "S1234AB\r");
