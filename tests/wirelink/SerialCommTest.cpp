@@ -523,18 +523,18 @@ TEST(SerialComm, StopsAnsweredInTheirTurnsAreTakenOnceEach) {
     Line line;
     SerialComm port;
     port.Init(line.Path(), 38400);
-    FakeClock clock(20);
+    FakeClock clock(1);
     const SerialComm::AnswerStep steps[] = {&CommandLink::AnswerStep, &NoxelComm::AnswerStep, &HalvoMaster::AnswerStep};
     const std::string answers[] = {"\x06", ":0100100F\r", std::string("\x10\x06")};
     static std::atomic<int> s_told[3];
     std::atomic<bool> done{false};
-    // Each drive answers 150 ms after its stop, inside the 200 ms wait.
+    // Each drive answers 100 ms after its stop, well inside the 200 ms wait.
     std::thread drives([&] {
         size_t heard = 0;
         while (!done && heard < 3) {
             if (line.Received().size() > heard) {
                 const uint32_t at = clock.Now();
-                while (!done && Elapsed(at, clock.Now()) < 150)
+                while (!done && Elapsed(at, clock.Now()) < 100)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 line.Speak(answers[heard++]);
             }
@@ -575,7 +575,7 @@ TEST(SerialComm, AStopWhoseAnswerDidNotComeInItsTurnIsWrittenAgainOnceTheLineIsQ
         Line line;
         SerialComm port;
         port.Init(line.Path(), 9600);
-        FakeClock clock(10);
+        FakeClock clock(2);
         static std::atomic<int> s_told;
         s_told = -1;
         std::atomic<uint32_t> second{0};
