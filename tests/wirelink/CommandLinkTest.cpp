@@ -49,30 +49,39 @@ std::optional<CommandAnswer> TwoParametersAndAWrite(const CommandRequest& r) {
     return std::nullopt;
 }
 
-// One fixture for both families; `zelna` picks the protocol and the simulated drive.
-// While it lives, the first wait on the line writes the stop JOG0 to node 1 at once, as a press the
-// wait's pump takes does.
-class JogStopOnFirstWait {
+// While it lives, the first wait on the line writes a stop at once (JOG0 to node 1 unless told
+// otherwise), as a let-go or a Stop the wait's pump takes does; Took says whether its own answer
+// came (-1: not told yet).
+class StopFromPump {
 public:
-    explicit JogStopOnFirstWait(CommandLink* link) : m_previous(WireClock::GetWaitHook()) {
+    explicit StopFromPump(CommandLink* link, short node = 1, const char* command = "JOG0")
+        : m_previous(WireClock::GetWaitHook()) {
         s_link = link;
+        s_node = node;
+        s_command = command;
         s_given = false;
+        s_took = -1;
         WireClock::SetWaitHook([] {
             if (!s_given.exchange(true))
-                s_link->WriteCommand(1, "JOG0");
+                s_link->WriteCommand(s_node, s_command, [](bool took) { s_took = took ? 1 : 0; });
         });
     }
-    ~JogStopOnFirstWait() { WireClock::SetWaitHook(m_previous); }
-    JogStopOnFirstWait(const JogStopOnFirstWait&) = delete;
-    JogStopOnFirstWait& operator=(const JogStopOnFirstWait&) = delete;
+    ~StopFromPump() { WireClock::SetWaitHook(m_previous); }
+    StopFromPump(const StopFromPump&) = delete;
+    StopFromPump& operator=(const StopFromPump&) = delete;
     static bool Given() { return s_given.load(); }
+    static int Took() { return s_took.load(); }
 
 private:
     WireClock::WaitHook m_previous;
     static inline CommandLink* s_link = nullptr;
+    static inline short s_node = 1;
+    static inline const char* s_command = nullptr;
     static inline std::atomic<bool> s_given{false};
+    static inline std::atomic<int> s_took{-1};
 };
 
+// One fixture for both families; `zelna` picks the protocol and the simulated drive.
 class CommandLinkTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -431,11 +440,11 @@ TEST_P(CommandLinkTest, AStartWhoseHoldEndsWhileItWaitsOutOwedAnswersIsNotWritte
     // The answer of an earlier stop is still owed when the start comes.
     link()->WriteCommand(1, "JOG0");
     {
-        const JogStopOnFirstWait stop(link());
-        const CommandLink::TriesWhile tries([] { return JogStopOnFirstWait::Given(); });
+        const StopFromPump stop(link());
+        const CommandLink::TriesWhile tries([] { return StopFromPump::Given(); });
         EXPECT_COMM_ERROR(Ack(1, "JOG+"), ZRCommError::NoResponse, "No response from drive");
     }
-    ASSERT_TRUE(JogStopOnFirstWait::Given()) << "the start waited for nothing";
+    ASSERT_TRUE(StopFromPump::Given()) << "the start waited for nothing";
     std::vector<std::string> sent;
     for (const auto& request : drive.Requests())
         sent.push_back(request.command);
@@ -477,26 +486,18 @@ TEST_P(CommandLinkTest, AWriteAndAStopToAnotherDriveEachTakeTheirOwnDrivesStatus
             }
             return TwoParametersAndAWrite(r);
         });
-        static CommandLink* s_link;
-        static std::atomic<bool> s_given;
-        static std::atomic<int> s_took;
-        s_link = link();
-        s_given = false;
-        s_took = -1;
-        const WireClock::WaitHook previous = WireClock::GetWaitHook();
-        WireClock::SetWaitHook([] {
-            if (!s_given.exchange(true))
-                s_link->WriteCommand(10, "JOG0", [](bool took) { s_took = took ? 1 : 0; });
-        });
-        const int error = Ack(1, "EN");
-        WireClock::SetWaitHook(previous);
-        ASSERT_TRUE(s_given.load());
+        int error = 0;
+        {
+            const StopFromPump stop(link(), 10, "JOG0");
+            error = Ack(1, "EN");
+        }
+        ASSERT_TRUE(StopFromPump::Given());
         EXPECT_EQ(error, c.error < 0 ? notConfirmed : c.error) << "the write took another drive's status";
         // What is owed is waited out before the next request, which takes its own reply.
         std::string reply;
         EXPECT_EQ(Response(1, "SET0C9", reply), 0);
         EXPECT_EQ(reply, "3E8");
-        EXPECT_EQ(s_took.load(), 1) << "the stop's own acknowledgement";
+        EXPECT_EQ(StopFromPump::Took(), 1) << "the stop's own acknowledgement";
         EXPECT_EQ(stopsHeard.load(), 1);
         EXPECT_EQ(drive.Collisions(), 0);
         drive.Calm();
@@ -539,22 +540,14 @@ TEST_P(CommandLinkTest, AStartCrossedByAStopIsWrittenOnceAndTheStopIsAnswered) {
                 return ++stops == 1 && c.stopAnswerLost ? CommandAnswer::Silent() : CommandAnswer::Status(sym::ACK);
             return CommandAnswer::Status(sym::ACK);
         });
-        static CommandLink* s_link;
-        static short s_stopNode;
-        static std::atomic<bool> s_given;
-        s_link = link();
-        s_stopNode = c.stopNode;
-        s_given = false;
-        const WireClock::WaitHook previous = WireClock::GetWaitHook();
-        // Given while the start waits for its answer, as a let-go is.
-        WireClock::SetWaitHook([] {
-            if (!s_given.exchange(true))
-                s_link->WriteCommand(s_stopNode, "JOG0");
-        });
         const size_t before = drive.RequestCount();
-        const int error = Ack(1, "JOG+");
-        WireClock::SetWaitHook(previous);
-        ASSERT_TRUE(s_given.load());
+        int error = 0;
+        {
+            // Given while the start waits for its answer, as a let-go is.
+            const StopFromPump stop(link(), c.stopNode, "JOG0");
+            error = Ack(1, "JOG+");
+        }
+        ASSERT_TRUE(StopFromPump::Given());
         EXPECT_EQ(error, c.confirmed ? 0 : notConfirmed);
         // What is owed is waited out before the next request, which takes its own reply.
         std::string reply;
@@ -601,26 +594,17 @@ TEST_P(CommandLinkTest, AHoldCrossedByAStopIsWrittenAgainNeverLeftUnconfirmed) {
                 return CommandAnswer::Silent();
             return CommandAnswer::Status(sym::ACK);
         });
-        static CommandLink* s_link;
-        static short s_stopNode;
-        static std::atomic<bool> s_given;
-        s_link = link();
-        s_stopNode = c.stopNode;
-        s_given = false;
-        const WireClock::WaitHook previous = WireClock::GetWaitHook();
-        WireClock::SetWaitHook([] {
-            if (!s_given.exchange(true))
-                s_link->WriteCommand(s_stopNode, "SVROF");
-        });
         const size_t before = drive.RequestCount();
-        if (c.silent) {
-            EXPECT_COMM_ERROR(Hold(1, "JOG0"), ZRCommError::NoResponse, "No response from drive");
-            EXPECT_FALSE(link()->IsNodeActive(1));
-        } else {
-            EXPECT_EQ(Hold(1, "JOG0"), 0) << "a hold was told as not confirmed";
+        {
+            const StopFromPump stop(link(), c.stopNode, "SVROF");
+            if (c.silent) {
+                EXPECT_COMM_ERROR(Hold(1, "JOG0"), ZRCommError::NoResponse, "No response from drive");
+                EXPECT_FALSE(link()->IsNodeActive(1));
+            } else {
+                EXPECT_EQ(Hold(1, "JOG0"), 0) << "a hold was told as not confirmed";
+            }
         }
-        WireClock::SetWaitHook(previous);
-        ASSERT_TRUE(s_given.load());
+        ASSERT_TRUE(StopFromPump::Given());
         std::vector<std::string> heard;
         for (const auto& request : drive.Requests())
             heard.push_back(request.command);
@@ -736,10 +720,10 @@ TEST_P(CommandLinkTest, AStartWhoseDriveAnsweredTheStopWrittenAgainIsNotConfirme
     });
     int error = 0;
     {
-        const JogStopOnFirstWait stop(link());
+        const StopFromPump stop(link());
         error = Ack(1, "JOG+");
     }
-    EXPECT_TRUE(JogStopOnFirstWait::Given());
+    EXPECT_TRUE(StopFromPump::Given());
     EXPECT_EQ(error, zelna() ? int{ZelnaComm::NotConfirmed} : int{FenwaComm::NotConfirmed});
     EXPECT_TRUE(link()->IsNodeActive(1)) << "a drive that answered the stop was taken for lost";
     EXPECT_EQ(stops.load(), 2);
