@@ -134,10 +134,11 @@ void FenwaJog::Run() {
             if (!m_Failure.failed)
                 continue;
             // The panel's own hold while nobody jogs, which the user never gave: one that failed on
-            // the line disables nothing and is told nowhere; the next period holds again. A lost
-            // drive (no message) is reported as ever, and so is a failed let-go.
+            // the line, or found the drive already given up by another exchange (which tells the
+            // user), disables nothing and is told nowhere; the next period holds again. A drive this
+            // hold found lost is reported as ever, and so is a failed let-go.
             const bool idle = state == Hold && taken != Forward && taken != Reverse;
-            if (!idle || m_Failure.lostCode != 0 || m_Failure.message.empty()) {
+            if (!idle || m_Failure.lostCode != 0) {
                 failed = true;
                 break;
             }

@@ -1,6 +1,7 @@
 // The Fenwa drive node's velocity control panel and its jog thread on a simulated drive.
 #include "FenwaScan.h"
 
+#include "kitbase/model/ZRAttribute.h"
 #include "kitbase/model/ZRDevice.h"
 #include "kitbase/ui/CSizableChildFrame.h"
 #include "kitbase/ui/ZRPropertiesView.h"
@@ -401,6 +402,27 @@ TEST_F(FenwaJogPanel, AnIdleHoldThatFailsOnTheLineDisablesNothingAndShowsNoBox) 
         // The failed holds, then one the drive takes: the next case's hold goes to a drive that holds.
         const int before = held.load();
         ASSERT_TRUE(Until([&] { return failing.load() == 0 && held.load() > before; }));
+        EXPECT_TRUE(node->IsJogging());
+        EXPECT_EQ(count("SVROF"), 0u);
+        EXPECT_TRUE(fenwa.Enabled(2));
+    }
+    {
+        SCOPED_TRACE("the drive given up by a read of the user-interface thread meanwhile");
+        ZRAttribute* units = node->GetDrive()->GetAttribute("Displayed Units");
+        ASSERT_NE(units, nullptr);
+        ModalScript script;
+        script.Expect(platform::core::ModalKind::MessageBox, "Communications have been lost with the drive, Retry?",
+                      [&](platform::core::ModalRequest&) {
+                          platform::ui::ModalScope box;
+                          // The panel's holds find the drive given up while the question waits.
+                          std::this_thread::sleep_for(2 * FenwaJog::kPeriod);
+                          fenwa.PlugCable();
+                          return platform::core::IDRETRY;
+                      });
+        fenwa.PullCable();
+        EXPECT_TRUE(units->Refresh(true));
+        const int before = held.load();
+        ASSERT_TRUE(Until([&] { return held.load() > before; }));
         EXPECT_TRUE(node->IsJogging());
         EXPECT_EQ(count("SVROF"), 0u);
         EXPECT_TRUE(fenwa.Enabled(2));
