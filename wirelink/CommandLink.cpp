@@ -433,14 +433,17 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable, b
         uint16_t status = RunStatus();
         // A request the drive acts on is written again only once a found drive let its tries' whole
         // span pass: a late drive's answer is waited for, not met by a second write it acts on too.
-        if ((!repeatable || patient) && status == Gap && IsNodeActive(node) && !Crossed()) {
-            // On a line that has not answered late, the request's wait and this make the tries' span.
-            const int span = m_port->AnswersLate() ? kCommandTries : kCommandTries - 1;
-            m_reader.Setup(m_port, kTotal, span * m_wait);
+        if ((!repeatable || patient) && tries == 0 && status == Gap && IsNodeActive(node) && !Crossed()) {
+            // On a line that has not answered late, the wait counts as two tries: a silent drive
+            // hears the request once more and is lost within the tries' span.
+            const bool late = m_port->AnswersLate();
+            m_reader.Setup(m_port, kTotal, (late ? kCommandTries : 2) * m_wait);
             status = RunStatus();
             m_reader.Setup(m_port, kTotal, m_wait);
             if (status != Gap && status != Total)
                 m_port->HeardLate();
+            else if (!late && status == Gap)
+                ++tries;
         }
         if (!repeatable && Crossed()) {
             // A late drive's answer may come after the gap: it is owed up to the bound.

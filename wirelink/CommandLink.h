@@ -120,8 +120,8 @@ private:
     // command error, 0 for ACK. A total time-out counts as silence only where the caller says so.
     // repeatable: the drive may hear the request twice (a stop), so a frame written at once while
     // it waits makes it ask again; otherwise CrossedStatus settles it. patient: a repeatable request
-    // is tried again only past the tries' whole span, as one the drive acts on is (a stop that went
-    // out at once already and is asked again only for its answer).
+    // is tried again only past two of its waits, as one the drive acts on is (a stop that went out
+    // at once already and is asked again only for its answer).
     int StatusTries(short node, bool totalIsSilence, bool repeatable = false, bool patient = false);
     // The command error a status that settles an exchange gives (0 for ACK), or -1.
     static int Settled(uint16_t status);

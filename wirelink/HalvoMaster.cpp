@@ -332,15 +332,18 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
         HalvoSymbolParser::State state = m_symbols.Run(ACK);
         // A message the slave acts on goes again only once a found slave let its tries' whole span
         // pass: a late slave's acknowledgement is waited for, not met by a second message.
-        if (m_acts && state == HalvoSymbolParser::GapTimeout && IsNodeActive(node) &&
+        if (m_acts && tries == 0 && state == HalvoSymbolParser::GapTimeout && IsNodeActive(node) &&
             m_port->WrittenAtOnce() == m_atOnceSeen) {
-            // On a line that has not answered late, the message's wait and this make the tries' span.
-            const int span = m_port->AnswersLate() ? kHalvoTries : kHalvoTries - 1;
-            m_reader.Setup(m_port, kExchangeTotal, span * m_wait);
+            // On a line that has not answered late, the wait counts as two tries: a silent slave
+            // hears the message once more and is lost within the tries' span.
+            const bool late = m_port->AnswersLate();
+            m_reader.Setup(m_port, kExchangeTotal, (late ? kHalvoTries : 2) * m_wait);
             state = m_symbols.Run(ACK);
             m_reader.Setup(m_port, kExchangeTotal, m_wait);
             if (state != HalvoSymbolParser::GapTimeout && state != HalvoSymbolParser::TotalTimeout)
                 m_port->HeardLate();
+            else if (!late && state == HalvoSymbolParser::GapTimeout)
+                ++tries;
         }
         if (state == HalvoSymbolParser::Received || state == HalvoSymbolParser::Other)
             m_owed.Took();

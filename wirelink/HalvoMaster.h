@@ -66,7 +66,7 @@ public:
     // Also collects the node's reply; reply must hold kMaxMessage bytes. Messages accept refuses
     // are acknowledged and dropped, and polling goes on for the reply. acts: the slave acts on the
     // message (a write, a start), so it is sent again only once its acknowledgement is later than
-    // its tries' whole span: a late slave's is waited for, not met by a second message it acts on.
+    // two of its tries' waits: a late slave's is waited for, not met by a second message it acts on.
     void SendAMessage(unsigned char node, const unsigned char* data, unsigned short length,
                       unsigned char* reply, unsigned short& replyLength, const Accept& accept = {},
                       bool acts = false);

@@ -819,19 +819,31 @@ TEST_P(CommandLinkTest, RetryStatusIsTriedThreeTimesOnAnActiveNode) {
     EXPECT_TRUE(link()->IsNodeActive(1));
 }
 
+// A silent found drive is lost within its three tries' span (0.6 s): a read is written three
+// times, 200 ms apart; a command the drive acts on twice, its first wait counting as two tries, so a
+// drive a little late acts on it once. A drive not found gets one try.
 TEST_P(CommandLinkTest, SilenceIsTriedThreeTimesThenTheNodeIsLost) {
-    MakeActive();
     FakeClock fast(10);
-    drive.Misbehave(Fault::Silent, 3);
-    uint32_t start = fast.Now();
-    EXPECT_COMM_ERROR(Ack(1, "EN"), ZRCommError::NoResponse, "No response from drive");
-    EXPECT_GE(Elapsed(start, fast.Now()), 3 * 200);
-    EXPECT_EQ(drive.RequestCount(), 1u + 3);
-    EXPECT_FALSE(link()->IsNodeActive(1));
+    for (const bool acts : {true, false}) {
+        SCOPED_TRACE(acts ? "servo on" : "a read");
+        MakeActive();
+        const int writes = acts ? 2 : 3;
+        drive.Misbehave(Fault::Silent, writes);
+        const size_t before = drive.RequestCount();
+        const uint32_t start = fast.Now();
+        std::string reply;
+        EXPECT_COMM_ERROR(acts ? Ack(1, "EN") : Response(1, "MV", reply), ZRCommError::NoResponse,
+                          "No response from drive");
+        EXPECT_GE(Elapsed(start, fast.Now()), 3 * 200);
+        EXPECT_LT(Elapsed(start, fast.Now()), 3 * 200 + 60);
+        EXPECT_EQ(drive.RequestCount(), before + writes);
+        EXPECT_FALSE(link()->IsNodeActive(1));
+    }
     drive.Misbehave(Fault::Silent);
     std::string reply;
+    const size_t before = drive.RequestCount();
     EXPECT_COMM_ERROR(Response(1, "MV", reply), ZRCommError::NoResponse, "No response from drive");
-    EXPECT_EQ(drive.RequestCount(), 1u + 3 + 1);
+    EXPECT_EQ(drive.RequestCount(), before + 1);
 }
 
 TEST_P(CommandLinkTest, TextReplies) {
@@ -994,7 +1006,7 @@ TEST_P(CommandLinkTest, AnAnswerOwedByTheDriveIsNeverTheNextRequests) {
             MakeActive();
             const size_t before = drive.RequestCount();
             const bool writes = !std::string_view(pair.first).starts_with("SET");
-            drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(writes ? 700 : 250));
+            drive.SetHostile(Hostile::Late, late, 1, std::chrono::milliseconds(writes ? 500 : 250));
             EXPECT_EQ(run(pair.first), pair.firstResult);
             EXPECT_EQ(run(pair.second), pair.secondResult);
             EXPECT_EQ(drive.RequestCount(), before + 3) << "the first request tried twice, the second once";
@@ -1114,18 +1126,32 @@ TEST_P(CommandLinkTest, OnALineLateThroughoutByUpToASecondEachReadGetsItsOwnValu
 }
 
 // A command the drive acts on (a jog start, servo on) is written once to a drive that answers late,
-// up to its tries' whole span: the drive acts once. A drive later than that, not heard late before,
-// is tried again, as one that did not hear it, and its first answer is the command's; once heard so
-// late, its waits fit it and the command goes once.
+// up to two of its tries' waits: the drive acts once. A drive later than that, not heard late before,
+// is tried again, as one that did not hear it, and its first answer is the command's; one silent
+// through the tries' span is lost. Once heard so late, its waits fit it and the command goes once.
 TEST_P(CommandLinkTest, ACommandADriveActsOnIsWrittenOnceToALateDrive) {
     using Hostile = wiresim::PtySimulator::Hostile;
     drive.SetHandler(TwoParametersAndAWrite);
-    for (const auto& [late, writes] : {std::pair{700, 2}, {300, 1}, {450, 1}, {700, 1}}) {
-        SCOPED_TRACE(late);
+    const struct {
+        bool fresh;
+        int late;
+        int writes;
+        bool lost;
+    } cases[] = {{true, 300, 1, false}, {true, 500, 2, false}, {true, 700, 2, true}, {false, 450, 1, false},
+                 {false, 700, 1, false}};
+    for (const auto& [fresh, late, writes, lost] : cases) {
+        SCOPED_TRACE(std::to_string(late) + (fresh ? ", not heard late before" : ""));
+        if (fresh) {
+            port.Init(drive.Path(), 38400);
+            link()->Init(&port);
+        }
         MakeActive();
         const size_t before = drive.RequestCount();
         drive.SetHostile(Hostile::Late, 1, 1, std::chrono::milliseconds(late));
-        EXPECT_EQ(Ack(1, "EN"), 0);
+        if (lost)
+            EXPECT_COMM_ERROR(Ack(1, "EN"), ZRCommError::NoResponse, "No response from drive");
+        else
+            EXPECT_EQ(Ack(1, "EN"), 0);
         EXPECT_EQ(drive.RequestCount() - before, static_cast<size_t>(writes));
         drive.Calm();
         std::string reply;
@@ -1135,7 +1161,7 @@ TEST_P(CommandLinkTest, ACommandADriveActsOnIsWrittenOnceToALateDrive) {
 }
 
 // A store on a line late throughout is written once: its acknowledgement is waited for, as the
-// drive stores again on a second asking. One acknowledged later than its tries' whole span, by a
+// drive stores again on a second asking. One acknowledged later than two of its tries' waits, by a
 // drive not heard so late before, is written again: the acknowledgement that retry is owed comes before any
 // poll's answer and is no poll's answer. Either way the store the drive took is told done, and nothing is
 // left for the request after it. Each poll is answered too, only after its retry went out: a drive busy for
@@ -1161,7 +1187,7 @@ TEST_P(CommandLinkTest, AStoreOnALateLineIsToldDone) {
         FakeClock fast(20);
         drive.SetTurnaround(fast.LineTime(2));
         if (storeLate) {
-            drive.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(700));
+            drive.SetHostile(Hostile::LateWhileWaited, 1, 1, fast.LineTime(500));
             drive.SetHandler([&](const CommandRequest& r) {
                 // Its polls late too, once the store's retry went out.
                 if (r.command == "STR00D00000003" && stores() - before == 2)

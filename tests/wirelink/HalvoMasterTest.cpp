@@ -137,15 +137,27 @@ TEST_F(HalvoMasterTest, BadMessagesAreDroppedAndPolledAgain) {
     EXPECT_EQ(slave.AckCount(), 2);
 }
 
+// A silent found slave is lost within its three tries' span (0.9 s): a message it acts on goes twice,
+// its first wait counting as two tries, so a slave a little late carries it out once.
 TEST_F(HalvoMasterTest, SilentSlaveAfterTheMessage) {
-    MakeActive();
     const Bytes data{0x01};
     FakeClock fast(20);
-    slave.Misbehave(HalvoFault::Silent, 3);
-    EXPECT_COMM_ERROR(master->SendAMessage(5, data.data(), 1), ZRCommError::NoResponse,
-                      "No response from controller");
-    EXPECT_EQ(slave.Messages().size(), 3u);
-    EXPECT_FALSE(master->IsNodeActive(5));
+    for (const bool acts : {false, true}) {
+        SCOPED_TRACE(acts ? "acted on" : "a plain message");
+        MakeActive();
+        const size_t before = slave.Messages().size();
+        const size_t sends = acts ? 2 : 3;
+        slave.Misbehave(HalvoFault::Silent, static_cast<int>(sends));
+        unsigned char reply[HalvoMaster::kMaxMessage];
+        unsigned short replyLength = 0;
+        const uint32_t start = fast.Now();
+        EXPECT_COMM_ERROR(master->SendAMessage(5, data.data(), 1, reply, replyLength, {}, acts),
+                          ZRCommError::NoResponse, "No response from controller");
+        EXPECT_GE(Elapsed(start, fast.Now()), 3 * 300);
+        EXPECT_LT(Elapsed(start, fast.Now()), 3 * 300 + 80);
+        EXPECT_EQ(slave.Messages().size() - before, sends);
+        EXPECT_FALSE(master->IsNodeActive(5));
+    }
 }
 
 TEST_F(HalvoMasterTest, SilentSlaveWhilePolledForTheReplyGetsAnAbort) {

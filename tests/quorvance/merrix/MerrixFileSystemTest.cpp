@@ -437,7 +437,7 @@ TEST_F(MerrixFileSystemTest, HostileChunksAndHandles) {
 }
 
 // A file's messages (its open, chunks and close) are ones the drive acts on: a drive that
-// acknowledges past the link's 300 ms gap is waited for, up to the three gaps, and not sent them
+// acknowledges past the link's 300 ms gap is waited for, up to two gaps, and not sent them
 // again. One that acknowledges later still, not heard so late before, gets the message again, and the
 // chunk is written once all the same. Either way the file holds what was sent and not a chunk twice.
 TEST_F(MerrixFileSystemTest, AChunkOnALateLineIsWrittenOnce) {
@@ -446,7 +446,7 @@ TEST_F(MerrixFileSystemTest, AChunkOnALateLineIsWrittenOnce) {
         int late;
         int times;
         bool repeated;
-    } cases[] = {{1000, 1, true}, {350, -1, false}};
+    } cases[] = {{750, 1, true}, {350, -1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.late);
         const int repeats = sim.RepeatCount();
