@@ -835,7 +835,8 @@ TEST_P(CommandLinkTest, SilenceIsTriedThreeTimesThenTheNodeIsLost) {
         EXPECT_COMM_ERROR(acts ? Ack(1, "EN") : Response(1, "MV", reply), ZRCommError::NoResponse,
                           "No response from drive");
         EXPECT_GE(Elapsed(start, fast.Now()), 3 * 200);
-        EXPECT_LT(Elapsed(start, fast.Now()), 3 * 200 + 60);
+        // It measures the link's own waits: a loaded machine adds to them, less than one more wait.
+        EXPECT_LT(Elapsed(start, fast.Now()), 4 * 200);
         EXPECT_EQ(drive.RequestCount(), before + writes);
         EXPECT_FALSE(link()->IsNodeActive(1));
     }

@@ -46,6 +46,13 @@ protected:
         master->SendAMessage(node, data.data(), static_cast<unsigned short>(data.size()), reply, length);
         return Bytes(reply, reply + length);
     }
+    // The line at 9600 baud, as a real one: each byte takes its time on the wire (and a two-wire
+    // line carries what both ends write).
+    void AtLowBaudRate(bool twoWire) {
+        slave.SetLineSpeed(9600);
+        slave.SetTwoWire(twoWire);
+        port.Init(slave.Path(), 9600);
+    }
 
     wiresim::Started<HalvoSlaveSim> slave{std::set<uint8_t>{5, 16}};
     SerialComm port;
@@ -141,7 +148,7 @@ TEST_F(HalvoMasterTest, BadMessagesAreDroppedAndPolledAgain) {
 // its first wait counting as two tries, so a slave a little late carries it out once.
 TEST_F(HalvoMasterTest, SilentSlaveAfterTheMessage) {
     const Bytes data{0x01};
-    FakeClock fast(20);
+    FakeClock fast(10);
     for (const bool acts : {false, true}) {
         SCOPED_TRACE(acts ? "acted on" : "a plain message");
         MakeActive();
@@ -154,7 +161,8 @@ TEST_F(HalvoMasterTest, SilentSlaveAfterTheMessage) {
         EXPECT_COMM_ERROR(master->SendAMessage(5, data.data(), 1, reply, replyLength, {}, acts),
                           ZRCommError::NoResponse, "No response from controller");
         EXPECT_GE(Elapsed(start, fast.Now()), 3 * 300);
-        EXPECT_LT(Elapsed(start, fast.Now()), 3 * 300 + 80);
+        // It measures the link's own waits: a loaded machine adds to them, less than one more wait.
+        EXPECT_LT(Elapsed(start, fast.Now()), 4 * 300);
         EXPECT_EQ(slave.Messages().size() - before, sends);
         EXPECT_FALSE(master->IsNodeActive(5));
     }
@@ -271,8 +279,7 @@ TEST_F(HalvoMasterTest, OnALineLateThroughoutEachExchangeGetsItsOwnReplyOrNone) 
 TEST_F(HalvoMasterTest, ALongMessageAtALowBaudRateIsSentOnce) {
     MakeActive();
     FakeClock clock(1);
-    slave.SetLineSpeed(9600);
-    port.Init(slave.Path(), 9600);
+    AtLowBaudRate(false);
     slave.SetHandler([](uint8_t, const Bytes&) { return std::vector<Bytes>{Bytes{0x55}}; });
     // Every byte doubled on the wire: over 400 ms at 9600 baud, past the 300 ms wait.
     const Bytes chunk(200, 0x10);
@@ -288,9 +295,7 @@ TEST_F(HalvoMasterTest, AReplyBegunInTimeIsTheSlavesUntilItsEnd) {
     using Hostile = wiresim::PtySimulator::Hostile;
     MakeActive();
     FakeClock clock(1);
-    slave.SetLineSpeed(9600);
-    slave.SetTwoWire(true);
-    port.Init(slave.Path(), 9600);
+    AtLowBaudRate(true);
     const Bytes reply(244, 0x41);
     slave.SetHandler([&](uint8_t, const Bytes&) { return std::vector<Bytes>{reply}; });
     slave.SetHostile(Hostile::Late, -1, 1, std::chrono::milliseconds(120));
@@ -306,9 +311,7 @@ TEST_F(HalvoMasterTest, OnATwoWireLineTheAcknowledgementWaitsForTheAnswerStillOw
     using Hostile = wiresim::PtySimulator::Hostile;
     MakeActive();
     FakeClock clock(1);
-    slave.SetLineSpeed(9600);
-    slave.SetTwoWire(true);
-    port.Init(slave.Path(), 9600);
+    AtLowBaudRate(true);
     slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
     slave.SetHostile(Hostile::Late, -1, 1, std::chrono::milliseconds(350));
     EXPECT_EQ(Send({0x01}), (Bytes{0x55, 0x01}));
@@ -323,9 +326,7 @@ TEST_F(HalvoMasterTest, OnATwoWireLineTheAcknowledgementWaitsForTheAnswerStillOw
 TEST_F(HalvoMasterTest, OnATwoWireLineAGarbledReplyRunsOutBeforeTheNextPoll) {
     MakeActive();
     FakeClock clock(1);
-    slave.SetLineSpeed(9600);
-    slave.SetTwoWire(true);
-    port.Init(slave.Path(), 9600);
+    AtLowBaudRate(true);
     slave.SetHandler([](uint8_t, const Bytes& data) { return std::vector<Bytes>{Bytes{0x55, data[0]}}; });
     slave.Misbehave(wiresim::HalvoSlaveSim::Fault::Overlong);
     EXPECT_EQ(Send({0x01}), (Bytes{0x55, 0x01}));

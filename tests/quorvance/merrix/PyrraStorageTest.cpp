@@ -9,6 +9,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/model/ReasonRecorder.h"
 #include "tests/support/wire/FenwaParameterTable.h"
+#include "tests/support/wire/HeldLine.h"
 #include "tests/support/wire/MixedLineSim.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/LinkTexts.h"
@@ -844,32 +845,16 @@ TEST_F(PyrraStorageTest, AStartWaitingForTheLineNeverGoesAfterAStopGivenMeanwhil
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sent();
-        std::atomic<bool> held{false}, asked{false};
-        std::thread holder([&] {
-            const auto line = port.Lock();
-            held = true;
-            while (!asked)
-                std::this_thread::yield();
-            // The start waits for the line by now; the user's stop comes.
-            std::this_thread::sleep_for(40ms);
-            c.give();
-        });
-        while (!held)
-            std::this_thread::yield();
         {
+            HeldLine held(port, c.give);
             const platform::core::AskedScope now(platform::core::NextMoment());
             const ZROnLineStorage::Start start(*storage);
             if (c.marked)
                 storage->MotionStarts(kJogType, 1, jog::svc::kStop);
-            asked = true;
+            held.Asked();
             std::optional<Bytes> reply;
             EXPECT_FALSE(storage->InvokeService(kJogType, 1, jog::svc::kForward, {}, reply));
             EXPECT_TRUE(start.Yielded());
-        }
-        holder.join();
-        {
-            const auto line = port.Lock();
-            port.TakeOwedAnswers();
         }
         EXPECT_EQ(Sent(), c.heard);
         EXPECT_FALSE(storage->IsBroken());

@@ -4,6 +4,7 @@
 #include "tests/support/family/DriveLine.h"
 #include "tests/support/family/ZelnaTraits.h"
 #include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/HeldLine.h"
 
 #include "platform/core/AskedAt.h"
 #include "quorvance/zelna/ZelnaIds.h"
@@ -345,27 +346,12 @@ TEST_F(ZelnaStorageTest, AStartWaitingForTheLineNeverGoesAfterAStopGivenMeanwhil
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sent();
-        std::atomic<bool> held{false}, asked{false};
-        std::thread holder([&] {
-            const auto line = port.Lock();
-            held = true;
-            while (!asked)
-                std::this_thread::yield();
-            std::this_thread::sleep_for(40ms);
-            c.give();
-        });
-        while (!held)
-            std::this_thread::yield();
         {
+            HeldLine held(port, c.give);
             const platform::core::AskedScope now(platform::core::NextMoment());
-            asked = true;
+            held.Asked();
             const ZelnaStorage::HoldStart start{"JOG0", std::nullopt, {}};
             EXPECT_FALSE(storage->ExecuteCommand("JOG", {}, "+", nullptr, ZelnaStorage::Ack, &start));
-        }
-        holder.join();
-        {
-            const auto line = port.Lock();
-            port.TakeOwedAnswers();
         }
         EXPECT_EQ(Sent(), c.heard);
         EXPECT_NE(sim.Jog(kLineNode), "+");

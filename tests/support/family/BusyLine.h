@@ -18,48 +18,9 @@
 #include <utility>
 #include <vector>
 
-// While it lives, the first wait of the user-interface thread on the line runs the work; every
-// wait of that thread pumps as the program's does (the hook in place, else the busy pump).
-class OnFirstWait {
-public:
-    explicit OnFirstWait(std::function<void()> work) : m_inner(WireClock::GetWaitHook()) {
-        s_work = std::move(work);
-        s_inner = m_inner;
-        WireClock::SetWaitHook(&Wait);
-    }
-    ~OnFirstWait() {
-        WireClock::SetWaitHook(m_inner);
-        s_work = nullptr;
-    }
-    OnFirstWait(const OnFirstWait&) = delete;
-    OnFirstWait& operator=(const OnFirstWait&) = delete;
-
-    bool Ran() const { return !s_work; }
-
-private:
-    static void Wait() {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread()) {
-            if (s_inner)
-                s_inner();
-            return;
-        }
-        // The work clears the function while it runs: run it from a copy.
-        if (auto work = std::exchange(s_work, nullptr))
-            work();
-        if (s_inner)
-            s_inner();
-        else
-            platform::ui::PumpWhileBusy();
-    }
-
-    WireClock::WaitHook m_inner;
-    static inline std::function<void()> s_work;
-    static inline WireClock::WaitHook s_inner = nullptr;
-};
-
 // While it lives, each of the first waits of the user-interface thread on the line runs the next
-// of the works, one a wait, so that each is pumped (and kept) before the next is given.
+// of the works, one a wait, so that each is pumped (and kept) before the next is given; every wait
+// of that thread pumps as the program's does (the hook in place, else the busy pump).
 class OnWaits {
 public:
     explicit OnWaits(std::vector<std::function<void()>> works) : m_inner(WireClock::GetWaitHook()) {
@@ -79,20 +40,28 @@ public:
 private:
     static void Wait() {
         QCoreApplication* app = QCoreApplication::instance();
-        if (app && QThread::currentThread() == app->thread() && !s_works.empty()) {
+        const bool ui = app && QThread::currentThread() == app->thread();
+        if (ui && !s_works.empty()) {
+            // The work may wait on the line itself: it leaves the list before it runs.
             const std::function<void()> work = std::move(s_works.front());
             s_works.erase(s_works.begin());
             work();
         }
         if (s_inner)
             s_inner();
-        else
+        else if (ui)
             platform::ui::PumpWhileBusy();
     }
 
     WireClock::WaitHook m_inner;
     static inline std::vector<std::function<void()>> s_works;
     static inline WireClock::WaitHook s_inner = nullptr;
+};
+
+// While it lives, the first wait of the user-interface thread on the line runs the work.
+class OnFirstWait : public OnWaits {
+public:
+    explicit OnFirstWait(std::function<void()> work) : OnWaits({std::move(work)}) {}
 };
 
 // The command row of the services grid with that caption, or null.
