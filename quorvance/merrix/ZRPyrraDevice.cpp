@@ -5,6 +5,7 @@
 #include "kitbase/model/ZRCommand.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRMsgBox.h"
+#include "platform/core/AskedAt.h"
 #include "platform/core/Modal.h"
 #include "quorvance/merrix/MerrixAxis.h"
 #include "quorvance/merrix/MerrixIds.h"
@@ -16,6 +17,8 @@
 #include "quorvance/merrix/ZRMoveMerrix.h"
 #include "quorvance/merrix/ZRPRegMerrix.h"
 #include "quorvance/merrix/ZRVRegMerrix.h"
+
+#include <optional>
 
 namespace {
 
@@ -125,6 +128,8 @@ bool ZRPyrraDevice::IsInMotion() {
 void ZRPyrraDevice::ToggleEnabled() {
     if (!m_pAxis)
         return;
+    // A disable the user gives while the drive's state is read wins over this enable.
+    const platform::core::AskedScope asked(platform::core::AskedAt());
     if (IsEnabled()) {
         DisableNow();
         return;
@@ -136,8 +141,14 @@ void ZRPyrraDevice::ToggleEnabled() {
     ZRCommand* enable = m_pAxis->FindCommand(axis::kEnable);
     if (!enable)
         return;
+    std::optional<ZROnLineStorage::Start> start;
+    if (auto* storage = dynamic_cast<PyrraStorage*>(GetStorage())) {
+        start.emplace(*storage);
+        if (start->Yielded())
+            return;
+    }
     ForgetEnabled();
-    if (enable->Execute(false))
+    if (enable->Execute(false) || (start && start->Yielded()))
         return;
     std::string text = enable->GetLastMessage();
     for (const EnableRefusal& refusal : kEnableRefusals) {

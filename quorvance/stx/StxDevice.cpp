@@ -2,9 +2,12 @@
 
 #include "quorvance/stx/StxStorage.h"
 
+#include "platform/core/AskedAt.h"
 #include "platform/core/Modal.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxDeviceDrive.h"
+
+#include <optional>
 
 void StxDevice::Disable() {
     if (m_pDrive)
@@ -35,10 +38,17 @@ bool StxDevice::IsEnabled() {
 void StxDevice::ToggleEnabled() {
     if (!m_pDrive)
         return;
-    if (IsEnabled())
+    // A disable the user gives while the drive's state is read wins over this enable.
+    const platform::core::AskedScope asked(platform::core::AskedAt());
+    if (IsEnabled()) {
         DisableNow();
-    else if (IsOffLine())
+    } else if (IsOffLine()) {
         platform::core::MessageBox("The Drive is Offline.");
-    else
-        m_pDrive->GetServoOnCommand().Execute(true);
+    } else {
+        std::optional<ZROnLineStorage::Start> start;
+        if (auto* storage = dynamic_cast<StxStorage*>(GetStorage()))
+            start.emplace(*storage);
+        if (!start || !start->Yielded())
+            m_pDrive->GetServoOnCommand().Execute(true);
+    }
 }

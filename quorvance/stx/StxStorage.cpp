@@ -80,8 +80,9 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
     // A start yields to every stop the user gives its drive from the moment it was asked (a kept
     // press's, when the user pressed): wherever it waits, it never goes after that stop.
     const uint64_t askedAt = platform::core::AskedAt();
+    // Another request asked as a start (an enable, ZROnLineStorage::Start) yields the same way.
     const auto yielded = [this, hold, askedAt] {
-        return hold && ((hold->over && hold->over()) || StopGivenSince(askedAt));
+        return hold ? (hold->over && hold->over()) || StopGivenSince(askedAt) : TriesWhile::Over();
     };
     // The drive was told this stop at once since the start it stops, and owes no other (or the frame
     // is still awaiting its answer, or the drive took it): nothing is left to go ahead of, only its
@@ -106,7 +107,7 @@ bool StxStorage::Send(const std::string& command, const std::string& data, std::
             asked = m_Questions.load();
             // A question since the press, or a box that stopped the hold at once, let go of it: its
             // start is over, whatever Retry brought back.
-            if (hold && ((hold->asked && asked != *hold->asked) || yielded()))
+            if ((hold && hold->asked && asked != *hold->asked) || yielded())
                 return false;
             if (attempt == 1) {
                 ZREye::Instance()->Increment();

@@ -3,6 +3,7 @@
 #include "kitbase/model/ZRError.h"
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRStorage.h"
+#include "platform/core/AskedAt.h"
 #include "platform/core/Modal.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
@@ -41,9 +42,12 @@ void ZRNoxelDevice::Disable() {
 }
 
 void ZRNoxelDevice::DisableAtOnce() {
+    auto* storage = IsOffLine() ? nullptr : dynamic_cast<TarvikStorage*>(GetStorage());
+    // Given now, whatever the line: no enable asked before goes after it.
+    if (storage)
+        storage->StopGiven();
     // On a free, calm line the exchange that follows goes at once: the frame goes out once.
-    if (auto* storage = IsOffLine() ? nullptr : dynamic_cast<TarvikStorage*>(GetStorage());
-        storage && storage->StopWouldWait())
+    if (storage && storage->StopWouldWait())
         storage->InvokeAtOnce(TarvikStorage::Id(tarvik::param::kEnableState), EnableData(false));
 }
 
@@ -69,6 +73,10 @@ void ZRNoxelDevice::EnableDrive() {
     if (!(static_cast<uint32_t>(inputs) & kEnableInputActive))
         MessageBox(
             "The Enable input is not active.  The drive will enable when the enable input is set active.");
+    // A disable the user gave since asking for the enable (while the input was read) wins.
+    if (auto* storage = dynamic_cast<TarvikStorage*>(GetStorage());
+        storage && storage->StopGivenSince(platform::core::AskedAt()))
+        return;
     SendEnable(true);
 }
 
@@ -89,6 +97,8 @@ bool ZRNoxelDevice::IsEnabled() {
 }
 
 void ZRNoxelDevice::ToggleEnabled() {
+    // A disable the user gives while the drive's state is read wins over this enable.
+    const platform::core::AskedScope asked(platform::core::AskedAt());
     if (IsEnabled())
         DisableNow();
     else

@@ -85,6 +85,22 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The tool bar's Disable All button as the user clicks it, posted: the pump of a wait takes it.
+void ClickDisableAll(QWidget& frame) {
+    for (QToolButton* button : frame.findChildren<QToolButton*>())
+        if (button->defaultAction() && platform::ui::CommandId(*button->defaultAction()) == ID_DISABLE_ALL) {
+            const QPointF at = QRectF(button->rect()).center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(button,
+                                            new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
+            return;
+        }
+    ADD_FAILURE() << "no Disable All button";
+}
+
 class DisableAtOnce : public EveryFamilyLine, public testing::WithParamInterface<Case> {
 protected:
     void TearDown() override {
@@ -150,7 +166,7 @@ protected:
         else if (act == "Disable All")
             // The tool bar's button as the user clicks it: kept, it tells every drive at once, and
             // its command follows once the line is free.
-            ClickDisableAll();
+            ClickDisableAll(*Frame());
         else if (c.holder == Holder::OtherThread)
             DriveNode(c.node)->DoCommand(ID_PANEL_DISABLE_DRIVE);
         else
@@ -159,19 +175,6 @@ protected:
     ZRNodeMgr* DriveNode(uint8_t node) {
         ZRObject* drive = online->FindDrive(node);
         return drive ? NodeUnder(App().GetOnLineItem(), drive) : nullptr;
-    }
-    void ClickDisableAll() {
-        for (QToolButton* button : Frame()->findChildren<QToolButton*>())
-            if (button->defaultAction() && platform::ui::CommandId(*button->defaultAction()) == ID_DISABLE_ALL) {
-                const QPointF at = QRectF(button->rect()).center();
-                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                    QCoreApplication::postEvent(
-                        button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
-                                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                Qt::NoModifier));
-                return;
-            }
-        ADD_FAILURE() << "no Disable All button";
     }
     // A read the user-interface thread waits on: the drive's own enable state.
     void OwnRead(uint8_t node) { Device(node)->IsEnabled(); }
@@ -250,6 +253,38 @@ TEST_P(DisableAtOnce, IsOnTheLineAtOnceWhateverHoldsItAndTheDriveIsDisabled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, DisableAtOnce, testing::ValuesIn(kCases), CaseName());
+
+// The tool bar's Enable reads the drive's state before it enables; Disable All clicked while that
+// read waits on the line wins: the drive hears no enable after it, on every family's road.
+TEST_F(EveryFamilyLine, AnEnableAskedBeforeDisableAllIsNotWrittenAfterIt) {
+    const struct {
+        uint8_t node;
+        std::string enable;
+    } cases[] = {
+        {kTarvik, "0106B101"},
+        {kFenwa, "02#SVRON"},
+        {kZelna, "03#SVRON"},
+        {kMerrix, std::string("\x95\x03\x0F\x80\x01", 5)},
+    };
+    FakeClock lineTime;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.node));
+        ZRDevice* device = online->FindDrive(c.node)->GetDevice();
+        ASSERT_FALSE(device->IsEnabled());
+        // The enable's first read is answered late: it waits on the line, and the click is taken meanwhile.
+        line.SetHostile(Hostile::Late, 1, 1, lineTime.LineTime(kLateMs));
+        wiresim::LineWatch enables(line, c.enable, online->GetSerialComm());
+        {
+            OnFirstWait click([&] { ClickDisableAll(*Frame()); });
+            device->ToggleEnabled();
+            EXPECT_TRUE(click.Ran());
+        }
+        ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+        line.Calm();
+        EXPECT_EQ(enables.Count(), 0u);
+        EXPECT_FALSE(device->IsEnabled());
+    }
+}
 
 } // namespace
 
