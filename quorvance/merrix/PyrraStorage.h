@@ -109,6 +109,10 @@ public:
     // again (PayOwed), and tells the user meanwhile where both copies may be. No kept: a load's swap,
     // which deletes the old file before fresh takes its name, so fresh gets the name wherever it is free.
     void OweSwapUndone(const std::string& path, const std::string& kept, const std::string& fresh);
+    // Writes a file of the program's own beside the one it replaces (its new contents, swapped in
+    // once whole): one left part-written with the link is owed its delete once the drive answers
+    // again (PayOwed), as the swap's temporaries are, and the user is told so, not asked to.
+    bool WriteTemporaryFile(const std::string& path, const Bytes& contents);
 
     // The size of a file (or directory); false when it is not there.
     bool GetFileSize(const std::string& path, uint32_t& size) override;
@@ -206,10 +210,13 @@ private:
     // A partial file the drive still holds: the drive could not be reached, or it refused the step
     // named ("close", "delete") for the reason given. A load's side file is taken away by the next
     // load into its folder, which the notice says instead of asking the user to.
-    static void TellPartialFileLeft(const std::string& path, const char* refused = nullptr,
-                                    const std::string& reason = {});
+    void TellPartialFileLeft(const std::string& path, const char* refused = nullptr,
+                             const std::string& reason = {});
     // A file whose open for writing lost its answer with the link: it may be there, empty.
-    static void TellEmptyFileLeft(const std::string& path);
+    void TellEmptyFileLeft(const std::string& path);
+    // The program's own temporary at path (WriteTemporaryFile) left on a drive it cannot reach:
+    // its delete is owed, and the user told what the drive may keep (left) until it answers again.
+    bool OweTemporaryRemoved(const std::string& path, const char* left);
     // The side file a load writes next to the file it replaces.
     static bool IsSideFile(const std::string& path);
     // What the node is owed from before (Querin::Owe), sent ahead of a request: what the drive
@@ -229,4 +236,6 @@ private:
     bool CreateDirectory(const std::string& path);
 
     Querin* m_pQuerin;
+    // The file WriteTemporaryFile writes now.
+    std::string m_Temporary;
 };

@@ -33,6 +33,15 @@ Bytes PathData(const std::string& path) {
     return data;
 }
 
+// A file system request as the drive is owed it (Querin::Owe): from's path, and to's name.
+Querin::Request FileSystemOwed(uint8_t service, const std::string& from, const std::string* to = nullptr) {
+    Querin::Request bytes{static_cast<uint8_t>(merrix::kFileSystemClass), service, 0};
+    PyrraReply::PutText(bytes, PyrraStorage::ToDrivePath(from));
+    if (to)
+        PyrraReply::PutText(bytes, *to);
+    return bytes;
+}
+
 Bytes Handle(uint32_t handle) {
     Bytes data;
     PyrraReply::PutLong(data, handle);
@@ -294,11 +303,7 @@ void PyrraStorage::OweSwapUndone(const std::string& path, const std::string& kep
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto request = [](uint8_t service, const std::string& from, const std::string* to) {
-        Querin::Request bytes{static_cast<uint8_t>(merrix::kFileSystemClass), service, 0};
-        PyrraReply::PutText(bytes, ToDrivePath(from));
-        if (to)
-            PyrraReply::PutText(bytes, *to);
-        return bytes;
+        return FileSystemOwed(service, from, to);
     };
     // Whatever step the drive took last, this order ends with a file under the name: a rename the
     // name is taken for is refused, and a copy is deleted only once neither rename could give it
@@ -570,7 +575,28 @@ bool PyrraStorage::IsSideFile(const std::string& path) {
            0;
 }
 
+bool PyrraStorage::OweTemporaryRemoved(const std::string& path, const char* left) {
+    if (path.empty() || path != m_Temporary)
+        return false;
+    m_pQuerin->Owe(GetNode(), FileSystemOwed(merrix::fsservice::kDeleteFile, path));
+    platform::core::UnaskedMessageBox(platform::core::Format(
+        "Write File:  %s %s in the drive. It is removed once the drive answers again, before its files are read.",
+        path.c_str(), left));
+    return true;
+}
+
+bool PyrraStorage::WriteTemporaryFile(const std::string& path, const Bytes& contents) {
+    m_Temporary = path;
+    struct Clear {
+        std::string& temporary;
+        ~Clear() { temporary.clear(); }
+    } clear{m_Temporary};
+    return WriteFile(path, contents);
+}
+
 void PyrraStorage::TellEmptyFileLeft(const std::string& path) {
+    if (OweTemporaryRemoved(path, "may have been left empty"))
+        return;
     platform::core::UnaskedMessageBox(platform::core::Format(
         IsSideFile(path) ? "Write File:  %s may have been left empty in the drive. The next load into its folder "
                            "removes it."
@@ -581,6 +607,8 @@ void PyrraStorage::TellEmptyFileLeft(const std::string& path) {
 void PyrraStorage::TellPartialFileLeft(const std::string& path, const char* refused,
                                        const std::string& reason) {
     // The user must know what the drive keeps: a truncated program would run.
+    if (!refused && OweTemporaryRemoved(path, "was left part-written"))
+        return;
     if (!refused) {
         platform::core::UnaskedMessageBox(platform::core::Format(
             IsSideFile(path) ? "Write File:  %s was left part-written in the drive. The next load into its folder "

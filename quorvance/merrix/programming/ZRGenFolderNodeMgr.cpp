@@ -308,8 +308,9 @@ bool ZRGenFolderNodeMgr::ReplaceContents(ZRFile& old, const std::vector<uint8_t>
             const std::string fresh = WithName(path, FreeName("NEW", "TMP"));
             const std::string kept = WithName(path, FreeName("OLD", "TMP"));
             bool written = false;
+            auto* drive = dynamic_cast<PyrraStorage*>(storage);
             try {
-                written = storage->WriteFile(fresh, bytes);
+                written = drive ? drive->WriteTemporaryFile(fresh, bytes) : storage->WriteFile(fresh, bytes);
             } catch (const ZRError&) {
                 GenFolderNodeMgrRemoveQuietly(*storage, fresh);
                 throw;
@@ -322,7 +323,6 @@ bool ZRGenFolderNodeMgr::ReplaceContents(ZRFile& old, const std::vector<uint8_t>
             // temporary behind; a drive given up meanwhile is owed that until it answers again.
             bool moved = false;
             const auto leftOwed = [&] {
-                auto* drive = dynamic_cast<PyrraStorage*>(storage);
                 if (!drive || !drive->IsBroken())
                     return;
                 drive->OweSwapUndone(path, kept, fresh);

@@ -409,35 +409,53 @@ TEST_F(FilesFolder, AStepRetriedAfterALostAnswerLeavesTheDriveAsListed) {
     }
 }
 
-// A replace given up with the link (Cancel at the question) after the drive took a step of its swap
-// whose answer was lost: the user is told where both copies may be, and once the drive answers again
-// (a Rescan) it holds one file under the name and no temporary, before the folder is listed.
+// A replace given up with the link (Cancel at the question) after the drive took a step of its write
+// or swap whose answer was lost: the user is told where both copies may be, and once the drive answers
+// again (a Rescan) it holds one file under the name and no temporary, before the folder is listed.
 TEST_F(FilesFolder, AReplaceGivenUpWithTheLinkLeavesOneFileUnderItsNameOnceTheDriveIsBack) {
     ASSERT_NO_FATAL_FAILURE(Scan());
     const std::string one = WorkFile("ONE.TXT");
     const auto fs = static_cast<uint8_t>(merrix::kFileSystemClass);
+    const std::string swapped = "Replace File:  The drive was lost while " + kDir +
+                                "/ONE.TXT was replaced. Its old contents may be in " + kDir +
+                                "/OLD1.TMP and the new ones in " + kDir + "/NEW1.TMP.";
     const struct {
         const char* what;
+        uint8_t cls;
         uint8_t service;
         int skip;
         const char* text;
         const char* after;
         // What the drive holds when the drive is given up.
         std::map<std::string, std::string> left;
+        std::string told;
     } cases[] = {
+        {"the write of the new copy",
+         static_cast<uint8_t>(merrix::kFileType),
+         merrix::fileservice::kWrite,
+         0,
+         "v0",
+         "old bytes",
+         {{"ONE.TXT", "old bytes"}, {"NEW1.TMP", "v0"}},
+         "Write File:  " + kDir + "/NEW1.TMP was left part-written in the drive. It is removed once the drive "
+                                  "answers again"},
         {"the first rename",
+         fs,
          merrix::fsservice::kRename,
          0,
          "v1",
          "old bytes",
-         {{"OLD1.TMP", "old bytes"}, {"NEW1.TMP", "v1"}}},
+         {{"OLD1.TMP", "old bytes"}, {"NEW1.TMP", "v1"}},
+         swapped},
         {"the second rename",
+         fs,
          merrix::fsservice::kRename,
          1,
          "v2",
          "v2",
-         {{"OLD1.TMP", "old bytes"}, {"ONE.TXT", "v2"}}},
-        {"the delete of the old file", merrix::fsservice::kDeleteFile, 0, "v3", "v3", {{"ONE.TXT", "v3"}}},
+         {{"OLD1.TMP", "old bytes"}, {"ONE.TXT", "v2"}},
+         swapped},
+        {"the delete of the old file", fs, merrix::fsservice::kDeleteFile, 0, "v3", "v3", {{"ONE.TXT", "v3"}}, swapped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -448,12 +466,9 @@ TEST_F(FilesFolder, AReplaceGivenUpWithTheLinkLeavesOneFileUnderItsNameOnceTheDr
                 .ExpectMessage("Overwrite existing file?", IDYES)
                 .ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
                 .ExpectMessage("Communications have been lost with node " + std::to_string(kMerrixNode), IDOK)
-                .ExpectMessage("Replace File:  The drive was lost while " + kDir +
-                                   "/ONE.TXT was replaced. Its old contents may be in " + kDir +
-                                   "/OLD1.TMP and the new ones in " + kDir + "/NEW1.TMP.",
-                               IDOK)
+                .ExpectMessage(c.told, IDOK)
                 .ExpectMessage("Removing drive", IDOK);
-            merrix.PullCableBeforeReplyTo(fs, c.service, c.skip);
+            merrix.PullCableBeforeReplyTo(c.cls, c.service, c.skip);
             m_Folder->OnCommand(ID_ADD_NEW_FILE);
             for (int tick = 0; tick < 20 && !App().GetOnLine()->GetChildren().empty(); ++tick)
                 ZRIdleController::Instance()->DoIdle();
