@@ -1235,7 +1235,7 @@ TEST_P(CommandLinkTest, OneLostAnswerMakesNoLateLine) {
 // passed over.
 TEST_P(CommandLinkTest, ALateReplyOfAnEarlierReadStillOwedIsPassedOver) {
     using Hostile = wiresim::PtySimulator::Hostile;
-    FakeClock fast(20);
+    FakeClock fast(5);
     drive.SetTurnaround(fast.LineTime(2));
     std::atomic<int> asked{0};
     drive.SetHandler([&](const CommandRequest& r) {
