@@ -431,8 +431,8 @@ int CommandLink::StatusTries(short node, bool totalIsSilence, bool repeatable, b
         Try why;
         const int outstanding = m_owed.Outstanding();
         uint16_t status = RunStatus();
-        // A request the drive acts on is written again only once a found drive let its tries' whole
-        // span pass: a late drive's answer is waited for, not met by a second write it acts on too.
+        // A request the drive acts on is written again only once a found drive let two of its waits
+        // pass: a late drive's answer is waited for, not met by a second write it acts on too.
         if ((!repeatable || patient) && tries == 0 && status == Gap && IsNodeActive(node) && !Crossed()) {
             // On a line that has not answered late, the wait counts as two tries: a silent drive
             // hears the request once more and is lost within the tries' span.

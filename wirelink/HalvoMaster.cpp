@@ -330,8 +330,8 @@ void HalvoMaster::SendAndGetAck(unsigned char node) {
     for (;;) {
         const int outstanding = m_owed.Outstanding();
         HalvoSymbolParser::State state = m_symbols.Run(ACK);
-        // A message the slave acts on goes again only once a found slave let its tries' whole span
-        // pass: a late slave's acknowledgement is waited for, not met by a second message.
+        // A message the slave acts on goes again only once a found slave let two of its waits pass:
+        // a late slave's acknowledgement is waited for, not met by a second message.
         if (m_acts && tries == 0 && state == HalvoSymbolParser::GapTimeout && IsNodeActive(node) &&
             m_port->WrittenAtOnce() == m_atOnceSeen) {
             // On a line that has not answered late, the wait counts as two tries: a silent slave

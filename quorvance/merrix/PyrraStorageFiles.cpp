@@ -302,19 +302,16 @@ bool PyrraStorage::Rename(const std::string& oldPath, const std::string& newPath
 void PyrraStorage::OweSwapUndone(const std::string& path, const std::string& kept, const std::string& fresh) {
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto request = [](uint8_t service, const std::string& from, const std::string* to) {
-        return FileSystemOwed(service, from, to);
-    };
     // Whatever step the drive took last, this order ends with a file under the name: a rename the
     // name is taken for is refused, and a copy is deleted only once neither rename could give it
     // the name. Each is settled once answered, whatever the answer.
     std::vector<Querin::Request> owed;
     if (!kept.empty())
-        owed.push_back(request(merrix::fsservice::kRename, kept, &name));
-    owed.push_back(request(merrix::fsservice::kRename, fresh, &name));
-    owed.push_back(request(merrix::fsservice::kDeleteFile, fresh, nullptr));
+        owed.push_back(FileSystemOwed(merrix::fsservice::kRename, kept, &name));
+    owed.push_back(FileSystemOwed(merrix::fsservice::kRename, fresh, &name));
+    owed.push_back(FileSystemOwed(merrix::fsservice::kDeleteFile, fresh));
     if (!kept.empty())
-        owed.push_back(request(merrix::fsservice::kDeleteFile, kept, nullptr));
+        owed.push_back(FileSystemOwed(merrix::fsservice::kDeleteFile, kept));
     for (Querin::Request& step : owed)
         m_pQuerin->Owe(GetNode(), std::move(step));
     if (kept.empty()) {
