@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -136,6 +137,9 @@ QWidget* CellControl::CreateEditor(QWidget*) {
 }
 void CellControl::Load(const CellStyle&) {}
 void CellControl::Begin(const QString&) {}
+void CellControl::BeginTyping(const QKeyEvent& key) {
+    Begin(key.text());
+}
 std::string CellControl::Value(const CellStyle& style) const {
     return style.value;
 }
@@ -147,6 +151,7 @@ void CellControl::Restyle(const CellStyle&) {}
 bool CellControl::StoresOnCommit() const {
     return true;
 }
+void CellControl::Commit() {}
 void CellControl::DropDown() {}
 bool CellControl::PopupKey(QKeyEvent&) {
     return false;

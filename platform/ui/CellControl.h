@@ -65,6 +65,8 @@ public:
     virtual void Load(const CellStyle& style);
     // Right after activation: typed is the text of the key that started the edit, if any.
     virtual void Begin(const QString& typed);
+    // Right after activation by a typed key; the base hands its text to Begin.
+    virtual void BeginTyping(const QKeyEvent& key);
     // The editor's value as the cell would store it, and the text it shows.
     virtual std::string Value(const CellStyle& style) const;
     virtual std::string Text() const;
@@ -73,6 +75,9 @@ public:
     virtual void Restyle(const CellStyle& style);
     // false for controls that write their cell on every change themselves.
     virtual bool StoresOnCommit() const;
+    // The edit is about to be stored, not cancelled: a change the control kept from the grid so
+    // far (an entry a list's keyboard search chose) is told now.
+    virtual void Commit();
     virtual void DropDown();
     // A key in the control's drop-down window; answers whether it was taken.
     virtual bool PopupKey(QKeyEvent& event);

@@ -6,6 +6,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/HelpRequest.h"
+#include "platform/ui/ListCombo.h"
 #include "platform/ui/Text.h"
 
 #include <QAction>
@@ -223,7 +224,7 @@ void Dialog::Build() {
         }
         case ControlKind::Combo:
         case ControlKind::EditCombo: {
-            auto* combo = new QComboBox(this);
+            auto* combo = new ListCombo(this);
             combo->setEditable(spec.kind == ControlKind::EditCombo);
             for (const std::string& item : spec.items)
                 combo->addItem(ToQString(item));

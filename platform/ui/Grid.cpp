@@ -598,10 +598,11 @@ bool Grid::SetCurrentCell(int row, int col) {
 }
 
 bool Grid::ActivateCurrentCell() {
-    return Activate(QString());
+    return Activate(nullptr);
 }
 
-bool Grid::Activate(const QString& typed) {
+// typed: the key that starts the edit, which the control takes as typed into it.
+bool Grid::Activate(const QKeyEvent* typed) {
     if (m_curRow < 1)
         return false;
     if (m_active)
@@ -621,7 +622,10 @@ bool Grid::Activate(const QString& typed) {
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
     RedrawCell(m_curRow, m_curCol);
-    control->Begin(typed);
+    if (typed)
+        control->BeginTyping(*typed);
+    else
+        control->Begin(QString());
     return true;
 }
 
@@ -694,6 +698,9 @@ bool Grid::CommitEdit() {
     if (!m_active)
         return true;
     const int row = m_curRow, col = m_curCol;
+    m_activeControl->Commit();
+    if (!m_active || !IsCurrentCell(row, col))
+        return true; // the notification ended the edit itself
     if (!m_modified) {
         Deactivate();
         return true;
@@ -717,6 +724,8 @@ bool Grid::EndEditing() {
 }
 
 void Grid::TransferCurrentCell() {
+    if (m_active)
+        m_activeControl->Commit();
     StoreControl();
     Deactivate();
 }
@@ -923,7 +932,7 @@ bool Grid::ProcessKeys(QWidget*, QKeyEvent& event) {
     if (!m_active && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         QString text = event.text();
         if (!text.isEmpty() && text.at(0).isPrint())
-            return Activate(text) || true;
+            return Activate(&event) || true;
     }
     return false;
 }

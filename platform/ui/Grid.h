@@ -175,7 +175,7 @@ private:
     bool CommitEdit();
     void StoreControl();
     void Deactivate();
-    bool Activate(const QString& typed);
+    bool Activate(const QKeyEvent* typed);
     void PlaceEditor();
     void ControlModified();
     void NotifyButtonClicked(int row, int col);

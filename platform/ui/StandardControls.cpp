@@ -9,7 +9,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace platform::ui {
 
@@ -75,74 +75,38 @@ class GridCombo : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> beforePopup;
+    // A key typed into the closed list; answers whether it was taken.
+    std::function<bool(QKeyEvent&)> typed;
+
     void showPopup() override {
         if (beforePopup)
             Guard("drop-down", beforePopup);
         QComboBox::showPopup();
     }
 
-    // A letter typed into the drop-down list, closed or open, goes on the name typed before it
-    // while it came within the keyboard's search interval of the letter before, else starts a new
-    // one, and the first entry the name begins with is chosen (highlighted in the open list). The
-    // interval is judged on when the keys were typed, by their stamps: a key kept while the line
-    // was busy is handled late, and still belongs to the name typed before it. False for a key
-    // that types no letter.
-    bool TypeToSearch(const QKeyEvent& key) {
-        if (isEditable() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return false;
-        const QString text = key.text();
-        if (text.isEmpty() || text == " " ||
-            !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
-            return false;
-        const quint64 stamp = key.timestamp();
-        const auto interval = static_cast<quint64>(QApplication::keyboardInputInterval());
-        bool fresh = m_typed.isEmpty() || !m_handled.isValid();
-        if (!fresh && stamp != 0 && m_typedAt != 0)
-            fresh = stamp < m_typedAt || stamp - m_typedAt > interval;
-        else if (!fresh)
-            fresh = static_cast<quint64>(m_handled.elapsed()) > interval;
-        m_typedAt = stamp;
-        m_handled.start();
-        m_typed = fresh ? text : m_typed + text;
-        const bool open = view()->isVisible();
-        const int rows = count();
-        const int current = open ? view()->currentIndex().row() : currentIndex();
-        // The same letter again steps to the next entry that begins with it.
-        const bool sameLetter = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
-        const QString sought = sameLetter ? QString(m_typed.back()) : m_typed;
-        const int from = current < 0 ? 0 : (fresh || sameLetter) ? current + 1 : current;
-        for (int i = 0; i < rows; ++i) {
-            const int row = (from + i) % rows;
-            const QModelIndex index = model()->index(row, modelColumn(), rootModelIndex());
-            if (!(model()->flags(index) & Qt::ItemIsEnabled) ||
-                !itemText(row).startsWith(sought, Qt::CaseInsensitive))
-                continue;
-            if (open) {
-                view()->setCurrentIndex(index);
-            } else if (row != currentIndex()) {
-                setCurrentIndex(row);
-                emit activated(row);
-                emit textActivated(itemText(row));
+    // The open list's own frame takes Return as it is asked whether the key is a shortcut, which
+    // comes before the key itself and is never kept: Return would pick what is highlighted before
+    // the letters typed ahead of it while the line was busy had moved the highlight. The key
+    // itself picks, in its turn (ComboControl::PopupKey).
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && watched == view()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept();
+                return true;
             }
-            break;
         }
-        return true;
+        return QComboBox::eventFilter(watched, event);
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (TypeToSearch(*event)) {
+        if (typed && GuardResult("drop-down keys", true, [&] { return typed(*event); })) {
             event->accept();
             return;
         }
         QComboBox::keyPressEvent(event);
     }
-
-private:
-    QString m_typed;
-    // The stamp of the name's last key (0: none), and when it was handled.
-    quint64 m_typedAt = 0;
-    QElapsedTimer m_handled;
 };
 
 } // namespace
@@ -356,7 +320,9 @@ QWidget* ComboControl::CreateEditor(QWidget* parent) {
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setFrame(false);
     combo->beforePopup = [this] { BeforePopup(); };
-    combo->view(); // make the drop-down now, so the grid sees its keys
+    combo->typed = [this](QKeyEvent& key) { return TypeAhead(key); };
+    // The drop-down is made now, so the grid sees its keys; the combo sees them before its frame.
+    combo->view()->installEventFilter(combo);
     QObject::connect(combo, &QComboBox::activated, combo, [this] {
         if (!m_loading)
             UserModified();
@@ -382,6 +348,8 @@ void ComboControl::Select(const std::string& value, const CellStyle& style) {
 }
 
 void ComboControl::Load(const CellStyle& style) {
+    m_search.Reset();
+    m_held = false;
     m_loading = true;
     m_combo->clear();
     for (const std::string& entry : Entries(style))
@@ -393,7 +361,7 @@ void ComboControl::Load(const CellStyle& style) {
 
 void ComboControl::Begin(const QString& typed) {
     if (!IsEditable())
-        return;
+        return; // a list is searched by the key (BeginTyping)
     if (typed.isEmpty()) {
         m_combo->lineEdit()->selectAll();
         return;
@@ -417,7 +385,47 @@ std::string ComboControl::Text() const {
     return FromQString(m_combo->currentText());
 }
 
+void ComboControl::BeginTyping(const QKeyEvent& key) {
+    if (IsEditable())
+        Begin(key.text());
+    else
+        TypeAhead(key);
+}
+
+// A name typed into a list, closed or open, chooses the entry it begins with (KeyboardSearch). Open,
+// the entry is highlighted and Return or Tab picks it. Closed, it is shown and the cell marked
+// modified, but the grid is told only as the edit is stored (Commit): the entries the name passes
+// on its way, and one it chose before Escape, are never written.
+bool ComboControl::TypeAhead(const QKeyEvent& key) {
+    if (IsEditable() || !m_combo || !m_search.Takes(key))
+        return false;
+    QAbstractItemView* view = m_combo->view();
+    const bool open = view->isVisible();
+    const int current = open ? view->currentIndex().row() : m_combo->currentIndex();
+    const int row =
+        m_search.Find(key, current, *m_combo->model(), m_combo->modelColumn(), m_combo->rootModelIndex());
+    if (row < 0 || row == current)
+        return true;
+    if (open) {
+        view->setCurrentIndex(
+            m_combo->model()->index(row, m_combo->modelColumn(), m_combo->rootModelIndex()));
+    } else {
+        m_combo->setCurrentIndex(row);
+        m_held = true;
+        SetModified();
+    }
+    return true;
+}
+
+void ComboControl::Commit() {
+    // A name that came back to the entry the cell holds changed nothing.
+    const CellStyle* style = CurrentStyle();
+    if (std::exchange(m_held, false) && style && Value(*style) != m_loadedValue)
+        UserModified();
+}
+
 void ComboControl::SetValue(const std::string& value, const CellStyle& style) {
+    m_held = false; // what the program puts in replaces what was typed
     m_loadedValue = value;
     Select(value, style);
 }
@@ -443,23 +451,53 @@ void ComboControl::DropDown() {
         m_combo->showPopup();
 }
 
-bool ComboControl::PopupKey(QKeyEvent& event) {
-    if (static_cast<GridCombo*>(m_combo)->TypeToSearch(event))
-        return true;
-    if (event.key() != Qt::Key_Tab && event.key() != Qt::Key_Backtab)
-        return false;
-    // Tab takes the highlighted entry and moves on like Tab in the grid.
-    int index = m_combo->view()->currentIndex().row();
+// Return and Enter pick the highlighted entry, as a click on it does: the grid is told at once.
+void ComboControl::PickHighlighted() {
+    const QModelIndex index = m_combo->view()->currentIndex();
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEnabled))
+        return;
+    const int row = index.row();
     m_combo->hidePopup();
-    if (index >= 0 && index != m_combo->currentIndex()) {
-        m_combo->setCurrentIndex(index);
-        UserModified();
+    if (row != m_combo->currentIndex())
+        m_combo->setCurrentIndex(row);
+    else if (IsEditable())
+        m_combo->setEditText(m_combo->itemText(row));
+    m_held = false;
+    emit m_combo->activated(row);
+    emit m_combo->textActivated(m_combo->itemText(row));
+}
+
+bool ComboControl::PopupKey(QKeyEvent& event) {
+    if (TypeAhead(event))
+        return true;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        PickHighlighted();
+        return true;
+    case Qt::Key_Space:
+        // A space that goes on no name: the list's own search, a second name, never sees it.
+        return !IsEditable() && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // Tab takes the highlighted entry and moves on like Tab in the grid.
+        int index = m_combo->view()->currentIndex().row();
+        m_combo->hidePopup();
+        if (index >= 0 && index != m_combo->currentIndex()) {
+            m_combo->setCurrentIndex(index);
+            m_held = false;
+            UserModified();
+        }
+        ForwardKey(m_combo, event);
+        return true;
     }
-    ForwardKey(m_combo, event);
-    return true;
+    default:
+        return false;
+    }
 }
 
 void ComboControl::End() {
+    m_held = false;
     if (m_combo && m_combo->view()->isVisible())
         m_combo->hidePopup();
 }

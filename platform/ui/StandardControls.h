@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/CellControl.h"
+#include "platform/ui/KeyboardSearch.h"
 
 #include <vector>
 
@@ -86,9 +87,11 @@ public:
     bool CanActivate(const CellStyle& style) const override;
     void Load(const CellStyle& style) override;
     void Begin(const QString& typed) override;
+    void BeginTyping(const QKeyEvent& key) override;
     std::string Value(const CellStyle& style) const override;
     std::string Text() const override;
     void SetValue(const std::string& value, const CellStyle& style) override;
+    void Commit() override;
     void DropDown() override;
     bool PopupKey(QKeyEvent& event) override;
     void End() override;
@@ -100,11 +103,17 @@ private:
     void Select(const std::string& value, const CellStyle& style);
     void BeforePopup();
     int IndexOfValue(const std::string& value) const;
+    bool TypeAhead(const QKeyEvent& key);
+    void PickHighlighted();
 
     unsigned m_flags;
     QComboBox* m_combo = nullptr;
     std::string m_loadedValue;
     bool m_loading = false;
+    // The name typed into the list, whichever road its keys came by (the key that started the
+    // edit, the closed list, the open one), and whether the entry it chose is not yet told.
+    KeyboardSearch m_search;
+    bool m_held = false;
 };
 
 // A drop-down check list: the first line of the choice list is the text the cell shows, the other

@@ -1,5 +1,6 @@
 #include "support/ui/UiTestApp.h"
 
+#include "platform/core/Text.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Events.h"
@@ -10,6 +11,7 @@
 #include "support/ui/RunEvents.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -498,6 +500,48 @@ TEST(Dialog, ATextSetLaterKeepsItsLinesWhole) {
     ASSERT_NE(label, nullptr);
     EXPECT_LT(label->heightForWidth(label->width()), 3 * label->fontMetrics().lineSpacing());
     dialog.DestroyWindow();
+}
+
+// A whole entry name typed into a dialog's drop-down list, closed or open, chooses that entry,
+// spaces and all, where entries share their first letters.
+TEST(Dialog, AWholeNameTypedIntoADropDownListChoosesThatEntry) {
+    TestApp();
+    const std::vector<std::string> modes{
+        "Analog Current Input", "Analog Velocity Input",       "Preset Current",
+        "Preset Velocity",      "Follower: Auxiliary Encoder", "Follower: Step/Direction"};
+    struct Case {
+        int start;
+        const char* typed;
+        int entry;
+    };
+    const Case cases[] = {
+        {0, "Analog Velocity Input", 1}, {1, "Analog Current Input", 0},     {2, "Preset Velocity", 3},
+        {3, "preset current", 2},        {0, "Follower: Step/Direction", 5},
+    };
+    for (bool open : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Format("%s, typed \"%s\"", open ? "open" : "closed", c.typed));
+            Dialog dialog(100, "Mode",
+                          {ControlSpec::Combo(1100, modes), ControlSpec::DefaultButton(IDOK, "OK")});
+            ASSERT_TRUE(dialog.Create());
+            auto* combo = qobject_cast<QComboBox*>(dialog.Item(1100));
+            ASSERT_NE(combo, nullptr);
+            dialog.SetSelection(1100, c.start);
+            dialog.FocusItem(1100);
+            if (open) {
+                combo->showPopup();
+                ASSERT_TRUE(combo->view()->isVisible());
+                QTest::keyClicks(combo->view(), c.typed);
+                QTest::keyClick(combo->view(), Qt::Key_Return);
+                EXPECT_FALSE(combo->view()->isVisible());
+            } else {
+                QTest::keyClicks(combo, c.typed);
+                EXPECT_FALSE(combo->view()->isVisible());
+            }
+            EXPECT_EQ(dialog.GetSelection(1100), c.entry);
+            dialog.DestroyWindow();
+        }
+    }
 }
 
 TEST(CommonDialogs, FileDialogGoesThroughTheHookWithItsDefaultExtension) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/StandardControls.h"
+#include "support/ui/RunEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,10 +15,12 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace unit_GridTest {
@@ -249,7 +252,8 @@ TEST_F(GridTest, IndexComboPickNotifiesAtOnceAndShowsTheEntryText) {
 // A name typed into a drop-down list chooses the entry it begins with; its letters join while each
 // was typed within the search interval of the one before, by the time it was typed: letters kept
 // while the line was busy, handed over after the interval, still join the letter typed before them,
-// and letters typed apart start a new name however they are handed over. Closed or open alike.
+// and letters typed apart start a new name however they are handed over. Closed or open alike; the
+// entry is told as Return picks it in the open list, or stores the closed one.
 TEST_F(GridTest, ANameTypedIntoADropDownJoinsItsLettersByWhenTheyWereTyped) {
     const int interval = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(150);
@@ -262,13 +266,13 @@ TEST_F(GridTest, ANameTypedIntoADropDownJoinsItsLettersByWhenTheyWereTyped) {
     const Case cases[] = {
         {"typed together", false, 40, {"1"}},
         {"typed together, open list", true, 40, {"1"}},
-        {"typed apart", false, 400, {"1", "0"}},
+        {"typed apart", false, 400, {"0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         grid.SetControl(2, 2, CellControlId::IndexTextList);
         grid.SetChoiceList(2, 2, "Normal\nInverted\nOff\n");
-        grid.SetValue(2, 2, "0");
+        grid.SetValue(2, 2, "2");
         ASSERT_TRUE(grid.SetCurrentCell(2, 2));
         Key(c.open ? Qt::Key_F4 : Qt::Key_F2);
         auto* combo = qobject_cast<QComboBox*>(grid.ActiveEditor());
@@ -290,7 +294,8 @@ TEST_F(GridTest, ANameTypedIntoADropDownJoinsItsLettersByWhenTheyWereTyped) {
         // The next letters come while the line is busy, and are handed over after the interval.
         for (char letter : {'n', 'v'})
             for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(typedInto, key(type, letter, typed + c.gapMs + (letter == 'v') * 30));
+                QCoreApplication::postEvent(typedInto,
+                                            key(type, letter, typed + c.gapMs + (letter == 'v') * 30));
         EXPECT_TRUE(PumpWhileBusy());
         EXPECT_TRUE(HasKeptInput());
         QThread::msleep(250);
@@ -299,6 +304,8 @@ TEST_F(GridTest, ANameTypedIntoADropDownJoinsItsLettersByWhenTheyWereTyped) {
         if (c.open) {
             EXPECT_EQ(combo->view()->currentIndex().row(), 1);
             QTest::keyClick(combo->view(), Qt::Key_Return);
+        } else {
+            Key(Qt::Key_Return);
         }
         EXPECT_EQ(picked, c.picked);
         grid.onModify = nullptr;
@@ -328,6 +335,180 @@ TEST_F(GridTest, TabAndEscapeInAnOpenDropDown) {
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_EQ(Current(), std::make_pair(2, 3)); // taken, and the Tab moved on
     EXPECT_EQ(grid.Value(2, 2), "1");
+}
+
+namespace {
+
+// Lists whose entries share their first letters, as the drives' option lists do.
+const char* const kModes = "Analog Current Input\nAnalog Velocity Input\nPreset Current\nPreset Velocity\n"
+                           "Follower: Auxiliary Encoder\nFollower: Step/Direction\n";
+const char* const kPairedModes = "Preset Velocity/None\nPreset Velocity/Follower\nAnalog Velocity/None\n";
+
+// A key as the system gives it, typed at a time of its own.
+QKeyEvent* StampedKey(QEvent::Type type, QChar letter, quint64 stamp) {
+    auto* key = new QKeyEvent(type, letter.toUpper().unicode(), Qt::NoModifier, QString(letter));
+    key->setTimestamp(stamp);
+    return key;
+}
+
+} // namespace
+
+// A whole entry name typed into a list cell chooses that entry, spaces and all, and Return writes
+// it: from a cell not yet edited (its first key opens the edit), into the closed list, and into the
+// open one. The closed list tells the grid once, as Return stores it, so none of the entries the
+// name passed on its way is written, nor the entry the cell already holds.
+TEST_F(GridTest, AWholeNameTypedIntoAListCellIsTheEntryReturnWrites) {
+    struct Case {
+        const char* choices;
+        const char* start;
+        const char* typed;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {kModes, "0", "Analog Velocity Input", "1"},
+        {kModes, "1", "Analog Current Input", "0"},
+        {kModes, "2", "Preset Velocity", "3"},
+        {kModes, "3", "Preset Current", "2"},
+        {kModes, "0", "Follower: Step/Direction", "5"},
+        {kModes, "5", "follower: auxiliary encoder", "4"},
+        {kModes, "1", "Analog Velocity Input", "1"},
+        {kModes, "0", "pp", "3"}, // the same letter again steps to the next entry with it
+        {kPairedModes, "0", "Preset Velocity/Follower", "1"},
+        {kPairedModes, "1", "Preset Velocity/None", "0"},
+    };
+    enum class Road { FromTheCell, Closed, Open };
+    for (Road road : {Road::FromTheCell, Road::Closed, Road::Open}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Format("road %d, from %s typed \"%s\"", static_cast<int>(road), c.start, c.typed));
+            grid.SetControl(2, 2, CellControlId::IndexTextList);
+            grid.SetChoiceList(2, 2, c.choices);
+            grid.SetValue(2, 2, c.start);
+            ASSERT_TRUE(grid.SetCurrentCell(2, 2));
+            if (road != Road::FromTheCell)
+                Key(road == Road::Open ? Qt::Key_F4 : Qt::Key_F2);
+            std::vector<std::string> told;
+            grid.onModify = [&](int, int) { told.push_back(grid.ControlValue()); };
+            if (road == Road::Open) {
+                auto* combo = qobject_cast<QComboBox*>(grid.ActiveEditor());
+                ASSERT_TRUE(combo && combo->view()->isVisible());
+                QTest::keyClicks(combo->view(), c.typed);
+                EXPECT_TRUE(told.empty());
+                QTest::keyClick(combo->view(), Qt::Key_Return);
+                EXPECT_FALSE(combo->view()->isVisible());
+                EXPECT_EQ(told, std::vector<std::string>{c.entry}); // a pick is told at once
+                told.clear();
+            } else {
+                Type(c.typed);
+                EXPECT_TRUE(grid.IsActive());
+                EXPECT_TRUE(told.empty());
+            }
+            EXPECT_EQ(grid.ControlText(), ComboControl::SplitChoices(c.choices)[std::stoul(c.entry)]);
+            Key(Qt::Key_Return);
+            EXPECT_EQ(Current(), std::make_pair(3, 2));
+            EXPECT_EQ(grid.Value(2, 2), c.entry);
+            const bool changed = std::string(c.start) != c.entry;
+            EXPECT_EQ(told, road == Road::Open || !changed ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{c.entry});
+            grid.onModify = nullptr;
+        }
+    }
+}
+
+// A key typed longer than the search interval after the one before starts a new name; one within
+// it goes on with the name, by when the keys were typed. Escape leaves the cell as it was.
+TEST_F(GridTest, APauseLongerThanTheSearchIntervalStartsANewName) {
+    const quint64 interval = static_cast<quint64>(QApplication::keyboardInputInterval());
+    struct Case {
+        const char* name;
+        quint64 pause;
+        const char* entry; // after "Pre", the pause, "Fol"
+    };
+    const Case cases[] = {
+        {"a pause past the interval", interval + 50, "4"},
+        {"a pause within the interval", interval - 50, "2"}, // "PreFol" begins no entry
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetControl(2, 2, CellControlId::IndexTextList);
+        grid.SetChoiceList(2, 2, kModes);
+        grid.SetValue(2, 2, "0");
+        ASSERT_TRUE(grid.SetCurrentCell(2, 2));
+        quint64 stamp = 500000;
+        for (const char* part : {"Pre", "Fol"}) {
+            for (const char* p = part; *p; ++p, stamp += 20)
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    std::unique_ptr<QKeyEvent> key(StampedKey(type, QChar(*p), stamp));
+                    QApplication::sendEvent(KeyTarget(), key.get());
+                }
+            if (std::string(part) == "Pre") {
+                EXPECT_EQ(grid.ControlText(), "Preset Current");
+            }
+            stamp += c.pause - 20;
+        }
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid.Value(2, 2), c.entry);
+    }
+    grid.SetValue(2, 2, "0");
+    ASSERT_TRUE(grid.SetCurrentCell(2, 2));
+    Type("Preset");
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsActive());
+    EXPECT_EQ(grid.Value(2, 2), "0");
+}
+
+// Keys typed while the line is busy are kept and handed over in order once it is free, the
+// name's letters, the space between its words and Return alike: the name chooses its entry, and
+// only then Return writes it. Into a cell not yet edited (the first kept key opens the edit) and
+// into an open list, whose frame is asked for Return as a shortcut at once, before the kept letters.
+TEST_F(GridTest, ANameAndReturnKeptWhileTheLineIsBusyWriteTheNamedEntry) {
+    const int interval = QApplication::keyboardInputInterval();
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open list" : "cell not yet edited");
+        grid.SetControl(2, 2, CellControlId::IndexTextList);
+        grid.SetChoiceList(2, 2, kModes);
+        grid.SetValue(2, 2, "3");
+        ASSERT_TRUE(grid.SetCurrentCell(2, 2));
+        QComboBox* combo = nullptr;
+        if (open) {
+            Key(Qt::Key_F4);
+            combo = qobject_cast<QComboBox*>(grid.ActiveEditor());
+            ASSERT_TRUE(combo && combo->view()->isVisible());
+        }
+        std::vector<std::string> told;
+        grid.onModify = [&](int, int) { told.push_back(grid.ControlValue()); };
+        QWindow* native = open ? combo->view()->window()->windowHandle() : grid.windowHandle();
+        ASSERT_NE(native, nullptr);
+        quint64 stamp = 700000;
+        for (QChar letter : QStringLiteral("Preset Current"))
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(native, StampedKey(type, letter, stamp += 30));
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            auto* key = new QKeyEvent(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            key->setTimestamp(stamp += 30);
+            QCoreApplication::postEvent(native, key);
+        }
+        EXPECT_TRUE(PumpWhileBusy());
+        EXPECT_TRUE(HasKeptInput());
+        if (open) {
+            QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier,
+                               QStringLiteral("\r"));
+            QApplication::sendEvent(combo->view(), &shortcut);
+            EXPECT_TRUE(combo->view()->isVisible());
+        }
+        EXPECT_TRUE(told.empty());
+        // Handed over later than the interval: the letters still join by when they were typed.
+        QThread::msleep(static_cast<unsigned long>(interval) + 100);
+        EXPECT_TRUE(RunEventsUntil([] { return !HasKeptInput(); }, std::chrono::seconds(5)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, std::vector<std::string>{"2"});
+        if (open) {
+            EXPECT_FALSE(combo->view()->isVisible());
+            Key(Qt::Key_Return);
+        }
+        EXPECT_EQ(grid.Value(2, 2), "2");
+        EXPECT_EQ(Current(), std::make_pair(3, 2));
+        grid.onModify = nullptr;
+    }
 }
 
 TEST_F(GridTest, TextComboSelectsTheEntryThatBeginsWithTheText) {
