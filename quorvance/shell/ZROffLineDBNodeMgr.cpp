@@ -142,13 +142,14 @@ void ZROffLineDBNodeMgr::OnUpdate(platform::core::Subject* subject, platform::co
         break;
     case ZRUpdate::ChildAdded:
         if (root && subject == static_cast<ZRMvcModel*>(root))
-            if (ZRTreeItem* added = AddChildItems()) {
+            if (ZRTreeItem* added = AddChildItems(true)) {
                 m_pTree->SelectItem(added);
                 m_pTree->viewport()->update();
             }
         break;
     case ZRUpdate::InitialUpdate:
-        AddChildItems();
+        // The project's own drives, opened with it: none of them was added now.
+        AddChildItems(false);
         break;
     default:
         break;
@@ -162,7 +163,7 @@ ZRNodeMgr* ZROffLineDBNodeMgr::CreateChildNode(ZRObject* child, ZRTreeItem* item
     return make ? make(child, item, GetTree()).release() : nullptr;
 }
 
-ZRTreeItem* ZROffLineDBNodeMgr::AddChildItems() {
+ZRTreeItem* ZROffLineDBNodeMgr::AddChildItems(bool announce) {
     ZRObject* root = GetModel();
     if (!root || !m_pTree || !m_pNode)
         return nullptr;
@@ -188,7 +189,7 @@ ZRTreeItem* ZROffLineDBNodeMgr::AddChildItems() {
         manager->Initialize();
         lastAdded = item;
         if (const ZRLineFamilyEntry* family = ZRFamilyRegistry::Instance().FindLineFamily(child->GetClass());
-            family && family->announced)
+            announce && family && family->announced)
             if (ZRQuorvanceApp* app = ZRQuorvanceApp::Instance())
                 app->ShowDriveAddedMessage(name);
     }

@@ -45,7 +45,9 @@ protected:
 
 private:
     // Items for the children that have none yet, at their family's place. Answers the last added.
-    ZRTreeItem* AddChildItems();
+    // announce: the children were just added to the project, and a drive of a family that greets
+    // its new drives says so.
+    ZRTreeItem* AddChildItems(bool announce);
     // The sibling a new item of the type follows; null: first. Sets last when it goes last.
     ZRTreeItem* InsertAfter(int32_t typeId, bool& last) const;
     // Runs the registered insert of the family of IdentifyNode's filter.

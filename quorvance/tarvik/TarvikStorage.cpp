@@ -9,6 +9,7 @@
 #include "wirelink/LinkTexts.h"
 #include "wirelink/NoxelComm.h"
 #include "wirelink/SerialComm.h"
+#include "wirelink/TriesWhile.h"
 #include "wirelink/ZRCommError.h"
 
 #include <bit>
@@ -315,11 +316,20 @@ bool TarvikStorage::Exchange(const std::string& request, std::string& reply, uns
     ZRProgress::Instance()->Increment(1.0);
     for (int attempt = 1;; ++attempt) {
         try {
+            // The line first: its wait takes the user's input, and a start (ZROnLineStorage::Start)
+            // a stop given meanwhile overtook is not written after that stop. Let go before any box.
+            const SerialComm::LineLock line = SerialComm::Lock(LinePort());
+            if (TriesWhile::Over())
+                return false;
             // A read or a stop a stop crossed goes again after the stop: hearing it twice does the
             // drive no harm.
             const bool read = request.size() > kFunctionAt && request[kFunctionAt] == '0' + kRead;
             return SendPastStops(read || IsStop(request), [&] { return Transfer(request, reply, timeout); });
         } catch (const ZRCommError& e) {
+            // A start that yielded to a stop given since it was asked: the stop is what the drive
+            // hears last, and nothing failed, so nobody is asked about the link.
+            if (TriesWhile::Over())
+                return false;
             int code = e.GetError();
             // A stop crossed it and left its answer unknown: neither sent again nor a lost drive.
             if (e.NotConfirmed())

@@ -1058,11 +1058,23 @@ void ZRDrive::ClearFaults() {
     }
 }
 
+bool ZRDrive::IsGivenUp() {
+    TarvikStorage* storage = OnLineStorage();
+    return storage && storage->IsGivenUp();
+}
+
 int ZRDrive::ResetDrive() {
     TarvikStorage* storage = OnLineStorage();
     if (!storage)
         return platform::core::MessageBox(kDriveOffline);
-    if (IsEnableActive())
+    // A drive given up, before or by the read of its enable input, is asked nothing: the question
+    // would stand in front of its leaving.
+    if (storage->IsGivenUp())
+        return 0;
+    const bool enableActive = IsEnableActive();
+    if (storage->IsGivenUp())
+        return 0;
+    if (enableActive)
         return ZRMsgBox().Show("Can't reset drive while Enable input active ",
                                platform::core::MB_OK | platform::core::MB_ICONWARNING);
     const int answer =

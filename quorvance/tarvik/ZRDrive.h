@@ -102,6 +102,8 @@ public:
     // The drive size's current rating in amperes.
     double GetDrivePeakCurrent();
     void ClearFaults();
+    // Asks before it resets the drive; asks nothing of a drive given up (IsGivenUp), also by its
+    // own read of the enable input.
     int ResetDrive();
     bool ResetPersonality();
     // On line: the reset service, the wait for the drive to come back, and the host taking it on the
@@ -109,6 +111,9 @@ public:
     // was shown; else 1 when the full link was taken, 0 when not.
     int RestartDrive();
     bool HasDeviceNetChild() const { return m_bDeviceNetChild; }
+    // On line, its link lost for good and the loss told (TarvikStorage::IsGivenUp): the drive and its
+    // windows leave on the next idle tick, and a command that reaches it meanwhile does nothing.
+    bool IsGivenUp();
     // Fills a drive fresh from Init, made with the type the file's model asks for, from an opened
     // older-family parameter file, logging into the file's conversion log. Throws ZRError when the
     // file is refused; the drive is then to be discarded.

@@ -329,6 +329,11 @@ void ZRDriveNodeMgr::OnUpdatePaste(platform::ui::CommandState& state) {
 void ZRDriveNodeMgr::DoCommand(unsigned int id) {
     if (!m_pDrive)
         return;
+    // A drive given up leaves with its windows on the next idle tick, not during the loss's report: a
+    // command that reaches one of them before (kept while the line was busy) asks and writes nothing.
+    // Disable Drive is a stop and keeps its road, which tells that it was not sent.
+    if (id != ID_PANEL_DISABLE_DRIVE && m_pDrive->IsGivenUp())
+        return;
     switch (id) {
     case ID_VELOCITY_PANEL:
         OpenControlPanel(kModeVelocityPanel);

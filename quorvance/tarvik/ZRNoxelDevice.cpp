@@ -8,6 +8,8 @@
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
 
+#include <optional>
+
 using platform::core::MessageBox;
 
 namespace {
@@ -21,6 +23,15 @@ ZRStorage::Bytes EnableData(bool enable) {
 } // namespace
 
 void ZRNoxelDevice::SendEnable(bool enable) {
+    // An enable is a start: a disable the user gave since asking for it wins, also while its frame
+    // waits for the line, and is what the drive hears last. Nothing failed then, and nobody is told.
+    std::optional<ZROnLineStorage::Start> start;
+    if (auto* storage = dynamic_cast<TarvikStorage*>(GetStorage()); enable && storage) {
+        start.emplace(*storage);
+        if (start->Yielded())
+            return;
+    }
+    const auto yielded = [&start] { return start && start->Yielded(); };
     std::optional<ZRStorage::Bytes> reply;
     const ZRStorage::Bytes data = EnableData(enable);
     bool sent = false;
@@ -28,10 +39,12 @@ void ZRNoxelDevice::SendEnable(bool enable) {
         sent = GetStorage() &&
                GetStorage()->InvokeService(0, 0, TarvikStorage::Id(tarvik::param::kEnableState), data, reply);
     } catch (const ZRError& e) {
-        MessageBox(e.GetComboMessage());
+        // The disable crossed the enable and went after it: the drive is disabled either way.
+        if (!yielded())
+            MessageBox(e.GetComboMessage());
         return;
     }
-    if (!sent)
+    if (!sent && !yielded())
         MessageBox(enable ? "Problem with Enable function." : "Problem with Disable function.");
 }
 
@@ -73,10 +86,6 @@ void ZRNoxelDevice::EnableDrive() {
     if (!(static_cast<uint32_t>(inputs) & kEnableInputActive))
         MessageBox(
             "The Enable input is not active.  The drive will enable when the enable input is set active.");
-    // A disable the user gave since asking for the enable (while the input was read) wins.
-    if (auto* storage = dynamic_cast<TarvikStorage*>(GetStorage());
-        storage && storage->StopGivenSince(platform::core::AskedAt()))
-        return;
     SendEnable(true);
 }
 

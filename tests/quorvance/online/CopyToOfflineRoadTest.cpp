@@ -78,12 +78,11 @@ protected:
         script.ExpectFile(ModalKind::SaveFile, WorkFile(stem), IDOK);
         ASSERT_TRUE(node.OnCommand(ID_COPY_TO_OFFLINE));
     }
-    // The project closed and opened again from its file; the drive of the name is announced.
-    void Reopen(const std::string& project, const std::string& name) {
+    // The project closed and opened again from its file; its drive, added before, is not announced.
+    void Reopen(const std::string& project) {
         ASSERT_TRUE(App().CloseDatabase());
         ModalScript script;
         script.ExpectFile(ModalKind::OpenFile, project, IDOK);
-        ExpectDriveAdded(script, name);
         App().OpenDatabase();
     }
 };
@@ -122,7 +121,7 @@ TEST_F(CopyToOfflineRoad, GivesAnEqualOffLineDriveInASavedProject) {
     EXPECT_TRUE(SameValues(online, CopiedValuesOf(*copy)));
 
     // Saved: the file reopens with the same drive.
-    ASSERT_NO_FATAL_FAILURE(Reopen(project, "Axis 7"));
+    ASSERT_NO_FATAL_FAILURE(Reopen(project));
     ZRDrive* reopened = OnlyOffLineDrive();
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(SameValues(online, CopiedValuesOf(*reopened)));
@@ -174,7 +173,7 @@ TEST_F(CopyToOfflineRoad, MotionSettingsEditedOnLineReachTheDriveAndTheSavedProj
     ASSERT_NE(node, nullptr);
     const std::string project = WorkFile("motion.qdb");
     ASSERT_NO_FATAL_FAILURE(CopyIntoNewProject(*node, "Axis 3", "motion"));
-    ASSERT_NO_FATAL_FAILURE(Reopen(project, "Axis 3"));
+    ASSERT_NO_FATAL_FAILURE(Reopen(project));
     ZRDrive* reopened = OnlyOffLineDrive();
     ASSERT_NE(reopened, nullptr);
     ZROperMode* saved = reopened->GetOperMode();

@@ -6,6 +6,7 @@
 #include "tests/support/family/EveryFamilyLine.h"
 
 #include "kitbase/model/ZRDevice.h"
+#include "kitbase/model/ZRStorage.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRServicesGrid.h"
 #include "platform/ui/ChildFrame.h"
@@ -16,6 +17,7 @@
 #include "quorvance/online/ZROnLine.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
+#include "quorvance/tarvik/TarvikStorage.h"
 #include "quorvance/tarvik/ZRDriveNodeMgr.h"
 #include "quorvance/zelna/ZelnaCommands.h"
 #include "quorvance/zelna/ZelnaNodeMgr.h"
@@ -24,6 +26,7 @@
 #include "tests/support/family/BusyLine.h"
 #include "tests/support/ui/RunEvents.h"
 #include "tests/support/wire/FakeClock.h"
+#include "tests/support/wire/HeldLine.h"
 #include "tests/support/wire/LineWatch.h"
 #include "wirelink/FenwaComm.h"
 #include "wirelink/SerialComm.h"
@@ -284,6 +287,44 @@ TEST_F(EveryFamilyLine, AnEnableAskedBeforeDisableAllIsNotWrittenAfterIt) {
         EXPECT_EQ(enables.Count(), 0u);
         EXPECT_FALSE(device->IsEnabled());
     }
+}
+
+// The Tarvik enable's reads come from the pass, so only its own write waits for the line, which
+// another thread holds; Disable All clicked there wins as well: the enable is dropped quietly, and
+// never written after the disable.
+TEST_F(EveryFamilyLine, ATarvikEnableWaitingForTheLineIsNotWrittenAfterDisableAll) {
+    ZRDevice* device = online->FindDrive(kTarvik)->GetDevice();
+    auto* storage = dynamic_cast<TarvikStorage*>(device->GetStorage());
+    ASSERT_NE(storage, nullptr);
+    FakeClock lineTime;
+    wiresim::LineWatch enables(line, "0106B101", online->GetSerialComm());
+    {
+        const ZRStorage::ReadPass pass;
+        ASSERT_FALSE(device->IsEnabled());
+        int32_t inputs = 0;
+        ASSERT_TRUE(
+            storage->ReadLong(0, 0, TarvikStorage::Id(tarvik::param::kInputFunctionStates), inputs, 4));
+        // Held until the click was taken while the enable's write waited: the line's time goes
+        // on meanwhile, as the wait pumps the user's input only every so often of it.
+        std::atomic<bool> clicked{false};
+        HeldLine held(*online->GetSerialComm(), [&] {
+            for (int ms = 0; ms < 5000 && !clicked; ++ms) {
+                lineTime.Advance(WireClock::kPulseMs);
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        OnFirstWait click([&] {
+            ClickDisableAll(*Frame());
+            clicked = true;
+        });
+        held.Asked();
+        device->ToggleEnabled();
+        EXPECT_TRUE(click.Ran());
+    }
+    ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+    EXPECT_EQ(enables.Count(), 0u);
+    EXPECT_FALSE(device->IsEnabled());
+    EXPECT_FALSE(storage->IsBroken());
 }
 
 } // namespace

@@ -280,19 +280,14 @@ protected:
     std::string Project() { return WorkFile("copied.qdb"); }
     bool Saved() { return std::filesystem::exists(Project()); }
     // Every value copied off line, on line and read again from the file.
-    void ExpectWholeCopySaved(const DriveValues& onLine, const Family& family) {
+    void ExpectWholeCopySaved(const DriveValues& onLine) {
         ZRObject* copy = OnlyOffLineChild();
         ASSERT_NE(copy, nullptr);
         EXPECT_TRUE(copy->GetDevice()->IsOffLine());
         EXPECT_TRUE(SameValues(onLine, Copied(*copy)));
         ASSERT_TRUE(Saved());
-        const std::string name = copy->GetName().GetValue();
-        // A Tarvik drive coming into a project is announced.
-        const bool announced = family.name == std::string("Tarvik");
-        ASSERT_NO_FATAL_FAILURE(Reopen(Project(), [&](ModalScript& script) {
-            if (announced)
-                ExpectDriveAdded(script, name);
-        }));
+        // Opening the project adds no drive: nothing is announced.
+        ASSERT_NO_FATAL_FAILURE(Reopen(Project()));
         ZRObject* reopened = OnlyOffLineChild();
         ASSERT_NE(reopened, nullptr);
         EXPECT_TRUE(SameValues(onLine, Copied(*reopened)));
@@ -362,7 +357,7 @@ TEST_P(SlowDrive, NeverStallsTheWindowAndTheCopyIsWhole) {
     EXPECT_EQ(watch.Undelivered(), 0);
     line->Calm();
     line->SetByteDelay(0us);
-    ExpectWholeCopySaved(onLine, Drive());
+    ExpectWholeCopySaved(onLine);
 }
 
 // A drive that garbles now and then: the user retries, and the saved copy is the drive's.
@@ -389,7 +384,7 @@ TEST_P(FamilyDrive, RetryingAfterGarbledRepliesSavesAWholeCopy) {
         EXPECT_LE(user.Count(kCopyQuestion), 6) << user.Shown();
         EXPECT_EQ(user.saves, 1);
     }
-    ExpectWholeCopySaved(onLine, GetParam());
+    ExpectWholeCopySaved(onLine);
 }
 
 // The Save command with no project copies every drive first: after a copy the user cancelled,
@@ -429,7 +424,7 @@ TEST_P(FamilyDrive, ASilenceOnceIsRetriedUnseenAndTheCopyIsWhole) {
         EXPECT_EQ(user.boxes.size(), 0u) << user.Shown();
         EXPECT_EQ(user.saves, 1);
     }
-    ExpectWholeCopySaved(onLine, GetParam());
+    ExpectWholeCopySaved(onLine);
 }
 
 // Identifying a drive that talks a byte at a time takes many exchanges in one idle tick; the

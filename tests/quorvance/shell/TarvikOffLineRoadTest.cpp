@@ -75,8 +75,7 @@ TEST_F(TarvikOffLineRoad, InsertEditSaveCloseReopenKeepsEveryValue) {
     {
         ModalScript script;
         script.ExpectFile(ModalKind::OpenFile, project, IDOK);
-        // Opening a project greets each of its drives, as the scan greets an on-line one.
-        ExpectDriveAdded(script, "Axis 1");
+        // Opening a project adds no drive: it shows no drive-added notice (the script takes none).
         App().OpenDatabase();
     }
     ASSERT_TRUE(App().IsDatabaseOpen());

@@ -80,7 +80,6 @@ TEST_F(TarvikParImportRoad, AGoodFileBecomesADriveThatIsSavedWithTheProject) {
     const auto& children = App().GetOffLineRoot()->GetChildren();
     ASSERT_EQ(children.size(), 2u);
     EXPECT_NE(children[1]->GetName().GetValue(), "Axis 7");
-    const std::string second = children[1]->GetName().GetValue();
 
     // The converted values are the project's: they come back after save, close and reopen.
     const DriveValues before = ValuesOf(*drive);
@@ -94,8 +93,7 @@ TEST_F(TarvikParImportRoad, AGoodFileBecomesADriveThatIsSavedWithTheProject) {
     {
         ModalScript script;
         script.ExpectFile(ModalKind::OpenFile, project, IDOK);
-        ExpectDriveAdded(script, "Axis 7");
-        ExpectDriveAdded(script, second);
+        // Both drives come with the project, announced when they were imported and not again.
         App().OpenDatabase();
     }
     ASSERT_EQ(App().GetOffLineRoot()->GetChildren().size(), 2u);

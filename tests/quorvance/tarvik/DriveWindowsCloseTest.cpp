@@ -3,6 +3,7 @@
 // the window started, and nothing of a closed window is left for a later window or for the drive's
 // end to reach.
 #include "TarvikLineFixture.h"
+#include "tests/support/family/BusyLine.h"
 #include "tests/support/family/DriveScan.h"
 
 #include "kitbase/model/DBStorage.h"
@@ -11,6 +12,7 @@
 #include "kitbase/model/ZRIndexSelection.h"
 #include "kitbase/model/ZRLongAttribute.h"
 #include "kitbase/ui/CSizableChildFrame.h"
+#include "kitbase/ui/ZRCommandRow.h"
 #include "kitbase/ui/ZRPropertiesView.h"
 #include "kitbase/ui/ZRScopeView.h"
 #include "quorvance/shell/QuorvanceIds.h"
@@ -24,6 +26,7 @@
 #include "tests/support/wire/FakeClock.h"
 #include "tests/support/wire/TarvikDriveSim.h"
 #include "tests/support/wire/TarvikScopePlay.h"
+#include "wirelink/SerialComm.h"
 
 #include <QCoreApplication>
 
@@ -35,6 +38,7 @@ namespace unit_DriveWindowsCloseTest {
 
 namespace {
 
+using platform::core::IDCANCEL;
 using platform::core::IDNO;
 using platform::core::IDOK;
 using platform::core::IDYES;
@@ -177,6 +181,47 @@ TEST_F(DriveWindowsClose, DriveLeavingWithItsScopeCapturingTakesItsWindowsAlong)
     // Idle work after the drive went reaches nothing of it.
     for (int tick = 0; tick < 5; ++tick)
         ZRIdleController::Instance()->DoIdle();
+}
+
+// A drive given up leaves with its windows on the next idle tick. Reset Drive in its property window
+// meanwhile asks nothing, whether its own read of the enable input finds the drive lost or the loss
+// was told before, and writes nothing: no question stands in front of the drive's leaving.
+TEST_F(DriveWindowsClose, ResetDriveOnADriveGivenUpAsksNothingBeforeItLeaves) {
+    Started<TarvikDriveSim> line(std::set<uint8_t>{kNode});
+    FakeClock fast{20};
+    ZRDriveNodeMgr* node = ScanDrive(line);
+    ASSERT_NE(node, nullptr);
+    node->ShowProperties();
+    ZRPropertiesView* props = node->GetPropsView();
+    ASSERT_NE(props, nullptr);
+    ASSERT_NE(props->m_pServicesGrid, nullptr);
+    ZRCommandRow* reset = ServicesRow(*props->m_pServicesGrid, "Reset Drive");
+    ASSERT_NE(reset, nullptr);
+
+    line.PullCable();
+    {
+        // The reset's read finds the drive lost; the loss is told, and nothing more.
+        ModalScript script;
+        script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
+            .ExpectMessage("Communications have been lost with node 1", IDOK);
+        reset->OnClickedButton(1);
+    }
+    ASSERT_EQ(App().GetOnLine()->GetChildren().size(), 1u) << "the drive leaves on the next idle tick";
+    ASSERT_EQ(node->GetPropsView(), props);
+    {
+        ModalScript script;
+        const unsigned long writes = SerialComm::Writes();
+        reset->OnClickedButton(1);
+        EXPECT_EQ(SerialComm::Writes(), writes);
+    }
+    {
+        ModalScript script;
+        script.ExpectMessage("Removing drive Axis 1 from workspace...", IDOK);
+        ZRIdleController::Instance()->DoIdle();
+    }
+    EXPECT_TRUE(App().GetOnLine()->GetChildren().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame()->ChildFrames().empty());
 }
 
 TEST_F(DriveWindowsClose, ARescanAndLeavingTheProgramDisableTheDriveOfAnEnabledPanel) {
