@@ -7,6 +7,7 @@
 #include "wirelink/WireClock.h"
 #include "wirelink/ZRCommError.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -129,9 +130,12 @@ void NoxelComm::WriteAtOnce(unsigned char node, const unsigned char* text, unsig
 }
 
 bool NoxelComm::WriteMessage(bool again) {
+    // The drive's turn on the line is its answer time: the wait the caller gives a whole answer (a
+    // terminal's, a slow command's) holds no stop to another drive.
     m_port->Purge(false);
     if (!m_port->Write(m_frame, m_frameLength, again ? m_atOnceSeen : SerialComm::kNotTried, &AnswerStep,
-                       SerialComm::Due{m_frameNode, m_reader.Gap(), NoxelReplyParser::kMaxLine}))
+                       SerialComm::Due{m_frameNode, std::min<uint32_t>(m_reader.Gap(), LineDue::kGapMs),
+                                       NoxelReplyParser::kMaxLine}))
         return false;
     m_atOnceSeen = m_port->WrittenAtOnce();
     m_sentUntil = m_port->LeavesWireAt();

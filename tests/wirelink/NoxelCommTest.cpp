@@ -2,6 +2,7 @@
 #include "WireTest.h"
 
 #include "tests/support/wire/NoxelDriveSim.h"
+#include "wirelink/CommandLink.h"
 #include "wirelink/LinkTexts.h"
 #include "wirelink/NoxelComm.h"
 #include "wirelink/SerialComm.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <thread>
 
 namespace unit_NoxelCommTest {
 
@@ -145,6 +147,23 @@ TEST_F(NoxelCommTest, SilentInactiveNodeGetsOneTryOfTheGivenGap) {
     EXPECT_GE(took, 300);
     EXPECT_LT(took, 800);
     EXPECT_EQ(drive.RequestCount(), 1u);
+}
+
+// A drive's turn is its answer time, not the wait the caller gives a whole answer: a stop handed over
+// while a read of a silent node waits 5 s goes once 200 ms have passed without an answer begun.
+TEST_F(NoxelCommTest, AStopWaitsForASilentNodesTurnNotForTheReadsLongWait) {
+    std::atomic<bool> reading{false};
+    std::thread read([&] {
+        reading = true;
+        EXPECT_COMM_ERROR(Exchange(7, "0010", 5000), ZRCommError::NoResponse, "No response from drive");
+    });
+    ASSERT_TRUE(WaitFor([&] { return reading.load() && drive.RequestCount() > 0; }));
+    const uint32_t start = fast.Now();
+    const unsigned char stop[] = "\x02" "03#JOG0:4\x03";
+    port.WriteAtOnce(stop, sizeof stop - 1, &CommandLink::AnswerStep, {}, LineDue{3});
+    const int32_t took = Elapsed(start, fast.Now());
+    read.join();
+    EXPECT_LT(took, static_cast<int32_t>(LineDue::kGapMs) + 150) << "the stop waited for the read's 5 s";
 }
 
 TEST_F(NoxelCommTest, SilentActiveNodeGetsThreeTriesEachFollowedByAPurge) {
