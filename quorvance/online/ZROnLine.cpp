@@ -193,10 +193,8 @@ bool ZROnLine::MayBeMoving(ZRObject* drive) {
 
 void ZROnLine::RemoveAllDrives() {
     m_RemovalQueue.clear();
-    ObjectList children = GetChildren();
     // A drive that may be moving leaves first, its windows' stops ahead of other drives' closes.
-    std::stable_partition(children.begin(), children.end(), &ZROnLine::MayBeMoving);
-    for (ZRObject* drive : children)
+    for (ZRObject* drive : MovingFirst())
         DeleteDrive(drive);
     if (!m_bScanning)
         Unsubscribe();
@@ -263,8 +261,15 @@ void ZROnLine::RemoveQueuedDrives() {
 
 // ---- Disabling
 
+ZROnLine::ObjectList ZROnLine::MovingFirst() const {
+    ObjectList children = GetChildren();
+    std::stable_partition(children.begin(), children.end(), &ZROnLine::MayBeMoving);
+    return children;
+}
+
 void ZROnLine::DisableAllAtOnce() {
-    for (ZRObject* drive : GetChildren())
+    // A drive that may be moving is told first: the rest may wait their turns behind a silent one.
+    for (ZRObject* drive : MovingFirst())
         if (ZRDevice* device = drive->GetDevice())
             device->DisableAtOnce();
 }
@@ -275,7 +280,7 @@ void ZROnLine::DisableAllDrives(bool toldAtOnce) {
     // tells it nothing.
     if (!toldAtOnce)
         DisableAllAtOnce();
-    const ObjectList children = GetChildren();
+    const ObjectList children = MovingFirst();
     for (ZRObject* drive : children)
         if (ZRDevice* device = drive->GetDevice())
             device->Disable();

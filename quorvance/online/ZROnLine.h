@@ -55,6 +55,8 @@ class ZROnLine : public ZRObject, public platform::core::Observer {
 public:
     // Whether the drive may be moving (ZRStorage::MayBeMoving): its windows close first.
     static bool MayBeMoving(ZRObject* drive);
+    // The drives, those that may be moving first.
+    ObjectList MovingFirst() const;
     // IdentifyNode's family filter; each family registers its line entry under its number.
     enum Family : int { AnyFamily = 0, TarvikFamily = 1, MerrixFamily = 2, FenwaFamily = 3, ZelnaFamily = 4 };
     // IdentifyNode's status.

@@ -15,6 +15,7 @@
 #include "quorvance/fenwa/FenwaStorage.h"
 #include "quorvance/online/OnlineCommands.h"
 #include "quorvance/online/ZROnLine.h"
+#include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/tarvik/TarvikCommands.h"
 #include "quorvance/tarvik/TarvikIds.h"
 #include "quorvance/tarvik/TarvikStorage.h"
@@ -328,5 +329,23 @@ TEST_F(EveryFamilyLine, ATarvikEnableWaitingForTheLineIsNotWrittenAfterDisableAl
 }
 
 } // namespace
+
+// Disable All tells a drive that may be moving (a jog started on it) before the drives ahead of it,
+// which may wait their turns on a late or silent line; the others follow.
+TEST_F(EveryFamilyLine, DisableAllTellsADriveThatMayBeMovingFirst) {
+    for (const uint8_t moving : {kZelna, kMerrix}) {
+        SCOPED_TRACE(int(moving));
+        auto* storage = dynamic_cast<ZROnLineStorage*>(online->FindDrive(moving)->GetDevice()->GetStorage());
+        ASSERT_NE(storage, nullptr);
+        storage->MayMove(moving == kZelna ? "JOG0" : "STOP");
+        const size_t from = line.Received().size();
+        ClickDisableAll(*Frame());
+        ASSERT_TRUE(RunEventsUntil([] { return !platform::ui::HasKeptInput(); }, 10s));
+        const std::string heard = line.Received().substr(from);
+        const size_t movingAt = heard.find(moving == kZelna ? kZelnaDisable : kMerrixDisable);
+        ASSERT_NE(movingAt, std::string::npos);
+        EXPECT_LT(movingAt, heard.find(kTarvikDisable)) << "the drive that may be moving waited behind Tarvik";
+    }
+}
 
 } // namespace unit_DisableAtOnceTest
