@@ -159,8 +159,10 @@ TEST_F(NoxelCommTest, AStopWaitsForASilentNodesTurnNotForTheReadsLongWait) {
     });
     ASSERT_TRUE(WaitFor([&] { return reading.load() && drive.RequestCount() > 0; }));
     const uint32_t start = fast.Now();
-    const unsigned char stop[] = "\x02" "03#JOG0:4\x03";
-    port.WriteAtOnce(stop, sizeof stop - 1, &CommandLink::AnswerStep, {}, LineDue{3});
+    const std::string stop = "\x02"
+                             "03#JOG0:4\x03";
+    port.WriteAtOnce(reinterpret_cast<const unsigned char*>(stop.data()), stop.size(), &CommandLink::AnswerStep, {},
+                     LineDue{3});
     const int32_t took = Elapsed(start, fast.Now());
     read.join();
     EXPECT_LT(took, static_cast<int32_t>(LineDue::kGapMs) + 150) << "the stop waited for the read's 5 s";

@@ -344,7 +344,8 @@ TEST_F(EveryFamilyLine, DisableAllTellsADriveThatMayBeMovingFirst) {
         const std::string heard = line.Received().substr(from);
         const size_t movingAt = heard.find(moving == kZelna ? kZelnaDisable : kMerrixDisable);
         ASSERT_NE(movingAt, std::string::npos);
-        EXPECT_LT(movingAt, heard.find(kTarvikDisable)) << "the drive that may be moving waited behind Tarvik";
+        EXPECT_LT(movingAt, heard.find(kTarvikDisable))
+            << "the drive that may be moving waited behind Tarvik";
     }
 }
 
