@@ -24,6 +24,7 @@
 #include "quorvance/merrix/MerrixAxisNodeMgr.h"
 #include "quorvance/merrix/MerrixCommands.h"
 #include "quorvance/merrix/MerrixFileLoad.h"
+#include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/merrix/MerrixIds.h"
 #include "quorvance/merrix/PyrraStorage.h"
 #include "quorvance/merrix/ZRIRegMerrix.h"
@@ -512,6 +513,11 @@ void ZRPyrraNodeMgr::OnResetDrive() {
         platform::core::MessageBox(kOffline);
         return;
     }
+    // A drive given up leaves at the next idle tick: a question would stand in front of its leaving.
+    const ZRDevice* device = m_pDrive->GetDevice();
+    if (const auto* storage = dynamic_cast<const ZROnLineStorage*>(device ? device->GetStorage() : nullptr);
+        storage && storage->IsGivenUp())
+        return;
     if (platform::core::MessageBox("Are you sure you want to RESET the Drive?", {},
                                    kPyrraNodeMgrAskNoDefault) != IDYES)
         return;

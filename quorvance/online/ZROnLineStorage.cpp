@@ -137,6 +137,11 @@ void ZROnLineStorage::SettleStopsBeforeLoss() {
     }
 }
 
+bool ZROnLineStorage::IsGivenUp() const {
+    const std::lock_guard motion(m_Motion->mutex);
+    return m_Motion->abandoned;
+}
+
 void ZROnLineStorage::FoundAgain() {
     SetBroken(false);
     WriteOwedStopsAtOnce();

@@ -90,6 +90,10 @@ public:
     // The text of a Tarvik drive fault or power-up error number; 255 is the ready state.
     static std::string GetFaultText(int number);
 
+    // The loss was told and the drive given up for good (ShowLinkLost): it leaves the workspace,
+    // its windows first, at the next idle tick, and nothing more is asked of it meanwhile.
+    bool IsGivenUp() const;
+
 protected:
     // Writes stop's frame at once (WriteFrameAtOnce), from any thread, between the frames of the
     // exchange in progress, and waits for no answer: also to a drive taken for lost, which may still

@@ -16,6 +16,7 @@
 #include "kitbase/model/ZRValStringLength.h"
 #include "kitbase/model/ZRValUniqueName.h"
 #include "platform/core/Modal.h"
+#include "quorvance/online/ZROnLineStorage.h"
 #include "quorvance/shell/ZRMonitor.h"
 #include "quorvance/stx/StxCommand.h"
 #include "quorvance/stx/StxDevice.h"
@@ -56,7 +57,16 @@ void StxDrive::ResetDrive(bool confirm) {
         MessageBox("The Drive is Offline.");
         return;
     }
-    if (const char* refusal = ResetRefusal()) {
+    // A drive given up, before or by the read of its state, is asked nothing: it leaves at the next
+    // idle tick, and a question would stand in front of its leaving.
+    const auto* storage = dynamic_cast<const ZROnLineStorage*>(device->GetStorage());
+    const auto givenUp = [storage] { return storage && storage->IsGivenUp(); };
+    if (givenUp())
+        return;
+    const char* refusal = ResetRefusal();
+    if (givenUp())
+        return;
+    if (refusal) {
         MessageBox(refusal, {}, MB_OK | MB_ICONWARNING);
         return;
     }

@@ -68,9 +68,6 @@ public:
     SerialComm* LinePort() const override;
 
     NoxelComm* GetComm() const { return m_pComm; }
-    // The loss was told and the drive given up for good: it leaves the workspace, its windows
-    // first, on the next idle tick, and nothing more is asked of it.
-    bool IsGivenUp() const { return m_bLost; }
 
 protected:
     void WriteFrameAtOnce(const std::string& frame, std::function<void(bool)> answered) override;

@@ -111,7 +111,7 @@ public:
     // was shown; else 1 when the full link was taken, 0 when not.
     int RestartDrive();
     bool HasDeviceNetChild() const { return m_bDeviceNetChild; }
-    // On line, its link lost for good and the loss told (TarvikStorage::IsGivenUp): the drive and its
+    // On line, its link lost for good and the loss told (ZROnLineStorage::IsGivenUp): the drive and its
     // windows leave on the next idle tick, and a command that reaches it meanwhile does nothing.
     bool IsGivenUp();
     // Fills a drive fresh from Init, made with the type the file's model asks for, from an opened
