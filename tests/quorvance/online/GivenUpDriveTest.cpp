@@ -56,7 +56,8 @@ TEST_F(EveryFamilyLine, ResetDriveOnAMerrixDriveGivenUpAsksNothing) {
         script.ExpectMessage("Communications have been lost with the drive, Retry?", IDCANCEL)
             .ExpectMessage("Communications have been lost with node 4", IDOK);
         std::string model;
-        EXPECT_FALSE(drive->GetDevice()->GetStorage()->ReadString(merrix::kDriveType, 1, 149, model));
+        EXPECT_FALSE(drive->GetDevice()->GetStorage()->ReadString(merrix::kDriveType, 1,
+                                                                  merrix::drive::kDriveModel, model));
     }
     const unsigned long writes = SerialComm::Writes();
     {
